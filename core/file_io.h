@@ -1,0 +1,42 @@
+// Whole-file reads and writes. Every file the program owns is written under a
+// temporary name in the same folder, flushed, and renamed over the old file,
+// so a failure leaves the old file whole.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tavlo {
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& data);
+
+bool FileExists(const std::string& path);
+// Size in bytes, -1 when the file is missing.
+long long FileSizeOf(const std::string& path);
+
+// Name of the temporary file that stands beside path while it is written.
+// It never ends in ".Dat", so listings of data spaces never see it.
+std::string TempPathFor(const std::string& path);
+
+// Writes data to TempPathFor(path) and flushes it to the disk; on failure the
+// temporary file is removed.
+bool WriteTempFile(const std::string& tempPath, std::string_view data);
+// Same, with the bytes produced piece by piece by a writer callback.
+bool WriteTempFile(const std::string& tempPath,
+                   const std::function<bool(const std::function<bool(const void*, std::size_t)>&)>& producer);
+
+// Renames the temporary file over the target (atomic on one file system).
+bool CommitTempFile(const std::string& tempPath, const std::string& path);
+
+// WriteTempFile + CommitTempFile.
+bool WriteFileAtomically(const std::string& path, std::string_view data);
+
+// Test hook: when set, called before each write of a temporary file with its
+// target name; returning false makes that write fail as a full disk would.
+using WriteFaultHook = std::function<bool(const std::string& tempPath)>;
+void SetWriteFaultHook(WriteFaultHook hook);
+
+} // namespace tavlo

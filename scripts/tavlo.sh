@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test in one place.
+#   scripts/tavlo.sh run    install what is missing, build a Release build, start the program
+#   scripts/tavlo.sh test   install what is missing, build, run every test through CTest
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$here"
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev libgl-dev
+  libsimpleini-dev libcurl4-openssl-dev zlib1g-dev libjpeg62-turbo-dev
+  libgtest-dev libbenchmark-dev
+  libgedcom-perl
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build -j "$jobs"
+}
+
+case "${1:-}" in
+  run)
+    install_missing
+    build
+    shift
+    exec ./build/bin/tavlo "$@"
+    ;;
+  test)
+    install_missing
+    build
+    cd build
+    QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 600
+    ;;
+  *)
+    echo "usage: scripts/tavlo.sh run|test" >&2
+    exit 2
+    ;;
+esac
