@@ -1,0 +1,142 @@
+#include "store/block_index.h"
+
+#include "core/utf8.h"
+#include "store/line_chain.h"
+
+#include <algorithm>
+
+namespace tavlo {
+
+namespace {
+
+bool XrefLess(const TBlockID& a, const TBlockID& b)
+{
+    return a.Xref.view() < b.Xref.view();
+}
+
+} // namespace
+
+void SortBlockIDX(TBlockIDX& idx)
+{
+    if (idx.size() < 2)
+        return;
+    if (std::is_sorted(idx.begin(), idx.end(), XrefLess))
+        return;
+    std::sort(idx.begin(), idx.end(), XrefLess);
+}
+
+int32_t FindBlockByXref(const TBlockIDX& idx, std::string_view xref)
+{
+    const auto n = static_cast<int64_t>(idx.size());
+    if (n < 10) {
+        for (const auto& e : idx)
+            if (e.Xref.view() == xref)
+                return e.BlockNo;
+        return -1;
+    }
+    int64_t lo = 0, hi = n - 1;
+    while (hi >= lo) {
+        const int64_t mid = (lo + hi) / 2;
+        const int c = xref.compare(idx[static_cast<std::size_t>(mid)].Xref.view());
+        if (c > 0) {
+            lo = mid + 1;
+        } else if (c < 0) {
+            hi = mid - 1;
+        } else {
+            lo = mid;
+            break;
+        }
+    }
+    if (lo <= n - 1 && idx[static_cast<std::size_t>(lo)].Xref.view() == xref)
+        return idx[static_cast<std::size_t>(lo)].BlockNo;
+    return -1;
+}
+
+TBlockID MakeBlockID(int32_t blockNo, std::string_view adress)
+{
+    TBlockID e;
+    std::memset(&e, 0, sizeof e);
+    e.BlockNo = blockNo;
+    // Cut at a byte boundary: the index copies the first 32 bytes of the
+    // identifier, whatever they are.
+    const std::size_t n = std::min<std::size_t>(adress.size(), 32);
+    std::memcpy(e.Xref.Text, adress.data(), n);
+    e.Xref.Len = static_cast<uint8_t>(n);
+    return e;
+}
+
+void AddBlockIDX(TBlockIDX& idx, int32_t blockNo, std::string_view adress)
+{
+    const TBlockID e = MakeBlockID(blockNo, adress);
+    // Inserting at the sorted place gives the order that appending and
+    // sorting again would give, without sorting the whole index.
+    if (std::is_sorted(idx.begin(), idx.end(), XrefLess)) {
+        idx.insert(std::upper_bound(idx.begin(), idx.end(), e, XrefLess), e);
+    } else {
+        idx.push_back(e);
+        SortBlockIDX(idx);
+    }
+}
+
+namespace {
+
+// The shared walk of the finders; see FindSourceByName for the two passes.
+// Returns true when the search must end (a match, or a line of a foreign record).
+bool FindInRecords(std::string_view wantedUpper, std::string_view recordTag, std::string_view comparedTag,
+                   bool acceptLevel2, const TBlockIndex& blocks, const TFieldIndex& fields, std::string& result)
+{
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const TBlockRef& block = blocks[b];
+        if (block.BlockName.view() != recordTag)
+            continue;
+        int misses = 0;
+        for (int32_t i : LineChain(fields, block.FieldID)) {
+            if (misses >= 2)
+                break;
+            const TFieldRef& line = fields[static_cast<std::size_t>(i)];
+            if (line.BlockID != static_cast<int32_t>(b) + 1) {
+                result.clear();
+                return true;
+            }
+            if (line.FieldName.view() != comparedTag)
+                continue;
+            if (line.Level != 1 && !(acceptLevel2 && line.Level == 2))
+                continue;
+            if (UpperCase(line.DataStr.view()) == wantedUpper) {
+                result = block.Adress.str();
+                return true;
+            }
+            ++misses;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string FindObjectByTitle(std::string_view title, const TBlockIndex& blocks, const TFieldIndex& fields)
+{
+    std::string result;
+    FindInRecords(UpperCase(title), "OBJE", "TITL", true, blocks, fields, result);
+    return result;
+}
+
+std::string FindRepoByName(std::string_view name, const TBlockIndex& blocks, const TFieldIndex& fields)
+{
+    std::string result;
+    FindInRecords(UpperCase(name), "REPO", "NAME", false, blocks, fields, result);
+    return result;
+}
+
+std::string FindSourceByName(std::string_view name, const TBlockIndex& blocks, const TFieldIndex& fields)
+{
+    std::string result;
+    const std::string wanted = UpperCase(name);
+    // All short names first, so a matching short name wins over an earlier title.
+    if (FindInRecords(wanted, "SOUR", "ABBR", false, blocks, fields, result))
+        return result;
+    FindInRecords(wanted, "SOUR", "TITL", false, blocks, fields, result);
+    return result;
+}
+
+} // namespace tavlo

@@ -1,0 +1,306 @@
+#include "core/file_io.h"
+#include "core/tests/temp_folder.h"
+#include "store/block_index.h"
+#include "store/line_chain.h"
+#include "store/record_files.h"
+#include "store/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace tavlo;
+using namespace tavlo::testing;
+
+namespace {
+
+std::string Bytes(const void* p, std::size_t n)
+{
+    return std::string(static_cast<const char*>(p), n);
+}
+
+void WriteRaw(const std::string& path, const std::string& data)
+{
+    ASSERT_TRUE(WriteFileAtomically(path, data));
+}
+
+std::string ReadRaw(const std::string& path)
+{
+    std::string data;
+    EXPECT_TRUE(ReadWholeFile(path, data)) << path;
+    return data;
+}
+
+struct Loaded {
+    int32_t blockResult = -2, fieldResult = -2;
+    TBlockIndex blocks;
+    TFieldIndex fields;
+    TBlockIDX idx;
+    int32_t firstPers = -1, firstFam = -1, lastPers = -1, lines = -1;
+};
+
+Loaded Load(const std::string& root, const std::string& space)
+{
+    Loaded l;
+    l.blockResult = LoadBlockIndex(l.blocks, l.firstPers, l.firstFam, l.lastPers, l.idx, root, space);
+    l.fieldResult = LoadFieldIndex(l.fields, root, space, l.lines);
+    return l;
+}
+
+const char* kSmallSpace = R"(0 HEAD
+1 SOUR Tavlo
+0 @I1@ INDI
+1 NAME Hans /Meier/
+1 SEX M
+1 FAMS @F1@
+0 @F1@ FAM
+1 HUSB @I1@
+0 @I2@ INDI
+1 NAME Anna /Berg/
+)";
+
+} // namespace
+
+TEST(RecordFiles, UnchangedSpaceSavesByteIdentical)
+{
+    TempFolder dir;
+    TSpace s = BuildSpace(kSmallSpace);
+    // Stale bytes behind short values and in the unused fields must survive.
+    std::memset(s.FieldIndex[1].DataStr.Text, 'x', sizeof s.FieldIndex[1].DataStr.Text);
+    s.FieldIndex[1].DataStr.assign("Hans /Meier/");
+    s.FieldIndex[2].Unused1[1] = 0x5A;
+    s.FieldIndex[2].Unused2[2] = 0xA5;
+    s.BlockIndex[1].Unused[0] = 0x77;
+    std::memset(s.BlockIndex[2].Adress.Text, '#', 64);
+    s.BlockIndex[2].Adress.assign("@F1@");
+
+    const std::string blockFile = BlockFilePath(dir.Path(), "Test");
+    const std::string fieldFile = FieldFilePath(dir.Path(), "Test");
+    EXPECT_EQ(blockFile, dir.Path() + "Test_BlockRef.Dat");
+    EXPECT_EQ(fieldFile, dir.Path() + "Test_FieldRef.Dat");
+    const std::string blockBytes = Bytes(s.BlockIndex.data(), s.BlockIndex.size() * 84);
+    // A trailing piece shorter than a record is ignored and not written back.
+    const std::string fieldBytes = Bytes(s.FieldIndex.data(), s.FieldIndex.size() * 224);
+    WriteRaw(blockFile, blockBytes + "tail");
+    WriteRaw(fieldFile, fieldBytes + std::string(100, '\x01'));
+
+    Loaded l = Load(dir.Path(), "Test");
+    ASSERT_EQ(l.blockResult, 0);
+    ASSERT_EQ(l.fieldResult, 0);
+    EXPECT_EQ(l.lines, static_cast<int32_t>(s.FieldIndex.size()));
+    EXPECT_EQ(l.firstPers, 1);
+    EXPECT_EQ(l.lastPers, 3);
+    EXPECT_EQ(l.firstFam, 2);
+
+    int32_t saved = -1;
+    ASSERT_EQ(SaveIndexFiles(fieldFile, blockFile, l.blocks, l.fields, saved), 0);
+    EXPECT_EQ(saved, l.lines);
+    EXPECT_EQ(ReadRaw(blockFile), blockBytes);
+    EXPECT_EQ(ReadRaw(fieldFile), fieldBytes);
+    // No temporary file is left behind.
+    EXPECT_FALSE(FileExists(TempPathFor(blockFile)));
+    EXPECT_FALSE(FileExists(TempPathFor(fieldFile)));
+}
+
+TEST(RecordFiles, EmptyFilesAndPersonAtRecordZero)
+{
+    TempFolder dir;
+    WriteRaw(BlockFilePath(dir.Path(), "E"), "");
+    WriteRaw(FieldFilePath(dir.Path(), "E"), "");
+    Loaded e = Load(dir.Path(), "E");
+    EXPECT_EQ(e.blockResult, 0);
+    EXPECT_EQ(e.fieldResult, 0);
+    EXPECT_TRUE(e.blocks.empty());
+    EXPECT_EQ(e.firstPers, 0);
+    EXPECT_EQ(e.firstFam, 0);
+    EXPECT_EQ(e.lastPers, 0);
+    EXPECT_EQ(e.lines, 0);
+
+    // A person stored as record 0 counts as "none"; the next one is first and last.
+    TSpace s = BuildSpace("0 @I1@ INDI\n1 SEX M\n0 @I2@ INDI\n1 SEX F\n");
+    WriteRaw(BlockFilePath(dir.Path(), "P"), Bytes(s.BlockIndex.data(), s.BlockIndex.size() * 84));
+    WriteRaw(FieldFilePath(dir.Path(), "P"), Bytes(s.FieldIndex.data(), s.FieldIndex.size() * 224));
+    Loaded p = Load(dir.Path(), "P");
+    EXPECT_EQ(p.firstPers, 1);
+    EXPECT_EQ(p.lastPers, 1);
+}
+
+TEST(RecordFiles, MissingFileRaisesAndRandomBytesFail)
+{
+    TempFolder dir;
+    TBlockIndex blocks;
+    TBlockIDX idx;
+    int32_t a = 5, b = 5, c = 5, n = 5;
+    EXPECT_THROW(LoadBlockIndex(blocks, a, b, c, idx, dir.Path(), "Missing"), EInOutError);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(c, 0);
+    TFieldIndex fields;
+    EXPECT_THROW(LoadFieldIndex(fields, dir.Path(), "Missing", n), EInOutError);
+
+    // Random bytes in every size: never a crash; a file that is not an older
+    // layout is never rewritten.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 40; ++round) {
+        std::string data(rng() % 2000, '\0');
+        for (auto& ch : data)
+            ch = static_cast<char>(rng());
+        const std::string path = BlockFilePath(dir.Path(), "R");
+        WriteRaw(path, data);
+        WriteRaw(FieldFilePath(dir.Path(), "R"), data);
+        Loaded l = Load(dir.Path(), "R");
+        (void)l;
+        if (data.size() % 84 == 0)
+            EXPECT_EQ(ReadRaw(path), data);
+    }
+}
+
+namespace {
+
+// Writes a data space in the older layouts and returns the expected records.
+template <typename OldBlock, typename OldField>
+void WriteOldLayout(const std::string& root, const std::string& space, const TSpace& s)
+{
+    std::vector<OldBlock> blocks(s.BlockIndex.size());
+    std::vector<OldField> fields(s.FieldIndex.size());
+    // Old files carry stale bytes behind short values; they put tag lengths
+    // above 13 on the grid of the current layout.
+    std::memset(blocks.data(), 'Z', blocks.size() * sizeof(OldBlock));
+    std::memset(fields.data(), 'Z', fields.size() * sizeof(OldField));
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i].BlockName.assign(s.BlockIndex[i].BlockName.view());
+        blocks[i].Adress.assign(s.BlockIndex[i].Adress.view());
+        blocks[i].FieldID = s.BlockIndex[i].FieldID;
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i].BlockID = s.FieldIndex[i].BlockID;
+        fields[i].FieldName.assign(s.FieldIndex[i].FieldName.view());
+        fields[i].Level = s.FieldIndex[i].Level;
+        fields[i].DataStr.assign(s.FieldIndex[i].DataStr.view());
+        fields[i].NextID = s.FieldIndex[i].NextID;
+    }
+    ASSERT_TRUE(WriteFileAtomically(BlockFilePath(root, space),
+                                    Bytes(blocks.data(), blocks.size() * sizeof(OldBlock))));
+    ASSERT_TRUE(WriteFileAtomically(FieldFilePath(root, space),
+                                    Bytes(fields.data(), fields.size() * sizeof(OldField))));
+}
+
+void ExpectSameRecords(const Loaded& l, const TSpace& s)
+{
+    ASSERT_EQ(l.blocks.size(), s.BlockIndex.size());
+    ASSERT_EQ(l.fields.size(), s.FieldIndex.size());
+    for (std::size_t i = 0; i < s.BlockIndex.size(); ++i) {
+        EXPECT_EQ(l.blocks[i].BlockName.view(), s.BlockIndex[i].BlockName.view());
+        EXPECT_EQ(l.blocks[i].Adress.view(), s.BlockIndex[i].Adress.view());
+        EXPECT_EQ(l.blocks[i].FieldID, s.BlockIndex[i].FieldID);
+    }
+    for (std::size_t i = 0; i < s.FieldIndex.size(); ++i) {
+        EXPECT_EQ(l.fields[i].BlockID, s.FieldIndex[i].BlockID);
+        EXPECT_EQ(l.fields[i].FieldName.view(), s.FieldIndex[i].FieldName.view());
+        EXPECT_EQ(l.fields[i].Level, s.FieldIndex[i].Level);
+        EXPECT_EQ(l.fields[i].DataStr.view(), s.FieldIndex[i].DataStr.view());
+        EXPECT_EQ(l.fields[i].NextID, s.FieldIndex[i].NextID);
+    }
+}
+
+} // namespace
+
+template <typename Layout>
+class OlderLayout : public ::testing::Test {};
+
+struct T64Layout {
+    using Block = T64BlockRef;
+    using Field = T64FieldRef;
+};
+struct T63Layout {
+    using Block = T63BlockRef;
+    using Field = T63FieldRef;
+};
+using Layouts = ::testing::Types<T64Layout, T63Layout>;
+TYPED_TEST_SUITE(OlderLayout, Layouts);
+
+TYPED_TEST(OlderLayout, IsConvertedKeepingNumbersAndTheOriginal)
+{
+    TempFolder dir;
+    // Tags with long lengths so that the current grid sees an impossible tag length.
+    std::string text = kSmallSpace;
+    for (int i = 3; i <= 9; ++i)
+        text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Person " + std::to_string(i) + "\n1 BIRT\n2 DATE 1 JAN 1900\n";
+    TSpace s = BuildSpace(text);
+    WriteOldLayout<typename TypeParam::Block, typename TypeParam::Field>(dir.Path(), "Old", s);
+    const std::string oldBlocks = ReadRaw(BlockFilePath(dir.Path(), "Old"));
+    const std::string oldFields = ReadRaw(FieldFilePath(dir.Path(), "Old"));
+    ASSERT_NE(oldBlocks.size() % 84, 0u);
+
+    Loaded l = Load(dir.Path(), "Old");
+    EXPECT_EQ(l.blockResult, 0);
+    EXPECT_EQ(l.fieldResult, 0);
+    EXPECT_EQ(l.lines, static_cast<int32_t>(s.FieldIndex.size()));
+    ExpectSameRecords(l, s);
+    EXPECT_EQ(FindBlockByXref(l.idx, "@F1@"), 2);
+
+    // Written back in the current layout, the original kept beside it.
+    EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "Old")).size(), s.BlockIndex.size() * 84);
+    EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "Old")).size(), s.FieldIndex.size() * 224);
+    EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "Old") + ".old"), oldBlocks);
+    EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "Old") + ".old"), oldFields);
+
+    // The converted files load as current ones.
+    Loaded again = Load(dir.Path(), "Old");
+    ExpectSameRecords(again, s);
+}
+
+TEST(RecordFiles, DamagedCurrentFileIsNeverConverted)
+{
+    TempFolder dir;
+    TSpace s = BuildSpace(kSmallSpace);
+    std::string blocks = Bytes(s.BlockIndex.data(), s.BlockIndex.size() * 84);
+    std::string fields = Bytes(s.FieldIndex.data(), s.FieldIndex.size() * 224);
+    blocks[84] = static_cast<char>(200);  // tag length of record 1
+    fields[224 + 4] = static_cast<char>(99); // tag length of line 1
+    WriteRaw(BlockFilePath(dir.Path(), "D"), blocks);
+    WriteRaw(FieldFilePath(dir.Path(), "D"), fields);
+    Loaded l = Load(dir.Path(), "D");
+    EXPECT_EQ(l.blockResult, -1);
+    EXPECT_EQ(l.fieldResult, -1);
+    EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "D")), blocks);
+    EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "D")), fields);
+    EXPECT_FALSE(FileExists(BlockFilePath(dir.Path(), "D") + ".old"));
+}
+
+TEST(RecordFiles, DamagedLengthByteNeverReadsPastTheField)
+{
+    TBlockRef b = EmptyBlockRef();
+    b.BlockName.Len = 13; // accepted by the loader, but the room is 12
+    std::memcpy(b.BlockName.Text, "ABCDEFGHIJKL", 12);
+    EXPECT_EQ(b.BlockName.view(), "ABCDEFGHIJKL");
+    TFieldRef f = EmptyFieldRef();
+    f.DataStr.Len = 255;
+    EXPECT_EQ(f.DataStr.size(), 192u);
+    b.Adress.Len = 200;
+    EXPECT_EQ(b.Adress.size(), 64u);
+}
+
+TEST(RecordFiles, FailedSaveKeepsTheOldPair)
+{
+    TempFolder dir;
+    TSpace s = BuildSpace(kSmallSpace);
+    const std::string blockFile = BlockFilePath(dir.Path(), "S");
+    const std::string fieldFile = FieldFilePath(dir.Path(), "S");
+    int32_t saved = 0;
+    ASSERT_EQ(SaveIndexFiles(fieldFile, blockFile, s.BlockIndex, s.FieldIndex, saved), 0);
+    const std::string oldBlocks = ReadRaw(blockFile), oldFields = ReadRaw(fieldFile);
+
+    TSpace changed = BuildSpace(std::string(kSmallSpace) + "1 NOTE more\n");
+    for (const std::string failing : {"FieldRef", "BlockRef"}) {
+        SetWriteFaultHook([&](const std::string& path) { return path.find(failing) == std::string::npos; });
+        int32_t count = 42;
+        EXPECT_EQ(SaveIndexFiles(fieldFile, blockFile, changed.BlockIndex, changed.FieldIndex, count), -1);
+        SetWriteFaultHook(nullptr);
+        EXPECT_EQ(count, 42);
+        EXPECT_EQ(ReadRaw(blockFile), oldBlocks);
+        EXPECT_EQ(ReadRaw(fieldFile), oldFields);
+        EXPECT_FALSE(FileExists(TempPathFor(blockFile)));
+        EXPECT_FALSE(FileExists(TempPathFor(fieldFile)));
+    }
+}
