@@ -41,6 +41,7 @@ function(tavlo_folder)
         target_link_libraries(${_test_target} PRIVATE Qt6::Test)
         set_target_properties(${_test_target} PROPERTIES AUTOMOC ON)
       endif()
+      target_link_libraries(${_test_target} PRIVATE ${CMAKE_DL_LIBS})
       target_compile_definitions(${_test_target} PRIVATE
         TAVLO_TESTDATA_DIR="${TAVLO_TESTDATA_DIR}"
         TAVLO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

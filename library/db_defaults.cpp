@@ -1,5 +1,6 @@
 #include "library/db_defaults.h"
 
+#include "library/space_files.h"
 #include "store/record_files.h"
 
 namespace tavlo {
@@ -15,11 +16,13 @@ bool TDBDefaults::LoadSpace(const std::string& spaceName)
 {
     Unload();
     SpaceName = spaceName;
+    FileName = FindSpaceOnDisk(RootPath, spaceName);
     bool ok = false;
     try {
-        ok = LoadBlockIndex(BlockIndex, FirstPersBlock, FirstFamBlock, LastPersBlock, BlockIDX, RootPath,
-                            spaceName) == 0 &&
-             LoadFieldIndex(FieldIndex, RootPath, spaceName, SavedFieldCount) == 0;
+        ok = !FileName.empty() &&
+             LoadBlockIndex(BlockIndex, FirstPersBlock, FirstFamBlock, LastPersBlock, BlockIDX, RootPath,
+                            FileName) == 0 &&
+             LoadFieldIndex(FieldIndex, RootPath, FileName, SavedFieldCount) == 0;
     } catch (const EInOutError&) {
         ok = false;
     }
@@ -34,6 +37,7 @@ bool TDBDefaults::LoadSpace(const std::string& spaceName)
 void TDBDefaults::Unload()
 {
     SpaceName.clear();
+    FileName.clear();
     BlockIndex.clear();
     FieldIndex.clear();
     BlockIDX.clear();
@@ -48,8 +52,17 @@ int32_t TDBDefaults::SaveSpace()
 {
     if (!SpaceLoaded)
         return -1;
-    return SaveIndexFiles(FieldFilePath(RootPath, SpaceName), BlockFilePath(RootPath, SpaceName), BlockIndex,
-                          FieldIndex, SavedFieldCount);
+    return SaveIndexFiles(FieldFile(), BlockFile(), BlockIndex, FieldIndex, SavedFieldCount);
+}
+
+std::string TDBDefaults::BlockFile() const
+{
+    return BlockFilePath(RootPath, FileName);
+}
+
+std::string TDBDefaults::FieldFile() const
+{
+    return FieldFilePath(RootPath, FileName);
 }
 
 } // namespace tavlo

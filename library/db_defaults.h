@@ -13,6 +13,9 @@ class TDBDefaults {
 public:
     std::string RootPath;  // database folder, with a trailing separator
     std::string SpaceName; // the loaded data space; empty at start
+    // The name under which its files stand in RootPath (it may differ from
+    // SpaceName in letter case).
+    std::string FileName;
     int32_t InitValueA = 0;
     int32_t InitValueB = 0;
     int32_t InitValueC = 0;
@@ -42,6 +45,10 @@ public:
 
     // Forgets the loaded data space (name and arrays).
     void Unload();
+
+    // Paths of the loaded data space's files.
+    std::string BlockFile() const;
+    std::string FieldFile() const;
 
     // Writes both arrays of the loaded data space to its files; -1 when no
     // data space is loaded or the write failed (the old files then stay).

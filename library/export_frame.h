@@ -1,0 +1,142 @@
+// What every exported function of the library shares: the state, loading the
+// named data space on demand, the refusal while the data space is locked, the
+// three reply frames, and catching every error at the interface.
+#pragma once
+
+#include "library/db_defaults.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavlo {
+
+using TStringList = std::vector<std::string>;
+
+// The key of the person-name cache: the seven arguments of the call that
+// built it.
+struct TPersonNameCacheKey {
+    std::string SpaceName;
+    std::string BufferText;
+    int32_t BufferSize = 0;
+    std::string SexText;
+    int32_t YearFrom = 0;
+    int32_t YearTo = 0;
+    int32_t Flag = -1;
+    bool operator==(const TPersonNameCacheKey&) const = default;
+};
+
+struct TPersonNameCache {
+    TStringList Entries;
+    TPersonNameCacheKey Key;
+    bool Valid = false;
+    void Clear()
+    {
+        Entries.clear();
+        Key = TPersonNameCacheKey{};
+        Valid = false;
+    }
+};
+
+struct TLibraryState {
+    std::unique_ptr<TDBDefaults> DBDefaults;
+    bool SpaceIsReadOnly = false;
+    TPersonNameCache PersonNameCache;
+    // Set by every change made in place without appending a line; a load, a
+    // save and the creation of a data space clear it.
+    bool ChangedInPlace = false;
+};
+
+TLibraryState& Library();
+
+// The state object; null before GInit.
+inline TDBDefaults* DB()
+{
+    return Library().DBDefaults.get();
+}
+
+// Reports a caught error through the message callback of the program.
+void ReportError(const std::string& text);
+
+// Loads the named data space unless it is loaded; a new load invalidates the
+// person-name cache and the in-place change mark.
+bool LoadOnDemand(TDBDefaults& db, const char* spaceName);
+bool LoadAlways(TDBDefaults& db, const char* spaceName);
+
+// Called by every export that changed data.
+void DataChanged(bool inPlace);
+
+inline std::string Text(const char* p)
+{
+    return p ? std::string(p) : std::string();
+}
+
+// Copies a reply into the caller's buffer: at most size - 1 bytes and a
+// terminating zero. A null buffer or a size below 1 gets nothing.
+void CopyReply(std::string_view text, char* buffer, int32_t size);
+
+// Entry list, counted: result = number of entries; empty -> "" and 0.
+int32_t ReplyCounted(const TStringList& entries, char separator, char* buffer, int32_t size);
+// Entry list, measured: result = length of the text without its final
+// separator; empty -> "" and -1.
+int32_t ReplyMeasured(const TStringList& entries, char separator, char* buffer, int32_t size);
+// Single text: result = length - 1; empty -> -1 and the buffer untouched.
+int32_t ReplySingle(const std::string& text, char* buffer, int32_t size);
+
+enum class ELock {
+    Refuses, // refuses while the data space is locked
+    Ignores  // works as usual while it is locked
+};
+
+// Runs the body of an export that works on a named data space:
+//   no state -> failure; locked and refusing -> refusedResult;
+//   load failed -> failure; an error inside -> reported, failure.
+template <typename Body>
+int32_t RunSpaceExport(const char* spaceName, ELock lock, int32_t failure, int32_t refusedResult, Body&& body)
+{
+    try {
+        TDBDefaults* db = DB();
+        if (db == nullptr)
+            return failure;
+        if (lock == ELock::Refuses && Library().SpaceIsReadOnly)
+            return refusedResult;
+        if (!LoadOnDemand(*db, spaceName))
+            return failure;
+        return body(*db);
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+        return failure;
+    } catch (...) {
+        ReportError("Unbekannter Fehler");
+        return failure;
+    }
+}
+
+template <typename Body>
+int32_t RunSpaceExport(const char* spaceName, ELock lock, Body&& body)
+{
+    return RunSpaceExport(spaceName, lock, -1, -1, std::forward<Body>(body));
+}
+
+// Runs an export that needs the state but no loaded data space.
+template <typename Body>
+int32_t RunExport(int32_t failure, Body&& body)
+{
+    try {
+        TDBDefaults* db = DB();
+        if (db == nullptr)
+            return failure;
+        return body(*db);
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+        return failure;
+    } catch (...) {
+        ReportError("Unbekannter Fehler");
+        return failure;
+    }
+}
+
+} // namespace tavlo

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+namespace tavlo {
+
+struct TExportEntry {
+    const char* PublishedName; // "_GInit@16"
+    const char* FunctionName;  // "GInit"
+    void* Function;            // null while the export is not built yet
+};
+
+const std::vector<TExportEntry>& ExportTable();
+
+} // namespace tavlo

@@ -1,0 +1,226 @@
+// Listing, selecting, renaming, duplicating and counting data spaces.
+#include "library/export_frame.h"
+#include "library/space_files.h"
+#include "library/tavlo_exports.h"
+
+#include "core/file_io.h"
+#include "core/utf8.h"
+#include "store/record_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace tavlo;
+
+namespace {
+
+// Moves a file aside under a name that never ends in ".Dat".
+std::string AsidePath(const std::string& path)
+{
+    return path + ".aside~";
+}
+
+bool MoveFile(const std::string& from, const std::string& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The files of a data space that is about to be replaced are moved aside and
+// put back when the operation fails, so a failure half-way changes nothing.
+class TReplacedPair {
+public:
+    TReplacedPair(const std::string& root, const std::string& name)
+        : block_(BlockFilePath(root, name)), field_(FieldFilePath(root, name))
+    {
+    }
+    bool MoveAside()
+    {
+        blockAside_ = FileExists(block_) && MoveFile(block_, AsidePath(block_));
+        if (FileExists(block_))
+            return false;
+        fieldAside_ = FileExists(field_) && MoveFile(field_, AsidePath(field_));
+        return !FileExists(field_);
+    }
+    void Restore()
+    {
+        if (blockAside_)
+            MoveFile(AsidePath(block_), block_);
+        if (fieldAside_)
+            MoveFile(AsidePath(field_), field_);
+        blockAside_ = fieldAside_ = false;
+    }
+    void Drop()
+    {
+        if (blockAside_)
+            ::unlink(AsidePath(block_).c_str());
+        if (fieldAside_)
+            ::unlink(AsidePath(field_).c_str());
+        blockAside_ = fieldAside_ = false;
+    }
+
+private:
+    std::string block_, field_;
+    bool blockAside_ = false, fieldAside_ = false;
+};
+
+// Checks shared by rename and duplicate: -1 when the old data space is
+// missing or the new name cannot be used.
+int32_t CheckRenameTarget(const TDBDefaults& db, const std::string& oldName, const std::string& newName,
+                          std::string& oldOnDisk)
+{
+    oldOnDisk = FindSpaceOnDisk(db.RootPath, oldName);
+    if (oldOnDisk.empty() || !IsNewSpaceNameAllowed(newName))
+        return -1;
+    const std::string existing = FindSpaceOnDisk(db.RootPath, newName);
+    // A data space of the same name in another letter case is not replaced.
+    if (!existing.empty() && existing != newName)
+        return -1;
+    if (newName == oldOnDisk)
+        return -1;
+    return 0;
+}
+
+using FileStep = bool (*)(const std::string& from, const std::string& to);
+
+bool CopyFileStep(const std::string& from, const std::string& to)
+{
+    std::string data;
+    if (!ReadWholeFile(from, data))
+        return false;
+    return WriteFileAtomically(to, data);
+}
+
+bool RenameFileStep(const std::string& from, const std::string& to)
+{
+    return MoveFile(from, to);
+}
+
+int32_t MoveOrCopySpace(const char* name, const char* newName, FileStep step, bool undoByRename)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        std::string oldOnDisk;
+        const std::string target = Text(newName);
+        if (CheckRenameTarget(db, Text(name), target, oldOnDisk) != 0)
+            return -1;
+        const std::string oldBlock = BlockFilePath(db.RootPath, oldOnDisk);
+        const std::string oldField = FieldFilePath(db.RootPath, oldOnDisk);
+        const std::string newBlock = BlockFilePath(db.RootPath, target);
+        const std::string newField = FieldFilePath(db.RootPath, target);
+
+        TReplacedPair replaced(db.RootPath, target);
+        if (!replaced.MoveAside()) {
+            replaced.Restore();
+            return -1;
+        }
+        if (!step(oldBlock, newBlock)) {
+            replaced.Restore();
+            return 0;
+        }
+        if (!step(oldField, newField)) {
+            if (undoByRename)
+                MoveFile(newBlock, oldBlock);
+            else
+                ::unlink(newBlock.c_str());
+            replaced.Restore();
+            return 0;
+        }
+        replaced.Drop();
+        if (!LoadAlways(db, newName))
+            return 0;
+        return 1;
+    });
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t GDsGet(const char*, char* buffer, int32_t size)
+{
+    return RunExport(-1, [&](TDBDefaults& db) {
+        TStringList names;
+        const std::string suffix = ".Dat";
+        for (const auto& file : ListFolder(db.RootPath)) {
+            if (file.size() < suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const std::string part = file.substr(0, file.find('_'));
+            if (part.find_first_not_of("0123456789") == std::string::npos)
+                continue;
+            const std::string key = UpperCase(part);
+            auto pos = std::lower_bound(names.begin(), names.end(), key,
+                                        [](const std::string& a, const std::string& k) { return UpperCase(a) < k; });
+            if (pos != names.end() && UpperCase(*pos) == key)
+                continue;
+            names.insert(pos, part);
+        }
+        return ReplyMeasured(names, '\t', buffer, size);
+    });
+}
+
+int32_t GDsRename(const char* name, const char* newName)
+{
+    return MoveOrCopySpace(name, newName, RenameFileStep, true);
+}
+
+int32_t GDsDublicate(const char* name, const char* newName)
+{
+    return MoveOrCopySpace(name, newName, CopyFileStep, false);
+}
+
+int32_t GDsCntDB(const char* name)
+{
+    return RunSpaceExport(name, ELock::Refuses,
+                          [](TDBDefaults& db) { return static_cast<int32_t>(db.BlockIndex.size()) - 1; });
+}
+
+int32_t GDsCntPers(const char* name)
+{
+    return RunSpaceExport(name, ELock::Refuses, [](TDBDefaults& db) {
+        int32_t count = 0;
+        for (std::size_t i = static_cast<std::size_t>(std::max(db.FirstPersBlock, 0)); i < db.BlockIndex.size(); ++i)
+            if (db.BlockIndex[i].BlockName.view() == "INDI")
+                ++count;
+        return count;
+    });
+}
+
+int32_t GDsFirstPersID(const char* name)
+{
+    return RunSpaceExport(name, ELock::Refuses, [](TDBDefaults& db) { return db.FirstPersBlock; });
+}
+
+int32_t GDsFirstFamID(const char* name)
+{
+    return RunSpaceExport(name, ELock::Refuses, [](TDBDefaults& db) { return db.FirstFamBlock; });
+}
+
+int32_t GDsDumpFieldValues(const char* name, const char* dumpName)
+{
+    RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        const std::string file = Text(dumpName);
+        if (!IsUsableSpaceName(file))
+            return -1;
+        std::string f = "Zähler\tBlockID\tFieldName\tLevel\tDataStr\tNextID\r\n";
+        for (std::size_t i = 0; i < db.FieldIndex.size(); ++i) {
+            const TFieldRef& l = db.FieldIndex[i];
+            f += std::to_string(i) + "\t" + std::to_string(l.BlockID) + "\t" + l.FieldName.str() + "\t" +
+                 std::to_string(l.Level) + "\t" + l.DataStr.str() + "\t" + std::to_string(l.NextID) + "\r\n";
+        }
+        f += "<eof>\r\n";
+        std::string b = "Zähler\tFieldID\tBlockName\tAdress\r\n";
+        for (std::size_t i = 0; i < db.BlockIndex.size(); ++i) {
+            const TBlockRef& r = db.BlockIndex[i];
+            b += std::to_string(i) + "\t" + std::to_string(r.FieldID) + "\t" + r.BlockName.str() + "\t" +
+                 r.Adress.str() + "\r\n";
+        }
+        b += "<eof>\r\n";
+        // The program's folder is not writable here; the dump goes beside the data.
+        WriteFileAtomically(db.RootPath + "F_" + file, f);
+        WriteFileAtomically(db.RootPath + "B_" + file, b);
+        return -1;
+    });
+    return -1;
+}
+
+} // extern "C"

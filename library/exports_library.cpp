@@ -1,0 +1,57 @@
+// Start and end of the library, its folder, and the person-name cache.
+#include "library/export_frame.h"
+#include "library/tavlo_exports.h"
+
+#include "core/messages.h"
+
+using namespace tavlo;
+
+extern "C" {
+
+int32_t GInit(int32_t a, int32_t b, int32_t c, const char* text)
+{
+    try {
+        auto db = std::make_unique<TDBDefaults>();
+        db->InitValueA = a;
+        db->InitValueB = b;
+        db->InitValueC = c;
+        db->InitText = Text(text);
+        Library().DBDefaults = std::move(db);
+        Library().SpaceIsReadOnly = false;
+        Library().ChangedInPlace = false;
+        Library().PersonNameCache.Clear();
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int32_t GFree(void)
+{
+    // The state lives until the process ends.
+    return -1;
+}
+
+int32_t GDatabase(const char* folder, const char*, const char*, const char*)
+{
+    return RunExport(-1, [&](TDBDefaults& db) {
+        db.RootPath = Text(folder);
+        return 0;
+    });
+}
+
+int32_t GClearPersonNameCache(void)
+{
+    Library().PersonNameCache.Clear();
+    return 0;
+}
+
+void GSetMessageCallback(TavloMessageCallback callback)
+{
+    if (callback == nullptr)
+        SetMessageSink(nullptr);
+    else
+        SetMessageSink([callback](const std::string& text) { callback(text.c_str()); });
+}
+
+} // extern "C"

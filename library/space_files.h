@@ -1,0 +1,36 @@
+// Data-space names and the files behind them. This is the one place where a
+// name given to the library becomes a path.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavlo {
+
+// The fixed data spaces of the library (GEDCOM import, adding a file, the
+// file named on the command line).
+extern const char* const kImportSpace;      // "_import_"
+extern const char* const kAddTempSpace;     // "GTemp"
+extern const char* const kCommandLineSpace; // "GGedComTemp"
+
+// A name that may become part of a path: not empty, no "/" or "\", no "..",
+// no control character, not starting with ".".
+bool IsUsableSpaceName(const std::string& name);
+
+// A name under which a data space may be created, renamed or duplicated: a
+// usable name without "_" (the windows allow letters and "-" only), or one of
+// the library's fixed names.
+bool IsNewSpaceNameAllowed(const std::string& name);
+
+// The name under which the files of a data space stand in the folder:
+// the name itself when both its files exist, else the name of a pair whose
+// name equals it without regard to case; empty when there is none.
+std::string FindSpaceOnDisk(const std::string& rootPath, const std::string& name);
+
+// True when both files of the name exist (exactly or in another case).
+bool SpaceFilesExist(const std::string& rootPath, const std::string& name);
+
+// Names of the files in a folder (not recursive), empty on error.
+std::vector<std::string> ListFolder(const std::string& folder);
+
+} // namespace tavlo

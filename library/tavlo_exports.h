@@ -1,0 +1,38 @@
+/* The flat C interface of the database library (libtavlo.so). Texts are
+ * zero-terminated UTF-8; numbers are 32-bit signed; replies go into buffers
+ * that the caller supplies together with their size. */
+#ifndef TAVLO_EXPORTS_H
+#define TAVLO_EXPORTS_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define TAVLO_EXPORT __attribute__((visibility("default")))
+
+/* Library start, folder and messages */
+TAVLO_EXPORT int32_t GInit(int32_t a, int32_t b, int32_t c, const char* text);
+TAVLO_EXPORT int32_t GFree(void);
+TAVLO_EXPORT int32_t GDatabase(const char* folder, const char* text1, const char* text2, const char* text3);
+TAVLO_EXPORT int32_t GClearPersonNameCache(void);
+/* The program's message display for errors the library catches; null removes it. */
+typedef void (*TavloMessageCallback)(const char* text);
+TAVLO_EXPORT void GSetMessageCallback(TavloMessageCallback callback);
+
+/* Data spaces */
+TAVLO_EXPORT int32_t GDsGet(const char* ignored, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GDsRename(const char* name, const char* newName);
+TAVLO_EXPORT int32_t GDsDublicate(const char* name, const char* newName);
+TAVLO_EXPORT int32_t GDsCntDB(const char* name);
+TAVLO_EXPORT int32_t GDsCntPers(const char* name);
+TAVLO_EXPORT int32_t GDsFirstPersID(const char* name);
+TAVLO_EXPORT int32_t GDsFirstFamID(const char* name);
+TAVLO_EXPORT int32_t GDsDumpFieldValues(const char* name, const char* dumpName);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,171 @@
+#include "core/file_io.h"
+#include "core/messages.h"
+#include "library/space_files.h"
+#include "core/tests/temp_folder.h"
+#include "library/export_frame.h"
+#include "library/export_table.h"
+#include "library/tavlo_exports.h"
+#include "store/record_files.h"
+#include "store/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <dlfcn.h>
+#include <set>
+
+using namespace tavlo;
+using namespace tavlo::testing;
+
+TEST(ReplyFrames, CutAtBufferSizeResultAsIfItFitted)
+{
+    const std::string reply(30, 'x');
+    char small[10];
+    std::memset(small, '#', sizeof small);
+    EXPECT_EQ(ReplySingle(reply, small, sizeof small), 29);
+    EXPECT_EQ(std::string(small), std::string(9, 'x'));
+
+    struct Case {
+        TStringList entries;
+        int32_t counted;
+        int32_t measured;
+        const char* text;
+    } cases[] = {
+        {{}, 0, -1, ""},
+        {{"a"}, 1, 1, "a"},
+        {{"ab", "c"}, 2, 4, "ab\tc"},
+    };
+    for (const auto& c : cases) {
+        char buf[64];
+        std::memset(buf, '#', sizeof buf);
+        EXPECT_EQ(ReplyCounted(c.entries, '\t', buf, sizeof buf), c.counted);
+        EXPECT_STREQ(buf, c.text);
+        std::memset(buf, '#', sizeof buf);
+        EXPECT_EQ(ReplyMeasured(c.entries, '\t', buf, sizeof buf), c.measured);
+        EXPECT_STREQ(buf, c.text);
+    }
+    // An empty single text leaves the buffer untouched; a null buffer or a
+    // size below 1 gets nothing written.
+    char buf[4] = {'q', 'q', 'q', 0};
+    EXPECT_EQ(ReplySingle("", buf, 4), -1);
+    EXPECT_STREQ(buf, "qqq");
+    EXPECT_EQ(ReplySingle("abc", nullptr, 10), 2);
+    EXPECT_EQ(ReplyMeasured({"abc"}, '\t', buf, 0), 3);
+    EXPECT_STREQ(buf, "qqq");
+}
+
+TEST(ExportTable, NamesAreCompleteAndResolveInTheSharedLibrary)
+{
+    const auto& table = ExportTable();
+    EXPECT_EQ(table.size(), 109u);
+    std::set<std::string> names;
+    for (const auto& e : table) {
+        EXPECT_TRUE(names.insert(e.PublishedName).second) << e.PublishedName;
+        std::string expected = e.PublishedName;
+        expected = expected.substr(1, expected.find('@') - 1);
+        EXPECT_EQ(expected, e.FunctionName);
+    }
+    void* lib = ::dlopen(TAVLO_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << ::dlerror();
+    for (const auto& e : table)
+        if (e.Function != nullptr)
+            EXPECT_NE(::dlsym(lib, e.FunctionName), nullptr) << e.FunctionName;
+    for (const char* direct : {"GClearPersonNameCache", "GSetMessageCallback"})
+        EXPECT_NE(::dlsym(lib, direct), nullptr) << direct;
+    ::dlclose(lib);
+}
+
+namespace {
+
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
+        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
+        SetMessageSink([this](const std::string& t) { messages.push_back(t); });
+    }
+    void TearDown() override { SetMessageSink(nullptr); }
+
+    void WriteSpace(const std::string& name, const std::string& text)
+    {
+        TSpace s = BuildSpace(text);
+        int32_t saved = 0;
+        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), name), BlockFilePath(dir.Path(), name), s.BlockIndex,
+                                 s.FieldIndex, saved),
+                  0);
+    }
+
+    TempFolder dir;
+    std::vector<std::string> messages;
+};
+
+} // namespace
+
+TEST_F(LibraryTest, ListsDataSpacesOnceSortedWithoutBackupsOrImportSpace)
+{
+    WriteSpace("Muster", "0 HEAD\n");
+    WriteSpace("2024_01_02_03_04_05_Muster", "0 HEAD\n");
+    WriteSpace("_import_", "0 HEAD\n");
+    WriteSpace("abel", "0 HEAD\n");
+    WriteSpace("Ort_Alt", "0 HEAD\n");
+    char buf[256] = {};
+    const int32_t r = GDsGet("", buf, sizeof buf);
+    EXPECT_STREQ(buf, "abel\tMuster\tOrt");
+    EXPECT_EQ(r, static_cast<int32_t>(std::strlen(buf)));
+}
+
+TEST_F(LibraryTest, LoadsOnceAndAgainForAnotherCaseLockRefuses)
+{
+    WriteSpace("Test", "0 HEAD\n0 @I1@ INDI\n1 SEX M\n0 @I2@ INDI-\n0 @F1@ FAM\n");
+    EXPECT_EQ(GDsCntDB("Test"), 3);
+    EXPECT_EQ(GDsCntPers("Test"), 1);
+    EXPECT_EQ(GDsFirstFamID("Test"), 3);
+    // Another letter case finds the same files and loads again.
+    DB()->FieldIndex.push_back(EmptyFieldRef());
+    EXPECT_EQ(GDsFirstPersID("Test"), 1);
+    EXPECT_EQ(DB()->FieldIndex.size(), 2u);
+    EXPECT_EQ(GDsFirstPersID("TEST"), 1);
+    EXPECT_EQ(DB()->FieldIndex.size(), 1u);
+
+    Library().SpaceIsReadOnly = true;
+    EXPECT_EQ(GDsCntDB("Test"), -1);
+    char buf[64] = "untouched";
+    EXPECT_GE(GDsGet("", buf, sizeof buf), 0);
+    Library().SpaceIsReadOnly = false;
+
+    EXPECT_EQ(GFree(), -1);
+    EXPECT_EQ(GDsCntPers("Test"), 1);
+    // A data space that does not exist gives the failure result.
+    EXPECT_EQ(GDsCntDB("Missing"), -1);
+    EXPECT_EQ(GDsCntDB("../etc"), -1);
+}
+
+TEST_F(LibraryTest, RenameAndDuplicateAllOrNothing)
+{
+    WriteSpace("Alpha", "0 HEAD\n0 @I1@ INDI\n");
+    WriteSpace("Beta", "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n");
+    // Duplicating leaves both with the same content and loads the copy.
+    EXPECT_EQ(GDsDublicate("Alpha", "Gamma"), 1);
+    EXPECT_EQ(DB()->SpaceName, "Gamma");
+    EXPECT_EQ(GDsCntPers("Gamma"), 1);
+    EXPECT_EQ(GDsCntPers("Alpha"), 1);
+    // Renaming over an existing data space replaces it.
+    EXPECT_EQ(GDsRename("Alpha", "Beta"), 1);
+    EXPECT_EQ(GDsCntPers("Beta"), 1);
+    EXPECT_FALSE(SpaceFilesExist(dir.Path(), "Alpha"));
+    // Refusals: missing source, bad names, a name that exists in another case.
+    EXPECT_EQ(GDsRename("Alpha", "Delta"), -1);
+    EXPECT_EQ(GDsRename("Beta", "De_lta"), -1);
+    EXPECT_EQ(GDsRename("Beta", "../x"), -1);
+    EXPECT_EQ(GDsRename("Beta", "GAMMA"), -1);
+    EXPECT_TRUE(SpaceFilesExist(dir.Path(), "Beta"));
+
+    // A copy that fails half-way leaves target and source as they were.
+    SetWriteFaultHook([](const std::string& p) { return p.find("Gamma_FieldRef") == std::string::npos; });
+    EXPECT_EQ(GDsDublicate("Beta", "Gamma"), 0);
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(GDsCntPers("Gamma"), 1);
+    EXPECT_EQ(GDsCntPers("Beta"), 1);
+    EXPECT_EQ(ListFolder(dir.Path()).size(), 4u);
+}
