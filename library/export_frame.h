@@ -58,6 +58,18 @@ inline TDBDefaults* DB()
     return Library().DBDefaults.get();
 }
 
+// The program's hook for processing pending window messages during long work.
+struct TApplicationHook {
+    void (*ProcessMessages)(void* context) = nullptr;
+    void* Context = nullptr;
+};
+
+// Backups: the stamp of a moment, the pruning of one bucket and of all.
+std::string BackupStamp(double now);
+void DeleteFilesUpToPrefix(const std::string& folder, const std::string& prefix, const std::string& spaceName,
+                           const std::string& limit, const TApplicationHook* app);
+void PruneBackups(const std::string& folder, const std::string& spaceName, double now, const TApplicationHook* app);
+
 // Reports a caught error through the message callback of the program.
 void ReportError(const std::string& text);
 

@@ -31,6 +31,19 @@ TAVLO_EXPORT int32_t GDsFirstPersID(const char* name);
 TAVLO_EXPORT int32_t GDsFirstFamID(const char* name);
 TAVLO_EXPORT int32_t GDsDumpFieldValues(const char* name, const char* dumpName);
 
+/* Saving, change test, backups */
+/* What the library needs of the program's application object: a way to let
+ * the windows process their pending messages during long work. */
+typedef struct TavloApplication {
+    void (*ProcessMessages)(void* context);
+    void* Context;
+} TavloApplication;
+TAVLO_EXPORT int32_t GIsDBChanged(const char* name);
+TAVLO_EXPORT int32_t GDBFieldRecords(const char* name);
+TAVLO_EXPORT int32_t GSaveDB(const char* name, const char* folder, const char* saveName);
+TAVLO_EXPORT int32_t GBackUpDB(const char* name, const char* folder, int32_t prune, TavloApplication* app);
+TAVLO_EXPORT int32_t GImpLoadBackUpFile(const char* name, const char* blockFile, const char* fieldFile);
+
 #ifdef __cplusplus
 }
 #endif

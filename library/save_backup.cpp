@@ -1,0 +1,249 @@
+// Saving, the change test, dated backups with their pruning, and restoring a
+// backup.
+#include "library/export_frame.h"
+#include "library/space_files.h"
+#include "library/tavlo_exports.h"
+
+#include "core/date_time.h"
+#include "core/file_io.h"
+#include "core/utf8.h"
+#include "store/record_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace tavlo;
+
+namespace tavlo {
+
+namespace {
+
+std::string Two(int n)
+{
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+struct TStampParts {
+    int year, month, day, hour, minute, second;
+};
+
+TStampParts Parts(TDateTime t)
+{
+    TStampParts p{};
+    int ms;
+    DecodeDate(t, p.year, p.month, p.day);
+    DecodeTime(t, p.hour, p.minute, p.second, ms);
+    return p;
+}
+
+std::string YearPrefix(TDateTime t)
+{
+    const auto p = Parts(t);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04d_", p.year);
+    return buf;
+}
+
+std::string MonthPrefix(TDateTime t)
+{
+    return YearPrefix(t) + Two(Parts(t).month) + "_";
+}
+
+std::string DayPrefix(TDateTime t)
+{
+    return MonthPrefix(t) + Two(Parts(t).day) + "_";
+}
+
+std::string HourPrefix(TDateTime t)
+{
+    return DayPrefix(t) + Two(Parts(t).hour) + "_";
+}
+
+const std::size_t kStampLength = 19; // YYYY_MM_DD_hh_nn_ss
+
+
+} // namespace
+
+std::string BackupStamp(TDateTime now)
+{
+    return HourPrefix(now) + Two(Parts(now).minute) + "_" + Two(Parts(now).second);
+}
+
+void DeleteFilesUpToPrefix(const std::string& folder, const std::string& prefix, const std::string& spaceName,
+                           const std::string& limit, const TApplicationHook* app)
+{
+    const std::string blockTail = "_" + spaceName + "_BlockRef.Dat";
+    const std::string fieldTail = "_" + spaceName + "_FieldRef.Dat";
+    std::vector<std::string> candidates;
+    for (const auto& name : ListFolder(folder)) {
+        if (name.empty() || name[0] == '.' || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (name.size() <= kStampLength)
+            continue;
+        const std::string tail = name.substr(kStampLength);
+        if (tail != blockTail && tail != fieldTail)
+            continue;
+        if (FileSizeOf(folder + name) < 0 || !FileExists(folder + name))
+            continue; // directories and vanished files
+        if (name.compare(0, limit.size(), limit) > 0)
+            continue;
+        candidates.push_back(name);
+    }
+    if (candidates.size() <= 2)
+        return;
+    std::sort(candidates.begin(), candidates.end(),
+              [](const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); });
+    for (std::size_t i = 0; i + 2 < candidates.size(); ++i) {
+        if (app != nullptr && app->ProcessMessages != nullptr)
+            app->ProcessMessages(app->Context);
+        ::unlink((folder + candidates[i]).c_str());
+    }
+}
+
+void PruneBackups(const std::string& folder, const std::string& spaceName, TDateTime now,
+                  const TApplicationHook* app)
+{
+    const double hour = 1.0 / 24.0;
+    const TDateTime fourHoursAgo = now - 4 * hour;
+    const TDateTime weekAgo = now - 7.0;
+    const TDateTime monthAgo = now - 31.0;
+    const auto today = Parts(now);
+
+    TDateTime t = now;
+    for (int i = 0; i < today.hour; ++i) {
+        t -= hour;
+        DeleteFilesUpToPrefix(folder, HourPrefix(t), spaceName, HourPrefix(t), app);
+    }
+    t = now;
+    const std::string dayLimit = DayPrefix(fourHoursAgo) + Two(today.hour) + "_";
+    for (int i = 0; i < today.day; ++i) {
+        t -= 1.0;
+        DeleteFilesUpToPrefix(folder, DayPrefix(t), spaceName, dayLimit, app);
+    }
+    t = now;
+    const std::string monthLimit = DayPrefix(weekAgo);
+    for (int i = 0; i < Parts(fourHoursAgo).month; ++i) {
+        t -= 31.0;
+        DeleteFilesUpToPrefix(folder, MonthPrefix(t), spaceName, monthLimit, app);
+    }
+    const int year = Parts(weekAgo).year;
+    if (year >= 2000) {
+        t = now;
+        const std::string yearLimit = MonthPrefix(monthAgo);
+        for (int i = 0; i < year - 1999; ++i) {
+            t -= 365.0;
+            if (Parts(t).year == today.year)
+                continue;
+            DeleteFilesUpToPrefix(folder, YearPrefix(t), spaceName, yearLimit, app);
+        }
+    }
+}
+
+// Writes the two arrays under the given paths: both go to temporary files
+// first and replace the old pair only when both are complete.
+bool WriteSpaceFiles(const TDBDefaults& db, const std::string& fieldPath, const std::string& blockPath)
+{
+    int32_t saved = 0;
+    return SaveIndexFiles(fieldPath, blockPath, db.BlockIndex, db.FieldIndex, saved) == 0;
+}
+
+} // namespace tavlo
+
+extern "C" {
+
+int32_t GIsDBChanged(const char* name)
+{
+    return RunSpaceExport(name, ELock::Refuses, -1, 1, [](TDBDefaults& db) {
+        const bool changed =
+            static_cast<int32_t>(db.FieldIndex.size()) != db.SavedFieldCount || Library().ChangedInPlace;
+        return changed ? -1 : 1;
+    });
+}
+
+int32_t GDBFieldRecords(const char* name)
+{
+    return RunSpaceExport(name, ELock::Refuses,
+                          [](TDBDefaults& db) { return static_cast<int32_t>(db.FieldIndex.size()); });
+}
+
+int32_t GSaveDB(const char* name, const char* folder, const char* saveName)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        std::string target = Text(saveName);
+        if (!IsUsableSpaceName(target))
+            return -1;
+        const std::string dir = Text(folder);
+        // Saving under the loaded name writes the files that are there, in
+        // whatever letter case they stand.
+        if (dir == db.RootPath && UpperCase(target) == UpperCase(db.FileName))
+            target = db.FileName;
+        int32_t result = -1;
+        if (SaveIndexFiles(FieldFilePath(dir, target), BlockFilePath(dir, target), db.BlockIndex, db.FieldIndex,
+                           db.SavedFieldCount) == 0) {
+            result = 0;
+            Library().ChangedInPlace = false;
+        }
+        // The arrays in memory are from now on the data space of that name.
+        db.SpaceName = target;
+        if (dir == db.RootPath)
+            db.FileName = target;
+        return result;
+    });
+}
+
+int32_t GBackUpDB(const char* name, const char* folder, int32_t prune, TavloApplication* app)
+{
+    if (Text(name).empty())
+        return -1;
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        const std::string dir = Text(folder);
+        const TDateTime now = Now();
+        const std::string stamp = BackupStamp(now);
+        const std::string space = db.FileName;
+        const int32_t result =
+            WriteSpaceFiles(db, dir + stamp + "_" + space + "_FieldRef.Dat", dir + stamp + "_" + space + "_BlockRef.Dat")
+                ? 0
+                : -1;
+        if (prune > 0) {
+            TApplicationHook hook{};
+            if (app != nullptr)
+                hook = TApplicationHook{app->ProcessMessages, app->Context};
+            PruneBackups(dir, space, now, &hook);
+        }
+        return result;
+    });
+}
+
+int32_t GImpLoadBackUpFile(const char* name, const char* blockFile, const char* fieldFile)
+{
+    return RunExport(-1, [&](TDBDefaults& db) -> int32_t {
+        if (Library().SpaceIsReadOnly)
+            return -1;
+        const std::string space = Text(name);
+        if (!IsUsableSpaceName(space))
+            return -1;
+        std::string onDisk = FindSpaceOnDisk(db.RootPath, space);
+        if (onDisk.empty())
+            onDisk = space;
+        const std::string blockPath = BlockFilePath(db.RootPath, onDisk);
+        const std::string fieldPath = FieldFilePath(db.RootPath, onDisk);
+        // Both restored files are complete before either replaces the current one.
+        int32_t result = -1;
+        std::string block, field;
+        if (ReadWholeFile(Text(blockFile), block) && WriteTempFile(TempPathFor(blockPath), block)) {
+            if (ReadWholeFile(Text(fieldFile), field) && WriteTempFile(TempPathFor(fieldPath), field)) {
+                if (CommitTempFile(TempPathFor(blockPath), blockPath) &&
+                    CommitTempFile(TempPathFor(fieldPath), fieldPath))
+                    result = 1;
+            } else {
+                ::unlink(TempPathFor(blockPath).c_str());
+            }
+        }
+        if (!LoadAlways(db, name))
+            ReportError("Die Datenbank " + space + " konnte nicht geladen werden.");
+        return result;
+    });
+}
+
+} // extern "C"
