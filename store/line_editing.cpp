@@ -1,0 +1,429 @@
+#include "store/line_editing.h"
+
+#include "core/date_format.h"
+#include "core/date_time.h"
+#include "core/gedcom_dates.h"
+#include "core/separator_search.h"
+#include "core/text_trim.h"
+#include "core/utf8.h"
+#include "store/line_chain.h"
+
+#include <functional>
+
+namespace tavlo {
+
+namespace {
+
+bool ValidLine(const TFieldIndex& fields, int64_t index)
+{
+    return index >= 0 && static_cast<uint64_t>(index) < fields.size();
+}
+
+// Index of the record in the block array when the reference is one of its
+// elements, -1 for a copy.
+int32_t BlockNoOf(const TBlockIndex& blocks, const TBlockRef& block)
+{
+    if (blocks.empty())
+        return -1;
+    const std::less<const TBlockRef*> less;
+    const TBlockRef* p = &block;
+    if (less(p, blocks.data()) || !less(p, blocks.data() + blocks.size()))
+        return -1;
+    return static_cast<int32_t>(p - blocks.data());
+}
+
+// The BlockID that the record's own lines carry, 0 when it is not known.
+int32_t OwnerBlockId(const TBlockIndex& blocks, const TBlockRef& block)
+{
+    const int32_t n = BlockNoOf(blocks, block);
+    return n < 0 ? 0 : n + 1;
+}
+
+// First line of the record's chain, -1 when there is none. For a record of
+// the array whose first line belongs to another record, there is none: a
+// record never edits another one's lines.
+int32_t FirstOwnLine(const TFieldIndex& fields, const TBlockRef& block, int32_t owner)
+{
+    const int32_t first = block.FieldID;
+    if (!ValidLine(fields, first))
+        return -1;
+    if (owner != 0 && fields[static_cast<std::size_t>(first)].BlockID != owner)
+        return -1;
+    return first;
+}
+
+std::string RemoveChar(std::string_view text, char c)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text)
+        if (ch != c)
+            out.push_back(ch);
+    return out;
+}
+
+// The parts of a text between line feeds (carriage returns removed first);
+// an empty part becomes one blank, so that an empty line of the text still
+// gets a CONT line with a value.
+std::vector<std::string> SplitLines(std::string_view text)
+{
+    const std::string plain = RemoveChar(text, '\r');
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t lf = plain.find('\n', start);
+        std::string part = plain.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+        if (part.empty())
+            part.push_back(' ');
+        parts.push_back(std::move(part));
+        if (lf == std::string::npos)
+            break;
+        start = lf + 1;
+    }
+    return parts;
+}
+
+// Length of the next piece of a part: 80 bytes, or, with moveBeforeBlanks,
+// up to the last non-blank before a run of blanks that holds byte 80 (the
+// blanks then start the next piece).
+std::size_t NextPieceLength(std::string_view rest, bool moveBeforeBlanks)
+{
+    const std::size_t hard = std::min(rest.size(), MaxWrittenValue);
+    if (!moveBeforeBlanks)
+        return hard;
+    int32_t before = 0, after = 0;
+    FindSeparatorAround(rest, " ", static_cast<int32_t>(hard), before, after);
+    if (before > 0)
+        return static_cast<std::size_t>(before);
+    return hard;
+}
+
+// The lines of a (trimmed, not empty) text: the tag line, CONT per line
+// break, CONC per further piece.
+std::vector<TLineText> TextLines(std::string_view tag, std::string_view text, bool moveBeforeBlanks)
+{
+    std::vector<TLineText> lines;
+    bool firstPart = true;
+    for (const std::string& part : SplitLines(text)) {
+        std::string_view rest = part;
+        bool firstPiece = true;
+        while (!rest.empty()) {
+            const std::size_t n = NextPieceLength(rest, moveBeforeBlanks);
+            TLineText line;
+            if (firstPiece) {
+                line.Level = firstPart ? 1 : 2;
+                line.Tag = firstPart ? std::string(tag) : "CONT";
+            } else {
+                line.Level = 2;
+                line.Tag = "CONC";
+            }
+            line.Value = std::string(rest.substr(0, n));
+            lines.push_back(std::move(line));
+            rest.remove_prefix(n);
+            firstPiece = false;
+        }
+        firstPart = false;
+    }
+    return lines;
+}
+
+void SetLine(TFieldRef& f, int32_t blockId, const TLineText& text)
+{
+    f.BlockID = blockId;
+    f.FieldName.assign(text.Tag);
+    f.Level = text.Level;
+    f.DataStr.assign(text.Value);
+    f.NextID = 0;
+}
+
+void ReplaceGroupWith(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, TFieldRef& work,
+                      std::string_view tag, std::span<const TLineText> lines)
+{
+    BlankFieldGroups(blocks, fields, block, tag);
+    AppendFieldLines(blocks, fields, block, lines, work);
+}
+
+struct TSubLine {
+    std::string_view Tag;
+    int32_t Level;
+    std::string_view Value;
+};
+
+void ReplaceFieldGroupN(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, TFieldRef& work,
+                        std::string_view tag, std::string_view value, std::initializer_list<TSubLine> subs)
+{
+    std::vector<TLineText> lines;
+    lines.push_back({1, std::string(tag), CutWrittenValue(TrimView(value))});
+    for (const TSubLine& s : subs)
+        lines.push_back({s.Level, std::string(s.Tag), CutWrittenValue(s.Value)});
+    ReplaceGroupWith(blocks, fields, block, work, tag, lines);
+}
+
+} // namespace
+
+std::string CutWrittenValue(std::string_view value)
+{
+    return Utf8Cut(value, MaxWrittenValue);
+}
+
+void BlankField(TFieldRef& line)
+{
+    line.FieldName.clear();
+    line.DataStr.clear();
+}
+
+int32_t BlankFieldGroup(TFieldIndex& fields, int32_t line)
+{
+    if (!ValidLine(fields, line))
+        return -1;
+    TFieldRef& head = fields[static_cast<std::size_t>(line)];
+    BlankField(head);
+    const int32_t level = head.Level;
+    const int32_t owner = head.BlockID;
+    int32_t lastBlanked = -1;
+    int32_t next = head.NextID;
+    std::size_t steps = 0;
+    bool stoppedAtLine = false;
+    while (next != 0 && ValidLine(fields, next) && ++steps <= fields.size()) {
+        TFieldRef& sub = fields[static_cast<std::size_t>(next)];
+        if (sub.Level <= level || sub.BlockID != owner) {
+            stoppedAtLine = true;
+            break;
+        }
+        BlankField(sub);
+        lastBlanked = next;
+        next = sub.NextID;
+    }
+    if (lastBlanked < 0)
+        return head.NextID; // no sub-lines: the chain stays as it is
+    // The sub-lines drop out of the chain; when the chain ended among them,
+    // the last of them stays linked (blanked) so the chain's end is kept.
+    head.NextID = stoppedAtLine ? next : lastBlanked;
+    return head.NextID;
+}
+
+void BlankFieldGroups(const TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, std::string_view tag)
+{
+    const int32_t owner = OwnerBlockId(blocks, block);
+    int32_t i = FirstOwnLine(fields, block, owner);
+    std::size_t steps = 0;
+    while (i >= 0 && ++steps <= fields.size()) {
+        TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (owner != 0 && f.BlockID != owner)
+            break;
+        if (f.Level == 1 && f.FieldName == tag)
+            BlankFieldGroup(fields, i);
+        const int32_t next = f.NextID;
+        if (next == 0 || !ValidLine(fields, next))
+            break;
+        i = next;
+    }
+}
+
+int32_t ChainLastLine(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockRef& block)
+{
+    const int32_t owner = OwnerBlockId(blocks, block);
+    const int32_t first = FirstOwnLine(fields, block, owner);
+    if (first < 0)
+        return -1;
+    int32_t last = -1;
+    for (int32_t i : LineChain(fields, first)) {
+        if (owner != 0 && fields[static_cast<std::size_t>(i)].BlockID != owner)
+            break;
+        last = i;
+    }
+    return last;
+}
+
+int32_t AppendFieldLines(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block,
+                         std::span<const TLineText> lines, TFieldRef& work)
+{
+    if (lines.empty())
+        return -1;
+    const int32_t blockNo = BlockNoOf(blocks, block);
+    const int32_t last = ChainLastLine(blocks, fields, block);
+    int32_t blockId;
+    if (last >= 0)
+        blockId = fields[static_cast<std::size_t>(last)].BlockID;
+    else if (blockNo >= 0)
+        blockId = blockNo + 1;
+    else
+        return -1; // a copy of a record without lines: nothing to chain to
+    const std::size_t first = fields.size();
+    if (first + lines.size() > static_cast<std::size_t>(INT32_MAX))
+        return -1;
+    // One enlargement for all new lines.
+    fields.resize(first + lines.size(), EmptyFieldRef());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        work = EmptyFieldRef();
+        SetLine(work, blockId, lines[k]);
+        if (k + 1 < lines.size())
+            work.NextID = static_cast<int32_t>(first + k + 1);
+        fields[first + k] = work;
+    }
+    const auto firstIndex = static_cast<int32_t>(first);
+    if (last >= 0)
+        fields[static_cast<std::size_t>(last)].NextID = firstIndex;
+    else
+        blocks[static_cast<std::size_t>(blockNo)].FieldID = firstIndex;
+    return firstIndex;
+}
+
+void ReplaceFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
+                      TFieldRef& work, std::string_view tag, std::string_view text)
+{
+    const std::string_view trimmed = TrimView(text);
+    std::vector<TLineText> lines;
+    if (trimmed.empty())
+        lines.push_back({1, std::string(tag), std::string()});
+    else
+        lines = TextLines(tag, trimmed, true);
+    ReplaceGroupWith(blocks, fields, block, work, tag, lines);
+}
+
+void AddFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
+                  TFieldRef& work, std::string_view tag, std::string_view text)
+{
+    const std::string_view trimmed = TrimView(text);
+    const int32_t owner = OwnerBlockId(blocks, block);
+    const int32_t first = FirstOwnLine(fields, block, owner);
+    if (first >= 0) {
+        for (int32_t i : LineChain(fields, first)) {
+            const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+            if (owner != 0 && f.BlockID != owner)
+                break;
+            if (f.DataStr == trimmed && f.FieldName == tag)
+                return;
+        }
+    }
+    if (trimmed.empty())
+        return;
+    const std::vector<TLineText> lines = TextLines(tag, trimmed, false);
+    AppendFieldLines(blocks, fields, block, lines, work);
+}
+
+void ReplaceFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
+                       TFieldRef& work, std::span<const TAnything> items)
+{
+    if (items.empty())
+        return;
+    std::vector<TLineText> lines;
+    lines.reserve(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k)
+        lines.push_back({k == 0 ? 1 : 2, items[k].Tag, CutWrittenValue(items[k].Value)});
+    ReplaceGroupWith(blocks, fields, block, work, items[0].Tag, lines);
+}
+
+void ReplaceFieldGroup2(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
+                        TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
+                        std::string_view subValue1, std::string_view subTag2, std::string_view subValue2)
+{
+    std::vector<TLineText> lines;
+    lines.push_back({1, std::string(tag), CutWrittenValue(TrimView(value))});
+    const std::string_view v1 = TrimView(subValue1);
+    const std::string_view v2 = TrimView(subValue2);
+    if (!v1.empty())
+        lines.push_back({2, std::string(subTag1), CutWrittenValue(v1)});
+    if (!v2.empty())
+        lines.push_back({2, std::string(subTag2), CutWrittenValue(v2)});
+    ReplaceGroupWith(blocks, fields, block, work, tag, lines);
+}
+
+void ReplaceFieldGroup4(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
+                        TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
+                        int32_t subLevel1, std::string_view subValue1, std::string_view subTag2, int32_t subLevel2,
+                        std::string_view subValue2, std::string_view subTag3, int32_t subLevel3,
+                        std::string_view subValue3, std::string_view subTag4, int32_t subLevel4,
+                        std::string_view subValue4)
+{
+    ReplaceFieldGroupN(blocks, fields, block, work, tag, value,
+                       {{subTag1, subLevel1, subValue1},
+                        {subTag2, subLevel2, subValue2},
+                        {subTag3, subLevel3, subValue3},
+                        {subTag4, subLevel4, subValue4}});
+}
+
+void ReplaceFieldGroup5(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
+                        TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
+                        int32_t subLevel1, std::string_view subValue1, std::string_view subTag2, int32_t subLevel2,
+                        std::string_view subValue2, std::string_view subTag3, int32_t subLevel3,
+                        std::string_view subValue3, std::string_view subTag4, int32_t subLevel4,
+                        std::string_view subValue4, std::string_view subTag5, int32_t subLevel5,
+                        std::string_view subValue5)
+{
+    ReplaceFieldGroupN(blocks, fields, block, work, tag, value,
+                       {{subTag1, subLevel1, subValue1},
+                        {subTag2, subLevel2, subValue2},
+                        {subTag3, subLevel3, subValue3},
+                        {subTag4, subLevel4, subValue4},
+                        {subTag5, subLevel5, subValue5}});
+}
+
+void StampChange(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
+                 TFieldRef& work)
+{
+    // One reading of the clock for both lines, so a stamp taken at midnight
+    // cannot pair one day's date with the next day's time.
+    const TDateTime now = Now();
+    const std::vector<TLineText> lines = {
+        {1, "CHAN", std::string()},
+        {2, "DATE", CutWrittenValue(TrimView(DisplayDateToGedcom(DateToStr(now))))},
+        {3, "TIME", TimeToStr(now)},
+    };
+    ReplaceGroupWith(blocks, fields, block, work, "CHAN", lines);
+}
+
+std::string ReadContinuation(const TFieldRef& line, const TFieldIndex& fields)
+{
+    std::string result = line.DataStr.str();
+    const int32_t level = line.Level;
+    int32_t next = line.NextID;
+    std::size_t steps = 0;
+    while (next != 0 && ValidLine(fields, next) && ++steps <= fields.size()) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(next)];
+        if (f.Level == level)
+            break;
+        if (f.FieldName == "CONT") {
+            result += '\n';
+            result += f.DataStr.view();
+        } else if (f.FieldName == "CONC") {
+            result += f.DataStr.view();
+        }
+        if (f.Level < level)
+            break;
+        next = f.NextID;
+    }
+    return result;
+}
+
+bool IsEmptyField(const TFieldIndex& fields, int32_t line)
+{
+    if (!ValidLine(fields, line))
+        return true;
+    const TFieldRef& f = fields[static_cast<std::size_t>(line)];
+    if (!f.DataStr.empty())
+        return false;
+    if (f.FieldName.empty())
+        return true;
+    bool first = true;
+    for (int32_t i : LineChain(fields, line)) {
+        if (first) {
+            first = false;
+            continue;
+        }
+        const TFieldRef& sub = fields[static_cast<std::size_t>(i)];
+        if (sub.Level <= f.Level)
+            break;
+        if (!sub.DataStr.empty())
+            return false;
+    }
+    return true;
+}
+
+void TakeRemainder(std::string& target, std::string& rest)
+{
+    target = std::move(rest);
+    rest.clear();
+}
+
+} // namespace tavlo

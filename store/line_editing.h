@@ -1,0 +1,146 @@
+// Changing the lines of a record. Lines are never removed, moved or reused:
+// a replaced line is blanked where it stands (its tag and value lengths set
+// to 0) and the new lines are appended at the end of the line array and
+// chained behind the record's last line. Record and line indexes therefore
+// stay valid for the life of a data space, and a longer line array is how
+// the library tells that a data space was changed.
+//
+// Every routine that changes a record's lines goes through here:
+//   - BlankFieldGroup is THE way to remove a line together with its
+//     sub-lines (sources, links and deletions use it too);
+//   - AppendFieldLines is THE way to add lines to an existing record.
+#pragma once
+
+#include "store/record_types.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavlo {
+
+// A tag and a value: a list of them describes a level-1 line followed by its
+// level-2 lines (ReplaceFieldGroup).
+struct TAnything {
+    std::string Tag;
+    std::string Value;
+};
+
+// One line to append: level, tag and value. The value is stored cut to the
+// 192 bytes of a line without splitting a character.
+struct TLineText {
+    int32_t Level = 1;
+    std::string Tag;
+    std::string Value;
+};
+
+// Longest value a line written by the editing routines holds; longer and
+// multi-line values go on in CONC and CONT lines.
+constexpr std::size_t MaxWrittenValue = 80;
+
+// --- Building blocks shared by every writer of the store ---------------------
+
+// Blanks one line: tag and value become empty. BlockID, Level and NextID
+// stay, and so do the bytes behind the two lengths.
+void BlankField(TFieldRef& line);
+
+// Blanks the line and every line that follows it in the chain with a higher
+// level (its sub-lines; a line of another record ends them). The blanked
+// line's NextID then skips the blanked sub-lines: it names the first line
+// after them, or the last blanked sub-line when the chain ends among them,
+// so that the blanked line itself stays in the chain. Returns that NextID
+// (the blanked line's NextID when it has no sub-lines); -1 for an index
+// outside the array.
+int32_t BlankFieldGroup(TFieldIndex& fields, int32_t line);
+
+// Blanks every level-1 line of the record with this tag, each together with
+// its sub-lines (BlankFieldGroup). The record's first line never changes,
+// even when it is blanked.
+void BlankFieldGroups(const TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, std::string_view tag);
+
+// Index of the record's last line, -1 when it has none. The walk never
+// leaves the record: a line of another record ends it.
+int32_t ChainLastLine(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockRef& block);
+
+// Appends the lines at the end of the line array, in order, and chains them
+// behind the record's last line; the last new line ends the chain. Each new
+// line takes its BlockID from the chain's last line. A record without lines
+// of its own (only possible for a record of the array) gets the new lines as
+// its chain. work holds the last line written. Returns the index of the first
+// new line, -1 when nothing was appended.
+int32_t AppendFieldLines(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block,
+                         std::span<const TLineText> lines, TFieldRef& work);
+
+// The value cut to the 80 bytes of a written line, never inside a character.
+std::string CutWrittenValue(std::string_view value);
+
+// --- The editing primitives --------------------------------------------------
+// All take the data space's three arrays (only the line array changes), the
+// record to change (only its FieldID is read; pass the element of the block
+// array) and a work line that holds the last line written at the end.
+
+// Blanks every level-1 group with the tag, then appends the tag line holding
+// the trimmed text, continued in CONT lines (one per line break) and CONC
+// lines (80-byte pieces, a cut moved before a run of blanks so that no line
+// ends in a blank unless it holds only blanks). An empty text gives a tag
+// line without value.
+void ReplaceFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
+                      TFieldRef& work, std::string_view tag, std::string_view text);
+
+// Appends the tag line holding the trimmed text (CONT per line break, CONC
+// every 80 bytes) unless a line of the record with this tag already holds
+// exactly the trimmed text, or the text is empty. Nothing is blanked.
+void AddFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
+                  TFieldRef& work, std::string_view tag, std::string_view text);
+
+// Blanks every level-1 group with the first item's tag, then appends the first
+// item as a level-1 line and each further item as a level-2 line. Values are
+// cut to 80 bytes, not trimmed. Nothing happens without items.
+void ReplaceFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
+                       TFieldRef& work, std::span<const TAnything> items);
+
+// Blanks every level-1 group with the tag, appends the tag line with the
+// trimmed value and a level-2 line for each sub-tag whose trimmed sub-value
+// is not empty (events with DATE and PLAC). Values cut to 80 bytes.
+void ReplaceFieldGroup2(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
+                        TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
+                        std::string_view subValue1, std::string_view subTag2, std::string_view subValue2);
+
+// Blanks every level-1 group with the tag, appends the tag line with the
+// trimmed value and all four (five) sub-lines at their levels, empty ones
+// included. Sub-values are cut to 80 bytes, not trimmed.
+void ReplaceFieldGroup4(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
+                        TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
+                        int32_t subLevel1, std::string_view subValue1, std::string_view subTag2, int32_t subLevel2,
+                        std::string_view subValue2, std::string_view subTag3, int32_t subLevel3,
+                        std::string_view subValue3, std::string_view subTag4, int32_t subLevel4,
+                        std::string_view subValue4);
+void ReplaceFieldGroup5(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
+                        TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
+                        int32_t subLevel1, std::string_view subValue1, std::string_view subTag2, int32_t subLevel2,
+                        std::string_view subValue2, std::string_view subTag3, int32_t subLevel3,
+                        std::string_view subValue3, std::string_view subTag4, int32_t subLevel4,
+                        std::string_view subValue4, std::string_view subTag5, int32_t subLevel5,
+                        std::string_view subValue5);
+
+// Blanks every level-1 CHAN group and appends CHAN (level 1), DATE (level 2,
+// today as a GEDCOM date) and TIME (level 3, "HH:mm:ss"), always three lines.
+void StampChange(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
+                 TFieldRef& work);
+
+// The line's value with its CONT (line feed, then the value) and CONC (value
+// without separator) lines joined. The walk follows NextID and stops at the
+// next line of the line's own level; deeper lines of other tags are passed
+// over; a line of a lower level is the last one looked at.
+std::string ReadContinuation(const TFieldRef& line, const TFieldIndex& fields);
+
+// True when writing the line out would show nothing: a blanked line, or a
+// line without value none of whose sub-lines has a value.
+bool IsEmptyField(const TFieldIndex& fields, int32_t line);
+
+// target becomes rest, rest becomes empty.
+void TakeRemainder(std::string& target, std::string& rest);
+
+} // namespace tavlo
