@@ -1,0 +1,106 @@
+// The records in which persons, families, sources, repositories, objects and
+// tree entries travel between the windows, the binding and the helpers.
+// Text fields hold UTF-8; the fields of TPersRec have fixed capacities in
+// bytes (the *Capacity constants), which CopyPersRec and the fillers respect.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavlo {
+
+struct TPersRec {
+    static constexpr std::size_t PersIDCapacity = 10;
+    static constexpr std::size_t NameCapacity = 100;  // names, places, religion, occupation, title ...
+    static constexpr std::size_t DateCapacity = 40;   // dates, change time, age
+
+    std::string PersID;       // 10
+    std::string Surname;      // 100
+    std::string GivenNames;   // 100
+    std::string BirthDate;    // 40, internal date form
+    std::string BirthPlace;   // 100
+    std::string DeathDate;    // 40
+    std::string DeathPlace;   // 100
+    std::string Religion;     // 100
+    std::string Occupation;   // 100
+    std::string BaptismDate;  // 40
+    std::string BaptismPlace; // 100
+    std::string BurialDate;   // 40
+    std::string BurialPlace;  // 100
+    uint8_t Sex = 0;          // 1 "M", 2 "F", 3 "X", 0 anything else
+    std::string ChangeDate;   // 40
+    std::string ChangeTime;   // 40
+    std::string Title;        // 100
+    std::string NamePrefix;   // 100
+    std::string Nickname;     // 100
+    std::string SurnamePrefix; // 100
+    std::string NameSuffix;   // 100
+    std::string CallName;     // 100
+    std::string Age;          // 40, computed from the birth and death dates
+};
+
+// One family of a person; the first marriage is the main one.
+struct TFamDataRec {
+    std::string FamID;
+    std::string MarrDate;
+    std::string MarrDate2;
+    std::string DivDate;
+    std::string MarrPlace;
+    std::string MarrPlace2;
+    std::string DivPlace;
+    int32_t FamOrder = 0;
+    std::string Note;
+    std::string ChangeDate;
+    std::string ChangeTime;
+};
+
+struct TSourceRec {
+    std::string Name; // short name
+    std::string Title;
+    std::string Author;
+    std::string Text;
+    std::string Publication;
+    std::string CitedSource;
+    std::string Repository;
+    std::string RequestName; // the source's identifier
+};
+
+struct TRepoRec {
+    std::string Name;
+    std::string Address;
+    std::string Note;
+};
+
+struct TObjectRec {
+    std::string Title;
+    std::string Note;
+    std::string FileName;
+};
+
+// Person and family IDs handed between windows, binding and helpers.
+using TIntArray = std::vector<int32_t>;
+
+// A node of the family-tree list or a cell of the family-tree grid. The first
+// two numbers name the partners (a person of unrecorded sex stands in both),
+// FamID is the family or 0, NodeMark -1 unmarked and 1 marked.
+struct TPersIDFamIDRec {
+    int32_t SecondPartnerID = 0;
+    int32_t FirstPartnerID = 0;
+    int32_t FamID = 0;
+    int32_t NodeMark = 0;
+};
+
+static_assert(sizeof(TPersIDFamIDRec) == 16);
+
+using TPersIDFamIDRecArray = std::vector<TPersIDFamIDRec>;
+
+// One row of a person-by-person merge.
+struct TTagArray {
+    int32_t PersID = 0;
+    int32_t MatchPersID = -1; // -1: no match
+    int32_t Action = 0;       // 0 take over the data, 1 create as a new person, 2 reject
+};
+
+} // namespace tavlo

@@ -1,0 +1,185 @@
+#include "core/sort_keys.h"
+#include "core/text_utils.h"
+#include "settings_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tavlo {
+namespace {
+
+TEST(EscapeUmlautsForFileName, KeepsOnlyLettersDigitsAndUnderscores)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Müller, Hans.jpg", "M_ue_ller_Hans_jpg"},
+        {"Œuvre", "uvre"},
+        {"Ärger Öl Übel ßä", "_Ae_rger__Oe_l__Ue_bel__ss__ae_"},
+        {"a/b\\c:d*e?", "abcde"},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(EscapeUmlautsForFileName(text), expected) << text;
+}
+
+TEST(TextChecksum, SumsTheBytesOfTheEscapedText)
+{
+    EXPECT_EQ(TextChecksum(""), "0");
+    EXPECT_EQ(TextChecksum("ab"), "195");
+    // The comma is dropped by the escape, the umlaut becomes "_ae_".
+    EXPECT_EQ(TextChecksum("a,b"), TextChecksum("ab"));
+    EXPECT_EQ(TextChecksum("ä"), std::to_string('_' + 'a' + 'e' + '_'));
+}
+
+struct FoldCase {
+    int32_t mode;
+    std::string text;
+    std::string expected;
+};
+
+TEST(FoldUmlauts, FoldsByTheSortOrder)
+{
+    const FoldCase cases[] = {
+        {0, "Müller", "Muller"},
+        {1, "Müller", "Mueller"},
+        {2, "Müller", "Muüller"},
+        {5, "Müller", "Mller"},
+        {-1, "Straße", "Strae"},
+        {0, "Straße", "Strasse"},
+        {1, "Straße", "Strasse"},
+        {2, "Straße", "Straße"},
+        {1, "ÄÖÜäöü", "AEOEUEaeoeue"},
+        {2, "ÄÖÜäöü", "AÄOÖUÜaäoöuü"},
+        {0, "", ""},
+        {0, "Meier", "Meier"},
+        // Removing a letter that sits between a stray lead byte and a stray
+        // second byte forms the letter again, which goes as well.
+        {5, "\xC3" "Ä" "\x84", ""},
+    };
+    for (const FoldCase& c : cases) {
+        std::string s = c.text;
+        FoldUmlauts(s, c.mode);
+        EXPECT_EQ(s, c.expected) << "mode " << c.mode << " text " << c.text;
+    }
+}
+
+TEST(FoldUmlauts, KeepsAtMost1024CharactersBehindAReplacedLetter)
+{
+    std::string s = "Ä" + std::string(2000, 'x');
+    FoldUmlauts(s, 0);
+    EXPECT_EQ(s, "A" + std::string(1024, 'x'));
+
+    // Characters, not bytes: 1100 two-byte characters keep 1024 of them.
+    std::string accents;
+    for (int i = 0; i < 1100; ++i)
+        accents += "é";
+    s = "ü" + accents;
+    FoldUmlauts(s, 1);
+    EXPECT_EQ(s, "ue" + accents.substr(0, 2048));
+
+    // A second umlaut beyond the cut is gone with the rest.
+    s = "Ä" + std::string(1500, 'x') + "Ö";
+    FoldUmlauts(s, 1);
+    EXPECT_EQ(s, "AE" + std::string(1024, 'x'));
+
+    // The Austrian order keeps the whole text.
+    s = "Ä" + std::string(2000, 'x');
+    FoldUmlauts(s, 2);
+    EXPECT_EQ(s, "AÄ" + std::string(2000, 'x'));
+}
+
+// The Austrian order put as the plain series of replacements.
+std::string AustrianByReplaceAll(std::string s)
+{
+    const std::pair<const char*, const char*> steps[] = {
+        {"Ä", "AÄ"}, {"Ö", "OÖ"}, {"Ü", "UÜ"}, {"ä", "aä"}, {"ö", "oö"}, {"ü", "uü"},
+    };
+    for (const auto& [from, to] : steps)
+        ReplaceAllInPlace(from, to, s, true);
+    return s;
+}
+
+// Valid UTF-8 only: on stray bytes the series' random placeholder may join
+// them into letters, which the fold itself never does.
+TEST(FoldUmlauts, AustrianOrderMatchesTheReplacementSeries)
+{
+    const std::vector<std::string> pieces = {"a", "A", "Ä", "ä", "Ö", "Ü", "ö", "ü", "ß", " ", "é", "AÄ"};
+    std::mt19937 rng(7);
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        const int len = static_cast<int>(rng() % 12);
+        for (int i = 0; i < len; ++i)
+            text += pieces[rng() % pieces.size()];
+        std::string folded = text;
+        FoldUmlauts(folded, 2);
+        ASSERT_EQ(folded, AustrianByReplaceAll(text)) << text;
+    }
+}
+
+TEST(SortStringListGerman, SortsByFoldedKeysBytewise)
+{
+    CoreSettingsGuard guard;
+    struct Case {
+        int32_t schema;
+        std::vector<std::string> list;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // 'AErger' sorts before 'Abel' because 'E' is a smaller byte than 'b'.
+        {1, {"Zander", "Ärger", "Abel", "abel"}, {"Ärger", "Abel", "Zander", "abel"}},
+        // 'AÄrger' follows every key of 'A' and an ASCII letter.
+        {2, {"Aal", "Ärger", "Azur", "Bach"}, {"Aal", "Azur", "Ärger", "Bach"}},
+        {0, {"Öl", "Ofen", "Ohr"}, {"Ofen", "Ohr", "Öl"}},
+        {0, {"b", "ab", "a", ""}, {"", "a", "ab", "b"}},
+        {2, {}, {}},
+    };
+    for (const Case& c : cases) {
+        CoreSettings().SortSchema = c.schema;
+        std::vector<std::string> list = c.list;
+        SortStringListGerman(list);
+        EXPECT_EQ(list, c.expected) << "schema " << c.schema;
+    }
+}
+
+TEST(SortStringListGerman, LargeListsComeOutOrderedAndWhole)
+{
+    CoreSettingsGuard guard;
+    const std::vector<std::string> names = {"Müller", "Mueller", "Muller", "Straße", "Strasse", "Meier",
+                                            "Öztürk", "Ochs", "Zander", "abel", "Abel", "Ärger", ""};
+    std::mt19937 rng(11);
+    std::vector<std::string> list;
+    for (int i = 0; i < 5000; ++i)
+        list.push_back(names[rng() % names.size()] + std::to_string(rng() % 7));
+    for (int32_t schema : {0, 1, 2, 9}) {
+        CoreSettings().SortSchema = schema;
+        std::vector<std::string> sorted = list;
+        SortStringListGerman(sorted);
+        const auto key = [schema](std::string s) {
+            FoldUmlauts(s, schema);
+            return s;
+        };
+        for (std::size_t i = 1; i < sorted.size(); ++i)
+            ASSERT_LE(key(sorted[i - 1]), key(sorted[i])) << "schema " << schema << " at " << i;
+        std::vector<std::string> a = sorted, b = list;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        EXPECT_EQ(a, b) << "schema " << schema;
+    }
+}
+
+TEST(SortStringListGerman, EqualKeysUnderDinOne)
+{
+    CoreSettingsGuard guard;
+    CoreSettings().SortSchema = 0;
+    std::vector<std::string> list = {"Strasse", "Straße", "Abt"};
+    SortStringListGerman(list);
+    EXPECT_EQ(list[0], "Abt");
+    std::sort(list.begin() + 1, list.end());
+    EXPECT_EQ(list, (std::vector<std::string>{"Abt", "Strasse", "Straße"}));
+}
+
+} // namespace
+} // namespace tavlo
