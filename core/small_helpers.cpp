@@ -1,0 +1,94 @@
+#include "core/small_helpers.h"
+
+#include "core/core_settings.h"
+#include "core/file_io.h"
+#include "core/ini_file.h"
+#include "core/messages.h"
+
+#include <cstddef>
+
+namespace tavlo {
+
+namespace {
+
+void ReplaceEvery(std::string& text, const std::string& what, const std::string& with)
+{
+    std::size_t pos = 0;
+    while ((pos = text.find(what, pos)) != std::string::npos) {
+        text.replace(pos, what.size(), with);
+        pos += with.size();
+    }
+}
+
+std::string ReadSecretNote(const std::string& key)
+{
+    const TIniFile ini(CoreSettings().SysdataDir + "SECRETS.INI");
+    std::string note = ini.ReadString("Secrets", key, "");
+    // The note is kept on one line with its line breaks written as codes.
+    ReplaceEvery(note, "<#13>", "\r");
+    ReplaceEvery(note, "<#10>", "\n");
+    return note;
+}
+
+} // namespace
+
+std::string ReadPersonSecretNote(const std::string& dataSpace, int32_t persNo)
+{
+    return ReadSecretNote(dataSpace + "_P_" + std::to_string(persNo));
+}
+
+std::string ReadFamilySecretNote(const std::string& dataSpace, int32_t famNo)
+{
+    return ReadSecretNote(dataSpace + "_F_" + std::to_string(famNo));
+}
+
+void SaveTextToFile(const std::string& text, const std::string& fileName)
+{
+    // Lines end at CR, LF or CR LF; a break at the very end starts no further line.
+    std::string data;
+    data.reserve(text.size() + text.size() / 32 + 2);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        data.append(text, start, end - start);
+        data += "\r\n";
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    if (!WriteFileAtomically(fileName, data))
+        ShowMessage("Die Datei \"" + fileName + "\" konnte nicht geschrieben werden.");
+}
+
+std::string ParseCharCodes(const std::string& text)
+{
+    std::string result = text;
+    for (std::size_t hash; (hash = result.find('#')) != std::string::npos;) {
+        std::size_t end = hash + 1;
+        while (end < result.size() && result[end] >= '0' && result[end] <= '9')
+            ++end;
+        if (end == hash + 1)
+            return "ERROR - # without number found!";
+        long long value = 0;
+        for (std::size_t i = hash + 1; i < end; ++i) {
+            value = value * 10 + (result[i] - '0');
+            if (value > 2147483647LL)
+                return "ERROR - can not convert!";
+        }
+        if (value > 255)
+            return "ERROR - number must be a byte!";
+        // A code that gives "#" is found again on the next round and then
+        // fails for want of digits, so "#" itself cannot be written as a code.
+        result.replace(hash, end - hash, 1, static_cast<char>(value));
+    }
+    return result;
+}
+
+bool IsWebLink(const std::string& text)
+{
+    return text.starts_with("http") || text.starts_with("www") || text.starts_with("..");
+}
+
+} // namespace tavlo

@@ -1,0 +1,28 @@
+// Small file and text helpers used by the windows: private notes of persons and
+// families, text files of the exports, character codes and web links.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tavlo {
+
+// The private note of a person or family of the named data space, kept outside
+// the database in SECRETS.INI of the settings folder, with its line breaks
+// restored; empty when there is none.
+std::string ReadPersonSecretNote(const std::string& dataSpace, int32_t persNo);
+std::string ReadFamilySecretNote(const std::string& dataSpace, int32_t famNo);
+
+// Writes the text to the file, every line ended by CR LF (the last one too).
+// A failure is shown to the user and goes no further.
+void SaveTextToFile(const std::string& text, const std::string& fileName);
+
+// Replaces every character code ("#" followed by a decimal number 0..255, as
+// in "#13#10") by its byte; on bad input returns one of the texts beginning
+// with "ERROR - " instead.
+std::string ParseCharCodes(const std::string& text);
+
+// True for texts beginning with "http" or "www" (case-sensitive) or with "..".
+bool IsWebLink(const std::string& text);
+
+} // namespace tavlo

@@ -1,0 +1,147 @@
+#include "core/web_text.h"
+
+#include "core/utf8.h"
+#include "core/version_numbers.h"
+
+#include <curl/curl.h>
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+
+namespace tavlo {
+
+namespace {
+
+constexpr const char* UserAgent = "Tavlo-Service";
+constexpr long TimeoutSeconds = 30;
+
+size_t AppendBody(char* data, size_t size, size_t count, void* userdata)
+{
+    static_cast<std::string*>(userdata)->append(data, size * count);
+    return size * count;
+}
+
+bool HasScheme(const std::string& address)
+{
+    const std::string lower = LowerCase(address);
+    return lower.find("http://") != std::string::npos || lower.find("https://") != std::string::npos
+           || lower.find("ftp://") != std::string::npos;
+}
+
+// The published files always have a path: an address that ends with its
+// host (nothing, a query or a fragment after it instead of a "/") names no
+// file and is not fetched.
+bool HasPath(const std::string& address)
+{
+    const std::size_t scheme = address.find("://");
+    if (scheme == std::string::npos)
+        return false;
+    const std::size_t end = address.find_first_of("/?#", scheme + 3);
+    return end != std::string::npos && address[end] == '/';
+}
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+} // namespace
+
+void InitWebAccess()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string FillAddressTemplate(const std::string& addressTemplate, const std::string& versionDigits)
+{
+    // Filled by hand: a template is a setting, and printf-style formatting of
+    // a text from outside could read arguments that are not there.
+    std::string out;
+    out.reserve(addressTemplate.size() + versionDigits.size());
+    for (std::size_t i = 0; i < addressTemplate.size(); ++i) {
+        if (addressTemplate[i] == '%' && i + 1 < addressTemplate.size()) {
+            if (addressTemplate[i + 1] == 's') {
+                out += versionDigits;
+                ++i;
+                continue;
+            }
+            if (addressTemplate[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+        }
+        out += addressTemplate[i];
+    }
+    return out;
+}
+
+std::string FetchWebText(const std::string& addressTemplate)
+{
+    std::string digits = ProgramVersionInfo().FileVersion;
+    std::erase(digits, '.');
+    std::string text;
+    if (!FetchHttpText(FillAddressTemplate(addressTemplate, digits), text))
+        return {};
+    return text;
+}
+
+bool FetchHttpText(const std::string& address, std::string& text, const std::string& caFile)
+{
+    InitWebAccess();
+    const std::string url = HasScheme(address) ? address : "http://" + address;
+    if (!HasPath(url))
+        return false;
+
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        return false;
+    CURL* h = curl.get();
+    // "Accept" is the one media type; the no-cache lines ask proxies for a
+    // fresh answer (libcurl itself keeps no cache).
+    curl_slist* headers = nullptr;
+    for (const char* line : {"Accept: */*", "Cache-Control: no-cache", "Pragma: no-cache"}) {
+        curl_slist* grown = curl_slist_append(headers, line);
+        if (!grown) {
+            curl_slist_free_all(headers);
+            return false;
+        }
+        headers = grown;
+    }
+    std::unique_ptr<curl_slist, SlistDeleter> headerList(headers);
+
+    std::string body;
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, UserAgent);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, TimeoutSeconds);
+    // Downloads run on more than one thread; signals would reach the wrong one.
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+
+    if (curl_easy_perform(h) != CURLE_OK)
+        return false;
+    long status = 0;
+    if (curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200)
+        return false;
+    text = std::move(body);
+    return true;
+}
+
+} // namespace tavlo

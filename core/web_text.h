@@ -1,0 +1,28 @@
+// Downloads of short texts (the published version, news) from the web.
+#pragma once
+
+#include <string>
+
+namespace tavlo {
+
+// Sets up the download library. The program calls it once at start-up on the
+// main thread, before any download thread runs; further calls do nothing.
+void InitWebAccess();
+
+// Fills the address template ("%s" becomes the program's version digits, 7300
+// for 7.3.0.0, and "%%" a "%") and downloads the text it names; empty when the
+// download failed. Safe to call from several threads at once.
+std::string FetchWebText(const std::string& addressTemplate);
+
+// The template filled as FetchWebText fills it; any other "%" stays as it is.
+std::string FillAddressTemplate(const std::string& addressTemplate, const std::string& versionDigits);
+
+// Downloads the address (http or https; "http://" is put in front when no
+// scheme is given). True when the server answered status 200 and the whole
+// body arrived, which then replaces text; otherwise false and text stays.
+// Redirections are not followed, certificates and host names are verified,
+// and a download that takes more than 30 seconds fails. caFile, when given,
+// names the certificates to trust instead of the system's.
+bool FetchHttpText(const std::string& address, std::string& text, const std::string& caFile = std::string());
+
+} // namespace tavlo
