@@ -1,0 +1,130 @@
+#include "store/person_family_records.h"
+
+#include "store/block_index.h"
+#include "store/line_chain.h"
+#include "store/line_editing.h"
+#include "store/record_append.h"
+
+#include <string>
+#include <vector>
+
+namespace tavlo {
+
+namespace {
+
+bool ValidBlock(const TBlockIndex& blocks, int64_t n)
+{
+    return n >= 0 && static_cast<uint64_t>(n) < blocks.size();
+}
+
+// The lines of a record's chain that belong to it, in order; a line of
+// another record ends them.
+std::vector<int32_t> OwnLines(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t blockNo)
+{
+    std::vector<int32_t> lines;
+    for (int32_t i : RecordLines(blocks, fields, blockNo)) {
+        if (fields[static_cast<std::size_t>(i)].BlockID != blockNo + 1)
+            break;
+        lines.push_back(i);
+    }
+    return lines;
+}
+
+} // namespace
+
+int32_t CreateFamily(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX)
+{
+    try {
+        const int32_t n = NextRecordNumber(blocks, TRecordKind::Family);
+        if (n < 0)
+            return -1;
+        const TLineText lines[] = {{1, "NOTE", std::string()}};
+        const int32_t blockNo =
+            AppendRecord(blocks, fields, blockIDX, "FAM", RecordXref(TRecordKind::Family, n), lines);
+        if (blockNo < 0)
+            return -1;
+        TFieldRef work = EmptyFieldRef();
+        StampChange(blocks, fields, blockIDX, blocks[static_cast<std::size_t>(blockNo)], work);
+        return n;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int32_t CreatePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view givenNames,
+                     std::string_view surname, std::string_view sex)
+{
+    try {
+        const int32_t n = NextRecordNumber(blocks, TRecordKind::Person);
+        if (n < 0)
+            return -1;
+        std::string name;
+        name.reserve(givenNames.size() + surname.size() + 2);
+        name.append(givenNames).append("/").append(surname).append("/");
+        const TLineText lines[] = {
+            {1, "NAME", name},
+            {2, "SURN", std::string(surname)},
+            {2, "GIVN", std::string(givenNames)},
+            {1, "SEX", std::string(sex)},
+        };
+        const std::string xref = RecordXref(TRecordKind::Person, n);
+        const int32_t blockNo = AppendRecord(blocks, fields, blockIDX, "INDI", xref, lines);
+        if (blockNo < 0)
+            return -1;
+        TFieldRef work = EmptyFieldRef();
+        StampChange(blocks, fields, blockIDX, blocks[static_cast<std::size_t>(blockNo)], work);
+        return FindBlockByXref(blockIDX, xref);
+    } catch (...) {
+        return -1;
+    }
+}
+
+void UnlinkPersonFromFamily(TBlockIndex& blocks, TFieldIndex& fields, int32_t famBlock, std::string_view personXref)
+{
+    if (!ValidBlock(blocks, famBlock))
+        return;
+    for (int32_t i : OwnLines(blocks, fields, famBlock)) {
+        TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (f.DataStr == personXref)
+            BlankField(f);
+    }
+}
+
+int32_t DeletePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t persId)
+{
+    try {
+        if (!ValidBlock(blocks, persId) || blocks[static_cast<std::size_t>(persId)].BlockName != "INDI")
+            return -1;
+        const std::vector<int32_t> lines = OwnLines(blocks, fields, persId);
+
+        // Every family link must lead somewhere before anything changes, so a
+        // person is never left half deleted.
+        std::vector<int32_t> families;
+        for (int32_t i : lines) {
+            const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+            if (f.FieldName == "FAMS" || f.FieldName == "FAMC") {
+                const int32_t fam = FindBlockByXref(blockIDX, f.DataStr.view());
+                if (!ValidBlock(blocks, fam))
+                    return -1;
+                families.push_back(fam);
+            }
+        }
+
+        // The empty line makes the deletion count as an unsaved change.
+        AppendEmptyLine(fields);
+        const std::string xref = blocks[static_cast<std::size_t>(persId)].Adress.str();
+        for (int32_t fam : families)
+            UnlinkPersonFromFamily(blocks, fields, fam, xref);
+        for (int32_t i : lines) {
+            TFieldRef& f = fields[static_cast<std::size_t>(i)];
+            BlankField(f);
+            f.NextID = 0;
+        }
+        blocks[static_cast<std::size_t>(persId)].BlockName.assign("INDI-");
+        return 1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // namespace tavlo

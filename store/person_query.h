@@ -1,0 +1,55 @@
+// What the store holds for one person: 22 texts in the order of the fields
+// of a person record, which every person sheet, list, caption and editor
+// starts from.
+#pragma once
+
+#include "store/record_types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavlo {
+
+// The items of the person reply.
+enum TPersItem : int {
+    piID = 0,
+    piSurname,
+    piGivenNames,
+    piBirthDate,
+    piBirthPlace,
+    piDeathDate,
+    piDeathPlace,
+    piReligion,
+    piOccupation,
+    piChristeningDate,
+    piChristeningPlace,
+    piBurialDate,
+    piBurialPlace,
+    piSex,
+    piChangeDate,
+    piChangeTime,
+    piTitle,
+    piNamePrefix,
+    piNickname,
+    piSurnamePrefix,
+    piNameSuffix,
+    piCallName,
+    PersItemCount
+};
+
+// Sets items 0 to 21 of the list (it grows to 22 items when shorter; items
+// beyond stay) for person persId: the ID, surname and given names (SURN and
+// GIVN lines joined with "/", completed from the NAME value), the four life
+// events' dates (internal form) and places, religion, occupation, sex, the
+// change date (internal form) and time, title, name prefix, nickname, surname
+// prefix, name suffix and call name. Values are the stored texts, untrimmed;
+// where several lines qualify, the last one wins.
+// ID 0 gives 0 and a record that is not a person (or an ID outside the
+// array) gives -1, both with the items ID, "NN", "NN" and 19 empty ones. A
+// chain that runs into another record's line gives -1 and leaves the list as
+// it was.
+int32_t GetPersByID(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                    int32_t persId);
+
+} // namespace tavlo

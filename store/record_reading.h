@@ -1,0 +1,94 @@
+// The two rules by which the queries read a record: how its lines are walked
+// and how the lines that belong to an event (birth, death, change stamp ...)
+// are recognised.
+#pragma once
+
+#include "store/line_chain.h"
+#include "store/record_types.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+namespace tavlo {
+
+enum class TWalkEnd {
+    Normal,      // the chain ended (NextID 0, an index outside the array) or the visitor stopped
+    OtherRecord, // a line of another record was met; it was not visited
+};
+
+// Visits the record's lines in chain order: visit(const TFieldRef&, int32_t
+// lineIndex) returns true to go on, false to stop. A line whose BlockID is
+// not the record's index + 1 belongs to another record: it is not visited and
+// the walk ends there. A record index outside the array has no lines.
+template <class Visit>
+TWalkEnd WalkRecordLines(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t blockNo, Visit&& visit)
+{
+    for (int32_t i : RecordLines(blocks, fields, blockNo)) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (f.BlockID != blockNo + 1)
+            return TWalkEnd::OtherRecord;
+        if (!visit(f, i))
+            break;
+    }
+    return TWalkEnd::Normal;
+}
+
+// Tells which watched event a line belongs to, line by line in chain order.
+// An event line (one of the watched tags, at any level) opens its event; the
+// lines one level below it belong to it, until a line at the event's own
+// level or higher ends it (a level-1 line always does). A change stamp's TIME
+// line, one level below its DATE line, belongs to it as well. Blanked lines
+// are fed too: their level still counts.
+class TEventContext {
+public:
+    static constexpr std::size_t MaxEvents = 8;
+
+    // The watched tags; "CHAN" is the change stamp.
+    TEventContext(std::initializer_list<std::string_view> watched)
+    {
+        for (std::string_view tag : watched)
+            if (count_ < MaxEvents)
+                tags_[count_++] = tag;
+    }
+
+    // Starts a new record.
+    void Reset()
+    {
+        level_ = 0;
+        open_ = -1;
+    }
+
+    // Feeds the next line; returns the index (in the watched list) of the
+    // event the line belongs to, -1 when it belongs to none. An event line
+    // itself belongs to none.
+    int Feed(int32_t level, std::string_view tag)
+    {
+        if (level < level_) {
+            level_ = level;
+            if (level_ == 1)
+                open_ = -1;
+        }
+        for (std::size_t k = 0; k < count_; ++k) {
+            if (tags_[k] == tag) {
+                level_ = level + 1;
+                open_ = static_cast<int>(k);
+                return -1;
+            }
+        }
+        if (level != level_ || open_ < 0)
+            return -1;
+        if (tag == "DATE" && tags_[static_cast<std::size_t>(open_)] == "CHAN")
+            level_ = level + 1; // read the TIME line under the stamp's DATE as well
+        return open_;
+    }
+
+private:
+    std::array<std::string_view, MaxEvents> tags_{};
+    std::size_t count_ = 0;
+    int32_t level_ = 0;
+    int open_ = -1;
+};
+
+} // namespace tavlo
