@@ -94,12 +94,12 @@ const std::vector<TExportEntry>& ExportTable()
         {"_GGetRepoNames@12", "GGetRepoNames", nullptr},
         {"_GGetSourceByName@16", "GGetSourceByName", nullptr},
         {"_GGetSourceNames@12", "GGetSourceNames", nullptr},
-        {"_GImpErrLineNo@0", "GImpErrLineNo", nullptr},
+        {"_GImpErrLineNo@0", "GImpErrLineNo", reinterpret_cast<void*>(&GImpErrLineNo)},
         {"_GImpLoadBackUpFile@12", "GImpLoadBackUpFile", reinterpret_cast<void*>(&GImpLoadBackUpFile)},
-        {"_GImpLoadFile@12", "GImpLoadFile", nullptr},
+        {"_GImpLoadFile@12", "GImpLoadFile", reinterpret_cast<void*>(&GImpLoadFile)},
         {"_GImpMergeSpaces@8", "GImpMergeSpaces", nullptr},
         {"_GImpMergeSpacesEX@12", "GImpMergeSpacesEX", nullptr},
-        {"_GImpReplace@4", "GImpReplace", nullptr},
+        {"_GImpReplace@4", "GImpReplace", reinterpret_cast<void*>(&GImpReplace)},
         {"_GInit@16", "GInit", reinterpret_cast<void*>(&GInit)},
         {"_GIsDBChanged@4", "GIsDBChanged", reinterpret_cast<void*>(&GIsDBChanged)},
         {"_GMapSourceName@12", "GMapSourceName", nullptr},
@@ -119,7 +119,7 @@ const std::vector<TExportEntry>& ExportTable()
         {"_GSaveDB@12", "GSaveDB", reinterpret_cast<void*>(&GSaveDB)},
         {"_GSaveDBAsGedCom@16", "GSaveDBAsGedCom", nullptr},
         {"_GSavePersonsAsGedCom@20", "GSavePersonsAsGedCom", nullptr},
-        {"_GSynImport@8", "GSynImport", nullptr},
+        {"_GSynImport@8", "GSynImport", reinterpret_cast<void*>(&GSynImport)},
     };
     return table;
 }

@@ -44,6 +44,15 @@ TAVLO_EXPORT int32_t GSaveDB(const char* name, const char* folder, const char* s
 TAVLO_EXPORT int32_t GBackUpDB(const char* name, const char* folder, int32_t prune, TavloApplication* app);
 TAVLO_EXPORT int32_t GImpLoadBackUpFile(const char* name, const char* blockFile, const char* fieldFile);
 
+/* GEDCOM import */
+TAVLO_EXPORT int32_t GImpLoadFile(const char* path, int32_t unused);
+TAVLO_EXPORT int32_t GImpErrLineNo(void);
+TAVLO_EXPORT int32_t GImpReplace(const char* name, int32_t rememberForDeletion);
+TAVLO_EXPORT int32_t GSynImport(void* a, void* b);
+/* The two files that GImpReplace with flag 1 replaced, to be deleted when the
+ * program ends; -1 when there are none. */
+TAVLO_EXPORT int32_t GGetDeleteAtExitFiles(char* blockBuffer, int32_t blockSize, char* fieldBuffer, int32_t fieldSize);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,480 @@
+// GEDCOM import: a file is read line by line and written record by record into
+// the data space "_import_"; replacing then puts those files in place of a
+// data space.
+#include "library/export_frame.h"
+#include "library/gedcom_reader.h"
+#include "library/space_files.h"
+#include "library/tavlo_exports.h"
+
+#include "core/charsets.h"
+#include "core/file_io.h"
+#include "core/messages.h"
+#include "core/utf8.h"
+#include "core/version_numbers.h"
+#include "store/record_files.h"
+#include "store/record_types.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <unistd.h>
+
+using namespace tavlo;
+
+namespace tavlo {
+
+std::string& DeleteAtExitBlockRefFile()
+{
+    static std::string path;
+    return path;
+}
+
+std::string& DeleteAtExitFieldRefFile()
+{
+    static std::string path;
+    return path;
+}
+
+namespace {
+
+// Character sets named by the header's CHAR line.
+enum class ECharSet { None, Ansi, Utf8, Unicode, Ansel, IbmPc };
+
+ECharSet CharSetOf(const std::string& value)
+{
+    std::string name;
+    for (char c : UpperCase(value))
+        if (c != ' ' && c != '\t')
+            name += c;
+    if (name == "ANSI")
+        return ECharSet::Ansi;
+    if (name == "UTF-8" || name == "UTF8")
+        return ECharSet::Utf8;
+    if (name == "UNICODE")
+        return ECharSet::Unicode;
+    if (name == "ANSEL")
+        return ECharSet::Ansel;
+    if (name == "IBMPC" || name == "ASCII")
+        return ECharSet::IbmPc;
+    return ECharSet::None;
+}
+
+// Every stored line is UTF-8: a line that is valid UTF-8 already stays as it
+// is; any other goes through the converter of the file's character set, and
+// through Windows-1252 where the set is unknown or not yet named.
+void ToUtf8(std::string& line, ECharSet set)
+{
+    if (IsValidUtf8(line))
+        return;
+    switch (set) {
+    case ECharSet::Ansel:
+        ConvertAnselLine(line);
+        break;
+    case ECharSet::IbmPc:
+        ConvertIbmPcLine(line);
+        break;
+    case ECharSet::Unicode:
+        ConvertUnicodeLine(line);
+        break;
+    default:
+        ConvertAnsiLine(line);
+        break;
+    }
+}
+
+bool IsBlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) < 33;
+}
+
+std::string TrimControls(const std::string& s)
+{
+    std::size_t a = 0, b = s.size();
+    while (a < b && IsBlankOrControl(s[a]))
+        ++a;
+    while (b > a && IsBlankOrControl(s[b - 1]))
+        --b;
+    return s.substr(a, b - a);
+}
+
+struct TImportError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Writes records and lines to the two files. A record stays in memory until
+// its first line is known; a line until the next line of its record is, so
+// each is written once, in file order.
+class TImportWriter {
+public:
+    bool Open(const std::string& blockPath, const std::string& fieldPath)
+    {
+        blocks_ = std::fopen(blockPath.c_str(), "wb");
+        fields_ = std::fopen(fieldPath.c_str(), "wb");
+        if (blocks_ != nullptr)
+            std::setvbuf(blocks_, nullptr, _IOFBF, 1 << 16);
+        if (fields_ != nullptr)
+            std::setvbuf(fields_, nullptr, _IOFBF, 1 << 20);
+        return blocks_ != nullptr && fields_ != nullptr;
+    }
+
+    bool Close()
+    {
+        bool ok = FlushRecord();
+        if (blocks_ != nullptr)
+            ok = std::fclose(blocks_) == 0 && ok;
+        if (fields_ != nullptr)
+            ok = std::fclose(fields_) == 0 && ok;
+        blocks_ = fields_ = nullptr;
+        return ok;
+    }
+
+    ~TImportWriter()
+    {
+        if (blocks_ != nullptr)
+            std::fclose(blocks_);
+        if (fields_ != nullptr)
+            std::fclose(fields_);
+    }
+
+    void StartRecord(const std::string& tag, const std::string& xref)
+    {
+        if (!FlushRecord())
+            throw TImportError("write error");
+        block_ = EmptyBlockRef();
+        block_.BlockName.assign(tag);
+        block_.Adress.assign(xref);
+        block_.FieldID = -1;
+        haveBlock_ = true;
+        ++blockCount_;
+    }
+
+    // Writes one line of the current record; values over 192 bytes are
+    // continued in CONC lines one level deeper.
+    void AddLine(const std::string& tag, int32_t level, std::string_view value)
+    {
+        if (!haveBlock_)
+            throw TImportError("line without record");
+        if (value.size() <= 192) {
+            PutLine(tag, level, value);
+            return;
+        }
+        // Pieces of 177 bytes; a piece that would end with a blank leaves
+        // it to the next one, and no piece splits a character.
+        bool first = true;
+        while (!value.empty()) {
+            std::size_t n = Utf8CutPoint(value, 177);
+            if (n == 0)
+                n = std::min<std::size_t>(value.size(), 177);
+            if (n > 1 && n < value.size() && value[n - 1] == ' ')
+                --n;
+            PutLine(first ? tag : std::string("CONC"), first ? level : level + 1, value.substr(0, n));
+            value.remove_prefix(n);
+            first = false;
+        }
+    }
+
+private:
+    void PutLine(const std::string& tag, int32_t level, std::string_view value)
+    {
+        const auto index = static_cast<int32_t>(lineCount_);
+        if (haveLine_) {
+            line_.NextID = index;
+            WriteLine();
+        } else {
+            block_.FieldID = index;
+        }
+        line_ = EmptyFieldRef();
+        line_.BlockID = static_cast<int32_t>(blockCount_);
+        line_.FieldName.assign(tag);
+        line_.Level = level;
+        line_.DataStr.assign(value);
+        line_.NextID = 0;
+        haveLine_ = true;
+        ++lineCount_;
+    }
+
+    void WriteLine()
+    {
+        if (std::fwrite(&line_, sizeof line_, 1, fields_) != 1)
+            throw TImportError("write error");
+        haveLine_ = false;
+    }
+
+    bool FlushRecord()
+    {
+        if (haveLine_) {
+            if (std::fwrite(&line_, sizeof line_, 1, fields_) != 1)
+                return false;
+            haveLine_ = false;
+        }
+        if (haveBlock_) {
+            if (std::fwrite(&block_, sizeof block_, 1, blocks_) != 1)
+                return false;
+            haveBlock_ = false;
+        }
+        return true;
+    }
+
+    std::FILE* blocks_ = nullptr;
+    std::FILE* fields_ = nullptr;
+    TBlockRef block_{};
+    TFieldRef line_{};
+    bool haveBlock_ = false;
+    bool haveLine_ = false;
+    std::size_t blockCount_ = 0;
+    std::size_t lineCount_ = 0;
+};
+
+// Resolves a FILE value beside the GEDCOM file; "\" counts as a separator.
+std::string ResolveFilePath(const std::string& gedcomFolder, const std::string& value)
+{
+    std::string v = value;
+    for (auto& c : v)
+        if (c == '\\')
+            c = '/';
+    std::string candidate = v.size() > 0 && v[0] == '/' ? v : gedcomFolder + v;
+    for (std::size_t p; (p = candidate.find("/./")) != std::string::npos;)
+        candidate.erase(p, 2);
+    if (candidate.compare(0, 2, "./") == 0)
+        candidate.erase(0, 2);
+    if (!v.empty() && FileExists(candidate))
+        return candidate;
+    return value;
+}
+
+struct TParsedLine {
+    int32_t Level = -1;
+    std::string Tag;
+    std::string Value;
+};
+
+// "<level> <tag> <value>": the level is the leading digits, the value what
+// follows the tag after one separating blank.
+TParsedLine ParseLine(const std::string& line)
+{
+    TParsedLine p;
+    std::size_t i = 0;
+    if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
+        int32_t level = 0;
+        while (i < line.size() && line[i] >= '0' && line[i] <= '9' && level < 100000)
+            level = level * 10 + (line[i++] - '0');
+        p.Level = level;
+    } else {
+        i = 1;
+    }
+    while (i < line.size() && IsBlankOrControl(line[i]))
+        ++i;
+    const std::size_t tagEnd = line.find(' ', i);
+    if (tagEnd == std::string::npos) {
+        p.Tag = line.substr(std::min(i, line.size()));
+        return p;
+    }
+    p.Tag = line.substr(i, tagEnd - i);
+    p.Value = line.substr(tagEnd + 1);
+    return p;
+}
+
+int32_t ImportFile(TDBDefaults& db, const std::string& path)
+{
+    std::error_code ec;
+    if (!db.RootPath.empty())
+        std::filesystem::create_directories(db.RootPath, ec);
+    if (!db.RootPath.empty() && !std::filesystem::is_directory(db.RootPath, ec))
+        return -1;
+    const std::string blockPath = BlockFilePath(db.RootPath, kImportSpace);
+    const std::string fieldPath = FieldFilePath(db.RootPath, kImportSpace);
+    ::unlink(blockPath.c_str());
+    ::unlink(fieldPath.c_str());
+
+    TImportWriter writer;
+    if (!writer.Open(blockPath, fieldPath))
+        return -1;
+
+    TGedcomLineReader reader;
+    std::string line;
+    if (!reader.Open(path) || !reader.ReadLine(line)) {
+        if (reader.Failed() || !FileExists(path)) {
+            ReportError("Die Datei " + path + " kann nicht geöffnet werden.");
+            db.ImportErrorLine = 0;
+            writer.Close();
+            return 0;
+        }
+    }
+    const std::string gedcomFolder = [&] {
+        const auto slash = path.rfind('/');
+        return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    }();
+    const std::string programVersion = ProgramVersionInfo().FileVersion;
+
+    int32_t lineNo = 1;
+    ECharSet charSet = ECharSet::None;
+    bool inHeader = true, inSourceGroup = false, inGedcGroup = false;
+    try {
+        const auto head = line.find("0 HEAD");
+        if (head == std::string::npos)
+            throw TImportError("no header");
+        line.erase(0, head);
+        bool more = true;
+        while (more) {
+            std::string work = line;
+            std::size_t front = 0;
+            while (front < work.size() && IsBlankOrControl(work[front]))
+                ++front;
+            work.erase(0, front);
+            if (TrimControls(work) == "0 TRLR")
+                break;
+            if (!work.empty()) {
+                if (inHeader && work[0] == '0' && work.compare(0, 6, "0 HEAD") != 0)
+                    inHeader = inSourceGroup = inGedcGroup = false;
+                TParsedLine p = ParseLine(work);
+                if (inHeader && p.Level == 1) {
+                    inSourceGroup = p.Tag == "SOUR";
+                    inGedcGroup = p.Tag == "GEDC";
+                    if (p.Tag == "CHAR")
+                        charSet = CharSetOf(p.Value);
+                }
+                if (inHeader && p.Level == 2 && p.Tag == "VERS") {
+                    if (inSourceGroup) {
+                        p.Value = programVersion;
+                        inSourceGroup = false;
+                    } else if (inGedcGroup) {
+                        inGedcGroup = false;
+                        const std::string v = TrimControls(p.Value);
+                        if (!v.empty() && v[0] != '5') {
+                            ShowMessage("Invalid Gedcom-File! The expected version is 5.x, found was " +
+                                        v.substr(0, static_cast<std::size_t>(Utf8SequenceLength(static_cast<unsigned char>(v[0])))) + ".x");
+                            throw TImportError("Versionerror");
+                        }
+                    }
+                }
+                if (p.Level == 0) {
+                    std::string rest = TrimControls(work.substr(1));
+                    std::string xref;
+                    if (!rest.empty() && rest[0] == '@') {
+                        const auto sp = rest.find(' ');
+                        xref = rest.substr(0, sp);
+                        rest = sp == std::string::npos ? std::string() : TrimControls(rest.substr(sp));
+                    }
+                    const auto sp = rest.find(' ');
+                    const std::string tag = rest.substr(0, sp);
+                    const std::string text = sp == std::string::npos ? std::string() : TrimControls(rest.substr(sp));
+                    writer.StartRecord(tag, xref);
+                    if (!text.empty())
+                        writer.AddLine("CONT", 1, text);
+                } else {
+                    if (p.Tag == "FILE")
+                        p.Value = ResolveFilePath(gedcomFolder, p.Value);
+                    writer.AddLine(p.Tag, p.Level, p.Value);
+                }
+            }
+            more = reader.ReadLine(line);
+            if (more) {
+                if (!reader.Decoded())
+                    ToUtf8(line, charSet);
+                ++lineNo;
+            }
+        }
+        if (reader.Failed())
+            throw TImportError("read error");
+        if (!writer.Close())
+            throw TImportError("write error");
+    } catch (const std::exception&) {
+        writer.Close();
+        db.ImportErrorLine = lineNo;
+        return -lineNo;
+    }
+    db.ImportErrorLine = -lineNo;
+    return lineNo;
+}
+
+} // namespace
+
+} // namespace tavlo
+
+extern "C" {
+
+int32_t GImpLoadFile(const char* path, int32_t)
+{
+    return RunExport(-1, [&](TDBDefaults& db) { return ImportFile(db, Text(path)); });
+}
+
+int32_t GImpErrLineNo(void)
+{
+    TDBDefaults* db = DB();
+    return db ? db->ImportErrorLine : 0;
+}
+
+int32_t GSynImport(void*, void*)
+{
+    return -1;
+}
+
+int32_t GImpReplace(const char* name, int32_t rememberForDeletion)
+{
+    return RunExport(-1, [&](TDBDefaults& db) -> int32_t {
+        if (Library().SpaceIsReadOnly)
+            return -1;
+        const std::string space = Text(name);
+        if (!IsUsableSpaceName(space))
+            return -1;
+        const std::string importBlock = BlockFilePath(db.RootPath, kImportSpace);
+        const std::string importField = FieldFilePath(db.RootPath, kImportSpace);
+        if (!FileExists(importBlock) || !FileExists(importField)) {
+            ReportError("Die importierten Daten wurden nicht gefunden.");
+            return -1;
+        }
+        std::string onDisk = FindSpaceOnDisk(db.RootPath, space);
+        if (onDisk.empty())
+            onDisk = space;
+        const std::string block = BlockFilePath(db.RootPath, onDisk);
+        const std::string field = FieldFilePath(db.RootPath, onDisk);
+        // The old files step aside and come back when the new ones cannot
+        // take their place; they go only after success.
+        const std::string blockAside = block + ".replaced~";
+        const std::string fieldAside = field + ".replaced~";
+        const bool hadBlock = FileExists(block) && std::rename(block.c_str(), blockAside.c_str()) == 0;
+        const bool hadField = FileExists(field) && std::rename(field.c_str(), fieldAside.c_str()) == 0;
+        auto restore = [&] {
+            if (hadBlock)
+                std::rename(blockAside.c_str(), block.c_str());
+            if (hadField)
+                std::rename(fieldAside.c_str(), field.c_str());
+        };
+        if (FileExists(block) || FileExists(field)) {
+            restore();
+            ReportError("Die Datenbank " + space + " kann nicht ersetzt werden.");
+            return -1;
+        }
+        if (std::rename(importBlock.c_str(), block.c_str()) != 0) {
+            restore();
+            ReportError("Die Datenbank " + space + " kann nicht ersetzt werden.");
+            return -1;
+        }
+        if (std::rename(importField.c_str(), field.c_str()) != 0) {
+            std::rename(block.c_str(), importBlock.c_str());
+            restore();
+            ReportError("Die Datenbank " + space + " kann nicht ersetzt werden.");
+            return -1;
+        }
+        if (hadBlock)
+            ::unlink(blockAside.c_str());
+        if (hadField)
+            ::unlink(fieldAside.c_str());
+        if (rememberForDeletion == 1) {
+            DeleteAtExitBlockRefFile() = block;
+            DeleteAtExitFieldRefFile() = field;
+        }
+        if (!LoadAlways(db, name))
+            ReportError("Die Datenbank " + space + " konnte nicht geladen werden.");
+        return 0;
+    });
+}
+
+int32_t GGetDeleteAtExitFiles(char* blockBuffer, int32_t blockSize, char* fieldBuffer, int32_t fieldSize)
+{
+    CopyReply(DeleteAtExitBlockRefFile(), blockBuffer, blockSize);
+    CopyReply(DeleteAtExitFieldRefFile(), fieldBuffer, fieldSize);
+    return DeleteAtExitBlockRefFile().empty() ? -1 : 0;
+}
+
+} // extern "C"

@@ -1,0 +1,208 @@
+#include "core/file_io.h"
+#include "core/utf8.h"
+#include "core/messages.h"
+#include "core/tests/temp_folder.h"
+#include "core/version_numbers.h"
+#include "library/export_frame.h"
+#include "library/space_files.h"
+#include "library/tavlo_exports.h"
+#include "store/line_chain.h"
+#include "store/record_files.h"
+#include "store/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tavlo;
+using namespace tavlo::testing;
+
+namespace {
+
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
+        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
+        SetMessageSink([this](const std::string& t) { messages.push_back(t); });
+    }
+    void TearDown() override { SetMessageSink(nullptr); }
+
+    std::string Write(const std::string& name, const std::string& content)
+    {
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(WriteFileAtomically(path, content));
+        return path;
+    }
+
+    // Imports and loads the result as data space "Imp".
+    int32_t Import(const std::string& path)
+    {
+        const int32_t r = GImpLoadFile(path.c_str(), 0);
+        if (r > 0)
+            EXPECT_EQ(GImpReplace("Imp", 0), 0);
+        return r;
+    }
+
+    TSpace Loaded()
+    {
+        TSpace s;
+        s.BlockIndex = DB()->BlockIndex;
+        s.FieldIndex = DB()->FieldIndex;
+        s.BlockIDX = DB()->BlockIDX;
+        return s;
+    }
+
+    TempFolder dir;
+    std::vector<std::string> messages;
+};
+
+const char* kSmall = "0 HEAD\n1 SOUR Other\n2 VERS 1.0\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                     "0 @I1@ INDI\n1 NAME  Hans  /Meier/  \n1 SEX M\n0 @N1@ NOTE Hello\n1 CONC  world\n0 TRLR\n";
+
+} // namespace
+
+TEST_F(ImportTest, LineEndsGiveTheSameRecords)
+{
+    std::string lf = kSmall, cr = kSmall, crlf;
+    for (auto& c : cr)
+        if (c == '\n')
+            c = '\r';
+    for (char c : lf) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    std::string first;
+    for (const std::string& content : {lf, cr, crlf, "\xEF\xBB\xBF" + lf}) {
+        const int32_t r = Import(Write("small.ged", content));
+        EXPECT_EQ(r, 12);
+        EXPECT_EQ(GImpErrLineNo(), -12);
+        const std::string text = SpaceText(Loaded());
+        if (first.empty())
+            first = text;
+        EXPECT_EQ(text, first);
+    }
+    TSpace s = Loaded();
+    ASSERT_EQ(s.BlockIndex.size(), 3u);
+    // The header's source version becomes the program's own.
+    EXPECT_EQ(RecordText(s, 0)[1], "2 VERS " + ProgramVersionInfo().FileVersion);
+    EXPECT_EQ(RecordText(s, 0)[3], "2 VERS 5.5.1");
+    // One separating blank only; trailing blanks stay.
+    EXPECT_EQ(s.FieldIndex[static_cast<std::size_t>(s.BlockIndex[1].FieldID)].DataStr.str(), " Hans  /Meier/  ");
+    // Text on the level-0 line becomes the first CONT line.
+    EXPECT_EQ(s.BlockIndex[2].Adress.str(), "@N1@");
+    EXPECT_EQ(RecordText(s, 2), (std::vector<std::string>{"1 CONT Hello", "1 CONC  world"}));
+}
+
+TEST_F(ImportTest, LongValuesSplitIntoConcLinesWithoutSplittingCharacters)
+{
+    const std::string value(400, 'x');
+    std::string umlauts;
+    for (int i = 0; i < 150; ++i)
+        umlauts += "ä";
+    std::string blanky(176, 'y');
+    blanky += " tail" + std::string(100, 'z');
+    Import(Write("long.ged", "0 HEAD\n0 @I1@ INDI\n1 NOTE " + value + "\n1 NOTE " + umlauts + "\n1 NOTE " + blanky +
+                                     "\n0 TRLR\n"));
+    TSpace s = Loaded();
+    std::vector<std::pair<std::string, std::size_t>> lines;
+    for (int32_t i : RecordLines(s.BlockIndex, s.FieldIndex, 1)) {
+        const auto& f = s.FieldIndex[static_cast<std::size_t>(i)];
+        lines.emplace_back(std::to_string(f.Level) + f.FieldName.str(), f.DataStr.size());
+        EXPECT_TRUE(IsValidUtf8(f.DataStr.view()));
+    }
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], (std::pair<std::string, std::size_t>{"1NOTE", 177}));
+    EXPECT_EQ(lines[1], (std::pair<std::string, std::size_t>{"2CONC", 177}));
+    EXPECT_EQ(lines[2], (std::pair<std::string, std::size_t>{"2CONC", 46}));
+    EXPECT_EQ(lines[3], (std::pair<std::string, std::size_t>{"1NOTE", 176})); // 88 umlauts
+    EXPECT_EQ(lines[4], (std::pair<std::string, std::size_t>{"2CONC", 124}));
+    EXPECT_EQ(lines[5], (std::pair<std::string, std::size_t>{"1NOTE", 176})); // the blank goes on
+    EXPECT_EQ(lines[6], (std::pair<std::string, std::size_t>{"2CONC", 105}));
+    EXPECT_EQ(s.FieldIndex[static_cast<std::size_t>(s.FieldIndex[static_cast<std::size_t>(s.BlockIndex[1].FieldID)].NextID)].Level, 2);
+}
+
+TEST_F(ImportTest, FailuresGiveTheirResults)
+{
+    // Missing file: 0, message.
+    EXPECT_EQ(GImpLoadFile(dir.File("missing.ged").c_str(), 0), 0);
+    EXPECT_EQ(GImpErrLineNo(), 0);
+    EXPECT_FALSE(messages.empty());
+    // No header in the first line.
+    EXPECT_EQ(GImpLoadFile(Write("nohead.ged", "0 @I1@ INDI\n0 TRLR\n").c_str(), 0), -1);
+    EXPECT_EQ(GImpErrLineNo(), 1);
+    EXPECT_EQ(GImpLoadFile(Write("empty.ged", "").c_str(), 0), -1);
+    // GEDCOM 7.
+    messages.clear();
+    EXPECT_EQ(GImpLoadFile(Write("v7.ged", "0 HEAD\n1 GEDC\n2 VERS 7.0\n0 TRLR\n").c_str(), 0), -3);
+    EXPECT_EQ(GImpErrLineNo(), 3);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Invalid Gedcom-File! The expected version is 5.x, found was 7.x");
+    // The data space is untouched by a failed import.
+    EXPECT_EQ(GSynImport(nullptr, nullptr), -1);
+}
+
+TEST_F(ImportTest, TrailerOnlyAsItsOwnLineAndLastLineWithoutTrailerKept)
+{
+    Import(Write("t.ged", "0 HEAD\n0 @N1@ NOTE see 0 TRLR here\n1 CONT more\n0 @I1@ INDI\n1 SEX F"));
+    TSpace s = Loaded();
+    ASSERT_EQ(s.BlockIndex.size(), 3u);
+    EXPECT_EQ(RecordText(s, 1), (std::vector<std::string>{"1 CONT see 0 TRLR here", "1 CONT more"}));
+    EXPECT_EQ(RecordText(s, 2), (std::vector<std::string>{"1 SEX F"}));
+}
+
+TEST_F(ImportTest, TwoDigitLevelsAndFilePaths)
+{
+    std::filesystem::create_directories(dir.File("pics"));
+    ASSERT_TRUE(WriteFileAtomically(dir.File("pics/bild.jpg"), "jpg"));
+    Import(Write("f.ged", "0 HEAD\n0 @O1@ OBJE\n1 FILE pics\\bild.jpg\n1 FILE ./pics/bild.jpg\n1 FILE fehlt\\nix.jpg\n"
+                          "12 _DEEP x\n0 TRLR\n"));
+    TSpace s = Loaded();
+    EXPECT_EQ(RecordText(s, 1), (std::vector<std::string>{"1 FILE " + dir.File("pics/bild.jpg"),
+                                                            "1 FILE " + dir.File("pics/bild.jpg"),
+                                                            "1 FILE fehlt\\nix.jpg", "12 _DEEP x"}));
+}
+
+TEST_F(ImportTest, ReplaceRemembersFilesAndKeepsOldPairOnFailure)
+{
+    ASSERT_GT(GImpLoadFile(Write("a.ged", kSmall).c_str(), 0), 0);
+    ASSERT_EQ(GImpReplace("Ziel", 1), 0);
+    char block[512], field[512];
+    ASSERT_EQ(GGetDeleteAtExitFiles(block, sizeof block, field, sizeof field), 0);
+    EXPECT_EQ(std::string(block), BlockFilePath(dir.Path(), "Ziel"));
+    EXPECT_EQ(std::string(field), FieldFilePath(dir.Path(), "Ziel"));
+    EXPECT_EQ(GDsCntPers("Ziel"), 1);
+    // No import files: the data space keeps its files.
+    EXPECT_EQ(GImpReplace("Ziel", 0), -1);
+    EXPECT_TRUE(SpaceFilesExist(dir.Path(), "Ziel"));
+    Library().SpaceIsReadOnly = true;
+    EXPECT_EQ(GImpReplace("Ziel", 0), -1);
+    Library().SpaceIsReadOnly = false;
+}
+
+TEST_F(ImportTest, EncodingsDecodeToUtf8)
+{
+    // UTF-16 with a BOM that contradicts its CHAR line: the BOM wins.
+    const std::u16string text = u"0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Jörg /Müller/\n0 TRLR\n";
+    for (bool bigEndian : {false, true}) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t u : text) {
+            const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+            bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        Import(Write("u16.ged", bytes));
+        EXPECT_EQ(RecordText(Loaded(), 1)[0], "1 NAME Jörg /Müller/");
+    }
+    // 8-bit: valid UTF-8 lines stay; others follow the CHAR line; unknown
+    // CHAR names and lines before the CHAR line read as Windows-1252.
+    Import(Write("ansi.ged", "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME J\xF6rg /M\xFCller/\n1 NOTE schon UTF-8: ä\n0 TRLR\n"));
+    EXPECT_EQ(RecordText(Loaded(), 1), (std::vector<std::string>{"1 NAME Jörg /Müller/", "1 NOTE schon UTF-8: ä"}));
+    Import(Write("ibm.ged", "0 HEAD\n1 CHAR IBM WINDOWS\n0 @I1@ INDI\n1 NAME Fr\xE9mont\n0 TRLR\n"));
+    EXPECT_EQ(RecordText(Loaded(), 1)[0], "1 NAME Frémont");
+    Import(Write("ibmpc.ged", "0 HEAD\n1 CHAR IbmPc\n0 @I1@ INDI\n1 NAME Fr\x82mont\n0 TRLR\n"));
+    EXPECT_EQ(RecordText(Loaded(), 1)[0], "1 NAME Frémont");
+    Import(Write("ansel.ged", "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME M\xE8uller\n0 TRLR\n"));
+    EXPECT_EQ(RecordText(Loaded(), 1)[0], "1 NAME Müller");
+}
