@@ -87,10 +87,11 @@ void NoteBlock(const Block& block, int32_t i, int32_t& firstPersBlock, int32_t& 
 // Reads a block file of one layout record by record. Raises EInOutError when
 // the file cannot be opened; returns false when a record cannot be read or
 // shows a tag length above maxTagLen.
-template <typename Block>
-bool ReadBlocks(const std::string& path, std::vector<Block>& blocks, int32_t& firstPersBlock,
+template <typename Array>
+bool ReadBlocks(const std::string& path, Array& blocks, int32_t& firstPersBlock,
                 int32_t& firstFamBlock, int32_t& lastPersBlock, TBlockIDX& idx, unsigned maxTagLen)
 {
+    using Block = typename Array::value_type;
     firstPersBlock = 0;
     firstFamBlock = 0;
     lastPersBlock = 0;
@@ -113,9 +114,10 @@ bool ReadBlocks(const std::string& path, std::vector<Block>& blocks, int32_t& fi
     return true;
 }
 
-template <typename Field>
-bool ReadFields(const std::string& path, std::vector<Field>& fields, int32_t& lineCount, unsigned maxTagLen)
+template <typename Array>
+bool ReadFields(const std::string& path, Array& fields, int32_t& lineCount, unsigned maxTagLen)
 {
+    using Field = typename Array::value_type;
     TDataFile file(path);
     const std::size_t n = file.Size() / sizeof(Field);
     fields.clear();

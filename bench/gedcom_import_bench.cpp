@@ -1,0 +1,59 @@
+// GEDCOM import of a large generated file (and of Queen.ged from the corpus)
+// followed by replacing a data space with the result.
+//   gen_gedcom.py 100000 > /tmp/gen100k.ged
+//   TAVLO_BENCH_GEDCOM=/tmp/gen100k.ged build-bench/bench/gedcom_import_bench
+#include "library/tavlo_exports.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string Folder()
+{
+    static const std::string folder = [] {
+        std::string templ = (std::filesystem::temp_directory_path() / "tavlo-import-bench-XXXXXX").string();
+        ::mkdtemp(templ.data());
+        return templ + "/";
+    }();
+    return folder;
+}
+
+void Import(benchmark::State& state, const std::string& file, bool replace)
+{
+    if (file.empty() || !std::filesystem::exists(file)) {
+        state.SkipWithError("GEDCOM file not found");
+        return;
+    }
+    GInit(0, 3, 1000, ".");
+    GDatabase(Folder().c_str(), "", "", "");
+    for (auto _ : state) {
+        const int32_t lines = GImpLoadFile(file.c_str(), 0);
+        if (lines <= 0)
+            state.SkipWithError("import failed");
+        if (replace && GImpReplace("Bench", 0) != 0)
+            state.SkipWithError("replace failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
+}
+
+void BM_ImportGenerated(benchmark::State& state)
+{
+    const char* file = std::getenv("TAVLO_BENCH_GEDCOM");
+    Import(state, file ? file : "/tmp/gen100k.ged", state.range(0) != 0);
+}
+BENCHMARK(BM_ImportGenerated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ImportQueen(benchmark::State& state)
+{
+    Import(state, std::string(TAVLO_TESTDATA_DIR) + "/gedcom/D-Jeffrey-gedcom-samples/Queen.ged", false);
+}
+BENCHMARK(BM_ImportQueen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
