@@ -1,0 +1,211 @@
+#include "store/associations.h"
+
+#include "core/utf8.h"
+#include "store/block_index.h"
+#include "store/line_chain.h"
+#include "store/line_editing.h"
+
+#include <array>
+#include <string_view>
+
+namespace tavlo {
+
+namespace {
+
+// What tells one kind of association from the other.
+struct TAssociationKind {
+    std::string_view HolderTag;               // the record that holds the link
+    std::string_view LinkTag;                 // the level-1 link line
+    std::string_view WrittenRelation;         // the RELA value this program writes
+    std::array<std::string_view, 3> Relations; // RELA values read, in upper case ("" unused)
+};
+
+constexpr TAssociationKind Godparent{"INDI", "ASSO", "Godparent", {"GODPARENT", "", ""}};
+constexpr TAssociationKind Witness{
+    "FAM",
+    "_ASSO",
+    "Witness_of_Marriage",
+    {"WITNESS_OF_MARRIAGE", "WITNESS_OF_CIVIL_MARRIAGE", "WITNESS_OF_RELIGIOUS_MARRIAGE"}};
+
+bool ValidBlock(const TBlockIndex& blocks, int64_t n)
+{
+    return n >= 0 && static_cast<uint64_t>(n) < blocks.size();
+}
+
+bool IsRelation(const TAssociationKind& kind, std::string_view value)
+{
+    const std::string upper = UpperCase(value);
+    for (std::string_view r : kind.Relations)
+        if (!r.empty() && upper == r)
+            return true;
+    return false;
+}
+
+// The line after a link line in the record's chain, when there is one and
+// it belongs to the same record; nullptr otherwise.
+const TFieldRef* NextLineOf(const TFieldIndex& fields, const TFieldRef& line)
+{
+    const int32_t next = line.NextID;
+    if (next <= 0 || static_cast<std::size_t>(next) >= fields.size())
+        return nullptr;
+    const TFieldRef& f = fields[static_cast<std::size_t>(next)];
+    return f.BlockID == line.BlockID ? &f : nullptr;
+}
+
+// Whether the line is a link of this kind followed by a relation the readers
+// accept: only the line right after the link counts as its relation.
+bool IsAssociationLink(const TAssociationKind& kind, const TFieldIndex& fields, const TFieldRef& line)
+{
+    if (line.Level != 1 || line.FieldName != kind.LinkTag)
+        return false;
+    const TFieldRef* rela = NextLineOf(fields, line);
+    return rela != nullptr && rela->Level == 2 && rela->FieldName == "RELA" && IsRelation(kind, rela->DataStr.view());
+}
+
+// The holder must be of its kind; the associate must be a record with an
+// identifier, because the link names nothing else.
+bool CanLink(const TAssociationKind& kind, const TBlockIndex& blocks, int32_t holder, int32_t associate)
+{
+    return ValidBlock(blocks, holder) && ValidBlock(blocks, associate) &&
+           blocks[static_cast<std::size_t>(holder)].BlockName == kind.HolderTag &&
+           !blocks[static_cast<std::size_t>(associate)].Adress.empty();
+}
+
+int32_t AddAssociation(const TAssociationKind& kind, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX,
+                       int32_t holder, int32_t associate)
+{
+    try {
+        if (!CanLink(kind, blocks, holder, associate))
+            return -1;
+        const TBlockRef& block = blocks[static_cast<std::size_t>(holder)];
+        const TLineText lines[] = {
+            {1, std::string(kind.LinkTag), blocks[static_cast<std::size_t>(associate)].Adress.str()},
+            {2, "RELA", std::string(kind.WrittenRelation)},
+        };
+        TFieldRef work = EmptyFieldRef();
+        if (AppendFieldLines(blocks, fields, block, lines, work) < 0)
+            return -1;
+        StampChange(blocks, fields, blockIDX, block, work);
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int32_t RemoveAssociation(const TAssociationKind& kind, TBlockIndex& blocks, TFieldIndex& fields,
+                          TBlockIDX& blockIDX, int32_t holder, int32_t associate)
+{
+    try {
+        if (!CanLink(kind, blocks, holder, associate))
+            return -1;
+        const TBlockRef& block = blocks[static_cast<std::size_t>(holder)];
+        const std::string xref = blocks[static_cast<std::size_t>(associate)].Adress.str();
+        for (int32_t i : RecordLines(blocks, fields, holder)) {
+            TFieldRef& f = fields[static_cast<std::size_t>(i)];
+            if (f.BlockID != holder + 1)
+                break;
+            // The link goes together with its relation and any other sub-line;
+            // the walk then goes on behind the blanked group.
+            if (f.DataStr == xref && IsAssociationLink(kind, fields, f))
+                BlankFieldGroup(fields, i);
+        }
+        TFieldRef work = EmptyFieldRef();
+        StampChange(blocks, fields, blockIDX, block, work);
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+// Calls found(associate ID) for every association of the holder.
+template <class Found>
+void ForEachAssociate(const TAssociationKind& kind, const TBlockIndex& blocks, const TFieldIndex& fields,
+                      const TBlockIDX& blockIDX, int32_t holder, Found&& found)
+{
+    for (int32_t i : RecordLines(blocks, fields, holder)) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (f.BlockID != holder + 1)
+            break;
+        if (IsAssociationLink(kind, fields, f))
+            found(FindBlockByXref(blockIDX, f.DataStr.view()));
+    }
+}
+
+int32_t GetAssociates(const TAssociationKind& kind, const TBlockIndex& blocks, const TFieldIndex& fields,
+                      const TBlockIDX& blockIDX, int32_t holder, std::vector<std::string>& list)
+{
+    if (!ValidBlock(blocks, holder) || blocks[static_cast<std::size_t>(holder)].BlockName != kind.HolderTag)
+        return 0;
+    ForEachAssociate(kind, blocks, fields, blockIDX, holder,
+                     [&](int32_t id) { list.push_back(std::to_string(id)); });
+    return 0;
+}
+
+int32_t GetHolders(const TAssociationKind& kind, const TBlockIndex& blocks, const TFieldIndex& fields,
+                   const TBlockIDX& blockIDX, int32_t associate, std::vector<std::string>& list, int32_t first)
+{
+    if (!ValidBlock(blocks, associate))
+        return 0;
+    for (std::size_t h = first > 0 ? static_cast<std::size_t>(first) : 0; h < blocks.size(); ++h) {
+        if (blocks[h].BlockName != kind.HolderTag)
+            continue;
+        const auto holder = static_cast<int32_t>(h);
+        ForEachAssociate(kind, blocks, fields, blockIDX, holder, [&](int32_t id) {
+            if (id == associate)
+                list.push_back(std::to_string(holder));
+        });
+    }
+    return 0;
+}
+
+} // namespace
+
+int32_t AddGodparentToPers(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t persId,
+                           int32_t godparentId)
+{
+    return AddAssociation(Godparent, blocks, fields, blockIDX, persId, godparentId);
+}
+
+int32_t RemoveGodparentFromPers(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t persId,
+                                int32_t godparentId)
+{
+    return RemoveAssociation(Godparent, blocks, fields, blockIDX, persId, godparentId);
+}
+
+int32_t GetPersGodparent(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                         int32_t persId, std::vector<std::string>& list)
+{
+    return GetAssociates(Godparent, blocks, fields, blockIDX, persId, list);
+}
+
+int32_t GetPersForGodparent(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                            int32_t godparentId, std::vector<std::string>& list, int32_t firstPersBlock)
+{
+    return GetHolders(Godparent, blocks, fields, blockIDX, godparentId, list, firstPersBlock);
+}
+
+int32_t AddWitnessToFam(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t famId,
+                        int32_t witnessId)
+{
+    return AddAssociation(Witness, blocks, fields, blockIDX, famId, witnessId);
+}
+
+int32_t RemoveWitnessFromFam(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t famId,
+                             int32_t witnessId)
+{
+    return RemoveAssociation(Witness, blocks, fields, blockIDX, famId, witnessId);
+}
+
+int32_t GetFamWitness(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX, int32_t famId,
+                      std::vector<std::string>& list)
+{
+    return GetAssociates(Witness, blocks, fields, blockIDX, famId, list);
+}
+
+int32_t GetPersForWitness(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                          int32_t witnessId, std::vector<std::string>& list, int32_t firstFamBlock)
+{
+    return GetHolders(Witness, blocks, fields, blockIDX, witnessId, list, firstFamBlock);
+}
+
+} // namespace tavlo
