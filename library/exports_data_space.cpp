@@ -1,11 +1,16 @@
-// Listing, selecting, renaming, duplicating and counting data spaces.
+// Creating, listing, selecting, renaming, duplicating and counting data
+// spaces, and their header.
 #include "library/export_frame.h"
 #include "library/space_files.h"
 #include "library/tavlo_exports.h"
 
+#include "core/date_format.h"
 #include "core/file_io.h"
+#include "core/gedcom_dates.h"
 #include "core/utf8.h"
+#include "core/version_numbers.h"
 #include "store/record_files.h"
+#include "store/space_header.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -221,6 +226,152 @@ int32_t GDsDumpFieldValues(const char* name, const char* dumpName)
         return -1;
     });
     return -1;
+}
+
+} // extern "C"
+
+// Creating, selecting and the header of a data space.
+
+namespace {
+
+THeaderTexts HeaderTexts(const char* title, const char* submitterName, const char* submitterAddress,
+                         const char* submitterNote, TDateTime moment)
+{
+    THeaderTexts t = FixedHeaderTexts();
+    t.ProgramVersion = ProgramVersionInfo().FileVersion;
+    t.Title = Text(title);
+    t.SubmitterName = Text(submitterName);
+    t.SubmitterAddress = Text(submitterAddress);
+    t.SubmitterNote = Text(submitterNote);
+    t.Date = DateToStr(moment);
+    t.Time = TimeToStr(moment);
+    return t;
+}
+
+bool SpaceUnchanged(const TDBDefaults& db)
+{
+    return static_cast<int32_t>(db.FieldIndex.size()) == db.SavedFieldCount && !Library().ChangedInPlace;
+}
+
+// A header rewrite of an unchanged data space does not count as a change; it
+// never hides changes made before it.
+void KeepUnchanged(TDBDefaults& db, bool wasUnchanged)
+{
+    if (wasUnchanged)
+        db.SavedFieldCount = static_cast<int32_t>(db.FieldIndex.size());
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t GDsCreate(const char* name, const char* title, const char* submitterName, const char* submitterAddress,
+                  const char* submitterNote)
+{
+    return RunExport(-1, [&](TDBDefaults& db) -> int32_t {
+        const std::string space = Text(name);
+        if (!IsNewSpaceNameAllowed(space))
+            return -1;
+        const std::string existing = FindSpaceOnDisk(db.RootPath, space);
+        if (!existing.empty() && existing != space)
+            return -1;
+        if (!WriteFileAtomically(BlockFilePath(db.RootPath, space), "") ||
+            !WriteFileAtomically(FieldFilePath(db.RootPath, space), ""))
+            return -1;
+        if (!LoadAlways(db, name))
+            return -1;
+        CreateHeader(db.BlockIndex, db.FieldIndex, db.BlockIDX,
+                     HeaderTexts(title, submitterName, submitterAddress, submitterNote, Now()));
+        db.SavedFieldCount = static_cast<int32_t>(db.FieldIndex.size());
+        Library().ChangedInPlace = false;
+        return 0;
+    });
+}
+
+int32_t GDsChangeHead(const char* name, const char* title, const char* submitterName, const char* submitterAddress,
+                      const char* submitterNote, double moment, int32_t utf8)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) {
+        const bool unchanged = SpaceUnchanged(db);
+        THeaderTexts t = HeaderTexts(title, submitterName, submitterAddress, submitterNote, moment);
+        t.CharacterSet = utf8 == 0 ? "ANSI" : "UTF-8";
+        ChangeHeader(db.BlockIndex, db.FieldIndex, db.BlockIDX, t);
+        KeepUnchanged(db, unchanged);
+        return 0;
+    });
+}
+
+int32_t GDsChangeHeadTime(const char* name, double moment)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) {
+        const bool unchanged = SpaceUnchanged(db);
+        if (SetHeadVersion(db.BlockIndex, db.FieldIndex, db.BlockIDX, ProgramVersionInfo().FileVersion) < 0) {
+            // A header written by another program gets ours.
+            THeaderTexts t = HeaderTexts("", "", "", "", moment);
+            ChangeHeader(db.BlockIndex, db.FieldIndex, db.BlockIDX, t);
+        }
+        SetHeadDateTime(db.BlockIndex, db.FieldIndex, db.BlockIDX, DateToStr(moment), TimeToStr(moment));
+        KeepUnchanged(db, unchanged);
+        return 0;
+    });
+}
+
+int32_t GDsSelect(const char* name)
+{
+    return RunExport(-1, [&](TDBDefaults& db) -> int32_t {
+        if (!SpaceFilesExist(db.RootPath, Text(name)))
+            return -1;
+        if (!LoadAlways(db, name))
+            return 0;
+        Library().SpaceIsReadOnly = false;
+        std::string spaceVersion;
+        GetHeadVersion(db.BlockIndex, db.FieldIndex, spaceVersion);
+        // Dotted numbers compare part by part as numbers: 7.10 is newer than 7.9.
+        if (CompareVersionNumbers(ProgramVersionInfo().FileVersion, spaceVersion) < 0) {
+            Library().SpaceIsReadOnly = true;
+            return static_cast<int32_t>(0x80000001u);
+        }
+        return 1;
+    });
+}
+
+int32_t GDsGetTitle(const char* name, char* buffer, int32_t size)
+{
+    return RunSpaceExport(name, ELock::Refuses,
+                          [&](TDBDefaults& db) { return ReplySingle(GetHeadTitle(db.BlockIndex, db.FieldIndex), buffer, size); });
+}
+
+int32_t GDsGetSour(const char* name, char* buffer, int32_t size)
+{
+    return RunSpaceExport(name, ELock::Refuses,
+                          [&](TDBDefaults& db) { return ReplySingle(GetHeadSour(db.BlockIndex, db.FieldIndex), buffer, size); });
+}
+
+int32_t GDsGetSubm(const char* name, char* buffer, int32_t size)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) {
+        return ReplySingle(GetHeadSubm(db.BlockIndex, db.FieldIndex, db.BlockIDX), buffer, size);
+    });
+}
+
+int32_t GDsGetSubMitterNote(const char* name, char* buffer, int32_t size)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) {
+        return ReplySingle(GetSubmitterNote(db.BlockIndex, db.FieldIndex, db.BlockIDX), buffer, size);
+    });
+}
+
+int32_t GDsGetTm(const char* name, char* buffer, int32_t size)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) {
+        std::string date, time;
+        GetHeadTime(db.BlockIndex, db.FieldIndex, date, time);
+        std::string text = date.empty() ? std::string() : GedcomDateToInternal(date);
+        for (char c : time)
+            if (c >= '0' && c <= '9')
+                text += c;
+        return ReplySingle(text, buffer, size);
+    });
 }
 
 } // extern "C"

@@ -9,6 +9,7 @@
 #include "core/charsets.h"
 #include "core/file_io.h"
 #include "core/messages.h"
+#include "core/text_trim.h"
 #include "core/utf8.h"
 #include "core/version_numbers.h"
 #include "store/record_files.h"
@@ -85,16 +86,6 @@ void ToUtf8(std::string& line, ECharSet set)
 bool IsBlankOrControl(char c)
 {
     return static_cast<unsigned char>(c) < 33;
-}
-
-std::string TrimControls(const std::string& s)
-{
-    std::size_t a = 0, b = s.size();
-    while (a < b && IsBlankOrControl(s[a]))
-        ++a;
-    while (b > a && IsBlankOrControl(s[b - 1]))
-        --b;
-    return s.substr(a, b - a);
 }
 
 struct TImportError : std::runtime_error {
@@ -321,7 +312,7 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
             while (front < work.size() && IsBlankOrControl(work[front]))
                 ++front;
             work.erase(0, front);
-            if (TrimControls(work) == "0 TRLR")
+            if (Trim(work) == "0 TRLR")
                 break;
             if (!work.empty()) {
                 if (inHeader && work[0] == '0' && work.compare(0, 6, "0 HEAD") != 0)
@@ -339,7 +330,7 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                         inSourceGroup = false;
                     } else if (inGedcGroup) {
                         inGedcGroup = false;
-                        const std::string v = TrimControls(p.Value);
+                        const std::string v = Trim(p.Value);
                         if (!v.empty() && v[0] != '5') {
                             ShowMessage("Invalid Gedcom-File! The expected version is 5.x, found was " +
                                         v.substr(0, static_cast<std::size_t>(Utf8SequenceLength(static_cast<unsigned char>(v[0])))) + ".x");
@@ -348,16 +339,16 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                     }
                 }
                 if (p.Level == 0) {
-                    std::string rest = TrimControls(work.substr(1));
+                    std::string rest = Trim(work.substr(1));
                     std::string xref;
                     if (!rest.empty() && rest[0] == '@') {
                         const auto sp = rest.find(' ');
                         xref = rest.substr(0, sp);
-                        rest = sp == std::string::npos ? std::string() : TrimControls(rest.substr(sp));
+                        rest = sp == std::string::npos ? std::string() : Trim(rest.substr(sp));
                     }
                     const auto sp = rest.find(' ');
                     const std::string tag = rest.substr(0, sp);
-                    const std::string text = sp == std::string::npos ? std::string() : TrimControls(rest.substr(sp));
+                    const std::string text = sp == std::string::npos ? std::string() : Trim(rest.substr(sp));
                     writer.StartRecord(tag, xref);
                     if (!text.empty())
                         writer.AddLine("CONT", 1, text);

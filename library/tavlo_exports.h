@@ -22,7 +22,22 @@ typedef void (*TavloMessageCallback)(const char* text);
 TAVLO_EXPORT void GSetMessageCallback(TavloMessageCallback callback);
 
 /* Data spaces */
+TAVLO_EXPORT int32_t GDsCreate(const char* name, const char* title, const char* submitterName,
+                               const char* submitterAddress, const char* submitterNote);
+/* moment: days since 30.12.1899, the fraction being the time of day;
+ * utf8: 0 writes the character set "ANSI", any other value "UTF-8". */
+TAVLO_EXPORT int32_t GDsChangeHead(const char* name, const char* title, const char* submitterName,
+                                   const char* submitterAddress, const char* submitterNote, double moment, int32_t utf8);
+TAVLO_EXPORT int32_t GDsChangeHeadTime(const char* name, double moment);
 TAVLO_EXPORT int32_t GDsGet(const char* ignored, char* buffer, int32_t size);
+/* 1 selected, 0x80000001 selected but written by a newer program (locked),
+ * -1 files missing, 0 loading failed. */
+TAVLO_EXPORT int32_t GDsSelect(const char* name);
+TAVLO_EXPORT int32_t GDsGetTitle(const char* name, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GDsGetSour(const char* name, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GDsGetSubm(const char* name, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GDsGetSubMitterNote(const char* name, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GDsGetTm(const char* name, char* buffer, int32_t size);
 TAVLO_EXPORT int32_t GDsRename(const char* name, const char* newName);
 TAVLO_EXPORT int32_t GDsDublicate(const char* name, const char* newName);
 TAVLO_EXPORT int32_t GDsCntDB(const char* name);
@@ -43,6 +58,11 @@ TAVLO_EXPORT int32_t GDBFieldRecords(const char* name);
 TAVLO_EXPORT int32_t GSaveDB(const char* name, const char* folder, const char* saveName);
 TAVLO_EXPORT int32_t GBackUpDB(const char* name, const char* folder, int32_t prune, TavloApplication* app);
 TAVLO_EXPORT int32_t GImpLoadBackUpFile(const char* name, const char* blockFile, const char* fieldFile);
+
+/* GEDCOM export */
+TAVLO_EXPORT int32_t GSaveDBAsGedCom(const char* name, const char* path, int32_t marriageSwitch, int32_t formatSwitch);
+TAVLO_EXPORT int32_t GSavePersonsAsGedCom(const char* name, const char* ids, const char* path, int32_t marriageSwitch,
+                                          int32_t formatSwitch);
 
 /* GEDCOM import */
 TAVLO_EXPORT int32_t GImpLoadFile(const char* path, int32_t unused);

@@ -1,0 +1,435 @@
+// GEDCOM export of a whole data space or of chosen persons with what they
+// refer to. Stored lines are written as they stand; nothing is converted or
+// split again.
+#include "library/export_frame.h"
+#include "library/tavlo_exports.h"
+
+#include "core/file_io.h"
+#include "core/text_trim.h"
+#include "core/utf8.h"
+#include "store/block_index.h"
+#include "store/consistency_check.h"
+#include "store/line_chain.h"
+#include "store/line_editing.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+using namespace tavlo;
+
+namespace tavlo {
+
+namespace {
+
+using TWrite = std::function<bool(const void*, std::size_t)>;
+
+class TGedcomWriter {
+public:
+    TGedcomWriter(const TWrite& write, bool bom) : write_(write), bom_(bom) {}
+
+    void Line(std::string_view text)
+    {
+        if (bom_) {
+            Put("\xEF\xBB\xBF");
+            bom_ = false;
+        }
+        Put(text);
+        Put("\r\n");
+    }
+
+private:
+    void Put(std::string_view bytes)
+    {
+        if (!write_(bytes.data(), bytes.size()))
+            throw std::runtime_error("Die Datei kann nicht geschrieben werden.");
+    }
+
+    const TWrite& write_;
+    bool bom_;
+};
+
+std::string HeadLine(const TBlockRef& block)
+{
+    std::string line = "0 " + block.Adress.str() + " " + block.BlockName.str();
+    for (std::size_t p; (p = line.find("  ")) != std::string::npos;)
+        line.erase(p, 1);
+    return Trim(line);
+}
+
+std::string LineText(const TFieldRef& f)
+{
+    return std::to_string(f.Level) + " " + f.FieldName.str() + " " + f.DataStr.str();
+}
+
+bool IsPointerTag(std::string_view tag)
+{
+    static const char* const tags[] = {"FAMS", "FAMC", "CHIL", "HUSB", "WIFE", "ASSO",
+                                       "_ASSO", "SOUR", "OBJE", "REPO", "NOTE"};
+    return std::any_of(std::begin(tags), std::end(tags), [&](const char* t) { return tag == t; });
+}
+
+bool IsXref(std::string_view value)
+{
+    return value.size() >= 3 && value.front() == '@' && value.back() == '@';
+}
+
+// Marriage reduction: only the first two DATE or PLAC lines of a level-1
+// MARR group are written.
+class TMarriageFilter {
+public:
+    explicit TMarriageFilter(bool active) : active_(active) {}
+    bool Keep(const TFieldRef& f)
+    {
+        if (!active_)
+            return true;
+        if (f.Level == 1) {
+            open_ = f.FieldName.view() == "MARR";
+            count_ = 0;
+            dropping_ = false;
+            return true;
+        }
+        if (!open_)
+            return true;
+        if (dropping_)
+            return false;
+        if (f.Level == 2 && (f.FieldName.view() == "DATE" || f.FieldName.view() == "PLAC")) {
+            if (++count_ >= 3) {
+                dropping_ = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    bool active_;
+    bool open_ = false;
+    bool dropping_ = false;
+    int count_ = 0;
+};
+
+class TExporter {
+public:
+    TExporter(TDBDefaults& db, bool reduceMarriage) : db_(db), reduceMarriage_(reduceMarriage) {}
+
+    // True when a record is written: a record of an exported tag whose chain
+    // is more than a single empty line.
+    bool WouldWrite(int32_t b) const
+    {
+        const TBlockRef& block = db_.BlockIndex[static_cast<std::size_t>(b)];
+        int n = 0;
+        bool emptyFirst = false;
+        for (int32_t i : LineChain(db_.FieldIndex, block.FieldID)) {
+            const TFieldRef& f = db_.FieldIndex[static_cast<std::size_t>(i)];
+            if (f.BlockID != b + 1)
+                break;
+            if (n == 0)
+                emptyFirst = IsBlank(f.DataStr.view()) && f.NextID == 0;
+            ++n;
+            if (n > 1)
+                return true;
+        }
+        return n == 1 && !emptyFirst;
+    }
+
+    // The records that the file will hold; pointers to others are dropped.
+    std::vector<char> Written;
+
+    bool PointerLeadsNowhere(const TFieldRef& f) const
+    {
+        if (!IsPointerTag(f.FieldName.view()) || !IsXref(f.DataStr.view()))
+            return false;
+        const int32_t target = FindBlockByXref(db_.BlockIDX, f.DataStr.view());
+        return target < 0 || !Written[static_cast<std::size_t>(target)];
+    }
+
+    // Writes one record the common way; false when its chain led into the
+    // line of another record.
+    bool WriteRecord(TGedcomWriter& out, int32_t b, const std::function<void(const TFieldRef&)>& collect = {})
+    {
+        const TBlockRef& block = db_.BlockIndex[static_cast<std::size_t>(b)];
+        bool pending = true;
+        TMarriageFilter marriage(reduceMarriage_ && block.BlockName.view() == "FAM");
+        int32_t skipBelow = -1; // level of a dropped pointer line whose sub-lines go with it
+        for (int32_t i : LineChain(db_.FieldIndex, block.FieldID)) {
+            const TFieldRef& f = db_.FieldIndex[static_cast<std::size_t>(i)];
+            if (f.BlockID != b + 1)
+                return false;
+            if (collect)
+                collect(f);
+            if (IsBlank(f.DataStr.view()) && f.NextID == 0 && pending)
+                return true;
+            if (pending) {
+                out.Line(HeadLine(block));
+                pending = false;
+            }
+            if (!marriage.Keep(f))
+                continue;
+            if (skipBelow >= 0) {
+                if (f.Level > skipBelow)
+                    continue;
+                skipBelow = -1;
+            }
+            if (PointerLeadsNowhere(f)) {
+                skipBelow = f.Level;
+                continue;
+            }
+            if (IsEmptyField(db_.FieldIndex, i))
+                continue;
+            out.Line(LineText(f));
+        }
+        return true;
+    }
+
+    TDBDefaults& db_;
+    bool reduceMarriage_;
+};
+
+const char* const kRecordOrder[] = {"HEAD", "SUBM", "INDI", "FAM", "OBJE", "REPO", "SOUR", "NOTE"};
+
+bool IsExportedTag(std::string_view tag)
+{
+    return std::any_of(std::begin(kRecordOrder), std::end(kRecordOrder), [&](const char* t) { return tag == t; });
+}
+
+void RunCheck(TDBDefaults& db)
+{
+    CheckDatabase(db.BlockIndex, db.FieldIndex, db.BlockIDX, db.FirstPersBlock, db.LastPersBlock, db.FirstFamBlock);
+}
+
+int32_t WriteWholeSpace(TDBDefaults& db, const std::string& path, bool reduceMarriage, bool bom)
+{
+    RunCheck(db);
+    TExporter ex(db, reduceMarriage);
+    const auto n = static_cast<int32_t>(db.BlockIndex.size());
+    ex.Written.assign(static_cast<std::size_t>(n), 0);
+    for (int32_t b = 0; b < n; ++b)
+        ex.Written[static_cast<std::size_t>(b)] =
+            IsExportedTag(db.BlockIndex[static_cast<std::size_t>(b)].BlockName.view()) && ex.WouldWrite(b);
+
+    bool chainsWhole = true;
+    const std::string temp = TempPathFor(path);
+    const bool ok = WriteTempFile(temp, [&](const TWrite& write) {
+        try {
+            TGedcomWriter out(write, bom);
+            for (const char* tag : kRecordOrder)
+                for (int32_t b = 0; b < n; ++b)
+                    if (db.BlockIndex[static_cast<std::size_t>(b)].BlockName.view() == tag)
+                        chainsWhole = ex.WriteRecord(out, b) && chainsWhole;
+            out.Line("0 TRLR");
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+    if (!ok || !CommitTempFile(temp, path))
+        return -1;
+    return chainsWhole ? 0 : -1;
+}
+
+using TSortedList = std::set<std::string, bool (*)(const std::string&, const std::string&)>;
+
+bool LessIgnoringCase(const std::string& a, const std::string& b)
+{
+    return UpperCase(a) < UpperCase(b);
+}
+
+bool IsReferenceTag(std::string_view tag)
+{
+    return tag == "OBJE" || tag == "REPO" || tag == "SOUR" || tag == "NOTE";
+}
+
+int32_t WriteChosenPersons(TDBDefaults& db, const std::string& ids, const std::string& path, bool reduceMarriage,
+                           bool bom)
+{
+    RunCheck(db);
+    const auto n = static_cast<int32_t>(db.BlockIndex.size());
+    auto block = [&](int32_t b) -> const TBlockRef& { return db.BlockIndex[static_cast<std::size_t>(b)]; };
+    auto isLive = [&](int32_t b, std::string_view tag) { return b >= 0 && b < n && block(b).BlockName.view() == tag; };
+
+    std::set<std::string> idList;
+    for (std::size_t start = 0; start <= ids.size();) {
+        std::size_t end = ids.find(';', start);
+        if (end == std::string::npos)
+            end = ids.size();
+        const std::string piece = Trim(ids.substr(start, end - start));
+        if (!piece.empty())
+            idList.insert(piece);
+        start = end + 1;
+    }
+    std::vector<char> chosen(static_cast<std::size_t>(n), 0);
+    for (int32_t b = 0; b < n; ++b)
+        chosen[static_cast<std::size_t>(b)] = idList.count(std::to_string(b)) && isLive(b, "INDI");
+
+    TSortedList families(LessIgnoringCase), references(LessIgnoringCase);
+    auto collectRef = [&](const TFieldRef& f) {
+        if (IsReferenceTag(f.FieldName.view()))
+            references.insert(f.FieldName.str() + ";" + f.DataStr.str());
+    };
+    for (int32_t b = 0; b < n; ++b) {
+        if (!chosen[static_cast<std::size_t>(b)])
+            continue;
+        for (int32_t i : LineChain(db.FieldIndex, block(b).FieldID)) {
+            const TFieldRef& f = db.FieldIndex[static_cast<std::size_t>(i)];
+            if (f.BlockID != b + 1)
+                break;
+            if (f.FieldName.view() == "FAMS" || f.FieldName.view() == "FAMC")
+                families.insert(f.DataStr.str());
+            collectRef(f);
+        }
+    }
+    auto recordOf = [&](const std::string& tag, const std::string& xref) -> int32_t {
+        const int32_t b = FindBlockByXref(db.BlockIDX, xref);
+        return isLive(b, tag) ? b : -1;
+    };
+    auto collectFrom = [&](int32_t b) {
+        if (b < 0)
+            return;
+        for (int32_t i : LineChain(db.FieldIndex, block(b).FieldID)) {
+            const TFieldRef& f = db.FieldIndex[static_cast<std::size_t>(i)];
+            if (f.BlockID != b + 1)
+                break;
+            collectRef(f);
+        }
+    };
+    // The references of the families, then of the referenced records, until
+    // a pass adds nothing new.
+    for (const auto& fam : families)
+        collectFrom(recordOf("FAM", fam));
+    for (std::size_t before = 0; before != references.size();) {
+        before = references.size();
+        const std::vector<std::string> pass(references.begin(), references.end());
+        for (const auto& r : pass)
+            collectFrom(recordOf(r.substr(0, r.find(';')), r.substr(r.find(';') + 1)));
+    }
+
+    TExporter ex(db, reduceMarriage);
+    ex.Written.assign(static_cast<std::size_t>(n), 0);
+    for (int32_t b = 0; b < n; ++b) {
+        const auto tag = block(b).BlockName.view();
+        if (tag == "HEAD" || tag == "SUBM" || (tag == "INDI" && chosen[static_cast<std::size_t>(b)]))
+            ex.Written[static_cast<std::size_t>(b)] = ex.WouldWrite(b);
+    }
+    // A family is written when two of its members are chosen.
+    std::vector<int32_t> familyRecords;
+    for (const auto& fam : families) {
+        const int32_t b = recordOf("FAM", fam);
+        if (b < 0)
+            continue;
+        int members = 0;
+        for (int32_t i : LineChain(db.FieldIndex, block(b).FieldID)) {
+            const TFieldRef& f = db.FieldIndex[static_cast<std::size_t>(i)];
+            if (f.BlockID != b + 1)
+                break;
+            const auto tag = f.FieldName.view();
+            if (f.Level == 1 && (tag == "HUSB" || tag == "WIFE" || tag == "CHIL")) {
+                const int32_t p = FindBlockByXref(db.BlockIDX, f.DataStr.view());
+                if (p >= 0 && p < n && chosen[static_cast<std::size_t>(p)])
+                    ++members;
+            }
+        }
+        if (members >= 2) {
+            familyRecords.push_back(b);
+            ex.Written[static_cast<std::size_t>(b)] = 1;
+        }
+    }
+    std::vector<int32_t> referenced;
+    for (const auto& r : references) {
+        const int32_t b = recordOf(r.substr(0, r.find(';')), r.substr(r.find(';') + 1));
+        if (b >= 0 && !ex.Written[static_cast<std::size_t>(b)] && ex.WouldWrite(b)) {
+            referenced.push_back(b);
+            ex.Written[static_cast<std::size_t>(b)] = 1;
+        }
+    }
+
+    auto rtrim = [](std::string s) {
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        return s;
+    };
+    const std::string temp = TempPathFor(path);
+    const bool ok = WriteTempFile(temp, [&](const TWrite& write) {
+        try {
+            TGedcomWriter out(write, bom);
+            for (const char* tag : {"HEAD", "SUBM"})
+                for (int32_t b = 0; b < n; ++b)
+                    if (block(b).BlockName.view() == tag)
+                        ex.WriteRecord(out, b);
+            for (int32_t b = 0; b < n; ++b)
+                if (chosen[static_cast<std::size_t>(b)])
+                    ex.WriteRecord(out, b);
+            for (int32_t b : familyRecords) {
+                std::vector<std::string> members, others;
+                TMarriageFilter marriage(reduceMarriage);
+                int32_t skipBelow = -1;
+                for (int32_t i : LineChain(db.FieldIndex, block(b).FieldID)) {
+                    const TFieldRef& f = db.FieldIndex[static_cast<std::size_t>(i)];
+                    if (f.BlockID != b + 1)
+                        break;
+                    const auto tag = f.FieldName.view();
+                    if (f.Level == 1 && (tag == "HUSB" || tag == "WIFE" || tag == "CHIL")) {
+                        skipBelow = -1;
+                        const int32_t p = FindBlockByXref(db.BlockIDX, f.DataStr.view());
+                        if (p >= 0 && p < n && chosen[static_cast<std::size_t>(p)])
+                            members.push_back(rtrim(LineText(f)));
+                        else
+                            skipBelow = f.Level;
+                        continue;
+                    }
+                    if (tag.empty() || !marriage.Keep(f))
+                        continue;
+                    if (skipBelow >= 0) {
+                        if (f.Level > skipBelow)
+                            continue;
+                        skipBelow = -1;
+                    }
+                    if (ex.PointerLeadsNowhere(f)) {
+                        skipBelow = f.Level;
+                        continue;
+                    }
+                    others.push_back(rtrim(LineText(f)));
+                }
+                out.Line(HeadLine(block(b)));
+                for (const auto& l : members)
+                    out.Line(l);
+                for (const auto& l : others)
+                    out.Line(l);
+            }
+            for (int32_t b : referenced)
+                ex.WriteRecord(out, b);
+            out.Line("0 TRLR");
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+    if (!ok || !CommitTempFile(temp, path))
+        return -1;
+    return 0;
+}
+
+} // namespace
+
+} // namespace tavlo
+
+extern "C" {
+
+int32_t GSaveDBAsGedCom(const char* name, const char* path, int32_t marriageSwitch, int32_t formatSwitch)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) {
+        return WriteWholeSpace(db, Text(path), marriageSwitch == 0, formatSwitch == 1);
+    });
+}
+
+int32_t GSavePersonsAsGedCom(const char* name, const char* ids, const char* path, int32_t marriageSwitch,
+                             int32_t formatSwitch)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) {
+        return WriteChosenPersons(db, Text(ids), Text(path), marriageSwitch == 0, formatSwitch == 1);
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,140 @@
+#include "core/file_io.h"
+#include "core/messages.h"
+#include "core/tests/temp_folder.h"
+#include "library/export_frame.h"
+#include "library/tavlo_exports.h"
+#include "store/record_files.h"
+#include "store/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavlo;
+using namespace tavlo::testing;
+
+namespace {
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
+        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
+        SetMessageSink([](const std::string&) {});
+    }
+    void TearDown() override { SetMessageSink(nullptr); }
+
+    void Space(const std::string& text)
+    {
+        TSpace s = BuildSpace(text);
+        int32_t saved = 0;
+        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), "Exp"), BlockFilePath(dir.Path(), "Exp"), s.BlockIndex,
+                                 s.FieldIndex, saved),
+                  0);
+        ASSERT_TRUE(LoadAlways(*DB(), "Exp"));
+    }
+
+    std::string Export(int32_t marriage = 1, int32_t format = 0)
+    {
+        const std::string path = dir.File("out.ged");
+        EXPECT_EQ(GSaveDBAsGedCom("Exp", path.c_str(), marriage, format), 0);
+        std::string data;
+        ReadWholeFile(path, data);
+        return data;
+    }
+
+    std::string ExportPersons(const char* ids)
+    {
+        const std::string path = dir.File("persons.ged");
+        EXPECT_EQ(GSavePersonsAsGedCom("Exp", ids, path.c_str(), 1, 0), 0);
+        std::string data;
+        ReadWholeFile(path, data);
+        return data;
+    }
+
+    TempFolder dir;
+};
+
+std::string Crlf(std::string text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ExportTest, RecordOrderTrailerAndByteOrderMark)
+{
+    Space("0 HEAD\n1 CHAR UTF-8\n0 @S1@ SOUR\n1 TITL Kirchenbuch\n0 @F1@ FAM\n1 HUSB @I1@\n0 @I1@ INDI\n"
+          "1 NAME Hans /Meier/\n1 FAMS @F1@\n0 @SUB1@ SUBM\n1 NAME Ich\n");
+    const std::string expected = Crlf("0 HEAD\n1 CHAR UTF-8\n0 @SUB1@ SUBM\n1 NAME Ich\n0 @I1@ INDI\n"
+                                      "1 NAME Hans /Meier/\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n"
+                                      "0 @S1@ SOUR\n1 TITL Kirchenbuch\n0 TRLR\n");
+    EXPECT_EQ(Export(1, 0), expected);
+    EXPECT_EQ(Export(1, 1), "\xEF\xBB\xBF" + expected);
+}
+
+TEST_F(ExportTest, EmptyLinesRecordsAndDeadPointersAreLeftOut)
+{
+    Space("0 HEAD\n1 CHAR UTF-8\n"
+          "0 @I1@ INDI\n1 NAME A /B/\n1 BIRT\n2 DATE 1 JAN 1900\n1 DEAT\n1 FAMS @F1@\n1 FAMS @F2@\n"
+          "1 ASSO @I2@\n2 RELA Godparent\n1 ASSO @I0@\n2 RELA Godparent\n1 SOUR @S9@\n2 PAGE 12\n1 SOUR inline text\n"
+          "0 @I2@ INDI-\n1 NAME Gone /Away/\n"
+          "0 @F1@ FAM\n1 NOTE\n"
+          "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+          "0 @F3@\n1 HUSB @I1@\n");
+    EXPECT_EQ(Export(), Crlf("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 BIRT \n2 DATE 1 JAN 1900\n1 FAMS @F2@\n"
+                             "1 SOUR inline text\n0 @F2@ FAM\n1 HUSB @I1@\n0 TRLR\n"));
+}
+
+TEST_F(ExportTest, MarriageReductionKeepsTheFirstDateAndPlace)
+{
+    Space("0 HEAD\n1 CHAR UTF-8\n0 @F1@ FAM\n1 MARR\n2 DATE 1 MAY 1900\n2 PLAC Kiel\n2 DATE 2 JUN 1901\n2 PLAC Bonn\n"
+          "1 NOTE n\n0 @F2@ FAM\n1 MARR\n2 DATE 1950\n2 PLAC Ulm\n");
+    EXPECT_EQ(Export(0), Crlf("0 HEAD\n1 CHAR UTF-8\n0 @F1@ FAM\n1 MARR \n2 DATE 1 MAY 1900\n2 PLAC Kiel\n1 NOTE n\n"
+                              "0 @F2@ FAM\n1 MARR \n2 DATE 1950\n2 PLAC Ulm\n0 TRLR\n"));
+    EXPECT_NE(Export(1).find("2 PLAC Bonn"), std::string::npos);
+}
+
+TEST_F(ExportTest, ChosenPersonsWithTheirFamilyAndReferences)
+{
+    Space("0 HEAD\n1 CHAR UTF-8\n0 @SUB1@ SUBM\n1 NAME Ich\n"
+          "0 @I1@ INDI\n1 NAME Kind /X/\n1 FAMC @F1@\n"
+          "0 @I2@ INDI\n1 NAME Anna /X/\n1 FAMS @F1@\n1 FAMS @F2@\n1 SOUR @S1@\n"
+          "0 @I3@ INDI\n1 NAME Other /Y/\n1 FAMS @F2@\n"
+          "0 @I4@ INDI\n1 NAME Hans /X/\n1 FAMS @F1@\n"
+          "0 @F1@ FAM\n1 MARR\n2 PLAC Kiel  \n1 CHIL @I1@\n1 WIFE @I2@\n1 HUSB @I4@\n1 SOUR @S2@\n"
+          "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I2@\n"
+          "0 @S1@ SOUR\n1 TITL Eins\n1 REPO @R1@\n"
+          "0 @S2@ SOUR\n1 TITL Zwei\n"
+          "0 @R1@ REPO\n1 NAME Archiv\n");
+    // Records 3 and 5 (I2 and I4) are the spouses of family F1; blanks
+    // around the IDs and a number that is no person change nothing.
+    const std::string out = ExportPersons(" 5 ; 3;99");
+    EXPECT_EQ(out, Crlf("0 HEAD\n1 CHAR UTF-8\n0 @SUB1@ SUBM\n1 NAME Ich\n"
+                        "0 @I2@ INDI\n1 NAME Anna /X/\n1 FAMS @F1@\n1 SOUR @S1@\n"
+                        "0 @I4@ INDI\n1 NAME Hans /X/\n1 FAMS @F1@\n"
+                        "0 @F1@ FAM\n1 WIFE @I2@\n1 HUSB @I4@\n1 MARR\n2 PLAC Kiel\n1 SOUR @S2@\n"
+                        "0 @R1@ REPO\n1 NAME Archiv\n"
+                        "0 @S1@ SOUR\n1 TITL Eins\n1 REPO @R1@\n"
+                        "0 @S2@ SOUR\n1 TITL Zwei\n0 TRLR\n"));
+}
+
+TEST_F(ExportTest, BrokenChainWritesTheFileAndFails)
+{
+    Space("0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 SEX M\n0 @I2@ INDI\n1 NAME B\n");
+    DB()->FieldIndex[0].NextID = 2; // I1's chain runs into I2's line
+    const std::string path = dir.File("broken.ged");
+    EXPECT_EQ(GSaveDBAsGedCom("Exp", path.c_str(), 1, 0), -1);
+    std::string data;
+    ReadWholeFile(path, data);
+    EXPECT_EQ(data, Crlf("0 @I1@ INDI\n1 NAME A\n0 @I2@ INDI\n1 NAME B\n0 TRLR\n"));
+    Library().SpaceIsReadOnly = true;
+    EXPECT_EQ(GSaveDBAsGedCom("Exp", dir.File("ro.ged").c_str(), 1, 0), -1);
+    Library().SpaceIsReadOnly = false;
+    EXPECT_FALSE(FileExists(dir.File("ro.ged")));
+}
