@@ -1,0 +1,380 @@
+#include "core/gedcom_dates.h"
+
+#include "core/convert_error.h"
+#include "core/core_settings.h"
+#include "core/date_format.h"
+#include "core/text_utils.h"
+
+#include <climits>
+
+namespace tavlo {
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+// Blank means nothing but blanks and control characters.
+bool IsBlank(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > ' ')
+            return false;
+    return true;
+}
+
+std::size_t FirstDigit(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (IsDigit(text[i]))
+            return i;
+    return text.size();
+}
+
+std::string WithoutBlanks(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        if (c != ' ')
+            out.push_back(c);
+    return out;
+}
+
+struct MonthWord {
+    const char* word;
+    const char* number;
+};
+
+// Read in this order; the writer only ever produces the English words.
+constexpr MonthWord kMonthWords[] = {
+    {"JAN", "01"}, {"FEB", "02"}, {"MAR", "03"}, {"MRZ", "03"}, {"APR", "04"}, {"MAY", "05"},
+    {"MAI", "05"}, {"JUN", "06"}, {"JUL", "07"}, {"AUG", "08"}, {"SEP", "09"}, {"OCT", "10"},
+    {"OKT", "10"}, {"NOV", "11"}, {"DEC", "12"}, {"DEZ", "12"},
+};
+
+constexpr const char* kMonthTexts[] = {" JAN ", " FEB ", " MAR ", " APR ", " MAY ", " JUN ",
+                                       " JUL ", " AUG ", " SEP ", " OCT ", " NOV ", " DEC "};
+
+// Turns every month word into its number, ignoring case: in a long text
+// " JAN " becomes ".01.", in a short one ("JAN 1900") "JAN " becomes "01.".
+// The numbers hold neither letters nor blanks, so no replacement can form a
+// new month word, and one pass per word finds what repeated replacing would.
+// The words are done one after the other because neighbouring words share
+// their blank (" JAN FEB " keeps "FEB ").
+void ReplaceMonthWords(std::string& text, bool longRule)
+{
+    bool anyLetter = false;
+    for (const char c : text)
+        anyLetter = anyLetter || IsLetter(c);
+    if (!anyLetter)
+        return;
+
+    const std::size_t patternLength = longRule ? 5 : 4;
+    std::string out;
+    for (const MonthWord& month : kMonthWords) {
+        if (text.size() < patternLength)
+            return;
+        out.clear();
+        std::size_t copied = 0;
+        std::size_t i = 0;
+        while (i + patternLength <= text.size()) {
+            const std::size_t w = longRule ? i + 1 : i;
+            const bool match = (!longRule || text[i] == ' ') && UpperAscii(text[w]) == month.word[0] &&
+                               UpperAscii(text[w + 1]) == month.word[1] &&
+                               UpperAscii(text[w + 2]) == month.word[2] && text[w + 3] == ' ';
+            if (!match) {
+                ++i;
+                continue;
+            }
+            out.append(text, copied, i - copied);
+            if (longRule)
+                out.push_back('.');
+            out.append(month.number);
+            out.push_back('.');
+            i += patternLength;
+            copied = i;
+        }
+        if (copied > 0) {
+            out.append(text, copied, std::string::npos);
+            text.swap(out);
+        }
+    }
+}
+
+// Digits only and within the signed 32-bit range.
+bool IsInt32Text(std::string_view text)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    long long value = 0;
+    for (const char c : text) {
+        if (!IsDigit(c))
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= INT_MAX;
+}
+
+std::string DigitsToDisplay(std::string_view digits, bool cutAllowed)
+{
+    const std::string padded = PadRight(digits, ' ', 8);
+    std::string text;
+    if (!IsBlank(padded))
+        text = padded.substr(6, 2) + "." + padded.substr(4, 2) + "." + padded.substr(0, 4);
+    text = WithoutBlanks(text);
+    std::size_t dots = 0;
+    while (dots < text.size() && text[dots] == '.')
+        ++dots;
+    text.erase(0, dots);
+
+    if (CoreSettings().CutLeadingZeroInDate && cutAllowed) {
+        if (text.size() == 10 && text[5] == '.') {
+            while (text.size() > 7 && text[6] == '0')
+                text.erase(6, 1);
+        } else if (text.size() == 7 && text[2] == '.') {
+            while (text.size() > 4 && text[3] == '0')
+                text.erase(3, 1);
+        } else if (text.size() == 4) {
+            while (text.size() > 1 && text[0] == '0')
+                text.erase(0, 1);
+        }
+    }
+    return text;
+}
+
+// A year ('1900') or month and year ('01.1900') is completed to a full date.
+std::string CompleteDate(std::string_view text)
+{
+    if (text.size() == 4)
+        return "01.01." + std::string(text);
+    if (text.size() == 6 || text.size() == 7)
+        return "01." + std::string(text);
+    return std::string(text);
+}
+
+} // namespace
+
+std::string GedcomDateToInternal(std::string_view gedcomDate)
+{
+    std::string text(gedcomDate);
+
+    // '5 JAN 1900' -> '05 JAN 1900'
+    if (!text.empty() && IsDigit(text[0]) && text.find(' ') == 1)
+        text.insert(0, "0");
+
+    ReplaceMonthWords(text, text.size() > 8);
+
+    // Years of one to three digits at the end get their leading zeros.
+    std::size_t runStart = text.size();
+    while (runStart > 0 && IsDigit(text[runStart - 1]))
+        --runStart;
+    const std::size_t run = text.size() - runStart;
+    if (run >= 1 && run <= 3)
+        text.insert(runStart, 4 - run, '0');
+
+    const std::size_t first = FirstDigit(text);
+    std::string_view prefix(text.data(), first);
+    while (!prefix.empty() && prefix.back() == '.')
+        prefix.remove_suffix(1);
+
+    std::string digits;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c))
+            digits.push_back(c);
+        else if (IsLetter(c) || c == '/')
+            return std::string(gedcomDate); // a range, a period, a dual year or a phrase
+    }
+
+    if (!digits.empty()) {
+        const std::size_t n = digits.size();
+        const std::size_t width = n <= 4 ? 4 : n <= 6 ? 6 : n <= 8 ? 8 : n;
+        digits.insert(0, width - n, '0');
+    }
+
+    std::string result;
+    if (!IsBlank(prefix))
+        result.assign(prefix);
+    if (digits.size() == 8)
+        result.append(digits, 4, 4).append(digits, 2, 2).append(digits, 0, 2);
+    else if (digits.size() == 6)
+        result.append(digits, 2, 4).append(digits, 0, 2);
+    else
+        result.append(digits);
+    return result;
+}
+
+std::string InternalDateToDisplay(std::string_view internalDate, bool cutAllowed)
+{
+    if (IsBlank(internalDate))
+        return std::string();
+    if (IsInt32Text(internalDate))
+        return DigitsToDisplay(internalDate, cutAllowed);
+
+    const std::size_t first = FirstDigit(internalDate);
+    const std::string_view prefix = internalDate.substr(0, first);
+    std::string digits;
+    for (std::size_t i = first; i < internalDate.size(); ++i) {
+        const char c = internalDate[i];
+        if (IsDigit(c))
+            digits.push_back(c);
+        else if (IsLetter(c) || c == '/')
+            return std::string(internalDate);
+    }
+    if (digits.empty())
+        return std::string(prefix);
+    if (digits != internalDate)
+        return std::string(prefix) + InternalDateToDisplay(digits, true);
+    return digits;
+}
+
+std::string DateToYearText(std::string_view internalDate)
+{
+    const std::size_t first = FirstDigit(internalDate);
+    const std::string_view prefix = internalDate.substr(0, first);
+    std::string year = PadRight(internalDate.substr(first), ' ', 4).substr(0, 4);
+    if (IsBlank(year))
+        year.clear();
+    if (CoreSettings().CutLeadingZeroInDate) {
+        std::size_t zeros = 0;
+        while (zeros < year.size() && year[zeros] == '0')
+            ++zeros;
+        year.erase(0, zeros);
+    }
+    return std::string(prefix) + WithoutBlanks(year);
+}
+
+std::string DisplayDateToGedcomChecked(std::string_view displayDate, bool& valid)
+{
+    valid = false;
+    const std::size_t first = FirstDigit(displayDate);
+    std::string_view prefix = displayDate.substr(0, first);
+    while (!prefix.empty() && prefix.back() == '.')
+        prefix.remove_suffix(1);
+    const std::string_view rest = displayDate.substr(first);
+
+    std::size_t dots = 0;
+    for (const char c : rest)
+        dots += c == '.';
+    if (rest.empty())
+        return std::string(displayDate);
+
+    TDateTime value = 0;
+    try {
+        value = PartialDateToDateTime(rest);
+    } catch (const EConvertError&) {
+        return std::string(displayDate);
+    }
+    // '01.01.1900.' reads as a date but fits none of the forms below; it is
+    // kept as typed and reported as no date, so that no empty DATE is written.
+    if (dots > 2)
+        return std::string(displayDate);
+
+    valid = true;
+    int year = 0, month = 0, day = 0;
+    DecodeDate(value, year, month, day);
+    const std::string yearText = std::to_string(year);
+    std::string result(prefix);
+    if (dots == 0)
+        result += PadLeft(yearText, '0', 4);
+    else if (dots == 1)
+        result += kMonthTexts[month - 1] + yearText;
+    else
+        result += PadLeft(std::to_string(day), '0', 2) + kMonthTexts[month - 1] + yearText;
+    return result;
+}
+
+std::string DisplayDateToGedcom(std::string_view displayDate)
+{
+    bool valid = false;
+    return DisplayDateToGedcomChecked(displayDate, valid);
+}
+
+TDateTime PartialDateToDateTime(std::string_view displayDate)
+{
+    const std::string completed = CompleteDate(displayDate);
+    TDateTime value = 0;
+    if (TryStrToDate(completed, value))
+        return value;
+    const std::string rest = completed.substr(FirstDigit(completed));
+    if (TryStrToDate(rest, value))
+        return value;
+    return StrToDate(CompleteDate(rest));
+}
+
+TDateTime LooseDateToDateTime(std::string_view displayDate)
+{
+    return StrToDate(CompleteDate(displayDate.substr(FirstDigit(displayDate))));
+}
+
+std::string TimestampToDisplay(std::string_view timestamp)
+{
+    const std::string stamp = PadRight(timestamp, ' ', 14);
+    std::string date;
+    std::string time;
+    if (!IsBlank(stamp)) {
+        date = stamp.substr(6, 2) + "." + stamp.substr(4, 2) + "." + stamp.substr(0, 4);
+        time = stamp.substr(8, 2) + ":" + stamp.substr(10, 2);
+    }
+    std::string text = WithoutBlanks(date) + "  " + WithoutBlanks(time);
+
+    std::size_t lead = 0;
+    while (lead < text.size() && (text[lead] == '.' || text[lead] == ':'))
+        ++lead;
+    text.erase(0, lead);
+    while (!text.empty() && (text.back() == '.' || text.back() == ':'))
+        text.pop_back();
+
+    // Drops the leading zero of day and month: '05.03.2020' -> '5.3.2020'.
+    const std::size_t zero = text.find(".0");
+    if (zero == std::string::npos || zero <= 2)
+        text = ReplaceAll(".0", ".", text, false);
+    lead = 0;
+    while (lead < text.size() && text[lead] == '0')
+        ++lead;
+    text.erase(0, lead);
+    return text;
+}
+
+TDateEditCheck CheckDateEditText(std::string_view text)
+{
+    TDateEditCheck check;
+    try {
+        if (IsBlank(text)) {
+            check.Colour = TDateEditColour::Window;
+        } else {
+            bool valid = false;
+            DisplayDateToGedcomChecked(text, valid);
+            TDateTime value = 0;
+            if (!valid) {
+                check.Colour = TDateEditColour::Red;
+            } else if (TryStrToDate(text, value)) {
+                check.Rewrite = true;
+                check.NewText = DateToStr(value);
+                check.Colour = TDateEditColour::Window;
+            } else {
+                check.Colour = TDateEditColour::Yellow;
+            }
+        }
+        check.Result = check.Colour == TDateEditColour::Yellow ? 1 : check.Colour == TDateEditColour::Red ? -1 : 0;
+    } catch (...) {
+        check.Colour = TDateEditColour::Red;
+        check.Rewrite = false;
+    }
+    return check;
+}
+
+} // namespace tavlo
