@@ -26,29 +26,37 @@ namespace {
 
 using TWrite = std::function<bool(const void*, std::size_t)>;
 
+// Writes lines ended by CR LF through a buffer of its own, so the file is
+// written in large pieces.
 class TGedcomWriter {
 public:
-    TGedcomWriter(const TWrite& write, bool bom) : write_(write), bom_(bom) {}
+    TGedcomWriter(const TWrite& write, bool bom) : write_(write), bom_(bom) { buffer_.reserve(kBufferSize + 512); }
+    ~TGedcomWriter() = default;
 
     void Line(std::string_view text)
     {
         if (bom_) {
-            Put("\xEF\xBB\xBF");
+            buffer_ += "\xEF\xBB\xBF";
             bom_ = false;
         }
-        Put(text);
-        Put("\r\n");
+        buffer_ += text;
+        buffer_ += "\r\n";
+        if (buffer_.size() >= kBufferSize)
+            Flush();
+    }
+
+    void Flush()
+    {
+        if (!buffer_.empty() && !write_(buffer_.data(), buffer_.size()))
+            throw std::runtime_error("Die Datei kann nicht geschrieben werden.");
+        buffer_.clear();
     }
 
 private:
-    void Put(std::string_view bytes)
-    {
-        if (!write_(bytes.data(), bytes.size()))
-            throw std::runtime_error("Die Datei kann nicht geschrieben werden.");
-    }
-
+    static constexpr std::size_t kBufferSize = 1 << 20;
     const TWrite& write_;
     bool bom_;
+    std::string buffer_;
 };
 
 std::string HeadLine(const TBlockRef& block)
@@ -220,6 +228,7 @@ int32_t WriteWholeSpace(TDBDefaults& db, const std::string& path, bool reduceMar
                     if (db.BlockIndex[static_cast<std::size_t>(b)].BlockName.view() == tag)
                         chainsWhole = ex.WriteRecord(out, b) && chainsWhole;
             out.Line("0 TRLR");
+            out.Flush();
             return true;
         } catch (const std::exception&) {
             return false;
@@ -401,6 +410,7 @@ int32_t WriteChosenPersons(TDBDefaults& db, const std::string& ids, const std::s
             for (int32_t b : referenced)
                 ex.WriteRecord(out, b);
             out.Line("0 TRLR");
+            out.Flush();
             return true;
         } catch (const std::exception&) {
             return false;

@@ -1,0 +1,208 @@
+// Import, export and import again: what the user sees stays the same. Run over
+// the files of the shared corpus; skipped when it is absent.
+#include "core/messages.h"
+#include "core/tests/temp_folder.h"
+#include "library/export_frame.h"
+#include "library/tavlo_exports.h"
+#include "store/block_index.h"
+#include "store/line_chain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace tavlo;
+
+namespace {
+
+const std::string kCorpus = std::string(TAVLO_TESTDATA_DIR) + "/gedcom/";
+
+bool IsXrefValue(std::string_view v)
+{
+    return v.size() >= 3 && v.front() == '@' && v.back() == '@';
+}
+
+// What a person or family shows: per record (by xref) the names, dates,
+// places, notes and their continuation lines, with the tags above each line.
+using TContent = std::map<std::string, std::multiset<std::string>>;
+
+TContent Content()
+{
+    TContent content;
+    auto& db = *DB();
+    for (std::size_t b = 0; b < db.BlockIndex.size(); ++b) {
+        const auto tag = db.BlockIndex[b].BlockName.view();
+        if (tag != "INDI" && tag != "FAM" && tag != "NOTE")
+            continue;
+        auto& lines = content[db.BlockIndex[b].Adress.str() + " " + std::string(tag)];
+        std::vector<std::string> path;
+        for (int32_t i : LineChain(db.FieldIndex, db.BlockIndex[b].FieldID)) {
+            const TFieldRef& f = db.FieldIndex[static_cast<std::size_t>(i)];
+            if (f.FieldName.empty())
+                continue;
+            path.resize(static_cast<std::size_t>(std::max(f.Level - 1, 0)));
+            const std::string t = f.FieldName.str();
+            static const std::set<std::string> shown = {"NAME", "DATE", "PLAC", "NOTE", "CONT", "CONC", "SEX",
+                                                        "GIVN", "SURN", "OCCU", "RELI", "TITL"};
+            if (shown.count(t) && !f.DataStr.empty() && !IsXrefValue(f.DataStr.view())) {
+                std::string key;
+                for (const auto& p : path)
+                    key += p + "/";
+                lines.insert(key + t + "=" + f.DataStr.str());
+            }
+            path.push_back(t);
+        }
+    }
+    return content;
+}
+
+// Every pointer of the data space names a live record.
+int DanglingPointers()
+{
+    auto& db = *DB();
+    int dangling = 0;
+    static const std::set<std::string> pointers = {"FAMS", "FAMC", "CHIL", "HUSB", "WIFE", "ASSO",
+                                                   "_ASSO", "SOUR", "OBJE", "REPO", "NOTE"};
+    for (const auto& f : db.FieldIndex) {
+        if (!pointers.count(f.FieldName.str()) || !IsXrefValue(f.DataStr.view()))
+            continue;
+        if (FindBlockByXref(db.BlockIDX, f.DataStr.view()) < 0)
+            ++dangling;
+    }
+    return dangling;
+}
+
+class RoundTripTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::is_directory(kCorpus))
+            GTEST_SKIP() << "GEDCOM corpus not present";
+        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
+        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
+        SetMessageSink([](const std::string&) {});
+    }
+    void TearDown() override { SetMessageSink(nullptr); }
+
+    bool ImportInto(const std::string& file, const char* space)
+    {
+        if (GImpLoadFile(file.c_str(), 0) <= 0)
+            return false;
+        return GImpReplace(space, 0) == 0;
+    }
+
+    // Import, refresh the header as the windows do, export.
+    bool ImportAndExport(const std::string& file, const std::string& exported)
+    {
+        if (!ImportInto(file, "First"))
+            return false;
+        EXPECT_EQ(GDsChangeHead("First", "Titel", "Tester", "Weg 1", "", 46000.5, 1), 0);
+        EXPECT_EQ(GSaveDBAsGedCom("First", exported.c_str(), 1, 1), 0);
+        return true;
+    }
+
+    TempFolder dir;
+};
+
+} // namespace
+
+TEST_F(RoundTripTest, EveryImportableFileComesBackTheSame)
+{
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus)) {
+        const std::string path = entry.path().string();
+        if (!entry.is_regular_file() || path.find("/malformed/") != std::string::npos)
+            continue;
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".ged" && ext != ".GED")
+            continue;
+        SCOPED_TRACE(path);
+        const std::string exported = dir.File("export.ged");
+        if (!ImportAndExport(path, exported))
+            continue;
+        ++files;
+        const TContent before = Content();
+        const auto persons = GDsCntPers("First");
+        ASSERT_TRUE(ImportInto(exported, "Second"));
+        EXPECT_EQ(GDsCntPers("Second"), persons);
+        EXPECT_EQ(Content(), before);
+        EXPECT_EQ(DanglingPointers(), 0);
+    }
+    EXPECT_GT(files, 30);
+}
+
+namespace {
+
+// Runs the independent GEDCOM reader of Debian's libgedcom-perl over a file:
+// counts of persons and families, and the kinds of its validation messages.
+struct TPerlReport {
+    bool ran = false;
+    int persons = 0, families = 0;
+    std::set<std::string> messages;
+};
+
+TPerlReport ReadWithGedcomPm(const std::string& file, const std::string& work)
+{
+    TPerlReport r;
+    if (std::system("perl -MGedcom -e1 >/dev/null 2>&1") != 0)
+        return r;
+    const std::string script = work + "read.pl";
+    std::ofstream(script) << "use strict; use warnings; use Gedcom;\n"
+                             "my $g = Gedcom->new(gedcom_file => $ARGV[0], read_only => 1);\n"
+                             "$SIG{__WARN__} = sub { my $m = shift; $m =~ s/^.*?:\\d+: //; print \"MSG $m\"; };\n"
+                             "$g->validate;\n"
+                             "print 'COUNT ', scalar(my @i = $g->individuals), ' ', scalar(my @f = $g->families), \"\\n\";\n";
+    const std::string out = work + "read.out";
+    if (std::system(("perl '" + script + "' '" + file + "' > '" + out + "' 2>/dev/null").c_str()) != 0)
+        return r;
+    std::ifstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("COUNT ", 0) == 0) {
+            std::istringstream(line.substr(6)) >> r.persons >> r.families;
+            r.ran = true;
+        } else if (line.rfind("MSG ", 0) == 0) {
+            // The kind of message, without the record it names.
+            std::string kind = line.substr(4);
+            for (auto& c : kind)
+                if (c >= '0' && c <= '9')
+                    c = '#';
+            r.messages.insert(kind);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+TEST_F(RoundTripTest, AnIndependentReaderAcceptsOurExports)
+{
+    for (const char* file : {"D-Jeffrey-gedcom-samples/royal92.ged", "D-Jeffrey-gedcom-samples/Queen.ged"}) {
+        SCOPED_TRACE(file);
+        const std::string exported = dir.File("export.ged");
+        ASSERT_TRUE(ImportAndExport(kCorpus + file, exported));
+        // The reader stops at a last line without a line end; the baseline
+        // copy gets one.
+        const std::string baseline = dir.File("original.ged");
+        {
+            std::ifstream in(kCorpus + file, std::ios::binary);
+            std::ofstream out(baseline, std::ios::binary);
+            out << in.rdbuf() << "\n";
+        }
+        const TPerlReport original = ReadWithGedcomPm(baseline, dir.Path());
+        if (!original.ran)
+            GTEST_SKIP() << "perl with Gedcom.pm not available";
+        const TPerlReport ours = ReadWithGedcomPm(exported, dir.Path());
+        ASSERT_TRUE(ours.ran);
+        EXPECT_EQ(ours.persons, original.persons);
+        EXPECT_EQ(ours.families, original.families);
+        for (const auto& m : ours.messages)
+            EXPECT_TRUE(original.messages.count(m)) << "new message: " << m;
+    }
+}
