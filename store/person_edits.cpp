@@ -1,0 +1,246 @@
+#include "store/person_edits.h"
+
+#include "core/gedcom_dates.h"
+#include "core/text_trim.h"
+#include "core/text_utils.h"
+#include "store/line_chain.h"
+#include "store/line_editing.h"
+#include "store/person_query.h"
+#include "store/record_append.h"
+
+#include <charconv>
+
+namespace tavlo {
+
+namespace {
+
+bool ValidBlock(const TBlockIndex& blocks, int64_t n)
+{
+    return n >= 0 && static_cast<uint64_t>(n) < blocks.size();
+}
+
+// A whole decimal number (optional sign) within 32 bits.
+bool ParseInt32(std::string_view text, int32_t& value)
+{
+    const bool plus = !text.empty() && text[0] == '+';
+    if (plus)
+        text.remove_prefix(1);
+    if (text.empty() || text[0] == '+' || (plus && text[0] == '-'))
+        return false;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool SameTrimmed(std::string_view a, std::string_view b)
+{
+    return TrimView(a) == TrimView(b);
+}
+
+// "Dr. Jan /van Smit/jr.": prefix, given names, "/" surname prefix and
+// surname "/", suffix; single blanks, trimmed.
+std::string BuildNameValue(const std::vector<std::string>& t)
+{
+    std::string name;
+    name.append(TrimView(t[piNamePrefix])).append(" ");
+    name.append(TrimView(t[piGivenNames])).append(" /");
+    name.append(TrimView(t[piSurnamePrefix])).append(" ");
+    name.append(TrimView(t[piSurname])).append("/");
+    name.append(TrimView(t[piNameSuffix]));
+    return Trim(ReplaceAll("  ", " ", name, true));
+}
+
+void ReplaceChangeStamp(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& rec, TFieldRef& work,
+                        std::string_view date, std::string_view time)
+{
+    std::vector<TLineText> lines;
+    lines.push_back({1, "CHAN", std::string()});
+    if (!date.empty())
+        lines.push_back({2, "DATE", CutWrittenValue(date)});
+    if (!time.empty())
+        lines.push_back({3, "TIME", CutWrittenValue(time)});
+    BlankFieldGroups(blocks, fields, rec, "CHAN");
+    AppendFieldLines(blocks, fields, rec, lines, work);
+}
+
+int32_t ChangeNote(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t blockNo,
+                   std::string_view recordTag, std::string_view note)
+{
+    try {
+        if (!ValidBlock(blocks, blockNo) || blocks[static_cast<std::size_t>(blockNo)].BlockName != recordTag)
+            return -1;
+        const TBlockRef& rec = blocks[static_cast<std::size_t>(blockNo)];
+        TFieldRef work = EmptyFieldRef();
+        ReplaceFieldText(blocks, fields, blockIDX, rec, work, "NOTE", note);
+        StampChange(blocks, fields, blockIDX, rec, work);
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // namespace
+
+int32_t ChangePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t /*firstPersBlock*/,
+                     int32_t /*firstFamBlock*/, const std::vector<std::string>& texts)
+{
+    try {
+        if (texts.size() < PersItemCount)
+            return -1;
+        int32_t persId = 0;
+        if (!ParseInt32(texts[piID], persId) || !ValidBlock(blocks, persId) ||
+            blocks[static_cast<std::size_t>(persId)].BlockName != "INDI")
+            return -1;
+        std::vector<std::string> current;
+        if (GetPersByID(current, blocks, fields, persId) != 0)
+            return -1;
+
+        const TBlockRef& rec = blocks[static_cast<std::size_t>(persId)];
+        TFieldRef work = EmptyFieldRef();
+        bool changed = false;
+
+        static constexpr int nameItems[] = {piSurname,       piGivenNames, piNamePrefix, piNickname,
+                                            piSurnamePrefix, piNameSuffix, piCallName};
+        bool nameChanged = false;
+        for (int k : nameItems)
+            if (!SameTrimmed(texts[static_cast<std::size_t>(k)], current[static_cast<std::size_t>(k)]))
+                nameChanged = true;
+        if (nameChanged) {
+            struct {
+                const char* Tag;
+                int Item;
+            } static constexpr parts[] = {{"SURN", piSurname},     {"GIVN", piGivenNames},    {"NPFX", piNamePrefix},
+                                          {"NICK", piNickname},    {"SPFX", piSurnamePrefix}, {"NSFX", piNameSuffix},
+                                          {"_RUFNAME", piCallName}};
+            std::vector<TAnything> group;
+            group.push_back({"NAME", BuildNameValue(texts)});
+            for (const auto& p : parts) {
+                const std::string& value = texts[static_cast<std::size_t>(p.Item)];
+                if (!IsBlank(value))
+                    group.push_back({p.Tag, value});
+            }
+            ReplaceFieldGroup(blocks, fields, blockIDX, rec, work, group);
+            changed = true;
+        }
+
+        struct {
+            const char* Tag;
+            int Date;
+            int Place;
+        } static constexpr eventGroups[] = {{"BIRT", piBirthDate, piBirthPlace},
+                                            {"DEAT", piDeathDate, piDeathPlace},
+                                            {"CHR", piChristeningDate, piChristeningPlace},
+                                            {"BURI", piBurialDate, piBurialPlace}};
+        for (const auto& e : eventGroups) {
+            const std::string& date = texts[static_cast<std::size_t>(e.Date)];
+            const std::string& place = texts[static_cast<std::size_t>(e.Place)];
+            if (GedcomDateToInternal(date) == current[static_cast<std::size_t>(e.Date)] &&
+                place == current[static_cast<std::size_t>(e.Place)])
+                continue;
+            ReplaceFieldGroup2(blocks, fields, blockIDX, rec, work, e.Tag, "", "DATE", DisplayDateToGedcom(date),
+                               "PLAC", place);
+            changed = true;
+        }
+
+        if (!SameTrimmed(texts[piTitle], current[piTitle])) {
+            ReplaceFieldText(blocks, fields, blockIDX, rec, work, "TITL", texts[piTitle]);
+            changed = true;
+        }
+        struct {
+            const char* Tag;
+            int Item;
+        } static constexpr plainLines[] = {{"SEX", piSex}, {"RELI", piReligion}, {"OCCU", piOccupation}};
+        for (const auto& l : plainLines) {
+            const std::string& value = texts[static_cast<std::size_t>(l.Item)];
+            if (value != current[static_cast<std::size_t>(l.Item)]) {
+                ReplaceFieldText(blocks, fields, blockIDX, rec, work, l.Tag, value);
+                changed = true;
+            }
+        }
+
+        const std::string& changeDate = texts[piChangeDate];
+        const std::string& changeTime = texts[piChangeTime];
+        if (!changeDate.empty() || !changeTime.empty())
+            ReplaceChangeStamp(blocks, fields, rec, work, changeDate, changeTime);
+        else if (changed)
+            StampChange(blocks, fields, blockIDX, rec, work);
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int32_t ChangePersNote(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t persId,
+                       std::string_view note)
+{
+    return ChangeNote(blocks, fields, blockIDX, persId, "INDI", note);
+}
+
+int32_t ChangeFamNote(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t famId,
+                      std::string_view note)
+{
+    return ChangeNote(blocks, fields, blockIDX, famId, "FAM", note);
+}
+
+int32_t ChangeFamMarriedData(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t famId,
+                             std::string_view marrDate, std::string_view marrPlace, std::string_view marrDate2,
+                             std::string_view marrPlace2, std::string_view divDate, std::string_view divPlace,
+                             int32_t famOrder)
+{
+    try {
+        if (!ValidBlock(blocks, famId) || blocks[static_cast<std::size_t>(famId)].BlockName != "FAM")
+            return -1;
+        const TBlockRef& rec = blocks[static_cast<std::size_t>(famId)];
+        TFieldRef work = EmptyFieldRef();
+        const std::string date1 = DisplayDateToGedcom(marrDate);
+        const std::string date2 = DisplayDateToGedcom(marrDate2);
+        const std::string divorce = DisplayDateToGedcom(divDate);
+        ReplaceFieldGroup4(blocks, fields, blockIDX, rec, work, "MARR", "", "DATE", 2, date1, "PLAC", 2, marrPlace,
+                           "DATE", 2, date2, "PLAC", 2, marrPlace2);
+        ReplaceFieldGroup2(blocks, fields, blockIDX, rec, work, "DIV", "", "DATE", divorce, "PLAC", divPlace);
+        ReplaceFieldText(blocks, fields, blockIDX, rec, work, "_FAMORD", std::to_string(famOrder));
+        StampChange(blocks, fields, blockIDX, rec, work);
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int32_t ChangeSpouses(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, int32_t famId)
+{
+    try {
+        if (!ValidBlock(blocks, famId))
+            return -1;
+        if (blocks[static_cast<std::size_t>(famId)].BlockName != "FAM")
+            return 0;
+        // The whole chain must be the family's own before anything is swapped,
+        // so that a half swap cannot happen.
+        std::vector<int32_t> lines;
+        for (int32_t i : RecordLines(blocks, fields, famId)) {
+            if (fields[static_cast<std::size_t>(i)].BlockID != famId + 1)
+                return -1;
+            lines.push_back(i);
+        }
+        // The empty line makes the swap count as an unsaved change.
+        AppendEmptyLine(fields);
+        int swapped = 0;
+        for (int32_t i : lines) {
+            if (swapped >= 2)
+                break;
+            TFieldRef& f = fields[static_cast<std::size_t>(i)];
+            if (f.Level != 1)
+                continue;
+            if (f.FieldName == "HUSB") {
+                f.FieldName.assign("WIFE");
+                ++swapped;
+            } else if (f.FieldName == "WIFE") {
+                f.FieldName.assign("HUSB");
+                ++swapped;
+            }
+        }
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // namespace tavlo

@@ -1,0 +1,246 @@
+#include "store/person_edits.h"
+
+#include "core/date_time.h"
+#include "store/person_query.h"
+#include "store/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace tavlo;
+using namespace tavlo::testing;
+
+namespace {
+
+using Items = std::vector<std::string>;
+using Lines = std::vector<std::string>;
+
+class FixedClock {
+public:
+    FixedClock()
+    {
+        TDateTime d = 0, t = 0;
+        TryEncodeDate(2021, 2, 1, d);
+        TryEncodeTime(8, 9, 10, 0, t);
+        SetClock([v = d + t] { return v; });
+    }
+    ~FixedClock() { SetClock(nullptr); }
+};
+
+const char* const kSpace = "0 HEAD\n"
+                           "0 @I1@ INDI\n" // 1
+                           "1 NAME Jan /Smit/\n"
+                           "2 SURN Smit\n"
+                           "2 GIVN Jan\n"
+                           "1 SEX M\n"
+                           "1 BIRT\n"
+                           "2 DATE 3 MAR 1850\n"
+                           "2 PLAC Hamburg\n"
+                           "1 DEAT\n"
+                           "2 DATE 1901\n"
+                           "1 OCCU Bäcker\n"
+                           "1 RELI rk.\n"
+                           "1 TITL Graf\n"
+                           "1 CHAN\n"
+                           "2 DATE 5 JAN 2020\n"
+                           "3 TIME 10:11:12\n"
+                           "0 @F1@ FAM\n" // 2
+                           "1 HUSB @I1@\n"
+                           "1 WIFE @I2@\n"
+                           "1 CHIL @I3@\n"
+                           "1 NOTE old\n";
+
+// The person's current reply as ChangePerson takes it: dates in display form,
+// change date and time empty.
+Items CurrentTexts(const TSpace& s, int32_t id)
+{
+    Items t;
+    GetPersByID(t, s.BlockIndex, s.FieldIndex, id);
+    t[3] = "03.03.1850";
+    t[5] = "1901";
+    t[14] = t[15] = "";
+    return t;
+}
+
+int32_t Change(TSpace& s, const Items& texts)
+{
+    return ChangePerson(s.BlockIndex, s.FieldIndex, s.BlockIDX, s.FirstPersBlock, s.FirstFamBlock, texts);
+}
+
+} // namespace
+
+TEST(ChangePerson, UnchangedPersonWritesNoLine)
+{
+    FixedClock clock;
+    TSpace s = BuildSpace(kSpace);
+    const std::string before = SpaceText(s);
+    const std::size_t lines = s.FieldIndex.size();
+    EXPECT_EQ(Change(s, CurrentTexts(s, 1)), 0);
+    // Dates given as the stored GEDCOM texts, and a surname with blanks around it.
+    Items gedcomDates = CurrentTexts(s, 1);
+    gedcomDates[3] = "3 MAR 1850";
+    gedcomDates[1] = " Smit ";
+    EXPECT_EQ(Change(s, gedcomDates), 0);
+    EXPECT_EQ(s.FieldIndex.size(), lines);
+    EXPECT_EQ(SpaceText(s), before);
+}
+
+TEST(ChangePerson, NicknameRewritesTheWholeNameGroupOnly)
+{
+    FixedClock clock;
+    TSpace s = BuildSpace(kSpace);
+    Items t = CurrentTexts(s, 1);
+    t[18] = "Janni";
+    EXPECT_EQ(Change(s, t), 0);
+    EXPECT_EQ(RecordText(s, 1),
+              (Lines{"1 SEX M", "1 BIRT", "2 DATE 3 MAR 1850", "2 PLAC Hamburg", "1 DEAT", "2 DATE 1901",
+                     "1 OCCU Bäcker", "1 RELI rk.", "1 TITL Graf", "1 NAME Jan / Smit/", "2 SURN Smit", "2 GIVN Jan",
+                     "2 NICK Janni", "1 CHAN", "2 DATE 01 FEB 2021", "3 TIME 08:09:10"}));
+}
+
+TEST(ChangePerson, NameValueFromItsParts)
+{
+    struct Case {
+        const char *prefix, *given, *surnamePrefix, *surname, *suffix;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"", "Jan", "", "Smits", "", "Jan / Smits/"},
+        {"Dr.", "Jan", "van", "Smit", "jr.", "Dr. Jan /van Smit/jr."},
+        {"  Dr. ", " Jan  Piet ", "", "", "", "Dr. Jan Piet / /"},
+    };
+    for (const Case& c : cases) {
+        TSpace s = BuildSpace(kSpace);
+        Items t = CurrentTexts(s, 1);
+        t[17] = c.prefix;
+        t[2] = c.given;
+        t[19] = c.surnamePrefix;
+        t[1] = c.surname;
+        t[20] = c.suffix;
+        ASSERT_EQ(Change(s, t), 0);
+        const Lines text = RecordText(s, 1);
+        const auto name = std::find_if(text.begin(), text.end(), [](const std::string& l) { return l.rfind("1 NAME", 0) == 0; });
+        ASSERT_NE(name, text.end());
+        EXPECT_EQ(*name, std::string("1 NAME ") + c.name);
+    }
+}
+
+TEST(ChangePerson, EventsAndPlainLines)
+{
+    FixedClock clock;
+    TSpace s = BuildSpace(kSpace);
+    Items t = CurrentTexts(s, 1);
+    t[4] = "";           // birth place cleared
+    t[9] = "ABT 01.1850"; // christening date given
+    t[13] = "M ";        // differs only by a blank: still a change
+    t[7] = "rk.";        // unchanged
+    t[16] = " Graf ";    // unchanged when trimmed
+    EXPECT_EQ(Change(s, t), 0);
+    EXPECT_EQ(RecordText(s, 1),
+              (Lines{"1 NAME Jan /Smit/", "2 SURN Smit", "2 GIVN Jan", "1 DEAT", "2 DATE 1901", "1 OCCU Bäcker",
+                     "1 RELI rk.", "1 TITL Graf", "1 BIRT", "2 DATE 03 MAR 1850", "1 CHR", "2 DATE ABT  JAN 1850",
+                     "1 SEX M", "1 CHAN", "2 DATE 01 FEB 2021", "3 TIME 08:09:10"}));
+}
+
+TEST(ChangePerson, GivenChangeStampIsAlwaysWritten)
+{
+    TSpace s = BuildSpace(kSpace);
+    Items t = CurrentTexts(s, 1);
+    t[14] = "7 JUL 2007";
+    t[15] = "";
+    const std::size_t lines = s.FieldIndex.size();
+    EXPECT_EQ(Change(s, t), 0);
+    EXPECT_EQ(s.FieldIndex.size(), lines + 2);
+    const Lines text = RecordText(s, 1);
+    EXPECT_EQ(Lines(text.end() - 2, text.end()), (Lines{"1 CHAN", "2 DATE 7 JUL 2007"}));
+    t[14] = "";
+    t[15] = "11:12:13";
+    EXPECT_EQ(Change(s, t), 0);
+    const Lines text2 = RecordText(s, 1);
+    EXPECT_EQ(Lines(text2.end() - 2, text2.end()), (Lines{"1 CHAN", "3 TIME 11:12:13"}));
+}
+
+TEST(ChangePerson, RefusesWithoutChange)
+{
+    TSpace s = BuildSpace(kSpace);
+    const std::string before = SpaceText(s);
+    Items family = CurrentTexts(s, 1);
+    family[0] = "2";
+    Items notANumber = CurrentTexts(s, 1);
+    notANumber[0] = "1x";
+    Items outside = CurrentTexts(s, 1);
+    outside[0] = "77";
+    Items tooShort = CurrentTexts(s, 1);
+    tooShort.resize(21);
+    for (const Items& t : {family, notANumber, outside, tooShort})
+        EXPECT_EQ(Change(s, t), -1) << t[0];
+    EXPECT_EQ(SpaceText(s), before);
+}
+
+TEST(ChangeNotes, RewriteNoteAndStampOnlyOnTheirKindOfRecord)
+{
+    FixedClock clock;
+    TSpace s = BuildSpace(kSpace);
+    EXPECT_EQ(ChangeFamNote(s.BlockIndex, s.FieldIndex, s.BlockIDX, 2, "line one\r\nline two"), 0);
+    EXPECT_EQ(RecordText(s, 2), (Lines{"1 HUSB @I1@", "1 WIFE @I2@", "1 CHIL @I3@", "1 NOTE line one",
+                                       "2 CONT line two", "1 CHAN", "2 DATE 01 FEB 2021", "3 TIME 08:09:10"}));
+    EXPECT_EQ(ChangePersNote(s.BlockIndex, s.FieldIndex, s.BlockIDX, 1, "n"), 0);
+    EXPECT_EQ(RecordText(s, 1).back(), "3 TIME 08:09:10");
+
+    const std::string before = SpaceText(s);
+    EXPECT_EQ(ChangePersNote(s.BlockIndex, s.FieldIndex, s.BlockIDX, 2, "x"), -1);
+    EXPECT_EQ(ChangeFamNote(s.BlockIndex, s.FieldIndex, s.BlockIDX, 1, "x"), -1);
+    EXPECT_EQ(ChangeFamNote(s.BlockIndex, s.FieldIndex, s.BlockIDX, 9, "x"), -1);
+    EXPECT_EQ(SpaceText(s), before);
+}
+
+TEST(ChangeFamMarriedData, WritesAllThreePlacesEveryTime)
+{
+    FixedClock clock;
+    TSpace s = BuildSpace(kSpace);
+    EXPECT_EQ(ChangeFamMarriedData(s.BlockIndex, s.FieldIndex, s.BlockIDX, 2, "05.06.1880", "Kiel", "", "", "1890",
+                                   "Bonn", 2),
+              0);
+    EXPECT_EQ(ChangeFamMarriedData(s.BlockIndex, s.FieldIndex, s.BlockIDX, 2, "", "", "", "", "", "", 0), 0);
+    EXPECT_EQ(RecordText(s, 2), (Lines{"1 HUSB @I1@", "1 WIFE @I2@", "1 CHIL @I3@", "1 NOTE old", "1 MARR", "2 DATE",
+                                       "2 PLAC", "2 DATE", "2 PLAC", "1 DIV", "1 _FAMORD 0", "1 CHAN",
+                                       "2 DATE 01 FEB 2021", "3 TIME 08:09:10"}));
+    EXPECT_EQ(ChangeFamMarriedData(s.BlockIndex, s.FieldIndex, s.BlockIDX, 2, "05.06.1880", "Kiel", "not a date",
+                                   "", "1890", "Bonn", 2),
+              0);
+    const Lines text = RecordText(s, 2);
+    EXPECT_EQ(Lines(text.begin() + 4, text.begin() + 12),
+              (Lines{"1 MARR", "2 DATE 05 JUN 1880", "2 PLAC Kiel", "2 DATE not a date", "2 PLAC", "1 DIV",
+                     "2 DATE 1890", "2 PLAC Bonn"}));
+    EXPECT_EQ(ChangeFamMarriedData(s.BlockIndex, s.FieldIndex, s.BlockIDX, 1, "", "", "", "", "", "", 0), -1);
+}
+
+TEST(ChangeSpouses, SwapsHusbandAndWifeAndAddsOneEmptyLine)
+{
+    TSpace s = BuildSpace(kSpace);
+    const std::size_t lines = s.FieldIndex.size();
+    EXPECT_EQ(ChangeSpouses(s.BlockIndex, s.FieldIndex, s.BlockIDX, 2), 0);
+    EXPECT_EQ(RecordText(s, 2), (Lines{"1 WIFE @I1@", "1 HUSB @I2@", "1 CHIL @I3@", "1 NOTE old"}));
+    EXPECT_EQ(ChangeSpouses(s.BlockIndex, s.FieldIndex, s.BlockIDX, 2), 0);
+    EXPECT_EQ(RecordText(s, 2), (Lines{"1 HUSB @I1@", "1 WIFE @I2@", "1 CHIL @I3@", "1 NOTE old"}));
+    EXPECT_EQ(s.FieldIndex.size(), lines + 2);
+
+    // At most two lines swap.
+    TSpace three = BuildSpace("0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n1 WIFE @I3@\n");
+    ChangeSpouses(three.BlockIndex, three.FieldIndex, three.BlockIDX, 0);
+    EXPECT_EQ(RecordText(three, 0), (Lines{"1 WIFE @I1@", "1 WIFE @I2@", "1 WIFE @I3@"}));
+}
+
+TEST(ChangeSpouses, NoFamilyOrDamagedChainChangesNothing)
+{
+    TSpace s = BuildSpace(kSpace);
+    const std::size_t lines = s.FieldIndex.size();
+    EXPECT_EQ(ChangeSpouses(s.BlockIndex, s.FieldIndex, s.BlockIDX, 1), 0);
+    EXPECT_EQ(ChangeSpouses(s.BlockIndex, s.FieldIndex, s.BlockIDX, 42), -1);
+    // The family's last line leads into the person's lines.
+    s.FieldIndex[s.FieldIndex.size() - 1].NextID = 1;
+    EXPECT_EQ(ChangeSpouses(s.BlockIndex, s.FieldIndex, s.BlockIDX, 2), -1);
+    EXPECT_EQ(s.FieldIndex.size(), lines);
+    EXPECT_EQ(s.FieldIndex[s.FieldIndex.size() - 4].FieldName.view(), "HUSB");
+}
