@@ -97,7 +97,7 @@ const std::vector<TExportEntry>& ExportTable()
         {"_GImpErrLineNo@0", "GImpErrLineNo", reinterpret_cast<void*>(&GImpErrLineNo)},
         {"_GImpLoadBackUpFile@12", "GImpLoadBackUpFile", reinterpret_cast<void*>(&GImpLoadBackUpFile)},
         {"_GImpLoadFile@12", "GImpLoadFile", reinterpret_cast<void*>(&GImpLoadFile)},
-        {"_GImpMergeSpaces@8", "GImpMergeSpaces", nullptr},
+        {"_GImpMergeSpaces@8", "GImpMergeSpaces", reinterpret_cast<void*>(&GImpMergeSpaces)},
         {"_GImpMergeSpacesEX@12", "GImpMergeSpacesEX", nullptr},
         {"_GImpReplace@4", "GImpReplace", reinterpret_cast<void*>(&GImpReplace)},
         {"_GInit@16", "GInit", reinterpret_cast<void*>(&GInit)},

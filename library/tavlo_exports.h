@@ -64,6 +64,12 @@ TAVLO_EXPORT int32_t GSaveDBAsGedCom(const char* name, const char* path, int32_t
 TAVLO_EXPORT int32_t GSavePersonsAsGedCom(const char* name, const char* ids, const char* path, int32_t marriageSwitch,
                                           int32_t formatSwitch);
 
+/* Merging */
+/* The program's application object for the long merges, which let the
+ * windows process their pending messages while they run. */
+TAVLO_EXPORT void GSetApplication(TavloApplication* app);
+TAVLO_EXPORT int32_t GImpMergeSpaces(const char* targetName, const char* sourceName);
+
 /* GEDCOM import */
 TAVLO_EXPORT int32_t GImpLoadFile(const char* path, int32_t unused);
 TAVLO_EXPORT int32_t GImpErrLineNo(void);

@@ -80,6 +80,8 @@ std::string_view RecordKindTag(TRecordKind kind)
         return "REPO";
     case TRecordKind::Object:
         return "OBJE";
+    case TRecordKind::Note:
+        return "NOTE";
     }
     return "";
 }
@@ -97,6 +99,8 @@ std::string_view RecordXrefPrefix(TRecordKind kind)
         return "@R";
     case TRecordKind::Object:
         return "@O";
+    case TRecordKind::Note:
+        return "@N";
     }
     return "@";
 }

@@ -12,13 +12,14 @@
 
 namespace tavlo {
 
-// The kinds of record that the store creates, each with its own numbering.
-enum class TRecordKind { Person, Family, Source, Repository, Object };
+// The kinds of record that the store creates, each with its own numbering
+// (note records are only ever taken over by a merge).
+enum class TRecordKind { Person, Family, Source, Repository, Object, Note };
 
-// "INDI", "FAM", "SOUR", "REPO", "OBJE".
+// "INDI", "FAM", "SOUR", "REPO", "OBJE", "NOTE".
 std::string_view RecordKindTag(TRecordKind kind);
 
-// "@I", "@F", "@S", "@R", "@O".
+// "@I", "@F", "@S", "@R", "@O", "@N".
 std::string_view RecordXrefPrefix(TRecordKind kind);
 
 // Whether a record counts for the numbering of the kind: persons by the first

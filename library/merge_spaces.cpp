@@ -1,0 +1,181 @@
+// Merging data spaces: the plain merge appends every person, family, object,
+// repository, source and note of one data space to another with new
+// cross-references; the person-by-person merge lets the caller decide for
+// every person.
+#include "library/export_frame.h"
+#include "library/space_files.h"
+#include "library/tavlo_exports.h"
+
+#include "core/utf8.h"
+#include "store/block_index.h"
+#include "store/line_chain.h"
+#include "store/record_append.h"
+#include "store/record_files.h"
+
+#include <stdexcept>
+#include <unistd.h>
+#include <unordered_map>
+
+using namespace tavlo;
+
+namespace tavlo {
+
+namespace {
+
+TApplicationHook& ApplicationHook()
+{
+    static TApplicationHook hook;
+    return hook;
+}
+
+// Lets the windows process their pending messages now and then during long
+// work (not for every single line: that would cost more than the work).
+class TMessagePump {
+public:
+    void Tick()
+    {
+        if (++count_ % 256 == 0 && ApplicationHook().ProcessMessages != nullptr)
+            ApplicationHook().ProcessMessages(ApplicationHook().Context);
+    }
+
+private:
+    std::size_t count_ = 0;
+};
+
+const TRecordKind kMergedKinds[] = {TRecordKind::Person, TRecordKind::Family, TRecordKind::Object,
+                                    TRecordKind::Repository, TRecordKind::Source, TRecordKind::Note};
+
+bool IsOfKind(const TBlockRef& block, TRecordKind kind)
+{
+    return block.BlockName.view() == RecordKindTag(kind);
+}
+
+void UpdateMarkers(TDBDefaults& db)
+{
+    db.FirstPersBlock = db.FirstFamBlock = db.LastPersBlock = 0;
+    for (std::size_t i = 0; i < db.BlockIndex.size(); ++i) {
+        const auto name = db.BlockIndex[i].BlockName.view();
+        if (db.FirstPersBlock == 0 && name == "INDI")
+            db.FirstPersBlock = static_cast<int32_t>(i);
+        if (db.FirstPersBlock != 0 && name == "INDI")
+            db.LastPersBlock = static_cast<int32_t>(i);
+        if (db.FirstFamBlock == 0 && name == "FAM")
+            db.FirstFamBlock = static_cast<int32_t>(i);
+    }
+}
+
+// Appends the merged records of the source to copies of the target's arrays.
+void MergeInto(TDBDefaults& target, const TDBDefaults& source, TBlockIndex& blocks, TFieldIndex& fields,
+               TBlockIDX& idx, TMessagePump& pump)
+{
+    // New cross-references for every merged record, numbered on from the
+    // target's highest number of each kind (deleted persons count too).
+    std::unordered_map<std::string, std::string> renamed;
+    std::vector<std::string> newXref(source.BlockIndex.size());
+    for (TRecordKind kind : kMergedKinds) {
+        int32_t next = NextRecordNumber(target.BlockIndex, kind);
+        for (std::size_t b = 0; b < source.BlockIndex.size(); ++b) {
+            const TBlockRef& block = source.BlockIndex[b];
+            if (!IsOfKind(block, kind))
+                continue;
+            if (next < 0)
+                throw std::runtime_error("Zu viele Datensätze");
+            newXref[b] = RecordXref(kind, next++);
+            if (!block.Adress.empty())
+                renamed.emplace(block.Adress.str(), newXref[b]);
+        }
+    }
+    for (TRecordKind kind : kMergedKinds) {
+        for (std::size_t b = 0; b < source.BlockIndex.size(); ++b) {
+            const TBlockRef& old = source.BlockIndex[b];
+            if (!IsOfKind(old, kind))
+                continue;
+            pump.Tick();
+            TBlockRef block = old;
+            block.Adress.assign(newXref[b]);
+            block.FieldID = -1;
+            const auto blockNo = static_cast<int32_t>(blocks.size());
+            int32_t previous = -1;
+            for (int32_t i : LineChain(source.FieldIndex, old.FieldID)) {
+                TFieldRef line = source.FieldIndex[static_cast<std::size_t>(i)];
+                if (line.BlockID != static_cast<int32_t>(b) + 1)
+                    break;
+                pump.Tick();
+                const auto it = renamed.find(line.DataStr.str());
+                if (it != renamed.end())
+                    line.DataStr.assign(it->second);
+                line.BlockID = blockNo + 1;
+                line.NextID = 0;
+                const auto index = static_cast<int32_t>(fields.size());
+                if (previous < 0)
+                    block.FieldID = index;
+                else
+                    fields[static_cast<std::size_t>(previous)].NextID = index;
+                fields.push_back(line);
+                previous = index;
+            }
+            blocks.push_back(block);
+            idx.push_back(MakeBlockID(blockNo, block.Adress.view()));
+        }
+        SortBlockIDX(idx);
+    }
+}
+
+} // namespace
+
+} // namespace tavlo
+
+extern "C" {
+
+void GSetApplication(TavloApplication* app)
+{
+    ApplicationHook() = app ? TApplicationHook{app->ProcessMessages, app->Context} : TApplicationHook{};
+}
+
+int32_t GImpMergeSpaces(const char* targetName, const char* sourceName)
+{
+    return RunSpaceExport(targetName, ELock::Refuses, [&](TDBDefaults& target) -> int32_t {
+        TDBDefaults source;
+        source.RootPath = target.RootPath;
+        const std::string sourceSpace = Text(sourceName);
+        // A data space merged into itself would lose its files.
+        if (UpperCase(FindSpaceOnDisk(target.RootPath, sourceSpace)) == UpperCase(target.FileName)) {
+            ReportError("Eine Datenbank kann nicht mit sich selbst zusammengeführt werden.");
+            return -1;
+        }
+        if (!source.LoadSpace(sourceSpace)) {
+            ReportError("Die Datenbank " + sourceSpace + " kann nicht geladen werden.");
+            return -1;
+        }
+        // The merge works on copies; the target changes only when all went well.
+        TBlockIndex blocks = target.BlockIndex;
+        TFieldIndex fields = target.FieldIndex;
+        TBlockIDX idx = target.BlockIDX;
+        TMessagePump pump;
+        MergeInto(target, source, blocks, fields, idx, pump);
+
+        TDBDefaults merged;
+        merged.RootPath = target.RootPath;
+        merged.FileName = target.FileName;
+        merged.SpaceLoaded = true;
+        merged.BlockIndex.swap(blocks);
+        merged.FieldIndex.swap(fields);
+        int32_t saved = 0;
+        // The merged target is on disk before the source goes.
+        if (SaveIndexFiles(merged.FieldFile(), merged.BlockFile(), merged.BlockIndex, merged.FieldIndex, saved) != 0) {
+            ReportError("Die Datenbank " + target.SpaceName + " kann nicht gespeichert werden.");
+            return -1;
+        }
+        target.BlockIndex.swap(merged.BlockIndex);
+        target.FieldIndex.swap(merged.FieldIndex);
+        target.BlockIDX.swap(idx);
+        target.SavedFieldCount = saved;
+        UpdateMarkers(target);
+        DataChanged(false);
+        ::unlink(source.FieldFile().c_str());
+        ::unlink(source.BlockFile().c_str());
+        return 0;
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,162 @@
+#include "core/file_io.h"
+#include "core/messages.h"
+#include "core/tests/temp_folder.h"
+#include "library/export_frame.h"
+#include "library/space_files.h"
+#include "library/tavlo_exports.h"
+#include "store/block_index.h"
+#include "store/line_chain.h"
+#include "store/record_files.h"
+#include "store/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tavlo;
+using namespace tavlo::testing;
+
+namespace {
+
+class MergeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
+        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
+        SetMessageSink([this](const std::string& m) { messages.push_back(m); });
+    }
+    void TearDown() override
+    {
+        SetMessageSink(nullptr);
+        SetWriteFaultHook(nullptr);
+    }
+    void WriteSpace(const std::string& name, const std::string& text)
+    {
+        TSpace s = BuildSpace(text);
+        int32_t saved = 0;
+        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), name), BlockFilePath(dir.Path(), name), s.BlockIndex,
+                                 s.FieldIndex, saved),
+                  0);
+    }
+    TSpace Loaded()
+    {
+        TSpace s;
+        s.BlockIndex = DB()->BlockIndex;
+        s.FieldIndex = DB()->FieldIndex;
+        s.BlockIDX = DB()->BlockIDX;
+        return s;
+    }
+    std::string Read(const std::string& path)
+    {
+        std::string data;
+        ReadWholeFile(path, data);
+        return data;
+    }
+    TempFolder dir;
+    std::vector<std::string> messages;
+};
+
+} // namespace
+
+TEST_F(MergeTest, RenumbersRewritesLinksAndRemovesTheSource)
+{
+    std::string target = "0 HEAD\n1 NOTE Ziel\n";
+    for (int i = 1; i <= 7; ++i)
+        target += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME T" + std::to_string(i) + "\n";
+    target += "0 @N1@ NOTE\n1 CONT Zielnotiz\n";
+    WriteSpace("Ziel", target);
+    WriteSpace("Quelle", "0 HEAD\n1 NOTE Quelle\n"
+                         "0 @I1@ INDI\n1 NAME Vater\n1 FAMS @F1@\n1 NOTE @N1@\n"
+                         "0 @I2@ INDI\n1 NAME Mutter\n1 FAMS @F1@\n"
+                         "0 @I3@ INDI\n1 NAME Kind\n1 FAMC @F1@\n1 SOUR @S1@\n"
+                         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+                         "0 @S1@ SOUR\n1 TITL Buch\n"
+                         "0 @N1@ NOTE\n1 CONT Quellnotiz\n");
+    ASSERT_EQ(GImpMergeSpaces("Ziel", "Quelle"), 0);
+    EXPECT_FALSE(FileExists(BlockFilePath(dir.Path(), "Quelle")));
+    EXPECT_FALSE(FileExists(FieldFilePath(dir.Path(), "Quelle")));
+    // Saved before the source went.
+    EXPECT_EQ(GIsDBChanged("Ziel"), 1);
+    TSpace s = Loaded();
+    EXPECT_EQ(SpaceText(s).substr(0, 17), "0 HEAD\n1 NOTE Zie");
+    const auto rec = [&](const char* xref) { return RecordText(s, FindBlockByXref(s.BlockIDX, xref)); };
+    EXPECT_EQ(rec("@I8@"), (std::vector<std::string>{"1 NAME Vater", "1 FAMS @F1@", "1 NOTE @N2@"}));
+    EXPECT_EQ(rec("@I10@"), (std::vector<std::string>{"1 NAME Kind", "1 FAMC @F1@", "1 SOUR @S1@"}));
+    EXPECT_EQ(rec("@F1@"), (std::vector<std::string>{"1 HUSB @I8@", "1 WIFE @I9@", "1 CHIL @I10@"}));
+    EXPECT_EQ(rec("@N1@"), (std::vector<std::string>{"1 CONT Zielnotiz"}));
+    EXPECT_EQ(rec("@N2@"), (std::vector<std::string>{"1 CONT Quellnotiz"}));
+    EXPECT_EQ(GDsCntPers("Ziel"), 10);
+    EXPECT_EQ(DB()->LastPersBlock, static_cast<int32_t>(FindBlockByXref(s.BlockIDX, "@I10@")));
+}
+
+TEST_F(MergeTest, NumbersGoOnFromTheHighestIncludingDeletedPersons)
+{
+    WriteSpace("Ziel", "0 HEAD\n1 NOTE x\n0 @I2@ INDI\n1 NAME A\n0 @I50@ INDI\n1 NAME B\n0 @I60@ INDI-\n1 NAME C\n");
+    WriteSpace("Quelle", "0 HEAD\n1 NOTE y\n0 @I1@ INDI\n1 NAME Neu\n0 @F7@ FAM\n1 HUSB @I1@\n");
+    ASSERT_EQ(GImpMergeSpaces("Ziel", "Quelle"), 0);
+    TSpace s = Loaded();
+    EXPECT_EQ(RecordText(s, FindBlockByXref(s.BlockIDX, "@I61@")), (std::vector<std::string>{"1 NAME Neu"}));
+    EXPECT_EQ(RecordText(s, FindBlockByXref(s.BlockIDX, "@F1@")), (std::vector<std::string>{"1 HUSB @I61@"}));
+}
+
+TEST_F(MergeTest, RefusalsAndFailuresChangeNothing)
+{
+    WriteSpace("Ziel", "0 HEAD\n1 NOTE x\n0 @I1@ INDI\n1 NAME A\n");
+    WriteSpace("Quelle", "0 HEAD\n1 NOTE y\n0 @I1@ INDI\n1 NAME B\n");
+    const std::string zielBlock = Read(BlockFilePath(dir.Path(), "Ziel"));
+    const std::string quelleBlock = Read(BlockFilePath(dir.Path(), "Quelle"));
+    EXPECT_EQ(GImpMergeSpaces("Ziel", "Ziel"), -1);
+    EXPECT_EQ(GImpMergeSpaces("Ziel", "ZIEL"), -1);
+    EXPECT_EQ(GImpMergeSpaces("Ziel", "Fehlt"), -1);
+    // A save that fails half-way leaves both data spaces as they were.
+    SetWriteFaultHook([](const std::string& p) { return p.find("BlockRef") == std::string::npos; });
+    EXPECT_EQ(GImpMergeSpaces("Ziel", "Quelle"), -1);
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(Read(BlockFilePath(dir.Path(), "Ziel")), zielBlock);
+    EXPECT_EQ(Read(BlockFilePath(dir.Path(), "Quelle")), quelleBlock);
+    EXPECT_EQ(GDsCntPers("Ziel"), 1);
+    EXPECT_EQ(GIsDBChanged("Ziel"), 1);
+    Library().SpaceIsReadOnly = true;
+    EXPECT_EQ(GImpMergeSpaces("Ziel", "Quelle"), -1);
+    Library().SpaceIsReadOnly = false;
+    EXPECT_FALSE(messages.empty());
+}
+
+TEST_F(MergeTest, TwoRealFilesGiveTheSumAndEveryLinkResolves)
+{
+    const std::string corpus = std::string(TAVLO_TESTDATA_DIR) + "/gedcom/";
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    ASSERT_GT(GImpLoadFile((corpus + "D-Jeffrey-gedcom-samples/royal92.ged").c_str(), 0), 0);
+    ASSERT_EQ(GImpReplace("A", 0), 0);
+    ASSERT_GT(GImpLoadFile((corpus + "frizbog-gedcom4j/willis.ged").c_str(), 0), 0);
+    ASSERT_EQ(GImpReplace("B", 0), 0);
+    auto unresolved = [] {
+        int n = 0;
+        for (const auto& f : DB()->FieldIndex) {
+            const auto v = f.DataStr.view();
+            const auto tag = f.FieldName.view();
+            if ((tag == "FAMS" || tag == "FAMC" || tag == "HUSB" || tag == "WIFE" || tag == "CHIL") &&
+                FindBlockByXref(DB()->BlockIDX, v) < 0)
+                ++n;
+        }
+        return n;
+    };
+    const int unresolvedB = unresolved();
+    ASSERT_EQ(GDsCntPers("A"), 3010);
+    const int unresolvedA = unresolved();
+    ASSERT_EQ(GImpMergeSpaces("A", "B"), 0);
+    EXPECT_EQ(GDsCntPers("A"), 3010 + 761);
+    int families = 0;
+    for (const auto& b : DB()->BlockIndex)
+        families += b.BlockName.view() == "FAM";
+    EXPECT_EQ(families, 1422 + 293);
+    EXPECT_EQ(unresolved(), unresolvedA + unresolvedB);
+    // The merged data space exports and imports again with the same counts.
+    const std::string exported = dir.File("merged.ged");
+    ASSERT_EQ(GSaveDBAsGedCom("A", exported.c_str(), 1, 1), 0);
+    ASSERT_GT(GImpLoadFile(exported.c_str(), 0), 0);
+    ASSERT_EQ(GImpReplace("C", 0), 0);
+    EXPECT_EQ(GDsCntPers("C"), 3010 + 761);
+}
