@@ -1,0 +1,302 @@
+#include "store/family_views.h"
+
+#include "core/gedcom_dates.h"
+#include "core/text_utils.h"
+#include "core/utf8.h"
+#include "store/block_index.h"
+#include "store/link_values.h"
+#include "store/record_reading.h"
+
+#include <algorithm>
+#include <new>
+
+namespace tavlo {
+
+namespace {
+
+bool ValidRecord(const TBlockIndex& blocks, int32_t blockNo)
+{
+    return blockNo >= 0 && static_cast<std::size_t>(blockNo) < blocks.size();
+}
+
+
+// Identifiers of cited sources, sorted and free of duplicates, both without
+// regard to letter case.
+class TCitedSources {
+public:
+    void Add(std::string_view xref)
+    {
+        std::string key = UpperCase(xref);
+        const auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
+        if (it != keys_.end() && *it == key)
+            return;
+        const auto pos = it - keys_.begin();
+        keys_.insert(it, std::move(key));
+        xrefs_.insert(xrefs_.begin() + pos, std::string(xref));
+    }
+    const std::vector<std::string>& Xrefs() const { return xrefs_; }
+
+private:
+    std::vector<std::string> keys_;
+    std::vector<std::string> xrefs_;
+};
+
+// A CONT line starts a note line, a CONC line continues the last one.
+void ContinueNote(std::vector<std::string>& lines, const TFieldRef& f)
+{
+    if (f.FieldName == "CONT")
+        lines.push_back(f.DataStr.str());
+    else if (f.FieldName == "CONC") {
+        if (lines.empty())
+            lines.push_back(f.DataStr.str());
+        else
+            lines.back() += f.DataStr.view();
+    }
+}
+
+// "[ABBR]" LF (or "[TITL]" LF) for each cited source whose mark the note does
+// not hold yet; sources that name no SOUR record, or have neither, add nothing.
+std::string SourceMarks(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                        const TCitedSources& cited, const std::string& noteText)
+{
+    std::string marks;
+    for (const std::string& xref : cited.Xrefs()) {
+        const int32_t src = FindBlockByXref(blockIDX, xref);
+        if (!ValidRecord(blocks, src) || blocks[static_cast<std::size_t>(src)].BlockName != "SOUR")
+            continue;
+        std::string abbr, titl;
+        WalkRecordLines(blocks, fields, src, [&](const TFieldRef& f, int32_t) {
+            if (f.Level == 1 && f.FieldName == "ABBR")
+                abbr = f.DataStr.str();
+            else if (f.Level == 1 && f.FieldName == "TITL")
+                titl = f.DataStr.str();
+            return true;
+        });
+        const std::string& name = abbr.empty() ? titl : abbr;
+        if (name.empty())
+            continue;
+        const std::string mark = "[" + name + "]";
+        if (noteText.find(mark) == std::string::npos)
+            marks += mark + "\n";
+    }
+    return marks;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view end)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += end;
+    }
+    return text;
+}
+
+std::string WithoutTabs(std::string_view text)
+{
+    return ReplaceAll("\t", "", text, true);
+}
+
+// Appends "level;value" for each line of the record when its tag is the one
+// asked for.
+int32_t RawLines(std::vector<std::string>& list, int32_t blockNo, const TBlockIndex& blocks,
+                 const TFieldIndex& fields, std::string_view tag)
+{
+    if (!ValidRecord(blocks, blockNo))
+        return -1;
+    if (blocks[static_cast<std::size_t>(blockNo)].BlockName != tag)
+        return 0;
+    WalkRecordLines(blocks, fields, blockNo, [&](const TFieldRef& f, int32_t) {
+        list.push_back(std::to_string(f.Level) + ";" + f.DataStr.str());
+        return true;
+    });
+    return 0;
+}
+
+} // namespace
+
+bool AddNoteRecordLines(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                        std::string_view xref, std::vector<std::string>& noteLines)
+{
+    const int32_t rec = FindBlockByXref(blockIDX, xref);
+    if (!ValidRecord(blocks, rec))
+        return false;
+    if (blocks[static_cast<std::size_t>(rec)].BlockName != "NOTE")
+        return true;
+    WalkRecordLines(blocks, fields, rec, [&](const TFieldRef& f, int32_t) {
+        ContinueNote(noteLines, f);
+        return true;
+    });
+    return true;
+}
+
+int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                   const TFieldIndex& fields, const TBlockIDX& blockIDX, int32_t withSources)
+{
+    try {
+        if (!ValidRecord(blocks, famId) || blocks[static_cast<std::size_t>(famId)].BlockName != "FAM")
+            return -1;
+
+        std::string marrDate, marrPlace, marrDate2, marrPlace2, divDate, divPlace, famOrder = "0";
+        std::string changeDate, changeTime;
+        std::vector<std::string> noteLines;
+        TCitedSources cited;
+        int32_t groupLevel = 0;
+        bool inMarriage = false, inDivorce = false, inNote = false, inChange = false;
+        bool firstSlot = false, secondSlot = false;
+
+        WalkRecordLines(blocks, fields, famId, [&](const TFieldRef& f, int32_t) {
+            const int32_t level = f.Level;
+            if (level < groupLevel) {
+                groupLevel = level;
+                if (groupLevel == 1)
+                    inMarriage = inDivorce = inNote = inChange = false;
+            }
+            if (f.FieldName == "_FAMORD")
+                famOrder = f.DataStr.str();
+            if (f.FieldName == "MARR") {
+                groupLevel = level + 1;
+                inMarriage = true;
+            }
+            if (f.FieldName == "DIV") {
+                groupLevel = level + 1;
+                inDivorce = true;
+            }
+            if (f.FieldName == "NOTE" && level == 1) {
+                const bool fromRecord = IsPointerValue(f.DataStr.view()) &&
+                                        AddNoteRecordLines(blocks, fields, blockIDX, f.DataStr.view(), noteLines);
+                if (!fromRecord) {
+                    groupLevel = 2;
+                    noteLines.push_back(f.DataStr.str());
+                    inNote = true;
+                }
+            }
+            if (inNote && level <= groupLevel)
+                ContinueNote(noteLines, f);
+            if (inMarriage && level <= groupLevel) {
+                if (f.FieldName == "DATE" && level == 2) {
+                    const std::string date = GedcomDateToInternal(f.DataStr.view());
+                    if (marrDate.empty() && marrPlace.empty()) {
+                        marrDate = date;
+                        firstSlot = true;
+                        secondSlot = false;
+                    } else {
+                        marrDate2 = date;
+                        secondSlot = true;
+                        firstSlot = false;
+                    }
+                } else if (f.FieldName == "PLAC") {
+                    if (firstSlot)
+                        marrPlace = WithoutTabs(f.DataStr.view());
+                    else if (secondSlot)
+                        marrPlace2 = WithoutTabs(f.DataStr.view());
+                }
+            }
+            if (inDivorce && level <= groupLevel) {
+                if (f.FieldName == "DATE")
+                    divDate = GedcomDateToInternal(f.DataStr.view());
+                else if (f.FieldName == "PLAC")
+                    divPlace = WithoutTabs(f.DataStr.view());
+            }
+            if (f.FieldName == "SOUR" && level == 1)
+                cited.Add(f.DataStr.view());
+            if (f.FieldName == "CHAN" && level == 1) {
+                groupLevel = 2;
+                inChange = true;
+            }
+            if (inChange && level <= groupLevel) {
+                if (f.FieldName == "DATE") {
+                    changeDate = GedcomDateToInternal(f.DataStr.view());
+                    groupLevel = level + 1; // the TIME line below the DATE belongs to the stamp
+                } else if (f.FieldName == "TIME") {
+                    changeTime = f.DataStr.str();
+                }
+            }
+            return true;
+        });
+
+        std::string note = JoinLines(noteLines, "\n");
+        if (withSources == 1)
+            note += SourceMarks(blocks, fields, blockIDX, cited, note);
+        list.push_back(std::move(marrDate));
+        list.push_back(std::move(marrPlace));
+        list.push_back(std::move(marrDate2));
+        list.push_back(std::move(marrPlace2));
+        list.push_back(std::move(divDate));
+        list.push_back(std::move(divPlace));
+        list.push_back(std::move(famOrder));
+        list.push_back(std::move(note));
+        list.push_back(std::move(changeDate));
+        list.push_back(std::move(changeTime));
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
+int32_t GetPersText(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                    const TFieldIndex& fields, const TBlockIDX& blockIDX, int32_t withSources)
+{
+    try {
+        if (!ValidRecord(blocks, persId))
+            return -1;
+        std::vector<std::string> noteLines;
+        TCitedSources cited;
+        if (blocks[static_cast<std::size_t>(persId)].BlockName == "INDI") {
+            int32_t groupLevel = 0;
+            bool inNote = false;
+            WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
+                const int32_t level = f.Level;
+                if (level < groupLevel) {
+                    groupLevel = level;
+                    if (groupLevel == 1)
+                        inNote = false;
+                }
+                if (f.FieldName == "NOTE" && level == 1) {
+                    const bool fromRecord =
+                        IsPointerValue(f.DataStr.view()) &&
+                        AddNoteRecordLines(blocks, fields, blockIDX, f.DataStr.view(), noteLines);
+                    if (!fromRecord) {
+                        groupLevel = 2;
+                        noteLines.push_back(f.DataStr.str());
+                        inNote = true;
+                    }
+                }
+                if (inNote)
+                    ContinueNote(noteLines, f);
+                if (f.FieldName == "SOUR" && level == 1)
+                    cited.Add(f.DataStr.view());
+                return true;
+            });
+        }
+        std::string text = JoinLines(noteLines, "\r\n");
+        if (withSources == 1)
+            text += SourceMarks(blocks, fields, blockIDX, cited, text);
+        list.push_back(std::move(text));
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
+int32_t GetFamGedCom(std::vector<std::string>& list, int32_t famId, const TBlockIndex& blocks,
+                     const TFieldIndex& fields)
+{
+    try {
+        return RawLines(list, famId, blocks, fields, "FAM");
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
+int32_t GetPersGedCom(std::vector<std::string>& list, int32_t persId, const TBlockIndex& blocks,
+                      const TFieldIndex& fields)
+{
+    try {
+        return RawLines(list, persId, blocks, fields, "INDI");
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
+} // namespace tavlo

@@ -1,0 +1,65 @@
+// Read-only views of one record for the windows: a family's data (marriages,
+// divorce, order number, note with the cited sources, last change), a
+// person's note with the cited sources, and the raw lines of a family or a
+// person.
+#pragma once
+
+#include "store/record_types.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavlo {
+
+// The items of the family data, in list order (item n of the reply is
+// element n - 1).
+enum TFamDataItem : int {
+    fdMarrDate = 0, // first marriage's date, internal form
+    fdMarrPlace,    // its place, tabs removed
+    fdMarrDate2,    // second marriage
+    fdMarrPlace2,
+    fdDivDate,
+    fdDivPlace,
+    fdFamOrder,     // value of _FAMORD, "0" without one
+    fdNote,         // note lines each followed by LF, then "[mark]" LF per cited source
+    fdChangeDate,   // internal form
+    fdChangeTime,   // as stored
+    FamDataItemCount
+};
+
+// Adds the note lines of the NOTE record that xref names: each CONT line
+// starts a note line, each CONC line continues the last one. False when xref
+// names no record (the caller then reads the NOTE line as inline text); true
+// otherwise, and a record that is not a NOTE record adds nothing.
+bool AddNoteRecordLines(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                        std::string_view xref, std::vector<std::string>& noteLines);
+
+// Appends the ten items of the family. Two marriages come from the DATE and
+// PLAC lines of the MARR groups: a DATE fills the first marriage while its
+// date and place are both empty, else the second; a PLAC goes to the
+// marriage whose date came last. With withSources 1, every cited source (a
+// level-1 SOUR line; identifiers compared without regard to case) whose mark
+// "[ABBR]" (or "[TITL]") is not yet in the note is added to the note.
+// 0; -1 with nothing added when the record is not a family ("FAM") or the ID
+// lies outside the array.
+int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                   const TFieldIndex& fields, const TBlockIDX& blockIDX, int32_t withSources);
+
+// Appends one item: the person's note, each note line followed by CR LF, and
+// with withSources 1 the marks of the cited sources as for GetFamData (each
+// followed by LF). A record that is not a person gives an empty item. 0; -1
+// for an ID outside the array.
+int32_t GetPersText(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                    const TFieldIndex& fields, const TBlockIDX& blockIDX, int32_t withSources);
+
+// One item "level;value" per line of the family's (person's) chain, blanked
+// lines included. Nothing is added when the record is not a family ("FAM"),
+// resp. not a living person ("INDI"). 0; -1 for an ID outside the array.
+int32_t GetFamGedCom(std::vector<std::string>& list, int32_t famId, const TBlockIndex& blocks,
+                     const TFieldIndex& fields);
+int32_t GetPersGedCom(std::vector<std::string>& list, int32_t persId, const TBlockIndex& blocks,
+                      const TFieldIndex& fields);
+
+} // namespace tavlo
