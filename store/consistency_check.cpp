@@ -1,0 +1,222 @@
+#include "store/consistency_check.h"
+
+#include "core/messages.h"
+#include "core/text_trim.h"
+#include "store/block_index.h"
+#include "store/complete_replies.h"
+#include "store/family_views.h"
+#include "store/line_chain.h"
+#include "store/line_editing.h"
+#include "store/relation_queries.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace tavlo {
+
+namespace {
+
+bool ValidBlock(const TBlockIndex& blocks, int64_t n)
+{
+    return n >= 0 && static_cast<uint64_t>(n) < blocks.size();
+}
+
+bool ValidLine(const TFieldIndex& fields, int64_t n)
+{
+    return n >= 0 && static_cast<uint64_t>(n) < fields.size();
+}
+
+std::size_t StartAt(int32_t marker)
+{
+    return marker > 0 ? static_cast<std::size_t>(marker) : 0;
+}
+
+// A family that the check removes: no member, no data, no multimedia.
+bool IsEmptyFamily(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX,
+                   int32_t firstPersBlock)
+{
+    return !CheckFamilyMembers(famId, blocks, fields, blockIDX, firstPersBlock) &&
+           FamilyHasNoData(famId, blocks, fields, blockIDX) && FamilyHasNoMultimedia(famId, blocks, fields, blockIDX);
+}
+
+// Checks the FAMS and FAMC lines of one person. False when the person's
+// chain is too long or runs in a circle, which ends the whole check.
+bool CheckPersonLinks(int32_t persId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX,
+                      int32_t firstPersBlock)
+{
+    const int32_t first = blocks[static_cast<std::size_t>(persId)].FieldID;
+    if (first < 1)
+        return true;
+    int32_t count = 0;
+    int32_t last = -1;
+    bool otherRecord = false;
+    for (int32_t i : LineChain(fields, first)) {
+        if (fields[static_cast<std::size_t>(i)].BlockID != persId + 1) {
+            otherRecord = true;
+            break;
+        }
+        if (++count > MaxCheckedPersonLines)
+            return false;
+        last = i;
+        TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (f.FieldName != "FAMS" && f.FieldName != "FAMC")
+            continue;
+        const int32_t fam = FindBlockByXref(blockIDX, f.DataStr.view());
+        if (fam < 0 || IsEmptyFamily(fam, blocks, fields, blockIDX, firstPersBlock))
+            BlankFieldGroup(fields, i);
+    }
+    // The walk ends after at most as many steps as there are lines; a chain
+    // that still goes on there runs in a circle.
+    if (!otherRecord && last >= 0) {
+        const int32_t next = fields[static_cast<std::size_t>(last)].NextID;
+        if (next != 0 && ValidLine(fields, next) && fields[static_cast<std::size_t>(next)].BlockID == persId + 1)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CheckFamilyMembers(int32_t famId, const TBlockIndex& blocks, const TFieldIndex& fields,
+                        const TBlockIDX& blockIDX, int32_t firstPersBlock)
+{
+    if (!ValidBlock(blocks, famId))
+        return false;
+    for (int32_t i : RecordLines(blocks, fields, famId)) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (f.BlockID != famId + 1)
+            return false;
+        if (f.FieldName != "HUSB" && f.FieldName != "WIFE" && f.FieldName != "CHIL")
+            continue;
+        if (LocateLinkedRecord(blocks, blockIDX, f.DataStr.view(), firstPersBlock) >= 0)
+            return true;
+    }
+    return false;
+}
+
+bool FamilyHasNoData(int32_t famId, const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX)
+{
+    std::vector<std::string> data;
+    GetFamData(famId, data, blocks, fields, blockIDX, 1);
+    if (data.size() > FamDataItemCount)
+        return false;
+    if (data.size() < fdNote + 1)
+        return true;
+    for (int item = fdMarrDate; item <= fdNote; ++item) {
+        const std::string_view value = TrimView(data[static_cast<std::size_t>(item)]);
+        if (item == fdFamOrder ? value != "0" : !value.empty())
+            return false;
+    }
+    return true;
+}
+
+bool FamilyHasNoMultimedia(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX)
+{
+    std::vector<std::string> media;
+    // A list that cannot be read counts as holding objects: the family stays.
+    if (GetFamMultiMedia(famId, media, blocks, fields, blockIDX) < 0 || media.size() > 4)
+        return false;
+    for (const std::string& entry : media)
+        if (!IsBlank(entry))
+            return false;
+    return true;
+}
+
+int32_t BlankLinesNaming(TFieldIndex& fields, std::string_view xref)
+{
+    if (xref.empty())
+        return 0;
+    int32_t count = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].DataStr == xref) {
+            BlankFieldGroup(fields, static_cast<int32_t>(i));
+            ++count;
+        }
+    }
+    return count;
+}
+
+int32_t CheckDatabase(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock,
+                      int32_t lastPersBlock, int32_t firstFamBlock)
+{
+    // Families without members, data and objects. Their index entries stay,
+    // so the persons' links to them are still found below and go as well.
+    bool blanked = false;
+    for (std::size_t i = StartAt(firstFamBlock); i < blocks.size(); ++i) {
+        if (blocks[i].BlockName != "FAM")
+            continue;
+        if (FindBlockByXref(blockIDX, blocks[i].Adress.view()) < 0)
+            continue;
+        // The record itself is judged, also when another record carries the
+        // same identifier.
+        if (IsEmptyFamily(static_cast<int32_t>(i), blocks, fields, blockIDX, firstPersBlock)) {
+            blocks[i].BlockName.clear();
+            blocks[i].Adress.clear();
+            blanked = true;
+        }
+    }
+    if (blanked)
+        SortBlockIDX(blockIDX);
+
+    // Links of persons that lead to no record or to an empty family.
+    for (std::size_t p = StartAt(firstPersBlock); p < blocks.size() && p <= static_cast<std::size_t>(std::max(lastPersBlock, 0));
+         ++p) {
+        if (blocks[p].BlockName != "INDI")
+            continue;
+        if (!CheckPersonLinks(static_cast<int32_t>(p), blocks, fields, blockIDX, firstPersBlock)) {
+            ShowMessage(CheckDatabaseErrorMessage);
+            break;
+        }
+    }
+    return 0;
+}
+
+int32_t DeleteFamily(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX)
+{
+    if (!ValidBlock(blocks, famId))
+        return 0;
+    TBlockRef& fam = blocks[static_cast<std::size_t>(famId)];
+    if (fam.BlockName != "FAM")
+        return 0;
+    const std::string xref = fam.Adress.str();
+    fam.BlockName.clear();
+    fam.Adress.clear();
+    BlankLinesNaming(fields, xref);
+    SortBlockIDX(blockIDX);
+    return 1;
+}
+
+int32_t ChangePlaces(TFieldIndex& fields, std::string_view oldName, std::string_view newName)
+{
+    int32_t count = 0;
+    for (TFieldRef& f : fields) {
+        if (f.FieldName == "PLAC" && f.DataStr == oldName) {
+            f.DataStr.assign(newName);
+            ++count;
+        }
+    }
+    return count;
+}
+
+int32_t CountPersons(const TBlockIndex& blocks, int32_t firstPersBlock)
+{
+    int32_t count = 0;
+    for (std::size_t i = StartAt(firstPersBlock); i < blocks.size(); ++i)
+        if (blocks[i].BlockName == "INDI")
+            ++count;
+    return count;
+}
+
+int32_t CountFamilies(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock,
+                      int32_t lastPersBlock, int32_t firstFamBlock)
+{
+    CheckDatabase(blocks, fields, blockIDX, firstPersBlock, lastPersBlock, firstFamBlock);
+    int32_t count = 0;
+    for (std::size_t i = StartAt(firstFamBlock); i < blocks.size(); ++i)
+        if (blocks[i].BlockName == "FAM")
+            ++count;
+    return count;
+}
+
+} // namespace tavlo

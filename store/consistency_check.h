@@ -1,0 +1,71 @@
+// Operations that sweep a whole data space: the consistency check (empty
+// families and links that lead nowhere), the family deletion and the place
+// renaming, and the person and family counts. Nothing is removed from the
+// arrays: records and lines are blanked where they stand.
+//
+// None of them changes the number of lines, so on their own they do not make
+// a data space count as changed.
+#pragma once
+
+#include "store/record_types.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace tavlo {
+
+// The message shown when a person's chain is too long (or runs in a circle)
+// for the check to go on.
+inline constexpr const char* CheckDatabaseErrorMessage =
+    "Fehler bei der Überprüfung der Datenbank gefunden! Bitte setzten Sie sich mit der Firma Quornlab in Verbindung.";
+
+// Longest chain of lines the check follows for one person.
+inline constexpr int32_t MaxCheckedPersonLines = 50000;
+
+// True when at least one HUSB, WIFE or CHIL line of record famId names an
+// existing record (the walk ends at a line of another record).
+bool CheckFamilyMembers(int32_t famId, const TBlockIndex& blocks, const TFieldIndex& fields,
+                        const TBlockIDX& blockIDX, int32_t firstPersBlock);
+
+// True when the family carries no data of its own: no marriage or divorce
+// date or place, no note (cited sources count as note), order number "0".
+// A record that is not a family carries none.
+bool FamilyHasNoData(int32_t famId, const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX);
+
+// True when the family has no multimedia object with a file name, title or
+// note. Reading the objects may turn inline objects into object records.
+bool FamilyHasNoMultimedia(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX);
+
+// Blanks (with its sub-lines) every line of the data space whose value is
+// exactly the identifier, and returns how many matched. An empty identifier
+// blanks nothing: it would match every line without value.
+int32_t BlankLinesNaming(TFieldIndex& fields, std::string_view xref);
+
+// Blanks every family (from firstFamBlock on) that has no member, no data and
+// no multimedia, and every FAMS/FAMC line of the persons firstPersBlock ..
+// lastPersBlock that names no record or such a family. A person whose chain
+// is longer than MaxCheckedPersonLines lines, or runs in a circle, ends the
+// check with CheckDatabaseErrorMessage (ShowMessage); what was done stays.
+// Returns 0.
+int32_t CheckDatabase(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock,
+                      int32_t lastPersBlock, int32_t firstFamBlock);
+
+// Deletes family famId: its tag and identifier become empty and every line
+// that names the identifier is blanked; its own lines and its index entry
+// stay. 1 when the record was a family, 0 otherwise (nothing changed).
+int32_t DeleteFamily(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX);
+
+// Gives every PLAC line (any level) whose value is exactly oldName the value
+// newName (cut to the 192 bytes of a line). Returns the number of lines
+// changed.
+int32_t ChangePlaces(TFieldIndex& fields, std::string_view oldName, std::string_view newName);
+
+// The number of living persons ("INDI") from firstPersBlock on.
+int32_t CountPersons(const TBlockIndex& blocks, int32_t firstPersBlock);
+
+// Runs the consistency check, then returns the number of families ("FAM")
+// from firstFamBlock on.
+int32_t CountFamilies(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock,
+                      int32_t lastPersBlock, int32_t firstFamBlock);
+
+} // namespace tavlo
