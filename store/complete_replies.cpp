@@ -1,0 +1,223 @@
+#include "store/complete_replies.h"
+
+#include "core/gedcom_dates.h"
+#include "core/text_trim.h"
+#include "core/utf8.h"
+#include "store/block_index.h"
+#include "store/line_chain.h"
+#include "store/link_values.h"
+#include "store/media_objects.h"
+#include "store/person_query.h"
+#include "store/record_reading.h"
+#include "store/relation_queries.h"
+
+#include <exception>
+
+namespace tavlo {
+
+namespace {
+
+bool ValidRecord(const TBlockIndex& blocks, int32_t blockNo)
+{
+    return blockNo >= 0 && static_cast<std::size_t>(blockNo) < blocks.size();
+}
+
+int32_t MultiMediaOf(int32_t blockNo, std::vector<std::string>& list, TBlockIndex& blocks, TFieldIndex& fields,
+                     TBlockIDX& blockIDX, std::string_view requiredTag, bool titlesOnly)
+{
+    try {
+        if (!ValidRecord(blocks, blockNo))
+            return -1;
+        if (blocks[static_cast<std::size_t>(blockNo)].BlockName != requiredTag)
+            return 0;
+        std::vector<std::string> entries;
+        // The chain is read line by line from the array: converting an inline
+        // object appends to the arrays and gives the OBJE line a new NextID,
+        // which the walk then follows.
+        for (int32_t i : RecordLines(blocks, fields, blockNo)) {
+            if (fields[static_cast<std::size_t>(i)].BlockID != blockNo + 1)
+                break;
+            {
+                const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+                if (f.Level != 1 || f.FieldName != "OBJE")
+                    continue;
+                if (!IsPointerValue(f.DataStr.view()) && ConvertInlineObject(blocks, fields, blockIDX, i).empty())
+                    return -1;
+            }
+            const std::string xref = fields[static_cast<std::size_t>(i)].DataStr.str();
+            std::string title, note, file;
+            if (GetObjectByName(xref, title, note, file, blocks, fields, blockIDX) < 0)
+                title.clear(), note.clear(), file.clear();
+            if (titlesOnly)
+                entries.push_back(std::move(title));
+            else
+                entries.push_back(file + MediaEntrySeparator + title + MediaEntrySeparator + note);
+        }
+        list.insert(list.end(), entries.begin(), entries.end());
+        return 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// "given names surname", then " birth - death", " *birth" or " +death" with
+// the years that are known.
+std::string PersonReadableText(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t persId)
+{
+    std::vector<std::string> items;
+    GetPersByID(items, blocks, fields, persId);
+    if (items.size() < PersItemCount)
+        return "NN NN"; // a person that cannot be read has no names
+    std::string text = items[piGivenNames] + " " + items[piSurname];
+    const std::string birth = DateToYearText(items[piBirthDate]);
+    const std::string death = DateToYearText(items[piDeathDate]);
+    const bool hasBirth = !IsBlank(birth);
+    const bool hasDeath = !IsBlank(death);
+    if (hasBirth && hasDeath)
+        text += " " + birth + " - " + death;
+    else if (hasBirth)
+        text += " *" + birth;
+    else if (hasDeath)
+        text += " +" + death;
+    return text;
+}
+
+// "husband / wife" of a family; "-/-" when its members cannot be read.
+std::string FamilyCaption(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                          int32_t famId)
+{
+    // The caller knows no first-person marker; a member that the index does
+    // not find is then looked for from the first record on.
+    std::vector<std::string> members;
+    GetPersIdsByFamId(members, blocks, fields, famId, 0, false, blockIDX);
+    if (members.empty())
+        return "-/-";
+    std::string caption;
+    if (members[0] != "0")
+        caption = PersonReadableText(blocks, fields, std::stoi(members[0]));
+    if (members.size() > 1 && members[1] != "0") {
+        if (!caption.empty())
+            caption += " / ";
+        caption += PersonReadableText(blocks, fields, std::stoi(members[1]));
+    }
+    return caption;
+}
+
+std::string ObjectTitleOrXref(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                              std::string_view value)
+{
+    std::string title, note, file;
+    if (GetObjectByName(value, title, note, file, blocks, fields, blockIDX) < 0 || title.empty())
+        return std::string(value);
+    return title;
+}
+
+std::string SourceShortName(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                            std::string_view xref)
+{
+    const int32_t src = FindBlockByXref(blockIDX, xref);
+    if (!ValidRecord(blocks, src) || blocks[static_cast<std::size_t>(src)].BlockName != "SOUR")
+        return {};
+    std::string abbr, titl;
+    WalkRecordLines(blocks, fields, src, [&](const TFieldRef& f, int32_t) {
+        if (f.Level == 1 && f.FieldName == "ABBR")
+            abbr = f.DataStr.str();
+        else if (f.Level == 1 && f.FieldName == "TITL")
+            titl = f.DataStr.str();
+        return true;
+    });
+    return abbr.empty() ? titl : abbr;
+}
+
+std::string Entry(const TFieldRef& f, std::string_view value)
+{
+    return std::to_string(f.Level) + " " + f.FieldName.str() + " " + std::string(value);
+}
+
+std::string CutValue(std::string_view value)
+{
+    return Utf8Cut(value, decltype(TFieldRef::DataStr)::Capacity);
+}
+
+} // namespace
+
+int32_t GetPersMultiMedia(int32_t persId, std::vector<std::string>& list, TBlockIndex& blocks, TFieldIndex& fields,
+                          TBlockIDX& blockIDX)
+{
+    return MultiMediaOf(persId, list, blocks, fields, blockIDX, "INDI", false);
+}
+
+int32_t GetFamMultiMedia(int32_t famId, std::vector<std::string>& list, TBlockIndex& blocks, TFieldIndex& fields,
+                         TBlockIDX& blockIDX)
+{
+    return MultiMediaOf(famId, list, blocks, fields, blockIDX, "FAM", false);
+}
+
+int32_t GetBlockMultiMedia(int32_t blockNo, std::vector<std::string>& list, TBlockIndex& blocks,
+                           TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view requiredTag, bool titlesOnly)
+{
+    return MultiMediaOf(blockNo, list, blocks, fields, blockIDX, requiredTag, titlesOnly);
+}
+
+int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                        const TFieldIndex& fields, const TBlockIDX& blockIDX)
+{
+    try {
+        if (!ValidRecord(blocks, persId) || blocks[static_cast<std::size_t>(persId)].BlockName != "INDI")
+            return -1;
+        std::vector<std::string> entries;
+        WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
+            if (f.FieldName == "FAMC" || f.FieldName == "FAMS") {
+                const int32_t fam = FindBlockByXref(blockIDX, f.DataStr.view());
+                entries.push_back(Entry(f, CutValue(FamilyCaption(blocks, fields, blockIDX, fam))));
+            } else if (f.FieldName == "OBJE") {
+                entries.push_back(Entry(f, CutValue(ObjectTitleOrXref(blocks, fields, blockIDX, f.DataStr.view()))));
+            } else if (f.FieldName == "SOUR") {
+                entries.push_back(Entry(f, CutValue(SourceShortName(blocks, fields, blockIDX, f.DataStr.view()))));
+            } else {
+                entries.push_back(Entry(f, f.DataStr.view()));
+            }
+            return true;
+        });
+        list.insert(list.end(), entries.begin(), entries.end());
+        return 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int32_t GetFamComplete(int32_t famId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                       const TFieldIndex& fields, const TBlockIDX& blockIDX)
+{
+    try {
+        if (!ValidRecord(blocks, famId) || blocks[static_cast<std::size_t>(famId)].BlockName != "FAM")
+            return -1;
+        std::vector<std::string> entries;
+        bool unknownMember = false;
+        WalkRecordLines(blocks, fields, famId, [&](const TFieldRef& f, int32_t) {
+            if (f.FieldName == "HUSB" || f.FieldName == "WIFE" || f.FieldName == "CHIL") {
+                const int32_t pers = FindBlockByXref(blockIDX, f.DataStr.view());
+                if (!ValidRecord(blocks, pers)) {
+                    unknownMember = true;
+                    return false;
+                }
+                entries.push_back(Entry(f, CutValue(PersonReadableText(blocks, fields, pers))));
+            } else if (f.FieldName == "OBJE") {
+                entries.push_back(Entry(f, CutValue(ObjectTitleOrXref(blocks, fields, blockIDX, f.DataStr.view()))));
+            } else if (f.FieldName == "SOUR") {
+                entries.push_back(Entry(f, CutValue(SourceShortName(blocks, fields, blockIDX, f.DataStr.view()))));
+            } else {
+                entries.push_back(Entry(f, f.DataStr.view()));
+            }
+            return true;
+        });
+        if (unknownMember)
+            return -1;
+        list.insert(list.end(), entries.begin(), entries.end());
+        return 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+} // namespace tavlo

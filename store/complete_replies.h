@@ -1,0 +1,47 @@
+// Views that resolve a record's links for display: the multimedia objects of
+// a person, family, source or repository (file name, title and note of each),
+// and every line of a person or family with its links turned into readable
+// texts.
+#pragma once
+
+#include "store/record_types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavlo {
+
+// Separates file name, title and note within one multimedia entry.
+inline constexpr char MediaEntrySeparator = '\x0B';
+
+// One entry per level-1 OBJE line of the person (family, record), in line
+// order: file name, character 11, title, character 11, note, as
+// GetObjectByName gives them (empty for a link that names no record). An
+// inline object met on the way is made into an object record first
+// (ConvertInlineObject), so these lists change the arrays. Entries come only
+// for a person ("INDI"), a family ("FAM"), or a record whose tag is
+// requiredTag; with titlesOnly an entry is the title alone. 0; -1 for an ID
+// outside the array or when an inline object cannot be converted.
+int32_t GetPersMultiMedia(int32_t persId, std::vector<std::string>& list, TBlockIndex& blocks, TFieldIndex& fields,
+                          TBlockIDX& blockIDX);
+int32_t GetFamMultiMedia(int32_t famId, std::vector<std::string>& list, TBlockIndex& blocks, TFieldIndex& fields,
+                         TBlockIDX& blockIDX);
+int32_t GetBlockMultiMedia(int32_t blockNo, std::vector<std::string>& list, TBlockIndex& blocks,
+                           TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view requiredTag, bool titlesOnly);
+
+// One entry "level tag value" per line of the person's (family's) chain,
+// blanked lines included, where the value of a link is replaced (cut to 192
+// bytes): FAMC/FAMS of a person by the family's caption ("husband / wife",
+// each "given names surname" with life years; "-/-" for a family that cannot
+// be read), HUSB/WIFE/CHIL of a family by the member's caption, OBJE by the
+// object's title (the value itself when there is none), SOUR by the source's
+// short name (ABBR, else TITL, else empty).
+// 0; -1 with nothing added when the record is not a person ("INDI"), resp. a
+// family ("FAM"); GetFamComplete also -1 when a member link names no record.
+int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                        const TFieldIndex& fields, const TBlockIDX& blockIDX);
+int32_t GetFamComplete(int32_t famId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                       const TFieldIndex& fields, const TBlockIDX& blockIDX);
+
+} // namespace tavlo

@@ -1,0 +1,176 @@
+#include "store/complete_replies.h"
+
+#include "store/media_objects.h"
+#include "store/tests/fixed_clock.h"
+#include "store/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavlo;
+using namespace tavlo::testing;
+
+namespace {
+
+using Items = std::vector<std::string>;
+
+std::string Entry(const std::string& file, const std::string& title, const std::string& note)
+{
+    return file + '\x0B' + title + '\x0B' + note;
+}
+
+// Records: 0 HEAD, 1 Karl, 2 Anna, 3 Paul (child), 4 F1, 5 @O1@ Grab,
+// 6 @O2@ without title, 7 @S1@, 8 @S2@, 9 a note record.
+const char* const kSpace = "0 HEAD\n"
+                           "0 @I1@ INDI\n"
+                           "1 NAME Karl /Meier/\n"
+                           "1 BIRT\n2 DATE 3 MAR 1850\n2 SOUR @S1@\n"
+                           "1 FAMS @F1@\n"
+                           "1 FAMS @F9@\n"
+                           "1 OBJE @O1@\n"
+                           "1 OBJE @O2@\n"
+                           "1 SOUR @S2@\n"
+                           "0 @I2@ INDI\n"
+                           "1 NAME Anna /Schulz/\n"
+                           "1 BIRT\n2 DATE 1855\n1 DEAT\n2 DATE 12 DEC 1920\n"
+                           "1 FAMS @F1@\n"
+                           "0 @I3@ INDI\n"
+                           "1 NAME Paul /Meier/\n"
+                           "1 DEAT\n2 DATE 1901\n"
+                           "1 FAMC @F1@\n"
+                           "0 @F1@ FAM\n"
+                           "1 HUSB @I1@\n"
+                           "1 WIFE @I2@\n"
+                           "1 CHIL @I3@\n"
+                           "1 OBJE @O1@\n"
+                           "1 NOTE @N1@\n"
+                           "0 @O1@ OBJE\n1 FILE C:\\Bilder\\Grab.jpg\n2 TITL Grab\n1 NOTE am Friedhof\n"
+                           "0 @O2@ OBJE\n1 FILE ohne.jpg\n"
+                           "0 @S1@ SOUR\n1 ABBR KB\n1 TITL Kirchenbuch\n"
+                           "0 @S2@ SOUR\n1 TITL Standesamt\n"
+                           "0 @N1@ NOTE\n1 CONT Text\n";
+
+} // namespace
+
+TEST(MultiMedia, OneEntryPerObjectLinkInLinkOrder)
+{
+    TSpace s = BuildSpace(kSpace);
+    Items l;
+    EXPECT_EQ(GetPersMultiMedia(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(l, (Items{Entry("C:\\Bilder\\Grab.jpg", "Grab", "am Friedhof\n"), Entry("ohne.jpg", "", "")}));
+    l.clear();
+    EXPECT_EQ(GetFamMultiMedia(4, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(l, (Items{Entry("C:\\Bilder\\Grab.jpg", "Grab", "am Friedhof\n")}));
+    l.clear();
+    EXPECT_EQ(GetBlockMultiMedia(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX, "INDI", true), 0);
+    EXPECT_EQ(l, (Items{"Grab", ""}));
+
+    // Records of the wrong kind add nothing.
+    l.clear();
+    EXPECT_EQ(GetPersMultiMedia(4, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(GetFamMultiMedia(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(GetBlockMultiMedia(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX, "SOUR", false), 0);
+    EXPECT_TRUE(l.empty());
+    EXPECT_EQ(GetPersMultiMedia(99, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), -1);
+}
+
+TEST(MultiMedia, LinkToAMissingObjectGivesAnEmptyEntry)
+{
+    TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n1 OBJE @O1@\n1 OBJE @O9@\n"
+                          "0 @O1@ OBJE\n1 FILE a.jpg\n1 TITL A\n");
+    Items l;
+    EXPECT_EQ(GetPersMultiMedia(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(l, (Items{Entry("a.jpg", "A", ""), Entry("", "", "")}));
+}
+
+TEST(MultiMedia, InlineObjectsAreConvertedOnce)
+{
+    FixedClock clock;
+    TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n1 NAME Hans\n"
+                          "1 OBJE\n2 FILE C:\\Bilder\\Grab.jpg\n2 FORM jpg\n2 TITL\n"
+                          "1 OBJE @O1@\n"
+                          "1 BIRT\n2 DATE 1900\n"
+                          "0 @O1@ OBJE\n1 FILE b.jpg\n1 TITL B\n");
+    Items l;
+    EXPECT_EQ(GetPersMultiMedia(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    const Items expected{Entry("C:\\Bilder\\Grab.jpg", "Grab.jpg", ""), Entry("b.jpg", "B", "")};
+    EXPECT_EQ(l, expected);
+    EXPECT_EQ(RecordText(s, 1), (Items{"1 NAME Hans", "1 OBJE @O2@", "1 OBJE @O1@", "1 BIRT", "2 DATE 1900"}));
+    ASSERT_EQ(s.BlockIndex.size(), 4u);
+    EXPECT_EQ(s.BlockIndex[3].Adress.view(), "@O2@");
+
+    // A second call gives the same entries and converts nothing.
+    const std::size_t blocks = s.BlockIndex.size();
+    const std::size_t lines = s.FieldIndex.size();
+    l.clear();
+    EXPECT_EQ(GetPersMultiMedia(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(l, expected);
+    EXPECT_EQ(s.BlockIndex.size(), blocks);
+    EXPECT_EQ(s.FieldIndex.size(), lines);
+}
+
+TEST(CompleteReplies, PersonLinesWithReadableLinks)
+{
+    const TSpace s = BuildSpace(kSpace);
+    Items l;
+    EXPECT_EQ(GetPersComplete(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(l, (Items{"1 NAME Karl /Meier/", "1 BIRT ", "2 DATE 3 MAR 1850",
+                        "2 SOUR KB", // a citation under an event as well
+                        "1 FAMS Karl Meier *1850 / Anna Schulz 1855 - 1920",
+                        "1 FAMS -/-", // a missing family
+                        "1 OBJE Grab",
+                        "1 OBJE @O2@", // an object without title shows its link
+                        "1 SOUR Standesamt"}));
+    l.clear();
+    EXPECT_EQ(GetPersComplete(3, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(l, (Items{"1 NAME Paul /Meier/", "1 DEAT ", "2 DATE 1901",
+                        "1 FAMC Karl Meier *1850 / Anna Schulz 1855 - 1920"}));
+    for (int32_t id : {0, 4, 5, 99}) {
+        l.clear();
+        EXPECT_EQ(GetPersComplete(id, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), -1) << id;
+        EXPECT_TRUE(l.empty());
+    }
+}
+
+TEST(CompleteReplies, FamilyLinesWithMemberCaptions)
+{
+    const TSpace s = BuildSpace(kSpace);
+    Items l;
+    EXPECT_EQ(GetFamComplete(4, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(l, (Items{"1 HUSB Karl Meier *1850", "1 WIFE Anna Schulz 1855 - 1920", "1 CHIL Paul Meier +1901",
+                        "1 OBJE Grab", "1 NOTE @N1@"}));
+    l.clear();
+    EXPECT_EQ(GetFamComplete(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), -1);
+    EXPECT_TRUE(l.empty());
+}
+
+TEST(CompleteReplies, FamilyCaptionsOfIncompleteFamilies)
+{
+    const TSpace s = BuildSpace("0 HEAD\n"
+                                "0 @I1@ INDI\n1 NAME Eva /Roth/\n1 FAMS @F1@\n1 FAMS @F2@\n1 FAMC @F3@\n"
+                                "0 @F1@ FAM\n1 WIFE @I1@\n"
+                                "0 @F2@ FAM\n1 NOTE keine Partner\n"
+                                "0 @F3@ FAM\n1 HUSB @S1@\n1 CHIL @I1@\n"
+                                "0 @S1@ SOUR\n1 TITL x\n"
+                                "0 @F4@ FAM\n1 HUSB @I9@\n");
+    Items l;
+    EXPECT_EQ(GetPersComplete(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    // Wife only; no partners at all; a "husband" that is no person.
+    EXPECT_EQ(l, (Items{"1 NAME Eva /Roth/", "1 FAMS Eva Roth", "1 FAMS -/-", "1 FAMC NN NN"}));
+    // A member link that names no record fails the family reply.
+    l.clear();
+    EXPECT_EQ(GetFamComplete(6, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), -1);
+    EXPECT_TRUE(l.empty());
+    EXPECT_EQ(GetFamComplete(4, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(l, (Items{"1 HUSB NN NN", "1 CHIL Eva Roth"}));
+}
+
+TEST(CompleteReplies, ReplacementsAreCutToTheRoomOfALine)
+{
+    const std::string name(150, 'n');
+    const TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n1 GIVN " + name + "\n1 SURN " + name + "\n1 FAMS @F1@\n"
+                                "0 @F1@ FAM\n1 HUSB @I1@\n");
+    Items l;
+    EXPECT_EQ(GetPersComplete(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[2], "1 FAMS " + std::string(name + " " + name).substr(0, 192));
+}
