@@ -1,0 +1,482 @@
+#include "store/name_lists.h"
+
+#include "core/gedcom_dates.h"
+#include "core/gedcom_names.h"
+#include "core/person_caption.h"
+#include "core/shared_records.h"
+#include "core/text_trim.h"
+#include "core/utf8.h"
+#include "store/block_index.h"
+#include "store/record_reading.h"
+
+#include <algorithm>
+#include <charconv>
+#include <unordered_set>
+
+namespace tavlo {
+
+namespace {
+
+bool IsPerson(const TBlockRef& b) { return b.BlockName == "INDI"; }
+bool IsFamily(const TBlockRef& b) { return b.BlockName == "FAM"; }
+
+int32_t RecordCount(const TBlockIndex& blocks) { return static_cast<int32_t>(blocks.size()); }
+
+std::string WithoutTabs(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        if (c != '\t')
+            out += c;
+    return out;
+}
+
+// The name texts of a person as the lists gather them: the first NAME value,
+// and the SURN and GIVN values (any level) each followed by "/".
+struct TNameTexts {
+    std::string Name;
+    bool HaveName = false;
+    std::string Surname;
+    std::string GivenNames;
+
+    // True when the line was one of the name lines.
+    bool Feed(const TFieldRef& f)
+    {
+        const std::string_view tag = f.FieldName.view();
+        if (tag == "NAME") {
+            if (!HaveName) {
+                Name = f.DataStr.str();
+                HaveName = true;
+            }
+        } else if (tag == "SURN") {
+            Surname += f.DataStr.view();
+            Surname += '/';
+        } else if (tag == "GIVN") {
+            GivenNames += f.DataStr.view();
+            GivenNames += '/';
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
+struct TPersonName {
+    std::string Surname;
+    std::string GivenNames;
+
+    // Surname, else given names, else "NN".
+    std::string Key() const
+    {
+        if (!Surname.empty())
+            return Surname;
+        if (!GivenNames.empty())
+            return GivenNames;
+        return "NN";
+    }
+};
+
+void DropTrailingSlash(std::string& text)
+{
+    if (!text.empty() && text.back() == '/')
+        text.pop_back();
+}
+
+// One trailing "/" goes, then the NAME value completes an empty part; all
+// parts come back trimmed.
+TPersonName FinishNames(TNameTexts texts)
+{
+    DropTrailingSlash(texts.Surname);
+    DropTrailingSlash(texts.GivenNames);
+    TPersonName result;
+    std::string name;
+    SplitGedcomName(texts.Surname, texts.GivenNames, texts.Name, result.Surname, result.GivenNames, name);
+    return result;
+}
+
+// 1 M, 2 F, 3 U, 4 X, else 0.
+int32_t SexCode(std::string_view value)
+{
+    const std::string upper = UpperCase(value);
+    if (upper == "M")
+        return 1;
+    if (upper == "F")
+        return 2;
+    if (upper == "U")
+        return 3;
+    if (upper == "X")
+        return 4;
+    return 0;
+}
+
+bool PassesSexFilter(int32_t code, int32_t filter) { return filter == 0 || code == filter; }
+
+// The kind of a place under a level-1 line of this tag.
+int32_t PlaceKind(std::string_view levelOneTag)
+{
+    if (levelOneTag == "BIRT")
+        return 1;
+    if (levelOneTag == "CHR")
+        return 2;
+    if (levelOneTag == "DEAT")
+        return 3;
+    if (levelOneTag == "BURI")
+        return 4;
+    if (levelOneTag == "MARR")
+        return 5;
+    if (levelOneTag == "DIV")
+        return 6;
+    return 0;
+}
+
+bool PassesKindFilter(int32_t kind, int32_t filter) { return filter == 0 || kind == filter; }
+
+// Follows which level-1 line the current line stands under.
+class TPlaceKindTracker {
+public:
+    // The place kind of the line when it is a PLAC line, -1 otherwise.
+    int32_t Feed(const TFieldRef& f)
+    {
+        if (f.Level <= 1)
+            kind_ = PlaceKind(f.FieldName.view());
+        return f.FieldName == "PLAC" ? kind_ : -1;
+    }
+
+private:
+    int32_t kind_ = 0;
+};
+
+// A plain decimal number with an optional sign, within 32 bits.
+bool ParseWholeNumber(std::string_view text, int32_t& value)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// A date passes the year window unless its year is a plain number outside it.
+// Without a lower year above 0 there is no window.
+bool PassesYearFilter(std::string_view gedcomDate, int32_t lowerYear, int32_t upperYear)
+{
+    if (lowerYear <= 0 || gedcomDate.empty())
+        return true;
+    const std::string yearText = Trim(DateToYearText(GedcomDateToInternal(gedcomDate)));
+    int32_t year = 0;
+    if (!ParseWholeNumber(yearText, year))
+        return true;
+    return year >= lowerYear && year <= upperYear;
+}
+
+int32_t FirstRecord(int32_t marker) { return std::max<int32_t>(marker, 0); }
+
+// The families of a person, from its FAMS lines: the record that the
+// cross-reference index names, or, when the index does not know the
+// identifier, the first family record from firstFamBlock on that carries it.
+std::vector<int32_t> FamiliesOfPerson(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t persId,
+                                      int32_t firstFamBlock, const TBlockIDX& blockIDX)
+{
+    std::vector<int32_t> ids;
+    WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
+        if (f.FieldName != "FAMS")
+            return true;
+        const std::string_view xref = f.DataStr.view();
+        const int32_t found = FindBlockByXref(blockIDX, xref);
+        if (found >= 1) {
+            ids.push_back(found);
+            return true;
+        }
+        for (int32_t b = FirstRecord(firstFamBlock); b < RecordCount(blocks); ++b) {
+            if (blocks[static_cast<std::size_t>(b)].Adress == xref) {
+                ids.push_back(b);
+                break;
+            }
+        }
+        return true;
+    });
+    std::erase(ids, persId);
+    return ids;
+}
+
+struct TFamilyPlaces {
+    std::string MarrPlace;
+    std::string MarrPlace2;
+    std::string DivPlace;
+};
+
+// The two marriage places and the divorce place of a family, read as the
+// family data reply reads them: a marriage group's DATE lines fill the first
+// marriage while its date and place are empty and the second one after that,
+// and a PLAC line goes to the marriage whose DATE came last. False when the
+// record is not a family.
+bool ReadFamilyPlaces(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                      int32_t famId, TFamilyPlaces& places)
+{
+    if (famId < 0 || famId >= RecordCount(blocks) || !IsFamily(blocks[static_cast<std::size_t>(famId)]))
+        return false;
+    std::string marrDate, marrDate2;
+    int32_t groupLevel = 0;
+    bool marriage = false, divorce = false, change = false;
+    bool firstSlot = false, secondSlot = false;
+    WalkRecordLines(blocks, fields, famId, [&](const TFieldRef& f, int32_t) {
+        const std::string_view tag = f.FieldName.view();
+        const int32_t level = f.Level;
+        if (level < groupLevel) {
+            groupLevel = level;
+            if (groupLevel == 1)
+                marriage = divorce = change = false;
+        }
+        if (tag == "MARR") {
+            groupLevel = level + 1;
+            marriage = true;
+        }
+        if (tag == "DIV") {
+            groupLevel = level + 1;
+            divorce = true;
+        }
+        if (tag == "NOTE" && level == 1) {
+            // A note record reference changes nothing; an inline note opens
+            // a group of its own.
+            const std::string_view v = f.DataStr.view();
+            const bool reference = v.size() >= 3 && v.front() == '@' && v.back() == '@' &&
+                                   FindBlockByXref(blockIDX, v) >= 0;
+            if (!reference)
+                groupLevel = 2;
+        }
+        if (marriage && level <= groupLevel) {
+            if (tag == "DATE" && level == 2) {
+                if (marrDate.empty() && places.MarrPlace.empty()) {
+                    marrDate = f.DataStr.str();
+                    firstSlot = true;
+                    secondSlot = false;
+                } else {
+                    marrDate2 = f.DataStr.str();
+                    secondSlot = true;
+                    firstSlot = false;
+                }
+            } else if (tag == "PLAC") {
+                if (firstSlot)
+                    places.MarrPlace = WithoutTabs(f.DataStr.view());
+                else if (secondSlot)
+                    places.MarrPlace2 = WithoutTabs(f.DataStr.view());
+            }
+        }
+        if (divorce && level <= groupLevel && tag == "PLAC")
+            places.DivPlace = WithoutTabs(f.DataStr.view());
+        if (tag == "CHAN" && level == 1) {
+            groupLevel = 2;
+            change = true;
+        }
+        if (change && level <= groupLevel && tag == "DATE")
+            groupLevel = level + 1;
+        return true;
+    });
+    return true;
+}
+
+} // namespace
+
+int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                 int32_t firstPersBlock, int32_t sexFilter)
+{
+    for (int32_t p = FirstRecord(firstPersBlock); p < RecordCount(blocks); ++p) {
+        if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
+            continue;
+        TNameTexts texts;
+        int32_t sex = 0;
+        WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+            if (!texts.Feed(f) && f.FieldName == "SEX")
+                sex = SexCode(f.DataStr.view());
+            return true;
+        });
+        if (!PassesSexFilter(sex, sexFilter))
+            continue;
+        list.push_back(WithoutTabs(FinishNames(std::move(texts)).Key()));
+    }
+    return 0;
+}
+
+int32_t GetPlaces(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                  int32_t firstPersBlock, int32_t firstFamBlock, int32_t kindFilter)
+{
+    // Identifiers of the families named by FAMS lines, in upper case.
+    std::unordered_set<std::string> families;
+    const auto addPlace = [&](const TFieldRef& f, int32_t kind) {
+        const std::string_view value = TrimView(f.DataStr.view());
+        if (kind >= 0 && !value.empty() && PassesKindFilter(kind, kindFilter))
+            list.push_back(WithoutTabs(value));
+    };
+    for (int32_t p = FirstRecord(firstPersBlock); p < RecordCount(blocks); ++p) {
+        if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
+            continue;
+        TPlaceKindTracker kinds;
+        WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+            addPlace(f, kinds.Feed(f));
+            if (f.FieldName == "FAMS" && !IsBlank(f.DataStr.view()))
+                families.insert(UpperCase(f.DataStr.view()));
+            return true;
+        });
+    }
+    if (families.empty())
+        return 0;
+    for (int32_t fam = FirstRecord(firstFamBlock); fam < RecordCount(blocks); ++fam) {
+        const TBlockRef& block = blocks[static_cast<std::size_t>(fam)];
+        if (!IsFamily(block) || !families.contains(UpperCase(block.Adress.view())))
+            continue;
+        TPlaceKindTracker kinds;
+        WalkRecordLines(blocks, fields, fam, [&](const TFieldRef& f, int32_t) {
+            addPlace(f, kinds.Feed(f));
+            return true;
+        });
+    }
+    return 0;
+}
+
+int32_t GetAllPersonsName(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                          int32_t firstPersBlock, std::string_view sex, int32_t lowerYear, int32_t upperYear,
+                          bool withPersID)
+{
+    enum { Birth, Death };
+    TEventContext events{"BIRT", "DEAT"};
+    for (int32_t p = FirstRecord(firstPersBlock); p < RecordCount(blocks); ++p) {
+        if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
+            continue;
+        TNameTexts texts;
+        std::string sexValue, birthDate, deathDate;
+        events.Reset();
+        WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+            texts.Feed(f);
+            if (f.FieldName == "SEX")
+                sexValue = f.DataStr.str();
+            const int event = events.Feed(f.Level, f.FieldName.view());
+            if (event >= 0 && f.FieldName == "DATE")
+                (event == Birth ? birthDate : deathDate) = f.DataStr.str();
+            return true;
+        });
+        if (!PassesYearFilter(birthDate, lowerYear, upperYear))
+            continue;
+        if (sex != "U" && !SameTextUpper(sexValue, sex))
+            continue;
+
+        const TPersonName names = FinishNames(std::move(texts));
+        TPersRec person;
+        person.PersID = Utf8Cut(std::to_string(p), TPersRec::PersIDCapacity);
+        person.Surname = Utf8Cut(names.Surname, TPersRec::NameCapacity);
+        person.GivenNames = Utf8Cut(names.GivenNames, TPersRec::NameCapacity);
+        person.BirthDate = Utf8Cut(GedcomDateToInternal(birthDate), TPersRec::DateCapacity);
+        person.DeathDate = Utf8Cut(GedcomDateToInternal(deathDate), TPersRec::DateCapacity);
+        std::string caption = BuildPersonCaption(person, true, true, false, false, false, withPersID, false);
+        if (caption.empty())
+            continue;
+        caption += '\n';
+        caption += std::to_string(p);
+        list.push_back(std::move(caption));
+    }
+    return 0;
+}
+
+int32_t GetAllFamilies(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                       int32_t firstFamBlock, int32_t lowerYear, int32_t upperYear)
+{
+    TEventContext events{"MARR"};
+    for (int32_t fam = FirstRecord(firstFamBlock); fam < RecordCount(blocks); ++fam) {
+        if (!IsFamily(blocks[static_cast<std::size_t>(fam)]))
+            continue;
+        std::string marrDate;
+        events.Reset();
+        WalkRecordLines(blocks, fields, fam, [&](const TFieldRef& f, int32_t) {
+            if (events.Feed(f.Level, f.FieldName.view()) >= 0 && f.FieldName == "DATE")
+                marrDate = f.DataStr.str();
+            return true;
+        });
+        if (PassesYearFilter(marrDate, lowerYear, upperYear))
+            list.push_back(std::to_string(fam));
+    }
+    return 0;
+}
+
+int32_t GetPersIdsByName(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                         int32_t firstPersBlock, std::string_view name, int32_t sexFilter)
+{
+    TEventContext events{"BIRT"};
+    for (int32_t p = FirstRecord(firstPersBlock); p < RecordCount(blocks); ++p) {
+        if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
+            continue;
+        TNameTexts texts;
+        std::string birthDate;
+        int32_t sex = 0;
+        events.Reset();
+        WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+            texts.Feed(f);
+            if (f.FieldName == "SEX")
+                sex = SexCode(f.DataStr.view());
+            if (events.Feed(f.Level, f.FieldName.view()) >= 0 && f.FieldName == "DATE")
+                birthDate = f.DataStr.str();
+            // Everything needed is known: later lines cannot change the entry
+            // except through more GIVN lines, which are not read then.
+            return texts.Surname.empty() || texts.Name.empty() || birthDate.empty() || sex == 0;
+        });
+        if (!PassesSexFilter(sex, sexFilter))
+            continue;
+        const TPersonName names = FinishNames(std::move(texts));
+        if (!SameTextUpper(names.Key(), name))
+            continue;
+        list.push_back(names.GivenNames + GedcomDateToInternal(birthDate) + "\t" + std::to_string(p));
+    }
+    return 0;
+}
+
+int32_t GetPersIdsByPlace(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                          int32_t firstPersBlock, int32_t firstFamBlock, int32_t /*lastPersBlock*/,
+                          const TBlockIDX& blockIDX, std::string_view place, int32_t kindFilter)
+{
+    // The scan goes to the last record rather than to the last person of the
+    // load, so that persons created since then are found as well.
+    const std::string wanted = UpperCase(TrimView(place));
+    const std::string wantedUntrimmed = UpperCase(place);
+    TEventContext events{"BIRT"};
+    for (int32_t p = FirstRecord(firstPersBlock); p < RecordCount(blocks); ++p) {
+        if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
+            continue;
+        TNameTexts texts;
+        std::string birthDate;
+        bool matched = false;
+        TPlaceKindTracker kinds;
+        events.Reset();
+        WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+            const int32_t kind = kinds.Feed(f);
+            // Compared without tabs, as the places list shows the value and as
+            // the family places are read.
+            if (kind >= 0 && !matched && PassesKindFilter(kind, kindFilter) &&
+                UpperCase(WithoutTabs(TrimView(f.DataStr.view()))) == wanted)
+                matched = true;
+            texts.Feed(f);
+            if (events.Feed(f.Level, f.FieldName.view()) >= 0 && f.FieldName == "DATE")
+                birthDate = f.DataStr.str();
+            return true;
+        });
+        // Only marriage and divorce places can match through the families.
+        if (!matched && (kindFilter == 0 || kindFilter == 5 || kindFilter == 6)) {
+            for (const int32_t fam : FamiliesOfPerson(blocks, fields, p, firstFamBlock, blockIDX)) {
+                TFamilyPlaces places;
+                if (!ReadFamilyPlaces(blocks, fields, blockIDX, fam, places))
+                    continue;
+                const auto same = [&](const std::string& famPlace) { return UpperCase(famPlace) == wantedUntrimmed; };
+                matched = (kindFilter != 6 && (same(places.MarrPlace) || same(places.MarrPlace2))) ||
+                          (kindFilter != 5 && same(places.DivPlace));
+                if (matched)
+                    break;
+            }
+        }
+        if (!matched)
+            continue;
+        const TPersonName names = FinishNames(std::move(texts));
+        list.push_back(names.Surname + names.GivenNames + GedcomDateToInternal(birthDate) + "\t" + std::to_string(p));
+    }
+    return 0;
+}
+
+} // namespace tavlo
