@@ -19,6 +19,7 @@ public:
     explicit GapText(std::string_view text)
     {
         const std::size_t gap = std::max<std::size_t>(64, text.size() / 8);
+        buf_.reserve(gap + text.size());
         buf_.assign(gap, '\0');
         buf_.append(text);
         gapStart_ = 0;
@@ -75,13 +76,14 @@ public:
         return out;
     }
 
+    // The text; closes the gap in place and leaves the buffer empty.
     std::string Take()
     {
-        std::string out;
-        out.reserve(Size());
-        out.append(buf_.data(), gapStart_);
-        out.append(Right());
-        return out;
+        const std::size_t size = Size();
+        MoveGapTo(size);
+        buf_.resize(size);
+        gapStart_ = gapEnd_ = 0;
+        return std::move(buf_);
     }
 
 private:
@@ -159,7 +161,7 @@ LoopLimits LimitsFor(std::size_t textSize, std::size_t oldSize, std::size_t newS
 // copy also changes up to kCaseReach bytes in front of an edit. The upper-case
 // copy is kept up to date around each edit instead of being made anew.
 std::string ReplaceLoop(std::string_view oldText, std::string_view newText, std::string_view text,
-                        bool caseSensitive)
+                        bool caseSensitive, std::string upperText)
 {
     const std::size_t m = oldText.size();
     const std::string key = caseSensitive ? std::string(oldText) : UpperCase(oldText);
@@ -169,7 +171,7 @@ std::string ReplaceLoop(std::string_view oldText, std::string_view newText, std:
     GapText work(text);
     std::optional<GapText> upper;
     if (!caseSensitive)
-        upper.emplace(UpperCase(text));
+        upper.emplace(upperText);
     GapText& search = caseSensitive ? work : *upper;
 
     const LoopLimits limits = LimitsFor(text.size(), m, newText.size());
@@ -273,8 +275,15 @@ std::string ReplaceAll(std::string_view oldText, std::string_view newText, std::
     if (caseSensitive && oldText == newText)
         return std::string(text);
     // With no occurrence at all both ways below return the text as it is.
-    if (!Occurs(oldText, text, caseSensitive))
-        return std::string(text);
+    std::string upperText;
+    if (caseSensitive) {
+        if (text.find(oldText) == std::string_view::npos)
+            return std::string(text);
+    } else {
+        upperText = UpperCase(text);
+        if (upperText.find(UpperCase(oldText)) == std::string::npos)
+            return std::string(text);
+    }
 
     if (Occurs(oldText, newText, caseSensitive)) {
         // Replacing directly would never end; go through a text that cannot
@@ -283,7 +292,7 @@ std::string ReplaceAll(std::string_view oldText, std::string_view newText, std::
         const std::string marked = ReplaceAll(oldText, placeholder, text, caseSensitive);
         return ReplaceAll(placeholder, newText, marked, caseSensitive);
     }
-    return ReplaceLoop(oldText, newText, text, caseSensitive);
+    return ReplaceLoop(oldText, newText, text, caseSensitive, std::move(upperText));
 }
 
 void ReplaceAllInPlace(std::string_view oldText, std::string_view newText, std::string& text,
