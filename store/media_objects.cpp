@@ -194,6 +194,11 @@ int32_t GetObjectByName(std::string_view reference, std::string& title, std::str
         WalkRecordLines(blocks, fields, rec, [&](const TFieldRef& f, int32_t) {
             if (IsTitleLine(f))
                 title = f.DataStr.str();
+            // CONT and CONC lines continue the FILE or NOTE line they stand
+            // under; the next level-1 line (a title, the change stamp) ends
+            // that text, so its own continuation never joins the file name.
+            if (f.Level == 1)
+                inNote = inFile = false;
             if (f.Level == 1 && (f.FieldName == "FILE" || f.FieldName == "NOTE")) {
                 const bool isFile = f.FieldName == "FILE";
                 std::vector<std::string>& target = isFile ? fileLines : noteLines;

@@ -178,6 +178,10 @@ std::string GetSubmitterNote(const TBlockIndex& blocks, const TFieldIndex& field
     bool inNote = false;
     int32_t noteLevel = 1;
     WalkRecordLines(blocks, fields, subm, [&](const TFieldRef& f, int32_t) {
+        // The next level-1 line ends a note, so the CONT lines of an address
+        // that follows it are not taken for note lines.
+        if (f.Level == 1)
+            inNote = false;
         if (f.Level == 1 && f.FieldName == "NOTE") {
             std::string recordText;
             if (IsPointerValue(f.DataStr.view()) &&

@@ -121,10 +121,10 @@ TEST(GetObjectByName, FileAndNotePointersAndContLines)
     EXPECT_EQ(o.FileName, "C:\\a\\b.jpg");
     EXPECT_EQ(o.Note, "eins\nzwei\n");
     EXPECT_EQ(o.Title, "Zeiger");
-    // CONT joins file pieces without separator; a CHAN line does not end the
-    // file text, and a title's own continuation is not part of the title.
+    // CONT joins file pieces without separator; the next level-1 line ends
+    // the file text, and a title's own continuation is not part of the title.
     o = Read(s, "@O2@");
-    EXPECT_EQ(o.FileName, "teil1teil2teil3");
+    EXPECT_EQ(o.FileName, "teil1teil2");
     EXPECT_EQ(o.Title, "x");
     o = Read(s, "@O3@");
     EXPECT_EQ(o.Result, -1);
@@ -174,6 +174,7 @@ TEST(ChangeObjectTitelFile, OldContinuationLinesGoWithTheOldValue)
     // An imported object whose chain ends with its title line.
     s = BuildSpace("0 HEAD\n1 FILE kopf.ged\n0 @O1@ OBJE\n1 FILE a.jpg\n1 TITL Alt\n2 CONC er Titel\n");
     EXPECT_EQ(Read(s, "@O1@").Title, "Alt");
+    EXPECT_EQ(Read(s, "@O1@").FileName, "a.jpg"); // the title's CONC is not part of the file
     EXPECT_EQ(ChangeObjectTitelFile(s.BlockIndex, s.FieldIndex, s.BlockIDX, "Alt", "Neu", "b.jpg"), 0);
     EXPECT_EQ(RecordText(s, 1),
               (Lines{"1 FILE b.jpg", "1 TITL Neu", "1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12"}));
@@ -231,10 +232,10 @@ TEST(ConvertInlineObject, TitlesOfConvertedObjects)
     FixedClock clock;
     TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n"
                           "1 OBJE\n2 FILE a.jpg\n2 TITL Grab\n"     // Grab
-                          "1 OBJE\n2 FILE b.jpg\n2 TITL grab\n"     // another Grab: Grab (1)
+                          "1 OBJE\n2 FILE b.jpg\n2 TITL Grab\n"     // another Grab: Grab (1)
                           "1 OBJE\n2 FILE c.jpg\n"                  // no TITL: keeps the temporary title
                           "1 OBJE\n2 TITL\n"                        // empty TITL, no FILE: "?"
-                          "1 OBJE\n2 TITL Grab\n3 FORM x\n"         // third Grab: Grab (2)
+                          "1 OBJE\n2 TITL grab\n3 FORM x\n"         // any letter case: grab (2)
                           "1 OBJE\n2 FILE d:/x/Kirche.png\n2 TITL\n" // from the file name
                           "1 OBJE inline\n");                       // nothing below it
     std::vector<int32_t> objeLines;
@@ -245,11 +246,11 @@ TEST(ConvertInlineObject, TitlesOfConvertedObjects)
     for (int32_t i : objeLines)
         xrefs.push_back(ConvertInlineObject(s.BlockIndex, s.FieldIndex, s.BlockIDX, i));
     EXPECT_EQ(xrefs, (Lines{"@O1@", "@O2@", "@O3@", "@O4@", "@O5@", "@O6@", "@O7@"}));
-    EXPECT_EQ(Names(s), (Lines{"Grab", "grab (1)", "No Titel! (05.01.2020 10:11:12)", "?", "Grab (2)", "Kirche.png",
+    EXPECT_EQ(Names(s), (Lines{"Grab", "Grab (1)", "No Titel! (05.01.2020 10:11:12)", "?", "grab (2)", "Kirche.png",
                                "No Titel! (05.01.2020 10:11:12)"}));
     EXPECT_EQ(RecordText(s, 1), (Lines{"1 OBJE @O1@", "1 OBJE @O2@", "1 OBJE @O3@", "1 OBJE @O4@", "1 OBJE @O5@",
                                        "1 OBJE @O6@", "1 OBJE @O7@"}));
-    EXPECT_EQ(RecordText(s, 6), (Lines{"1 FILE", "2 TITL Grab (2)", "1 CHAN", "2 DATE 05 JAN 2020",
+    EXPECT_EQ(RecordText(s, 6), (Lines{"1 FILE", "2 TITL grab (2)", "1 CHAN", "2 DATE 05 JAN 2020",
                                        "3 TIME 10:11:12", "2 FORM x"}));
 }
 

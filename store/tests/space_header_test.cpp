@@ -215,6 +215,13 @@ TEST(HeaderReaders, SubmitterNoteNamingNoRecordIsInlineText)
     EXPECT_EQ(GetSubmitterNote(s.BlockIndex, s.FieldIndex, s.BlockIDX), "@N9@\neins+\nzwei\n");
 }
 
+TEST(HeaderReaders, SubmitterNoteEndsAtTheNextLevelOneLine)
+{
+    const TSpace s = BuildSpace("0 HEAD\n1 SUBM @SUB1@\n"
+                                "0 @SUB1@ SUBM\n1 NOTE Notiz\n2 CONT zwei\n1 ADDR Hauptstr. 1\n2 CONT 12345 Ort\n");
+    EXPECT_EQ(GetSubmitterNote(s.BlockIndex, s.FieldIndex, s.BlockIDX), "Notiz\nzwei\n");
+}
+
 TEST(HeaderReaders, MissingOrForeignRecordsGiveEmptyTexts)
 {
     const char* const texts[] = {
