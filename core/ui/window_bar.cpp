@@ -122,6 +122,8 @@ void OpenWindowsBarButton(QPointer<QWidget>& form, const std::function<QWidget*(
 
     QWidget* window = create();
     form = window;
+    if (!window)
+        return;
     if (!windowBar) {
         TranslateForm(window);
         return;
