@@ -6,8 +6,9 @@
 #include "core/shared_records.h"
 #include "core/text_trim.h"
 #include "core/utf8.h"
-#include "store/block_index.h"
+#include "store/family_views.h"
 #include "store/record_reading.h"
+#include "store/relation_queries.h"
 
 #include <algorithm>
 #include <charconv>
@@ -172,110 +173,6 @@ bool PassesYearFilter(std::string_view gedcomDate, int32_t lowerYear, int32_t up
 }
 
 int32_t FirstRecord(int32_t marker) { return std::max<int32_t>(marker, 0); }
-
-// The families of a person, from its FAMS lines: the record that the
-// cross-reference index names, or, when the index does not know the
-// identifier, the first family record from firstFamBlock on that carries it.
-std::vector<int32_t> FamiliesOfPerson(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t persId,
-                                      int32_t firstFamBlock, const TBlockIDX& blockIDX)
-{
-    std::vector<int32_t> ids;
-    WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
-        if (f.FieldName != "FAMS")
-            return true;
-        const std::string_view xref = f.DataStr.view();
-        const int32_t found = FindBlockByXref(blockIDX, xref);
-        if (found >= 1) {
-            ids.push_back(found);
-            return true;
-        }
-        for (int32_t b = FirstRecord(firstFamBlock); b < RecordCount(blocks); ++b) {
-            if (blocks[static_cast<std::size_t>(b)].Adress == xref) {
-                ids.push_back(b);
-                break;
-            }
-        }
-        return true;
-    });
-    std::erase(ids, persId);
-    return ids;
-}
-
-struct TFamilyPlaces {
-    std::string MarrPlace;
-    std::string MarrPlace2;
-    std::string DivPlace;
-};
-
-// The two marriage places and the divorce place of a family, read as the
-// family data reply reads them: a marriage group's DATE lines fill the first
-// marriage while its date and place are empty and the second one after that,
-// and a PLAC line goes to the marriage whose DATE came last. False when the
-// record is not a family.
-bool ReadFamilyPlaces(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
-                      int32_t famId, TFamilyPlaces& places)
-{
-    if (famId < 0 || famId >= RecordCount(blocks) || !IsFamily(blocks[static_cast<std::size_t>(famId)]))
-        return false;
-    std::string marrDate, marrDate2;
-    int32_t groupLevel = 0;
-    bool marriage = false, divorce = false, change = false;
-    bool firstSlot = false, secondSlot = false;
-    WalkRecordLines(blocks, fields, famId, [&](const TFieldRef& f, int32_t) {
-        const std::string_view tag = f.FieldName.view();
-        const int32_t level = f.Level;
-        if (level < groupLevel) {
-            groupLevel = level;
-            if (groupLevel == 1)
-                marriage = divorce = change = false;
-        }
-        if (tag == "MARR") {
-            groupLevel = level + 1;
-            marriage = true;
-        }
-        if (tag == "DIV") {
-            groupLevel = level + 1;
-            divorce = true;
-        }
-        if (tag == "NOTE" && level == 1) {
-            // A note record reference changes nothing; an inline note opens
-            // a group of its own.
-            const std::string_view v = f.DataStr.view();
-            const bool reference = v.size() >= 3 && v.front() == '@' && v.back() == '@' &&
-                                   FindBlockByXref(blockIDX, v) >= 0;
-            if (!reference)
-                groupLevel = 2;
-        }
-        if (marriage && level <= groupLevel) {
-            if (tag == "DATE" && level == 2) {
-                if (marrDate.empty() && places.MarrPlace.empty()) {
-                    marrDate = f.DataStr.str();
-                    firstSlot = true;
-                    secondSlot = false;
-                } else {
-                    marrDate2 = f.DataStr.str();
-                    secondSlot = true;
-                    firstSlot = false;
-                }
-            } else if (tag == "PLAC") {
-                if (firstSlot)
-                    places.MarrPlace = WithoutTabs(f.DataStr.view());
-                else if (secondSlot)
-                    places.MarrPlace2 = WithoutTabs(f.DataStr.view());
-            }
-        }
-        if (divorce && level <= groupLevel && tag == "PLAC")
-            places.DivPlace = WithoutTabs(f.DataStr.view());
-        if (tag == "CHAN" && level == 1) {
-            groupLevel = 2;
-            change = true;
-        }
-        if (change && level <= groupLevel && tag == "DATE")
-            groupLevel = level + 1;
-        return true;
-    });
-    return true;
-}
 
 } // namespace
 
@@ -460,13 +357,19 @@ int32_t GetPersIdsByPlace(std::vector<std::string>& list, const TBlockIndex& blo
         });
         // Only marriage and divorce places can match through the families.
         if (!matched && (kindFilter == 0 || kindFilter == 5 || kindFilter == 6)) {
-            for (const int32_t fam : FamiliesOfPerson(blocks, fields, p, firstFamBlock, blockIDX)) {
-                TFamilyPlaces places;
-                if (!ReadFamilyPlaces(blocks, fields, blockIDX, fam, places))
+            std::vector<std::string> families;
+            GetFamIdsByPersId(families, blocks, fields, p, firstFamBlock, blockIDX);
+            for (const std::string& famText : families) {
+                int32_t famId = 0;
+                std::vector<std::string> data;
+                if (!ParseWholeNumber(famText, famId) ||
+                    GetFamData(famId, data, blocks, fields, blockIDX, 0) < 0 || data.size() < FamDataItemCount)
                     continue;
-                const auto same = [&](const std::string& famPlace) { return UpperCase(famPlace) == wantedUntrimmed; };
-                matched = (kindFilter != 6 && (same(places.MarrPlace) || same(places.MarrPlace2))) ||
-                          (kindFilter != 5 && same(places.DivPlace));
+                const auto same = [&](int item) {
+                    return UpperCase(data[static_cast<std::size_t>(item)]) == wantedUntrimmed;
+                };
+                matched = (kindFilter != 6 && (same(fdMarrPlace) || same(fdMarrPlace2))) ||
+                          (kindFilter != 5 && same(fdDivPlace));
                 if (matched)
                     break;
             }
