@@ -9,6 +9,7 @@
 #include "core/gedcom_dates.h"
 #include "core/utf8.h"
 #include "core/version_numbers.h"
+#include "store/consistency_check.h"
 #include "store/record_files.h"
 #include "store/space_header.h"
 
@@ -187,6 +188,15 @@ int32_t GDsCntPers(const char* name)
             if (db.BlockIndex[i].BlockName.view() == "INDI")
                 ++count;
         return count;
+    });
+}
+
+int32_t GDsCntFam(const char* name)
+{
+    // The consistency check runs first; its repairs stay in memory.
+    return RunSpaceExport(name, ELock::Refuses, [](TDBDefaults& db) {
+        return CountFamilies(db.BlockIndex, db.FieldIndex, db.BlockIDX, db.FirstPersBlock, db.LastPersBlock,
+                             db.FirstFamBlock);
     });
 }
 

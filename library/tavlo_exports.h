@@ -42,9 +42,38 @@ TAVLO_EXPORT int32_t GDsRename(const char* name, const char* newName);
 TAVLO_EXPORT int32_t GDsDublicate(const char* name, const char* newName);
 TAVLO_EXPORT int32_t GDsCntDB(const char* name);
 TAVLO_EXPORT int32_t GDsCntPers(const char* name);
+TAVLO_EXPORT int32_t GDsCntFam(const char* name);
 TAVLO_EXPORT int32_t GDsFirstPersID(const char* name);
 TAVLO_EXPORT int32_t GDsFirstFamID(const char* name);
 TAVLO_EXPORT int32_t GDsDumpFieldValues(const char* name, const char* dumpName);
+
+/* One person or family */
+TAVLO_EXPORT int32_t GGetPersByID(const char* name, int32_t id, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GGetFamData(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources);
+TAVLO_EXPORT int32_t GGetPersText(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources);
+TAVLO_EXPORT int32_t GGetPersComplete(const char* name, int32_t id, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GGetFamComplete(const char* name, int32_t id, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GGetPersGedCom(const char* name, int32_t id, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GGetFamGedCom(const char* name, int32_t id, char* buffer, int32_t size);
+
+/* Relations, media, godparents and witnesses */
+TAVLO_EXPORT int32_t GGetPartIdsByPersId(const char* name, int32_t id, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GGetParentIdsByPersId(const char* name, int32_t id, char* buffer, int32_t size,
+                                           int32_t motherFirst);
+/* partnerNetwork 0: the person's own families; otherwise those of the
+ * partner network too. */
+TAVLO_EXPORT int32_t GGetFamIdsByPersId(const char* name, int32_t id, char* buffer, int32_t size,
+                                        int32_t partnerNetwork);
+TAVLO_EXPORT int32_t GGetPersIdsByFamId(const char* name, int32_t id, char* buffer, int32_t size, int32_t wifeFirst);
+TAVLO_EXPORT int32_t GGetPersMultiMedia(const char* name, int32_t id, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GGetFamMultiMedia(const char* name, int32_t id, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GGetPersGodparent(const char* name, int32_t id, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GGetPersForGodparent(const char* name, int32_t id, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GGetFamWitness(const char* name, int32_t id, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GGetPersForWitness(const char* name, int32_t id, char* buffer, int32_t size);
+/* Direct entries of the binding. */
+TAVLO_EXPORT int32_t GFindFamilyByMembers(const char* name, int32_t childId, int32_t parentA, int32_t parentB);
+TAVLO_EXPORT int32_t GDeleteFamily(int32_t id, const char* name);
 
 /* Saving, change test, backups */
 /* What the library needs of the program's application object: a way to let

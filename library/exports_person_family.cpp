@@ -1,0 +1,105 @@
+// One person or family for the windows: main fields, marriage data, notes,
+// complete and raw listings.
+#include "library/export_frame.h"
+#include "library/tavlo_exports.h"
+
+#include "store/complete_replies.h"
+#include "store/family_views.h"
+#include "store/person_query.h"
+
+using namespace tavlo;
+
+namespace {
+
+bool InRange(const TDBDefaults& db, int32_t id)
+{
+    return id >= 0 && static_cast<std::size_t>(id) < db.BlockIndex.size();
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t GGetPersByID(const char* name, int32_t id, char* buffer, int32_t size)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        if (!InRange(db, id))
+            return -1;
+        TStringList list;
+        if (GetPersByID(list, db.BlockIndex, db.FieldIndex, id) < 0 || list.empty())
+            return -1;
+        // Entry 0, the ID, is not sent.
+        ReplyCounted(TStringList(list.begin() + 1, list.end()), '\t', buffer, size);
+        return static_cast<int32_t>(list.size());
+    });
+}
+
+int32_t GGetFamData(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        if (!InRange(db, id))
+            return -1;
+        TStringList list;
+        if (GetFamData(id, list, db.BlockIndex, db.FieldIndex, db.BlockIDX, withSources) < 0)
+            return -1;
+        return ReplyCounted(list, '\x07', buffer, size);
+    });
+}
+
+int32_t GGetPersText(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        if (!InRange(db, id))
+            return -1;
+        TStringList list;
+        if (GetPersText(id, list, db.BlockIndex, db.FieldIndex, db.BlockIDX, withSources) < 0)
+            return -1;
+        return ReplyCounted(list, '\t', buffer, size);
+    });
+}
+
+int32_t GGetPersComplete(const char* name, int32_t id, char* buffer, int32_t size)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        if (!InRange(db, id))
+            return -1;
+        TStringList list;
+        if (GetPersComplete(id, list, db.BlockIndex, db.FieldIndex, db.BlockIDX) < 0)
+            return -1;
+        return ReplyCounted(list, '\t', buffer, size);
+    });
+}
+
+int32_t GGetFamComplete(const char* name, int32_t id, char* buffer, int32_t size)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        if (!InRange(db, id))
+            return -1;
+        TStringList list;
+        if (GetFamComplete(id, list, db.BlockIndex, db.FieldIndex, db.BlockIDX) < 0)
+            return -1;
+        return ReplyCounted(list, '\t', buffer, size);
+    });
+}
+
+int32_t GGetPersGedCom(const char* name, int32_t id, char* buffer, int32_t size)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        TStringList list;
+        if (InRange(db, id) && GetPersGedCom(list, id, db.BlockIndex, db.FieldIndex) < 0)
+            return -1;
+        return ReplyCounted(list, '\t', buffer, size);
+    });
+}
+
+int32_t GGetFamGedCom(const char* name, int32_t id, char* buffer, int32_t size)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        TStringList list;
+        if (InRange(db, id) && GetFamGedCom(list, id, db.BlockIndex, db.FieldIndex) < 0)
+            return -1;
+        return ReplyCounted(list, '\t', buffer, size);
+    });
+}
+
+} // extern "C"

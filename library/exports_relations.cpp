@@ -1,0 +1,176 @@
+// Who belongs to whom: partners, parents, families, members, media,
+// godparents and witnesses, and the two direct entries for families.
+#include "library/export_frame.h"
+#include "library/tavlo_exports.h"
+
+#include "core/utf8.h"
+#include "store/associations.h"
+#include "store/complete_replies.h"
+#include "store/consistency_check.h"
+#include "store/relation_queries.h"
+
+#include <algorithm>
+
+using namespace tavlo;
+
+namespace {
+
+bool InRange(const TDBDefaults& db, int32_t id)
+{
+    return id >= 0 && static_cast<std::size_t>(id) < db.BlockIndex.size();
+}
+
+// A list kept sorted as texts without regard to case, each text once.
+void AddSortedOnce(TStringList& sorted, const std::string& text)
+{
+    const std::string key = UpperCase(text);
+    auto pos = std::lower_bound(sorted.begin(), sorted.end(), key,
+                                [](const std::string& a, const std::string& k) { return UpperCase(a) < k; });
+    if (pos == sorted.end() || UpperCase(*pos) != key)
+        sorted.insert(pos, text);
+}
+
+// Runs a list worker over a valid record and sends its entries, counted.
+template <typename Worker>
+int32_t CountedList(const char* name, int32_t id, char* buffer, int32_t size, Worker&& worker)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        TStringList list;
+        if (InRange(db, id) && worker(db, list) < 0)
+            return -1;
+        return ReplyCounted(list, '\t', buffer, size);
+    });
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t GGetPartIdsByPersId(const char* name, int32_t id, char* buffer, int32_t size)
+{
+    return CountedList(name, id, buffer, size, [&](TDBDefaults& db, TStringList& list) {
+        return GetPartIdsByPersId(list, db.BlockIndex, db.FieldIndex, id, db.FirstFamBlock, true, db.BlockIDX);
+    });
+}
+
+int32_t GGetParentIdsByPersId(const char* name, int32_t id, char* buffer, int32_t size, int32_t motherFirst)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        TStringList list;
+        if (!InRange(db, id))
+            list = {"0", "0"};
+        else if (GetParentIdsByPersId(list, db.BlockIndex, db.FieldIndex, id, db.BlockIDX, motherFirst == 1) < 0)
+            return -1;
+        return ReplyCounted(list, '\t', buffer, size);
+    });
+}
+
+int32_t GGetFamIdsByPersId(const char* name, int32_t id, char* buffer, int32_t size, int32_t partnerNetwork)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        TStringList families;
+        if (InRange(db, id)) {
+            // Without the switch the person's own families; with it those of
+            // the partners, the partners' partners and so on.
+            std::vector<int32_t> persons{id};
+            if (partnerNetwork != 0) {
+                for (std::size_t i = 0; i < persons.size(); ++i) {
+                    TStringList partners;
+                    if (!InRange(db, persons[i]))
+                        continue;
+                    GetPartIdsByPersId(partners, db.BlockIndex, db.FieldIndex, persons[i], db.FirstFamBlock, false,
+                                       db.BlockIDX);
+                    for (const auto& p : partners) {
+                        const int32_t partner = std::stoi(p);
+                        if (std::find(persons.begin(), persons.end(), partner) == persons.end())
+                            persons.push_back(partner);
+                    }
+                }
+            }
+            for (int32_t person : persons) {
+                if (!InRange(db, person))
+                    continue;
+                TStringList own;
+                GetFamIdsByPersId(own, db.BlockIndex, db.FieldIndex, person, db.FirstFamBlock, db.BlockIDX);
+                for (const auto& f : own)
+                    if (f != std::to_string(person))
+                        AddSortedOnce(families, f);
+            }
+        }
+        return ReplyCounted(families, '\t', buffer, size);
+    });
+}
+
+int32_t GGetPersIdsByFamId(const char* name, int32_t id, char* buffer, int32_t size, int32_t wifeFirst)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        TStringList list;
+        if (id >= 1 && InRange(db, id) &&
+            GetPersIdsByFamId(list, db.BlockIndex, db.FieldIndex, id, db.FirstPersBlock, wifeFirst == 1, db.BlockIDX) <
+                0)
+            return -1;
+        return ReplyCounted(list, '\t', buffer, size);
+    });
+}
+
+int32_t GGetPersMultiMedia(const char* name, int32_t id, char* buffer, int32_t size)
+{
+    return CountedList(name, id, buffer, size, [&](TDBDefaults& db, TStringList& list) {
+        return GetPersMultiMedia(id, list, db.BlockIndex, db.FieldIndex, db.BlockIDX);
+    });
+}
+
+int32_t GGetFamMultiMedia(const char* name, int32_t id, char* buffer, int32_t size)
+{
+    return CountedList(name, id, buffer, size, [&](TDBDefaults& db, TStringList& list) {
+        return GetFamMultiMedia(id, list, db.BlockIndex, db.FieldIndex, db.BlockIDX);
+    });
+}
+
+int32_t GGetPersGodparent(const char* name, int32_t id, char* buffer, int32_t size)
+{
+    return CountedList(name, id, buffer, size, [&](TDBDefaults& db, TStringList& list) {
+        return GetPersGodparent(db.BlockIndex, db.FieldIndex, db.BlockIDX, id, list);
+    });
+}
+
+int32_t GGetPersForGodparent(const char* name, int32_t id, char* buffer, int32_t size)
+{
+    return CountedList(name, id, buffer, size, [&](TDBDefaults& db, TStringList& list) {
+        return GetPersForGodparent(db.BlockIndex, db.FieldIndex, db.BlockIDX, id, list, db.FirstPersBlock);
+    });
+}
+
+int32_t GGetFamWitness(const char* name, int32_t id, char* buffer, int32_t size)
+{
+    return CountedList(name, id, buffer, size, [&](TDBDefaults& db, TStringList& list) {
+        return GetFamWitness(db.BlockIndex, db.FieldIndex, db.BlockIDX, id, list);
+    });
+}
+
+int32_t GGetPersForWitness(const char* name, int32_t id, char* buffer, int32_t size)
+{
+    return CountedList(name, id, buffer, size, [&](TDBDefaults& db, TStringList& list) {
+        return GetPersForWitness(db.BlockIndex, db.FieldIndex, db.BlockIDX, id, list, db.FirstFamBlock);
+    });
+}
+
+int32_t GFindFamilyByMembers(const char* name, int32_t childId, int32_t parentA, int32_t parentB)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        if (parentA < 1 && parentB < 1)
+            return -1;
+        return FindFamilyByMembers(db.BlockIndex, db.FieldIndex, childId, parentA, parentB, db.BlockIDX);
+    });
+}
+
+int32_t GDeleteFamily(int32_t id, const char* name)
+{
+    return RunSpaceExport(name, ELock::Ignores, 0, 0, [&](TDBDefaults& db) -> int32_t {
+        if (InRange(db, id) && DeleteFamily(id, db.BlockIndex, db.FieldIndex, db.BlockIDX) == 1)
+            DataChanged(true);
+        return 0;
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,99 @@
+#include "core/messages.h"
+#include "core/tests/temp_folder.h"
+#include "library/export_frame.h"
+#include "library/tavlo_exports.h"
+#include "store/record_files.h"
+#include "store/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace tavlo;
+using namespace tavlo::testing;
+
+namespace {
+
+class RecordExportsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
+        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
+        SetMessageSink([](const std::string&) {});
+        TSpace s = BuildSpace(
+            "0 HEAD\n1 CHAR UTF-8\n"                                                   // 0
+            "0 @I1@ INDI\n1 NAME Hans /Maier/\n1 BIRT\n2 DATE 1900\n1 DEAT\n2 DATE 1950\n1 FAMS @F1@\n" // 1
+            "1 FAMS @F2@\n"
+            "0 @I2@ INDI\n1 NAME Anna /Berg/\n1 FAMS @F1@\n"                           // 2
+            "0 @I3@ INDI\n1 NAME Kind /Maier/\n1 FAMC @F1@\n1 BIRT\n2 DATE 1905\n"     // 3
+            "0 @I4@ INDI\n1 NAME Erna /Alt/\n1 FAMS @F2@\n"                            // 4
+            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1 MAY 1899\n2 PLAC Kiel\n" // 5
+            "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I4@\n");                                // 6
+        int32_t saved = 0;
+        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), "R"), BlockFilePath(dir.Path(), "R"), s.BlockIndex,
+                                 s.FieldIndex, saved),
+                  0);
+    }
+    void TearDown() override
+    {
+        SetMessageSink(nullptr);
+        Library().SpaceIsReadOnly = false;
+    }
+    TempFolder dir;
+    char buf[4096] = {};
+};
+
+} // namespace
+
+TEST_F(RecordExportsTest, PersonReplyPlaceholderAndWrongKinds)
+{
+    EXPECT_EQ(GGetPersByID("R", 1, buf, sizeof buf), 22);
+    EXPECT_EQ(std::string(buf).substr(0, 24), "Maier\tHans\t1900\t\t1950\t\t\t");
+    EXPECT_EQ(GGetPersByID("R", 0, buf, sizeof buf), 22);
+    EXPECT_EQ(std::string(buf), "NN\tNN" + std::string(19, '\t'));
+    std::strcpy(buf, "untouched");
+    EXPECT_EQ(GGetPersByID("R", 5, buf, sizeof buf), -1);
+    EXPECT_EQ(GGetPersByID("R", 99, buf, sizeof buf), -1);
+    EXPECT_EQ(GGetPersByID("R", -3, buf, sizeof buf), -1);
+    EXPECT_STREQ(buf, "untouched");
+    EXPECT_EQ(GGetFamData("R", 5, buf, sizeof buf, 0), 10);
+    EXPECT_EQ(std::string(buf).substr(0, 14), "18990501\x07Kiel\x07");
+    EXPECT_EQ(GGetFamData("R", 1, buf, sizeof buf, 0), -1);
+    EXPECT_EQ(GGetFamComplete("R", 5, buf, sizeof buf), 6);
+    EXPECT_EQ(GGetFamGedCom("R", 1, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "");
+}
+
+TEST_F(RecordExportsTest, RelationsAndTheLock)
+{
+    EXPECT_EQ(GGetPartIdsByPersId("R", 1, buf, sizeof buf), 2);
+    EXPECT_STREQ(buf, "2\t4");
+    EXPECT_EQ(GGetParentIdsByPersId("R", 3, buf, sizeof buf, 0), 2);
+    EXPECT_STREQ(buf, "1\t2");
+    EXPECT_EQ(GGetParentIdsByPersId("R", 0, buf, sizeof buf, 0), 2);
+    EXPECT_STREQ(buf, "0\t0");
+    // Own families without the switch; the partner network with it.
+    EXPECT_EQ(GGetFamIdsByPersId("R", 2, buf, sizeof buf, 0), 1);
+    EXPECT_STREQ(buf, "5");
+    EXPECT_EQ(GGetFamIdsByPersId("R", 2, buf, sizeof buf, 1), 2);
+    EXPECT_STREQ(buf, "5\t6");
+    EXPECT_EQ(GGetPersIdsByFamId("R", 5, buf, sizeof buf, 1), 3);
+    EXPECT_STREQ(buf, "2\t1\t3");
+    EXPECT_EQ(GGetPersIdsByFamId("R", 0, buf, sizeof buf, 0), 0);
+    EXPECT_EQ(GFindFamilyByMembers("R", 3, 2, 1), 5);
+    EXPECT_EQ(GFindFamilyByMembers("R", 3, 0, 0), -1);
+
+    Library().SpaceIsReadOnly = true;
+    EXPECT_EQ(GGetPartIdsByPersId("R", 1, buf, sizeof buf), -1);
+    EXPECT_EQ(GFindFamilyByMembers("R", 3, 2, 1), -1);
+    // Deleting a family works while locked; on a person it changes nothing.
+    EXPECT_EQ(GDeleteFamily(1, "R"), 0);
+    EXPECT_EQ(GDeleteFamily(6, "R"), 0);
+    EXPECT_EQ(GDeleteFamily(999, "R"), 0);
+    Library().SpaceIsReadOnly = false;
+    EXPECT_EQ(GGetPartIdsByPersId("R", 1, buf, sizeof buf), 1);
+    EXPECT_STREQ(buf, "2");
+    EXPECT_EQ(GIsDBChanged("R"), -1);
+    EXPECT_EQ(GDsCntFam("R"), 1);
+}
