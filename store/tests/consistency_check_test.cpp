@@ -1,0 +1,203 @@
+#include "store/consistency_check.h"
+
+#include "core/messages.h"
+#include "store/block_index.h"
+#include "store/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tavlo;
+using namespace tavlo::testing;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Records the messages shown while it lives.
+class MessageRecorder {
+public:
+    MessageRecorder()
+    {
+        SetMessageSink([this](const std::string& text) { Messages.push_back(text); });
+    }
+    ~MessageRecorder() { SetMessageSink(nullptr); }
+    std::vector<std::string> Messages;
+};
+
+int32_t Check(TSpace& s)
+{
+    return CheckDatabase(s.BlockIndex, s.FieldIndex, s.BlockIDX, s.FirstPersBlock, s.LastPersBlock,
+                         s.FirstFamBlock);
+}
+
+// A person whose chain has n lines, the last a FAMS link to a family that
+// does not exist: the link is blanked exactly when the person is checked.
+std::string LongPerson(const char* xref, int n)
+{
+    std::string text = std::string("0 ") + xref + " INDI\n";
+    for (int i = 1; i < n; ++i)
+        text += "1 NOTE x\n";
+    text += "1 FAMS @F404@\n";
+    return text;
+}
+
+} // namespace
+
+TEST(CheckDatabase, EmptyFamiliesAndTheLinksToThemGoTheRestStays)
+{
+    TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
+                          "0 @I1@ INDI\n1 FAMS @F1@\n1 FAMC @F2@\n1 FAMS @F3@\n1 FAMS @F99@\n1 FAMC @F4@\n1 BIRT\n"
+                          "0 @I2@ INDI\n1 FAMS @F5@\n1 FAMS @F6@\n1 FAMS @F7@\n1 FAMS @F8@\n"
+                          "0 @F1@ FAM\n1 HUSB @I1@\n"                       // member: never touched
+                          "0 @F2@ FAM\n1 HUSB @I77@\n1 CHIL @I78@\n1 NOTE\n" // members that do not exist: empty
+                          "0 @F3@ FAM\n1 MARR\n2 DATE 1 MAY 1900\n"         // marriage date: kept
+                          "0 @F4@ FAM\n1 _FAMORD 2\n"                       // order number: kept
+                          "0 @F5@ FAM\n1 NOTE married in secret\n"           // note: kept
+                          "0 @F6@ FAM\n1 SOUR @S1@\n"                       // cited source: kept
+                          "0 @F7@ FAM\n1 OBJE @O1@\n"                       // object with a title: kept
+                          "0 @F8@ FAM\n1 OBJE @O2@\n1 _FAMORD 0\n1 DIV\n"   // object without anything: empty
+                          "0 @S1@ SOUR\n1 ABBR KB\n"
+                          "0 @O1@ OBJE\n1 FILE\n2 TITL Hochzeit\n"
+                          "0 @O2@ OBJE\n1 FILE\n");
+    const std::size_t lines = s.FieldIndex.size();
+    MessageRecorder messages;
+    EXPECT_EQ(Check(s), 0);
+    EXPECT_TRUE(messages.Messages.empty());
+    EXPECT_EQ(s.FieldIndex.size(), lines); // nothing appended, not even a change stamp
+
+    EXPECT_EQ(RecordText(s, 1), (Lines{"1 FAMS @F1@", "1 FAMS @F3@", "1 FAMC @F4@", "1 BIRT"}));
+    EXPECT_EQ(RecordText(s, 2), (Lines{"1 FAMS @F5@", "1 FAMS @F6@", "1 FAMS @F7@"}));
+    std::vector<std::string> tags;
+    for (int32_t b = 3; b <= 10; ++b)
+        tags.push_back(s.BlockIndex[static_cast<std::size_t>(b)].BlockName.str() + " " +
+                       s.BlockIndex[static_cast<std::size_t>(b)].Adress.str());
+    EXPECT_EQ(tags, (Lines{"FAM @F1@", " ", "FAM @F3@", "FAM @F4@", "FAM @F5@", "FAM @F6@", "FAM @F7@", " "}));
+    // A blanked family keeps its lines and its index entry.
+    EXPECT_EQ(RecordText(s, 4), (Lines{"1 HUSB @I77@", "1 CHIL @I78@", "1 NOTE"}));
+    EXPECT_EQ(FindBlockByXref(s.BlockIDX, "@F2@"), 4);
+}
+
+TEST(CheckDatabase, OnlyTheRangesOfTheLastLoadAreChecked)
+{
+    TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
+                          "0 @F1@ FAM\n1 NOTE\n"              // before the first family marker
+                          "0 @I1@ INDI\n1 FAMS @F9@\n"          // before the first person marker
+                          "0 @I2@ INDI\n1 FAMS @F9@\n"
+                          "0 @F2@ FAM\n1 NOTE\n"
+                          "0 @I3@ INDI\n1 FAMS @F9@\n");       // after the last person marker
+    s.FirstFamBlock = 4;
+    s.FirstPersBlock = 3;
+    s.LastPersBlock = 3;
+    EXPECT_EQ(Check(s), 0);
+    EXPECT_EQ(s.BlockIndex[1].BlockName.view(), "FAM");
+    EXPECT_TRUE(s.BlockIndex[4].BlockName.empty());
+    EXPECT_EQ(RecordText(s, 2), Lines{"1 FAMS @F9@"});
+    EXPECT_TRUE(RecordText(s, 3).empty());
+    EXPECT_EQ(RecordText(s, 5), Lines{"1 FAMS @F9@"});
+}
+
+TEST(CheckDatabase, FiftyThousandLinesPassOneMoreStopsTheCheckWithTheMessage)
+{
+    const std::string tail = "0 @I2@ INDI\n1 FAMS @F404@\n0 @F1@ FAM\n1 NOTE\n";
+    {
+        TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n" + LongPerson("@I1@", 50000) + tail);
+        MessageRecorder messages;
+        EXPECT_EQ(Check(s), 0);
+        EXPECT_TRUE(messages.Messages.empty());
+        EXPECT_EQ(RecordText(s, 1).size(), 49999u); // the FAMS link was reached and blanked
+        EXPECT_TRUE(RecordText(s, 2).empty());
+    }
+    {
+        TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n" + LongPerson("@I1@", 50001) + tail);
+        MessageRecorder messages;
+        EXPECT_EQ(Check(s), 0);
+        EXPECT_EQ(messages.Messages, Lines{"Fehler bei der Überprüfung der Datenbank gefunden! Bitte setzten Sie sich "
+                                           "mit der Firma Quornlab in Verbindung."});
+        // The long person's link was not reached, the next person not checked;
+        // the family blanked before stays blanked.
+        EXPECT_EQ(RecordText(s, 1).back(), "1 FAMS @F404@");
+        EXPECT_EQ(RecordText(s, 2), Lines{"1 FAMS @F404@"});
+        EXPECT_TRUE(s.BlockIndex[3].BlockName.empty());
+    }
+}
+
+TEST(CheckDatabase, ChainRunningInACircleStopsTheCheckWithTheMessage)
+{
+    TSpace s = BuildSpace("0 HEAD\n1 NOTE h\n0 @I1@ INDI\n1 NOTE a\n1 NOTE b\n0 @I2@ INDI\n1 FAMS @F404@\n");
+    s.FieldIndex[2].NextID = 1; // "b" leads back to "a"
+    MessageRecorder messages;
+    EXPECT_EQ(Check(s), 0);
+    EXPECT_EQ(messages.Messages, Lines{CheckDatabaseErrorMessage});
+    EXPECT_EQ(RecordText(s, 2), Lines{"1 FAMS @F404@"});
+}
+
+TEST(DeleteFamily, BlanksTheRecordAndEveryLinkButKeepsItsLinesAndIndexEntry)
+{
+    TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
+                          "0 @I1@ INDI\n1 FAMS @F1@\n2 NOTE under the link\n1 BIRT\n"
+                          "0 @I2@ INDI\n1 FAMC @F1@\n1 NOTE @F1@ mentioned\n"
+                          "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n1 MARR\n"
+                          "0 @F2@ FAM\n1 HUSB @I1@\n");
+    const std::size_t lines = s.FieldIndex.size();
+    EXPECT_EQ(DeleteFamily(1, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0); // a person
+    EXPECT_EQ(DeleteFamily(99, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(s.BlockIndex[1].BlockName.view(), "INDI");
+
+    EXPECT_EQ(DeleteFamily(3, s.BlockIndex, s.FieldIndex, s.BlockIDX), 1);
+    EXPECT_EQ(s.FieldIndex.size(), lines);
+    EXPECT_TRUE(s.BlockIndex[3].BlockName.empty());
+    EXPECT_TRUE(s.BlockIndex[3].Adress.empty());
+    EXPECT_EQ(FindBlockByXref(s.BlockIDX, "@F1@"), 3);
+    EXPECT_EQ(RecordText(s, 1), Lines{"1 BIRT"});
+    EXPECT_EQ(RecordText(s, 2), Lines{"1 NOTE @F1@ mentioned"});
+    EXPECT_EQ(RecordText(s, 3), (Lines{"1 HUSB @I1@", "1 CHIL @I2@", "1 MARR"}));
+    EXPECT_EQ(DeleteFamily(3, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0); // already gone
+
+    // A family without identifier is deleted without touching lines that
+    // have no value.
+    TSpace t = BuildSpace("0 HEAD\n0 @I1@ INDI\n1 BIRT\n1 CHAN\n0 FAM\n1 MARR\n");
+    EXPECT_EQ(DeleteFamily(2, t.BlockIndex, t.FieldIndex, t.BlockIDX), 1);
+    EXPECT_EQ(RecordText(t, 1), (Lines{"1 BIRT", "1 CHAN"}));
+    EXPECT_EQ(RecordText(t, 2), Lines{"1 MARR"});
+}
+
+TEST(CountPersonsAndFamilies, DeletedAndEmptiedRecordsDoNotCount)
+{
+    TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
+                          "0 @I1@ INDI\n1 FAMS @F1@\n"
+                          "0 @I2@ INDI-\n"
+                          "0 @I3@ INDI\n1 FAMS @F2@\n"
+                          "0 @F1@ FAM\n1 HUSB @I1@\n"
+                          "0 @F2@ FAM\n1 HUSB @I404@\n"
+                          "0 @F3@ FAM\n1 HUSB @I3@\n");
+    EXPECT_EQ(CountPersons(s.BlockIndex, s.FirstPersBlock), 2);
+    DeleteFamily(6, s.BlockIndex, s.FieldIndex, s.BlockIDX);
+    // The check inside the count empties family 5 (no member) and the link to it.
+    EXPECT_EQ(CountFamilies(s.BlockIndex, s.FieldIndex, s.BlockIDX, s.FirstPersBlock, s.LastPersBlock,
+                            s.FirstFamBlock),
+              1);
+    EXPECT_TRUE(RecordText(s, 3).empty());
+    TSpace empty = BuildSpace("0 HEAD\n");
+    EXPECT_EQ(CountPersons(empty.BlockIndex, empty.FirstPersBlock), 0);
+    EXPECT_EQ(CountFamilies(empty.BlockIndex, empty.FieldIndex, empty.BlockIDX, 0, 0, 0), 0);
+}
+
+TEST(ChangePlaces, RenamesExactlyMatchingPlaceLinesAtAnyLevel)
+{
+    TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
+                          "0 @I1@ INDI\n1 BIRT\n2 PLAC Köln\n1 RESI\n2 PLAC köln\n1 NOTE Köln\n"
+                          "0 @F1@ FAM\n1 MARR\n2 PLAC Köln\n3 PLAC Köln\n2 PLAC Köln \n");
+    const std::size_t lines = s.FieldIndex.size();
+    EXPECT_EQ(ChangePlaces(s.FieldIndex, "Köln", "Cologne"), 3);
+    EXPECT_EQ(s.FieldIndex.size(), lines);
+    EXPECT_EQ(SpaceText(s), "0 HEAD\n1 CHAR UTF-8\n"
+                            "0 @I1@ INDI\n1 BIRT\n2 PLAC Cologne\n1 RESI\n2 PLAC köln\n1 NOTE Köln\n"
+                            "0 @F1@ FAM\n1 MARR\n2 PLAC Cologne\n3 PLAC Cologne\n2 PLAC Köln \n");
+    EXPECT_EQ(ChangePlaces(s.FieldIndex, "KÖLN", "x"), 0);
+    const std::string longName(200, 'p');
+    EXPECT_EQ(ChangePlaces(s.FieldIndex, "Cologne", longName), 3);
+    EXPECT_EQ(s.FieldIndex[2].DataStr.view(), longName.substr(0, 192));
+}
