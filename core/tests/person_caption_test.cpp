@@ -86,8 +86,8 @@ TEST_F(PersonCaptionTest, CallNameIsFramedByTheMarks)
     TPersRec r = Person("2", "Müller", "Karl Otto", "", "");
     r.CallName = "Otto";
     EXPECT_EQ(BuildPersonCaption(r, false, false, false, false, false, false, false), "Karl 'Otto' Müller");
-    CaptionSettings().CallNameStart = "<";
-    CaptionSettings().CallNameEnd = ">";
+    CaptionSettings().CallNameStart = std::string(1, '<');
+    CaptionSettings().CallNameEnd = std::string(1, '>');
     EXPECT_EQ(BuildPersonCaption(r, false, true, false, false, false, false, false), "Müller, Karl <Otto>");
 }
 

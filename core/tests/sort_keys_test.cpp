@@ -66,29 +66,35 @@ TEST(FoldUmlauts, FoldsByTheSortOrder)
     }
 }
 
+// lead followed by count copies of piece.
+std::string Repeated(std::string_view lead, std::size_t count, std::string_view piece = "x")
+{
+    std::string s(lead);
+    for (std::size_t i = 0; i < count; ++i)
+        s.append(piece);
+    return s;
+}
+
 TEST(FoldUmlauts, KeepsAtMost1024CharactersBehindAReplacedLetter)
 {
-    std::string s = "Ä" + std::string(2000, 'x');
+    std::string s = Repeated("Ä", 2000);
     FoldUmlauts(s, 0);
-    EXPECT_EQ(s, "A" + std::string(1024, 'x'));
+    EXPECT_EQ(s, Repeated("A", 1024));
 
-    // Characters, not bytes: 1100 two-byte characters keep 1024 of them.
-    std::string accents;
-    for (int i = 0; i < 1100; ++i)
-        accents += "é";
-    s = "ü" + accents;
+    // Characters, not bytes: of 1100 two-byte characters 1024 stay.
+    s = Repeated("ü", 1100, "é");
     FoldUmlauts(s, 1);
-    EXPECT_EQ(s, "ue" + accents.substr(0, 2048));
+    EXPECT_EQ(s, Repeated("ue", 1024, "é"));
 
     // A second umlaut beyond the cut is gone with the rest.
-    s = "Ä" + std::string(1500, 'x') + "Ö";
+    s = Repeated("Ä", 1500).append("Ö");
     FoldUmlauts(s, 1);
-    EXPECT_EQ(s, "AE" + std::string(1024, 'x'));
+    EXPECT_EQ(s, Repeated("AE", 1024));
 
     // The Austrian order keeps the whole text.
-    s = "Ä" + std::string(2000, 'x');
+    s = Repeated("Ä", 2000);
     FoldUmlauts(s, 2);
-    EXPECT_EQ(s, "AÄ" + std::string(2000, 'x'));
+    EXPECT_EQ(s, Repeated("AÄ", 2000));
 }
 
 // The Austrian order put as the plain series of replacements.
