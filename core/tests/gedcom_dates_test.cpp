@@ -102,7 +102,7 @@ TEST_F(DatesTest, MonthWordRules)
     EXPECT_EQ(GedcomDateToInternal("5 JANUARY 1900"), "5 JANUARY 1900");
 }
 
-// The month step is specified as one case-insensitive replace-all per word;
+// The month words are meant to be replaced by one case-insensitive replace-all per word;
 // the conversion scans instead. Converting the text that the replace-alls
 // produce (which holds no month word any more) must give the same result.
 TEST_F(DatesTest, MonthStepAgreesWithReplaceAll)
