@@ -40,10 +40,32 @@ bool IsEmptyFamily(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TBlo
            FamilyHasNoData(famId, blocks, fields, blockIDX) && FamilyHasNoMultimedia(famId, blocks, fields, blockIDX);
 }
 
+// What the check has found out about the records that links name. A
+// family's verdict cannot change while the persons are checked (only their
+// lines change), so each family is judged once however many links name it.
+class TFamilyVerdicts {
+public:
+    explicit TFamilyVerdicts(std::size_t records) : verdicts_(records, Unknown) {}
+
+    bool IsEmpty(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock)
+    {
+        const auto n = static_cast<std::size_t>(famId);
+        if (n >= verdicts_.size())
+            return IsEmptyFamily(famId, blocks, fields, blockIDX, firstPersBlock);
+        if (verdicts_[n] == Unknown)
+            verdicts_[n] = IsEmptyFamily(famId, blocks, fields, blockIDX, firstPersBlock) ? Empty : Kept;
+        return verdicts_[n] == Empty;
+    }
+
+private:
+    enum : uint8_t { Unknown, Kept, Empty };
+    std::vector<uint8_t> verdicts_;
+};
+
 // Checks the FAMS and FAMC lines of one person. False when the person's
 // chain is too long or runs in a circle, which ends the whole check.
 bool CheckPersonLinks(int32_t persId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX,
-                      int32_t firstPersBlock)
+                      int32_t firstPersBlock, TFamilyVerdicts& verdicts)
 {
     const int32_t first = blocks[static_cast<std::size_t>(persId)].FieldID;
     if (first < 1)
@@ -63,7 +85,7 @@ bool CheckPersonLinks(int32_t persId, TBlockIndex& blocks, TFieldIndex& fields, 
         if (f.FieldName != "FAMS" && f.FieldName != "FAMC")
             continue;
         const int32_t fam = FindBlockByXref(blockIDX, f.DataStr.view());
-        if (fam < 0 || IsEmptyFamily(fam, blocks, fields, blockIDX, firstPersBlock))
+        if (fam < 0 || verdicts.IsEmpty(fam, blocks, fields, blockIDX, firstPersBlock))
             BlankFieldGroup(fields, i);
     }
     // The walk ends after at most as many steps as there are lines; a chain
@@ -142,6 +164,7 @@ int32_t CheckDatabase(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& block
 {
     // Families without members, data and objects. Their index entries stay,
     // so the persons' links to them are still found below and go as well.
+    TFamilyVerdicts verdicts(blocks.size());
     bool blanked = false;
     for (std::size_t i = StartAt(firstFamBlock); i < blocks.size(); ++i) {
         if (blocks[i].BlockName != "FAM")
@@ -150,7 +173,7 @@ int32_t CheckDatabase(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& block
             continue;
         // The record itself is judged, also when another record carries the
         // same identifier.
-        if (IsEmptyFamily(static_cast<int32_t>(i), blocks, fields, blockIDX, firstPersBlock)) {
+        if (verdicts.IsEmpty(static_cast<int32_t>(i), blocks, fields, blockIDX, firstPersBlock)) {
             blocks[i].BlockName.clear();
             blocks[i].Adress.clear();
             blanked = true;
@@ -159,12 +182,13 @@ int32_t CheckDatabase(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& block
     if (blanked)
         SortBlockIDX(blockIDX);
 
-    // Links of persons that lead to no record or to an empty family.
+    // Links of persons that lead to no record or to an empty family (a
+    // family blanked above keeps its verdict).
     for (std::size_t p = StartAt(firstPersBlock); p < blocks.size() && p <= static_cast<std::size_t>(std::max(lastPersBlock, 0));
          ++p) {
         if (blocks[p].BlockName != "INDI")
             continue;
-        if (!CheckPersonLinks(static_cast<int32_t>(p), blocks, fields, blockIDX, firstPersBlock)) {
+        if (!CheckPersonLinks(static_cast<int32_t>(p), blocks, fields, blockIDX, firstPersBlock, verdicts)) {
             ShowMessage(CheckDatabaseErrorMessage);
             break;
         }
