@@ -136,11 +136,99 @@ void SetLine(TFieldRef& f, int32_t blockId, const TLineText& text)
     f.NextID = 0;
 }
 
+// The sub-lines that the program's editors write themselves in a group; any
+// other sub-line of an old group (a source citation, a note, an object link)
+// is kept when the group is rewritten. "_GERN" is read as the call name and
+// replaced by "_RUFNAME".
+bool EditorWritesSubTag(std::string_view groupTag, std::string_view subTag)
+{
+    if (subTag == "CONT" || subTag == "CONC")
+        return true;
+    if (groupTag == "NAME")
+        return subTag == "SURN" || subTag == "GIVN" || subTag == "NPFX" || subTag == "NICK" || subTag == "SPFX" ||
+               subTag == "NSFX" || subTag == "_RUFNAME" || subTag == "_GERN";
+    return subTag == "DATE" || subTag == "PLAC";
+}
+
+// What an old group leaves to its replacement: the sub-lines the new group
+// does not write, with their whole subtrees, and the deeper lines (MAP under
+// PLAC ...) of each written sub-line, by the sub-line's tag and occurrence.
+struct TKeptLines {
+    std::vector<TLineText> Carried;
+    std::vector<std::pair<std::string, std::vector<TLineText>>> Attached;
+};
+
+TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockRef& block,
+                             std::string_view tag, std::span<const TLineText> newLines)
+{
+    TKeptLines kept;
+    auto written = [&](std::string_view subTag) {
+        if (EditorWritesSubTag(tag, subTag))
+            return true;
+        for (const auto& l : newLines)
+            if (l.Level >= 2 && l.Tag == subTag)
+                return true;
+        return false;
+    };
+    const int32_t owner = OwnerBlockId(blocks, block);
+    const int32_t first = FirstOwnLine(fields, block, owner);
+    bool inGroup = false;
+    std::vector<TLineText>* target = nullptr;
+    for (int32_t i : LineChain(fields, first)) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (owner != 0 && f.BlockID != owner)
+            break;
+        if (f.Level <= 1) {
+            inGroup = f.Level == 1 && f.FieldName == tag;
+            target = nullptr;
+            continue;
+        }
+        if (!inGroup || (f.FieldName.empty() && f.DataStr.empty()))
+            continue;
+        const TLineText line{f.Level, f.FieldName.str(), f.DataStr.str()};
+        if (f.Level == 2) {
+            if (written(f.FieldName.view())) {
+                kept.Attached.emplace_back(f.FieldName.str(), std::vector<TLineText>{});
+                target = &kept.Attached.back().second;
+            } else {
+                kept.Carried.push_back(line);
+                target = &kept.Carried;
+            }
+            continue;
+        }
+        // Deeper lines that the new group writes itself are not kept twice.
+        bool rewritten = false;
+        for (const auto& l : newLines)
+            rewritten = rewritten || (l.Level == f.Level && l.Tag == line.Tag);
+        if (target != nullptr && !rewritten)
+            target->push_back(line);
+    }
+    return kept;
+}
+
 void ReplaceGroupWith(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, TFieldRef& work,
                       std::string_view tag, std::span<const TLineText> lines)
 {
+    TKeptLines kept = KeptLinesOfGroups(blocks, fields, block, tag, lines);
+    std::vector<TLineText> all;
+    all.reserve(lines.size() + kept.Carried.size());
+    std::vector<std::size_t> used(kept.Attached.size(), 0);
+    for (const TLineText& l : lines) {
+        all.push_back(l);
+        if (l.Level != 2)
+            continue;
+        // The n-th new sub-line of a tag takes the deeper lines of the n-th old one.
+        for (std::size_t k = 0; k < kept.Attached.size(); ++k) {
+            if (used[k] == 0 && kept.Attached[k].first == l.Tag) {
+                used[k] = 1;
+                all.insert(all.end(), kept.Attached[k].second.begin(), kept.Attached[k].second.end());
+                break;
+            }
+        }
+    }
+    all.insert(all.end(), kept.Carried.begin(), kept.Carried.end());
     BlankFieldGroups(blocks, fields, block, tag);
-    AppendFieldLines(blocks, fields, block, lines, work);
+    AppendFieldLines(blocks, fields, block, all, work);
 }
 
 struct TSubLine {
@@ -278,7 +366,9 @@ void ReplaceFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blo
         lines.push_back({1, std::string(tag), std::string()});
     else
         lines = TextLines(tag, trimmed, true);
-    ReplaceGroupWith(blocks, fields, block, work, tag, lines);
+    // A text replaces its whole old group, continuation lines included.
+    BlankFieldGroups(blocks, fields, block, tag);
+    AppendFieldLines(blocks, fields, block, lines, work);
 }
 
 void AddFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
@@ -370,7 +460,8 @@ void StampChange(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX
         {2, "DATE", CutWrittenValue(TrimView(DisplayDateToGedcom(DateToStr(now))))},
         {3, "TIME", TimeToStr(now)},
     };
-    ReplaceGroupWith(blocks, fields, block, work, "CHAN", lines);
+    BlankFieldGroups(blocks, fields, block, "CHAN");
+    AppendFieldLines(blocks, fields, block, lines, work);
 }
 
 std::string ReadContinuation(const TFieldRef& line, const TFieldIndex& fields)

@@ -1,0 +1,57 @@
+// Rewriting a group keeps what the editors do not write.
+#include "store/line_editing.h"
+#include "store/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavlo;
+using namespace tavlo::testing;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Rewrite {
+    TSpace s;
+    TFieldRef work = EmptyFieldRef();
+    explicit Rewrite(const std::string& text) : s(BuildSpace(text)) {}
+    TBlockRef& rec() { return s.BlockIndex[0]; }
+};
+
+} // namespace
+
+TEST(GroupRewrite, KeepsCitationsNotesAndDeeperLinesOfWrittenLines)
+{
+    Rewrite r("0 @I1@ INDI\n1 BIRT\n2 DATE 1900\n3 _QUAL x\n2 PLAC Kiel\n3 MAP\n4 LATI N54\n2 SOUR @S1@\n3 PAGE 12\n"
+              "2 NOTE im Haus\n1 SEX M\n");
+    ReplaceFieldGroup2(r.s.BlockIndex, r.s.FieldIndex, r.s.BlockIDX, r.rec(), r.work, "BIRT", "", "DATE", "1901",
+                       "PLAC", "Kiel");
+    EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 SEX M", "1 BIRT", "2 DATE 1901", "3 _QUAL x", "2 PLAC Kiel", "3 MAP",
+                                         "4 LATI N54", "2 SOUR @S1@", "3 PAGE 12", "2 NOTE im Haus"}));
+    // An emptied date goes, and what hung below it with it.
+    ReplaceFieldGroup2(r.s.BlockIndex, r.s.FieldIndex, r.s.BlockIDX, r.rec(), r.work, "BIRT", "", "DATE", "",
+                       "PLAC", "Kiel");
+    EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 SEX M", "1 BIRT", "2 PLAC Kiel", "3 MAP", "4 LATI N54", "2 SOUR @S1@",
+                                         "3 PAGE 12", "2 NOTE im Haus"}));
+}
+
+TEST(GroupRewrite, NameGroupReplacesEveryNamePartTheEditorKnows)
+{
+    Rewrite r("0 @I1@ INDI\n1 NAME Anna /Berg/\n2 GIVN Anna\n2 SURN Berg\n2 NICK Anni\n2 _GERN Anna\n2 SOUR @S2@\n"
+              "2 _MARNM Schulz\n");
+    const TAnything items[] = {{"NAME", "Anna /Berg/"}, {"SURN", "Berg"}, {"GIVN", "Anna"}, {"_RUFNAME", "Anna"}};
+    ReplaceFieldGroup(r.s.BlockIndex, r.s.FieldIndex, r.s.BlockIDX, r.rec(), r.work, items);
+    EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 NAME Anna /Berg/", "2 SURN Berg", "2 GIVN Anna", "2 _RUFNAME Anna",
+                                         "2 SOUR @S2@", "2 _MARNM Schulz"}));
+}
+
+TEST(GroupRewrite, MarriageGroupKeepsItsSourcesAndTextsReplaceContinuations)
+{
+    Rewrite r("0 @F1@ FAM\n1 MARR\n2 DATE 1900\n2 PLAC Kiel\n2 DATE 1901\n2 PLAC Bonn\n3 MAP\n2 SOUR @S1@\n"
+              "1 NOTE alt\n2 CONT zweite Zeile\n2 SOUR @S3@\n");
+    ReplaceFieldGroup4(r.s.BlockIndex, r.s.FieldIndex, r.s.BlockIDX, r.rec(), r.work, "MARR", "", "DATE", 2, "1900",
+                       "PLAC", 2, "Kiel", "DATE", 2, "1902", "PLAC", 2, "Bonn");
+    ReplaceFieldText(r.s.BlockIndex, r.s.FieldIndex, r.s.BlockIDX, r.rec(), r.work, "NOTE", "neu");
+    EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 MARR", "2 DATE 1900", "2 PLAC Kiel", "2 DATE 1902", "2 PLAC Bonn",
+                                         "3 MAP", "2 SOUR @S1@", "1 NOTE neu"}));
+}
