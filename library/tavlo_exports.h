@@ -47,6 +47,37 @@ TAVLO_EXPORT int32_t GDsFirstPersID(const char* name);
 TAVLO_EXPORT int32_t GDsFirstFamID(const char* name);
 TAVLO_EXPORT int32_t GDsDumpFieldValues(const char* name, const char* dumpName);
 
+/* Lists and searches */
+TAVLO_EXPORT int32_t GGetNames(const char* name, char* buffer, int32_t size, int32_t sexCode);
+TAVLO_EXPORT int32_t GGetPlaces(const char* name, char* buffer, int32_t size, int32_t eventCode);
+TAVLO_EXPORT int32_t GGetAllPersonsName(const char* name, char* buffer, int32_t size, const char* sexText,
+                                        int32_t yearFrom, int32_t yearTo, int32_t flag);
+TAVLO_EXPORT int32_t GGetAllFamilies(const char* name, char* buffer, int32_t size, int32_t yearFrom, int32_t yearTo);
+/* Entries "sort text TAB ID": every second field of the reply is an ID. */
+TAVLO_EXPORT int32_t GGetPersIdsByName(const char* name, const char* searched, char* buffer, int32_t size,
+                                       int32_t sexCode);
+TAVLO_EXPORT int32_t GGetPersIdsByPlace(const char* name, const char* place, char* buffer, int32_t size,
+                                        int32_t eventCode);
+TAVLO_EXPORT int32_t GChangePlaces(const char* name, const char* oldPlace, const char* newPlace);
+
+/* Creating and changing persons; godparents and witnesses */
+TAVLO_EXPORT int32_t GCreatePerson(const char* name, const char* givenNames, const char* surname, const char* sex,
+                                   char* buffer, int32_t size);
+/* The person's ID as decimal text, then the texts of a person in TPersRec order. */
+TAVLO_EXPORT int32_t GChangePerson(const char* name, const char* id, const char* surname, const char* givenNames,
+                                   const char* birthDate, const char* birthPlace, const char* deathDate,
+                                   const char* deathPlace, const char* religion, const char* occupation,
+                                   const char* baptismDate, const char* baptismPlace, const char* burialDate,
+                                   const char* burialPlace, const char* sex, const char* changeDate,
+                                   const char* changeTime, const char* title, const char* namePrefix,
+                                   const char* nickname, const char* surnamePrefix, const char* nameSuffix,
+                                   const char* callName);
+TAVLO_EXPORT int32_t GChangePersNote(const char* name, int32_t id, const char* note);
+TAVLO_EXPORT int32_t GAddGodparentToPers(const char* name, int32_t persId, int32_t godparentId);
+TAVLO_EXPORT int32_t GRemoveGodparentFromPers(const char* name, int32_t persId, int32_t godparentId);
+TAVLO_EXPORT int32_t GAddWitnessToFam(const char* name, int32_t famId, int32_t witnessId);
+TAVLO_EXPORT int32_t GRemoveWitnessFromFam(const char* name, int32_t famId, int32_t witnessId);
+
 /* One person or family */
 TAVLO_EXPORT int32_t GGetPersByID(const char* name, int32_t id, char* buffer, int32_t size);
 TAVLO_EXPORT int32_t GGetFamData(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources);
