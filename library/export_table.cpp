@@ -98,7 +98,7 @@ const std::vector<TExportEntry>& ExportTable()
         {"_GImpLoadBackUpFile@12", "GImpLoadBackUpFile", reinterpret_cast<void*>(&GImpLoadBackUpFile)},
         {"_GImpLoadFile@12", "GImpLoadFile", reinterpret_cast<void*>(&GImpLoadFile)},
         {"_GImpMergeSpaces@8", "GImpMergeSpaces", reinterpret_cast<void*>(&GImpMergeSpaces)},
-        {"_GImpMergeSpacesEX@12", "GImpMergeSpacesEX", nullptr},
+        {"_GImpMergeSpacesEX@12", "GImpMergeSpacesEX", reinterpret_cast<void*>(&GImpMergeSpacesEX)},
         {"_GImpReplace@4", "GImpReplace", reinterpret_cast<void*>(&GImpReplace)},
         {"_GInit@16", "GInit", reinterpret_cast<void*>(&GInit)},
         {"_GIsDBChanged@4", "GIsDBChanged", reinterpret_cast<void*>(&GIsDBChanged)},

@@ -6,8 +6,12 @@
 #include "library/space_files.h"
 #include "library/tavlo_exports.h"
 
+#include "core/gedcom_dates.h"
+#include "core/text_trim.h"
 #include "core/utf8.h"
 #include "store/block_index.h"
+#include "store/family_views.h"
+#include "store/person_query.h"
 #include "store/line_chain.h"
 #include "store/record_append.h"
 #include "store/record_files.h"
@@ -121,11 +125,107 @@ void MergeInto(TDBDefaults& target, const TDBDefaults& source, TBlockIndex& bloc
     }
 }
 
+// One person of the source as the merge hands it to the target: the texts
+// of a person in TPersRec order (dates as display dates), and its note with
+// the names of its sources.
+struct TMergedPerson {
+    std::vector<std::string> Texts; // 22 entries, entry 0 the source ID
+    std::string Note;
+};
+
+bool ReadSourcePerson(TDBDefaults& source, int32_t id, TMergedPerson& person)
+{
+    std::vector<std::string> list;
+    if (GetPersByID(list, source.BlockIndex, source.FieldIndex, id) < 0 || list.size() < 22)
+        return false;
+    for (auto& t : list)
+        t = Trim(t);
+    // Names, places and name parts hold up to 100 bytes, dates 40.
+    for (std::size_t i = 1; i < list.size(); ++i)
+        list[i] = Utf8Cut(list[i], 100);
+    for (int item : {piBirthDate, piDeathDate, piChristeningDate, piBurialDate})
+        list[static_cast<std::size_t>(item)] =
+            Utf8Cut(InternalDateToDisplay(list[static_cast<std::size_t>(item)], false), 40);
+    const std::string sex = UpperCase(list[piSex]);
+    list[piSex] = sex == "M" || sex == "F" || sex == "X" ? sex : "U";
+    list[piChangeDate].clear();
+    list[piChangeTime].clear();
+    std::vector<std::string> text;
+    GetPersText(id, text, source.BlockIndex, source.FieldIndex, source.BlockIDX, 1);
+    person.Texts = std::move(list);
+    person.Note = text.empty() ? std::string() : text.front();
+    return true;
+}
+
+int32_t ChangeMergedPerson(const char* target, int32_t id, const TMergedPerson& p)
+{
+    const auto& t = p.Texts;
+    const std::string idText = std::to_string(id);
+    return GChangePerson(target, idText.c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str(), t[4].c_str(),
+                         t[5].c_str(), t[6].c_str(), t[7].c_str(), t[8].c_str(), t[9].c_str(), t[10].c_str(),
+                         t[11].c_str(), t[12].c_str(), t[13].c_str(), t[14].c_str(), t[15].c_str(), t[16].c_str(),
+                         t[17].c_str(), t[18].c_str(), t[19].c_str(), t[20].c_str(), t[21].c_str());
+}
+
 } // namespace
 
 } // namespace tavlo
 
 extern "C" {
+
+int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName, TavloMergeCallback* callbackCell)
+{
+    return RunSpaceExport(targetName, ELock::Refuses, [&](TDBDefaults& target) -> int32_t {
+        TDBDefaults source;
+        source.RootPath = target.RootPath;
+        const std::string sourceSpace = Text(sourceName);
+        if (!source.LoadSpace(sourceSpace)) {
+            ReportError("Die Datenbank " + sourceSpace + " kann nicht geladen werden.");
+            return -1;
+        }
+        // The source is read from its own copy, so the target stays the loaded
+        // data space throughout.
+        const std::string targetSpace = target.SpaceName;
+        const char* t = targetSpace.c_str();
+        for (std::size_t b = 0; b < source.BlockIndex.size(); ++b) {
+            if (ApplicationHook().ProcessMessages != nullptr)
+                ApplicationHook().ProcessMessages(ApplicationHook().Context);
+            if (source.BlockIndex[b].BlockName.view() != "INDI")
+                continue;
+            try {
+                if (callbackCell == nullptr || *callbackCell == nullptr)
+                    continue;
+                int32_t matched = -1;
+                const int32_t action = (*callbackCell)(static_cast<int32_t>(b), &matched);
+                if (action != 0 && action != 1)
+                    continue;
+                if (action == 0 && matched < 0)
+                    continue;
+                TMergedPerson person;
+                if (!ReadSourcePerson(source, static_cast<int32_t>(b), person))
+                    continue;
+                if (action == 0) {
+                    GChangePersNote(t, matched, person.Note.c_str());
+                    ChangeMergedPerson(t, matched, person);
+                } else {
+                    char reply[32] = {};
+                    const int32_t id = GCreatePerson(t, person.Texts[piGivenNames].c_str(),
+                                                     person.Texts[piSurname].c_str(), person.Texts[piSex].c_str(),
+                                                     reply, sizeof reply);
+                    if (id < 0)
+                        continue;
+                    ChangeMergedPerson(t, id, person);
+                    GChangePersNote(t, id, person.Note.c_str());
+                }
+                GSaveDB(t, target.RootPath.c_str(), t);
+            } catch (...) {
+                // One person that fails does not stop the merge.
+            }
+        }
+        return 0;
+    });
+}
+
 
 void GSetApplication(TavloApplication* app)
 {

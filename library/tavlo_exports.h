@@ -129,6 +129,12 @@ TAVLO_EXPORT int32_t GSavePersonsAsGedCom(const char* name, const char* ids, con
  * windows process their pending messages while they run. */
 TAVLO_EXPORT void GSetApplication(TavloApplication* app);
 TAVLO_EXPORT int32_t GImpMergeSpaces(const char* targetName, const char* sourceName);
+/* The caller's decision for one source person: returns the action (0 take
+ * the data over into *matched, 1 create anew, 2 or negative skip). */
+typedef int32_t (*TavloMergeCallback)(int32_t sourcePersonId, int32_t* matched);
+/* callbackCell: the address of a cell that holds the callback. */
+TAVLO_EXPORT int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName,
+                                       TavloMergeCallback* callbackCell);
 
 /* GEDCOM import */
 TAVLO_EXPORT int32_t GImpLoadFile(const char* path, int32_t unused);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 using namespace tavlo;
@@ -159,4 +160,60 @@ TEST_F(MergeTest, TwoRealFilesGiveTheSumAndEveryLinkResolves)
     ASSERT_GT(GImpLoadFile(exported.c_str(), 0), 0);
     ASSERT_EQ(GImpReplace("C", 0), 0);
     EXPECT_EQ(GDsCntPers("C"), 3010 + 761);
+}
+
+namespace {
+
+// The merge window's table: (source person, matched target person, action).
+std::vector<std::array<int32_t, 3>>& MergeRows()
+{
+    static std::vector<std::array<int32_t, 3>> rows;
+    return rows;
+}
+
+int32_t LookUpMergeAction(int32_t sourceId, int32_t* matched)
+{
+    for (const auto& row : MergeRows())
+        if (row[0] == sourceId) {
+            *matched = row[1];
+            return row[2];
+        }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(MergeTest, PersonByPersonFollowsTheTable)
+{
+    std::string target = "0 HEAD\n1 NOTE x\n";
+    for (int i = 1; i <= 12; ++i)
+        target += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME T" + std::to_string(i) + " /Ziel/\n";
+    target += "1 TITL Dr.\n1 NOTE alt\n";
+    WriteSpace("Ziel", target);
+    // Source records 5, 6 and 7 are persons (records 1-4 are others).
+    WriteSpace("Quelle", "0 HEAD\n1 NOTE y\n0 @S1@ SOUR\n1 ABBR Taufbuch\n0 @F1@ FAM\n1 HUSB @I1@\n"
+                         "0 @R1@ REPO\n1 NAME A\n0 @O1@ OBJE\n1 TITL B\n"
+                         "0 @I1@ INDI\n1 NAME Hans /Quell/\n1 SEX m\n1 BIRT\n2 DATE 3 MAR 1850\n1 NOTE Text\n1 SOUR @S1@\n"
+                         "0 @I2@ INDI\n1 NAME Neu /Person/\n1 SEX F\n"
+                         "0 @I3@ INDI\n1 NAME Nicht /Dabei/\n");
+    MergeRows() = {{5, 12, 0}, {6, -1, 1}, {7, -1, 2}, {8, -1, 0}};
+    TavloMergeCallback cell = &LookUpMergeAction;
+    ASSERT_EQ(GImpMergeSpacesEX("Ziel", "Quelle", &cell), 0);
+    EXPECT_EQ(GIsDBChanged("Ziel"), 1); // saved after each person
+    EXPECT_EQ(GDsCntPers("Ziel"), 13);
+    char buf[4096] = {};
+    ASSERT_EQ(GGetPersByID("Ziel", 12, buf, sizeof buf), 22);
+    std::string reply = buf;
+    EXPECT_EQ(reply.substr(0, 20), "Quell\tHans\t18500303\t");
+    EXPECT_EQ(reply.find("Dr."), std::string::npos); // the title goes with the taken-over data
+    ASSERT_EQ(GGetPersText("Ziel", 12, buf, sizeof buf, 0), 1);
+    EXPECT_EQ(std::string(buf), "Text\r\n[Taufbuch]\r\n");
+    ASSERT_EQ(GGetPersByID("Ziel", 13, buf, sizeof buf), 22);
+    EXPECT_EQ(std::string(buf).substr(0, 11), "Person\tNeu\t");
+    // The source is unchanged; a locked target refuses.
+    EXPECT_EQ(GDsCntPers("Quelle"), 3);
+    Library().SpaceIsReadOnly = true;
+    EXPECT_EQ(GImpMergeSpacesEX("Ziel", "Quelle", &cell), -1);
+    Library().SpaceIsReadOnly = false;
+    EXPECT_EQ(GImpMergeSpacesEX("Ziel", "Fehlt", &cell), -1);
 }
