@@ -4,6 +4,7 @@
 #include "core/file_io.h"
 #include "core/ini_file.h"
 #include "core/messages.h"
+#include "core/text_utils.h"
 
 #include <cstddef>
 
@@ -11,22 +12,13 @@ namespace tavlo {
 
 namespace {
 
-void ReplaceEvery(std::string& text, const std::string& what, const std::string& with)
-{
-    std::size_t pos = 0;
-    while ((pos = text.find(what, pos)) != std::string::npos) {
-        text.replace(pos, what.size(), with);
-        pos += with.size();
-    }
-}
-
 std::string ReadSecretNote(const std::string& key)
 {
     const TIniFile ini(CoreSettings().SysdataDir + "SECRETS.INI");
     std::string note = ini.ReadString("Secrets", key, "");
     // The note is kept on one line with its line breaks written as codes.
-    ReplaceEvery(note, "<#13>", "\r");
-    ReplaceEvery(note, "<#10>", "\n");
+    ReplaceAllInPlace("<#13>", "\r", note, true);
+    ReplaceAllInPlace("<#10>", "\n", note, true);
     return note;
 }
 

@@ -1,6 +1,6 @@
 #include "core/ui/window_bar.h"
 
-#include "core/utf8.h"
+#include "core/text_utils.h"
 
 #include <QGuiApplication>
 #include <QToolBar>
@@ -35,21 +35,6 @@ bool ShiftKeyDown()
     if (ShiftQuery())
         return ShiftQuery()();
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-}
-
-// Replaces every occurrence of what, compared in upper case, by with.
-// Upper-casing keeps the byte length of every character, so positions found
-// in the upper-case copy hold for the text itself.
-void ReplaceIgnoringCase(std::string& text, const std::string& what, const std::string& with)
-{
-    const std::string key = UpperCase(what);
-    std::string upper = UpperCase(text);
-    std::size_t pos = 0;
-    while ((pos = upper.find(key, pos)) != std::string::npos) {
-        text.replace(pos, what.size(), with);
-        upper.replace(pos, what.size(), with);
-        pos += with.size();
-    }
 }
 
 TWindowBarButton* ButtonOf(QToolBar* windowBar, QWidget* window)
@@ -94,7 +79,7 @@ std::string CaptionToButtonName(const std::string& caption)
         {"ö", "oe"}, {"ä", "ae"}, {"ü", "ue"}, {"ß", "ss"}, {" ", ""}, {",", ""},
     };
     for (const auto& [what, with] : replacements)
-        ReplaceIgnoringCase(key, what, with);
+        ReplaceAllInPlace(what, with, key, false);
     return key;
 }
 
