@@ -55,6 +55,20 @@ int32_t TDBDefaults::SaveSpace()
     return SaveIndexFiles(FieldFile(), BlockFile(), BlockIndex, FieldIndex, SavedFieldCount);
 }
 
+void TDBDefaults::UpdateMarkers()
+{
+    FirstPersBlock = FirstFamBlock = LastPersBlock = 0;
+    for (std::size_t i = 0; i < BlockIndex.size(); ++i) {
+        const auto name = BlockIndex[i].BlockName.view();
+        if (FirstPersBlock == 0 && name == "INDI")
+            FirstPersBlock = static_cast<int32_t>(i);
+        if (FirstPersBlock != 0 && name == "INDI")
+            LastPersBlock = static_cast<int32_t>(i);
+        if (FirstFamBlock == 0 && name == "FAM")
+            FirstFamBlock = static_cast<int32_t>(i);
+    }
+}
+
 std::string TDBDefaults::BlockFile() const
 {
     return BlockFilePath(RootPath, FileName);

@@ -46,6 +46,10 @@ public:
     // Forgets the loaded data space (name and arrays).
     void Unload();
 
+    // Sets the first and last person and the first family from the records,
+    // as a load does; after operations that append records.
+    void UpdateMarkers();
+
     // Paths of the loaded data space's files.
     std::string BlockFile() const;
     std::string FieldFile() const;

@@ -54,20 +54,6 @@ bool IsOfKind(const TBlockRef& block, TRecordKind kind)
     return block.BlockName.view() == RecordKindTag(kind);
 }
 
-void UpdateMarkers(TDBDefaults& db)
-{
-    db.FirstPersBlock = db.FirstFamBlock = db.LastPersBlock = 0;
-    for (std::size_t i = 0; i < db.BlockIndex.size(); ++i) {
-        const auto name = db.BlockIndex[i].BlockName.view();
-        if (db.FirstPersBlock == 0 && name == "INDI")
-            db.FirstPersBlock = static_cast<int32_t>(i);
-        if (db.FirstPersBlock != 0 && name == "INDI")
-            db.LastPersBlock = static_cast<int32_t>(i);
-        if (db.FirstFamBlock == 0 && name == "FAM")
-            db.FirstFamBlock = static_cast<int32_t>(i);
-    }
-}
-
 // Appends the merged records of the source to copies of the target's arrays.
 void MergeInto(TDBDefaults& target, const TDBDefaults& source, TBlockIndex& blocks, TFieldIndex& fields,
                TBlockIDX& idx, TMessagePump& pump)
@@ -270,7 +256,7 @@ int32_t GImpMergeSpaces(const char* targetName, const char* sourceName)
         target.FieldIndex.swap(merged.FieldIndex);
         target.BlockIDX.swap(idx);
         target.SavedFieldCount = saved;
-        UpdateMarkers(target);
+        target.UpdateMarkers();
         DataChanged(false);
         ::unlink(source.FieldFile().c_str());
         ::unlink(source.BlockFile().c_str());

@@ -78,6 +78,18 @@ TAVLO_EXPORT int32_t GRemoveGodparentFromPers(const char* name, int32_t persId, 
 TAVLO_EXPORT int32_t GAddWitnessToFam(const char* name, int32_t famId, int32_t witnessId);
 TAVLO_EXPORT int32_t GRemoveWitnessFromFam(const char* name, int32_t famId, int32_t witnessId);
 
+/* Parent, spouse and child links (the sex texts "M" and "F" give the roles
+ * husband and wife). */
+TAVLO_EXPORT int32_t GAssignChildToFamily(const char* name, int32_t childId, int32_t famId);
+TAVLO_EXPORT int32_t GAssignParentToPerson(const char* name, int32_t persId, int32_t parentId, int32_t famId,
+                                           const char* sex);
+TAVLO_EXPORT int32_t GAssignSpouseToPerson(const char* name, int32_t persId, int32_t spouseId, const char* sex);
+TAVLO_EXPORT int32_t GReplaceSpouseOfPerson(const char* name, int32_t famId, int32_t oldSpouseId, int32_t newSpouseId);
+TAVLO_EXPORT int32_t GRemoveParentFromPerson(const char* name, int32_t persId, int32_t parentId);
+/* persId 0 takes the family record's own tag and cross-reference away. */
+TAVLO_EXPORT int32_t GRemoveSpouseFromPerson(const char* name, int32_t famId, int32_t persId);
+TAVLO_EXPORT int32_t GChangeSpouses(const char* name, int32_t personA, int32_t personB);
+
 /* One person or family */
 TAVLO_EXPORT int32_t GGetPersByID(const char* name, int32_t id, char* buffer, int32_t size);
 TAVLO_EXPORT int32_t GGetFamData(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources);

@@ -70,7 +70,8 @@ TEST(ExportTable, NamesAreCompleteAndResolveInTheSharedLibrary)
     for (const auto& e : table)
         if (e.Function != nullptr)
             EXPECT_NE(::dlsym(lib, e.FunctionName), nullptr) << e.FunctionName;
-    for (const char* direct : {"GClearPersonNameCache", "GSetMessageCallback"})
+    for (const char* direct : {"GClearPersonNameCache", "GDeleteFamily", "GFindFamilyByMembers", "GAssignChildToFamily",
+                               "GSetMessageCallback", "GSetApplication", "GGetDeleteAtExitFiles"})
         EXPECT_NE(::dlsym(lib, direct), nullptr) << direct;
     ::dlclose(lib);
 }
