@@ -90,6 +90,14 @@ TAVLO_EXPORT int32_t GRemoveParentFromPerson(const char* name, int32_t persId, i
 TAVLO_EXPORT int32_t GRemoveSpouseFromPerson(const char* name, int32_t famId, int32_t persId);
 TAVLO_EXPORT int32_t GChangeSpouses(const char* name, int32_t personA, int32_t personB);
 
+/* Deletes and the family's own data */
+TAVLO_EXPORT int32_t GDeletePerson(const char* name, int32_t persId);
+TAVLO_EXPORT int32_t GChangeFamNote(const char* name, int32_t famId, const char* note);
+/* Dates in display form ("dd.mm.yyyy", "mm.yyyy", "yyyy", optional qualifier). */
+TAVLO_EXPORT int32_t GChangeFamMarriedData(const char* name, int32_t famId, const char* marrDate,
+                                           const char* marrPlace, const char* marrDate2, const char* marrPlace2,
+                                           const char* divDate, const char* divPlace, int32_t famOrder);
+
 /* One person or family */
 TAVLO_EXPORT int32_t GGetPersByID(const char* name, int32_t id, char* buffer, int32_t size);
 TAVLO_EXPORT int32_t GGetFamData(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources);

@@ -404,6 +404,13 @@ void ReplaceFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*bl
     ReplaceGroupWith(blocks, fields, block, work, items[0].Tag, lines);
 }
 
+void ReplaceFieldGroupLines(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
+                            TFieldRef& work, std::span<const TLineText> lines)
+{
+    if (!lines.empty())
+        ReplaceGroupWith(blocks, fields, block, work, lines[0].Tag, lines);
+}
+
 void ReplaceFieldGroup2(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
                         TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
                         std::string_view subValue1, std::string_view subTag2, std::string_view subValue2)

@@ -104,6 +104,12 @@ void ReplaceFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& bloc
 // Blanks every level-1 group with the tag, appends the tag line with the
 // trimmed value and a level-2 line for each sub-tag whose trimmed sub-value
 // is not empty (events with DATE and PLAC). Values cut to 80 bytes.
+// Replaces every level-1 group of the first line's tag by the given lines,
+// values stored as given (cut only to the room of a line), keeping what the
+// editors do not write, as the group primitives do.
+void ReplaceFieldGroupLines(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
+                            TFieldRef& work, std::span<const TLineText> lines);
+
 void ReplaceFieldGroup2(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                         TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
                         std::string_view subValue1, std::string_view subTag2, std::string_view subValue2);

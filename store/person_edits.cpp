@@ -194,9 +194,20 @@ int32_t ChangeFamMarriedData(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX
         const std::string date1 = DisplayDateToGedcom(marrDate);
         const std::string date2 = DisplayDateToGedcom(marrDate2);
         const std::string divorce = DisplayDateToGedcom(divDate);
-        ReplaceFieldGroup4(blocks, fields, blockIDX, rec, work, "MARR", "", "DATE", 2, date1, "PLAC", 2, marrPlace,
-                           "DATE", 2, date2, "PLAC", 2, marrPlace2);
-        ReplaceFieldGroup2(blocks, fields, blockIDX, rec, work, "DIV", "", "DATE", divorce, "PLAC", divPlace);
+        // The editor calls this each time a field is left: places keep their
+        // full length (the room of a line), dates are cut as usual.
+        const std::vector<TLineText> marriage = {{1, "MARR", ""},
+                                                 {2, "DATE", CutWrittenValue(date1)},
+                                                 {2, "PLAC", std::string(marrPlace)},
+                                                 {2, "DATE", CutWrittenValue(date2)},
+                                                 {2, "PLAC", std::string(marrPlace2)}};
+        ReplaceFieldGroupLines(blocks, fields, blockIDX, rec, work, marriage);
+        std::vector<TLineText> divorceGroup = {{1, "DIV", ""}};
+        if (!IsBlank(divorce))
+            divorceGroup.push_back({2, "DATE", CutWrittenValue(Trim(divorce))});
+        if (!IsBlank(divPlace))
+            divorceGroup.push_back({2, "PLAC", Trim(divPlace)});
+        ReplaceFieldGroupLines(blocks, fields, blockIDX, rec, work, divorceGroup);
         ReplaceFieldText(blocks, fields, blockIDX, rec, work, "_FAMORD", std::to_string(famOrder));
         StampChange(blocks, fields, blockIDX, rec, work);
         return 0;
