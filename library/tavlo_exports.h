@@ -98,6 +98,50 @@ TAVLO_EXPORT int32_t GChangeFamMarriedData(const char* name, int32_t famId, cons
                                            const char* marrPlace, const char* marrDate2, const char* marrPlace2,
                                            const char* divDate, const char* divPlace, int32_t famOrder);
 
+/* Sources (by display name "[name]", name or cross-reference) */
+TAVLO_EXPORT int32_t GGetSourceByName(const char* name, const char* reference, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GGetSourceNames(const char* name, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GCreateSource(const char* name, const char* sourceName, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GChangeSourceText(const char* name, const char* reference, const char* text);
+TAVLO_EXPORT int32_t GChangeSourceAbbrTitelAutorPubl(const char* name, const char* reference, const char* shortName,
+                                                     const char* title, const char* author, const char* publication);
+TAVLO_EXPORT int32_t GAddSourceToSource(const char* name, const char* citing, const char* cited);
+TAVLO_EXPORT int32_t GAddSourceToPerson(const char* name, int32_t persId, const char* source);
+TAVLO_EXPORT int32_t GAddSourceToFamilie(const char* name, int32_t famId, const char* source);
+TAVLO_EXPORT int32_t GRemoveSourceFromSource(const char* name, const char* citing, const char* cited);
+TAVLO_EXPORT int32_t GRemoveSourceFromPerson(const char* name, int32_t persId, const char* source);
+TAVLO_EXPORT int32_t GRemoveSourceFromFamilie(const char* name, int32_t famId, const char* source);
+/* buffer: room for at least 65 bytes. */
+TAVLO_EXPORT int32_t GMapSourceName(const char* name, const char* sourceName, char* buffer);
+TAVLO_EXPORT int32_t GDeleteSource(const char* name, const char* reference);
+
+/* Repositories (the repository comes first in add and remove) */
+TAVLO_EXPORT int32_t GGetRepoByName(const char* name, const char* repoName, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GGetRepoNames(const char* name, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GCreateRepo(const char* name, const char* repoName, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GChangeRepoName(const char* name, const char* oldName, const char* newName);
+TAVLO_EXPORT int32_t GChangeRepoAdress(const char* name, const char* reference, const char* address);
+TAVLO_EXPORT int32_t GChangeRepoNote(const char* name, const char* reference, const char* note);
+TAVLO_EXPORT int32_t GAddRepoToSource(const char* name, const char* repo, const char* source);
+TAVLO_EXPORT int32_t GRemoveRepoFromSource(const char* name, const char* repo, const char* source);
+TAVLO_EXPORT int32_t GDeleteRepo(const char* name, const char* reference);
+
+/* Multimedia objects (by title or cross-reference) */
+TAVLO_EXPORT int32_t GGetObjectByName(const char* name, const char* reference, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GChangeObjectTitelNoteFile(const char* name, const char* title, const char* newTitle,
+                                                const char* note, const char* fileName);
+TAVLO_EXPORT int32_t GGetObjectNames(const char* name, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GCreateObject(const char* name, const char* title, char* buffer, int32_t size);
+TAVLO_EXPORT int32_t GAddObjectToSource(const char* name, const char* source, const char* object);
+TAVLO_EXPORT int32_t GAddObjectToRepo(const char* name, const char* repo, const char* object);
+TAVLO_EXPORT int32_t GAddObjectToPers(const char* name, int32_t persId, const char* object);
+TAVLO_EXPORT int32_t GAddObjectToFam(const char* name, int32_t famId, const char* object);
+TAVLO_EXPORT int32_t GRemoveObjectFromSource(const char* name, const char* source, const char* object);
+TAVLO_EXPORT int32_t GRemoveObjectFromRepo(const char* name, const char* repo, const char* object);
+TAVLO_EXPORT int32_t GRemoveObjectFromPers(const char* name, int32_t persId, const char* object);
+TAVLO_EXPORT int32_t GRemoveObjectFromFam(const char* name, int32_t famId, const char* object);
+TAVLO_EXPORT int32_t GDeleteObject(const char* name, const char* reference);
+
 /* One person or family */
 TAVLO_EXPORT int32_t GGetPersByID(const char* name, int32_t id, char* buffer, int32_t size);
 TAVLO_EXPORT int32_t GGetFamData(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources);
