@@ -168,21 +168,21 @@ int32_t DeleteObject(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
         if (rec < 0)
             return -1;
 
-        // Persons and families lose their links; each remover acts only on a
-        // record of its own kind. The stamps it appends are not looked at.
+        // Persons, families, sources and repositories lose their links, so no
+        // link names the deleted object; each remover acts only on a record of
+        // its own kind. The stamps it appends are not looked at.
         const std::size_t lineCount = fields.size();
         for (std::size_t i = 1; i < lineCount; ++i) {
             const TFieldRef& f = fields[i];
             if (f.Level != 1 || f.FieldName != "OBJE" || f.DataStr != xref)
                 continue;
             const int32_t owner = f.BlockID - 1;
-            if (IsRecordOfKind(blocks, owner, "FAM") || IsRecordOfKind(blocks, owner, "INDI"))
+            if (IsRecordOfKind(blocks, owner, "FAM") || IsRecordOfKind(blocks, owner, "INDI") ||
+                IsRecordOfKind(blocks, owner, "SOUR") || IsRecordOfKind(blocks, owner, "REPO"))
                 RemoveLinkLines(blocks, fields, blockIDX, owner, "OBJE", xref);
         }
 
-        // The object's record and lines go; its old identifier still names
-        // the blank record, so the links of sources and repositories read
-        // back as empty entries.
+        // The object's record and lines go.
         AppendEmptyLine(fields);
         for (int32_t i : OwnLines(blocks, fields, rec)) {
             TFieldRef& f = fields[static_cast<std::size_t>(i)];

@@ -107,12 +107,13 @@ TEST(ObjectLinks, AddAndRemove)
         {"a link to an object that is gone can still be taken out",
          "0 HEAD\n0 @I1@ INDI\n1 NAME Hans\n1 OBJE @O9@\n", FromPers(1, "@O9@"), 0,
          "0 HEAD\n0 @I1@ INDI\n1 NAME Hans\n", {1}},
-        {"deleting: persons and families lose their links, the source keeps its own", kLinked, Delete("[grab]"), 1,
-         Replace(Replace(Replace(Replace(kLinked, "1 NAME Hans\n1 OBJE @O1@\n", "1 NAME Hans\n"),
-                                 "0 @I2@ INDI\n1 OBJE @O1@\n", "0 @I2@ INDI\n"),
-                         "1 OBJE @O1@\n2 NOTE Unterzeile\n", ""),
+        {"deleting: persons, families and sources lose their links", kLinked, Delete("[grab]"), 1,
+         Replace(Replace(Replace(Replace(Replace(kLinked, "1 NAME Hans\n1 OBJE @O1@\n", "1 NAME Hans\n"),
+                                         "0 @I2@ INDI\n1 OBJE @O1@\n", "0 @I2@ INDI\n"),
+                                 "1 OBJE @O1@\n2 NOTE Unterzeile\n", ""),
+                         "1 ABBR Kirchenbuch\n1 OBJE @O1@\n", "1 ABBR Kirchenbuch\n"),
                  "0 @O1@ OBJE\n1 FILE grab.jpg\n2 TITL Grab\n", "0 \n"),
-         {1, 2, 4}},
+         {1, 2, 4, 5}},
     };
     for (const TLinkScenario& c : cases)
         RunScenario(c);
@@ -143,14 +144,15 @@ TEST(ObjectLinks, FirstLineLinkIsBlankedWhereItStands)
     EXPECT_EQ(RecordText(s, 2), (Lines{"1 NAME Grete", "1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12"}));
 }
 
-TEST(DeleteObject, RecordGoesAndTheSourceLinkReadsEmpty)
+TEST(DeleteObject, RecordGoesWithEveryLinkToIt)
 {
     FixedClock clock;
     TSpace s = BuildSpace(kLinked);
     const std::size_t lines = s.FieldIndex.size();
     ASSERT_EQ(DeleteObject(s.BlockIndex, s.FieldIndex, s.BlockIDX, "Grab"), 1);
-    // One empty line and a stamp for each of the two persons and the family.
-    EXPECT_EQ(s.FieldIndex.size(), lines + 1 + 3 * 3);
+    // One empty line and a stamp for each of the two persons, the family and
+    // the source.
+    EXPECT_EQ(s.FieldIndex.size(), lines + 1 + 4 * 3);
     EXPECT_TRUE(s.BlockIndex[7].BlockName.empty());
     EXPECT_TRUE(s.BlockIndex[7].Adress.empty());
     EXPECT_EQ(s.BlockIndex[7].FieldID, -1);
