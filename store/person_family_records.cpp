@@ -81,13 +81,14 @@ int32_t CreatePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
 
 void UnlinkPersonFromFamily(TBlockIndex& blocks, TFieldIndex& fields, int32_t famBlock, std::string_view personXref)
 {
-    if (!ValidBlock(blocks, famBlock))
+    // An empty identifier would match every line without a value (MARR ...).
+    if (!ValidBlock(blocks, famBlock) || personXref.empty())
         return;
-    for (int32_t i : OwnLines(blocks, fields, famBlock)) {
-        TFieldRef& f = fields[static_cast<std::size_t>(i)];
-        if (f.DataStr == personXref)
-            BlankField(f);
-    }
+    // A link goes with its sub-lines (PEDI ...), so none is left under the
+    // line before it.
+    for (int32_t i : OwnLines(blocks, fields, famBlock))
+        if (fields[static_cast<std::size_t>(i)].DataStr == personXref)
+            BlankFieldGroup(fields, i);
 }
 
 int32_t DeletePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t persId)

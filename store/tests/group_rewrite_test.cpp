@@ -1,5 +1,6 @@
 // Rewriting a group keeps what the editors do not write.
 #include "store/line_editing.h"
+#include "store/person_family_records.h"
 #include "store/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -54,4 +55,15 @@ TEST(GroupRewrite, MarriageGroupKeepsItsSourcesAndTextsReplaceContinuations)
     ReplaceFieldText(r.s.BlockIndex, r.s.FieldIndex, r.s.BlockIDX, r.rec(), r.work, "NOTE", "neu");
     EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 MARR", "2 DATE 1900", "2 PLAC Kiel", "2 DATE 1902", "2 PLAC Bonn",
                                          "3 MAP", "2 SOUR @S1@", "1 NOTE neu"}));
+}
+
+TEST(GroupRewrite, DeletedPersonsLinkLeavesWithItsSubLines)
+{
+    Rewrite r("0 @F1@ FAM\n1 MARR\n1 CHIL @I2@\n2 _FREL Natural\n1 NOTE n\n");
+    r.s.BlockIndex.push_back(MakeBlock("INDI", "@I2@", -1));
+    UnlinkPersonFromFamily(r.s.BlockIndex, r.s.FieldIndex, 0, "@I2@");
+    EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 MARR", "1 NOTE n"}));
+    // An empty identifier matches nothing.
+    UnlinkPersonFromFamily(r.s.BlockIndex, r.s.FieldIndex, 0, "");
+    EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 MARR", "1 NOTE n"}));
 }
