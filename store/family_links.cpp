@@ -485,13 +485,7 @@ int32_t RemoveSpouseFromPerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockI
         }
         // Without a person the family itself goes out of use. Only a family:
         // emptying another record's tag and identifier would destroy it.
-        TBlockRef& fam = blocks[static_cast<std::size_t>(famId)];
-        if (fam.BlockName != "FAM")
-            return 0;
-        const std::string xref = fam.Adress.str();
-        fam.BlockName.clear();
-        fam.Adress.clear();
-        BlankLinesNaming(fields, xref);
+        DeleteFamily(famId, blocks, fields, blockIDX);
         return 0;
     } catch (...) {
         return -1;

@@ -1,9 +1,11 @@
 #include "store/family_views.h"
 
+
 #include "core/gedcom_dates.h"
 #include "core/text_utils.h"
 #include "core/utf8.h"
 #include "store/block_index.h"
+#include "store/link_lines.h"
 #include "store/link_values.h"
 #include "store/record_reading.h"
 
@@ -41,18 +43,6 @@ private:
     std::vector<std::string> xrefs_;
 };
 
-// A CONT line starts a note line, a CONC line continues the last one.
-void ContinueNote(std::vector<std::string>& lines, const TFieldRef& f)
-{
-    if (f.FieldName == "CONT")
-        lines.push_back(f.DataStr.str());
-    else if (f.FieldName == "CONC") {
-        if (lines.empty())
-            lines.push_back(f.DataStr.str());
-        else
-            lines.back() += f.DataStr.view();
-    }
-}
 
 // "[ABBR]" LF (or "[TITL]" LF) for each cited source whose mark the note does
 // not hold yet; sources that name no SOUR record, or have neither, add nothing.
@@ -124,7 +114,7 @@ bool AddNoteRecordLines(const TBlockIndex& blocks, const TFieldIndex& fields, co
     if (blocks[static_cast<std::size_t>(rec)].BlockName != "NOTE")
         return true;
     WalkRecordLines(blocks, fields, rec, [&](const TFieldRef& f, int32_t) {
-        ContinueNote(noteLines, f);
+        AddContinuationLine(noteLines, f);
         return true;
     });
     return true;
@@ -172,7 +162,7 @@ int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIn
                 }
             }
             if (inNote && level <= groupLevel)
-                ContinueNote(noteLines, f);
+                AddContinuationLine(noteLines, f);
             if (inMarriage && level <= groupLevel) {
                 if (f.FieldName == "DATE" && level == 2) {
                     const std::string date = GedcomDateToInternal(f.DataStr.view());
@@ -263,7 +253,7 @@ int32_t GetPersText(int32_t persId, std::vector<std::string>& list, const TBlock
                     }
                 }
                 if (inNote)
-                    ContinueNote(noteLines, f);
+                    AddContinuationLine(noteLines, f);
                 if (f.FieldName == "SOUR" && level == 1)
                     cited.Add(f.DataStr.view());
                 return true;

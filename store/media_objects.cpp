@@ -8,6 +8,7 @@
 #include "store/block_index.h"
 #include "store/link_values.h"
 #include "store/line_editing.h"
+#include "store/link_lines.h"
 #include "store/record_append.h"
 #include "store/record_reading.h"
 
@@ -108,17 +109,6 @@ bool AddPointedLines(const TBlockIndex& blocks, const TFieldIndex& fields, const
     return true;
 }
 
-void Continue(std::vector<std::string>& lines, const TFieldRef& f)
-{
-    if (f.FieldName == "CONT")
-        lines.push_back(f.DataStr.str());
-    else if (f.FieldName == "CONC") {
-        if (lines.empty())
-            lines.push_back(f.DataStr.str());
-        else
-            lines.back() += f.DataStr.view();
-    }
-}
 
 // The file name without its folder: the text after the last "\", "/" or ":".
 std::string FileNameWithoutFolder(std::string_view path)
@@ -151,21 +141,8 @@ std::string ObjectReferenceToXref(std::string_view reference, bool removeBracket
 
 int32_t CreateObject(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view title)
 {
-    try {
-        const int32_t n = NextRecordNumber(blocks, TRecordKind::Object);
-        if (n < 0)
-            return -1;
-        const TLineText lines[] = {{1, "FILE", ""}, {2, "TITL", std::string(title)}};
-        const int32_t rec =
-            AppendRecord(blocks, fields, blockIDX, "OBJE", RecordXref(TRecordKind::Object, n), lines);
-        if (rec < 0)
-            return -1;
-        TFieldRef work = EmptyFieldRef();
-        StampChange(blocks, fields, blockIDX, blocks[static_cast<std::size_t>(rec)], work);
-        return n;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    const TLineText lines[] = {{1, "FILE", ""}, {2, "TITL", std::string(title)}};
+    return AppendStampedRecord(blocks, fields, blockIDX, TRecordKind::Object, lines);
 }
 
 int32_t GetObjectByName(std::string_view reference, std::string& title, std::string& note, std::string& fileName,
@@ -216,9 +193,9 @@ int32_t GetObjectByName(std::string_view reference, std::string& title, std::str
                 }
             }
             if (inNote && f.Level <= groupLevel)
-                Continue(noteLines, f);
+                AddContinuationLine(noteLines, f);
             if (inFile && f.Level <= groupLevel)
-                Continue(fileLines, f);
+                AddContinuationLine(fileLines, f);
             return true;
         });
         if (failed) {

@@ -175,4 +175,22 @@ void AppendEmptyLine(TFieldIndex& fields)
     fields.push_back(EmptyFieldRef());
 }
 
+int32_t AppendStampedRecord(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, TRecordKind kind,
+                            std::span<const TLineText> lines)
+{
+    try {
+        const int32_t n = NextRecordNumber(blocks, kind);
+        if (n < 0)
+            return -1;
+        const int32_t rec = AppendRecord(blocks, fields, blockIDX, RecordKindTag(kind), RecordXref(kind, n), lines);
+        if (rec < 0)
+            return -1;
+        TFieldRef work = EmptyFieldRef();
+        StampChange(blocks, fields, blockIDX, blocks[static_cast<std::size_t>(rec)], work);
+        return n;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 } // namespace tavlo

@@ -55,6 +55,11 @@ bool IsDeadRecord(const TBlockRef& block);
 int32_t AppendRecord(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view tag,
                      std::string_view xref, std::span<const TLineText> lines);
 
+// Appends a new record of the kind with the next number, its lines and a
+// change stamp. Returns the number n of its identifier, -1 on failure.
+int32_t AppendStampedRecord(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, TRecordKind kind,
+                            std::span<const TLineText> lines);
+
 // Appends one line that belongs to no record and is linked from nowhere
 // (every field zero). Operations that change data without adding lines of
 // their own (deletions, swaps) append it, so that the grown line count shows

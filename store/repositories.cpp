@@ -81,21 +81,8 @@ bool ResolveRepoReference(std::string_view reference, bool removeBrackets, const
 
 int32_t CreateRepo(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view name)
 {
-    try {
-        const int32_t n = NextRecordNumber(blocks, TRecordKind::Repository);
-        if (n < 0)
-            return -1;
-        const TLineText line{1, "NAME", std::string(name)};
-        const int32_t rec =
-            AppendRecord(blocks, fields, blockIDX, "REPO", RecordXref(TRecordKind::Repository, n), {&line, 1});
-        if (rec < 0)
-            return -1;
-        TFieldRef work = EmptyFieldRef();
-        StampChange(blocks, fields, blockIDX, blocks[static_cast<std::size_t>(rec)], work);
-        return n;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    const TLineText line{1, "NAME", std::string(name)};
+    return AppendStampedRecord(blocks, fields, blockIDX, TRecordKind::Repository, {&line, 1});
 }
 
 int32_t GetRepoNames(std::vector<std::string>& names, const TBlockIndex& blocks, const TFieldIndex& fields)

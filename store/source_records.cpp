@@ -246,21 +246,8 @@ int32_t GetSourceNames(std::vector<std::string>& names, std::string_view exclude
 
 int32_t CreateSource(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view name)
 {
-    try {
-        const int32_t n = NextRecordNumber(blocks, TRecordKind::Source);
-        if (n < 0)
-            return -1;
-        const TLineText line{1, "ABBR", std::string(name)};
-        const int32_t rec =
-            AppendRecord(blocks, fields, blockIDX, "SOUR", RecordXref(TRecordKind::Source, n), {&line, 1});
-        if (rec < 0)
-            return -1;
-        TFieldRef work = EmptyFieldRef();
-        StampChange(blocks, fields, blockIDX, blocks[static_cast<std::size_t>(rec)], work);
-        return n;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    const TLineText line{1, "ABBR", std::string(name)};
+    return AppendStampedRecord(blocks, fields, blockIDX, TRecordKind::Source, {&line, 1});
 }
 
 int32_t ChangeSourceText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view reference,
