@@ -13,7 +13,9 @@
 #   tavlo_fuzzer(NAME <name> FOLDERS core [store ...])
 #
 # builds <name> from <name>.cpp against coverage-instrumented copies of the
-# named folders' libraries (the regular libraries stay uninstrumented).
+# named folders' libraries (the regular libraries stay uninstrumented). Name
+# the folders from the bottom up (core store library): each copy links the
+# copies of the folders below it.
 
 set(TAVLO_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1)
 
@@ -27,9 +29,17 @@ function(tavlo_fuzzing_library FOLDER)
   add_library(${_lib} STATIC ${_srcs})
   target_include_directories(${_lib} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_compile_options(${_lib} PRIVATE ${TAVLO_FUZZ_FLAGS})
-  # The regular library comes behind the copy: it brings the dependencies and
-  # definitions, and the linker takes none of its own objects, since the copy
-  # defines all their symbols first.
+  # Instrumented copies of the folders below come first, so that the calls
+  # downwards land in them ...
+  get_target_property(_deps tavlo_${FOLDER} LINK_LIBRARIES)
+  foreach(_dep IN LISTS _deps)
+    if(_dep MATCHES "^tavlo_(.+)$" AND TARGET ${_dep}_fuzzing)
+      target_link_libraries(${_lib} PUBLIC ${_dep}_fuzzing)
+    endif()
+  endforeach()
+  # ... then the regular library: it brings the dependencies and definitions,
+  # and the linker takes none of its own objects, since the copy defines all
+  # their symbols first.
   target_link_libraries(${_lib} PUBLIC tavlo_${FOLDER})
 endfunction()
 
