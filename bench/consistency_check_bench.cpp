@@ -6,6 +6,8 @@
 #include "store/consistency_check.h"
 #include "store/tests/store_fixture.h"
 
+#include "bench/generated_gedcom.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,24 +21,6 @@ namespace {
 
 constexpr int kPersons = 100000;
 
-std::string GeneratedText()
-{
-    const std::filesystem::path tool =
-        std::filesystem::path(TAVLO_SOURCE_DIR) / ".." / "shared" / "tools" / "gen_gedcom.py";
-    if (!std::filesystem::exists(tool))
-        return {};
-    const std::string command = "python3 '" + tool.string() + "' " + std::to_string(kPersons) + " 2>/dev/null";
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[1 << 16];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, n);
-        if (::pclose(pipe) != 0)
-            text.clear();
-    }
-    return text;
-}
 
 // Couples with two children each, every person with a few lines of its own.
 std::string WrittenText()
@@ -63,7 +47,7 @@ std::string WrittenText()
 const TSpace& Space()
 {
     static const TSpace space = [] {
-        std::string text = GeneratedText();
+        std::string text = bench::GeneratedGedcomText(kPersons);
         if (text.empty())
             text = WrittenText();
         // Work for the check: families without members and data, persons

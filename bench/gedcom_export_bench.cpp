@@ -1,6 +1,7 @@
 // GEDCOM export of a data space of 100,000 persons.
-//   gen_gedcom.py 100000 > /tmp/gen100k.ged
-//   TAVLO_BENCH_GEDCOM=/tmp/gen100k.ged build-bench/bench/gedcom_export_bench
+// Runs on the shared generator's 100,000 persons, or on the file named by
+// TAVLO_BENCH_GEDCOM:  build-bench/bench/gedcom_export_bench
+#include "bench/generated_gedcom.h"
 #include "library/tavlo_exports.h"
 
 #include <benchmark/benchmark.h>
@@ -14,7 +15,7 @@ namespace {
 void BM_ExportWholeSpace(benchmark::State& state)
 {
     const char* env = std::getenv("TAVLO_BENCH_GEDCOM");
-    const std::string file = env ? env : "/tmp/gen100k.ged";
+    const std::string file = env ? env : tavlo::bench::GeneratedGedcomFile(100000);
     if (!std::filesystem::exists(file)) {
         state.SkipWithError("GEDCOM file not found");
         return;

@@ -1,7 +1,8 @@
 // GEDCOM import of a large generated file (and of Queen.ged from the corpus)
 // followed by replacing a data space with the result.
-//   gen_gedcom.py 100000 > /tmp/gen100k.ged
-//   TAVLO_BENCH_GEDCOM=/tmp/gen100k.ged build-bench/bench/gedcom_import_bench
+// Runs on the shared generator's 100,000 persons, or on the file named by
+// TAVLO_BENCH_GEDCOM:  build-bench/bench/gedcom_import_bench
+#include "bench/generated_gedcom.h"
 #include "library/tavlo_exports.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +45,7 @@ void Import(benchmark::State& state, const std::string& file, bool replace)
 void BM_ImportGenerated(benchmark::State& state)
 {
     const char* file = std::getenv("TAVLO_BENCH_GEDCOM");
-    Import(state, file ? file : "/tmp/gen100k.ged", state.range(0) != 0);
+    Import(state, file ? file : tavlo::bench::GeneratedGedcomFile(100000), state.range(0) != 0);
 }
 BENCHMARK(BM_ImportGenerated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,6 +1,7 @@
 // The list of all persons of a 100,000-person data space, built and cached.
-//   gen_gedcom.py 100000 > /tmp/gen100k.ged
-//   TAVLO_BENCH_GEDCOM=/tmp/gen100k.ged build-bench/bench/person_list_bench
+// Runs on the shared generator's 100,000 persons, or on the file named by
+// TAVLO_BENCH_GEDCOM:  build-bench/bench/person_list_bench
+#include "bench/generated_gedcom.h"
 #include "library/tavlo_exports.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +19,7 @@ bool Prepare()
     if (state != 0)
         return state > 0;
     const char* env = std::getenv("TAVLO_BENCH_GEDCOM");
-    const std::string file = env ? env : "/tmp/gen100k.ged";
+    const std::string file = env ? env : tavlo::bench::GeneratedGedcomFile(100000);
     std::string folder = (std::filesystem::temp_directory_path() / "tavlo-list-bench-XXXXXX").string();
     ::mkdtemp(folder.data());
     folder += "/";

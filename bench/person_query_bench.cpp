@@ -5,6 +5,8 @@
 #include "store/person_query.h"
 #include "store/tests/store_fixture.h"
 
+#include "bench/generated_gedcom.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,24 +20,6 @@ namespace {
 
 constexpr int kPersons = 100000;
 
-std::string GeneratedText()
-{
-    const std::filesystem::path tool =
-        std::filesystem::path(TAVLO_SOURCE_DIR) / ".." / "shared" / "tools" / "gen_gedcom.py";
-    if (!std::filesystem::exists(tool))
-        return {};
-    const std::string command = "python3 '" + tool.string() + "' " + std::to_string(kPersons) + " 2>/dev/null";
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[1 << 16];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, n);
-        if (::pclose(pipe) != 0)
-            text.clear();
-    }
-    return text;
-}
 
 std::string WrittenText()
 {
@@ -58,7 +42,7 @@ std::string WrittenText()
 const TSpace& Space()
 {
     static const TSpace space = [] {
-        std::string text = GeneratedText();
+        std::string text = bench::GeneratedGedcomText(kPersons);
         if (text.empty())
             text = WrittenText();
         return BuildSpace(text);
