@@ -9,6 +9,8 @@
 #include "store/record_files.h"
 #include "store/tests/store_fixture.h"
 
+#include "library/tests/library_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,35 +20,14 @@ using namespace tavlo::testing;
 
 namespace {
 
-class DataSpaceTest : public ::testing::Test {
+class DataSpaceTest : public TLibraryTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
-        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
-        SetMessageSink([](const std::string&) {});
-    }
-    void TearDown() override
-    {
-        SetMessageSink(nullptr);
-        SetClock(nullptr);
-        Library().SpaceIsReadOnly = false;
-    }
-    void WriteSpace(const std::string& name, const std::string& text)
-    {
-        TSpace s = BuildSpace(text);
-        int32_t saved = 0;
-        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), name), BlockFilePath(dir.Path(), name), s.BlockIndex,
-                                 s.FieldIndex, saved),
-                  0);
-    }
     std::string Reply(int32_t (*f)(const char*, char*, int32_t), const char* space)
     {
         char buf[1024] = {};
         f(space, buf, sizeof buf);
         return buf;
     }
-    TempFolder dir;
 };
 
 TDateTime At(int y, int mo, int d, int h, int mi, int s)

@@ -6,6 +6,8 @@
 #include "store/record_files.h"
 #include "store/tests/store_fixture.h"
 
+#include "library/tests/library_fixture.h"
+
 #include <gtest/gtest.h>
 
 using namespace tavlo;
@@ -13,29 +15,12 @@ using namespace tavlo::testing;
 
 namespace {
 
-class DeleteEditTest : public ::testing::Test {
+class DeleteEditTest : public TLibraryTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
-        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
-        SetMessageSink([](const std::string&) {});
-    }
-    void TearDown() override { SetMessageSink(nullptr); }
-    void Space(const std::string& text)
-    {
-        TSpace s = BuildSpace(text);
-        int32_t saved = 0;
-        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), "D"), BlockFilePath(dir.Path(), "D"), s.BlockIndex,
-                                 s.FieldIndex, saved),
-                  0);
-        ASSERT_TRUE(LoadAlways(*DB(), "D"));
-    }
+    void Space(const std::string& text) { LoadSpace("D", text); }
     std::vector<std::string> Record(int32_t b)
     {
-        TSpace s;
-        s.BlockIndex = DB()->BlockIndex;
-        s.FieldIndex = DB()->FieldIndex;
+        const TSpace s = Loaded();
         // Without the change stamp.
         std::vector<std::string> out;
         bool inChange = false;
@@ -47,7 +32,6 @@ protected:
         }
         return out;
     }
-    TempFolder dir;
 };
 
 } // namespace

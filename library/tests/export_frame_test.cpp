@@ -8,6 +8,8 @@
 #include "store/record_files.h"
 #include "store/tests/store_fixture.h"
 
+#include "library/tests/library_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -78,27 +80,9 @@ TEST(ExportTable, NamesAreCompleteAndResolveInTheSharedLibrary)
 
 namespace {
 
-class LibraryTest : public ::testing::Test {
+class LibraryTest : public TLibraryTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
-        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
-        SetMessageSink([this](const std::string& t) { messages.push_back(t); });
-    }
-    void TearDown() override { SetMessageSink(nullptr); }
 
-    void WriteSpace(const std::string& name, const std::string& text)
-    {
-        TSpace s = BuildSpace(text);
-        int32_t saved = 0;
-        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), name), BlockFilePath(dir.Path(), name), s.BlockIndex,
-                                 s.FieldIndex, saved),
-                  0);
-    }
-
-    TempFolder dir;
-    std::vector<std::string> messages;
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "store/record_files.h"
 #include "store/tests/store_fixture.h"
 
+#include "library/tests/library_fixture.h"
+
 #include <gtest/gtest.h>
 
 using namespace tavlo;
@@ -13,25 +15,10 @@ using namespace tavlo::testing;
 
 namespace {
 
-class ExportTest : public ::testing::Test {
+class ExportTest : public TLibraryTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
-        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
-        SetMessageSink([](const std::string&) {});
-    }
-    void TearDown() override { SetMessageSink(nullptr); }
 
-    void Space(const std::string& text)
-    {
-        TSpace s = BuildSpace(text);
-        int32_t saved = 0;
-        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), "Exp"), BlockFilePath(dir.Path(), "Exp"), s.BlockIndex,
-                                 s.FieldIndex, saved),
-                  0);
-        ASSERT_TRUE(LoadAlways(*DB(), "Exp"));
-    }
+    void Space(const std::string& text) { LoadSpace("Exp", text); }
 
     std::string Export(int32_t marriage = 1, int32_t format = 0)
     {
@@ -50,8 +37,6 @@ protected:
         ReadWholeFile(path, data);
         return data;
     }
-
-    TempFolder dir;
 };
 
 std::string Crlf(std::string text)

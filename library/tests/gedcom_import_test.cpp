@@ -10,6 +10,8 @@
 #include "store/record_files.h"
 #include "store/tests/store_fixture.h"
 
+#include "library/tests/library_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,15 +21,8 @@ using namespace tavlo::testing;
 
 namespace {
 
-class ImportTest : public ::testing::Test {
+class ImportTest : public TLibraryTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
-        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
-        SetMessageSink([this](const std::string& t) { messages.push_back(t); });
-    }
-    void TearDown() override { SetMessageSink(nullptr); }
 
     std::string Write(const std::string& name, const std::string& content)
     {
@@ -45,17 +40,6 @@ protected:
         return r;
     }
 
-    TSpace Loaded()
-    {
-        TSpace s;
-        s.BlockIndex = DB()->BlockIndex;
-        s.FieldIndex = DB()->FieldIndex;
-        s.BlockIDX = DB()->BlockIDX;
-        return s;
-    }
-
-    TempFolder dir;
-    std::vector<std::string> messages;
 };
 
 const char* kSmall = "0 HEAD\n1 SOUR Other\n2 VERS 1.0\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"

@@ -6,6 +6,8 @@
 #include "store/record_files.h"
 #include "store/tests/store_fixture.h"
 
+#include "library/tests/library_fixture.h"
+
 #include <gtest/gtest.h>
 
 using namespace tavlo;
@@ -13,36 +15,21 @@ using namespace tavlo::testing;
 
 namespace {
 
-class LinkExportsTest : public ::testing::Test {
+class LinkExportsTest : public TLibraryTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
-        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
-        SetMessageSink([](const std::string&) {});
-        TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
-                              "0 @I1@ INDI\n1 NAME Vater /X/\n1 SEX M\n1 FAMS @F1@\n" // 1
-                              "0 @I2@ INDI\n1 NAME Kind /X/\n"                        // 2
-                              "0 @I3@ INDI\n1 NAME Mutter /Y/\n1 SEX F\n"             // 3
-                              "0 @I4@ INDI\n1 NAME Neu /Z/\n1 SEX X\n"                // 4
-                              "0 @F1@ FAM\n1 HUSB @I1@\n");                           // 5
-        int32_t saved = 0;
-        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), "K"), BlockFilePath(dir.Path(), "K"), s.BlockIndex,
-                                 s.FieldIndex, saved),
-                  0);
-        ASSERT_TRUE(LoadAlways(*DB(), "K"));
-    }
-    void TearDown() override
-    {
-        SetMessageSink(nullptr);
-        Library().SpaceIsReadOnly = false;
+        TLibraryTest::SetUp();
+        LoadSpace("K", "0 HEAD\n1 CHAR UTF-8\n"
+                       "0 @I1@ INDI\n1 NAME Vater /X/\n1 SEX M\n1 FAMS @F1@\n" // 1
+                       "0 @I2@ INDI\n1 NAME Kind /X/\n"                        // 2
+                       "0 @I3@ INDI\n1 NAME Mutter /Y/\n1 SEX F\n"             // 3
+                       "0 @I4@ INDI\n1 NAME Neu /Z/\n1 SEX X\n"                // 4
+                       "0 @F1@ FAM\n1 HUSB @I1@\n");                           // 5
     }
     std::vector<std::string> Record(const char* xref)
     {
-        TSpace s;
-        s.BlockIndex = DB()->BlockIndex;
-        s.FieldIndex = DB()->FieldIndex;
-        s.BlockIDX = DB()->BlockIDX;
+        const TSpace s = Loaded();
         std::vector<std::string> out;
         for (const auto& line : RecordText(s, FindBlockByXref(s.BlockIDX, xref)))
             if (line.find("CHAN") == std::string::npos && line.find("DATE") == std::string::npos &&
@@ -50,7 +37,6 @@ protected:
                 out.push_back(line);
         return out;
     }
-    TempFolder dir;
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "store/record_files.h"
 #include "store/tests/store_fixture.h"
 
+#include "library/tests/library_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,26 +16,19 @@ using namespace tavlo::testing;
 
 namespace {
 
-class ListEditTest : public ::testing::Test {
+class ListEditTest : public TLibraryTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
-        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
-        SetMessageSink([](const std::string&) {});
-        TSpace s = BuildSpace(
+        TLibraryTest::SetUp();
+        WriteSpace("L",
             "0 HEAD\n1 CHAR UTF-8\n"
             "0 @I1@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n1 BIRT\n2 DATE 1899\n2 PLAC Kiel\n2 SOUR @S1@\n3 PAGE 7\n" // 1
             "0 @I2@ INDI\n1 NAME Anna /MEIER/\n1 SEX F\n1 BIRT\n2 DATE 1950\n2 PLAC kiel\n"                          // 2
             "0 @I3@ INDI\n1 NAME Otto /Zorn/\n1 DEAT\n2 PLAC Kiel\n"                                                 // 3
             "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"                                                                 // 4
             "0 @S1@ SOUR\n1 TITL Taufbuch\n");
-        int32_t saved = 0;
-        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), "L"), BlockFilePath(dir.Path(), "L"), s.BlockIndex,
-                                 s.FieldIndex, saved),
-                  0);
     }
-    void TearDown() override { SetMessageSink(nullptr); }
 
     std::vector<std::string> Person(int32_t id)
     {
@@ -58,7 +53,6 @@ protected:
                              "", nick, "", "", "");
     }
 
-    TempFolder dir;
     char buf[4096] = {};
 };
 

@@ -9,6 +9,8 @@
 #include "store/record_files.h"
 #include "store/tests/store_fixture.h"
 
+#include "library/tests/library_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,43 +21,14 @@ using namespace tavlo::testing;
 
 namespace {
 
-class MergeTest : public ::testing::Test {
+class MergeTest : public TLibraryTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
-        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
-        SetMessageSink([this](const std::string& m) { messages.push_back(m); });
-    }
-    void TearDown() override
-    {
-        SetMessageSink(nullptr);
-        SetWriteFaultHook(nullptr);
-    }
-    void WriteSpace(const std::string& name, const std::string& text)
-    {
-        TSpace s = BuildSpace(text);
-        int32_t saved = 0;
-        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), name), BlockFilePath(dir.Path(), name), s.BlockIndex,
-                                 s.FieldIndex, saved),
-                  0);
-    }
-    TSpace Loaded()
-    {
-        TSpace s;
-        s.BlockIndex = DB()->BlockIndex;
-        s.FieldIndex = DB()->FieldIndex;
-        s.BlockIDX = DB()->BlockIDX;
-        return s;
-    }
     std::string Read(const std::string& path)
     {
         std::string data;
         ReadWholeFile(path, data);
         return data;
     }
-    TempFolder dir;
-    std::vector<std::string> messages;
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "store/record_files.h"
 #include "store/tests/store_fixture.h"
 
+#include "library/tests/library_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,14 +16,12 @@ using namespace tavlo::testing;
 
 namespace {
 
-class RecordExportsTest : public ::testing::Test {
+class RecordExportsTest : public TLibraryTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
-        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
-        SetMessageSink([](const std::string&) {});
-        TSpace s = BuildSpace(
+        TLibraryTest::SetUp();
+        WriteSpace("R",
             "0 HEAD\n1 CHAR UTF-8\n"                                                   // 0
             "0 @I1@ INDI\n1 NAME Hans /Maier/\n1 BIRT\n2 DATE 1900\n1 DEAT\n2 DATE 1950\n1 FAMS @F1@\n" // 1
             "1 FAMS @F2@\n"
@@ -30,17 +30,7 @@ protected:
             "0 @I4@ INDI\n1 NAME Erna /Alt/\n1 FAMS @F2@\n"                            // 4
             "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1 MAY 1899\n2 PLAC Kiel\n" // 5
             "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I4@\n");                                // 6
-        int32_t saved = 0;
-        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), "R"), BlockFilePath(dir.Path(), "R"), s.BlockIndex,
-                                 s.FieldIndex, saved),
-                  0);
     }
-    void TearDown() override
-    {
-        SetMessageSink(nullptr);
-        Library().SpaceIsReadOnly = false;
-    }
-    TempFolder dir;
     char buf[4096] = {};
 };
 

@@ -8,6 +8,8 @@
 #include "store/record_files.h"
 #include "store/tests/store_fixture.h"
 
+#include "library/tests/library_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,26 +27,13 @@ TDateTime At(int y, int mo, int d, int h, int mi, int s)
     return date + time;
 }
 
-class SaveBackupTest : public ::testing::Test {
+class SaveBackupTest : public TLibraryTest {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
         ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
         WriteSpace("Test", "0 HEAD\n0 @I1@ INDI\n1 NAME Hans /Meier/\n");
-    }
-    void TearDown() override
-    {
-        SetClock(nullptr);
-        SetWriteFaultHook(nullptr);
-    }
-    void WriteSpace(const std::string& name, const std::string& text)
-    {
-        TSpace s = BuildSpace(text);
-        int32_t saved = 0;
-        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), name), BlockFilePath(dir.Path(), name), s.BlockIndex,
-                                 s.FieldIndex, saved),
-                  0);
     }
     // Creates an (empty) backup pair with the given stamp.
     void Touch(const std::string& stamp, const std::string& space = "Test")
@@ -63,8 +52,6 @@ protected:
         return FileExists(dir.File(stamp + "_" + space + "_BlockRef.Dat")) &&
                FileExists(dir.File(stamp + "_" + space + "_FieldRef.Dat"));
     }
-
-    TempFolder dir;
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "store/record_files.h"
 #include "store/tests/store_fixture.h"
 
+#include "library/tests/library_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,27 +17,19 @@ using namespace tavlo::testing;
 
 namespace {
 
-class SourceExportsTest : public ::testing::Test {
+class SourceExportsTest : public TLibraryTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
-        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
-        SetMessageSink([](const std::string&) {});
-        TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
-                              "0 @I1@ INDI\n1 NAME A /B/\n1 SOUR @S1@\n2 PAGE 12\n"  // 1
-                              "0 @S1@ SOUR\n1 ABBR Taufbuch\n1 TITL Taufen\n1 TEXT Zeile 1\n2 CONT Zeile 2\n"
-                              "1 SOUR @S2@\n1 REPO @R1@\n1 CHAN\n2 DATE 31 JAN 2024\n3 TIME 14:30:05\n" // 2
-                              "0 @S2@ SOUR\n1 TITL Chronik\n"                         // 3
-                              "0 @R1@ REPO\n1 NAME Archiv\n1 ADDR Weg 1\n2 CONT Kiel\n" // 4
-                              "0 @O1@ OBJE\n1 FILE bild.jpg\n2 TITL Bild\n1 NOTE Notiz\n"); // 5
-        int32_t saved = 0;
-        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), "Q"), BlockFilePath(dir.Path(), "Q"), s.BlockIndex,
-                                 s.FieldIndex, saved),
-                  0);
+        TLibraryTest::SetUp();
+        WriteSpace("Q", "0 HEAD\n1 CHAR UTF-8\n"
+                        "0 @I1@ INDI\n1 NAME A /B/\n1 SOUR @S1@\n2 PAGE 12\n"  // 1
+                        "0 @S1@ SOUR\n1 ABBR Taufbuch\n1 TITL Taufen\n1 TEXT Zeile 1\n2 CONT Zeile 2\n"
+                        "1 SOUR @S2@\n1 REPO @R1@\n1 CHAN\n2 DATE 31 JAN 2024\n3 TIME 14:30:05\n" // 2
+                        "0 @S2@ SOUR\n1 TITL Chronik\n"                         // 3
+                        "0 @R1@ REPO\n1 NAME Archiv\n1 ADDR Weg 1\n2 CONT Kiel\n" // 4
+                        "0 @O1@ OBJE\n1 FILE bild.jpg\n2 TITL Bild\n1 NOTE Notiz\n"); // 5
     }
-    void TearDown() override { SetMessageSink(nullptr); }
-    TempFolder dir;
     char buf[4096] = {};
 };
 

@@ -1,0 +1,69 @@
+// A library started on a temporary database folder, for the tests of the
+// exports: data spaces are written from GEDCOM-like text, messages recorded.
+#pragma once
+
+#include "core/date_time.h"
+#include "core/file_io.h"
+#include "core/messages.h"
+#include "core/tests/temp_folder.h"
+#include "library/export_frame.h"
+#include "library/tavlo_exports.h"
+#include "store/record_files.h"
+#include "store/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavlo::testing {
+
+class TLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
+        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
+        SetMessageSink([this](const std::string& m) { messages.push_back(m); });
+    }
+
+    void TearDown() override
+    {
+        SetMessageSink(nullptr);
+        SetClock(nullptr);
+        SetWriteFaultHook(nullptr);
+        Library().SpaceIsReadOnly = false;
+    }
+
+    // Writes the files of a data space (not loaded).
+    void WriteSpace(const std::string& name, const std::string& text)
+    {
+        TSpace s = BuildSpace(text);
+        int32_t saved = 0;
+        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), name), BlockFilePath(dir.Path(), name), s.BlockIndex,
+                                 s.FieldIndex, saved),
+                  0);
+    }
+
+    // Writes a data space and loads it.
+    void LoadSpace(const std::string& name, const std::string& text)
+    {
+        WriteSpace(name, text);
+        ASSERT_TRUE(LoadAlways(*DB(), name.c_str()));
+    }
+
+    // A copy of the loaded data space, for the fixture's readers.
+    TSpace Loaded() const
+    {
+        TSpace s;
+        s.BlockIndex = DB()->BlockIndex;
+        s.FieldIndex = DB()->FieldIndex;
+        s.BlockIDX = DB()->BlockIDX;
+        return s;
+    }
+
+    TempFolder dir;
+    std::vector<std::string> messages;
+};
+
+} // namespace tavlo::testing
