@@ -21,55 +21,6 @@ using namespace tavlo;
 
 namespace {
 
-// Moves a file aside under a name that never ends in ".Dat".
-std::string AsidePath(const std::string& path)
-{
-    return path + ".aside~";
-}
-
-bool MoveFile(const std::string& from, const std::string& to)
-{
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-// The files of a data space that is about to be replaced are moved aside and
-// put back when the operation fails, so a failure half-way changes nothing.
-class TReplacedPair {
-public:
-    TReplacedPair(const std::string& root, const std::string& name)
-        : block_(BlockFilePath(root, name)), field_(FieldFilePath(root, name))
-    {
-    }
-    bool MoveAside()
-    {
-        blockAside_ = FileExists(block_) && MoveFile(block_, AsidePath(block_));
-        if (FileExists(block_))
-            return false;
-        fieldAside_ = FileExists(field_) && MoveFile(field_, AsidePath(field_));
-        return !FileExists(field_);
-    }
-    void Restore()
-    {
-        if (blockAside_)
-            MoveFile(AsidePath(block_), block_);
-        if (fieldAside_)
-            MoveFile(AsidePath(field_), field_);
-        blockAside_ = fieldAside_ = false;
-    }
-    void Drop()
-    {
-        if (blockAside_)
-            ::unlink(AsidePath(block_).c_str());
-        if (fieldAside_)
-            ::unlink(AsidePath(field_).c_str());
-        blockAside_ = fieldAside_ = false;
-    }
-
-private:
-    std::string block_, field_;
-    bool blockAside_ = false, fieldAside_ = false;
-};
-
 // Checks shared by rename and duplicate: -1 when the old data space is
 // missing or the new name cannot be used.
 int32_t CheckRenameTarget(const TDBDefaults& db, const std::string& oldName, const std::string& newName,
@@ -87,54 +38,18 @@ int32_t CheckRenameTarget(const TDBDefaults& db, const std::string& oldName, con
     return 0;
 }
 
-using FileStep = bool (*)(const std::string& from, const std::string& to);
-
-bool CopyFileStep(const std::string& from, const std::string& to)
-{
-    std::string data;
-    if (!ReadWholeFile(from, data))
-        return false;
-    return WriteFileAtomically(to, data);
-}
-
-bool RenameFileStep(const std::string& from, const std::string& to)
-{
-    return MoveFile(from, to);
-}
-
-int32_t MoveOrCopySpace(const char* name, const char* newName, FileStep step, bool undoByRename)
+int32_t MoveOrCopySpace(const char* name, const char* newName, bool copy)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
         std::string oldOnDisk;
         const std::string target = Text(newName);
         if (CheckRenameTarget(db, Text(name), target, oldOnDisk) != 0)
             return -1;
-        const std::string oldBlock = BlockFilePath(db.RootPath, oldOnDisk);
-        const std::string oldField = FieldFilePath(db.RootPath, oldOnDisk);
-        const std::string newBlock = BlockFilePath(db.RootPath, target);
-        const std::string newField = FieldFilePath(db.RootPath, target);
-
-        TReplacedPair replaced(db.RootPath, target);
-        if (!replaced.MoveAside()) {
-            replaced.Restore();
-            return -1;
-        }
-        if (!step(oldBlock, newBlock)) {
-            replaced.Restore();
-            return 0;
-        }
-        if (!step(oldField, newField)) {
-            if (undoByRename)
-                MoveFile(newBlock, oldBlock);
-            else
-                ::unlink(newBlock.c_str());
-            replaced.Restore();
-            return 0;
-        }
-        replaced.Drop();
-        if (!LoadAlways(db, newName))
-            return 0;
-        return 1;
+        const int32_t result = ReplaceSpacePair(db.RootPath, target, BlockFilePath(db.RootPath, oldOnDisk),
+                                                FieldFilePath(db.RootPath, oldOnDisk), copy);
+        if (result != 1)
+            return result;
+        return LoadAlways(db, newName) ? 1 : 0;
     });
 }
 
@@ -166,12 +81,12 @@ int32_t GDsGet(const char*, char* buffer, int32_t size)
 
 int32_t GDsRename(const char* name, const char* newName)
 {
-    return MoveOrCopySpace(name, newName, RenameFileStep, true);
+    return MoveOrCopySpace(name, newName, false);
 }
 
 int32_t GDsDublicate(const char* name, const char* newName)
 {
-    return MoveOrCopySpace(name, newName, CopyFileStep, false);
+    return MoveOrCopySpace(name, newName, true);
 }
 
 int32_t GDsCntDB(const char* name)

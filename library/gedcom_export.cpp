@@ -59,6 +59,25 @@ private:
     std::string buffer_;
 };
 
+// Writes a GEDCOM file through a temporary file: the body's records, then the
+// trailer. False when the file could not be written (the old one then stays).
+bool WriteGedcomFile(const std::string& path, bool bom, const std::function<void(TGedcomWriter&)>& body)
+{
+    const std::string temp = TempPathFor(path);
+    const bool ok = WriteTempFile(temp, [&](const TWrite& write) {
+        try {
+            TGedcomWriter out(write, bom);
+            body(out);
+            out.Line("0 TRLR");
+            out.Flush();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+    return ok && CommitTempFile(temp, path);
+}
+
 std::string HeadLine(const TBlockRef& block)
 {
     std::string line = "0 " + block.Adress.str() + " " + block.BlockName.str();
@@ -219,22 +238,13 @@ int32_t WriteWholeSpace(TDBDefaults& db, const std::string& path, bool reduceMar
             IsExportedTag(db.BlockIndex[static_cast<std::size_t>(b)].BlockName.view()) && ex.WouldWrite(b);
 
     bool chainsWhole = true;
-    const std::string temp = TempPathFor(path);
-    const bool ok = WriteTempFile(temp, [&](const TWrite& write) {
-        try {
-            TGedcomWriter out(write, bom);
-            for (const char* tag : kRecordOrder)
-                for (int32_t b = 0; b < n; ++b)
-                    if (db.BlockIndex[static_cast<std::size_t>(b)].BlockName.view() == tag)
-                        chainsWhole = ex.WriteRecord(out, b) && chainsWhole;
-            out.Line("0 TRLR");
-            out.Flush();
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
+    const bool ok = WriteGedcomFile(path, bom, [&](TGedcomWriter& out) {
+        for (const char* tag : kRecordOrder)
+            for (int32_t b = 0; b < n; ++b)
+                if (db.BlockIndex[static_cast<std::size_t>(b)].BlockName.view() == tag)
+                    chainsWhole = ex.WriteRecord(out, b) && chainsWhole;
     });
-    if (!ok || !CommitTempFile(temp, path))
+    if (!ok)
         return -1;
     return chainsWhole ? 0 : -1;
 }
@@ -359,66 +369,55 @@ int32_t WriteChosenPersons(TDBDefaults& db, const std::string& ids, const std::s
             s.pop_back();
         return s;
     };
-    const std::string temp = TempPathFor(path);
-    const bool ok = WriteTempFile(temp, [&](const TWrite& write) {
-        try {
-            TGedcomWriter out(write, bom);
-            for (const char* tag : {"HEAD", "SUBM"})
-                for (int32_t b = 0; b < n; ++b)
-                    if (block(b).BlockName.view() == tag)
-                        ex.WriteRecord(out, b);
+    const bool ok = WriteGedcomFile(path, bom, [&](TGedcomWriter& out) {
+        for (const char* tag : {"HEAD", "SUBM"})
             for (int32_t b = 0; b < n; ++b)
-                if (chosen[static_cast<std::size_t>(b)])
+                if (block(b).BlockName.view() == tag)
                     ex.WriteRecord(out, b);
-            for (int32_t b : familyRecords) {
-                std::vector<std::string> members, others;
-                TMarriageFilter marriage(reduceMarriage);
-                int32_t skipBelow = -1;
-                for (int32_t i : LineChain(db.FieldIndex, block(b).FieldID)) {
-                    const TFieldRef& f = db.FieldIndex[static_cast<std::size_t>(i)];
-                    if (f.BlockID != b + 1)
-                        break;
-                    const auto tag = f.FieldName.view();
-                    if (f.Level == 1 && (tag == "HUSB" || tag == "WIFE" || tag == "CHIL")) {
-                        skipBelow = -1;
-                        const int32_t p = FindBlockByXref(db.BlockIDX, f.DataStr.view());
-                        if (p >= 0 && p < n && chosen[static_cast<std::size_t>(p)])
-                            members.push_back(rtrim(LineText(f)));
-                        else
-                            skipBelow = f.Level;
-                        continue;
-                    }
-                    if (tag.empty() || !marriage.Keep(f))
-                        continue;
-                    if (skipBelow >= 0) {
-                        if (f.Level > skipBelow)
-                            continue;
-                        skipBelow = -1;
-                    }
-                    if (ex.PointerLeadsNowhere(f)) {
-                        skipBelow = f.Level;
-                        continue;
-                    }
-                    others.push_back(rtrim(LineText(f)));
-                }
-                out.Line(HeadLine(block(b)));
-                for (const auto& l : members)
-                    out.Line(l);
-                for (const auto& l : others)
-                    out.Line(l);
-            }
-            for (int32_t b : referenced)
+        for (int32_t b = 0; b < n; ++b)
+            if (chosen[static_cast<std::size_t>(b)])
                 ex.WriteRecord(out, b);
-            out.Line("0 TRLR");
-            out.Flush();
-            return true;
-        } catch (const std::exception&) {
-            return false;
+        for (int32_t b : familyRecords) {
+            std::vector<std::string> members, others;
+            TMarriageFilter marriage(reduceMarriage);
+            int32_t skipBelow = -1;
+            for (int32_t i : LineChain(db.FieldIndex, block(b).FieldID)) {
+                const TFieldRef& f = db.FieldIndex[static_cast<std::size_t>(i)];
+                if (f.BlockID != b + 1)
+                    break;
+                const auto tag = f.FieldName.view();
+                if (f.Level == 1 && (tag == "HUSB" || tag == "WIFE" || tag == "CHIL")) {
+                    skipBelow = -1;
+                    const int32_t p = FindBlockByXref(db.BlockIDX, f.DataStr.view());
+                    if (p >= 0 && p < n && chosen[static_cast<std::size_t>(p)])
+                        members.push_back(rtrim(LineText(f)));
+                    else
+                        skipBelow = f.Level;
+                    continue;
+                }
+                if (tag.empty() || !marriage.Keep(f))
+                    continue;
+                if (skipBelow >= 0) {
+                    if (f.Level > skipBelow)
+                        continue;
+                    skipBelow = -1;
+                }
+                if (ex.PointerLeadsNowhere(f)) {
+                    skipBelow = f.Level;
+                    continue;
+                }
+                others.push_back(rtrim(LineText(f)));
+            }
+            out.Line(HeadLine(block(b)));
+            for (const auto& l : members)
+                out.Line(l);
+            for (const auto& l : others)
+                out.Line(l);
         }
+        for (int32_t b : referenced)
+            ex.WriteRecord(out, b);
     });
-    if (!ok || !CommitTempFile(temp, path))
-        return -1;
-    return 0;
+    return ok ? 0 : -1;
 }
 
 } // namespace

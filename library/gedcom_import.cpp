@@ -414,43 +414,14 @@ int32_t GImpReplace(const char* name, int32_t rememberForDeletion)
             ReportError("Die importierten Daten wurden nicht gefunden.");
             return -1;
         }
-        std::string onDisk = FindSpaceOnDisk(db.RootPath, space);
-        if (onDisk.empty())
-            onDisk = space;
+        // The data space is never left without its files.
+        const std::string onDisk = SpaceFileName(db.RootPath, space);
+        if (ReplaceSpacePair(db.RootPath, onDisk, importBlock, importField, false) != 1) {
+            ReportError("Die Datenbank " + space + " kann nicht ersetzt werden.");
+            return -1;
+        }
         const std::string block = BlockFilePath(db.RootPath, onDisk);
         const std::string field = FieldFilePath(db.RootPath, onDisk);
-        // The old files step aside and come back when the new ones cannot
-        // take their place; they go only after success.
-        const std::string blockAside = block + ".replaced~";
-        const std::string fieldAside = field + ".replaced~";
-        const bool hadBlock = FileExists(block) && std::rename(block.c_str(), blockAside.c_str()) == 0;
-        const bool hadField = FileExists(field) && std::rename(field.c_str(), fieldAside.c_str()) == 0;
-        auto restore = [&] {
-            if (hadBlock)
-                std::rename(blockAside.c_str(), block.c_str());
-            if (hadField)
-                std::rename(fieldAside.c_str(), field.c_str());
-        };
-        if (FileExists(block) || FileExists(field)) {
-            restore();
-            ReportError("Die Datenbank " + space + " kann nicht ersetzt werden.");
-            return -1;
-        }
-        if (std::rename(importBlock.c_str(), block.c_str()) != 0) {
-            restore();
-            ReportError("Die Datenbank " + space + " kann nicht ersetzt werden.");
-            return -1;
-        }
-        if (std::rename(importField.c_str(), field.c_str()) != 0) {
-            std::rename(block.c_str(), importBlock.c_str());
-            restore();
-            ReportError("Die Datenbank " + space + " kann nicht ersetzt werden.");
-            return -1;
-        }
-        if (hadBlock)
-            ::unlink(blockAside.c_str());
-        if (hadField)
-            ::unlink(fieldAside.c_str());
         if (rememberForDeletion == 1) {
             DeleteAtExitBlockRefFile() = block;
             DeleteAtExitFieldRefFile() = field;

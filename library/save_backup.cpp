@@ -223,9 +223,7 @@ int32_t GImpLoadBackUpFile(const char* name, const char* blockFile, const char* 
         const std::string space = Text(name);
         if (!IsUsableSpaceName(space))
             return -1;
-        std::string onDisk = FindSpaceOnDisk(db.RootPath, space);
-        if (onDisk.empty())
-            onDisk = space;
+        const std::string onDisk = SpaceFileName(db.RootPath, space);
         const std::string blockPath = BlockFilePath(db.RootPath, onDisk);
         const std::string fieldPath = FieldFilePath(db.RootPath, onDisk);
         // Both restored files are complete before either replaces the current one.

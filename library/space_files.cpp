@@ -4,7 +4,9 @@
 #include "core/utf8.h"
 #include "store/record_files.h"
 
+#include <cstdio>
 #include <dirent.h>
+#include <unistd.h>
 
 namespace tavlo {
 
@@ -69,6 +71,70 @@ std::string FindSpaceOnDisk(const std::string& rootPath, const std::string& name
 bool SpaceFilesExist(const std::string& rootPath, const std::string& name)
 {
     return !FindSpaceOnDisk(rootPath, name).empty();
+}
+
+std::string SpaceFileName(const std::string& rootPath, const std::string& name)
+{
+    const std::string onDisk = FindSpaceOnDisk(rootPath, name);
+    return onDisk.empty() ? name : onDisk;
+}
+
+namespace {
+
+// Files set aside never end in ".Dat", so listings and pruning never see them.
+std::string AsidePath(const std::string& path)
+{
+    return path + ".aside~";
+}
+
+bool MoveFile(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool CopyFile(const std::string& from, const std::string& to)
+{
+    std::string data;
+    return ReadWholeFile(from, data) && WriteFileAtomically(to, data);
+}
+
+} // namespace
+
+int32_t ReplaceSpacePair(const std::string& rootPath, const std::string& target, const std::string& blockFrom,
+                         const std::string& fieldFrom, bool copy)
+{
+    const std::string block = BlockFilePath(rootPath, target);
+    const std::string field = FieldFilePath(rootPath, target);
+    const bool hadBlock = FileExists(block) && MoveFile(block, AsidePath(block));
+    const bool hadField = FileExists(field) && MoveFile(field, AsidePath(field));
+    auto restore = [&] {
+        if (hadBlock)
+            MoveFile(AsidePath(block), block);
+        if (hadField)
+            MoveFile(AsidePath(field), field);
+    };
+    if (FileExists(block) || FileExists(field)) {
+        restore();
+        return -1;
+    }
+    const auto step = copy ? CopyFile : MoveFile;
+    if (!step(blockFrom, block)) {
+        restore();
+        return 0;
+    }
+    if (!step(fieldFrom, field)) {
+        if (copy)
+            ::unlink(block.c_str());
+        else
+            MoveFile(block, blockFrom);
+        restore();
+        return 0;
+    }
+    if (hadBlock)
+        ::unlink(AsidePath(block).c_str());
+    if (hadField)
+        ::unlink(AsidePath(field).c_str());
+    return 1;
 }
 
 } // namespace tavlo

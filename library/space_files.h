@@ -2,6 +2,7 @@
 // name given to the library becomes a path.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,18 @@ std::string FindSpaceOnDisk(const std::string& rootPath, const std::string& name
 
 // True when both files of the name exist (exactly or in another case).
 bool SpaceFilesExist(const std::string& rootPath, const std::string& name);
+
+// The name under which a data space's files stand or will stand: the name
+// found on disk, else the name itself.
+std::string SpaceFileName(const std::string& rootPath, const std::string& name);
+
+// Puts two files in place of the pair of the data space target: the old pair
+// steps aside, the new files are renamed (or copied) into place, and the old
+// pair goes only when both took their place; on a failure it comes back and
+// a renamed file goes back where it came from. 1 when done, 0 when a file
+// could not take its place, -1 when the old pair could not step aside.
+int32_t ReplaceSpacePair(const std::string& rootPath, const std::string& target, const std::string& blockFrom,
+                         const std::string& fieldFrom, bool copy);
 
 // Names of the files in a folder (not recursive), empty on error.
 std::vector<std::string> ListFolder(const std::string& folder);

@@ -1,5 +1,6 @@
 #include "store/line_editing.h"
 #include "store/line_chain.h"
+#include "store/tests/fixed_clock.h"
 #include "store/tests/store_fixture.h"
 
 #include "core/date_time.h"
@@ -13,18 +14,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A fixed clock for the change stamps: 5 January 2020, 10:11:12.
-class FixedClock {
-public:
-    FixedClock()
-    {
-        TDateTime d = 0, t = 0;
-        TryEncodeDate(2020, 1, 5, d);
-        TryEncodeTime(10, 11, 12, 0, t);
-        SetClock([v = d + t] { return v; });
-    }
-    ~FixedClock() { SetClock(nullptr); }
-};
 
 // Raw (level, tag, value) of the record's chain, blanked lines included as "-".
 Lines RawChain(const TSpace& s, int32_t blockNo)
