@@ -103,13 +103,28 @@ enum class ELock {
     Ignores  // works as usual while it is locked
 };
 
+// Runs a body; an error inside is reported through the message callback and
+// gives the failure result, so no exception leaves an export.
+template <typename Body>
+int32_t Guarded(int32_t failure, Body&& body)
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    } catch (...) {
+        ReportError("Unbekannter Fehler");
+    }
+    return failure;
+}
+
 // Runs the body of an export that works on a named data space:
 //   no state -> failure; locked and refusing -> refusedResult;
 //   load failed -> failure; an error inside -> reported, failure.
 template <typename Body>
 int32_t RunSpaceExport(const char* spaceName, ELock lock, int32_t failure, int32_t refusedResult, Body&& body)
 {
-    try {
+    return Guarded(failure, [&]() -> int32_t {
         TDBDefaults* db = DB();
         if (db == nullptr)
             return failure;
@@ -118,13 +133,7 @@ int32_t RunSpaceExport(const char* spaceName, ELock lock, int32_t failure, int32
         if (!LoadOnDemand(*db, spaceName))
             return failure;
         return body(*db);
-    } catch (const std::exception& e) {
-        ReportError(e.what());
-        return failure;
-    } catch (...) {
-        ReportError("Unbekannter Fehler");
-        return failure;
-    }
+    });
 }
 
 template <typename Body>
@@ -137,18 +146,10 @@ int32_t RunSpaceExport(const char* spaceName, ELock lock, Body&& body)
 template <typename Body>
 int32_t RunExport(int32_t failure, Body&& body)
 {
-    try {
+    return Guarded(failure, [&]() -> int32_t {
         TDBDefaults* db = DB();
-        if (db == nullptr)
-            return failure;
-        return body(*db);
-    } catch (const std::exception& e) {
-        ReportError(e.what());
-        return failure;
-    } catch (...) {
-        ReportError("Unbekannter Fehler");
-        return failure;
-    }
+        return db == nullptr ? failure : body(*db);
+    });
 }
 
 } // namespace tavlo
