@@ -3,6 +3,7 @@
 #include "core/file_io.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <cerrno>
 #include <cstring>
@@ -351,12 +352,7 @@ private:
                     return;
                 }
             }
-            int i = 1;
-            for (; i < kF; ++i) {
-                cmp = key[i] - text_[p + i];
-                if (cmp != 0)
-                    break;
-            }
+            const int i = CompareKey(key, &text_[p], cmp);
             if (i > kThreshold) {
                 const int position = ((r - p) & (kN - 1)) - 1;
                 if (i > matchLength_) {
@@ -379,6 +375,34 @@ private:
         else
             lson_[dad_[p]] = static_cast<std::int16_t>(r);
         dad_[p] = kNil;
+    }
+
+    // Index of the first byte (from 1 on) where key and node differ, kF when
+    // they agree throughout; cmp gets the difference of those bytes (0 when
+    // they agree). Eight bytes are compared at a time: this search is most
+    // of the work of packing.
+    static int CompareKey(const unsigned char* key, const unsigned char* node, int& cmp)
+    {
+        int i = 1;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; i + 8 <= kF; i += 8) {
+                std::uint64_t a;
+                std::uint64_t b;
+                std::memcpy(&a, key + i, 8);
+                std::memcpy(&b, node + i, 8);
+                if (a != b) {
+                    i += std::countr_zero(a ^ b) / 8;
+                    break;
+                }
+            }
+        }
+        cmp = 0;
+        for (; i < kF; ++i) {
+            cmp = key[i] - node[i];
+            if (cmp != 0)
+                break;
+        }
+        return i;
     }
 
     void DeleteNode(int p)
