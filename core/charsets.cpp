@@ -22,7 +22,8 @@ struct Composition {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Single ANSEL bytes 80-FF with a character of their own (0 = no meaning).
-// A3 gives the eth, as the GEDCOM programs of old read it.
+// A3, the capital D with stroke, gives Ð (U+00D0), which looks the same: names
+// imported earlier carry that character, and searches must keep finding them.
 char32_t AnselSingle(unsigned char b)
 {
     switch (b) {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <memory>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,8 +34,9 @@ constexpr unsigned char kPositionLength[8] = {3, 4, 4, 4, 5, 5, 5, 5};
 constexpr unsigned char kPositionCode[8] = {0x00, 0x20, 0x30, 0x40, 0x50, 0x58, 0x60, 0x68};
 
 // The decoder looks at the next 8 bits to find a position code. The table
-// covers all 64 codes of the coder family, so a damaged stream decodes to some
-// position instead of an undefined one; the ring index wraps it.
+// covers all 64 codes of the coder family (rings of up to 4096 bytes), so
+// every bit pattern gives a defined position; those beyond this ring are
+// refused as damage.
 struct PositionDecodeTable {
     unsigned char upper[256];
     unsigned char length[256];
@@ -440,8 +441,11 @@ private:
     {
         // The path from the leaf up to the root gives the code's bits from
         // the last to the first. Counts that halve at 0x8000 keep the tree
-        // shallower than 32 levels, so the code fits one Put; codes longer
-        // than 16 bits are written whole.
+        // shallower than 32 levels, so the code fits one Put. Codes longer
+        // than 16 bits are written whole: the published coder builds a code
+        // in a 16-bit word and writes such codes wrongly, so that no decoder
+        // could read the file. Codes of 16 bits or fewer, which is all that
+        // real data gives, come out the same either way.
         std::uint32_t code = 0;
         int length = 0;
         int k = tree_.LeafNode(symbol);
