@@ -95,7 +95,7 @@ int32_t GGetSourceByName(const char* name, const char* reference, char* buffer, 
         for (char c : changeTime)
             if (c >= '0' && c <= '9')
                 reply += c;
-        CopyReply(reply, buffer, size); // the final TAB of the Part's reply is never copied
+        CopyReply(reply, buffer, size); // the reply ends without its final TAB
         return static_cast<int32_t>(items.size()) + 2;
     });
 }
