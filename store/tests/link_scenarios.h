@@ -17,14 +17,28 @@
 
 namespace tavlo::testing {
 
+// An operation on a data space, giving its result.
+using TOp = std::function<int32_t(TSpace&)>;
+
 struct TLinkScenario {
     const char* Name;
     std::string Before;
-    std::function<int32_t(TSpace&)> Op;
+    TOp Op;
     int32_t Result;
     std::string After; // "" when nothing may change at all
     std::set<int32_t> Stamped;
 };
+
+// The text with the first occurrence of from replaced; a missing one fails
+// the test, so an after-text is never silently the before-text.
+inline std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const auto pos = text.find(from);
+    EXPECT_NE(pos, std::string::npos) << from;
+    if (pos != std::string::npos)
+        text.replace(pos, from.size(), to);
+    return text;
+}
 
 inline bool IsNewStampLine(const std::string& line)
 {

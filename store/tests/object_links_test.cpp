@@ -30,17 +30,6 @@ const std::string kLinked = "0 HEAD\n"
                             "0 @O1@ OBJE\n1 FILE grab.jpg\n2 TITL Grab\n"
                             "0 @O2@ OBJE\n1 FILE haus.jpg\n2 TITL Haus\n";
 
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
-    const auto pos = text.find(from);
-    EXPECT_NE(pos, std::string::npos) << from;
-    if (pos != std::string::npos)
-        text.replace(pos, from.size(), to);
-    return text;
-}
-
-using TOp = std::function<int32_t(TSpace&)>;
-
 TOp ToSource(std::string owner, std::string object)
 {
     return [=](TSpace& s) { return AddObjectToSource(s.BlockIndex, s.FieldIndex, s.BlockIDX, owner, object); };

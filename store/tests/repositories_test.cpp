@@ -46,17 +46,6 @@ TRepoReply Read(const TSpace& s, std::string_view name)
     return r;
 }
 
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
-    const auto pos = text.find(from);
-    EXPECT_NE(pos, std::string::npos) << from;
-    if (pos != std::string::npos)
-        text.replace(pos, from.size(), to);
-    return text;
-}
-
-using TOp = std::function<int32_t(TSpace&)>;
-
 TOp Link(std::string repo, std::string source)
 {
     return [=](TSpace& s) { return AddRepoToSource(s.BlockIndex, s.FieldIndex, s.BlockIDX, repo, source); };

@@ -36,17 +36,6 @@ const std::string kCited = "0 HEAD\n"
                            "0 @S2@ SOUR\n1 TITL Census 1900\n"
                            "0 @S3@ SOUR\n1 ABBR Parish register\n1 SOUR @S2@\n2 PAGE 3\n";
 
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
-    const auto pos = text.find(from);
-    EXPECT_NE(pos, std::string::npos) << from;
-    if (pos != std::string::npos)
-        text.replace(pos, from.size(), to);
-    return text;
-}
-
-using TOp = std::function<int32_t(TSpace&)>;
-
 TOp ToPerson(int32_t id, std::string source)
 {
     return [=](TSpace& s) { return AddSourceToPerson(s.BlockIndex, s.FieldIndex, s.BlockIDX, id, source); };
