@@ -1,6 +1,9 @@
 #include "library/export_frame.h"
 
 #include "core/messages.h"
+#include "core/utf8.h"
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -23,20 +26,6 @@ void AfterLoad()
 {
     Library().PersonNameCache.Clear();
     Library().ChangedInPlace = false;
-}
-
-std::string Join(const TStringList& entries, char separator)
-{
-    std::size_t total = 0;
-    for (const auto& e : entries)
-        total += e.size() + 1;
-    std::string text;
-    text.reserve(total);
-    for (const auto& e : entries) {
-        text += e;
-        text += separator;
-    }
-    return text;
 }
 
 } // namespace
@@ -63,6 +52,42 @@ void DataChanged(bool inPlace)
     Library().PersonNameCache.Clear();
     if (inPlace)
         Library().ChangedInPlace = true;
+}
+
+std::string Join(const TStringList& entries, char separator)
+{
+    std::size_t total = 0;
+    for (const auto& e : entries)
+        total += e.size() + 1;
+    std::string text;
+    text.reserve(total);
+    for (const auto& e : entries) {
+        text += e;
+        text += separator;
+    }
+    return text;
+}
+
+TStringList OncePerText(const TStringList& texts)
+{
+    TStringList sorted, out;
+    for (const auto& t : texts) {
+        const std::string key = UpperCase(t);
+        auto pos = std::lower_bound(sorted.begin(), sorted.end(), key);
+        if (pos != sorted.end() && *pos == key)
+            continue;
+        sorted.insert(pos, key);
+        out.push_back(t);
+    }
+    return out;
+}
+
+TStringList SortedOnce(const TStringList& texts)
+{
+    TStringList out = OncePerText(texts);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); });
+    return out;
 }
 
 void CopyReply(std::string_view text, char* buffer, int32_t size)

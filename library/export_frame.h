@@ -86,6 +86,19 @@ inline std::string Text(const char* p)
     return p ? std::string(p) : std::string();
 }
 
+// True when id is the index of a record of the loaded data space.
+inline bool IsRecordIndex(const TDBDefaults& db, int32_t id)
+{
+    return id >= 0 && static_cast<std::size_t>(id) < db.BlockIndex.size();
+}
+
+// Every entry followed by the separator.
+std::string Join(const TStringList& entries, char separator);
+// Keeps the first of texts that differ only in case, in the order met.
+TStringList OncePerText(const TStringList& texts);
+// Sorted without regard to case, each text once (the first one met).
+TStringList SortedOnce(const TStringList& texts);
+
 // Copies a reply into the caller's buffer: at most size - 1 bytes and a
 // terminating zero. A null buffer or a size below 1 gets nothing.
 void CopyReply(std::string_view text, char* buffer, int32_t size);

@@ -12,11 +12,6 @@ using namespace tavlo;
 
 namespace {
 
-bool InRange(const TDBDefaults& db, int32_t id)
-{
-    return id >= 0 && static_cast<std::size_t>(id) < db.BlockIndex.size();
-}
-
 // Runs a link operation; families it creates become known to the markers.
 template <typename Work>
 int32_t LinkExport(const char* name, Work&& work)
@@ -36,7 +31,7 @@ int32_t LinkExport(const char* name, Work&& work)
 std::vector<std::string> Members(TDBDefaults& db, int32_t famId)
 {
     std::vector<std::string> list;
-    if (famId >= 1 && InRange(db, famId))
+    if (famId >= 1 && IsRecordIndex(db, famId))
         GetPersIdsByFamId(list, db.BlockIndex, db.FieldIndex, famId, db.FirstPersBlock, false, db.BlockIDX);
     return list;
 }
@@ -45,7 +40,7 @@ std::vector<std::string> Members(TDBDefaults& db, int32_t famId)
 std::vector<std::string> FamiliesOf(TDBDefaults& db, int32_t persId)
 {
     std::vector<std::string> list;
-    if (InRange(db, persId))
+    if (IsRecordIndex(db, persId))
         GetFamIdsByPersId(list, db.BlockIndex, db.FieldIndex, persId, db.FirstFamBlock, db.BlockIDX);
     list.erase(std::remove(list.begin(), list.end(), std::to_string(persId)), list.end());
     std::sort(list.begin(), list.end());
@@ -135,7 +130,7 @@ int32_t GRemoveSpouseFromPerson(const char* name, int32_t famId, int32_t persId)
 {
     return LinkExport(name, [&](TDBDefaults& db) -> int32_t {
         // Only a family loses a spouse (or, with person 0, its tag).
-        if (!InRange(db, famId) || db.BlockIndex[static_cast<std::size_t>(famId)].BlockName.view() != "FAM")
+        if (!IsRecordIndex(db, famId) || db.BlockIndex[static_cast<std::size_t>(famId)].BlockName.view() != "FAM")
             return -1;
         const int32_t result = RemoveSpouseFromPerson(db.BlockIndex, db.FieldIndex, db.BlockIDX, db.FirstPersBlock,
                                                       db.FirstFamBlock, famId, persId);

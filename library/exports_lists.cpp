@@ -13,33 +13,6 @@
 
 using namespace tavlo;
 
-namespace {
-
-// Keeps the first of texts that differ only in case, in the order met.
-TStringList OncePerText(const TStringList& texts)
-{
-    TStringList sorted, out;
-    for (const auto& t : texts) {
-        const std::string key = UpperCase(t);
-        auto pos = std::lower_bound(sorted.begin(), sorted.end(), key);
-        if (pos != sorted.end() && *pos == key)
-            continue;
-        sorted.insert(pos, key);
-        out.push_back(t);
-    }
-    return out;
-}
-
-// Sorted without regard to case, each text once.
-TStringList SortedOnce(const TStringList& texts)
-{
-    TStringList out = OncePerText(texts);
-    std::sort(out.begin(), out.end(),
-              [](const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); });
-    return out;
-}
-
-} // namespace
 
 extern "C" {
 

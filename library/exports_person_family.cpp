@@ -9,21 +9,12 @@
 
 using namespace tavlo;
 
-namespace {
-
-bool InRange(const TDBDefaults& db, int32_t id)
-{
-    return id >= 0 && static_cast<std::size_t>(id) < db.BlockIndex.size();
-}
-
-} // namespace
-
 extern "C" {
 
 int32_t GGetPersByID(const char* name, int32_t id, char* buffer, int32_t size)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
-        if (!InRange(db, id))
+        if (!IsRecordIndex(db, id))
             return -1;
         TStringList list;
         if (GetPersByID(list, db.BlockIndex, db.FieldIndex, id) < 0 || list.empty())
@@ -37,7 +28,7 @@ int32_t GGetPersByID(const char* name, int32_t id, char* buffer, int32_t size)
 int32_t GGetFamData(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
-        if (!InRange(db, id))
+        if (!IsRecordIndex(db, id))
             return -1;
         TStringList list;
         if (GetFamData(id, list, db.BlockIndex, db.FieldIndex, db.BlockIDX, withSources) < 0)
@@ -49,7 +40,7 @@ int32_t GGetFamData(const char* name, int32_t id, char* buffer, int32_t size, in
 int32_t GGetPersText(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
-        if (!InRange(db, id))
+        if (!IsRecordIndex(db, id))
             return -1;
         TStringList list;
         if (GetPersText(id, list, db.BlockIndex, db.FieldIndex, db.BlockIDX, withSources) < 0)
@@ -61,7 +52,7 @@ int32_t GGetPersText(const char* name, int32_t id, char* buffer, int32_t size, i
 int32_t GGetPersComplete(const char* name, int32_t id, char* buffer, int32_t size)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
-        if (!InRange(db, id))
+        if (!IsRecordIndex(db, id))
             return -1;
         TStringList list;
         if (GetPersComplete(id, list, db.BlockIndex, db.FieldIndex, db.BlockIDX) < 0)
@@ -73,7 +64,7 @@ int32_t GGetPersComplete(const char* name, int32_t id, char* buffer, int32_t siz
 int32_t GGetFamComplete(const char* name, int32_t id, char* buffer, int32_t size)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
-        if (!InRange(db, id))
+        if (!IsRecordIndex(db, id))
             return -1;
         TStringList list;
         if (GetFamComplete(id, list, db.BlockIndex, db.FieldIndex, db.BlockIDX) < 0)
@@ -86,7 +77,7 @@ int32_t GGetPersGedCom(const char* name, int32_t id, char* buffer, int32_t size)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
         TStringList list;
-        if (InRange(db, id) && GetPersGedCom(list, id, db.BlockIndex, db.FieldIndex) < 0)
+        if (IsRecordIndex(db, id) && GetPersGedCom(list, id, db.BlockIndex, db.FieldIndex) < 0)
             return -1;
         return ReplyCounted(list, '\t', buffer, size);
     });
@@ -96,7 +87,7 @@ int32_t GGetFamGedCom(const char* name, int32_t id, char* buffer, int32_t size)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
         TStringList list;
-        if (InRange(db, id) && GetFamGedCom(list, id, db.BlockIndex, db.FieldIndex) < 0)
+        if (IsRecordIndex(db, id) && GetFamGedCom(list, id, db.BlockIndex, db.FieldIndex) < 0)
             return -1;
         return ReplyCounted(list, '\t', buffer, size);
     });

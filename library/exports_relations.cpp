@@ -15,28 +15,13 @@ using namespace tavlo;
 
 namespace {
 
-bool InRange(const TDBDefaults& db, int32_t id)
-{
-    return id >= 0 && static_cast<std::size_t>(id) < db.BlockIndex.size();
-}
-
-// A list kept sorted as texts without regard to case, each text once.
-void AddSortedOnce(TStringList& sorted, const std::string& text)
-{
-    const std::string key = UpperCase(text);
-    auto pos = std::lower_bound(sorted.begin(), sorted.end(), key,
-                                [](const std::string& a, const std::string& k) { return UpperCase(a) < k; });
-    if (pos == sorted.end() || UpperCase(*pos) != key)
-        sorted.insert(pos, text);
-}
-
 // Runs a list worker over a valid record and sends its entries, counted.
 template <typename Worker>
 int32_t CountedList(const char* name, int32_t id, char* buffer, int32_t size, Worker&& worker)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
         TStringList list;
-        if (InRange(db, id) && worker(db, list) < 0)
+        if (IsRecordIndex(db, id) && worker(db, list) < 0)
             return -1;
         return ReplyCounted(list, '\t', buffer, size);
     });
@@ -57,7 +42,7 @@ int32_t GGetParentIdsByPersId(const char* name, int32_t id, char* buffer, int32_
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
         TStringList list;
-        if (!InRange(db, id))
+        if (!IsRecordIndex(db, id))
             list = {"0", "0"};
         else if (GetParentIdsByPersId(list, db.BlockIndex, db.FieldIndex, id, db.BlockIDX, motherFirst == 1) < 0)
             return -1;
@@ -69,14 +54,14 @@ int32_t GGetFamIdsByPersId(const char* name, int32_t id, char* buffer, int32_t s
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
         TStringList families;
-        if (InRange(db, id)) {
+        if (IsRecordIndex(db, id)) {
             // Without the switch the person's own families; with it those of
             // the partners, the partners' partners and so on.
             std::vector<int32_t> persons{id};
             if (partnerNetwork != 0) {
                 for (std::size_t i = 0; i < persons.size(); ++i) {
                     TStringList partners;
-                    if (!InRange(db, persons[i]))
+                    if (!IsRecordIndex(db, persons[i]))
                         continue;
                     GetPartIdsByPersId(partners, db.BlockIndex, db.FieldIndex, persons[i], db.FirstFamBlock, false,
                                        db.BlockIDX);
@@ -88,16 +73,16 @@ int32_t GGetFamIdsByPersId(const char* name, int32_t id, char* buffer, int32_t s
                 }
             }
             for (int32_t person : persons) {
-                if (!InRange(db, person))
+                if (!IsRecordIndex(db, person))
                     continue;
                 TStringList own;
                 GetFamIdsByPersId(own, db.BlockIndex, db.FieldIndex, person, db.FirstFamBlock, db.BlockIDX);
                 for (const auto& f : own)
                     if (f != std::to_string(person))
-                        AddSortedOnce(families, f);
+                        families.push_back(f);
             }
         }
-        return ReplyCounted(families, '\t', buffer, size);
+        return ReplyCounted(SortedOnce(families), '\t', buffer, size);
     });
 }
 
@@ -105,7 +90,7 @@ int32_t GGetPersIdsByFamId(const char* name, int32_t id, char* buffer, int32_t s
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
         TStringList list;
-        if (id >= 1 && InRange(db, id) &&
+        if (id >= 1 && IsRecordIndex(db, id) &&
             GetPersIdsByFamId(list, db.BlockIndex, db.FieldIndex, id, db.FirstPersBlock, wifeFirst == 1, db.BlockIDX) <
                 0)
             return -1;
@@ -167,7 +152,7 @@ int32_t GFindFamilyByMembers(const char* name, int32_t childId, int32_t parentA,
 int32_t GDeleteFamily(int32_t id, const char* name)
 {
     return RunSpaceExport(name, ELock::Ignores, 0, 0, [&](TDBDefaults& db) -> int32_t {
-        if (InRange(db, id) && DeleteFamily(id, db.BlockIndex, db.FieldIndex, db.BlockIDX) == 1)
+        if (IsRecordIndex(db, id) && DeleteFamily(id, db.BlockIndex, db.FieldIndex, db.BlockIDX) == 1)
             DataChanged(true);
         return 0;
     });

@@ -38,27 +38,6 @@ int32_t ReadExport(const char* name, Work&& work)
     return RunSpaceExport(name, ELock::Ignores, std::forward<Work>(work));
 }
 
-// Sorted without regard to case, each text once.
-TStringList SortedOnce(TStringList texts)
-{
-    std::stable_sort(texts.begin(), texts.end(),
-                     [](const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); });
-    texts.erase(std::unique(texts.begin(), texts.end(),
-                            [](const std::string& a, const std::string& b) { return SameTextUpper(a, b); }),
-                texts.end());
-    return texts;
-}
-
-std::string Join(const TStringList& entries, char separator)
-{
-    std::string text;
-    for (const auto& e : entries) {
-        text += e;
-        text += separator;
-    }
-    return text;
-}
-
 // The names of sources, repositories or objects: entries separated by TAB,
 // the result one less than their number (-1 for none).
 int32_t ReplyNameList(const TStringList& names, char* buffer, int32_t size)
