@@ -99,7 +99,8 @@ public:
 
 private:
     TIniFile* LanguageFile();
-    void TranslateObject(QObject* object, const std::string& section);
+    bool StoreLanguageFile();
+    void TranslateObject(QObject* object, QWidget* form, const std::string& section);
 
     int32_t language_ = -1;
     std::vector<TLanguage> languages_;
