@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,6 +197,9 @@ TEST_F(TranslateForm, WindowsOpenedThroughTheWindowBarAreTranslated)
 
 TEST_F(TranslateForm, QtDialogsFollowTheChosenLanguage)
 {
+    const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm";
+    if (!QFile::exists(qm))
+        GTEST_SKIP() << "Qt's translations are not installed (qt6-translations-l10n)";
     NLSObject.SetLanguage(49);
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
     NLSObject.SetLanguage(44);
