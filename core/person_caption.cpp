@@ -97,15 +97,29 @@ void AppendShortWord(std::string& out, std::string_view word)
     }
 }
 
-// Keys of INI files match without regard to ASCII case and blanks around them.
+// Keys of INI files match without regard to ASCII case; the keys are person
+// numbers, so a lookup mostly needs no copy.
 std::string RelationKey(std::string_view text)
 {
-    std::string key(TrimView(text));
+    std::string key(text);
     for (char& c : key)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return key;
 }
+
+bool HasUpperCase(std::string_view text)
+{
+    for (const char c : text)
+        if (c >= 'A' && c <= 'Z')
+            return true;
+    return false;
+}
+
+struct TKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
 
 // The [Anchestors] section of the relationship file as last read, with what
 // identified the file then. Reading is cheap to skip: one stat per caption.
@@ -115,7 +129,7 @@ struct TRelationCache {
     off_t size = 0;
     ino_t inode = 0;
     timespec modified{};
-    std::unordered_map<std::string, std::string> texts;
+    std::unordered_map<std::string, std::string, TKeyHash, std::equal_to<>> texts;
 };
 
 TRelationCache& RelationCache()
@@ -179,7 +193,11 @@ void ForgetRelationTexts()
 std::string RelationTextOf(std::string_view persID)
 {
     TRelationCache& cache = RelationCache();
-    const std::string path = CoreSettings().SysdataDir + CaptionSettings().DataSpace + "_ANCESTOR.INI";
+    // Built in place: this runs for every caption of a list.
+    static std::string path;
+    path.assign(CoreSettings().SysdataDir);
+    path.append(CaptionSettings().DataSpace);
+    path.append("_ANCESTOR.INI");
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         ForgetRelationTexts();
@@ -198,7 +216,7 @@ std::string RelationTextOf(std::string_view persID)
         cache.modified = st.st_mtim;
         cache.valid = true;
     }
-    const auto it = cache.texts.find(RelationKey(persID));
+    const auto it = HasUpperCase(persID) ? cache.texts.find(RelationKey(persID)) : cache.texts.find(persID);
     return it == cache.texts.end() ? std::string() : it->second;
 }
 

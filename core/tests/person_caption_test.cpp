@@ -241,6 +241,8 @@ TEST_F(RelationTextTest, TextFromTheDataSpacesFile)
     EXPECT_EQ(Caption("12"), "#12 Hans Meier (Vater/Onkel)");
     EXPECT_EQ(Caption("13"), "#13 Hans Meier") << "empty value";
     EXPECT_EQ(Caption("14"), "#14 Hans Meier") << "missing key";
+    WriteRelations("X12=Vetter\n");
+    EXPECT_EQ(RelationTextOf("x12"), "Vetter") << "keys match without regard to case";
 
     // Another data space has its own file.
     CaptionSettings().DataSpace = "Other";
