@@ -86,27 +86,9 @@ const std::vector<tavlo::TPersRec>& Persons()
     return persons;
 }
 
-void BM_Captions(benchmark::State& state)
-{
-    const auto& persons = Persons();
-    if (persons.empty()) {
-        state.SkipWithError("no generated data space");
-        return;
-    }
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        for (const tavlo::TPersRec& p : persons) {
-            const std::string caption = tavlo::BuildPersonCaption(p, true, false, true, false, false, true, true);
-            bytes += caption.size();
-        }
-    }
-    benchmark::DoNotOptimize(bytes);
-    state.counters["captions"] = static_cast<double>(persons.size());
-}
-BENCHMARK(BM_Captions)->Unit(benchmark::kMillisecond);
-
-// The same captions without the relationship text: what the file check costs.
-void BM_CaptionsWithoutRelation(benchmark::State& state)
+// Captions as the lists make them: life dates, short given names, the person
+// number and, as asked, the relationship text.
+void RunCaptions(benchmark::State& state, bool withRelationText)
 {
     const auto& persons = Persons();
     if (persons.empty()) {
@@ -116,8 +98,21 @@ void BM_CaptionsWithoutRelation(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state)
         for (const tavlo::TPersRec& p : persons)
-            bytes += tavlo::BuildPersonCaption(p, true, false, true, false, false, true, false).size();
+            bytes += tavlo::BuildPersonCaption(p, true, false, true, false, false, true, withRelationText).size();
     benchmark::DoNotOptimize(bytes);
+    state.counters["captions"] = static_cast<double>(persons.size());
+}
+
+void BM_Captions(benchmark::State& state)
+{
+    RunCaptions(state, true);
+}
+BENCHMARK(BM_Captions)->Unit(benchmark::kMillisecond);
+
+// The same captions without the relationship text: what the file check costs.
+void BM_CaptionsWithoutRelation(benchmark::State& state)
+{
+    RunCaptions(state, false);
 }
 BENCHMARK(BM_CaptionsWithoutRelation)->Unit(benchmark::kMillisecond);
 

@@ -138,6 +138,16 @@ TRelationCache& RelationCache()
     return cache;
 }
 
+// "#12 " (or "#12  ") in front of a text.
+std::string NumberedText(std::string_view persID, std::string_view blanks, std::string_view text)
+{
+    std::string out = "#";
+    out += TrimView(persID);
+    out += blanks;
+    out += text;
+    return out;
+}
+
 TCaptionTexts TextsOf(const TPersRec& person)
 {
     TCaptionTexts texts;
@@ -266,7 +276,7 @@ std::string BuildPersonCaptionEx(const TCaptionTexts& p, const TCaptionSwitches&
     if (sw.GivenPartOnly) {
         std::string result = Trim(givenPart);
         if (sw.WithPersID)
-            result = "#" + Trim(p.PersID) + "  " + result;
+            result = NumberedText(p.PersID, "  ", result);
         return result;
     }
     if (sw.SurnamePartOnly) {
@@ -285,38 +295,34 @@ std::string BuildPersonCaptionEx(const TCaptionTexts& p, const TCaptionSwitches&
             caption += " (" + relation + ")";
     }
     if (sw.WithPersID && !IsBlank(caption))
-        caption = "#" + Trim(p.PersID) + " " + caption;
+        caption = NumberedText(p.PersID, " ", caption);
     return caption;
 }
 
 std::string BuildPersonCaption(const TPersRec& person, bool withLifeDates, bool surnameFirst, bool shortGivenNames,
                                bool withAge, bool withOccupation, bool withPersID, bool withRelationText)
 {
-    TCaptionSwitches sw;
-    sw.WithLifeDates = withLifeDates;
-    sw.SurnameFirst = surnameFirst;
-    sw.ShortGivenNames = shortGivenNames;
-    sw.WithAge = withAge;
-    sw.WithOccupation = withOccupation;
-    sw.WithPersID = withPersID;
-    sw.WithRelationText = withRelationText;
-    return BuildPersonCaptionEx(TextsOf(person), sw);
+    return BuildPersonCaptionEx(TextsOf(person), {.WithLifeDates = withLifeDates,
+                                                  .SurnameFirst = surnameFirst,
+                                                  .ShortGivenNames = shortGivenNames,
+                                                  .WithAge = withAge,
+                                                  .WithOccupation = withOccupation,
+                                                  .WithPersID = withPersID,
+                                                  .WithRelationText = withRelationText});
 }
 
 std::string BuildPersonCaptionAlt(const TPersRec& person, bool withLifeDates, bool surnameFirst, bool shortGivenNames,
                                   bool givenPartOnly, bool surnamePartOnly, bool withOccupation, bool withPersID,
                                   bool withRelationText)
 {
-    TCaptionSwitches sw;
-    sw.WithLifeDates = withLifeDates;
-    sw.SurnameFirst = surnameFirst;
-    sw.ShortGivenNames = shortGivenNames;
-    sw.GivenPartOnly = givenPartOnly;
-    sw.SurnamePartOnly = surnamePartOnly;
-    sw.WithOccupation = withOccupation;
-    sw.WithPersID = withPersID;
-    sw.WithRelationText = withRelationText;
-    return BuildPersonCaptionEx(TextsOf(person), sw);
+    return BuildPersonCaptionEx(TextsOf(person), {.WithLifeDates = withLifeDates,
+                                                  .SurnameFirst = surnameFirst,
+                                                  .ShortGivenNames = shortGivenNames,
+                                                  .GivenPartOnly = givenPartOnly,
+                                                  .SurnamePartOnly = surnamePartOnly,
+                                                  .WithOccupation = withOccupation,
+                                                  .WithPersID = withPersID,
+                                                  .WithRelationText = withRelationText});
 }
 
 } // namespace tavlo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QListWidget;
@@ -26,6 +27,11 @@ TRotatedTextStart RotatedTextStart(QPoint point, double angle, int textWidth, in
 // right) in the painter's font and pen, without background; point is the
 // top-left corner of the text as it stands before the rotation.
 void TextOutRotated(QPainter& canvas, QPoint point, double angle, const QString& text);
+// The same for callers that hold the text's box: its left and top are the point.
+inline void TextOutRotated(QPainter& canvas, const QRect& box, double angle, const QString& text)
+{
+    TextOutRotated(canvas, box.topLeft(), angle, text);
+}
 
 // Scrolls the scroll area so that the control (on its content widget, or up
 // to two panels deeper) is visible; when it is larger than the visible area,
