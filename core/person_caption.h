@@ -21,6 +21,9 @@ struct TCaptionSettings {
     // Put around the call name inside the given names: Karl 'Otto' Müller.
     std::string CallNameStart = "'";
     std::string CallNameEnd = "'";
+    // The data space the windows work on; the relationship texts are kept per
+    // data space. The binding keeps it equal to its current data space.
+    std::string DataSpaceName;
 };
 
 TCaptionSettings& CaptionSettings();
