@@ -36,8 +36,25 @@ std::vector<std::unique_ptr<char[]>>* PoolFor(int32_t size)
     return nullptr;
 }
 
+// One whole-data-space buffer is kept as well: a fresh 32 MiB block costs its
+// pages anew on every call, which would be most of a cached person list.
+struct TLargeSlot {
+    int32_t Size = 0;
+    std::unique_ptr<char[]> Data;
+};
+
+TLargeSlot& LargeSlot()
+{
+    static TLargeSlot slot;
+    return slot;
+}
+
 std::unique_ptr<char[]> TakeBuffer(int32_t size)
 {
+    if (TLargeSlot& slot = LargeSlot(); slot.Data && slot.Size == size) {
+        slot.Size = 0;
+        return std::move(slot.Data);
+    }
     if (auto* pool = PoolFor(size); pool != nullptr && !pool->empty()) {
         std::unique_ptr<char[]> data = std::move(pool->back());
         pool->pop_back();
@@ -49,6 +66,10 @@ std::unique_ptr<char[]> TakeBuffer(int32_t size)
 
 void GiveBack(std::unique_ptr<char[]> data, int32_t size)
 {
+    if (size >= WholeSpaceBufferSize) {
+        LargeSlot() = TLargeSlot{size, std::move(data)};
+        return;
+    }
     if (auto* pool = PoolFor(size); pool != nullptr && pool->size() < PoolLimit)
         pool->push_back(std::move(data));
 }

@@ -60,9 +60,10 @@ auto CallExport(Call&& call)
 }
 
 // A reply buffer for one call. The 256 KiB and 1 MiB buffers come from a
-// small pool (each nested wrapper gets its own); only the first byte is
-// zeroed, since the library ends every reply with a zero byte and a failed
-// call leaves the buffer as it was.
+// small pool (each nested wrapper gets its own), and the last whole-data-space
+// buffer is kept for the next call. Only the first byte is zeroed: the
+// library ends every reply with a zero byte, and a failed call leaves the
+// buffer as it was.
 class TReplyBuffer {
 public:
     explicit TReplyBuffer(int32_t size);
