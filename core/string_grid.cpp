@@ -43,10 +43,7 @@ TStringGrid::TStringGrid()
 
 TStringGrid::~TStringGrid()
 {
-    // A listener may remove itself while it is told; work on a copy.
-    auto listeners = listeners_;
-    for (auto& [id, listener] : listeners)
-        listener(*this, true);
+    notifier_.Destroyed(*this);
 }
 
 void TStringGrid::SetColCount(int32_t count)
@@ -214,39 +211,27 @@ bool TStringGrid::IsCellSelected(int32_t col, int32_t row) const
 
 void TStringGrid::BeginUpdate()
 {
-    ++updateCount_;
+    notifier_.BeginUpdate();
 }
 
 void TStringGrid::EndUpdate()
 {
-    if (updateCount_ > 0 && --updateCount_ == 0 && pendingChange_)
-        Changed();
+    notifier_.EndUpdate(*this);
 }
 
 void TStringGrid::Changed()
 {
-    if (updateCount_ > 0) {
-        pendingChange_ = true;
-        return;
-    }
-    pendingChange_ = false;
-    if (listeners_.empty())
-        return;
-    auto listeners = listeners_;
-    for (auto& [id, listener] : listeners)
-        listener(*this, false);
+    notifier_.Changed(*this);
 }
 
 int32_t TStringGrid::AddChangeListener(TChangeListener listener)
 {
-    const int32_t id = nextListenerId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
+    return notifier_.Add(std::move(listener));
 }
 
 void TStringGrid::RemoveChangeListener(int32_t id)
 {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    notifier_.Remove(id);
 }
 
 } // namespace tavlo

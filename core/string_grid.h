@@ -5,6 +5,7 @@
 // view at all. A view (core/ui/string_grid_view.h) listens for changes.
 #pragma once
 
+#include "core/change_notifier.h"
 #include "core/shared_records.h"
 
 #include <cstdint>
@@ -247,7 +248,7 @@ public:
     void BeginUpdate();
     void EndUpdate();
     void Changed();
-    using TChangeListener = std::function<void(TStringGrid& grid, bool destroyed)>;
+    using TChangeListener = TChangeNotifier<TStringGrid>::TListener;
     int32_t AddChangeListener(TChangeListener listener);
     void RemoveChangeListener(int32_t id);
 
@@ -262,10 +263,7 @@ private:
     int32_t defaultRowHeight_ = 24;
     std::vector<int32_t> colWidths_;  // -1: the default
     std::vector<int32_t> rowHeights_; // -1: the default
-    int32_t updateCount_ = 0;
-    bool pendingChange_ = false;
-    int32_t nextListenerId_ = 1;
-    std::vector<std::pair<int32_t, TChangeListener>> listeners_;
+    TChangeNotifier<TStringGrid> notifier_;
 };
 
 } // namespace tavlo
