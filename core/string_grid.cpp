@@ -51,9 +51,14 @@ void TStringGrid::SetColCount(int32_t count)
     count = std::max(count, 0);
     if (count == colCount_)
         return;
+    std::vector<TGridCell> cells(static_cast<std::size_t>(rowCount_) * static_cast<std::size_t>(count));
+    const int32_t kept = std::min(count, colCount_);
+    for (int32_t r = 0; r < rowCount_; ++r)
+        for (int32_t c = 0; c < kept; ++c)
+            cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(count) + static_cast<std::size_t>(c)] =
+                std::move(At(c, r));
+    cells_ = std::move(cells);
     colCount_ = count;
-    for (auto& row : rows_)
-        row.resize(static_cast<std::size_t>(count));
     colWidths_.resize(static_cast<std::size_t>(count), -1);
     fixedCols_ = std::min(fixedCols_, count);
     Changed();
@@ -62,9 +67,10 @@ void TStringGrid::SetColCount(int32_t count)
 void TStringGrid::SetRowCount(int32_t count)
 {
     count = std::max(count, 0);
-    if (count == RowCount())
+    if (count == rowCount_)
         return;
-    rows_.resize(static_cast<std::size_t>(count), std::vector<TGridCell>(static_cast<std::size_t>(colCount_)));
+    cells_.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(colCount_));
+    rowCount_ = count;
     rowHeights_.resize(static_cast<std::size_t>(count), -1);
     fixedRows_ = std::min(fixedRows_, count);
     Changed();
@@ -93,13 +99,13 @@ const std::string& TStringGrid::Cells(int32_t col, int32_t row) const
 {
     if (!InGrid(col, row))
         return EmptyText;
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].Text;
+    return At(col, row).Text;
 }
 
 void TStringGrid::SetCell(int32_t col, int32_t row, std::string text)
 {
     CheckCell(col, row);
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].Text = std::move(text);
+    At(col, row).Text = std::move(text);
     Changed();
 }
 
@@ -107,22 +113,21 @@ const TGridCellObject& TStringGrid::Objects(int32_t col, int32_t row) const
 {
     if (!InGrid(col, row))
         return NoObject;
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].Object;
+    return At(col, row).Object;
 }
 
 void TStringGrid::SetObject(int32_t col, int32_t row, TGridCellObject object)
 {
     CheckCell(col, row);
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].Object = std::move(object);
+    At(col, row).Object = std::move(object);
     Changed();
 }
 
 void TStringGrid::AssignRow(int32_t destRow, const TStringGrid& source, int32_t srcRow)
 {
     CheckCell(0, destRow);
-    auto& dest = rows_[static_cast<std::size_t>(destRow)];
     for (int32_t c = 0; c < colCount_; ++c) {
-        auto& cell = dest[static_cast<std::size_t>(c)];
+        auto& cell = At(c, destRow);
         cell.Text = source.Cells(c, srcRow);
         cell.Object = source.Objects(c, srcRow);
     }
@@ -136,27 +141,26 @@ void TStringGrid::ReorderRows(int32_t first, const std::vector<int32_t>& order)
         return;
     if (first < 0 || first + n > RowCount())
         throw std::out_of_range("Zeilenbereich liegt außerhalb des Gitters");
-    std::vector<std::vector<TGridCell>> moved(order.size());
+    const auto cols = static_cast<std::size_t>(colCount_);
+    std::vector<TGridCell> moved(order.size() * cols);
     std::vector<int32_t> heights(order.size());
     for (int32_t i = 0; i < n; ++i) {
         const int32_t from = order[static_cast<std::size_t>(i)];
         if (from < first || from >= first + n)
             throw std::out_of_range("Zeilenfolge ist keine Umordnung des Bereichs");
-        moved[static_cast<std::size_t>(i)] = std::move(rows_[static_cast<std::size_t>(from)]);
+        for (int32_t c = 0; c < colCount_; ++c)
+            moved[static_cast<std::size_t>(i) * cols + static_cast<std::size_t>(c)] = std::move(At(c, from));
         heights[static_cast<std::size_t>(i)] = rowHeights_[static_cast<std::size_t>(from)];
     }
-    for (int32_t i = 0; i < n; ++i) {
-        rows_[static_cast<std::size_t>(first + i)] = std::move(moved[static_cast<std::size_t>(i)]);
-        rowHeights_[static_cast<std::size_t>(first + i)] = heights[static_cast<std::size_t>(i)];
-    }
+    std::move(moved.begin(), moved.end(), cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(first) * cols));
+    std::copy(heights.begin(), heights.end(), rowHeights_.begin() + first);
     Changed();
 }
 
 void TStringGrid::ClearCells()
 {
-    for (auto& row : rows_)
-        for (auto& cell : row)
-            cell = TGridCell{};
+    for (auto& cell : cells_)
+        cell = TGridCell{};
     Changed();
 }
 

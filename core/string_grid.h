@@ -162,7 +162,7 @@ public:
 
     // ---- size ---------------------------------------------------------------
     int32_t ColCount() const { return colCount_; }
-    int32_t RowCount() const { return static_cast<int32_t>(rows_.size()); }
+    int32_t RowCount() const { return rowCount_; }
     // New cells are empty; cells cut off are dropped. Fixed counts larger
     // than the new size are lowered to it. Negative counts count as 0.
     void SetColCount(int32_t count);
@@ -255,8 +255,18 @@ public:
 private:
     void CheckCell(int32_t col, int32_t row) const;
 
-    std::vector<std::vector<TGridCell>> rows_;
+    TGridCell& At(int32_t col, int32_t row)
+    {
+        return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + static_cast<std::size_t>(col)];
+    }
+    const TGridCell& At(int32_t col, int32_t row) const
+    {
+        return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + static_cast<std::size_t>(col)];
+    }
+
+    std::vector<TGridCell> cells_; // row by row
     int32_t colCount_ = 0;
+    int32_t rowCount_ = 0;
     int32_t fixedCols_ = 0;
     int32_t fixedRows_ = 0;
     int32_t defaultColWidth_ = 64;
