@@ -216,9 +216,8 @@ TEST(TStringGridView, ScreenshotOfAListSortedByDate)
     ASSERT_FALSE(shot.isNull());
     const QString file = QDir::current().filePath("string_grid_view_sorted_by_date.png");
     EXPECT_TRUE(shot.save(file));
-    // The header row is silver, the selected cell in the selection colour.
-    const QRect header = view.horizontalHeader()->geometry();
-    EXPECT_EQ(shot.pixelColor(header.left() + 3, header.top() + 3), QColor(0xC0, 0xC0, 0xC0));
+    // The corner cell is silver, the selected cell in the selection colour.
+    EXPECT_EQ(shot.pixelColor(4, 4), QColor(0xC0, 0xC0, 0xC0));
     const QRect sel = view.visualRect(view.model()->index(2, 1)).translated(view.viewport()->pos());
     EXPECT_EQ(shot.pixelColor(sel.left() + 1, sel.bottom() - 2),
               g.Focused ? ToQColor(clHighlight) : QColor(0x40, 0x40, 0xF0));
