@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace tavlo {
@@ -182,27 +181,16 @@ void TStringGridView::Listen()
         if (change == TModelChange::Destroyed) {
             grid_ = nullptr;
             model_->SetGrid(nullptr);
-            syncPending_ = false;
+            refresh_.Done();
             return;
         }
-        ScheduleSync();
-    });
-}
-
-void TStringGridView::ScheduleSync()
-{
-    if (syncPending_)
-        return;
-    syncPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (syncPending_)
-            SyncNow();
+        refresh_.Request();
     });
 }
 
 void TStringGridView::SyncNow()
 {
-    syncPending_ = false;
+    refresh_.Done();
     if (!grid_)
         return;
     ++syncCount_;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/string_grid.h"
+#include "core/ui/deferred_refresh.h"
 
 #include <QTableView>
 
@@ -54,7 +55,6 @@ protected:
 
 private:
     void Listen();
-    void ScheduleSync();
     void ApplyLook();
     void ApplySizes();
     TPoint GridPoint(const QPoint& viewportPos) const;
@@ -65,7 +65,7 @@ private:
     TGridHeaderView* hHeader_ = nullptr;
     TGridHeaderView* vHeader_ = nullptr;
     int32_t listenerId_ = 0;
-    bool syncPending_ = false;
+    TDeferredRefresh refresh_{this, [this] { SyncNow(); }};
     bool applying_ = false;
     int32_t syncCount_ = 0;
     int32_t shownRows_ = -1;

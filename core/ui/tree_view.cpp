@@ -3,7 +3,6 @@
 #include <QAbstractItemModel>
 #include <QPainter>
 #include <QPixmap>
-#include <QTimer>
 
 
 namespace tavlo {
@@ -123,7 +122,7 @@ void TTreeView::SetNodes(TTreeNodes* nodes)
     listenerId_ = nodes_->AddChangeListener([this](TTreeNodes&, TModelChange change) {
         if (change == TModelChange::Destroyed) {
             nodes_ = nullptr;
-            syncPending_ = false;
+            refresh_.Done();
             model_->SetNodes(nullptr);
             return;
         }
@@ -135,7 +134,7 @@ void TTreeView::SetNodes(TTreeNodes* nodes)
             model_->SetNodes(nullptr);
             applying_ = false;
         }
-        ScheduleSync();
+        refresh_.Request();
     });
     SyncNow();
 }
@@ -158,20 +157,9 @@ TTreeNode* TTreeView::NodeAt(const QModelIndex& index) const
     return TTreeNodesModel::NodeOf(index);
 }
 
-void TTreeView::ScheduleSync()
-{
-    if (syncPending_)
-        return;
-    syncPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (syncPending_)
-            SyncNow();
-    });
-}
-
 void TTreeView::SyncNow()
 {
-    syncPending_ = false;
+    refresh_.Done();
     if (!nodes_)
         return;
     ++syncCount_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/tree_nodes.h"
+#include "core/ui/deferred_refresh.h"
 
 #include <QIcon>
 #include <QList>
@@ -42,7 +43,6 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    void ScheduleSync();
     void RememberOpenNodes();
 
     TTreeNodes* nodes_ = nullptr;
@@ -50,7 +50,7 @@ private:
     QList<QIcon> images_;
     std::set<TTreeNode*> openNodes_; // open before the nodes changed; compared, never followed
     int32_t listenerId_ = 0;
-    bool syncPending_ = false;
+    TDeferredRefresh refresh_{this, [this] { SyncNow(); }};
     bool applying_ = false;
     int32_t syncCount_ = 0;
 };
