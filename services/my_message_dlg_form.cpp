@@ -210,6 +210,7 @@ void TfrmMyMessageDLGForm::SizeToText()
     }
     if (height() >= MaxGrowHeight)
         Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sized_ = true;
 }
 
 bool TfrmMyMessageDLGForm::event(QEvent* e)

@@ -66,6 +66,8 @@ public:
     void SizeToText();
     // Number of lines the memo shows, wrapped lines counted one by one.
     int DisplayedLineCount() const;
+    // True once a sizing has run to its end (and none runs now).
+    bool IsSized() const { return sized_ && !sizing_; }
 
     void reject() override; // the close box and Escape give Cancel (2)
 
@@ -75,6 +77,7 @@ protected:
 
 private:
     bool sizing_ = false;
+    bool sized_ = false;
 };
 
 // The window of the message being shown (null otherwise).

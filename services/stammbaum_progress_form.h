@@ -48,13 +48,15 @@ public:
     int32_t Maximum() const { return maximum_; }
     int32_t ActivityStep() const { return activityStep_; }
 
+    // The timers' handlers: the elapsed time (and the focus), the showing.
+    void timTimerTimer();
+    void timShowDelayedTimer();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void done(int r) override;
 
 private:
-    void timTimerTimer();
-    void timShowDelayedTimer();
     void StopAndHide();
 
     int32_t maximum_ = 0;
