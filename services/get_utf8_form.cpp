@@ -54,6 +54,9 @@ TfrmGetUTF8Form::TfrmGetUTF8Form(QWidget* parent) : TModalDialog(parent)
     lbxClient->setMovement(QListView::Static);
     lbxClient->setUniformItemSizes(true);
     lbxClient->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbxClient->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lbxClient->setGridSize(QSize(60, ItemHeight));
+    lbxClient->viewport()->installEventFilter(this);
     QFont font = lbxClient->font();
     font.setPixelSize(27);
     lbxClient->setFont(font);
@@ -82,12 +85,15 @@ TfrmGetUTF8Form::TfrmGetUTF8Form(QWidget* parent) : TModalDialog(parent)
     resize(667, 449);
 }
 
-void TfrmGetUTF8Form::resizeEvent(QResizeEvent* e)
+bool TfrmGetUTF8Form::eventFilter(QObject* watched, QEvent* e)
 {
-    TModalDialog::resizeEvent(e);
     // Ten columns across whatever width the list has.
-    const int width = lbxClient->viewport()->width() / Columns;
-    lbxClient->setGridSize(QSize(std::max(width, 1), ItemHeight));
+    if (watched == lbxClient->viewport() && e->type() == QEvent::Resize) {
+        const int width = static_cast<QResizeEvent*>(e)->size().width() / Columns;
+        if (width > 0 && lbxClient->gridSize().width() != width)
+            lbxClient->setGridSize(QSize(width, ItemHeight));
+    }
+    return TModalDialog::eventFilter(watched, e);
 }
 
 int TfrmGetUTF8Form::Execute()

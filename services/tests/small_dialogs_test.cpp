@@ -299,6 +299,9 @@ TEST_F(SmallDialogsTest, SpecialCharacterTableAndChoice)
     EXPECT_EQ(form.GetSelectedChar(), "");
     WhenModalShown([](QDialog* window) {
         auto* list = window->findChild<QListWidget*>("lbxClient");
+        // Ten entries to a row.
+        EXPECT_EQ(list->visualItemRect(list->item(9)).top(), list->visualItemRect(list->item(0)).top());
+        EXPECT_GT(list->visualItemRect(list->item(10)).top(), list->visualItemRect(list->item(9)).top());
         list->setCurrentRow(57);
         ClickNamed(window, "btnOK");
     });

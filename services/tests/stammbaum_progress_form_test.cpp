@@ -136,6 +136,7 @@ TEST_F(ProgressTest, ActivityRunsFromOneToAHundredAndMovesOnAboutOneUpdateInTen)
     EXPECT_EQ(form->ActivityStep(), 100);
     form->ProgressStepActivity();
     EXPECT_EQ(form->ActivityStep(), 1);
+    form->ProgressSetAction("Weiter"); // always shows the bars
     EXPECT_EQ(form->pbaClientDummy->value(), 1);
 
     form->ProgressStart("Aktiv", 1000, false);
