@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsimpleini-dev libcurl4-openssl-dev zlib1g-dev libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev
+  qt6-translations-l10n
   libgedcom-perl openssl
 )
 
