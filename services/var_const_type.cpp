@@ -29,4 +29,15 @@ bool SwitchParents = false;
 const std::string FilteredSurnameText = "Filtrated";
 const std::string FilteredGivenNamesText = "Person";
 
+TTreeViewColors TreeViewColors;
+TStammBaumColors StammBaumColors;
+TAhnenListeColors AhnenListeColors;
+TNamensListenColors NamensListenColors;
+TMarkedColors MarkedColors;
+std::string AnchestorsInTreeViewV = "\xE2\x9C\x94";
+std::string AnchestorsInTreeViewNV = "\xE2\x9C\x95";
+TStammBaumFonts StammBaumFonts;
+TAhnenListeFonts AhnenListeFonts;
+TNamensListeFonts NamensListeFonts;
+
 } // namespace tavlo
