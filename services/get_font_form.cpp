@@ -1,9 +1,8 @@
 #include "services/get_font_form.h"
 
-#include "core/core_settings.h"
+#include "core/grid_sort.h"
 #include "core/messages.h"
-#include "core/sort_keys.h"
-#include "core/utf8.h"
+#include "core/string_grid.h"
 #include "core/ui/window_bar.h"
 #include "services/my_message_dlg_form.h"
 
@@ -18,7 +17,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace tavlo {
 
@@ -38,15 +36,22 @@ std::vector<std::string> InstalledFontFamilies()
 
 std::vector<std::string> (*FontFamiliesSource)() = InstalledFontFamilies;
 
-// Text order of the program's grids: umlauts folded by the sort schema,
-// then case-blind, byte by byte.
-// TODO(integrator): SortGridRows of the grid models replaces this key once
-// it is in the tree.
-std::string FontSortKey(const std::string& name)
+// The font names in the order of the program's grids.
+std::vector<std::string> SortedFontNames(const std::vector<std::string>& families)
 {
-    std::string key = name;
-    FoldUmlauts(key, CoreSettings().SortSchema);
-    return UpperCase(key);
+    const int32_t count = static_cast<int32_t>(families.size());
+    TStringGrid grid;
+    grid.SetColCount(1);
+    grid.SetRowCount(count + 1);
+    grid.SetFixedRows(1);
+    for (int32_t i = 0; i < count; ++i)
+        grid.SetCell(0, i + 1, families[static_cast<std::size_t>(i)]);
+    SortGridRows(grid, 1, count, {0}, false, false);
+    std::vector<std::string> sorted;
+    sorted.reserve(families.size());
+    for (int32_t row = 1; row <= count; ++row)
+        sorted.push_back(grid.Cells(0, row));
+    return sorted;
 }
 
 // Each font row in its own font; the header row in the window's font.
@@ -152,14 +157,11 @@ TfrmGetFontForm::TfrmGetFontForm(QWidget* parent) : TModalDialog(parent)
 
 bool TfrmGetFontForm::PrepareGrid(const std::string& fontName)
 {
-    std::vector<std::string> families = FontFamiliesSource();
     StringGrid->clearContents();
     StringGrid->setRowCount(0);
+    const std::vector<std::string> families = SortedFontNames(FontFamiliesSource());
     if (families.empty())
         return false;
-    std::stable_sort(families.begin(), families.end(), [](const std::string& a, const std::string& b) {
-        return FontSortKey(a) < FontSortKey(b);
-    });
     StringGrid->setRowCount(static_cast<int>(families.size()) + 1);
     auto* header = new QTableWidgetItem(
         QString::fromStdString(GetText("Common", "lbxClientClient_Caption_FontNames", "Installierte Schriften...")));
