@@ -272,6 +272,21 @@ TEST_F(MessageBoxTest, AMiddleTextGrowsUntilEveryLineShows)
     ShowInfoMessage(text);
 }
 
+TEST_F(MessageBoxTest, ALargeBasicFontGrowsTheButtonRowInsteadOfClipping)
+{
+    const int32_t saved = BasicFontSize;
+    BasicFontSize = 28;
+    WhenModalShown([](QDialog* box) {
+        auto* yes = box->findChild<QPushButton*>("MsgYes");
+        EXPECT_EQ(yes->font().pointSize(), 28);
+        EXPECT_GE(yes->height(), yes->sizeHint().height());
+        EXPECT_GE(box->findChild<QFrame*>("pnlBottom")->height(), yes->height() + 8);
+        ClickNamed(box, "MsgYes");
+    });
+    EXPECT_EQ(ShowMessageDialog("Frage", mtConfirmation, mbYesNo), 6);
+    BasicFontSize = saved;
+}
+
 TEST_F(MessageBoxTest, MakerBoxIsWhiteWithItsOwnTitle)
 {
     WhenModalShown([](QDialog* box) {

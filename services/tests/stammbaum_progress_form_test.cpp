@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -101,6 +102,20 @@ TEST_F(ProgressTest, CancelOrTheCloseBoxHidesAndStopsTheWork)
     QTest::qWait(250);
     EXPECT_TRUE(form->isVisible());
     form->close();
+}
+
+TEST_F(ProgressTest, ACancelClickIsHandledInsideTheWorkLoop)
+{
+    form->ProgressStart("Lang", 1000000, true);
+    QTimer::singleShot(400, form->btnCancel, [this] { QTest::mouseClick(form->btnCancel, Qt::LeftButton); });
+    int32_t done = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (form->ProgressMayGoOn() && clock.elapsed() < 5000)
+        form->ProgressSetPosition(++done);
+    EXPECT_FALSE(form->ProgressMayGoOn());
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(ProgressTest, EscapeActsAsCancel)
