@@ -7,9 +7,7 @@
 #include "services/my_message_dlg_form.h"
 
 #include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -135,23 +133,12 @@ TfrmGetFontForm::TfrmGetFontForm(QWidget* parent) : TModalDialog(parent)
                        "Anna Maria Schäfer * 24.08.1806 + 15.01.1880");
     Memo->setMaximumHeight(QFontMetrics(memoFont).lineSpacing() * 2 + 16);
 
-    btnOK = new QPushButton("Ok", this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setAutoDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, [this] { done(1); });
-    btnCancel = new QPushButton("Abbruch", this);
-    btnCancel->setObjectName("btnCancel");
-    btnCancel->setAutoDefault(false);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnOK = AddResultButton("btnOK", "Ok", 1);
+    btnCancel = AddResultButton("btnCancel", "Abbruch", 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(StringGrid, 1);
     layout->addWidget(Memo);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({btnOK, btnCancel}));
     resize(713, 550);
 }
 
@@ -208,12 +195,9 @@ std::string TfrmGetFontForm::GetSelectedFont() const
 
 bool TfrmGetFontForm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == StringGrid && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            done(1);
-            return true;
-        }
+    if (watched == StringGrid && IsEnterKeyPress(e)) {
+        done(1);
+        return true;
     }
     return TModalDialog::eventFilter(watched, e);
 }

@@ -3,7 +3,6 @@
 #include "core/utf8.h"
 #include "core/ui/window_bar.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -66,22 +65,11 @@ TfrmGetUTF8Form::TfrmGetUTF8Form(QWidget* parent) : TModalDialog(parent)
     }
     connect(lbxClient, &QListWidget::itemDoubleClicked, this, [this] { done(1); });
 
-    btnOK = new QPushButton("Ok", this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setAutoDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, [this] { done(1); });
-    btnCancel = new QPushButton("Abbruch", this);
-    btnCancel->setObjectName("btnCancel");
-    btnCancel->setAutoDefault(false);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnOK = AddResultButton("btnOK", "Ok", 1);
+    btnCancel = AddResultButton("btnCancel", "Abbruch", 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbxClient, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({btnOK, btnCancel}));
     resize(667, 449);
 }
 
