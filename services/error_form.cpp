@@ -19,7 +19,6 @@ TfrmErrorForm::TfrmErrorForm(QWidget* parent) : TModalDialog(parent)
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName("Memo");
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     Button1 = new QPushButton("Kopieren", this);
     Button1->setObjectName("Button1");

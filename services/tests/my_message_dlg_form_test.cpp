@@ -300,8 +300,9 @@ TEST_F(MessageBoxTest, MakerBoxIsWhiteWithItsOwnTitle)
 TEST_F(MessageBoxTest, TheHookAnswersWithoutAWindowAndSeesTheCoreInformation)
 {
     std::vector<TMessageBoxRequest> asked;
+    std::vector<bool> openWhileAsked;
     SetMessageBoxHook([&](TMessageBoxRequest& request) -> std::optional<int> {
-        EXPECT_TRUE(MessageBoxOpen);
+        openWhileAsked.push_back(MessageBoxOpen);
         asked.push_back(request);
         return request.Buttons & mbNo ? 7 : 1;
     });
@@ -316,6 +317,12 @@ TEST_F(MessageBoxTest, TheHookAnswersWithoutAWindowAndSeesTheCoreInformation)
     EXPECT_EQ(asked[1].Title, "Information");
     EXPECT_EQ(asked[1].Text, "Die Datei konnte nicht geschrieben werden.");
     EXPECT_EQ(asked[1].Buttons, mbOK);
+
+    ShowPlainMessageBox("Die Datenbank ist beschädigt.");
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2].Text, "Die Datenbank ist beschädigt.");
+    // The program's own boxes mark themselves open; the library's plain one does not.
+    EXPECT_EQ(openWhileAsked, (std::vector<bool>{true, true, false}));
 }
 
 } // namespace
