@@ -434,42 +434,36 @@ bool IsPanel(const QWidget* widget)
 
 // The panel around the scroll box is laid out at the render width for the
 // time of the rendering and given back its place afterwards, whatever happens.
+// Only the panel is resized, not through its parent's layout, so the window
+// around it keeps its size.
 class TRenderWidth {
 public:
-    TRenderWidth(QWidget* panel, int32_t width)
-        : panel_(panel), geometry_(panel->geometry()), minWidth_(panel->minimumWidth()),
-          maxWidth_(panel->maximumWidth())
+    TRenderWidth(QWidget* panel, int32_t width) : panel_(panel), geometry_(panel->geometry())
     {
-        panel_->setFixedWidth(width);
+        panel_->resize(width, panel_->height());
         Settle(panel_);
     }
     ~TRenderWidth()
     {
-        panel_->setMinimumWidth(minWidth_);
-        panel_->setMaximumWidth(maxWidth_);
         panel_->setGeometry(geometry_);
-        if (QWidget* parent = panel_->parentWidget())
-            Settle(parent);
+        Settle(panel_);
     }
     TRenderWidth(const TRenderWidth&) = delete;
     TRenderWidth& operator=(const TRenderWidth&) = delete;
 
-    // Lays out the widget and everything inside it now.
+private:
+    // Lays out everything inside the widget now.
     static void Settle(QWidget* widget)
     {
         if (QLayout* layout = widget->layout())
             layout->activate();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         for (QWidget* child : widget->findChildren<QWidget*>())
             if (QLayout* layout = child->layout())
                 layout->activate();
     }
 
-private:
     QWidget* panel_;
     QRect geometry_;
-    int minWidth_;
-    int maxWidth_;
 };
 
 // Paints the panels from index start on onto the page below each other; the
