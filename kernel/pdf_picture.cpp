@@ -1,5 +1,7 @@
 #include "kernel/pdf_picture.h"
 
+#include "core/rounding.h"
+
 #include "services/nls_support.h"
 
 #include <QCoreApplication>
@@ -16,12 +18,6 @@ namespace {
 
 constexpr int kPdfMargin = 32;
 constexpr int kPdfMaxSide = 14400;
-
-int RoundHalfEven(double value)
-{
-    // nearbyint rounds halves to even under the default rounding mode.
-    return static_cast<int>(std::nearbyint(value));
-}
 
 std::string FailureText(const std::string& fileName, const QString& reason)
 {

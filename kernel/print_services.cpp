@@ -1,5 +1,7 @@
 #include "kernel/print_services.h"
 
+#include "core/rounding.h"
+
 #include "core/grid_building.h"
 #include "core/messages.h"
 #include "core/ui/bit_btn.h"
@@ -29,12 +31,6 @@ namespace tavlo {
 EInvalidGraphic::EInvalidGraphic() : std::runtime_error("Bitmap image is not valid") {}
 
 namespace {
-
-int32_t RoundHalfEven(double value)
-{
-    // nearbyint rounds halves to even under the default rounding mode.
-    return static_cast<int32_t>(std::nearbyint(value));
-}
 
 std::string Now()
 {
@@ -184,29 +180,12 @@ private:
     bool dryRun_;
 };
 
-} // namespace
-
-int32_t PrintStringGrid(TPrinter& printer, const TStringGrid& grid, int32_t /*fontSize*/, const std::string& title,
-                        const std::string& footerRight, const std::string& footerLeft, int32_t firstPageNumber,
-                        const std::string& pageLabel, bool showPageLabel, bool dryRun,
-                        const TGridCellFormatter& formatter)
+// Lays the grid out in bands of rows, each cut into pages of columns, and
+// prints its cells unless running dry; closePage finishes a page and starts
+// the next.
+void PrintGridPages(TPrinter& printer, const TStringGrid& grid, TGridPrinter& out, bool dryRun,
+                    const std::function<void()>& closePage)
 {
-    QCoreApplication::processEvents();
-    TWaitCursor wait;
-    printer.SetTitle("Printing " + title);
-    int32_t page = firstPageNumber;
-    TGridPrinter out(printer, grid, formatter, dryRun);
-    auto decorate = [&] { out.Decorate(page, title, footerRight, footerLeft, pageLabel, showPageLabel); };
-    struct TFinish {
-        std::function<void()> Run;
-        ~TFinish() { Run(); }
-    } finish{[&] {
-        decorate();
-        ++page;
-        if (!dryRun && printer.Printing())
-            printer.EndDoc();
-    }};
-
     if (!dryRun)
         printer.BeginDoc();
     TCanvas& canvas = printer.Canvas();
@@ -218,13 +197,6 @@ int32_t PrintStringGrid(TPrinter& printer, const TStringGrid& grid, int32_t /*fo
     const int32_t marginY = RoundHalfEven(printer.YDPI() * 0.39370078740157477);
     const int64_t usableWidth = printer.PageWidth() - 2 * marginX;
     const int64_t usableHeight = printer.PageHeight() - 2 * marginY;
-    auto closePage = [&] {
-        decorate();
-        ++page;
-        if (!dryRun)
-            printer.NewPage();
-    };
-
     int32_t bandRow = 0;
     int64_t offsetY = 0;
     for (;;) {
@@ -264,10 +236,44 @@ int32_t PrintStringGrid(TPrinter& printer, const TStringGrid& grid, int32_t /*fo
         bandRow = nextBandRow;
         offsetY = nextOffsetY;
     }
-    finish.Run();
-    finish.Run = [] {};
+}
+
+} // namespace
+
+int32_t PrintStringGrid(TPrinter& printer, const TStringGrid& grid, int32_t /*fontSize*/, const std::string& title,
+                        const std::string& footerRight, const std::string& footerLeft, int32_t firstPageNumber,
+                        const std::string& pageLabel, bool showPageLabel, bool dryRun,
+                        const TGridCellFormatter& formatter)
+{
+    QCoreApplication::processEvents();
+    TWaitCursor wait;
+    printer.SetTitle("Printing " + title);
+    int32_t page = firstPageNumber;
+    TGridPrinter out(printer, grid, formatter, dryRun);
+    auto decorate = [&] { out.Decorate(page, title, footerRight, footerLeft, pageLabel, showPageLabel); };
+    // The last page is finished and the document ended also when an error
+    // passes through.
+    auto finish = [&] {
+        decorate();
+        ++page;
+        if (!dryRun && printer.Printing())
+            printer.EndDoc();
+    };
+    try {
+        PrintGridPages(printer, grid, out, dryRun, [&] {
+            decorate();
+            ++page;
+            if (!dryRun)
+                printer.NewPage();
+        });
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
     return page - firstPageNumber;
 }
+
 
 // ---- PrintBitMap --------------------------------------------------------------------
 
