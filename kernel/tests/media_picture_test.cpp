@@ -72,7 +72,7 @@ TEST(ResolveMediaFileName, OnlyALeadingDotBackslashTakesTheBaseFolder)
 
 class LoadMediaPictureTest : public ::testing::Test {
 protected:
-    LoadMediaPictureTest() { EnsureQtApp(); }
+    QApplication* app_ = EnsureQtApp(); // before the control
     TempFolder folder_;
     TImage image_;
 };
