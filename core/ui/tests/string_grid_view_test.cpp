@@ -113,7 +113,7 @@ TEST(TStringGridView, CallsTheGridsHandlersAndLetsGoOfAFreedGrid)
     view.setCurrentIndex(view.model()->index(1, 1));
     EXPECT_GE(selects, 1);
     EXPECT_EQ(g->Col, 0); // refused
-    (void)view.grab();
+    EXPECT_FALSE(view.grab().isNull());
     EXPECT_GT(drawn, 0);
     EXPECT_TRUE(canvasWhileDrawing);
     EXPECT_EQ(g->Canvas, nullptr);
@@ -121,7 +121,7 @@ TEST(TStringGridView, CallsTheGridsHandlersAndLetsGoOfAFreedGrid)
     g.reset();
     EXPECT_EQ(view.Grid(), nullptr);
     EXPECT_EQ(view.model()->rowCount(), 0);
-    (void)view.grab(); // paints nothing, does not touch the freed grid
+    EXPECT_FALSE(view.grab().isNull()); // paints no cell, never the freed grid
 }
 
 TEST(TStringGridView, MouseToCellCountsFixedAndScrolledParts)

@@ -40,7 +40,7 @@ TEST(TTreeView, ShowsNodesWithMarkImagesAndFollowsChanges)
     TTreeNode* second = nodes.AddChild(nullptr, "Zweiter");
     fam->DeleteChildren();
     EXPECT_EQ(m->rowCount(), 0);
-    (void)view.grab();
+    EXPECT_FALSE(view.grab().isNull());
     nodes.EndUpdate();
     QCoreApplication::processEvents();
     ASSERT_EQ(m->rowCount(), 2);
