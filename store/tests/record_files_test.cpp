@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 using namespace tavlo;
@@ -79,11 +80,16 @@ TEST(RecordFiles, UnchangedSpaceSavesByteIdentical)
     EXPECT_EQ(blockFile, dir.Path() + "Test_BlockRef.Dat");
     EXPECT_EQ(fieldFile, dir.Path() + "Test_FieldRef.Dat");
     const std::string blockBytes = Bytes(s.BlockIndex.data(), s.BlockIndex.size() * 84);
-    // A trailing piece shorter than a record is ignored and not written back.
     const std::string fieldBytes = Bytes(s.FieldIndex.data(), s.FieldIndex.size() * 224);
+    // A trailing piece shorter than a record: no layout reads such a pair,
+    // and nothing is written.
     WriteRaw(blockFile, blockBytes + "tail");
-    WriteRaw(fieldFile, fieldBytes + std::string(100, '\x01'));
+    WriteRaw(fieldFile, fieldBytes);
+    Loaded broken = Load(dir.Path(), "Test");
+    EXPECT_EQ(broken.blockResult, -1);
+    EXPECT_EQ(ReadRaw(blockFile), blockBytes + "tail");
 
+    WriteRaw(blockFile, blockBytes);
     Loaded l = Load(dir.Path(), "Test");
     ASSERT_EQ(l.blockResult, 0);
     ASSERT_EQ(l.fieldResult, 0);
@@ -149,9 +155,12 @@ TEST(RecordFiles, MissingFileRaisesAndRandomBytesFail)
         WriteRaw(path, data);
         WriteRaw(FieldFilePath(dir.Path(), "R"), data);
         Loaded l = Load(dir.Path(), "R");
-        (void)l;
-        if (data.size() % 84 == 0)
-            EXPECT_EQ(ReadRaw(path), data);
+        // Random bytes never load (only an empty pair does) and are never rewritten.
+        EXPECT_EQ(l.blockResult, data.empty() ? 0 : -1) << data.size();
+        EXPECT_EQ(l.fieldResult, data.empty() ? 0 : -1) << data.size();
+        EXPECT_EQ(ReadRaw(path), data);
+        EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "R")), data);
+        EXPECT_FALSE(FileExists(path + ".old"));
     }
 }
 
@@ -163,10 +172,10 @@ void WriteOldLayout(const std::string& root, const std::string& space, const TSp
 {
     std::vector<OldBlock> blocks(s.BlockIndex.size());
     std::vector<OldField> fields(s.FieldIndex.size());
-    // Old files carry stale bytes behind short values; they put tag lengths
-    // above 13 on the grid of the current layout.
-    std::memset(blocks.data(), 'Z', blocks.size() * sizeof(OldBlock));
-    std::memset(fields.data(), 'Z', fields.size() * sizeof(OldField));
+    // Unused bytes are zero, as in real old files: on the grid of the
+    // current layout they read as plausible short records.
+    std::memset(blocks.data(), 0, blocks.size() * sizeof(OldBlock));
+    std::memset(fields.data(), 0, fields.size() * sizeof(OldField));
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         blocks[i].BlockName.assign(s.BlockIndex[i].BlockName.view());
         blocks[i].Adress.assign(s.BlockIndex[i].Adress.view());
@@ -208,46 +217,113 @@ void ExpectSameRecords(const Loaded& l, const TSpace& s)
 template <typename Layout>
 class OlderLayout : public ::testing::Test {};
 
+// Each older layout with the record and line counts at which its file sizes
+// are also multiples of the current record sizes (84 and 224).
 struct T64Layout {
     using Block = T64BlockRef;
     using Field = T64FieldRef;
+    static constexpr int AmbiguousRecords = 21, AmbiguousLines = 28;
 };
 struct T63Layout {
     using Block = T63BlockRef;
     using Field = T63FieldRef;
+    static constexpr int AmbiguousRecords = 7, AmbiguousLines = 56;
 };
 using Layouts = ::testing::Types<T64Layout, T63Layout>;
 TYPED_TEST_SUITE(OlderLayout, Layouts);
 
+namespace {
+
+// A header and persons, records records and lines lines in all.
+std::string SpaceWithCounts(int records, int lines)
+{
+    std::string text = "0 HEAD\n1 SOUR Tavlo\n";
+    for (int i = 1; i < records; ++i)
+        text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Person " + std::to_string(i) + "\n";
+    for (int i = records; i < lines; ++i)
+        text += "1 NOTE Zeile " + std::to_string(i) + "\n";
+    return text;
+}
+
+} // namespace
+
 TYPED_TEST(OlderLayout, IsConvertedKeepingNumbersAndTheOriginal)
 {
+    using Block = typename TypeParam::Block;
+    using Field = typename TypeParam::Field;
+    const struct {
+        int Records, Lines;
+    } cases[] = {{8, 30}, {TypeParam::AmbiguousRecords, TypeParam::AmbiguousLines}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Records);
+        TempFolder dir;
+        TSpace s = BuildSpace(SpaceWithCounts(c.Records, c.Lines));
+        ASSERT_EQ(s.BlockIndex.size(), static_cast<std::size_t>(c.Records));
+        ASSERT_EQ(s.FieldIndex.size(), static_cast<std::size_t>(c.Lines));
+        WriteOldLayout<Block, Field>(dir.Path(), "Old", s);
+        const std::string oldBlocks = ReadRaw(BlockFilePath(dir.Path(), "Old"));
+        const std::string oldFields = ReadRaw(FieldFilePath(dir.Path(), "Old"));
+        if (c.Records == TypeParam::AmbiguousRecords) {
+            // The current layout fits the sizes too; the full check decides.
+            ASSERT_EQ(oldBlocks.size() % 84, 0u);
+            ASSERT_EQ(oldFields.size() % 224, 0u);
+        }
+
+        Loaded l = Load(dir.Path(), "Old");
+        EXPECT_EQ(l.blockResult, 0);
+        EXPECT_EQ(l.fieldResult, 0);
+        EXPECT_EQ(l.lines, c.Lines);
+        ExpectSameRecords(l, s);
+        EXPECT_EQ(FindBlockByXref(l.idx, "@I3@"), 3);
+
+        // Written back in the current layout, the original kept beside it.
+        EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "Old")).size(), s.BlockIndex.size() * 84);
+        EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "Old")).size(), s.FieldIndex.size() * 224);
+        EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "Old") + ".old"), oldBlocks);
+        EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "Old") + ".old"), oldFields);
+
+        // The converted files load as current ones.
+        Loaded again = Load(dir.Path(), "Old");
+        ExpectSameRecords(again, s);
+    }
+}
+
+TEST(RecordFiles, PairThatNoLayoutReadsFailsUntouched)
+{
     TempFolder dir;
-    // Tags with long lengths so that the current grid sees an impossible tag length.
-    std::string text = kSmallSpace;
-    for (int i = 3; i <= 9; ++i)
-        text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Person " + std::to_string(i) + "\n1 BIRT\n2 DATE 1 JAN 1900\n";
-    TSpace s = BuildSpace(text);
-    WriteOldLayout<typename TypeParam::Block, typename TypeParam::Field>(dir.Path(), "Old", s);
-    const std::string oldBlocks = ReadRaw(BlockFilePath(dir.Path(), "Old"));
-    const std::string oldFields = ReadRaw(FieldFilePath(dir.Path(), "Old"));
-    ASSERT_NE(oldBlocks.size() % 84, 0u);
+    TSpace s = BuildSpace(SpaceWithCounts(8, 30));
+    // Sizes that fit no layout at all.
+    const std::string blocks = Bytes(s.BlockIndex.data(), s.BlockIndex.size() * 84) + std::string(52, '\0');
+    const std::string fields = Bytes(s.FieldIndex.data(), s.FieldIndex.size() * 224);
+    WriteRaw(BlockFilePath(dir.Path(), "N"), blocks);
+    WriteRaw(FieldFilePath(dir.Path(), "N"), fields);
+    Loaded l = Load(dir.Path(), "N");
+    EXPECT_EQ(l.blockResult, -1);
+    EXPECT_EQ(l.fieldResult, -1);
+    EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "N")), blocks);
+    EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "N")), fields);
+    EXPECT_FALSE(FileExists(BlockFilePath(dir.Path(), "N") + ".old"));
+}
 
-    Loaded l = Load(dir.Path(), "Old");
-    EXPECT_EQ(l.blockResult, 0);
-    EXPECT_EQ(l.fieldResult, 0);
-    EXPECT_EQ(l.lines, static_cast<int32_t>(s.FieldIndex.size()));
-    ExpectSameRecords(l, s);
-    EXPECT_EQ(FindBlockByXref(l.idx, "@F1@"), 2);
-
-    // Written back in the current layout, the original kept beside it.
-    EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "Old")).size(), s.BlockIndex.size() * 84);
-    EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "Old")).size(), s.FieldIndex.size() * 224);
-    EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "Old") + ".old"), oldBlocks);
-    EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "Old") + ".old"), oldFields);
-
-    // The converted files load as current ones.
-    Loaded again = Load(dir.Path(), "Old");
-    ExpectSameRecords(again, s);
+TEST(RecordFiles, DamagedLevelsNeverLoad)
+{
+    TempFolder dir;
+    TSpace s = BuildSpace(kSmallSpace);
+    for (int32_t level : {INT32_MAX, INT32_MIN, 100, -2}) {
+        TSpace damaged = s;
+        damaged.FieldIndex[3].Level = level;
+        WriteRaw(BlockFilePath(dir.Path(), "L"), Bytes(damaged.BlockIndex.data(), damaged.BlockIndex.size() * 84));
+        WriteRaw(FieldFilePath(dir.Path(), "L"), Bytes(damaged.FieldIndex.data(), damaged.FieldIndex.size() * 224));
+        EXPECT_EQ(Load(dir.Path(), "L").fieldResult, -1) << level;
+    }
+    // 99 and the import's -1 for a line without a level number are levels.
+    for (int32_t level : {99, -1, 0}) {
+        TSpace fine = s;
+        fine.FieldIndex[3].Level = level;
+        WriteRaw(BlockFilePath(dir.Path(), "L"), Bytes(fine.BlockIndex.data(), fine.BlockIndex.size() * 84));
+        WriteRaw(FieldFilePath(dir.Path(), "L"), Bytes(fine.FieldIndex.data(), fine.FieldIndex.size() * 224));
+        EXPECT_EQ(Load(dir.Path(), "L").fieldResult, 0) << level;
+    }
 }
 
 TEST(RecordFiles, DamagedCurrentFileIsNeverConverted)
