@@ -21,7 +21,9 @@ namespace {
 
 std::string Two(int n)
 {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
 }
 
 struct TStampParts {

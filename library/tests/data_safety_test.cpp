@@ -323,11 +323,14 @@ TEST_F(DataSafetyOperations, ProcessEndingAtAnyFileOperationLeavesOldOrNewConten
             EXPECT_EQ(GDsSelect("Test"), 1) << o.Name << " ended at " << ending;
             const int32_t persons = GDsCntPers("Test");
             EXPECT_TRUE(persons == c.Old || persons == c.New) << o.Name << " ended at " << ending << ": " << persons;
-            if (finished)
+            if (finished) {
                 EXPECT_EQ(persons, c.New) << o.Name;
-            for (const auto& name : ListFolder(DB()->RootPath))
-                if (name.rfind("Test_", 0) == 0)
+            }
+            for (const auto& name : ListFolder(DB()->RootPath)) {
+                if (name.rfind("Test_", 0) == 0) {
                     EXPECT_EQ(name.find('~'), std::string::npos) << o.Name << " ended at " << ending << " left " << name;
+                }
+            }
             if (finished)
                 break;
         }

@@ -72,9 +72,11 @@ TEST(ExportTable, NamesAreCompleteAndResolveInTheSharedLibrary)
     }
     void* lib = ::dlopen(TAVLO_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << ::dlerror();
-    for (const auto& e : table)
-        if (e.Function != nullptr)
+    for (const auto& e : table) {
+        if (e.Function != nullptr) {
             EXPECT_NE(::dlsym(lib, e.FunctionName), nullptr) << e.FunctionName;
+        }
+    }
     for (const char* direct : {"GClearPersonNameCache", "GDeleteFamily", "GFindFamilyByMembers", "GAssignChildToFamily",
                                "GSetMessageCallback", "GSetApplication", "GGetDeleteAtExitFiles"})
         EXPECT_NE(::dlsym(lib, direct), nullptr) << direct;

@@ -36,8 +36,9 @@ protected:
     int32_t Import(const std::string& path)
     {
         const int32_t r = GImpLoadFile(path.c_str(), 0);
-        if (r > 0)
+        if (r > 0) {
             EXPECT_EQ(GImpReplace("Imp", 0), 0);
+        }
         return r;
     }
 
@@ -242,8 +243,9 @@ TEST_F(ImportTest, EveryLineIsConvertedAndHoldsNoNulByte)
     EXPECT_EQ(exported.find('\0'), std::string::npos);
     EXPECT_NE(exported.find("Grüße"), std::string::npos);
     const std::string command = "iconv -f UTF-8 -t UTF-8 '" + out + "' > /dev/null 2>&1";
-    if (std::system("iconv --version > /dev/null 2>&1") == 0)
+    if (std::system("iconv --version > /dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(command.c_str()), 0);
+    }
 }
 
 TEST_F(ImportTest, PersonsWithoutLinesGoThroughExportAndBack)
