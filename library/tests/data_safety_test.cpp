@@ -292,11 +292,14 @@ TEST_F(DataSafetyOperations, FailingAnyWriteRenameOrLinkLeavesEveryFileAsItWas)
 
 TEST_F(DataSafetyOperations, ProcessEndingAtAnyFileOperationLeavesOldOrNewContent)
 {
-    // Persons of "Test" on disk before and after each operation.
+    // Persons of the data space that the operation writes, on disk before
+    // and after it.
     const struct {
         std::size_t Operation;
+        const char* Space;
         int32_t Old, New;
-    } cases[] = {{0, 3, 4}, {2, 3, 5}, {3, 3, 6}, {6, 3, 8}};
+    } cases[] = {{0, "Test", 3, 4},   {1, "Kopie", 2, 4}, {2, "Test", 3, 5},  {3, "Test", 3, 6},
+                 {4, "Kopie", 2, 3}, {5, "Kopie", 2, 3}, {6, "Test", 3, 8}};
     for (const auto& c : cases) {
         const TReplacingOperation o = Operations()[c.Operation];
         for (int ending = 1;; ++ending) {
@@ -320,14 +323,19 @@ TEST_F(DataSafetyOperations, ProcessEndingAtAnyFileOperationLeavesOldOrNewConten
             // What the parent holds in memory is of no account: the next load
             // reads the disk.
             DB()->Unload();
-            EXPECT_EQ(GDsSelect("Test"), 1) << o.Name << " ended at " << ending;
-            const int32_t persons = GDsCntPers("Test");
+            EXPECT_EQ(GDsSelect(c.Space), 1) << o.Name << " ended at " << ending;
+            const int32_t persons = GDsCntPers(c.Space);
             EXPECT_TRUE(persons == c.Old || persons == c.New) << o.Name << " ended at " << ending << ": " << persons;
             if (finished) {
                 EXPECT_EQ(persons, c.New) << o.Name;
             }
+            // The data space that was read from stays whole (a renamed one may
+            // be gone once the new name stands).
+            if (std::string(o.Name) != "rename") {
+                EXPECT_EQ(GDsSelect("Test"), 1) << o.Name << " ended at " << ending;
+            }
             for (const auto& name : ListFolder(DB()->RootPath)) {
-                if (name.rfind("Test_", 0) == 0) {
+                if (name.rfind(std::string(c.Space) + "_", 0) == 0 || name.rfind("Test_", 0) == 0) {
                     EXPECT_EQ(name.find('~'), std::string::npos) << o.Name << " ended at " << ending << " left " << name;
                 }
             }
