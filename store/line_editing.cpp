@@ -363,30 +363,32 @@ int32_t AppendFieldLines(TBlockIndex& blocks, TFieldIndex& fields, const TBlockR
     return firstIndex;
 }
 
+namespace {
+
+// The lines of a replaced text: the tag line with the trimmed text and its
+// continuations, or the bare tag line for an empty text.
+std::vector<TLineText> ReplacementTextLines(std::string_view tag, std::string_view text)
+{
+    const std::string_view trimmed = TrimView(text);
+    if (trimmed.empty())
+        return {{1, std::string(tag), std::string()}};
+    return TextLines(tag, trimmed, true);
+}
+
+} // namespace
+
 void ReplaceFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
                       TFieldRef& work, std::string_view tag, std::string_view text)
 {
-    const std::string_view trimmed = TrimView(text);
-    std::vector<TLineText> lines;
-    if (trimmed.empty())
-        lines.push_back({1, std::string(tag), std::string()});
-    else
-        lines = TextLines(tag, trimmed, true);
     // A text replaces its whole old group, continuation lines included.
     BlankFieldGroups(blocks, fields, block, tag);
-    AppendFieldLines(blocks, fields, block, lines, work);
+    AppendFieldLines(blocks, fields, block, ReplacementTextLines(tag, text), work);
 }
 
 void ReplaceFieldTextGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/,
                            const TBlockRef& block, TFieldRef& work, std::string_view tag, std::string_view text)
 {
-    const std::string_view trimmed = TrimView(text);
-    std::vector<TLineText> lines;
-    if (trimmed.empty())
-        lines.push_back({1, std::string(tag), std::string()});
-    else
-        lines = TextLines(tag, trimmed, true);
-    ReplaceGroupWith(blocks, fields, block, work, tag, lines, EGroupKind::Text);
+    ReplaceGroupWith(blocks, fields, block, work, tag, ReplacementTextLines(tag, text), EGroupKind::Text);
 }
 
 void AddFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,

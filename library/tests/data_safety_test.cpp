@@ -8,6 +8,7 @@
 #include "library/space_files.h"
 #include "library/tavlo_exports.h"
 #include "store/record_files.h"
+#include "store/tests/older_layout.h"
 #include "store/tests/store_fixture.h"
 
 #include "library/tests/library_fixture.h"
@@ -114,26 +115,10 @@ TEST_F(DataSafetyTest, ZeroFilledOlderLayoutIsConvertedNotOverwritten)
     // old files have them.
     const TSpace s = BuildSpace(Persons(7, "Alt"));
     ASSERT_EQ(s.BlockIndex.size(), 8u);
-    std::vector<T64BlockRef> blocks(s.BlockIndex.size());
-    std::vector<T64FieldRef> fields(s.FieldIndex.size());
-    std::memset(blocks.data(), 0, blocks.size() * sizeof(T64BlockRef));
-    std::memset(fields.data(), 0, fields.size() * sizeof(T64FieldRef));
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        blocks[i].BlockName.assign(s.BlockIndex[i].BlockName.view());
-        blocks[i].Adress.assign(s.BlockIndex[i].Adress.view());
-        blocks[i].FieldID = s.BlockIndex[i].FieldID;
-    }
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i].BlockID = s.FieldIndex[i].BlockID;
-        fields[i].FieldName.assign(s.FieldIndex[i].FieldName.view());
-        fields[i].Level = s.FieldIndex[i].Level;
-        fields[i].DataStr.assign(s.FieldIndex[i].DataStr.view());
-        fields[i].NextID = s.FieldIndex[i].NextID;
-    }
-    const std::string oldBlocks(reinterpret_cast<const char*>(blocks.data()), blocks.size() * sizeof(T64BlockRef));
-    const std::string oldFields(reinterpret_cast<const char*>(fields.data()), fields.size() * sizeof(T64FieldRef));
-    Write("Alt_BlockRef.Dat", oldBlocks);
-    Write("Alt_FieldRef.Dat", oldFields);
+    const TOlderPairBytes old = WriteOlderLayout<T64BlockRef, T64FieldRef>(DB()->RootPath, "Alt", s);
+    ASSERT_FALSE(old.Blocks.empty());
+    const std::string& oldBlocks = old.Blocks;
+    const std::string& oldFields = old.Fields;
 
     EXPECT_EQ(GDsSelect("Alt"), 1);
     EXPECT_EQ(GDsCntPers("Alt"), 7);

@@ -32,6 +32,15 @@ protected:
         return path;
     }
 
+    // Exports data space "Imp" and returns the file's bytes.
+    std::string ExportImp(const std::string& path)
+    {
+        std::string exported;
+        EXPECT_EQ(GSaveDBAsGedCom("Imp", path.c_str(), 1, 0), 0);
+        EXPECT_TRUE(ReadWholeFile(path, exported));
+        return exported;
+    }
+
     // Imports and loads the result as data space "Imp".
     int32_t Import(const std::string& path)
     {
@@ -237,9 +246,7 @@ TEST_F(ImportTest, EveryLineIsConvertedAndHoldsNoNulByte)
 
     // The export is UTF-8 that iconv reads.
     const std::string out = dir.File("out.ged");
-    ASSERT_EQ(GSaveDBAsGedCom("Imp", out.c_str(), 1, 0), 0);
-    std::string exported;
-    ASSERT_TRUE(ReadWholeFile(out, exported));
+    const std::string exported = ExportImp(out);
     EXPECT_EQ(exported.find('\0'), std::string::npos);
     EXPECT_NE(exported.find("Grüße"), std::string::npos);
     const std::string command = "iconv -f UTF-8 -t UTF-8 '" + out + "' > /dev/null 2>&1";
@@ -255,9 +262,7 @@ TEST_F(ImportTest, PersonsWithoutLinesGoThroughExportAndBack)
     ASSERT_EQ(GDsCntPers("Imp"), 3);
     const int32_t families = GDsCntFam("Imp");
     const std::string out = dir.File("out.ged");
-    ASSERT_EQ(GSaveDBAsGedCom("Imp", out.c_str(), 1, 0), 0);
-    std::string exported;
-    ASSERT_TRUE(ReadWholeFile(out, exported));
+    const std::string exported = ExportImp(out);
     EXPECT_NE(exported.find("0 @I2@ INDI\r\n"), std::string::npos);
     EXPECT_NE(exported.find("0 @I3@ INDI\r\n"), std::string::npos);
     EXPECT_NE(exported.find("1 WIFE @I2@"), std::string::npos);

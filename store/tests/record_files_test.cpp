@@ -3,6 +3,7 @@
 #include "store/block_index.h"
 #include "store/line_chain.h"
 #include "store/record_files.h"
+#include "store/tests/older_layout.h"
 #include "store/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -166,34 +167,6 @@ TEST(RecordFiles, MissingFileRaisesAndRandomBytesFail)
 
 namespace {
 
-// Writes a data space in the older layouts and returns the expected records.
-template <typename OldBlock, typename OldField>
-void WriteOldLayout(const std::string& root, const std::string& space, const TSpace& s)
-{
-    std::vector<OldBlock> blocks(s.BlockIndex.size());
-    std::vector<OldField> fields(s.FieldIndex.size());
-    // Unused bytes are zero, as in real old files: on the grid of the
-    // current layout they read as plausible short records.
-    std::memset(blocks.data(), 0, blocks.size() * sizeof(OldBlock));
-    std::memset(fields.data(), 0, fields.size() * sizeof(OldField));
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        blocks[i].BlockName.assign(s.BlockIndex[i].BlockName.view());
-        blocks[i].Adress.assign(s.BlockIndex[i].Adress.view());
-        blocks[i].FieldID = s.BlockIndex[i].FieldID;
-    }
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i].BlockID = s.FieldIndex[i].BlockID;
-        fields[i].FieldName.assign(s.FieldIndex[i].FieldName.view());
-        fields[i].Level = s.FieldIndex[i].Level;
-        fields[i].DataStr.assign(s.FieldIndex[i].DataStr.view());
-        fields[i].NextID = s.FieldIndex[i].NextID;
-    }
-    ASSERT_TRUE(WriteFileAtomically(BlockFilePath(root, space),
-                                    Bytes(blocks.data(), blocks.size() * sizeof(OldBlock))));
-    ASSERT_TRUE(WriteFileAtomically(FieldFilePath(root, space),
-                                    Bytes(fields.data(), fields.size() * sizeof(OldField))));
-}
-
 void ExpectSameRecords(const Loaded& l, const TSpace& s)
 {
     ASSERT_EQ(l.blocks.size(), s.BlockIndex.size());
@@ -260,9 +233,10 @@ TYPED_TEST(OlderLayout, IsConvertedKeepingNumbersAndTheOriginal)
         TSpace s = BuildSpace(SpaceWithCounts(c.Records, c.Lines));
         ASSERT_EQ(s.BlockIndex.size(), static_cast<std::size_t>(c.Records));
         ASSERT_EQ(s.FieldIndex.size(), static_cast<std::size_t>(c.Lines));
-        WriteOldLayout<Block, Field>(dir.Path(), "Old", s);
-        const std::string oldBlocks = ReadRaw(BlockFilePath(dir.Path(), "Old"));
-        const std::string oldFields = ReadRaw(FieldFilePath(dir.Path(), "Old"));
+        const TOlderPairBytes written = WriteOlderLayout<Block, Field>(dir.Path(), "Old", s);
+        const std::string& oldBlocks = written.Blocks;
+        const std::string& oldFields = written.Fields;
+        ASSERT_FALSE(oldBlocks.empty());
         if (c.Records == TypeParam::AmbiguousRecords) {
             // The current layout fits the sizes too; the full check decides.
             ASSERT_EQ(oldBlocks.size() % 84, 0u);
@@ -288,60 +262,54 @@ TYPED_TEST(OlderLayout, IsConvertedKeepingNumbersAndTheOriginal)
     }
 }
 
-TEST(RecordFiles, PairThatNoLayoutReadsFailsUntouched)
-{
-    TempFolder dir;
-    TSpace s = BuildSpace(SpaceWithCounts(8, 30));
-    // Sizes that fit no layout at all.
-    const std::string blocks = Bytes(s.BlockIndex.data(), s.BlockIndex.size() * 84) + std::string(52, '\0');
-    const std::string fields = Bytes(s.FieldIndex.data(), s.FieldIndex.size() * 224);
-    WriteRaw(BlockFilePath(dir.Path(), "N"), blocks);
-    WriteRaw(FieldFilePath(dir.Path(), "N"), fields);
-    Loaded l = Load(dir.Path(), "N");
-    EXPECT_EQ(l.blockResult, -1);
-    EXPECT_EQ(l.fieldResult, -1);
-    EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "N")), blocks);
-    EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "N")), fields);
-    EXPECT_FALSE(FileExists(BlockFilePath(dir.Path(), "N") + ".old"));
-}
-
 TEST(RecordFiles, DamagedLevelsNeverLoad)
 {
     TempFolder dir;
-    TSpace s = BuildSpace(kSmallSpace);
-    for (int32_t level : {INT32_MAX, INT32_MIN, 100, -2}) {
-        TSpace damaged = s;
-        damaged.FieldIndex[3].Level = level;
-        WriteRaw(BlockFilePath(dir.Path(), "L"), Bytes(damaged.BlockIndex.data(), damaged.BlockIndex.size() * 84));
-        WriteRaw(FieldFilePath(dir.Path(), "L"), Bytes(damaged.FieldIndex.data(), damaged.FieldIndex.size() * 224));
-        EXPECT_EQ(Load(dir.Path(), "L").fieldResult, -1) << level;
-    }
-    // 99 and the import's -1 for a line without a level number are levels.
-    for (int32_t level : {99, -1, 0}) {
-        TSpace fine = s;
-        fine.FieldIndex[3].Level = level;
-        WriteRaw(BlockFilePath(dir.Path(), "L"), Bytes(fine.BlockIndex.data(), fine.BlockIndex.size() * 84));
-        WriteRaw(FieldFilePath(dir.Path(), "L"), Bytes(fine.FieldIndex.data(), fine.FieldIndex.size() * 224));
-        EXPECT_EQ(Load(dir.Path(), "L").fieldResult, 0) << level;
+    const TSpace s = BuildSpace(kSmallSpace);
+    // 0 to 99, and the import's -1 for a line without a level number, are
+    // levels; anything else is damage.
+    const struct {
+        int32_t Level;
+        int32_t Result;
+    } cases[] = {{INT32_MAX, -1}, {INT32_MIN, -1}, {100, -1}, {-2, -1}, {99, 0}, {-1, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        TSpace space = s;
+        space.FieldIndex[3].Level = c.Level;
+        WriteRaw(BlockFilePath(dir.Path(), "L"), Bytes(space.BlockIndex.data(), space.BlockIndex.size() * 84));
+        WriteRaw(FieldFilePath(dir.Path(), "L"), Bytes(space.FieldIndex.data(), space.FieldIndex.size() * 224));
+        EXPECT_EQ(Load(dir.Path(), "L").fieldResult, c.Result) << c.Level;
     }
 }
 
-TEST(RecordFiles, DamagedCurrentFileIsNeverConverted)
+TEST(RecordFiles, PairThatNoLayoutReadsFailsUntouched)
 {
     TempFolder dir;
-    TSpace s = BuildSpace(kSmallSpace);
-    std::string blocks = Bytes(s.BlockIndex.data(), s.BlockIndex.size() * 84);
-    std::string fields = Bytes(s.FieldIndex.data(), s.FieldIndex.size() * 224);
-    blocks[84] = static_cast<char>(200);  // tag length of record 1
-    fields[224 + 4] = static_cast<char>(99); // tag length of line 1
-    WriteRaw(BlockFilePath(dir.Path(), "D"), blocks);
-    WriteRaw(FieldFilePath(dir.Path(), "D"), fields);
-    Loaded l = Load(dir.Path(), "D");
-    EXPECT_EQ(l.blockResult, -1);
-    EXPECT_EQ(l.fieldResult, -1);
-    EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "D")), blocks);
-    EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "D")), fields);
-    EXPECT_FALSE(FileExists(BlockFilePath(dir.Path(), "D") + ".old"));
+    const TSpace small = BuildSpace(kSmallSpace);
+    const TSpace eight = BuildSpace(SpaceWithCounts(8, 30));
+    std::string damagedBlocks = Bytes(small.BlockIndex.data(), small.BlockIndex.size() * 84);
+    std::string damagedFields = Bytes(small.FieldIndex.data(), small.FieldIndex.size() * 224);
+    damagedBlocks[84] = static_cast<char>(200);     // tag length of record 1
+    damagedFields[224 + 4] = static_cast<char>(99); // tag length of line 1
+    const struct {
+        const char* What;
+        std::string Blocks, Fields;
+    } cases[] = {
+        // A current file with a damaged byte is never converted.
+        {"damaged tag lengths", damagedBlocks, damagedFields},
+        // Sizes that fit no layout at all.
+        {"no layout fits", Bytes(eight.BlockIndex.data(), eight.BlockIndex.size() * 84) + std::string(52, '\0'),
+         Bytes(eight.FieldIndex.data(), eight.FieldIndex.size() * 224)},
+    };
+    for (const auto& c : cases) {
+        WriteRaw(BlockFilePath(dir.Path(), "D"), c.Blocks);
+        WriteRaw(FieldFilePath(dir.Path(), "D"), c.Fields);
+        Loaded l = Load(dir.Path(), "D");
+        EXPECT_EQ(l.blockResult, -1) << c.What;
+        EXPECT_EQ(l.fieldResult, -1) << c.What;
+        EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "D")), c.Blocks) << c.What;
+        EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "D")), c.Fields) << c.What;
+        EXPECT_FALSE(FileExists(BlockFilePath(dir.Path(), "D") + ".old")) << c.What;
+    }
 }
 
 TEST(RecordFiles, DamagedLengthByteNeverReadsPastTheField)
