@@ -57,7 +57,7 @@ TEST(ReadmeProgram, CompilesAndImportsCountsAndExports)
     const std::string library = TAVLO_LIBRARY_FILE;
     const std::string libraryDir = std::filesystem::path(library).parent_path().string();
     int status = 0;
-    std::string compile = "cc -std=c11 -Wall -Wextra -Werror -I";
+    std::string compile = "cc " TAVLO_C_BUILD_FLAGS " -std=c11 -Wall -Wextra -Werror -I";
     compile.append(Quoted(TAVLO_SOURCE_DIR)).append(" ").append(Quoted(dir.File("example.c")));
     compile.append(" ").append(Quoted(library)).append(" -Wl,-rpath,").append(Quoted(libraryDir));
     compile.append(" -o ").append(Quoted(dir.File("example"))).append(" 2>&1");
