@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sys/stat.h>
@@ -212,20 +213,31 @@ struct TReplacingOperation {
 
 class DataSafetyOperations : public DataSafetyTest {
 protected:
-    // "Test" holds 3 persons on disk and one more unsaved in memory.
+    // "Test" holds 3 persons on disk and one more unsaved in memory. The files
+    // are made once and copied into a fresh folder for every run (plain
+    // copies: the runs test the operations' flushing, not the set-up's).
     void Prepare()
     {
+        if (template_.empty()) {
+            UseFreshFolder();
+            template_ = DB()->RootPath;
+            WriteSpaceHere("Test", Persons(3, "Alt"));
+            WriteSpaceHere("Kopie", Persons(2, "Kopie"));
+            WriteSpaceHere("Quelle", Persons(4, "Quelle", 10));
+            WriteSpaceHere("Sicherung", Persons(6, "Sicherung"));
+            ASSERT_GT(GImpLoadFile(Write("neu.ged", GedcomFile(5)).c_str(), 0), 0);
+        }
         UseFreshFolder();
-        WriteSpaceHere("Test", Persons(3, "Alt"));
-        WriteSpaceHere("Kopie", Persons(2, "Kopie"));
-        WriteSpaceHere("Quelle", Persons(4, "Quelle", 10));
-        WriteSpaceHere("Sicherung", Persons(6, "Sicherung"));
-        ASSERT_GT(GImpLoadFile(Write("neu.ged", GedcomFile(5)).c_str(), 0), 0);
+        std::filesystem::copy(template_, DB()->RootPath);
         ASSERT_TRUE(LoadAlways(*DB(), "Test"));
         char reply[64] = {};
         ASSERT_GE(GCreatePerson("Test", "Neu", "Person", "M", reply, sizeof reply), 0);
     }
 
+private:
+    std::string template_;
+
+protected:
     static std::vector<TReplacingOperation> Operations()
     {
         return {
