@@ -191,11 +191,9 @@ int32_t WriteArrayFile(const std::string& path, const Array& array)
 
 template <typename Old>
 int32_t LoadOldBlocks(std::vector<Old>& blocks, int32_t& firstPersBlock, int32_t& firstFamBlock,
-                      int32_t& lastPersBlock, TBlockIDX& idx, const std::string& rootPath,
-                      const std::string& spaceName, unsigned maxTagLen)
+                      int32_t& lastPersBlock, TBlockIDX& idx, const std::string& path, unsigned maxTagLen)
 {
     try {
-        const std::string path = BlockFilePath(rootPath, spaceName);
         return ReadBlocks(path, blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx, maxTagLen) ? 0 : -1;
     } catch (...) {
         return -1;
@@ -203,11 +201,10 @@ int32_t LoadOldBlocks(std::vector<Old>& blocks, int32_t& firstPersBlock, int32_t
 }
 
 template <typename Old>
-int32_t LoadOldFields(std::vector<Old>& fields, const std::string& rootPath, const std::string& spaceName,
-                      int32_t& lineCount, unsigned maxTagLen)
+int32_t LoadOldFields(std::vector<Old>& fields, const std::string& path, int32_t& lineCount, unsigned maxTagLen)
 {
     try {
-        return ReadFields(FieldFilePath(rootPath, spaceName), fields, lineCount, maxTagLen) ? 0 : -1;
+        return ReadFields(path, fields, lineCount, maxTagLen) ? 0 : -1;
     } catch (...) {
         return -1;
     }
@@ -219,26 +216,28 @@ int32_t LoadT64BlockIndex(T64BlockIndex& blocks, int32_t& firstPersBlock, int32_
                           int32_t& lastPersBlock, TBlockIDX& idx, const std::string& rootPath,
                           const std::string& spaceName)
 {
-    return LoadOldBlocks(blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx, rootPath, spaceName, 13);
+    return LoadOldBlocks(blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx,
+                         BlockFilePath(rootPath, spaceName), 13);
 }
 
 int32_t LoadT63BlockIndex(T63BlockIndex& blocks, int32_t& firstPersBlock, int32_t& firstFamBlock,
                           int32_t& lastPersBlock, TBlockIDX& idx, const std::string& rootPath,
                           const std::string& spaceName)
 {
-    return LoadOldBlocks(blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx, rootPath, spaceName, 9);
+    return LoadOldBlocks(blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx,
+                         BlockFilePath(rootPath, spaceName), 9);
 }
 
 int32_t LoadT64FieldIndex(T64FieldIndex& fields, const std::string& rootPath, const std::string& spaceName,
                           int32_t& lineCount)
 {
-    return LoadOldFields(fields, rootPath, spaceName, lineCount, 13);
+    return LoadOldFields(fields, FieldFilePath(rootPath, spaceName), lineCount, 13);
 }
 
 int32_t LoadT63FieldIndex(T63FieldIndex& fields, const std::string& rootPath, const std::string& spaceName,
                           int32_t& lineCount)
 {
-    return LoadOldFields(fields, rootPath, spaceName, lineCount, 9);
+    return LoadOldFields(fields, FieldFilePath(rootPath, spaceName), lineCount, 9);
 }
 
 namespace {
@@ -339,15 +338,15 @@ ELayout ChooseLayout(const std::string& blockPath, const std::string& fieldPath)
 
 // Reads an older pair and converts it in memory; false when it does not read.
 template <typename OldBlocks, typename OldFields>
-bool ReadOlderPair(const std::string& rootPath, const std::string& spaceName, unsigned maxTagLen,
+bool ReadOlderPair(const std::string& blockPath, const std::string& fieldPath, unsigned maxTagLen,
                    TBlockIndex& blocks, TFieldIndex& fields)
 {
     OldBlocks oldBlocks;
     OldFields oldFields;
     int32_t a = 0, b = 0, c = 0, lines = 0;
     TBlockIDX idx;
-    if (LoadOldBlocks(oldBlocks, a, b, c, idx, rootPath, spaceName, maxTagLen) != 0 ||
-        LoadOldFields(oldFields, rootPath, spaceName, lines, maxTagLen) != 0)
+    if (LoadOldBlocks(oldBlocks, a, b, c, idx, blockPath, maxTagLen) != 0 ||
+        LoadOldFields(oldFields, fieldPath, lines, maxTagLen) != 0)
         return false;
     blocks.resize(oldBlocks.size());
     for (std::size_t i = 0; i < oldBlocks.size(); ++i)
@@ -361,13 +360,21 @@ bool ReadOlderPair(const std::string& rootPath, const std::string& spaceName, un
 // Converts an older pair into the current layout on disk: the originals stay
 // beside it (".old"), and the converted pair replaces them together, so a
 // crash leaves either the old pair or the converted one.
+// Reads a pair of an older layout from any two paths, converted.
+bool ReadOlderPair(ELayout layout, const std::string& blockPath, const std::string& fieldPath, TBlockIndex& blocks,
+                   TFieldIndex& fields)
+{
+    return layout == ELayout::T64
+               ? ReadOlderPair<T64BlockIndex, T64FieldIndex>(blockPath, fieldPath, 13, blocks, fields)
+               : ReadOlderPair<T63BlockIndex, T63FieldIndex>(blockPath, fieldPath, 9, blocks, fields);
+}
+
 bool ConvertOlderPair(const std::string& rootPath, const std::string& spaceName, ELayout layout)
 {
     TBlockIndex blocks;
     TFieldIndex fields;
-    const bool read = layout == ELayout::T64
-                          ? ReadOlderPair<T64BlockIndex, T64FieldIndex>(rootPath, spaceName, 13, blocks, fields)
-                          : ReadOlderPair<T63BlockIndex, T63FieldIndex>(rootPath, spaceName, 9, blocks, fields);
+    const bool read =
+        ReadOlderPair(layout, BlockFilePath(rootPath, spaceName), FieldFilePath(rootPath, spaceName), blocks, fields);
     if (!read)
         return false;
     const std::string blockPath = BlockFilePath(rootPath, spaceName);
@@ -422,22 +429,17 @@ int32_t LoadPairFromFiles(const std::string& blockPath, const std::string& field
                           TFieldIndex& fields)
 {
     try {
-        switch (ChooseLayout(blockPath, fieldPath)) {
-        case ELayout::Current: {
-            int32_t a = 0, b = 0, c = 0, lines = 0;
-            TBlockIDX idx;
-            return ReadBlocks(blockPath, blocks, a, b, c, idx, 13) && ReadFields(fieldPath, fields, lines, 13) ? 0
-                                                                                                                : -1;
-        }
-        case ELayout::T64:
-        case ELayout::T63:
-            // Older backups are not restored: they would need their own conversion.
-        case ELayout::None:
-            break;
-        }
+        const ELayout layout = ChooseLayout(blockPath, fieldPath);
+        if (layout == ELayout::None)
+            return -1;
+        if (layout != ELayout::Current)
+            return ReadOlderPair(layout, blockPath, fieldPath, blocks, fields) ? 0 : -1;
+        int32_t a = 0, b = 0, c = 0, lines = 0;
+        TBlockIDX idx;
+        return ReadBlocks(blockPath, blocks, a, b, c, idx, 13) && ReadFields(fieldPath, fields, lines, 13) ? 0 : -1;
     } catch (const EInOutError&) {
+        return -1;
     }
-    return -1;
 }
 int32_t WriteBlockIndexFile(const std::string& path, const TBlockIndex& blocks)
 {

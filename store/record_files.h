@@ -59,8 +59,8 @@ int32_t CommitPairFiles(const std::string& fieldPath, const std::string& blockPa
 // (the old pair stands). Every load of a pair runs this first.
 void RecoverPairFiles(const std::string& fieldPath, const std::string& blockPath);
 
-// Loads a pair of files of the current layout from any two paths, with the
-// checks of every load, without changing them; 0 or -1.
+// Loads a pair of files from any two paths, with the checks of every load
+// (an older layout converted in memory), without changing them; 0 or -1.
 int32_t LoadPairFromFiles(const std::string& blockPath, const std::string& fieldPath, TBlockIndex& blocks,
                           TFieldIndex& fields);
 

@@ -360,3 +360,19 @@ TEST_F(DataSafetyTest, FailedSaveAsKeepsNameRecordsAndChangeMark)
     EXPECT_EQ(GSaveDB("Test", dir.Path().c_str(), "Test"), 0);
     EXPECT_EQ(GIsDBChanged("Test"), 1);
 }
+
+TEST_F(DataSafetyTest, BackupInAnOlderLayoutIsRestoredConverted)
+{
+    LoadSpace("Test", Persons(5, "Alt"));
+    TempFolder backups;
+    const TSpace old = BuildSpace(Persons(2, "Sicherung"));
+    const TOlderPairBytes written = WriteOlderLayout<T63BlockRef, T63FieldRef>(backups.Path(), "b", old);
+    ASSERT_FALSE(written.Blocks.empty());
+    EXPECT_EQ(GImpLoadBackUpFile("Test", BlockFilePath(backups.Path(), "b").c_str(),
+                                 FieldFilePath(backups.Path(), "b").c_str()),
+              1);
+    EXPECT_EQ(GDsCntPers("Test"), 2);
+    EXPECT_EQ(FileSizeOf(BlockFilePath(dir.Path(), "Test")), static_cast<long long>(old.BlockIndex.size() * 84));
+    // The backup itself is left as it was.
+    EXPECT_FALSE(FileExists(BlockFilePath(backups.Path(), "b") + ".old"));
+}
