@@ -1,0 +1,162 @@
+// The binding: the one object through which every window, dialog and shared
+// helper reaches the database library. Each method wraps one export (or a
+// short run of them) and turns the flat call into one that suits a window:
+// UTF-8 texts instead of text pointers, string lists and shared records
+// instead of reply buffers, Booleans instead of result numbers.
+//
+// Every wrapper works in the frame of services/wrapper_frame.h: the busy
+// cursor around the call, a refusal while another export runs, and a second
+// call when a reply did not fit its buffer. A refused or failed export never
+// raises; the wrapper reports it by its result and leaves the caller's list
+// as it was. Only a reply piece that should be a number and is none raises
+// EConvertError (core/convert_error.h), after the cursor has been restored.
+//
+// Lists are supplied and owned by the caller; the wrappers add to them and
+// never clear them.
+#pragma once
+
+#include "core/shared_records.h"
+#include "services/library_exports.h"
+#include "services/wrapper_frame.h"
+
+#include <cstdint>
+#include <string>
+
+class QObject;
+
+namespace tavlo {
+
+class TTavloImport {
+public:
+    // The real library behind every export; tests hand in a table with fakes.
+    explicit TTavloImport(const TTavloExports& exports = TTavloExports{});
+
+    // The exports the wrappers call.
+    TTavloExports& Exports() { return exports_; }
+
+    // Set by Init; the main window passes the application object. Nothing in
+    // the binding reads it.
+    QObject* Owner = nullptr;
+
+    // ---- Start, end and the current data space (no busy cursor) ----------
+
+    // Starts the library, installs the program's display for the errors the
+    // library catches and the message pump the long exports use. True when
+    // the library answers 0.
+    bool Init(const std::string& path, QObject* owner);
+    // Points the library at the database folder (with its trailing "/").
+    bool Database(const std::string& folder);
+    void FreeDatabase();
+    // Makes the next person list be built afresh; false only when the call
+    // failed.
+    bool ClearPersonNameCache();
+    // The current data space: the first argument of every data-space export.
+    std::string GetDataSpace() const;
+    // Makes the name the current data space (also when the library does not
+    // know it) and selects it. readOnly becomes true when the data space was
+    // written by a newer program version; the result is then false as well.
+    // Callers pass the program's SpaceIsReadOnly.
+    bool DsSelect(const std::string& name, bool& readOnly);
+
+    // ---- Data spaces --------------------------------------------------------
+
+    bool DsCreate(const std::string& name, const std::string& title, const std::string& submitterName,
+                  const std::string& submitterAddress, const std::string& submitterNote);
+    // Rewrites the header of the current data space, stamped with the current
+    // date and time; number: the character-set choice (GedComFileFormat).
+    bool DsChangeHead(const std::string& title, const std::string& submitterName,
+                      const std::string& submitterAddress, const std::string& submitterNote, int32_t number);
+    // Stamps the header with the current date and time.
+    bool DsChangeHeadTime();
+    // Without busy cursor: the highest record number, the counts as decimal
+    // texts ("-1" on failure), the first IDs, the field dump "FieldVal.vgr".
+    int32_t DsCntDB();
+    std::string DsCntPers();
+    std::string DsCntFam();
+    int32_t DsFirstPersID();
+    int32_t DsFirstFamID();
+    int32_t DsDumpFieldValues();
+    // Header texts; "" on failure. The source and submitter texts get CR LF
+    // line breaks with at most one empty line in a row.
+    std::string DsGetTitle();
+    std::string DsGetTm();
+    std::string DsGetSour();
+    std::string DsGetSubm();
+    std::string DsGetSubMitterNote();
+    // Adds the names of the data spaces of the database folder.
+    bool DsGet(TStringObjectList& list);
+    // On success the current data space becomes the new name or the copy.
+    bool DsRename(const std::string& oldName, const std::string& newName);
+    bool DsDublicate(const std::string& name, const std::string& copyName);
+
+    // ---- Lists --------------------------------------------------------------
+
+    // Surnames (sex code 0 all, 1 male, 2 female, 3 undetermined, 4 diverse)
+    // and places (event code 0 any, 1 birth ... 6 divorce).
+    bool GetNames(TStringObjectList& list, int32_t sexCode);
+    bool GetPlaces(TStringObjectList& list, int32_t eventCode);
+    // Add the IDs, as decimal texts, of the persons with that surname or with
+    // an event at that place, in the library's order.
+    bool GetPersIdsByName(const std::string& name, TStringObjectList& list, int32_t sexCode);
+    bool GetPersIdsByPlace(const std::string& place, TStringObjectList& list, int32_t eventCode);
+    // One entry per person: the caption (surname first, life dates, "#ID "
+    // in front when withIDs) with the person ID as the entry's object.
+    // sex: 0 any, 1 "M", 2 "F", 3 "X". Year bounds below 1 take every person.
+    bool GetAllPersonsName(TStringObjectList& list, uint8_t sex, int32_t yearFrom, int32_t yearTo, bool withIDs);
+    // Renames a place in the whole data space; the number of lines changed.
+    int32_t ChangePlaces(const std::string& oldPlace, const std::string& newPlace);
+    int32_t DeleteFamily(int32_t famId);
+
+    // ---- Saving, backups and exchange ------------------------------------------
+
+    // Stamps the header time, then saves the current data space into the
+    // folder; failed becomes the opposite of the result.
+    bool SaveDB(const std::string& folder, bool& failed);
+    // A dated backup pair in the folder; prune thins out older ones.
+    bool BackUpDB(const std::string& folder, bool prune);
+    // True while the current data space has unsaved changes (and whenever the
+    // library cannot be asked, so that no close skips the save question).
+    bool IsDBChanged();
+    int32_t DBFieldRecords();
+    bool ImpLoadBackUpFile(const std::string& blockFile, const std::string& fieldFile);
+    // Callers pass reduceMarriages false and the setting GedComFileFormat.
+    bool SaveDBAsGedCom(const std::string& fileName, bool reduceMarriages, int32_t format);
+    // The persons are the objects of the list's entries.
+    bool SavePersonsAsGedCom(const std::string& fileName, const TStringObjectList& persons, bool reduceMarriages,
+                             int32_t format);
+    // Reads a GEDCOM file into the import data space "_import_"; an import
+    // of no lines counts as failure, ImpErrLineNo then tells the line.
+    bool ImpLoadFile(const std::string& fileName, bool flag);
+    int32_t ImpErrLineNo();
+    // Puts the import data space in place of the current data space, of
+    // "GTemp" or of "GGedComTemp"; the last two are then selected, and the
+    // files of "GGedComTemp" are kept in DeleteAtExitBlockRefFile and
+    // DeleteAtExitFieldRefFile for deletion at the end of the program.
+    bool ImpReplace();
+    bool ImpReplaceTemp();
+    bool ImpReplaceGedComTemp();
+    bool ImpMergeSpaces(const std::string& target, const std::string& source);
+    // The library asks the callback about every person of the source.
+    bool ImpMergeSpacesEX(const std::string& target, const std::string& source, TavloMergeCallback callback);
+    // The library has no such import: always false.
+    bool SynImport(const std::string& fileName);
+
+private:
+    void SetDataSpace(const std::string& name);
+    // A header text of the current data space, as the library gives it.
+    std::string ReadHeaderText(decltype(&::GDsGetTitle) getter);
+    bool ImpReplaceAndSelect(const char* space, int32_t rememberForDeletion);
+
+    TTavloExports exports_;
+    std::string DataSpace;
+    // Kept once a larger buffer was needed, so that the library's person-list
+    // cache, whose key holds the buffer size, is hit by the next call.
+    int32_t AllPersonsBufferSize = WholeSpaceBufferSize;
+    int32_t AllFamiliesBufferSize = WholeSpaceBufferSize;
+};
+
+// The one binding object of the program: made by the main window at its
+// start-up and never released.
+extern TTavloImport* TavloImport;
+
+} // namespace tavlo
