@@ -26,11 +26,8 @@ bool Prepare()
     static int state = 0;
     if (state != 0)
         return state > 0;
-    const char* env = std::getenv("TAVLO_BENCH_GEDCOM");
-    const std::string file = env ? env : tavlo::bench::GeneratedGedcomFile(100000);
-    std::string folder = (std::filesystem::temp_directory_path() / "tavlo-binding-bench-XXXXXX").string();
-    ::mkdtemp(folder.data());
-    folder += "/";
+    const std::string file = tavlo::bench::BenchGedcomFile(100000);
+    const std::string folder = tavlo::bench::NewBenchFolder("tavlo-binding-bench");
     tavlo::TTavloImport& binding = Binding();
     binding.Init(".", nullptr);
     binding.Database(folder);

@@ -75,10 +75,7 @@ bool TTavloImport::Init(const std::string& path, QObject* owner)
 
 bool TTavloImport::Database(const std::string& folder)
 {
-    TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);
-    if (!frame.Allowed())
-        return false;
-    return CallExport([&] { return exports_.GDatabase(folder.c_str(), "", "", ""); }) == 0;
+    return CallQuiet([&] { return exports_.GDatabase(folder.c_str(), "", "", ""); }) == 0;
 }
 
 void TTavloImport::FreeDatabase()
@@ -128,23 +125,16 @@ bool TTavloImport::DsSelect(const std::string& name, bool& readOnly)
 bool TTavloImport::DsCreate(const std::string& name, const std::string& title, const std::string& submitterName,
                             const std::string& submitterAddress, const std::string& submitterNote)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
-    return CallExport([&] {
-               return exports_.GDsCreate(name.c_str(), title.c_str(), submitterName.c_str(),
-                                         submitterAddress.c_str(), submitterNote.c_str());
+    return CallWrapper([&] {
+               return exports_.GDsCreate(name.c_str(), title.c_str(), submitterName.c_str(), submitterAddress.c_str(),
+                                         submitterNote.c_str());
            }) >= 0;
 }
 
 bool TTavloImport::DsChangeHead(const std::string& title, const std::string& submitterName,
-                                const std::string& submitterAddress, const std::string& submitterNote,
-                                int32_t number)
+                                const std::string& submitterAddress, const std::string& submitterNote, int32_t number)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
-    return CallExport([&] {
+    return CallWrapper([&] {
                return exports_.GDsChangeHead(DataSpace.c_str(), title.c_str(), submitterName.c_str(),
                                              submitterAddress.c_str(), submitterNote.c_str(), Now(), number);
            }) >= 0;
@@ -152,69 +142,47 @@ bool TTavloImport::DsChangeHead(const std::string& title, const std::string& sub
 
 bool TTavloImport::DsChangeHeadTime()
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
-    return CallExport([&] { return exports_.GDsChangeHeadTime(DataSpace.c_str(), Now()); }) >= 0;
+    return CallWrapper([&] { return exports_.GDsChangeHeadTime(DataSpace.c_str(), Now()); }) >= 0;
 }
 
 int32_t TTavloImport::DsCntDB()
 {
-    TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);
-    if (!frame.Allowed())
-        return -1;
-    return CallExport([&] { return exports_.GDsCntDB(DataSpace.c_str()); });
+    return CallQuiet([&] { return exports_.GDsCntDB(DataSpace.c_str()); });
 }
 
 std::string TTavloImport::DsCntPers()
 {
-    TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);
-    if (!frame.Allowed())
-        return "-1";
-    return std::to_string(CallExport([&] { return exports_.GDsCntPers(DataSpace.c_str()); }));
+    return std::to_string(CallQuiet([&] { return exports_.GDsCntPers(DataSpace.c_str()); }));
 }
 
 std::string TTavloImport::DsCntFam()
 {
-    TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);
-    if (!frame.Allowed())
-        return "-1";
-    return std::to_string(CallExport([&] { return exports_.GDsCntFam(DataSpace.c_str()); }));
+    return std::to_string(CallQuiet([&] { return exports_.GDsCntFam(DataSpace.c_str()); }));
 }
 
 int32_t TTavloImport::DsFirstPersID()
 {
-    TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);
-    if (!frame.Allowed())
-        return -1;
-    return CallExport([&] { return exports_.GDsFirstPersID(DataSpace.c_str()); });
+    return CallQuiet([&] { return exports_.GDsFirstPersID(DataSpace.c_str()); });
 }
 
 int32_t TTavloImport::DsFirstFamID()
 {
-    TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);
-    if (!frame.Allowed())
-        return -1;
-    return CallExport([&] { return exports_.GDsFirstFamID(DataSpace.c_str()); });
+    return CallQuiet([&] { return exports_.GDsFirstFamID(DataSpace.c_str()); });
 }
 
 int32_t TTavloImport::DsDumpFieldValues()
 {
-    TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);
-    if (!frame.Allowed())
-        return -1;
-    return CallExport([&] { return exports_.GDsDumpFieldValues(DataSpace.c_str(), "FieldVal.vgr"); });
+    return CallQuiet([&] { return exports_.GDsDumpFieldValues(DataSpace.c_str(), "FieldVal.vgr"); });
 }
 
 std::string TTavloImport::ReadHeaderText(decltype(&::GDsGetTitle) getter)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return {};
-    TReplyBuffer buffer(RecordBufferSize);
-    const int32_t r = ReadReply(buffer, EReplyLength::SingleText,
-                                [&](char* data, int32_t size) { return getter(DataSpace.c_str(), data, size); });
-    return r >= 0 ? std::string(buffer.Text()) : std::string();
+    std::string text;
+    ReadWrapper(
+        RecordBufferSize, EReplyLength::SingleText,
+        [&](char* data, int32_t size) { return getter(DataSpace.c_str(), data, size); },
+        [&](std::string_view reply) { text = reply; });
+    return text;
 }
 
 std::string TTavloImport::DsGetTitle()
@@ -244,17 +212,11 @@ std::string TTavloImport::DsGetSubMitterNote()
 
 bool TTavloImport::DsGet(TStringObjectList& list)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
-    TReplyBuffer buffer(RecordBufferSize);
     // The list of data spaces is not tied to one: no name goes with it.
-    const int32_t r = ReadReply(buffer, EReplyLength::Unknown,
-                                [&](char* data, int32_t size) { return exports_.GDsGet(nullptr, data, size); });
-    if (r < 0)
-        return false;
-    AddByListRule(buffer.Text(), list);
-    return true;
+    return ReadWrapper(
+        RecordBufferSize, EReplyLength::Unknown,
+        [&](char* data, int32_t size) { return exports_.GDsGet(nullptr, data, size); },
+        [&](std::string_view reply) { AddByListRule(reply, list); });
 }
 
 bool TTavloImport::DsRename(const std::string& oldName, const std::string& newName)
@@ -283,32 +245,18 @@ bool TTavloImport::DsDublicate(const std::string& name, const std::string& copyN
 
 bool TTavloImport::GetNames(TStringObjectList& list, int32_t sexCode)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
-    TReplyBuffer buffer(ListBufferSize);
-    const int32_t r = ReadReply(buffer, EReplyLength::Measured, [&](char* data, int32_t size) {
-        return exports_.GGetNames(DataSpace.c_str(), data, size, sexCode);
-    });
-    if (r < 0)
-        return false;
-    AddByListRule(buffer.Text(), list);
-    return true;
+    return ReadWrapper(
+        ListBufferSize, EReplyLength::Measured,
+        [&](char* data, int32_t size) { return exports_.GGetNames(DataSpace.c_str(), data, size, sexCode); },
+        [&](std::string_view reply) { AddByListRule(reply, list); });
 }
 
 bool TTavloImport::GetPlaces(TStringObjectList& list, int32_t eventCode)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
-    TReplyBuffer buffer(ListBufferSize);
-    const int32_t r = ReadReply(buffer, EReplyLength::Measured, [&](char* data, int32_t size) {
-        return exports_.GGetPlaces(DataSpace.c_str(), data, size, eventCode);
-    });
-    if (r < 0)
-        return false;
-    AddByListRule(buffer.Text(), list);
-    return true;
+    return ReadWrapper(
+        ListBufferSize, EReplyLength::Measured,
+        [&](char* data, int32_t size) { return exports_.GGetPlaces(DataSpace.c_str(), data, size, eventCode); },
+        [&](std::string_view reply) { AddByListRule(reply, list); });
 }
 
 namespace {
@@ -327,32 +275,22 @@ void AddSearchIds(std::string_view reply, TStringObjectList& list)
 
 bool TTavloImport::GetPersIdsByName(const std::string& name, TStringObjectList& list, int32_t sexCode)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
-    TReplyBuffer buffer(RecordBufferSize);
-    const int32_t r = ReadReply(buffer, EReplyLength::Measured, [&](char* data, int32_t size) {
-        return exports_.GGetPersIdsByName(DataSpace.c_str(), name.c_str(), data, size, sexCode);
-    });
-    if (r < 0)
-        return false;
-    AddSearchIds(buffer.Text(), list);
-    return true;
+    return ReadWrapper(
+        RecordBufferSize, EReplyLength::Measured,
+        [&](char* data, int32_t size) {
+            return exports_.GGetPersIdsByName(DataSpace.c_str(), name.c_str(), data, size, sexCode);
+        },
+        [&](std::string_view reply) { AddSearchIds(reply, list); });
 }
 
 bool TTavloImport::GetPersIdsByPlace(const std::string& place, TStringObjectList& list, int32_t eventCode)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
-    TReplyBuffer buffer(RecordBufferSize);
-    const int32_t r = ReadReply(buffer, EReplyLength::Measured, [&](char* data, int32_t size) {
-        return exports_.GGetPersIdsByPlace(DataSpace.c_str(), place.c_str(), data, size, eventCode);
-    });
-    if (r < 0)
-        return false;
-    AddSearchIds(buffer.Text(), list);
-    return true;
+    return ReadWrapper(
+        RecordBufferSize, EReplyLength::Measured,
+        [&](char* data, int32_t size) {
+            return exports_.GGetPersIdsByPlace(DataSpace.c_str(), place.c_str(), data, size, eventCode);
+        },
+        [&](std::string_view reply) { AddSearchIds(reply, list); });
 }
 
 bool TTavloImport::GetAllPersonsName(TStringObjectList& list, uint8_t sex, int32_t yearFrom, int32_t yearTo,
@@ -385,18 +323,12 @@ bool TTavloImport::GetAllPersonsName(TStringObjectList& list, uint8_t sex, int32
 
 int32_t TTavloImport::ChangePlaces(const std::string& oldPlace, const std::string& newPlace)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return -1;
-    return CallExport([&] { return exports_.GChangePlaces(DataSpace.c_str(), oldPlace.c_str(), newPlace.c_str()); });
+    return CallWrapper([&] { return exports_.GChangePlaces(DataSpace.c_str(), oldPlace.c_str(), newPlace.c_str()); });
 }
 
 int32_t TTavloImport::DeleteFamily(int32_t famId)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return -1;
-    return CallExport([&] { return exports_.GDeleteFamily(famId, DataSpace.c_str()); });
+    return CallWrapper([&] { return exports_.GDeleteFamily(famId, DataSpace.c_str()); });
 }
 
 // ---- Saving, backups and exchange ----------------------------------------------------
@@ -416,47 +348,31 @@ bool TTavloImport::SaveDB(const std::string& folder, bool& failed)
 
 bool TTavloImport::BackUpDB(const std::string& folder, bool prune)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
-    return CallExport([&] {
-               return exports_.GBackUpDB(DataSpace.c_str(), folder.c_str(), Flag(prune), MessagePump());
-           }) >= 0;
+    return CallWrapper(
+               [&] { return exports_.GBackUpDB(DataSpace.c_str(), folder.c_str(), Flag(prune), MessagePump()); }) >= 0;
 }
 
 bool TTavloImport::IsDBChanged()
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return true;
-    return CallExport([&] { return exports_.GIsDBChanged(DataSpace.c_str()); }) <= 0;
+    return CallWrapper([&] { return exports_.GIsDBChanged(DataSpace.c_str()); }) <= 0;
 }
 
 int32_t TTavloImport::DBFieldRecords()
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return -1;
-    return CallExport([&] { return exports_.GDBFieldRecords(DataSpace.c_str()); });
+    return CallWrapper([&] { return exports_.GDBFieldRecords(DataSpace.c_str()); });
 }
 
 bool TTavloImport::ImpLoadBackUpFile(const std::string& blockFile, const std::string& fieldFile)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
-    return CallExport([&] {
+    return CallWrapper([&] {
                return exports_.GImpLoadBackUpFile(DataSpace.c_str(), blockFile.c_str(), fieldFile.c_str());
            }) >= 0;
 }
 
 bool TTavloImport::SaveDBAsGedCom(const std::string& fileName, bool reduceMarriages, int32_t format)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
     // The export's switch keeps the marriage group as stored: the inverse.
-    return CallExport([&] {
+    return CallWrapper([&] {
                return exports_.GSaveDBAsGedCom(DataSpace.c_str(), fileName.c_str(), Flag(!reduceMarriages), format);
            }) >= 0;
 }
@@ -464,15 +380,12 @@ bool TTavloImport::SaveDBAsGedCom(const std::string& fileName, bool reduceMarria
 bool TTavloImport::SavePersonsAsGedCom(const std::string& fileName, const TStringObjectList& persons,
                                        bool reduceMarriages, int32_t format)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
     std::string ids;
     for (const TStringObjectItem& person : persons) {
         ids += std::to_string(person.Object);
         ids += ';';
     }
-    return CallExport([&] {
+    return CallWrapper([&] {
                return exports_.GSavePersonsAsGedCom(DataSpace.c_str(), ids.c_str(), fileName.c_str(),
                                                     Flag(!reduceMarriages), format);
            }) >= 0;
@@ -480,26 +393,17 @@ bool TTavloImport::SavePersonsAsGedCom(const std::string& fileName, const TStrin
 
 bool TTavloImport::ImpLoadFile(const std::string& fileName, bool flag)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
-    return CallExport([&] { return exports_.GImpLoadFile(fileName.c_str(), Flag(flag)); }) > 0;
+    return CallWrapper([&] { return exports_.GImpLoadFile(fileName.c_str(), Flag(flag)); }) > 0;
 }
 
 int32_t TTavloImport::ImpErrLineNo()
 {
-    TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);
-    if (!frame.Allowed())
-        return 0;
-    return CallExport([&] { return exports_.GImpErrLineNo(); });
+    return CallQuiet([&] { return exports_.GImpErrLineNo(); }, 0);
 }
 
 bool TTavloImport::ImpReplace()
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
-    return CallExport([&] { return exports_.GImpReplace(DataSpace.c_str(), 0); }) >= 0;
+    return CallWrapper([&] { return exports_.GImpReplace(DataSpace.c_str(), 0); }) >= 0;
 }
 
 bool TTavloImport::ImpReplaceAndSelect(const char* space, int32_t rememberForDeletion)
@@ -530,9 +434,8 @@ bool TTavloImport::ImpReplaceGedComTemp()
     while (true) {
         block.ClearText();
         field.ClearText();
-        r = CallExport([&] {
-            return exports_.GGetDeleteAtExitFiles(block.Data(), block.Size(), field.Data(), field.Size());
-        });
+        r = CallExport(
+            [&] { return exports_.GGetDeleteAtExitFiles(block.Data(), block.Size(), field.Data(), field.Size()); });
         if ((!block.Filled() && !field.Filled()) || block.Size() >= ListBufferSize * 64)
             break;
         block.Resize(block.Size() * 2);
@@ -547,31 +450,21 @@ bool TTavloImport::ImpReplaceGedComTemp()
 
 bool TTavloImport::ImpMergeSpaces(const std::string& target, const std::string& source)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
-    return CallExport([&] { return exports_.GImpMergeSpaces(target.c_str(), source.c_str()); }) >= 0;
+    return CallWrapper([&] { return exports_.GImpMergeSpaces(target.c_str(), source.c_str()); }) >= 0;
 }
 
-bool TTavloImport::ImpMergeSpacesEX(const std::string& target, const std::string& source,
-                                    TavloMergeCallback callback)
+bool TTavloImport::ImpMergeSpacesEX(const std::string& target, const std::string& source, TavloMergeCallback callback)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
     // The library takes the address of a cell that holds the callback.
     TavloMergeCallback cell = callback;
-    return CallExport([&] { return exports_.GImpMergeSpacesEX(target.c_str(), source.c_str(), &cell); }) >= 0;
+    return CallWrapper([&] { return exports_.GImpMergeSpacesEX(target.c_str(), source.c_str(), &cell); }) >= 0;
 }
 
 bool TTavloImport::SynImport(const std::string& fileName)
 {
-    TWrapperFrame frame;
-    if (!frame.Allowed())
-        return false;
     std::string file = fileName;
     std::string kind = "familyname";
-    return CallExport([&] { return exports_.GSynImport(file.data(), kind.data()); }) >= 0;
+    return CallWrapper([&] { return exports_.GSynImport(file.data(), kind.data()); }) >= 0;
 }
 
 } // namespace tavlo

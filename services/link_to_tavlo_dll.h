@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class QObject;
 
@@ -64,8 +65,8 @@ public:
                   const std::string& submitterAddress, const std::string& submitterNote);
     // Rewrites the header of the current data space, stamped with the current
     // date and time; number: the character-set choice (GedComFileFormat).
-    bool DsChangeHead(const std::string& title, const std::string& submitterName,
-                      const std::string& submitterAddress, const std::string& submitterNote, int32_t number);
+    bool DsChangeHead(const std::string& title, const std::string& submitterName, const std::string& submitterAddress,
+                      const std::string& submitterNote, int32_t number);
     // Stamps the header with the current date and time.
     bool DsChangeHeadTime();
     // Without busy cursor: the highest record number, the counts as decimal
@@ -142,6 +143,37 @@ public:
     bool SynImport(const std::string& fileName);
 
 private:
+    // The frame of a reading wrapper: call(buffer, size) -> result, called
+    // again while the reply was cut; on success read(reply) takes the reply.
+    template <typename Call, typename Read>
+    bool ReadWrapper(int32_t bufferSize, EReplyLength length, Call&& call, Read&& read)
+    {
+        TWrapperFrame frame;
+        if (!frame.Allowed())
+            return false;
+        TReplyBuffer buffer(bufferSize);
+        if (ReadReply(buffer, length, call) < 0)
+            return false;
+        read(buffer.Text());
+        return true;
+    }
+
+    // The frame of a wrapper without reply text: the export's result, or the
+    // failure value when the library cannot be entered now. CallQuiet leaves
+    // the cursor alone.
+    template <typename Call>
+    static int32_t CallWrapper(Call&& call, int32_t failure = -1)
+    {
+        TWrapperFrame frame;
+        return frame.Allowed() ? CallExport(call) : failure;
+    }
+    template <typename Call>
+    static int32_t CallQuiet(Call&& call, int32_t failure = -1)
+    {
+        TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);
+        return frame.Allowed() ? CallExport(call) : failure;
+    }
+
     void SetDataSpace(const std::string& name);
     // A header text of the current data space, as the library gives it.
     std::string ReadHeaderText(decltype(&::GDsGetTitle) getter);

@@ -159,8 +159,9 @@ TEST_F(BindingFakes, TheWholePersonListKeepsTheLargerBuffer)
     reply.pop_back();
     ASSERT_GT(reply.size(), static_cast<std::size_t>(WholeSpaceBufferSize));
     Log.Reply = reply;
-    binding.Exports().GGetAllPersonsName = [](const char*, char* b, int32_t s, const char*, int32_t, int32_t,
-                                              int32_t) { return MeasuredReply(b, s); };
+    binding.Exports().GGetAllPersonsName = [](const char*, char* b, int32_t s, const char*, int32_t, int32_t, int32_t) {
+        return MeasuredReply(b, s);
+    };
     TStringObjectList persons;
     ASSERT_TRUE(binding.GetAllPersonsName(persons, 0, -10000, 10000, false));
     ASSERT_EQ(persons.Count(), 220000);
@@ -177,8 +178,8 @@ TEST_F(BindingFakes, TheWholePersonListKeepsTheLargerBuffer)
 
 TEST_F(BindingFakes, PersonListSendsTheSexLetterAndReadsCaptionAndId)
 {
-    binding.Exports().GGetAllPersonsName = [](const char*, char* b, int32_t s, const char* sex, int32_t,
-                                              int32_t, int32_t flag) {
+    binding.Exports().GGetAllPersonsName = [](const char*, char* b, int32_t s, const char* sex, int32_t, int32_t,
+                                              int32_t flag) {
         Log.SexText = sex;
         Log.Flag = flag;
         return MeasuredReply(b, s);
@@ -203,8 +204,7 @@ TEST_F(BindingFakes, PersonListSendsTheSexLetterAndReadsCaptionAndId)
 
 TEST_F(BindingFakes, PersonExportSendsTheObjectsAsIdText)
 {
-    binding.Exports().GSavePersonsAsGedCom = [](const char*, const char* ids, const char*, int32_t marriage,
-                                                int32_t) {
+    binding.Exports().GSavePersonsAsGedCom = [](const char*, const char* ids, const char*, int32_t marriage, int32_t) {
         Log.Ids = ids;
         Log.Switches.push_back(marriage);
         return 0;
@@ -301,8 +301,9 @@ TEST_F(BindingFakes, CursorIsRestoredAfterFailuresAndConversionErrors)
     EXPECT_EQ(CurrentCursor(), Qt::CrossCursor);
 
     // A person entry whose ID is no number.
-    binding.Exports().GGetAllPersonsName = [](const char*, char* b, int32_t s, const char*, int32_t, int32_t,
-                                              int32_t) { return MeasuredReply(b, s); };
+    binding.Exports().GGetAllPersonsName = [](const char*, char* b, int32_t s, const char*, int32_t, int32_t, int32_t) {
+        return MeasuredReply(b, s);
+    };
     Log.Reply = "Meier, Hans\n12\tSchulz, Eva\nx";
     TStringObjectList persons;
     EXPECT_THROW(binding.GetAllPersonsName(persons, 0, -10000, 10000, false), EConvertError);

@@ -23,11 +23,12 @@ using namespace tavlo;
 
 namespace {
 
-const char* const FamilyGedcom = "0 HEAD\n1 SOUR Other\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
-                                 "0 @I1@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n1 BIRT\n2 DATE 3 APR 1850\n2 PLAC Hamburg\n"
-                                 "0 @I2@ INDI\n1 NAME Anna /Meier/\n1 SEX F\n1 BIRT\n2 PLAC Hamburg\n"
-                                 "0 @I3@ INDI\n1 NAME Eva /Schulz/\n1 SEX F\n"
-                                 "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n";
+const char* const FamilyGedcom =
+    "0 HEAD\n1 SOUR Other\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n1 BIRT\n2 DATE 3 APR 1850\n2 PLAC Hamburg\n"
+    "0 @I2@ INDI\n1 NAME Anna /Meier/\n1 SEX F\n1 BIRT\n2 PLAC Hamburg\n"
+    "0 @I3@ INDI\n1 NAME Eva /Schulz/\n1 SEX F\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n";
 constexpr int FamilyGedcomLines = 23;
 
 class BindingLibrary : public ::testing::Test {
@@ -127,7 +128,8 @@ TEST_F(BindingLibrary, ADataSpaceOfANewerVersionIsLocked)
 {
     const std::string head = "0 HEAD\n1 SOUR Tavlo\n2 NAME Tavlo - Database\n2 VERS ";
     for (const auto& [space, version] : {std::pair{"Neu", "99.0.0.0"}, std::pair{"Alt", "7.2.0.0"}}) {
-        tavlo::testing::TSpace s = tavlo::testing::BuildSpace(head + version + "\n1 NOTE t\n0 @I1@ INDI\n1 NAME Hans /Meier/\n");
+        tavlo::testing::TSpace s =
+            tavlo::testing::BuildSpace(head + version + "\n1 NOTE t\n0 @I1@ INDI\n1 NAME Hans /Meier/\n");
         int32_t saved = 0;
         ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), space), BlockFilePath(dir.Path(), space), s.BlockIndex,
                                  s.FieldIndex, saved),
@@ -170,8 +172,7 @@ TEST_F(BindingLibrary, ListsOfTheImportedData)
     ASSERT_EQ(persons.Count(), 3);
     // Every entry's object names the person its caption shows.
     for (const TStringObjectItem& person : persons) {
-        EXPECT_EQ(person.Text.substr(0, 1 + std::to_string(person.Object).size()),
-                  "#" + std::to_string(person.Object));
+        EXPECT_EQ(person.Text.substr(0, 1 + std::to_string(person.Object).size()), "#" + std::to_string(person.Object));
         if (person.Text.find("Meier") != std::string::npos) {
             EXPECT_GE(meier.IndexOf(std::to_string(person.Object)), 0) << person.Text;
         }

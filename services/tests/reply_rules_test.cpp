@@ -104,7 +104,8 @@ TEST(ReplyRules, TabsBecomeEightBlanksAndSexCodesTheirLetters)
 {
     EXPECT_EQ(TabsToBlanks("a\tb\t"), "a        b        ");
     EXPECT_EQ(TabsToBlanks("ohne"), "ohne");
-    const std::vector<std::pair<int32_t, std::string>> sexes = {{0, "U"}, {1, "M"}, {2, "F"}, {3, "X"}, {4, "U"}, {-1, "U"}};
+    const std::vector<std::pair<int32_t, std::string>> sexes = {{0, "U"}, {1, "M"}, {2, "F"},
+                                                                {3, "X"}, {4, "U"}, {-1, "U"}};
     for (const auto& [code, text] : sexes)
         EXPECT_EQ(SexText(code), text) << code;
 }
