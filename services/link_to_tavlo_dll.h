@@ -39,7 +39,8 @@ public:
     // the binding reads it.
     QObject* Owner = nullptr;
 
-    // ---- Start, end and the current data space (no busy cursor) ----------
+    // ---- Start, end and the current data space ------------------------------
+    // All but DsSelect leave the cursor alone.
 
     // Starts the library, installs the program's display for the errors the
     // library catches and the message pump the long exports use. True when

@@ -172,9 +172,10 @@ TEST_F(BindingLibrary, ListsOfTheImportedData)
     ASSERT_EQ(persons.Count(), 3);
     // Every entry's object names the person its caption shows.
     for (const TStringObjectItem& person : persons) {
-        EXPECT_EQ(person.Text.substr(0, 1 + std::to_string(person.Object).size()), "#" + std::to_string(person.Object));
+        const std::string id = std::to_string(person.Object);
+        EXPECT_EQ(person.Text.substr(0, id.size() + 2), std::string("#").append(id).append(" "));
         if (person.Text.find("Meier") != std::string::npos) {
-            EXPECT_GE(meier.IndexOf(std::to_string(person.Object)), 0) << person.Text;
+            EXPECT_GE(meier.IndexOf(id), 0) << person.Text;
         }
     }
     TStringObjectList women;
