@@ -123,8 +123,11 @@ inline std::vector<std::string> RecordText(const TSpace& s, int32_t blockNo)
         if (f.FieldName.empty() && f.DataStr.empty())
             continue;
         std::string line = std::to_string(f.Level) + " " + f.FieldName.str();
-        if (!f.DataStr.empty())
-            line += " " + f.DataStr.str();
+        if (!f.DataStr.empty()) {
+            // Appended piece by piece: " " + text makes GCC 12 warn falsely.
+            line += ' ';
+            line += f.DataStr.view();
+        }
         out.push_back(line);
     }
     return out;
