@@ -387,6 +387,8 @@ private:
     }
     static const char* Arg(const std::string& text) { return text.c_str(); }
     static int32_t Arg(int32_t value) { return value; }
+    // A parent the library can link: readable, male or female.
+    bool ReadLinkableParent(int32_t persId, TPersRec& rec);
     // A header text of the current data space, as the library gives it.
     std::string ReadHeaderText(decltype(&::GDsGetTitle) getter);
     bool ImpReplaceAndSelect(const char* space, int32_t rememberForDeletion);

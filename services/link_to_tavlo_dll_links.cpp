@@ -20,6 +20,50 @@ bool TTavloImport::ReplaceSpouseOfPerson(int32_t famId, int32_t oldSpouseId, int
     return EditCall(exports_.GReplaceSpouseOfPerson, famId, oldSpouseId, newSpouseId);
 }
 
+bool TTavloImport::AssignParentsToPerson(int32_t famId, int32_t fatherId, int32_t motherId, int32_t childId)
+{
+    TWrapperFrame frame;
+    if (!frame.Allowed())
+        return false;
+    // Checked before the present parents are removed: the library answers a
+    // record that is no family, or a parent it cannot link, without linking
+    // anything, and the child would be left without parents.
+    TPersRec father, mother;
+    if (famId > 0) {
+        TFamDataRec family;
+        if (!GetFamData(famId, family, false))
+            return false;
+    } else if ((fatherId > 0 && !ReadLinkableParent(fatherId, father)) ||
+               (motherId > 0 && !ReadLinkableParent(motherId, mother))) {
+        return false;
+    }
+
+    TStringObjectList parents;
+    GetParentIdsByPersId(childId, parents, false);
+    for (const TStringObjectItem& parent : parents)
+        RemoveParentFromPerson(childId, ReplyToInt(parent.Text));
+
+    if (famId > 0)
+        return EditCall(exports_.GAssignChildToFamily, childId, famId);
+    int32_t r = 0;
+    if (fatherId > 0)
+        r += CallWrapper([&] {
+            return exports_.GAssignParentToPerson(DataSpace.c_str(), childId, fatherId, famId,
+                                                  SexText(father.Sex).c_str());
+        });
+    if (motherId > 0)
+        r += CallWrapper([&] {
+            return exports_.GAssignParentToPerson(DataSpace.c_str(), childId, motherId, famId,
+                                                  SexText(mother.Sex).c_str());
+        });
+    return r >= 0;
+}
+
+bool TTavloImport::ReadLinkableParent(int32_t persId, TPersRec& rec)
+{
+    return GetPersByID(persId, rec) && (rec.Sex == 1 || rec.Sex == 2);
+}
+
 bool TTavloImport::RemoveParentFromPerson(int32_t childId, int32_t parentId)
 {
     return EditCall(exports_.GRemoveParentFromPerson, childId, parentId);

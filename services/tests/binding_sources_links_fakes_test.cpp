@@ -349,3 +349,88 @@ TEST_F(BindingEditFakes, DeletesSendTheNameAndOnlyTheObjectDeleteAnswers)
     EXPECT_EQ(Log.Calls, (std::vector<std::string>{"person Test 4", "source [Q]", "repo R", "object Bild",
                                                    "object Fehlt", "married 5  1.2.1900 Ulm\t   ca 1910 Bonn 2"}));
 }
+
+namespace {
+
+// The fakes of a child with the parents 1 and 2, a readable family 7,
+// persons 1 and 4 male, 2 and 6 female, 5 of undetermined sex.
+void InstallParentFakes(TTavloExports& e)
+{
+    e.GGetParentIdsByPersId = [](const char*, int32_t id, char* b, int32_t s, int32_t) {
+        Log.Reply = "1\t2\t";
+        return Reply("parents", Id(id), b, s);
+    };
+    e.GGetPersByID = [](const char*, int32_t id, char* b, int32_t s) -> int32_t {
+        Log.Calls.push_back("read " + Id(id));
+        const char* sex = id == 1 || id == 4 ? "M" : id == 2 || id == 6 ? "F" : "U";
+        // The sex is the thirteenth field.
+        std::string reply = "Kern\tName";
+        reply.append(11, '\t');
+        reply += sex;
+        reply += '\t';
+        const std::size_t n = std::min<std::size_t>(reply.size(), static_cast<std::size_t>(s) - 1);
+        std::memcpy(b, reply.data(), n);
+        b[n] = '\0';
+        return id == 9 ? -1 : 21;
+    };
+    e.GGetFamData = [](const char*, int32_t id, char* b, int32_t, int32_t) -> int32_t {
+        Log.Calls.push_back("family " + Id(id));
+        b[0] = '\0';
+        return id == 7 ? 11 : -1;
+    };
+    e.GRemoveParentFromPerson = [](const char*, int32_t c, int32_t p) { return Record("remove", Id(c), Id(p)); };
+    e.GAssignChildToFamily = [](const char*, int32_t c, int32_t f) { return Record("child", Id(c), Id(f)); };
+    e.GAssignParentToPerson = [](const char*, int32_t c, int32_t p, int32_t f, const char* sex) {
+        return Record("parent", Id(c), Id(p), Id(f), sex);
+    };
+}
+
+} // namespace
+
+TEST_F(BindingEditFakes, AssigningParentsRemovesTheOldOnesThenLinksTheNew)
+{
+    InstallParentFakes(binding.Exports());
+    // A family: the child joins it alone, the father and mother are ignored.
+    EXPECT_TRUE(binding.AssignParentsToPerson(7, 4, 6, 3));
+    EXPECT_EQ(Log.Calls,
+              (std::vector<std::string>{"family 7", "parents 3", "remove 3 1", "remove 3 2", "child 3 7"}));
+
+    // No family: father and mother each with their own sex letter, the child
+    // first and the family 0.
+    Log.Calls.clear();
+    EXPECT_TRUE(binding.AssignParentsToPerson(0, 4, 6, 3));
+    EXPECT_EQ(Log.Calls, (std::vector<std::string>{"read 4", "read 6", "parents 3", "remove 3 1", "remove 3 2",
+                                                   "parent 3 4 0 M", "parent 3 6 0 F"}));
+
+    // Only a mother: her answer is the result.
+    for (const int32_t answer : {0, -1}) {
+        Log = TEditLog{};
+        Log.Results = {0, 0, answer};
+        EXPECT_EQ(binding.AssignParentsToPerson(0, 0, 6, 3), answer == 0);
+        EXPECT_EQ(Log.Calls.back(), "parent 3 6 0 F");
+    }
+
+    // Neither: the old parents go, and that is all.
+    Log = TEditLog{};
+    EXPECT_TRUE(binding.AssignParentsToPerson(0, 0, 0, 3));
+    EXPECT_EQ(Log.Calls, (std::vector<std::string>{"parents 3", "remove 3 1", "remove 3 2"}));
+}
+
+TEST_F(BindingEditFakes, AssigningParentsThatCannotBeLinkedKeepsTheOldOnes)
+{
+    InstallParentFakes(binding.Exports());
+    struct TCase {
+        int32_t fam, father, mother;
+        std::vector<std::string> calls;
+    };
+    const std::vector<TCase> cases{
+        {8, 4, 6, {"family 8"}},              // no family
+        {0, 5, 6, {"read 5"}},                // a father of undetermined sex
+        {0, 4, 9, {"read 4", "read 9"}},      // a mother who cannot be read
+    };
+    for (const TCase& c : cases) {
+        Log = TEditLog{};
+        EXPECT_FALSE(binding.AssignParentsToPerson(c.fam, c.father, c.mother, 3));
+        EXPECT_EQ(Log.Calls, c.calls);
+    }
+}

@@ -196,3 +196,31 @@ TEST_F(BindingEditLibrary, PersonsAreMadeChangedLinkedAndDeleted)
     EXPECT_EQ(Record("@F1@"), (TLines{"1 WIFE @I2@", "1 CHIL @I3@"}));
     EXPECT_EQ(DB()->BlockIndex[1].BlockName.view(), "INDI-");
 }
+
+TEST_F(BindingEditLibrary, ParentsAreReplacedOnlyWhenTheNewOnesCanBeLinked)
+{
+    const auto parentsOf = [this](int32_t child) {
+        TStringObjectList parents;
+        binding.GetParentIdsByPersId(child, parents, false);
+        return parents.Texts();
+    };
+    const TLines child = Record("@I3@");
+    const TLines family = Record("@F1@");
+    // A new father of undetermined sex, or a person's ID as family: false,
+    // and the child keeps its parents' family.
+    EXPECT_FALSE(binding.AssignParentsToPerson(0, 5, 6, 3));
+    EXPECT_FALSE(binding.AssignParentsToPerson(RecordNo("@I4@"), 0, 0, 3));
+    EXPECT_EQ(Record("@I3@"), child);
+    EXPECT_EQ(Record("@F1@"), family);
+    EXPECT_EQ(parentsOf(3), (TLines{"1", "2"}));
+
+    // A family: the child becomes its child alone.
+    ASSERT_TRUE(binding.AssignSpouseToPerson(4, 6, 2));
+    ASSERT_TRUE(binding.AssignParentsToPerson(RecordNo("@F2@"), 1, 2, 3));
+    EXPECT_EQ(Record("@F2@"), (TLines{"1 NOTE", "1 HUSB @I4@", "1 WIFE @I6@", "1 CHIL @I3@"}));
+    EXPECT_EQ(parentsOf(3), (TLines{"4", "6"}));
+
+    // Father and mother: the old parents replaced.
+    ASSERT_TRUE(binding.AssignParentsToPerson(0, 1, 2, 3));
+    EXPECT_EQ(parentsOf(3), (TLines{"1", "2"}));
+}
