@@ -1,8 +1,8 @@
 // The source, repository, multimedia, link and edit wrappers on the real
 // library, shown as the GEDCOM lines of the records before and after.
 #include "core/ui/tests/qt_test_app.h"
-#include "library/tests/library_fixture.h"
 #include "services/link_to_tavlo_dll.h"
+#include "services/tests/binding_space_fixture.h"
 #include "store/block_index.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +17,21 @@ namespace {
 
 using TLines = std::vector<std::string>;
 
-class BindingEditLibrary : public TLibraryTest {
+class BindingEditLibrary : public TBindingSpaceTest {
 protected:
     void SetUp() override
     {
-        TLibraryTest::SetUp();
+        TBindingSpaceTest::SetUp();
         EnsureQtApp();
-        LoadSpace("K", "0 HEAD\n1 CHAR UTF-8\n"
-                       "0 @I1@ INDI\n1 NAME Karl /Berg/\n1 SEX M\n1 FAMS @F1@\n"
-                       "0 @I2@ INDI\n1 NAME Eva /Roth/\n1 SEX F\n1 FAMS @F1@\n"
-                       "0 @I3@ INDI\n1 NAME Paul /Berg/\n1 SEX M\n1 FAMC @F1@\n"
-                       "0 @I4@ INDI\n1 NAME Max /Kern/\n1 SEX M\n"
-                       "0 @I5@ INDI\n1 NAME Alex /Kern/\n1 SEX U\n"
-                       "0 @I6@ INDI\n1 NAME Lena /Kern/\n1 SEX F\n"
-                       "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
-                       "0 @S1@ SOUR\n1 ABBR Taufbuch\n1 TITL Kirchenbuch\n");
-        bool readOnly = false;
-        binding.DsSelect("K", readOnly);
+        Use("0 HEAD\n1 CHAR UTF-8\n"
+            "0 @I1@ INDI\n1 NAME Karl /Berg/\n1 SEX M\n1 FAMS @F1@\n"
+            "0 @I2@ INDI\n1 NAME Eva /Roth/\n1 SEX F\n1 FAMS @F1@\n"
+            "0 @I3@ INDI\n1 NAME Paul /Berg/\n1 SEX M\n1 FAMC @F1@\n"
+            "0 @I4@ INDI\n1 NAME Max /Kern/\n1 SEX M\n"
+            "0 @I5@ INDI\n1 NAME Alex /Kern/\n1 SEX U\n"
+            "0 @I6@ INDI\n1 NAME Lena /Kern/\n1 SEX F\n"
+            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+            "0 @S1@ SOUR\n1 ABBR Taufbuch\n1 TITL Kirchenbuch\n");
     }
 
     // The record's lines without the change stamps.
@@ -49,8 +47,6 @@ protected:
     }
 
     int32_t RecordNo(const std::string& xref) const { return FindBlockByXref(DB()->BlockIDX, xref); }
-
-    TTavloImport binding;
 };
 
 } // namespace
