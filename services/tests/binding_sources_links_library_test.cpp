@@ -151,6 +151,12 @@ TEST_F(BindingEditLibrary, SourceRepositoryAndObjectAreMadeLinkedReadAndDeleted)
     EXPECT_EQ(sources.Texts(), (TLines{"[Taufbuch]"}));
     EXPECT_EQ(repos.Count() + objects.Count(), 0);
     EXPECT_EQ(binding.MapSourceName("Urkunde"), "");
+    // A name that names no source: every piece of the reply is empty, so the
+    // record read before is emptied rather than kept.
+    EXPECT_TRUE(binding.GetSourceByName("[Urkunde]", source, notes, files, titles, cited));
+    EXPECT_EQ(source.Name + source.Title + source.Author + source.Publication + source.Text + source.Repository +
+                  source.RequestName,
+              "");
 }
 
 TEST_F(BindingEditLibrary, PersonsAreMadeChangedLinkedAndDeleted)
