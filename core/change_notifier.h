@@ -1,6 +1,7 @@
 // The listeners of a model (string grid, tree nodes): told once per change,
-// or once at the end of a BeginUpdate/EndUpdate bracket, and when the model
-// goes away, so a view never repaints per cell nor paints a freed model.
+// or once at the end of a BeginUpdate/EndUpdate bracket, before nodes come
+// or go, and when the model goes away, so a view never repaints per cell nor
+// paints freed nodes.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +11,16 @@
 
 namespace tavlo {
 
+enum class TModelChange {
+    Changed,   // contents changed; a view repaints once
+    Reshaping, // nodes are about to be added or removed; a view lets go of them now
+    Destroyed, // the model goes away
+};
+
 template <class Sender>
 class TChangeNotifier {
 public:
-    using TListener = std::function<void(Sender& sender, bool destroyed)>;
+    using TListener = std::function<void(Sender& sender, TModelChange change)>;
 
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate(Sender& sender)
@@ -28,9 +35,11 @@ public:
             return;
         }
         pending_ = false;
-        Tell(sender, false);
+        Tell(sender, TModelChange::Changed);
     }
-    void Destroyed(Sender& sender) { Tell(sender, true); }
+    void Destroyed(Sender& sender) { Tell(sender, TModelChange::Destroyed); }
+    // Told at once, also inside an update bracket.
+    void Reshaping(Sender& sender) { Tell(sender, TModelChange::Reshaping); }
 
     int32_t Add(TListener listener)
     {
@@ -44,14 +53,14 @@ public:
     }
 
 private:
-    void Tell(Sender& sender, bool destroyed)
+    void Tell(Sender& sender, TModelChange change)
     {
         if (listeners_.empty())
             return;
         // A listener may remove itself while it is told; work on a copy.
         auto listeners = listeners_;
         for (auto& entry : listeners)
-            entry.second(sender, destroyed);
+            entry.second(sender, change);
     }
 
     int32_t updateCount_ = 0;

@@ -123,6 +123,7 @@ TTreeNode* TTreeNodes::InsertAt(TTreeNode* parent, std::size_t pos, std::string 
 {
     auto& list = parent ? parent->children_ : roots_;
     pos = std::min(pos, list.size());
+    Reshaping();
     auto* node = new TTreeNode(this, parent, std::move(text));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), std::unique_ptr<TTreeNode>(node));
     Changed();
@@ -165,6 +166,7 @@ void TTreeNodes::Delete(TTreeNode* node)
 {
     if (!node || node->owner_ != this)
         return;
+    Reshaping();
     Forget(node);
     auto& sib = node->Siblings();
     const auto it = std::find_if(sib.begin(), sib.end(), [node](const auto& p) { return p.get() == node; });
@@ -175,6 +177,7 @@ void TTreeNodes::Delete(TTreeNode* node)
 
 void TTreeNodes::Clear()
 {
+    Reshaping();
     selected_ = nullptr;
     roots_.clear();
     Changed();
@@ -226,6 +229,11 @@ void TTreeNodes::EndUpdate()
 void TTreeNodes::Changed()
 {
     notifier_.Changed(*this);
+}
+
+void TTreeNodes::Reshaping()
+{
+    notifier_.Reshaping(*this);
 }
 
 int32_t TTreeNodes::AddChangeListener(TChangeListener listener)

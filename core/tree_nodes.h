@@ -105,6 +105,8 @@ public:
     void BeginUpdate();
     void EndUpdate();
     void Changed();
+    // Called before nodes are added or removed.
+    void Reshaping();
     using TChangeListener = TChangeNotifier<TTreeNodes>::TListener;
     int32_t AddChangeListener(TChangeListener listener);
     void RemoveChangeListener(int32_t id);

@@ -38,7 +38,7 @@ TEST(StringGrid, ListenersHearOncePerUpdateAndOfTheEnd)
     int destroyed = 0;
     {
         TStringGrid g;
-        g.AddChangeListener([&](TStringGrid&, bool gone) { gone ? ++destroyed : ++changes; });
+        g.AddChangeListener([&](TStringGrid&, TModelChange c) { c == TModelChange::Destroyed ? ++destroyed : ++changes; });
         g.BeginUpdate();
         for (int r = 0; r < 5; ++r)
             g.SetCell(0, r, "x");
@@ -95,7 +95,7 @@ TEST(RenewGridEmpty, CarriesTheLookSettingsOfEachKind)
         auto g = make();
         TGridCellObject held = g->Objects(0, 0);
         bool oldGone = false;
-        g->AddChangeListener([&](TStringGrid&, bool gone) { oldGone = oldGone || gone; });
+        g->AddChangeListener([&](TStringGrid&, TModelChange c) { oldGone = oldGone || c == TModelChange::Destroyed; });
         c.op(g);
         EXPECT_TRUE(oldGone) << c.what;
         EXPECT_NE(g.get(), nullptr) << c.what;
