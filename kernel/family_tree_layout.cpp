@@ -86,17 +86,17 @@ void RemoveEmptyGridColumns(TStringGrid& grid, TfrmStammbaumProgressForm* progre
     }
     if (!kept.empty() && static_cast<int32_t>(kept.size()) == grid.ColCount())
         return;
-    TStringGrid packed;
-    packed.SetRowCount(grid.RowCount());
-    packed.SetColCount(std::max<int32_t>(1, static_cast<int32_t>(kept.size())));
+    // Moved left in place: a grid of thousands of columns is not copied.
     for (std::size_t k = 0; k < kept.size(); ++k) {
         const auto col = static_cast<int32_t>(k);
+        if (kept[k] == col)
+            continue;
         for (int32_t row = 0; row < grid.RowCount(); ++row) {
-            packed.SetCell(col, row, grid.Cells(kept[k], row));
-            packed.SetObject(col, row, grid.Objects(kept[k], row));
+            grid.SetCell(col, row, grid.Cells(kept[k], row));
+            grid.SetObject(col, row, grid.Objects(kept[k], row));
         }
     }
-    CopyGridCells(packed, grid);
+    grid.SetColCount(std::max<int32_t>(1, static_cast<int32_t>(kept.size())));
 }
 
 // Writes the sorted work rows into the grid, one column per distinct
@@ -182,8 +182,8 @@ bool LayoutFamilyTreeGrid(TTreeNode* root, TStringGrid* grid, TfrmStammbaumProgr
         lines.clear();
         if (work.RowCount() > 0)
             SortGridRows(work, 0, work.RowCount() - 1, {0, 1}, false, false);
-        grid->SetColCount(work.RowCount());
         grid->SetRowCount(deepest + 2);
+        grid->SetColCount(work.RowCount());
         result = WriteLayoutCells(work, *grid);
     }
     RemoveEmptyGridColumns(*grid, progress);
