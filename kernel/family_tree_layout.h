@@ -57,9 +57,10 @@ int32_t TreeMaxDepth(TTreeNode* node, int32_t level, int32_t& deepest, int32_t& 
 // generation. The node's child count before the call.
 int32_t FreeTreeNodesAtLevel(TTreeNode* node, int32_t target, int32_t level, const TTreeStepProc& step = {});
 
-// Frees, bottom-up, every node above level bound whose branch ends without
-// children there. passed is handed on unchanged. The node's child count
-// before the call.
+// Frees, bottom-up, every child of a node above level bound that has no
+// children or is left without any, so that branches which end above the
+// bound go. passed is handed on unchanged. The node's child count before the
+// call.
 int32_t FreeTreeLeavesBelow(TTreeNode* node, int32_t passed, int32_t level, int32_t bound,
                             const TTreeStepProc& step = {});
 

@@ -258,6 +258,41 @@ TEST(FamilyTreeLayout, RandomTreesCentreParentsAndLeaveNoEmptyColumn)
     progress.close();
 }
 
+// What the tree window does around the layout: thin a tree that failed and
+// lay it out again, place the grids of two roots side by side, release the
+// cell records.
+TEST(FamilyTreeLayout, TheTreeWindowsStepsWorkOnTheLaidOutGrids)
+{
+    TTreeNodes tree;
+    TTreeNode* root = BuildChain(tree, 65);
+    TStringGrid grid;
+    ASSERT_FALSE(LayoutFamilyTreeGrid(root, &grid, nullptr));
+    int32_t deepest = 0, widest = 0;
+    TreeMaxDepth(root, 0, deepest, widest);
+    FreeTreeNodesAtLevel(root, deepest, 0);
+    FreeGridCellRecords(grid);
+    ASSERT_TRUE(LayoutFamilyTreeGrid(root, &grid, nullptr));
+    EXPECT_EQ(grid.RowCount(), 64);
+
+    TTreeNodes two;
+    BuildTree(two, {"P | 2 1 10", "  A | 3 3 0", "  B | 4 4 0", "Q | 6 5 11", "  C | 7 7 0", "    D | 8 8 0"});
+    TStringGrid first, second;
+    ASSERT_TRUE(LayoutFamilyTreeGrid(two.Root(0), &first, nullptr));
+    ASSERT_TRUE(LayoutFamilyTreeGrid(two.Root(1), &second, nullptr));
+    AppendGrid(first, second);
+    ASSERT_EQ(first.ColCount(), 4);
+    ASSERT_EQ(first.RowCount(), 3);
+    // Both end on the last row: the roots side by side there.
+    EXPECT_EQ(first.Cells(1, 2), "P");
+    EXPECT_EQ(first.Cells(3, 2), "Q");
+    EXPECT_EQ(first.Cells(3, 0), "D");
+    ASSERT_NE(first.Objects(3, 0).Rec(), nullptr);
+    EXPECT_EQ(first.Objects(3, 0).Rec()->SecondPartnerID, 8);
+    FreeGridCellRecords(first);
+    EXPECT_FALSE(first.Objects(3, 0));
+    EXPECT_EQ(first.Cells(3, 0), "D");
+}
+
 TEST(FamilyTreeLayout, TreeMaxDepthReportsDeepestLevelWithChildrenAndWidestBranching)
 {
     TTreeNodes tree;
