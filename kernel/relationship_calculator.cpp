@@ -266,7 +266,12 @@ void CollectSiblings(TRelationRun& run, int32_t person, std::vector<int32_t>& li
 void StoreRelationText(TRelationRun& run, int32_t person, const std::string& text)
 {
     const std::string number = std::to_string(person);
+    // Merging adds nobody to the written set; it holds the proband alone,
+    // who keeps "Ich selbst" even where a loop in the pedigree leads back
+    // to them as a cousin of their own.
     if (run.Merge && run.RelationFile != nullptr) {
+        if (run.Written.Contains(number))
+            return;
         const std::string value = run.RelationFile->ReadString(kSection, number, std::string());
         if (value.empty())
             run.RelationFile->WriteString(kSection, number, text);

@@ -59,7 +59,8 @@ public:
 
     // Pedigree collapse: a person reached along several ways gets all its
     // texts joined by "/" (each once) in the relationship file. Without it
-    // the first text a person receives in the run is kept.
+    // the first text a person receives in the run is kept. Either way a
+    // person in the written set (the proband) gets no further text.
     bool Merge = false;
     // Appends " [" + number + "]" to every text.
     bool WithNumbers = false;
@@ -70,7 +71,7 @@ public:
 
     TRelationSet Visited;      // walk keys; the children collected below siblings
     TRelationSet ChildCache;   // the children collected by the descendant walk
-    TRelationSet Written;      // persons named (without merging); the caller seeds the proband
+    TRelationSet Written;      // persons named (merging adds none); the caller seeds the proband
     TRelationSet SiblingCache; // the siblings collected
 
     // The person's sex code (0 when the person cannot be read).
