@@ -42,11 +42,17 @@ std::string WithNumber(const std::string& word, bool withNumbers, const std::str
     return withNumbers ? word + " [" + number + "]" : word;
 }
 
-// Names a relative unless the word table has no word for that place.
-void Name(TRelationRun& run, int32_t person, const std::string& word, const std::string& number)
+// Names a relative unless the word table has no word for that place. The
+// word is only looked up for a person who can still receive a text: in the
+// later passes nearly everyone reached is named already.
+template <typename Word>
+void Name(TRelationRun& run, int32_t person, Word&& word, const std::string& number)
 {
-    if (!word.empty())
-        StoreRelationText(run, person, WithNumber(word, run.WithNumbers, number));
+    if (run.Written.Contains(std::to_string(person)))
+        return;
+    const std::string text = word();
+    if (!text.empty())
+        StoreRelationText(run, person, WithNumber(text, run.WithNumbers, number));
 }
 
 // True when the text is one of the "/"-separated texts of the value.
@@ -140,7 +146,7 @@ void WalkAncestorRelations(TRelationRun& run, int32_t person, int32_t generation
     const auto walkParent = [&](int32_t parent, int32_t sex, int64_t number) {
         if (parent == 0)
             return;
-        Name(run, parent, ParentRelationWord(generation, sex), std::to_string(number));
+        Name(run, parent, [&] { return ParentRelationWord(generation, sex); }, std::to_string(number));
         // The person's own siblings come before the parent's ancestors; the
         // second call (for the mother) finds its key taken.
         if (withSiblings)
@@ -164,7 +170,7 @@ void WalkSiblingRelations(TRelationRun& run, int32_t person, int32_t generation,
     int32_t position = firstSiblingPosition;
     for (const int32_t sibling : siblings) {
         const std::string siblingPath = path + "." + std::to_string(position++);
-        Name(run, sibling, SiblingRelationWord(generation, run.SexOf(sibling)), siblingPath);
+        Name(run, sibling, [&] { return SiblingRelationWord(generation, run.SexOf(sibling)); }, siblingPath);
         WalkNephewRelations(run, sibling, 0, generation, downLimit, upLimit, 1, siblingPath);
     }
 }
@@ -182,7 +188,9 @@ void WalkNephewRelations(TRelationRun& run, int32_t person, int32_t generation, 
     int32_t position = firstChildPosition;
     for (const int32_t child : children) {
         const std::string childPath = path + "." + std::to_string(position++);
-        Name(run, child, NephewRelationWord(run.SexOf(child), generation, siblingGeneration), childPath);
+        Name(
+            run, child, [&] { return NephewRelationWord(run.SexOf(child), generation, siblingGeneration); },
+            childPath);
         WalkNephewRelations(run, child, generation, siblingGeneration, downLimit, upLimit, 1, childPath);
     }
 }
@@ -200,7 +208,7 @@ void WalkDescendantRelations(TRelationRun& run, int32_t person, int32_t generati
     int32_t position = firstChildPosition;
     for (const int32_t child : children) {
         const std::string childPath = path + "." + std::to_string(position++);
-        Name(run, child, ChildRelationWord(generation, run.SexOf(child)), childPath);
+        Name(run, child, [&] { return ChildRelationWord(generation, run.SexOf(child)); }, childPath);
         WalkDescendantRelations(run, child, generation, downLimit, upLimit, 1, childPath);
     }
 }
