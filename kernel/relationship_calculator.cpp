@@ -55,6 +55,20 @@ void Name(TRelationRun& run, int32_t person, Word&& word, const std::string& num
         StoreRelationText(run, person, WithNumber(text, run.WithNumbers, number));
 }
 
+// Names each relative of the list by the word for its sex, with the path
+// number path + "." + position, and walks on from it.
+template <typename Word, typename WalkOn>
+void NameInTurn(TRelationRun& run, const std::vector<int32_t>& relatives, int32_t firstPosition,
+                const std::string& path, Word&& word, WalkOn&& walkOn)
+{
+    int32_t position = firstPosition;
+    for (const int32_t relative : relatives) {
+        const std::string relativePath = path + "." + std::to_string(position++);
+        Name(run, relative, [&] { return word(run.SexOf(relative)); }, relativePath);
+        walkOn(relative, relativePath);
+    }
+}
+
 // True when the text is one of the "/"-separated texts of the value.
 bool HoldsText(const std::string& value, const std::string& text)
 {
@@ -167,12 +181,11 @@ void WalkSiblingRelations(TRelationRun& run, int32_t person, int32_t generation,
     ++generation;
     std::vector<int32_t> siblings;
     CollectSiblings(run, person, siblings);
-    int32_t position = firstSiblingPosition;
-    for (const int32_t sibling : siblings) {
-        const std::string siblingPath = path + "." + std::to_string(position++);
-        Name(run, sibling, [&] { return SiblingRelationWord(generation, run.SexOf(sibling)); }, siblingPath);
-        WalkNephewRelations(run, sibling, 0, generation, downLimit, upLimit, 1, siblingPath);
-    }
+    NameInTurn(
+        run, siblings, firstSiblingPosition, path, [&](int32_t sex) { return SiblingRelationWord(generation, sex); },
+        [&](int32_t sibling, const std::string& siblingPath) {
+            WalkNephewRelations(run, sibling, 0, generation, downLimit, upLimit, 1, siblingPath);
+        });
 }
 
 void WalkNephewRelations(TRelationRun& run, int32_t person, int32_t generation, int32_t siblingGeneration,
@@ -185,14 +198,12 @@ void WalkNephewRelations(TRelationRun& run, int32_t person, int32_t generation, 
     ++generation;
     std::vector<int32_t> children;
     CollectChildren(run, person, children, 4, run.Visited);
-    int32_t position = firstChildPosition;
-    for (const int32_t child : children) {
-        const std::string childPath = path + "." + std::to_string(position++);
-        Name(
-            run, child, [&] { return NephewRelationWord(run.SexOf(child), generation, siblingGeneration); },
-            childPath);
-        WalkNephewRelations(run, child, generation, siblingGeneration, downLimit, upLimit, 1, childPath);
-    }
+    NameInTurn(
+        run, children, firstChildPosition, path,
+        [&](int32_t sex) { return NephewRelationWord(sex, generation, siblingGeneration); },
+        [&](int32_t child, const std::string& childPath) {
+            WalkNephewRelations(run, child, generation, siblingGeneration, downLimit, upLimit, 1, childPath);
+        });
 }
 
 void WalkDescendantRelations(TRelationRun& run, int32_t person, int32_t generation, int32_t downLimit,
@@ -205,12 +216,11 @@ void WalkDescendantRelations(TRelationRun& run, int32_t person, int32_t generati
     ++generation;
     std::vector<int32_t> children;
     CollectChildren(run, person, children, 4, run.ChildCache);
-    int32_t position = firstChildPosition;
-    for (const int32_t child : children) {
-        const std::string childPath = path + "." + std::to_string(position++);
-        Name(run, child, [&] { return ChildRelationWord(generation, run.SexOf(child)); }, childPath);
-        WalkDescendantRelations(run, child, generation, downLimit, upLimit, 1, childPath);
-    }
+    NameInTurn(
+        run, children, firstChildPosition, path, [&](int32_t sex) { return ChildRelationWord(generation, sex); },
+        [&](int32_t child, const std::string& childPath) {
+            WalkDescendantRelations(run, child, generation, downLimit, upLimit, 1, childPath);
+        });
 }
 
 void CollectChildren(TRelationRun& run, int32_t person, std::vector<int32_t>& list, int32_t sexFilter,
