@@ -136,22 +136,26 @@ TEST_F(RelationshipWordKeys, KeysAreBuiltFromStepLineDegreeAndSex)
 
 TEST_F(RelationshipWordKeys, TheFourFunctionsUse294KeysDistinctInAnyCase)
 {
+    // Against an empty language file every key is missing once (later
+    // lookups are answered by the cache).
+    NLSObject.SetRecording(true);
     CallEveryWord();
-    const std::vector<std::string> keys = Keys("CommonTXT");
-    // The file's keys are compared without regard to case: two keys that
-    // differ only in case would have become one.
+    NLSObject.SetRecording(false);
+    const std::vector<TNLSMissingText>& keys = NLSObject.RecordedTexts();
     EXPECT_EQ(keys.size(), 294u);
+    // Language files compare keys without regard to case: two keys that
+    // differ only in case would be one.
     std::set<std::string> folded;
-    for (std::string key : keys) {
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-        folded.insert(key);
+    const TIniFile shipped(TAVLO_SOURCE_DIR "/assets/NLS/NLS.49");
+    for (const TNLSMissingText& key : keys) {
+        EXPECT_EQ(key.Section, "CommonTXT");
+        std::string lower = key.Key;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        folded.insert(lower);
+        // The shipped German file holds each key with the same default.
+        EXPECT_EQ(shipped.ReadString("CommonTXT", key.Key, "<none>"), key.DefaultText) << key.Key;
     }
     EXPECT_EQ(folded.size(), keys.size());
-
-    // The shipped German file holds each key with the same default.
-    const TIniFile shipped(TAVLO_SOURCE_DIR "/assets/NLS/NLS.49");
-    for (const std::string& key : keys)
-        EXPECT_EQ(shipped.ReadString("CommonTXT", key, "<none>"), Value("CommonTXT", key)) << key;
 
     // A renamed word is taken from the file, with its degree filled in.
     NLSObject.WriteText("CommonTXT", "CousinForVerwandtschaftGradMale", "Cousin %s-ten Grades");
