@@ -273,6 +273,8 @@ private:
     // Persons and families.
     // A reader of a list-rule reply of IDs into the list.
     bool ReadIdList(decltype(&::GGetPersGodparent) getter, int32_t id, int32_t bufferSize, TStringObjectList& list);
+    // The same for the exports that take a switch after the buffer.
+    bool ReadSwitchedIdList(decltype(&::GGetPersIdsByFamId) getter, int32_t id, bool flag, TStringObjectList& list);
     bool ReadMultiMedia(decltype(&::GGetPersMultiMedia) getter, int32_t id, TStringObjectList& a,
                         TStringObjectList& b, TStringObjectList& c);
     bool ReadCompleteLines(decltype(&::GGetPersComplete) getter, int32_t id, TStringObjectList& list);

@@ -83,14 +83,10 @@ bool TTavloImport::GetFamData(int32_t famId, TFamDataRec& rec, bool withSources)
 bool TTavloImport::GetFamIdsByPersId(int32_t persId, TStringObjectList& list, bool sorted, bool partnerNetwork,
                                      bool wifeFirst)
 {
+    // Keeps the busy cursor up over the reads of the ordering.
     TWrapperFrame frame;
     const int32_t from = list.Count();
-    const bool ok = ReadWrapper(
-        RecordBufferSize, EReplyLength::Unknown,
-        [&](char* data, int32_t size) {
-            return exports_.GGetFamIdsByPersId(DataSpace.c_str(), persId, data, size, Flag(partnerNetwork));
-        },
-        [&](std::string_view reply) { AddByListRule(reply, list); });
+    const bool ok = ReadSwitchedIdList(exports_.GGetFamIdsByPersId, persId, partnerNetwork, list);
     if (ok && sorted)
         OrderFamilies(list, from, wifeFirst);
     return ok;
@@ -147,24 +143,23 @@ void TTavloImport::OrderFamilies(TStringObjectList& list, int32_t from, bool wif
         list.SetString(from + i, table.Cells(1, i));
 }
 
-bool TTavloImport::GetPersIdsByFamId(int32_t famId, TStringObjectList& list, bool wifeFirst)
+bool TTavloImport::ReadSwitchedIdList(decltype(&::GGetPersIdsByFamId) getter, int32_t id, bool flag,
+                                      TStringObjectList& list)
 {
     return ReadWrapper(
         RecordBufferSize, EReplyLength::Unknown,
-        [&](char* data, int32_t size) {
-            return exports_.GGetPersIdsByFamId(DataSpace.c_str(), famId, data, size, Flag(wifeFirst));
-        },
+        [&](char* data, int32_t size) { return getter(DataSpace.c_str(), id, data, size, Flag(flag)); },
         [&](std::string_view reply) { AddByListRule(reply, list); });
+}
+
+bool TTavloImport::GetPersIdsByFamId(int32_t famId, TStringObjectList& list, bool wifeFirst)
+{
+    return ReadSwitchedIdList(exports_.GGetPersIdsByFamId, famId, wifeFirst, list);
 }
 
 bool TTavloImport::GetParentIdsByPersId(int32_t persId, TStringObjectList& list, bool motherFirst)
 {
-    return ReadWrapper(
-        RecordBufferSize, EReplyLength::Unknown,
-        [&](char* data, int32_t size) {
-            return exports_.GGetParentIdsByPersId(DataSpace.c_str(), persId, data, size, Flag(motherFirst));
-        },
-        [&](std::string_view reply) { AddByListRule(reply, list); });
+    return ReadSwitchedIdList(exports_.GGetParentIdsByPersId, persId, motherFirst, list);
 }
 
 bool TTavloImport::GetPartIdsByPersId(int32_t persId, TStringObjectList& list)
