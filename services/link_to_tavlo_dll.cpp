@@ -1,5 +1,7 @@
 #include "services/link_to_tavlo_dll.h"
 
+#include "services/message_box_hook.h"
+
 #include "core/date_time.h"
 #include "core/person_caption.h"
 #include "core/text_trim.h"
@@ -8,7 +10,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,16 +24,16 @@ namespace {
 // Selection answer of a data space written by a newer program version.
 constexpr int32_t SelectedButNewer = static_cast<int32_t>(0x80000001u);
 
-// The errors the library catches itself: the plain message dialog.
+// The errors the library catches itself: the plain message dialog, which
+// passes the same hook as every other box of the program.
 void ShowLibraryMessage(const char* text)
 {
-    const QString message = QString::fromUtf8(text ? text : "");
+    const std::string message = text ? text : "";
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", message.c_str());
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), message, QMessageBox::Ok);
-    box.exec();
+    ShowPlainMessageBox(message);
 }
 
 void ProcessPendingMessages(void*)

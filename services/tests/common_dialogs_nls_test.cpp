@@ -36,8 +36,9 @@ TEST(CommonDialogsNls, EveryTextIsInBothLanguageFiles)
         TfrmMyMessageDLGForm box;
         BuildMessageDialog(&box, "", "Text", mtInformation, mbOK, true, flag);
         EXPECT_EQ(scope.Missing(), "") << "NLS." << language;
-        if (language == 44)
+        if (language == 44) {
             EXPECT_EQ(twoWays.windowTitle(), "Your decision...");
+        }
     }
 }
 
