@@ -143,6 +143,96 @@ public:
     // The library has no such import: always false.
     bool SynImport(const std::string& fileName);
 
+    // ---- Persons and families --------------------------------------------------
+    //
+    // Readers of one person or family and of the relations between them. The
+    // ID lists hold decimal texts, "0" standing for a missing husband, wife
+    // or parent. Wrappers with a wife-first switch hand it to the member
+    // reads, so that entry 0 of a member list is then the wife.
+
+    // Empties the record, sets PersID and fills it from the library: every
+    // text trimmed and cut to its field's capacity, Sex 1 "M", 2 "F", 3 "X"
+    // (in any case), else 0, Age from the birth and death dates. Every person
+    // then passes the export filter (services/export_filter.h); one who fails
+    // it comes back with only the ID, GivenNames "Person" and Surname
+    // "Filtrated", and the result stays as the read made it. A negative ID
+    // gives false at once. ID 0 is the header's placeholder person "NN".
+    bool GetPersByID(int32_t persId, TPersRec& rec);
+    // Empties the record's texts (FamOrder keeps its value), then fills it:
+    // line breaks become CR LF, FamOrder 0 when the order is no number. With
+    // withSources the note ends in the cited sources' names in brackets.
+    bool GetFamData(int32_t famId, TFamDataRec& rec, bool withSources);
+    // The families of the person (partnerNetwork: those of the partners'
+    // partners too). sorted puts the added entries in display order: order
+    // number, then first marriage date; when no family has either, the two
+    // spouses' surnames (entry 0 and 1 of the member list, see wifeFirst).
+    bool GetFamIdsByPersId(int32_t persId, TStringObjectList& list, bool sorted, bool partnerNetwork, bool wifeFirst);
+    // Husband, wife, then the children by birth date; nothing for an unknown
+    // family.
+    bool GetPersIdsByFamId(int32_t famId, TStringObjectList& list, bool wifeFirst);
+    // Always two entries: father, mother (motherFirst: the other way round).
+    bool GetParentIdsByPersId(int32_t persId, TStringObjectList& list, bool motherFirst);
+    bool GetPartIdsByPersId(int32_t persId, TStringObjectList& list);
+    // The partners from index 0 on, then -1 as end mark; the array is sized
+    // here. On failure the array is left as it was.
+    bool GetPartIdsByPersIdArray(int32_t persId, TIntArray& partners);
+    // The first family with these two parents (either order, 0 for a missing
+    // one) and the child; -1 when there is none.
+    int32_t FindFamilyByMembers(int32_t childId, int32_t parentA, int32_t parentB);
+    // The person's note as it is stored, with CR LF line breaks; withSources
+    // appends the cited sources' names in brackets. On failure the text is
+    // left as it was.
+    bool GetPersText(int32_t persId, std::string& text, bool withSources);
+    // Every line of the record, "level tag value", links as readable texts.
+    bool GetPersComplete(int32_t persId, TStringObjectList& list);
+    bool GetFamComplete(int32_t famId, TStringObjectList& list);
+    // One entry per multimedia object in each list, at the same index: notes
+    // to a, file names to b, titles to c.
+    bool GetPersMultiMedia(int32_t persId, TStringObjectList& a, TStringObjectList& b, TStringObjectList& c);
+    bool GetFamMultiMedia(int32_t famId, TStringObjectList& a, TStringObjectList& b, TStringObjectList& c);
+    // IDs of the person's godparents, of the persons whose godparent the
+    // person is, of the family's marriage witnesses.
+    bool GetPersGodparent(int32_t persId, TStringObjectList& list);
+    bool GetPersForGodparent(int32_t persId, TStringObjectList& list);
+    bool GetFamWitness(int32_t famId, TStringObjectList& list);
+    // The same persons as captions with life dates (ShortNames,
+    // AddPersIDToName and AncestorCalculated as set), the person ID as the
+    // entry's object; persons that cannot be read are left out.
+    bool GetPersGodparentNames(int32_t persId, TStringObjectList& list);
+    bool GetPersForGodparentNames(int32_t persId, TStringObjectList& list);
+    bool GetFamWitnessNames(int32_t famId, TStringObjectList& list);
+    // One line per family the person witnessed, "Karl Meier / Eva Schulz
+    // ( 12.05.1890 )", the family ID as object; withDates adds the life and
+    // marriage dates.
+    bool GetPersForWitness(int32_t persId, TStringObjectList& list, bool withDates, bool wifeFirst);
+    // One such line (surname first, with dates) per family of the data space
+    // married between the years (all when yearFrom is below 1), families
+    // without partners left out.
+    bool GetAllFamilies(TStringObjectList& list, int32_t yearFrom, int32_t yearTo, bool wifeFirst);
+    // Godparent and witness links.
+    bool AddGodparentToPers(int32_t persId, int32_t godparentId);
+    bool RemoveGodparentFromPers(int32_t persId, int32_t godparentId);
+    bool AddWitnessToFam(int32_t famId, int32_t witnessId);
+    bool RemoveWitnessFromFam(int32_t famId, int32_t witnessId);
+
+    // ---- Ancestors ----------------------------------------------------------------
+
+    // Collects the known ancestors of the children of famId, or of persId
+    // when famId is 0, with their ancestor numbers (the start persons have
+    // startNumber, the father of k 2k, the mother 2k + 1). Entries are
+    // "number;ID;", "number;0;partner ID;" for a missing parent whose
+    // partner is known and "number;0;" where both are missing. probands gets
+    // the start persons (with famId and onlyThisChild, only persId);
+    // ancestors, passed empty, every ancestor generation by generation.
+    // counter starts at 2 and counts the parents found; nothing more is
+    // expanded once it reaches 8192. Parents beyond generation genLimit (the
+    // start persons being generation 1) end the collection. False when the
+    // family has no members, genLimit is below -256 (nothing touched) or the
+    // counter reached 8192. A person start works on the parents' family with
+    // genLimit - 1. An ancestor that cannot be read stays unexpanded.
+    bool CollectAncestors(int32_t famId, int32_t persId, TStringObjectList& probands, TStringObjectList& ancestors,
+                          bool onlyThisChild, int32_t& counter, int32_t startNumber, int32_t genLimit);
+
 private:
     // The frame of a reading wrapper: call(buffer, size) -> result, called
     // again while the reply was cut; on success read(reply) takes the reply.
@@ -179,6 +269,31 @@ private:
     // A header text of the current data space, as the library gives it.
     std::string ReadHeaderText(decltype(&::GDsGetTitle) getter);
     bool ImpReplaceAndSelect(const char* space, int32_t rememberForDeletion);
+
+    // Persons and families.
+    // A reader of a list-rule reply of IDs into the list.
+    bool ReadIdList(decltype(&::GGetPersGodparent) getter, int32_t id, int32_t bufferSize, TStringObjectList& list);
+    // The same for the exports that take a switch after the buffer.
+    bool ReadSwitchedIdList(decltype(&::GGetPersIdsByFamId) getter, int32_t id, bool flag, TStringObjectList& list);
+    bool ReadMultiMedia(decltype(&::GGetPersMultiMedia) getter, int32_t id, TStringObjectList& a,
+                        TStringObjectList& b, TStringObjectList& c);
+    bool ReadCompleteLines(decltype(&::GGetPersComplete) getter, int32_t id, TStringObjectList& list);
+    // The captions of the persons of a list-rule reply of IDs.
+    bool ReadCaptionList(decltype(&::GGetPersGodparent) getter, int32_t id, TStringObjectList& list);
+    // The caption of a person, empty when ID is below 1 or cannot be read.
+    std::string CaptionOf(int32_t persId, bool withLifeDates, bool surnameFirst, bool shortGivenNames);
+    // The display line of a family, empty when it has no partner.
+    std::string FamilyLineOf(int32_t famId, const TFamDataRec& fam, bool withDates, bool surnameFirst,
+                             bool shortGivenNames, bool wifeFirst);
+    // Puts list entries from..end in display order.
+    void OrderFamilies(TStringObjectList& list, int32_t from, bool wifeFirst);
+
+    // Ancestors.
+    // The family among famIds whose members hold the person and both parents
+    // (a missing parent matching the empty "0" place); 0 when there is none.
+    int32_t FindParentsFamily(const TStringObjectList& famIds, int32_t persId, int32_t fatherId, int32_t motherId);
+    // The expansion of the ancestor list from position on.
+    bool ExpandAncestors(TStringObjectList& ancestors, int32_t position, int32_t& counter, int32_t genLimit);
 
     TTavloExports exports_;
     std::string DataSpace;
