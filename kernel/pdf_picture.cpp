@@ -1,7 +1,6 @@
 #include "kernel/pdf_picture.h"
 
 #include "core/rounding.h"
-
 #include "services/nls_support.h"
 
 #include <QCoreApplication>
@@ -9,8 +8,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-
-#include <cmath>
 
 namespace tavlo {
 

@@ -1,9 +1,8 @@
 #include "kernel/print_services.h"
 
-#include "core/rounding.h"
-
 #include "core/grid_building.h"
 #include "core/messages.h"
+#include "core/rounding.h"
 #include "core/ui/bit_btn.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/grid_column_widths.h"
@@ -12,16 +11,14 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QPainter>
 #include <QSaveFile>
 #include <QScrollArea>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <typeinfo>
@@ -107,8 +104,6 @@ public:
         const TGridFont font = canvas.Font();
         const std::string& text = grid_.Cells(col, row);
         const TRect textRect{pageRect.Left + 2, pageRect.Top + 2, pageRect.Right, pageRect.Bottom};
-        const int32_t th = canvas.TextHeight(text);
-        const int32_t y = textRect.Top + (textRect.Bottom - textRect.Top - th) / 2;
         canvas.BrushClear = true;
         const bool fixed = col < grid_.FixedCols() || row < grid_.FixedRows();
         if (formatter_) {
@@ -128,7 +123,8 @@ public:
                 x = textRect.Left + (textRect.Right - textRect.Left - tw) / 2;
             else if (alignment == TGridCellAlignment::Right)
                 x = textRect.Right - 2 - tw;
-            canvas.TextRect(textRect, x, y, text);
+            // The formatter's cells keep their text 2 pixels below the top.
+            canvas.TextRect(textRect, x, textRect.Top + 2, text);
             canvas.SetFont(font);
         } else {
             if (fixed) {
@@ -137,7 +133,9 @@ public:
                 canvas.FillRect(pageRect);
                 canvas.BrushClear = true;
             }
-            canvas.TextRect(textRect, textRect.Left, y, text);
+            // A single line, centred vertically.
+            const int32_t th = canvas.TextHeight(text);
+            canvas.TextRect(textRect, textRect.Left, textRect.Top + (textRect.Bottom - textRect.Top - th) / 2, text);
         }
         canvas.PenColor = 0x000000;
         canvas.Rectangle(pageRect);
