@@ -53,18 +53,26 @@ TEST(SavePictureAsPdf, WritesOnePageOfThePictureSizeAndMargin)
 {
     EnsureQtApp();
     TempFolder folder;
-    QImage picture(1000, 700, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    const std::string name = folder.File("chart.pdf");
-    EXPECT_TRUE(SavePictureAsPdf(picture, name));
-    const QRectF box = MediaBox(name);
-    EXPECT_NEAR(box.width(), 1064, 0.01);
-    EXPECT_NEAR(box.height(), 764, 0.01);
-    QFile file(QString::fromStdString(name));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray pdf = file.readAll();
-    EXPECT_TRUE(pdf.startsWith("%PDF"));
-    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
+    const struct {
+        QSize Picture;
+        QSizeF Page;
+    } cases[] = {
+        {{1000, 700}, {1064, 764}},
+        // 14400 / (15064 / 164) = 156.77; a long strip keeps the test quick.
+        {{15000, 100}, {14400, 157}},
+    };
+    for (const auto& c : cases) {
+        QImage picture(c.Picture, QImage::Format_RGB888);
+        picture.fill(Qt::blue);
+        const std::string name = folder.File("chart.pdf");
+        EXPECT_TRUE(SavePictureAsPdf(picture, name));
+        EXPECT_EQ(MediaBox(name).size(), c.Page) << c.Picture.width();
+        QFile file(QString::fromStdString(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray pdf = file.readAll();
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
+    }
 }
 
 TEST(SavePictureAsPdf, AnUnwritableFileRaisesTheErrorAndLeavesNoFile)
@@ -81,20 +89,6 @@ TEST(SavePictureAsPdf, AnUnwritableFileRaisesTheErrorAndLeavesNoFile)
         EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(name)));
-}
-
-TEST(SavePictureAsPdf, ALargePictureGetsTheBoundedPage)
-{
-    EnsureQtApp();
-    TempFolder folder;
-    // 14400 / (15064 / 164) = 156.77; a long strip keeps the test quick.
-    QImage picture(15000, 100, QImage::Format_RGB888);
-    picture.fill(Qt::white);
-    const std::string name = folder.File("big.pdf");
-    ASSERT_TRUE(SavePictureAsPdf(picture, name));
-    const QRectF box = MediaBox(name);
-    EXPECT_NEAR(box.width(), 14400, 0.01);
-    EXPECT_NEAR(box.height(), 157, 0.01);
 }
 
 } // namespace
