@@ -169,4 +169,55 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture)
         painter_->drawImage(ToQRect(rect), picture);
 }
 
+namespace {
+
+QPen MakePen(TColor color, int32_t width)
+{
+    QPen pen(ToQColor(color));
+    pen.setWidth(std::max(1, width));
+    // Square ends, so a frame's corners are closed as with a cosmetic pen.
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+} // namespace
+
+void TCanvas::Rectangle(const TRect& rect)
+{
+    if (!painter_)
+        return;
+    const QRect r = ToQRect(rect);
+    if (!BrushClear)
+        painter_->fillRect(r, ToQColor(BrushColor));
+    painter_->save();
+    painter_->setPen(MakePen(PenColor, PenWidth));
+    painter_->setBrush(Qt::NoBrush);
+    // A stroked rectangle is one pen width larger than its size.
+    painter_->drawRect(QRect(r.x(), r.y(), std::max(0, r.width() - 1), std::max(0, r.height() - 1)));
+    painter_->restore();
+}
+
+void TCanvas::MoveTo(int32_t x, int32_t y)
+{
+    penPos_ = {x, y};
+}
+
+void TCanvas::LineTo(int32_t x, int32_t y)
+{
+    if (painter_) {
+        painter_->save();
+        painter_->setPen(MakePen(PenColor, PenWidth));
+        painter_->drawLine(penPos_.X, penPos_.Y, x, y);
+        painter_->restore();
+    }
+    penPos_ = {x, y};
+}
+
+void TCanvas::Draw(int32_t x, int32_t y, const QImage& picture)
+{
+    if (painter_ && !picture.isNull())
+        painter_->drawImage(QPoint(x, y), picture);
+}
+
 } // namespace tavlo

@@ -59,6 +59,18 @@ public:
     void FillRect(const TRect& rect);
     void StretchDraw(const TRect& rect, const QImage& picture);
 
+    // Lines and frames in the pen's colour and width (pixels, at least 1).
+    int32_t PenWidth = 1;
+    // A frame around rect (its right and bottom edges excluded), filled with
+    // the brush unless it is clear.
+    void Rectangle(const TRect& rect);
+    void MoveTo(int32_t x, int32_t y);
+    // A line from the pen position to (x, y), which becomes the pen position.
+    void LineTo(int32_t x, int32_t y);
+    TPoint PenPos() const { return penPos_; }
+    // The picture at its own size with its top left corner at (x, y).
+    void Draw(int32_t x, int32_t y, const QImage& picture);
+
 private:
     void ApplyFont();
 
@@ -66,6 +78,7 @@ private:
     std::unique_ptr<QPainter> ownPainter_;
     QPainter* painter_ = nullptr;
     TGridFont font_;
+    TPoint penPos_;
 };
 
 QRect ToQRect(const TRect& r);
