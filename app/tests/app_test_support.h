@@ -6,21 +6,15 @@
 #include "app/main_form.h"
 #include "app/program_arguments.h"
 #include "core/ui/application_windows.h"
+#include "core/ui/tests/qt_test_app.h"
 
-#include <QApplication>
 #include <QStringList>
 
 namespace tavlo {
 
 inline QApplication* EnsureApp()
 {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return app;
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return app;
+    return EnsureQtApp();
 }
 
 // Runs the test with the given program arguments and removes every window
