@@ -141,4 +141,15 @@ TStartupSettings ReadStartupSettings(const TIniFile& ini)
     return out;
 }
 
+TTreeViewColors TreeViewColors;
+TStammBaumColors StammBaumColors;
+TAhnenListeColors AhnenListeColors;
+TNamensListenColors NamensListenColors;
+TMarkedColors MarkedColors;
+std::string AnchestorsInTreeViewV = "\xE2\x9C\x94";
+std::string AnchestorsInTreeViewNV = "\xE2\x9C\x95";
+TStammBaumFonts StammBaumFonts;
+TAhnenListeFonts AhnenListeFonts;
+TNamensListeFonts NamensListeFonts;
+
 } // namespace tavlo

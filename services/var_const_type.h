@@ -115,4 +115,117 @@ struct TStartupSettings {
 // program-wide values (and the core's) and returns the start-up's own values.
 TStartupSettings ReadStartupSettings(const TIniFile& ini);
 
+// ---- Colours, marks and fonts of the views ---------------------------------
+// One value per key of the DEFAULTS.INI sections of the same names, filled by
+// LoadTreeColors and LoadTreeFonts (kernel/view_settings.h) and written back by
+// the options dialog. Colours are 0x00BBGGRR (red in the low byte); the
+// initial values are the defaults. The call-name marks of [CallNameChar] live
+// in TCaptionSettings (core/person_caption.h), where the caption reads them.
+
+// The family-tree window's tree view. Signed 32-bit.
+struct TTreeViewColors {
+    int32_t ParentBack = 40960;    // 0x00A000, green
+    int32_t PersonBack = 49152;    // 0x00C000, green
+    int32_t ChildBack = 61440;     // 0x00F000, light green
+    int32_t MarkedBack = 8454143;  // 0x80FFFF, light yellow
+    int32_t AllBack = 12058623;    // 0xB7FFFF, pale yellow
+    int32_t ParentFont = 0;
+    int32_t PersonFont = 0;
+    int32_t ChildFont = 0;
+    int32_t MarkedFont = 0;
+    int32_t AllFont = 16711680;    // 0xFF0000, blue
+};
+extern TTreeViewColors TreeViewColors;
+
+// The person sheet, the quick family view and the person editor. Signed 32-bit.
+struct TStammBaumColors {
+    int32_t BackGround = 12058623;
+    int32_t CaptionBack = 12058623;
+    int32_t FamilieBack = 12058623;
+    int32_t PersonBack = 12058623;
+    int32_t PersonDataBack = 12058623;
+    int32_t PersonFreeBack = 12058623;
+    int32_t SourceBack = 12058623;
+    int32_t CaptionFont = 0;
+    int32_t FamilieFont = 0;
+    int32_t PersonFont = 16711680;
+    int32_t PersonDataFont = 0;
+    int32_t PersonFreeFont = 128;  // 0x000080, dark red
+    int32_t SourceFont = 16711680;
+};
+extern TStammBaumColors StammBaumColors;
+
+// The ancestor list. 0 to 2147483647.
+struct TAhnenListeColors {
+    int32_t Background = 12058623;
+    int32_t Caption = 12058623;
+    int32_t Familie = 12058623;
+    int32_t Marker = 12058623;
+    int32_t Person = 12058623;
+    int32_t PersonData = 12058623;
+    int32_t Generation = 8454143;
+    int32_t Kekule = 12058623;
+    int32_t CaptionFont = 128;
+    int32_t FamilieFont = 0;
+    int32_t MarkerFont = 0;
+    int32_t PersonFont = 16711680;
+    int32_t PersonDataFont = 0;
+    int32_t GenerationFont = 0;
+    int32_t KekuleFont = 0;
+};
+extern TAhnenListeColors AhnenListeColors;
+
+// The name lists. 0 to 2147483647.
+struct TNamensListenColors {
+    int32_t BackGroundC = 12058623;
+    int32_t KapitaleC = 12058623;
+    int32_t PersonenC = 12058623;
+    int32_t PersonenDatenC = 12058623;
+    int32_t KapitaleFontC = 128;
+    int32_t PersonenFontC = 16711680;
+    int32_t PersonenDatenFontC = 0;
+};
+extern TNamensListenColors NamensListenColors;
+
+// Marked entries. 0 to 2147483647.
+struct TMarkedColors {
+    int32_t BackGroundC = 255;     // 0x0000FF, red
+    int32_t FontC = 12058623;
+};
+extern TMarkedColors MarkedColors;
+
+// [AnchestorsInTreeView]: the marks of relatives and of other persons in the
+// tree views, one character of at most four bytes each.
+extern std::string AnchestorsInTreeViewV;  // U+2714 heavy check mark
+extern std::string AnchestorsInTreeViewNV; // U+2715 multiplication X
+
+// Font names, at most 128 bytes each; empty: the view's own font.
+struct TStammBaumFonts {
+    std::string CaptionFont;
+    std::string FamilieFont;
+    std::string PersonFont;
+    std::string PersonDataFont;
+    std::string PersonFreeFont;
+    std::string SourceFont;
+};
+extern TStammBaumFonts StammBaumFonts;
+
+struct TAhnenListeFonts {
+    std::string CaptionFont;
+    std::string FamilieFont;
+    std::string GenerationFont;
+    std::string KekuleFont;
+    std::string MarkerFont;
+    std::string PersonDataFont;
+    std::string PersonFont;
+};
+extern TAhnenListeFonts AhnenListeFonts;
+
+struct TNamensListeFonts {
+    std::string KapitaleFont;
+    std::string PersonenDatenFont;
+    std::string PersonenFont;
+};
+extern TNamensListeFonts NamensListeFonts;
+
 } // namespace tavlo

@@ -1,5 +1,8 @@
 #include "core/person_caption.h"
 #include "settings_guard.h"
+#include "temp_folder.h"
+
+#include "core/file_io.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,158 @@ TEST_F(PersonCaptionTest, AgeOccupationAndIDBehindTheName)
     nameless.Age = "12";
     nameless.Occupation = "Bauer";
     EXPECT_EQ(BuildPersonCaption(nameless, true, false, false, true, true, true, false), "#5  (12): Bauer");
+}
+
+// The texts and switches of one caption, written as the cases need them.
+struct CaptionCase {
+    const char* what;
+    TCaptionTexts texts;
+    TCaptionSwitches sw;
+    const char* expected;
+};
+
+TCaptionTexts Texts(const char* given, const char* surname)
+{
+    TCaptionTexts t;
+    t.PersID = "12";
+    t.GivenNames = given;
+    t.Surname = surname;
+    return t;
+}
+
+TCaptionTexts With(TCaptionTexts t, std::string TCaptionTexts::*field, const char* value)
+{
+    t.*field = value;
+    return t;
+}
+
+TCaptionSwitches Switches(std::initializer_list<bool TCaptionSwitches::*> on)
+{
+    TCaptionSwitches sw;
+    for (auto flag : on)
+        sw.*flag = true;
+    return sw;
+}
+
+using S = TCaptionSwitches;
+using T = TCaptionTexts;
+
+TEST_F(PersonCaptionTest, BuilderRulesTable)
+{
+    const T karlOtto = With(Texts("Karl Otto", "Müller"), &T::CallName, "Otto");
+    T hans = With(With(Texts("Hans", "Müller"), &T::Title, "Dr."), &T::SurnamePrefix, "von");
+    const T hansJun = With(hans, &T::NameSuffix, "jun.");
+    T nameless = With(With(Texts("", ""), &T::Age, "12"), &T::Occupation, "Bauer");
+
+    const CaptionCase cases[] = {
+        {"initials", Texts("Karl Otto Wilhelm", "Müller"), Switches({&S::ShortGivenNames}), "Karl O. W. Müller"},
+        {"call name replaces the given names", With(Texts("Karl Otto Wilhelm", "Müller"), &T::CallName, "Otto"),
+         Switches({&S::ShortGivenNames}), "Otto Müller"},
+        {"no call name without given names", With(Texts("", "Müller"), &T::CallName, "Otto"),
+         Switches({&S::ShortGivenNames}), "Müller"},
+        {"leading blanks are skipped", Texts(" Karl Otto", "Müller"), Switches({&S::ShortGivenNames}),
+         "Karl O. Müller"},
+        {"marked call name", karlOtto, {}, "Karl 'Otto' Müller"},
+        {"marked call name in the given part", karlOtto, Switches({&S::GivenPartOnly}), "Karl 'Otto'"},
+        {"call name first in the given part", With(Texts("Otto Karl", "Müller"), &T::CallName, "Otto"),
+         Switches({&S::GivenPartOnly}), "'Otto' Karl"},
+        {"surname first, no suffix", hansJun, Switches({&S::SurnameFirst}), "Müller, Dr. Hans von"},
+        {"surname first, given part", hansJun, Switches({&S::SurnameFirst, &S::GivenPartOnly}), "Müller, Dr.  Hans"},
+        {"surname first, surname part", hansJun, Switches({&S::SurnameFirst, &S::SurnamePartOnly}), "von Müller"},
+        {"given names first", hansJun, {}, "Dr. Hans von Müller jun."},
+        {"surname part", hansJun, Switches({&S::SurnamePartOnly}), "von Müller jun."},
+        {"surname part with occupation, no ID", With(hansJun, &T::Occupation, "Arzt"),
+         Switches({&S::SurnamePartOnly, &S::WithOccupation, &S::WithPersID, &S::WithAge}), "von Müller jun.: Arzt"},
+        {"double blank of the given part stays", With(Texts("Hans", "Müller"), &T::Title, "Dr."),
+         Switches({&S::GivenPartOnly}), "Dr.  Hans"},
+        {"only a death date", With(Texts("Hans", "Meier"), &T::DeathDate, "19011012"),
+         Switches({&S::WithLifeDates}), "Hans Meier +1901"},
+        {"nameless with age and occupation", With(nameless, &T::DeathDate, "19011012"),
+         Switches({&S::WithLifeDates, &S::WithAge, &S::WithOccupation}), " (12): Bauer"},
+        {"nameless with the ID", nameless, Switches({&S::WithAge, &S::WithOccupation, &S::WithPersID}),
+         "#12  (12): Bauer"},
+        {"blank result gets no ID", Texts("", ""), Switches({&S::WithPersID}), ""},
+        {"two blanks after the number", Texts("Hans", "Meier"), Switches({&S::GivenPartOnly, &S::WithPersID}),
+         "#12  Hans"},
+        {"two blanks even before an empty part", Texts("", ""), Switches({&S::GivenPartOnly, &S::WithPersID}),
+         "#12  "},
+        {"one blank in the caption", Texts("Hans", "Meier"), Switches({&S::WithPersID}), "#12 Hans Meier"},
+        {"blank occupation", With(Texts("Hans", "Meier"), &T::Occupation, "   "), Switches({&S::WithOccupation}),
+         "Hans Meier"},
+        {"occupation as given", With(Texts("Hans", "Meier"), &T::Occupation, " Bauer"),
+         Switches({&S::WithOccupation}), "Hans Meier:  Bauer"},
+        {"two-byte initial", Texts("Hans Ölaf", "Meier"), Switches({&S::ShortGivenNames}), "Hans Ö. Meier"},
+        {"three-byte initial", Texts("Hans €uro", "Meier"), Switches({&S::ShortGivenNames}), "Hans €. Meier"},
+        {"four-byte initial", Texts("Hans 𝔄nton", "Meier"), Switches({&S::ShortGivenNames}), "Hans 𝔄. Meier"},
+    };
+    for (const CaptionCase& c : cases)
+        EXPECT_EQ(BuildPersonCaptionEx(c.texts, c.sw), c.expected) << c.what;
+}
+
+TEST_F(PersonCaptionTest, ShortenedGivenNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Karl Otto Wilhelm", "Karl O. W."}, {"Anna Fr. Maria", "Anna Fr. M."}, {"Otto F.W. Karl", "Otto F.W. K."},
+        {"Otto Fr.Wilhelm", "Otto Fr."},     {"Karl", "Karl"},                  {"  Karl   Otto  ", "Karl O."},
+        // A lead byte whose character is cut off takes no more than the word holds.
+        {"Karl \xE2\x9C", "Karl \xE2\x9C."},
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(ShortenGivenNames(given), expected) << given;
+}
+
+class RelationTextTest : public PersonCaptionTest {
+protected:
+    RelationTextTest()
+    {
+        CoreSettings().SysdataDir = folder_.Path();
+        CaptionSettings().DataSpace = "Ahnen";
+        ForgetRelationTexts();
+    }
+    ~RelationTextTest() override { ForgetRelationTexts(); }
+
+    void WriteRelations(const std::string& lines)
+    {
+        ASSERT_TRUE(WriteFileAtomically(folder_.File("Ahnen_ANCESTOR.INI"), "[Anchestors]\n" + lines));
+        ForgetRelationTexts();
+    }
+
+    std::string Caption(const char* id)
+    {
+        TCaptionTexts t = Texts("Hans", "Meier");
+        t.PersID = id;
+        return BuildPersonCaptionEx(t, Switches({&S::WithRelationText, &S::WithPersID}));
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(RelationTextTest, TextFromTheDataSpacesFile)
+{
+    EXPECT_EQ(Caption("12"), "#12 Hans Meier") << "no file: no brackets";
+    WriteRelations("12=Vater/Onkel\n13=\n");
+    EXPECT_EQ(Caption("12"), "#12 Hans Meier (Vater/Onkel)");
+    EXPECT_EQ(Caption("13"), "#13 Hans Meier") << "empty value";
+    EXPECT_EQ(Caption("14"), "#14 Hans Meier") << "missing key";
+    WriteRelations("X12=Vetter\n");
+    EXPECT_EQ(RelationTextOf("x12"), "Vetter") << "keys match without regard to case";
+
+    // Another data space has its own file.
+    CaptionSettings().DataSpace = "Other";
+    EXPECT_EQ(Caption("12"), "#12 Hans Meier");
+}
+
+TEST_F(RelationTextTest, ChangedFileIsReadAgain)
+{
+    WriteRelations("12=Vater\n");
+    EXPECT_EQ(RelationTextOf("12"), "Vater");
+    // Replaced behind the program's back (same size, new file): still a fresh answer.
+    ASSERT_TRUE(WriteFileAtomically(folder_.File("Ahnen_ANCESTOR.INI"), "[Anchestors]\n12=Sohn.\n"));
+    EXPECT_EQ(RelationTextOf("12"), "Sohn.");
+    ASSERT_TRUE(WriteFileAtomically(folder_.File("Ahnen_ANCESTOR.INI"), "[Other]\n12=Sohn\n"));
+    EXPECT_EQ(RelationTextOf("12"), "") << "section missing";
+    std::filesystem::remove(folder_.File("Ahnen_ANCESTOR.INI"));
+    EXPECT_EQ(RelationTextOf("12"), "") << "file removed";
 }
 
 } // namespace

@@ -2,23 +2,29 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QImage>
 #include <QWidget>
 
 namespace tavlo {
 
+namespace {
+
+int SampleHeight(const QFontMetrics& metrics)
+{
+    return metrics.size(Qt::TextSingleLine, QStringLiteral("TextHeight")).height();
+}
+
+} // namespace
+
 int GetTextHeight(const QFont& font)
 {
-    // Measured on a small image rather than the screen, so the result does not
-    // depend on which screen a window is on.
-    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-    const QFontMetrics metrics(font, &image);
-    return metrics.size(Qt::TextSingleLine, QStringLiteral("TextHeight")).height();
+    // Measured as the screen draws it, so that a window sized with it fits
+    // the text it then shows.
+    return SampleHeight(QFontMetrics(font));
 }
 
 int GetTextHeight(const QWidget& control)
 {
-    return GetTextHeight(control.font());
+    return SampleHeight(control.fontMetrics());
 }
 
 } // namespace tavlo

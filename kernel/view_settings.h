@@ -1,0 +1,26 @@
+// Loading the colours, marks and fonts the views draw with, and the font and
+// colours the user gave a single person.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tavlo {
+
+// Fills the colour settings of VarConstType ([TreeViewColors],
+// [StammBaumColors], [AhnenListeColors], [NamensListenColors],
+// [MarkedColors], [AnchestorsInTreeView]) and the call-name marks of
+// CaptionSettings() ([CallNameChar]) from DEFAULTS.INI in SysdataDir. A key
+// that is missing or holds no valid value keeps the current value. Runs at
+// start-up and each time the options dialog opens.
+void LoadTreeColors();
+// The font names of [StammBaumFonts], [AhnenListeFonts] and [NamensListeFonts]
+// likewise.
+void LoadTreeFonts();
+
+// The font name, font colour and background colour stored for a person in
+// <SysdataDir><data space>_FONTS.INI of the current data space; an empty name
+// and -1 for a colour the person has none of.
+void LoadPersonFont(std::string& fontName, int32_t persID, int32_t& fontColor, int32_t& backColor);
+
+} // namespace tavlo
