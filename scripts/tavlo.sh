@@ -14,6 +14,7 @@ packages=(
   xvfb xauth xdotool imagemagick locales
   libsimpleini-dev libcurl4-openssl-dev zlib1g-dev libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev
+  qt6-translations-l10n
   libgedcom-perl openssl
 )
 

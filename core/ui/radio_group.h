@@ -1,0 +1,56 @@
+// A titled group of radio buttons built from a list of item texts, one
+// button per item, laid out in Columns columns (filled top to bottom, then
+// left to right). ItemIndex is the checked item, -1 for none.
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+
+#include <vector>
+
+class QButtonGroup;
+class QGridLayout;
+class QRadioButton;
+
+namespace tavlo {
+
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit TRadioGroup(QWidget* parent = nullptr);
+
+    QStringList Items() const { return items_; }
+    // Replaces all items; no item is checked afterwards.
+    void SetItems(const QStringList& items);
+    void AddItem(const QString& item);
+    void ClearItems() { SetItems({}); }
+    // Changes the text of one item; the checked item stays checked.
+    void SetItem(int index, const QString& text);
+    int Count() const { return static_cast<int>(items_.size()); }
+
+    int ItemIndex() const;
+    // An index outside the items checks none.
+    void SetItemIndex(int index);
+
+    int Columns() const { return columns_; }
+    void SetColumns(int columns);
+
+    // The button of an item, nullptr outside the items.
+    QRadioButton* Button(int index) const;
+
+signals:
+    // The user or SetItemIndex checked another item.
+    void ItemIndexChanged(int index);
+
+private:
+    void Rebuild();
+    void PlaceButtons();
+
+    QStringList items_;
+    int columns_ = 1;
+    std::vector<QRadioButton*> buttons_;
+    QButtonGroup* group_;
+    QGridLayout* layout_;
+};
+
+} // namespace tavlo
