@@ -10,6 +10,12 @@ MessageSink& Sink()
     return sink;
 }
 
+MessageSink& InfoSink()
+{
+    static MessageSink sink;
+    return sink;
+}
+
 TextLookup& Lookup()
 {
     static TextLookup lookup;
@@ -27,6 +33,19 @@ void ShowMessage(const std::string& text)
 {
     if (Sink())
         Sink()(text);
+}
+
+void SetInfoMessageSink(MessageSink sink)
+{
+    InfoSink() = std::move(sink);
+}
+
+void ShowInformation(const std::string& text)
+{
+    if (InfoSink())
+        InfoSink()(text);
+    else
+        ShowMessage(text);
 }
 
 void SetTextLookup(TextLookup lookup)

@@ -51,7 +51,7 @@ void SaveTextToFile(const std::string& text, const std::string& fileName)
         start = end + 1;
     }
     if (!WriteFileAtomically(fileName, data))
-        ShowMessage("Die Datei \"" + fileName + "\" konnte nicht geschrieben werden.");
+        ShowInformation("Die Datei \"" + fileName + "\" konnte nicht geschrieben werden.");
 }
 
 std::string ParseCharCodes(const std::string& text)

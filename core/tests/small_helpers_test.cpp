@@ -66,6 +66,20 @@ TEST(SaveTextToFile, FailureIsShownAndGoesNoFurther)
     EXPECT_FALSE(FileExists(path));
 }
 
+TEST(SaveTextToFile, FailureGoesToTheInformationBoxWhenOneIsInstalled)
+{
+    TempFolder dir;
+    std::vector<std::string> plain, information;
+    SetMessageSink([&](const std::string& text) { plain.push_back(text); });
+    SetInfoMessageSink([&](const std::string& text) { information.push_back(text); });
+    SaveTextToFile("Text", dir.File("fehlt/export.html"));
+    SetInfoMessageSink(nullptr);
+    SetMessageSink(nullptr);
+    EXPECT_TRUE(plain.empty());
+    ASSERT_EQ(information.size(), 1u);
+    EXPECT_NE(information[0].find("konnte nicht geschrieben werden"), std::string::npos);
+}
+
 TEST(ParseCharCodes, CodesBecomeBytesOrAnErrorText)
 {
     struct Case {

@@ -83,6 +83,11 @@ std::string CaptionToButtonName(const std::string& caption)
     return key;
 }
 
+void TranslateWindow(QWidget* form)
+{
+    TranslateForm(form);
+}
+
 void SetTranslateFormHook(TTranslateForm hook)
 {
     TranslateHook() = std::move(hook);

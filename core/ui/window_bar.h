@@ -38,6 +38,8 @@ std::string CaptionToButtonName(const std::string& caption);
 // The language layer installs the translation of a new window's captions.
 using TTranslateForm = std::function<void(QWidget* form)>;
 void SetTranslateFormHook(TTranslateForm hook);
+// Translates a window through the installed hook; nothing without one.
+void TranslateWindow(QWidget* form);
 
 // Whether the Shift key is held; tests replace the query (empty = the keyboard's).
 using TShiftKeyQuery = std::function<bool()>;

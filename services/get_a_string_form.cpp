@@ -1,0 +1,111 @@
+#include "services/get_a_string_form.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace tavlo {
+
+TfrmGetAStringForm* frmGetAStringForm = nullptr;
+
+QString FilterAllowedChars(const QString& text, const QString& allowed, int& lastRemoved)
+{
+    // Whole characters (surrogate pairs stay together): a character passes
+    // when it occurs in the allowed set as a whole.
+    lastRemoved = -1;
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (!allowed.isEmpty() && allowed.contains(character))
+            result += character;
+        else
+            lastRemoved = static_cast<int>(result.size());
+        i += length;
+    }
+    return result;
+}
+
+TfrmGetAStringForm::TfrmGetAStringForm(QWidget* parent) : TModalDialog(parent)
+{
+    setObjectName("frmGetAStringForm");
+
+    lblString = new QLabel(this);
+    lblString->setObjectName("lblString");
+    edtString = new QLineEdit(this);
+    edtString->setObjectName("edtString");
+    lblString->setBuddy(edtString);
+    connect(edtString, &QLineEdit::textChanged, this, [this] { FilterText(); });
+
+    btnBottomOK = new QPushButton("Ok", this);
+    btnBottomOK->setObjectName("btnBottomOK");
+    btnBottomOK->setAutoDefault(false);
+    btnBottomOK->setDefault(true);
+    connect(btnBottomOK, &QPushButton::clicked, this, [this] { done(1); });
+    btnBottomCancel = new QPushButton("Abbruch", this);
+    btnBottomCancel->setObjectName("btnBottomCancel");
+    btnBottomCancel->setAutoDefault(false);
+    connect(btnBottomCancel, &QPushButton::clicked, this, [this] { done(2); });
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(lblString);
+    row->addWidget(edtString, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnBottomOK);
+    buttons->addWidget(btnBottomCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+    resize(488, 70);
+}
+
+void TfrmGetAStringForm::FilterText()
+{
+    int lastRemoved = -1;
+    const QString filtered = FilterAllowedChars(edtString->text(), allowedChars_, lastRemoved);
+    if (lastRemoved < 0)
+        return;
+    // setText calls this again; the filtered text passes unchanged.
+    edtString->setText(filtered);
+    edtString->setCursorPosition(lastRemoved);
+}
+
+void TfrmGetAStringForm::Prepare(const std::string& initialText, const std::string& caption,
+                                 const std::string& label, int32_t maxLength, const std::string& allowedChars)
+{
+    setWindowTitle(QString::fromStdString(caption));
+    lblString->setText(QString::fromStdString(label));
+    allowedChars_ = QString::fromStdString(allowedChars);
+    edtString->setMaxLength(maxLength > 0 ? maxLength : 32767);
+    // Setting an equal text runs no change event; the filter must see it.
+    edtString->setText(QString::fromStdString(initialText));
+    FilterText();
+    ApplyBasicFontSize();
+}
+
+std::string TfrmGetAStringForm::GetEnteredText() const
+{
+    return edtString->text().toStdString();
+}
+
+void TfrmGetAStringForm::showEvent(QShowEvent* e)
+{
+    TModalDialog::showEvent(e);
+    edtString->setFocus();
+}
+
+int GetStringFromUser(const std::string& initialText, const std::string& caption, const std::string& label,
+                      int32_t maxLength, const std::string& allowedChars)
+{
+    if (!frmGetAStringForm)
+        frmGetAStringForm = new TfrmGetAStringForm();
+    frmGetAStringForm->Prepare(initialText, caption, label, maxLength, allowedChars);
+    return frmGetAStringForm->ShowModal();
+}
+
+} // namespace tavlo

@@ -1,0 +1,219 @@
+#include "services/get_font_form.h"
+
+#include "core/core_settings.h"
+#include "core/messages.h"
+#include "core/sort_keys.h"
+#include "core/utf8.h"
+#include "core/ui/window_bar.h"
+#include "services/my_message_dlg_form.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavlo {
+
+TfrmGetFontForm* frmGetFontForm = nullptr;
+
+namespace {
+
+constexpr int RowHeight = 32;
+
+std::vector<std::string> InstalledFontFamilies()
+{
+    std::vector<std::string> families;
+    for (const QString& family : QFontDatabase::families())
+        families.push_back(family.toStdString());
+    return families;
+}
+
+std::vector<std::string> (*FontFamiliesSource)() = InstalledFontFamilies;
+
+// Text order of the program's grids: umlauts folded by the sort schema,
+// then case-blind, byte by byte.
+// TODO(integrator): SortGridRows of the grid models replaces this key once
+// it is in the tree.
+std::string FontSortKey(const std::string& name)
+{
+    std::string key = name;
+    FoldUmlauts(key, CoreSettings().SortSchema);
+    return UpperCase(key);
+}
+
+// Each font row in its own font; the header row in the window's font.
+class TFontRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString text = index.data().toString();
+        const QPalette& palette = option.palette;
+        QColor background = palette.color(QPalette::Base);
+        QColor foreground = palette.color(QPalette::Text);
+        QFont font = option.font;
+        if (index.row() == 0) {
+            background = palette.color(QPalette::Button);
+            foreground = palette.color(QPalette::ButtonText);
+        } else {
+            font.setFamily(text);
+            if (option.state & QStyle::State_Selected) {
+                background = palette.color(QPalette::Highlight);
+                foreground = palette.color(QPalette::HighlightedText);
+            }
+        }
+        painter->save();
+        painter->fillRect(option.rect, background);
+        painter->setFont(font);
+        painter->setPen(foreground);
+        painter->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+        painter->restore();
+    }
+};
+
+} // namespace
+
+void TfrmGetFontForm::SetFontFamiliesSource(std::vector<std::string> (*source)())
+{
+    FontFamiliesSource = source ? source : InstalledFontFamilies;
+}
+
+TfrmGetFontForm::TfrmGetFontForm(QWidget* parent) : TModalDialog(parent)
+{
+    setObjectName("frmGetFontForm");
+    setWindowTitle("Schrifttyp");
+
+    StringGrid = new QTableWidget(this);
+    StringGrid->setObjectName("StringGrid");
+    StringGrid->setColumnCount(1);
+    StringGrid->setColumnWidth(0, 1024);
+    StringGrid->horizontalHeader()->hide();
+    StringGrid->verticalHeader()->hide();
+    StringGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid->setShowGrid(false);
+    StringGrid->setItemDelegate(new TFontRowDelegate(StringGrid));
+    QFont gridFont = StringGrid->font();
+    gridFont.setPixelSize(24);
+    StringGrid->setFont(gridFont);
+    StringGrid->installEventFilter(this);
+    connect(StringGrid, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        if (row > 0)
+            done(1);
+    });
+    connect(StringGrid, &QTableWidget::cellClicked, this, [this](int row) {
+        if (row <= 0)
+            return;
+        QFont sample = Memo->font();
+        sample.setFamily(StringGrid->item(row, 0)->text());
+        Memo->setFont(sample);
+    });
+
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName("Memo");
+    QFont memoFont = Memo->font();
+    memoFont.setPixelSize(24);
+    Memo->setFont(memoFont);
+    Memo->setPlainText("Johann Georg Müller * 12.03.1802 + 07.11.1871\n"
+                       "Anna Maria Schäfer * 24.08.1806 + 15.01.1880");
+    Memo->setMaximumHeight(QFontMetrics(memoFont).lineSpacing() * 2 + 16);
+
+    btnOK = new QPushButton("Ok", this);
+    btnOK->setObjectName("btnOK");
+    btnOK->setAutoDefault(false);
+    connect(btnOK, &QPushButton::clicked, this, [this] { done(1); });
+    btnCancel = new QPushButton("Abbruch", this);
+    btnCancel->setObjectName("btnCancel");
+    btnCancel->setAutoDefault(false);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(StringGrid, 1);
+    layout->addWidget(Memo);
+    layout->addLayout(buttons);
+    resize(713, 550);
+}
+
+bool TfrmGetFontForm::PrepareGrid(const std::string& fontName)
+{
+    std::vector<std::string> families = FontFamiliesSource();
+    StringGrid->clearContents();
+    StringGrid->setRowCount(0);
+    if (families.empty())
+        return false;
+    std::stable_sort(families.begin(), families.end(), [](const std::string& a, const std::string& b) {
+        return FontSortKey(a) < FontSortKey(b);
+    });
+    StringGrid->setRowCount(static_cast<int>(families.size()) + 1);
+    auto* header = new QTableWidgetItem(
+        QString::fromStdString(GetText("Common", "lbxClientClient_Caption_FontNames", "Installierte Schriften...")));
+    header->setFlags(Qt::ItemIsEnabled);
+    StringGrid->setItem(0, 0, header);
+    for (std::size_t i = 0; i < families.size(); ++i) {
+        auto* item = new QTableWidgetItem(QString::fromStdString(families[i]));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        StringGrid->setItem(static_cast<int>(i) + 1, 0, item);
+    }
+
+    int found = -1;
+    const QString wanted = QString::fromStdString(fontName);
+    for (int row = 0; row < StringGrid->rowCount(); ++row)
+        if (StringGrid->item(row, 0)->text() == wanted) {
+            found = row;
+            break;
+        }
+    // The header row is no font: a name equal to its text selects row 1 too.
+    const int row = found > 0 ? found : 1;
+    StringGrid->setCurrentCell(row, 0);
+    StringGrid->scrollToItem(StringGrid->item(row > 5 ? row - 5 : 1, 0), QAbstractItemView::PositionAtTop);
+    return true;
+}
+
+int TfrmGetFontForm::GetFontName(const std::string& fontName)
+{
+    TranslateWindow(this);
+    ApplyBasicFontSize();
+    if (!PrepareGrid(fontName)) {
+        ShowInfoMessage(GetText("Errors", "ESelListEmpty", "Keine Auswahl gefunden!"));
+        return 0;
+    }
+    return ShowModal();
+}
+
+std::string TfrmGetFontForm::GetSelectedFont() const
+{
+    const int row = StringGrid->currentRow();
+    if (row <= 0 || !StringGrid->item(row, 0))
+        return {};
+    return StringGrid->item(row, 0)->text().toStdString();
+}
+
+bool TfrmGetFontForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == StringGrid && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            done(1);
+            return true;
+        }
+    }
+    return TModalDialog::eventFilter(watched, e);
+}
+
+} // namespace tavlo

@@ -1,0 +1,206 @@
+#include "services/stammbaum_progress_form.h"
+
+#include "core/date_format.h"
+#include "core/random.h"
+#include "services/modal_dialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavlo {
+
+TfrmStammbaumProgressForm* frmStammbaumProgressForm = nullptr;
+
+namespace {
+
+QFrame* NewPanel(QWidget* parent, const char* name)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+QProgressBar* NewBar(QWidget* parent, const char* name, int height)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(name);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    bar->setMinimumHeight(height);
+    return bar;
+}
+
+} // namespace
+
+TfrmStammbaumProgressForm::TfrmStammbaumProgressForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("frmStammbaumProgressForm");
+    setWindowTitle("Fortschritt");
+
+    pnlTop = NewPanel(this, "pnlTop");
+    pnlTop->setMinimumHeight(57);
+    lblTopAction = new QLabel("Vorgang", pnlTop);
+    lblTopAction->setObjectName("lblTopAction");
+    lblTopActionToDo = new QLabel(pnlTop);
+    lblTopActionToDo->setObjectName("lblTopActionToDo");
+    auto* topLayout = new QVBoxLayout(pnlTop);
+    topLayout->setContentsMargins(8, 6, 8, 4);
+    topLayout->addWidget(lblTopAction);
+    topLayout->addWidget(lblTopActionToDo);
+    topLayout->addStretch();
+
+    pnlClient = NewPanel(this, "pnlClient");
+    pbaClient = NewBar(pnlClient, "pbaClient", 29);
+    pbaClientDummy = NewBar(pnlClient, "pbaClientDummy", 13);
+    lblClientZeit = new QLabel(pnlClient);
+    lblClientZeit->setObjectName("lblClientZeit");
+    auto* clientLayout = new QVBoxLayout(pnlClient);
+    clientLayout->setContentsMargins(8, 4, 7, 4);
+    clientLayout->setSpacing(7);
+    clientLayout->addWidget(pbaClient);
+    clientLayout->addWidget(pbaClientDummy);
+    clientLayout->addWidget(lblClientZeit);
+
+    pnlBottom = NewPanel(this, "pnlBottom");
+    pnlBottom->setMinimumHeight(41);
+    btnCancel = new QPushButton("Abbruch", pnlBottom);
+    btnCancel->setObjectName("btnCancel");
+    btnCancel->setAutoDefault(false);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
+    auto* bottomLayout = new QHBoxLayout(pnlBottom);
+    bottomLayout->setContentsMargins(8, 4, 8, 4);
+    bottomLayout->addStretch();
+    bottomLayout->addWidget(btnCancel);
+    bottomLayout->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnlTop);
+    layout->addWidget(pnlClient, 1);
+    layout->addWidget(pnlBottom);
+
+    timTimer = new QTimer(this);
+    timTimer->setObjectName("timTimer");
+    timTimer->setInterval(1000);
+    connect(timTimer, &QTimer::timeout, this, [this] { timTimerTimer(); });
+    timShowDelayed = new QTimer(this);
+    timShowDelayed->setObjectName("timShowDelayed");
+    timShowDelayed->setInterval(200);
+    connect(timShowDelayed, &QTimer::timeout, this, [this] { timShowDelayedTimer(); });
+
+    resize(572, 183);
+}
+
+void TfrmStammbaumProgressForm::ProgressStart(const std::string& action, int32_t maximum, bool withCancel)
+{
+    lblTopActionToDo->setText(QString::fromStdString(action));
+    maximum_ = maximum;
+    pbaClient->setValue(0);
+    pbaClientDummy->setValue(0);
+    startTime_ = Now();
+    timTimer->start();
+    activityStep_ = 0;
+    timTimerTimer();
+    timShowDelayed->start();
+    btnCancel->setVisible(withCancel);
+    ApplyBasicFontSize(this);
+    QApplication::processEvents();
+}
+
+void TfrmStammbaumProgressForm::ProgressSetAction(const std::string& action)
+{
+    lblTopActionToDo->setText(QString::fromStdString(action));
+    QApplication::processEvents();
+}
+
+void TfrmStammbaumProgressForm::ProgressSetMax(int32_t maximum)
+{
+    maximum_ = maximum;
+    pbaClient->setValue(0);
+}
+
+void TfrmStammbaumProgressForm::ProgressSetPosition(int32_t position)
+{
+    // Without a positive maximum there is no share to show (and no remainder
+    // to take): the bar stays at 0.
+    int percent = 0;
+    if (maximum_ > 0) {
+        if (maximum_ < position)
+            position %= maximum_;
+        percent = static_cast<int>(std::nearbyint(static_cast<double>(position) / maximum_ * 100.0));
+        percent = std::clamp(percent, 0, 100);
+    }
+    pbaClient->setValue(percent);
+    // About one update in ten moves the activity bar; repainting it on
+    // every update would cost more than the work of many callers.
+    if (RandomInt(1000000) > 900000)
+        ProgressStepActivity();
+    else
+        QApplication::processEvents();
+}
+
+bool TfrmStammbaumProgressForm::ProgressMayGoOn() const
+{
+    return timShowDelayed->isActive() || isVisible();
+}
+
+void TfrmStammbaumProgressForm::ProgressStepActivity()
+{
+    ++activityStep_;
+    if (activityStep_ > 100)
+        activityStep_ = 1;
+    pbaClientDummy->setValue(activityStep_);
+    QApplication::processEvents();
+}
+
+void TfrmStammbaumProgressForm::timTimerTimer()
+{
+    // A time of day: past 24 hours it starts again at 00:00:00.
+    lblClientZeit->setText(QString::fromStdString(TimeToStr(Now() - startTime_)));
+    // Take the focus back only while the program is the application the
+    // user works in; never pull it away from another program.
+    if (isVisible() && !isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive) {
+        raise();
+        activateWindow();
+    }
+}
+
+void TfrmStammbaumProgressForm::timShowDelayedTimer()
+{
+    timShowDelayed->stop();
+    show();
+}
+
+void TfrmStammbaumProgressForm::StopAndHide()
+{
+    timTimer->stop();
+    timShowDelayed->stop();
+}
+
+void TfrmStammbaumProgressForm::closeEvent(QCloseEvent* e)
+{
+    StopAndHide();
+    QDialog::closeEvent(e);
+}
+
+void TfrmStammbaumProgressForm::done(int r)
+{
+    // Escape and the close box come here: the window hides, never goes.
+    StopAndHide();
+    QDialog::done(r);
+}
+
+} // namespace tavlo

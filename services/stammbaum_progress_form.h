@@ -1,0 +1,70 @@
+// The one progress window of the program. A long operation starts it, sets
+// the action and the position as it goes, asks after each step whether it may
+// go on, and closes it at the end. The window shows itself only when the
+// operation lasts longer than 200 ms; every update lets pending window events
+// run, so the program stays responsive and Cancel can be clicked.
+#pragma once
+
+#include "core/date_time.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <string>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace tavlo {
+
+class TfrmStammbaumProgressForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmStammbaumProgressForm(QWidget* parent = nullptr);
+
+    void ProgressStart(const std::string& action, int32_t maximum, bool withCancel);
+    void ProgressSetAction(const std::string& action);
+    void ProgressSetMax(int32_t maximum);
+    void ProgressSetPosition(int32_t position);
+    bool ProgressMayGoOn() const;
+    void ProgressStepActivity();
+    // close() ends the display: timers off, window hidden, nothing freed.
+
+    QFrame* pnlTop = nullptr;
+    QLabel* lblTopAction = nullptr;
+    QLabel* lblTopActionToDo = nullptr;
+    QFrame* pnlClient = nullptr;
+    QProgressBar* pbaClient = nullptr;
+    QProgressBar* pbaClientDummy = nullptr;
+    QLabel* lblClientZeit = nullptr;
+    QFrame* pnlBottom = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QTimer* timTimer = nullptr;
+    QTimer* timShowDelayed = nullptr;
+
+    int32_t Maximum() const { return maximum_; }
+    int32_t ActivityStep() const { return activityStep_; }
+
+    // The timers' handlers: the elapsed time (and the focus), the showing.
+    void timTimerTimer();
+    void timShowDelayedTimer();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
+
+private:
+    void StopAndHide();
+
+    int32_t maximum_ = 0;
+    TDateTime startTime_ = 0;
+    int32_t activityStep_ = 0;
+};
+
+// Created at start-up, lives until the program ends.
+extern TfrmStammbaumProgressForm* frmStammbaumProgressForm;
+
+} // namespace tavlo
