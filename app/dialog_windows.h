@@ -1,10 +1,17 @@
 // The dialog windows the program creates at start, in their fixed groups.
 #pragma once
 
+#include <QPointer>
+
 #include <functional>
 #include <vector>
 
 namespace tavlo {
+
+class TfrmLanguageSelForm;
+
+// The language dialog's program-wide variable (its class has none of its own).
+extern QPointer<TfrmLanguageSelForm> frmLanguageSelForm;
 
 // One group: the creators of its windows, in order.
 using TDialogGroup = std::vector<std::function<void()>>;
