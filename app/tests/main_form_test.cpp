@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -184,6 +185,29 @@ TEST(StartForm, SizeCaptionPictureAndFocusTimer)
     EXPECT_FALSE(splash->isVisible());
     EXPECT_FALSE(splash->timFocus->isActive());
     EXPECT_FALSE(frmStartForm.isNull()); // hidden, not freed
+}
+
+} // namespace
+} // namespace tavlo
+
+namespace tavlo {
+namespace {
+
+class TIdleCounter : public TfrmMainForm {
+public:
+    void ApplicationIdle(QObject*) override { ++Idle; }
+    int Idle = 0;
+};
+
+TEST(MainForm, IdleHandlerRunsWhenTheEventLoopWaits)
+{
+    TProgramArguments args({});
+    QPointer<TIdleCounter> form;
+    CreateForm<TIdleCounter>(form);
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_GT(form->Idle, 0);
 }
 
 } // namespace
