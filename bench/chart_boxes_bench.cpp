@@ -86,7 +86,9 @@ void BM_DrawFamilyBoxes(benchmark::State& state)
         }
     }
     state.counters["boxes"] = static_cast<double>(families.size());
-    chart.save(QString::fromStdString((std::filesystem::temp_directory_path() / "chart_boxes_bench.png").string()));
+    // A corner of the chart to look at.
+    chart.copy(0, 0, 4 * cellW, 4 * cellH)
+        .save(QString::fromStdString((std::filesystem::temp_directory_path() / "chart_boxes_bench.png").string()));
 }
 BENCHMARK(BM_DrawFamilyBoxes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
