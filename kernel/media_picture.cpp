@@ -40,9 +40,11 @@ QRect TImage::PictureRect() const
     if (picture_.isNull())
         return {};
     QSize size = picture_.size();
-    if (stretch_) {
-        size = proportional_ ? size.scaled(this->size(), Qt::KeepAspectRatio) : this->size();
-    }
+    const bool tooLarge = size.width() > width() || size.height() > height();
+    if (stretch_ && !proportional_)
+        size = this->size();
+    else if (proportional_ && (stretch_ || tooLarge))
+        size = size.scaled(this->size(), Qt::KeepAspectRatio);
     if (!center_)
         return QRect(QPoint(0, 0), size);
     return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);

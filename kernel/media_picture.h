@@ -14,9 +14,10 @@ namespace tavlo {
 // The reader that accepted the bytes; the numbers are the order of trying.
 enum class TMediaPictureKind : int32_t { None = 0, Bitmap = 1, Jpeg = 2, Png = 3, Icon = 4 };
 
-// A picture holder that windows place like a label. Without Stretch the
-// picture keeps its size (in the middle with Center, else top left); with
-// Stretch it fills the control, keeping its ratio with Proportional.
+// A picture holder that windows place like a label. The picture keeps its
+// size (in the middle with Center, else top left); Stretch makes it fill the
+// control; Proportional keeps its ratio, making a picture larger than the
+// control fit into it and, with Stretch, a smaller one as large as fits.
 class TImage : public QWidget {
     Q_OBJECT
 public:

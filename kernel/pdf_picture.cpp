@@ -18,7 +18,7 @@ constexpr int kPdfMaxSide = 14400;
 
 std::string FailureText(const std::string& fileName, const QString& reason)
 {
-    return NLSObject.GetText("Errors", "EPdfNotWritten", "PDF-Datei konnte nicht geschrieben werden: ") + fileName +
+    return NLSObject.GetText("Errors", "EPdfNotWritten", "PDF-Datei konnte nicht geschrieben werden") + ": " + fileName +
            " (" + reason.toStdString() + ")";
 }
 

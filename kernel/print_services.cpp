@@ -575,7 +575,7 @@ void SaveAsJpeg(const QImage& picture, const std::string& fileName)
 {
     QSaveFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "JPEG", 97) || !file.commit())
-        throw std::runtime_error(NLSObject.GetText("Errors", "EPictureNotSaved", "Bild konnte nicht gespeichert werden: ") +
+        throw std::runtime_error(NLSObject.GetText("Errors", "EPictureNotSaved", "Bild konnte nicht gespeichert werden") + ": " +
                                  fileName + " (" + file.errorString().toStdString() + ")");
 }
 

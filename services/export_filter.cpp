@@ -23,16 +23,18 @@ const TExportFilterCriteria* ExportFilterForm()
     return InstalledForm;
 }
 
-bool PersonPassesExportFilter(const TExportFilterCriteria* form, int32_t persId, TPersRec person, bool reread)
+bool PersonPassesExportFilter(const TExportFilterCriteria* form, int32_t persId, const TPersRec& person, bool reread)
 {
     if (!HTMLExportFilterData || form == nullptr || form->NoFilterChosen())
         return true;
+    TPersRec stored;
     if (reread && TavloImport != nullptr)
-        TavloImport->GetPersByID(persId, person);
-    if (person.Surname == FilteredSurnameText && person.GivenNames == FilteredGivenNamesText)
+        TavloImport->GetPersByID(persId, stored);
+    const TPersRec& tested = reread && TavloImport != nullptr ? stored : person;
+    if (tested.Surname == FilteredSurnameText && tested.GivenNames == FilteredGivenNamesText)
         return false;
     try {
-        return form->MeetsCriteria(person);
+        return form->MeetsCriteria(tested);
     } catch (const std::exception&) {
         // An export must not let out a person it could not test.
         return false;

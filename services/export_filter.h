@@ -36,6 +36,6 @@ const TExportFilterCriteria* ExportFilterForm();
 // is taken as given. A record already blanked by the filter (given names
 // "Person", surname "Filtrated") fails. Changes nothing; a dialog that cannot
 // decide keeps the person out.
-bool PersonPassesExportFilter(const TExportFilterCriteria* form, int32_t persId, TPersRec person, bool reread);
+bool PersonPassesExportFilter(const TExportFilterCriteria* form, int32_t persId, const TPersRec& person, bool reread);
 
 } // namespace tavlo

@@ -109,6 +109,113 @@ public:
     int32_t ChangePlaces(const std::string& oldPlace, const std::string& newPlace);
     int32_t DeleteFamily(int32_t famId);
 
+    // ==== Sources, repositories and multimedia objects ==========================
+    //
+    // A source goes by its display name "[name]", its bare name or its
+    // cross-reference, a repository by its name, an object by its title. The
+    // readers do not empty the record first: a field the reply does not reach
+    // keeps its value. Record texts and listed names come with CR LF line
+    // breaks. Every TAB of a source text, an address or a note is sent as
+    // eight blanks. The create wrappers return the new record's
+    // cross-reference, "" when the library refuses.
+
+    // The source into rec; its pictures as one entry each in notes, files and
+    // titles (at the same index); the display names of the sources it cites
+    // in cited.
+    bool GetSourceByName(const std::string& name, TSourceRec& rec, TStringObjectList& notes, TStringObjectList& files,
+                         TStringObjectList& titles, TStringObjectList& cited);
+    // Display names "[short name]" or "[title]".
+    bool GetSourceNames(TStringObjectList& list);
+    std::string CreateSource(const std::string& shortName);
+    bool ChangeSourceText(const std::string& source, const std::string& text);
+    // False, changing nothing, when the new display name is another source's.
+    bool ChangeSourceAbbrTitelAutorPubl(const std::string& source, const std::string& shortName,
+                                        const std::string& title, const std::string& author,
+                                        const std::string& publication);
+    bool AddSourceToSource(const std::string& citing, const std::string& cited);
+    bool AddSourceToPerson(int32_t persId, const std::string& source);
+    bool AddSourceToFamilie(int32_t famId, const std::string& source);
+    bool RemoveSourceFromSource(const std::string& citing, const std::string& cited);
+    bool RemoveSourceFromPerson(int32_t persId, const std::string& source);
+    bool RemoveSourceFromFamilie(int32_t famId, const std::string& source);
+    // The cross-reference of the source of that name (short name, else title,
+    // in any case, with or without brackets); "" when there is none.
+    std::string MapSourceName(const std::string& name);
+
+    bool ChangeRepoAdress(const std::string& repo, const std::string& address);
+    bool ChangeRepoNote(const std::string& repo, const std::string& note);
+    // False, changing nothing, when a repository has the new name already.
+    bool ChangeRepoName(const std::string& oldName, const std::string& newName);
+    // The repository whose name is exactly that; the titles of its pictures.
+    bool GetRepoByName(const std::string& name, TRepoRec& rec, TStringObjectList& titles);
+    bool GetRepoNames(TStringObjectList& list);
+    // A source has one repository: this one replaces the link it had.
+    bool AddRepoToSource(const std::string& repo, const std::string& source);
+    std::string CreateRepo(const std::string& name);
+    bool RemoveRepoFromSource(const std::string& repo, const std::string& source);
+
+    bool GetObjectByName(const std::string& title, TObjectRec& rec);
+    // An empty note keeps the object's note.
+    bool ChangeObjectTitelNoteFile(const std::string& title, const std::string& newTitle, const std::string& note,
+                                   const std::string& fileName);
+    bool GetObjectNames(TStringObjectList& list);
+    bool AddObjectToSource(const std::string& source, const std::string& title);
+    bool AddObjectToRepo(const std::string& repo, const std::string& title);
+    bool AddObjectToPers(int32_t persId, const std::string& title);
+    bool AddObjectToFam(int32_t famId, const std::string& title);
+    std::string CreateObject(const std::string& title);
+    bool RemoveObjectFromSource(const std::string& source, const std::string& title);
+    bool RemoveObjectFromRepo(const std::string& repo, const std::string& title);
+    bool RemoveObjectFromPers(int32_t persId, const std::string& title);
+    bool RemoveObjectFromFam(int32_t famId, const std::string& title);
+
+    // ==== Links, person edits and deletes =======================================
+    //
+    // Sex codes as in TPersRec: 1 male, 2 female, 3 diverse, anything else
+    // undetermined. The library makes a parent or spouse of sex 1 the husband
+    // and of sex 2 the wife and links no one of another sex.
+
+    bool AssignParentToPerson(int32_t childId, int32_t parentId, int32_t famId, int32_t sexCode);
+    // sexCode is the spouse's.
+    bool AssignSpouseToPerson(int32_t persId, int32_t spouseId, int32_t sexCode);
+    bool ReplaceSpouseOfPerson(int32_t famId, int32_t oldSpouseId, int32_t newSpouseId);
+    // Makes the child a child of the family famId or, with famId 0, of the
+    // given father and mother (0 for none), after removing its present
+    // parents. Checks first: false, and the child keeps its parents, when
+    // famId names no family or a given parent cannot be read or is neither
+    // male nor female.
+    bool AssignParentsToPerson(int32_t famId, int32_t fatherId, int32_t motherId, int32_t childId);
+    bool RemoveParentFromPerson(int32_t childId, int32_t parentId);
+    // Removes the second parent only when the first was removed: true only
+    // when both were.
+    bool RemoveParentsFromPerson(int32_t firstParentId, int32_t secondParentId, int32_t childId);
+    // Takes the person out of the family; person 0 dissolves the family.
+    bool RemoveSpouseFromPerson(int32_t famId, int32_t persId);
+    // Swaps husband and wife of the two persons' family.
+    bool ChangeSpouses(int32_t firstId, int32_t secondId);
+    // The new person's ID as decimal text; "" when the library refuses.
+    std::string CreatePerson(const std::string& givenNames, const std::string& surname, const std::string& sex);
+    // The texts are sent as they are. No change date or time is sent: the
+    // library stamps the person itself when something changed.
+    bool ChangePerson(const std::string& persId, const std::string& surname, const std::string& givenNames,
+                      const std::string& birthDate, const std::string& birthPlace, const std::string& deathDate,
+                      const std::string& deathPlace, const std::string& religion, const std::string& occupation,
+                      const std::string& baptismDate, const std::string& baptismPlace, const std::string& burialDate,
+                      const std::string& burialPlace, const std::string& sex, const std::string& title,
+                      const std::string& namePrefix, const std::string& nickname, const std::string& surnamePrefix,
+                      const std::string& nameSuffix, const std::string& callName);
+    bool ChangePersNote(int32_t persId, const std::string& note);
+    bool ChangeFamNote(int32_t famId, const std::string& note);
+    // Dates in display form; the texts are sent as they are.
+    bool ChangeFamMarriedData(int32_t famId, const std::string& marriageDate, const std::string& marriagePlace,
+                              const std::string& marriageDate2, const std::string& marriagePlace2,
+                              const std::string& divorceDate, const std::string& divorcePlace, int32_t famOrder);
+    // The callers see the outcome by reading the data again.
+    void DeletePerson(int32_t persId);
+    void DeleteSource(const std::string& name);
+    void DeleteRepo(const std::string& name);
+    bool DeleteObject(const std::string& title);
+
     // ---- Saving, backups and exchange ------------------------------------------
 
     // Stamps the header time, then saves the current data space into the
@@ -266,6 +373,22 @@ private:
     }
 
     void SetDataSpace(const std::string& name);
+    // Sources, repositories and objects: a name list, and a create call
+    // that answers with the new cross-reference.
+    bool ReadNames(decltype(&::GGetSourceNames) getter, TStringObjectList& list);
+    std::string CreateNamed(decltype(&::GCreateSource) create, const std::string& name);
+    // Links and edits too: the export with the current data space and the
+    // arguments (texts as zero-terminated bytes); true when it answers 0 or
+    // more.
+    template <typename Export, typename... Args>
+    bool EditCall(Export call, const Args&... args)
+    {
+        return CallWrapper([&] { return call(DataSpace.c_str(), Arg(args)...); }) >= 0;
+    }
+    static const char* Arg(const std::string& text) { return text.c_str(); }
+    static int32_t Arg(int32_t value) { return value; }
+    // A parent the library can link: readable, male or female.
+    bool ReadLinkableParent(int32_t persId, TPersRec& rec);
     // A header text of the current data space, as the library gives it.
     std::string ReadHeaderText(decltype(&::GDsGetTitle) getter);
     bool ImpReplaceAndSelect(const char* space, int32_t rememberForDeletion);

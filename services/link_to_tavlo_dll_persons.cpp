@@ -83,6 +83,7 @@ bool TTavloImport::GetFamData(int32_t famId, TFamDataRec& rec, bool withSources)
 bool TTavloImport::GetFamIdsByPersId(int32_t persId, TStringObjectList& list, bool sorted, bool partnerNetwork,
                                      bool wifeFirst)
 {
+    // Keeps the busy cursor up over the reads of the ordering.
     TWrapperFrame frame;
     const int32_t from = list.Count();
     const bool ok = ReadSwitchedIdList(exports_.GGetFamIdsByPersId, persId, partnerNetwork, list);

@@ -63,6 +63,20 @@ std::vector<std::string_view> SplitByRecordRule(std::string_view reply, char sep
     return pieces;
 }
 
+std::vector<std::string_view> CutByRecordRule(std::string_view reply, char separator)
+{
+    std::vector<std::string_view> pieces;
+    std::string_view rest = reply;
+    while (true) {
+        const std::size_t end = rest.find(separator);
+        const std::string_view piece = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        pieces.push_back(piece);
+        if (piece.empty() && rest.empty())
+            return pieces;
+    }
+}
+
 void AddByListRule(std::string_view reply, TStringObjectList& list, char separator)
 {
     for (std::string_view piece : SplitByListRule(reply, separator))
@@ -88,6 +102,11 @@ std::string NormaliseHeaderText(std::string_view text)
     out = ReplaceAll("\n\n\n", "\n\n", out, true);
     out = ReplaceAll("\n", "\r\n", out, true);
     return Trim(out);
+}
+
+std::string NormaliseLineBreaks(std::string_view text)
+{
+    return ReplaceAll("\n", "\r\n", ReplaceAll("\r", "", text, true), true);
 }
 
 std::string TabsToBlanks(std::string_view text)

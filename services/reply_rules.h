@@ -25,6 +25,13 @@ std::vector<std::string_view> SplitBySkippingRule(std::string_view reply, char s
 // fields at the end are left out.
 std::vector<std::string_view> SplitByRecordRule(std::string_view reply, char separator);
 
+// Record rule of the record readers that do not empty the record first:
+// pieces are cut one after another, empty ones included, until an empty
+// piece leaves nothing behind; that last piece counts too. So "a\t\t" and
+// "a\t" both give "a" and an empty second piece, and the fields after it
+// are not among the pieces.
+std::vector<std::string_view> CutByRecordRule(std::string_view reply, char separator = '\t');
+
 // Adds the pieces of a list-rule reply to the list as texts.
 void AddByListRule(std::string_view reply, TStringObjectList& list, char separator = '\t');
 
@@ -34,6 +41,9 @@ int32_t ReplyToInt(std::string_view piece);
 // Header texts: CR removed, runs of three and more LF cut to two, every LF
 // made CR LF, then trimmed.
 std::string NormaliseHeaderText(std::string_view text);
+
+// Record fields and list names: CR removed, every LF made CR LF.
+std::string NormaliseLineBreaks(std::string_view text);
 
 // TAB separates the fields of every reply, so texts going to the library
 // (notes, addresses, source texts) get eight blanks in its place.

@@ -72,7 +72,7 @@ TEST(ResolveMediaFileName, OnlyALeadingDotBackslashTakesTheBaseFolder)
 
 class LoadMediaPictureTest : public ::testing::Test {
 protected:
-    LoadMediaPictureTest() { EnsureQtApp(); }
+    QApplication* app_ = EnsureQtApp(); // before the control
     TempFolder folder_;
     TImage image_;
 };
@@ -152,6 +152,11 @@ TEST_F(LoadMediaPictureTest, ScalingFollowsTheControlsSettings)
     EXPECT_EQ(image_.PictureRect(), QRect(0, 0, 100, 50));
     image_.SetProportional(true);
     EXPECT_EQ(image_.PictureRect(), QRect(25, 0, 50, 50));
+    // Without Stretch only a picture larger than the control is made smaller.
+    image_.SetStretch(false);
+    EXPECT_EQ(image_.PictureRect(), QRect(40, 15, 20, 20));
+    image_.SetPicture(QImage(QSize(200, 40), QImage::Format_RGB32));
+    EXPECT_EQ(image_.PictureRect(), QRect(0, 15, 100, 20));
 }
 
 } // namespace

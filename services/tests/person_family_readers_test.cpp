@@ -5,6 +5,7 @@
 
 #include "core/convert_error.h"
 #include "services/export_filter.h"
+#include "services/person_family_replies.h"
 
 #include <gtest/gtest.h>
 
@@ -462,6 +463,15 @@ TEST_F(PersonFamilyReaders, MediaPartsGoToTheirListsAndLongTextsComeBackWhole)
 }
 
 // ---- Replies that do not hold what they should ------------------------------------------
+
+TEST(MediaReply, ItemsWithMissingPartsGiveEmptyTexts)
+{
+    TStringObjectList a, b, c;
+    AddMediaItems("a\vb\vc\t\tx\ty\vz", a, b, c);
+    EXPECT_EQ(a.Texts(), (Texts{"c", "", ""}));
+    EXPECT_EQ(b.Texts(), (Texts{"a", "x", "y"}));
+    EXPECT_EQ(c.Texts(), (Texts{"b", "", "z"}));
+}
 
 TEST_F(PersonFamilyReaders, IdPieceThatIsNoNumberRaisesAfterTheFrame)
 {

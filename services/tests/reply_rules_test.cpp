@@ -15,7 +15,7 @@ std::vector<std::string> Texts(const std::vector<std::string_view>& pieces)
     return std::vector<std::string>(pieces.begin(), pieces.end());
 }
 
-enum class ERule { List, Skipping, Record };
+enum class ERule { List, Skipping, Record, Cut };
 
 struct TSplitCase {
     ERule rule;
@@ -47,6 +47,13 @@ TEST(ReplyRules, SplitRulesTable)
         {ERule::Record, "\a1850\a\a2", '\a', {"", "1850", "", "2"}},
         {ERule::Record, "a\t\t", '\t', {"a"}},
         {ERule::Record, "", '\t', {}},
+        // The cut of the readers that keep old field values: the empty piece
+        // that ends the reply counts, so a final empty field is stored.
+        {ERule::Cut, "a\t\t", '\t', {"a", ""}},
+        {ERule::Cut, "a\t", '\t', {"a", ""}},
+        {ERule::Cut, "a\tb", '\t', {"a", "b", ""}},
+        {ERule::Cut, "a\t\t\tb\t", '\t', {"a", "", "", "b", ""}},
+        {ERule::Cut, "", '\t', {""}},
     };
     for (const TSplitCase& c : cases) {
         std::vector<std::string_view> pieces;
@@ -59,6 +66,9 @@ TEST(ReplyRules, SplitRulesTable)
             break;
         case ERule::Record:
             pieces = SplitByRecordRule(c.reply, c.separator);
+            break;
+        case ERule::Cut:
+            pieces = CutByRecordRule(c.reply, c.separator);
             break;
         }
         EXPECT_EQ(Texts(pieces), c.pieces) << "rule " << static_cast<int>(c.rule) << " reply \"" << c.reply << "\"";
