@@ -103,7 +103,8 @@ std::string ChartTileSuffix(int32_t generation)
     const int32_t step = GenerationStep(generation);
     if (step < 0)
         return {};
-    return (step < 10 ? "0" : "") + std::to_string(step);
+    // Two digits: the steps run from 0 to 14.
+    return {static_cast<char>('0' + step / 10), static_cast<char>('0' + step % 10)};
 }
 
 void LoadChartTile(const std::string& schema, const std::string& tileName, QImage& picture, int32_t generation,
