@@ -14,15 +14,12 @@ namespace {
 
 void BM_ExportWholeSpace(benchmark::State& state)
 {
-    const char* env = std::getenv("TAVLO_BENCH_GEDCOM");
-    const std::string file = env ? env : tavlo::bench::GeneratedGedcomFile(100000);
+    const std::string file = tavlo::bench::BenchGedcomFile(100000);
     if (!std::filesystem::exists(file)) {
         state.SkipWithError("GEDCOM file not found");
         return;
     }
-    std::string folder = (std::filesystem::temp_directory_path() / "tavlo-export-bench-XXXXXX").string();
-    ::mkdtemp(folder.data());
-    folder += "/";
+    const std::string folder = tavlo::bench::NewBenchFolder("tavlo-export-bench");
     GInit(0, 3, 1000, ".");
     GDatabase(folder.c_str(), "", "", "");
     if (GImpLoadFile(file.c_str(), 0) <= 0 || GImpReplace("Bench", 0) != 0) {

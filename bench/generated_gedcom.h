@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace tavlo::bench {
 
@@ -44,6 +47,23 @@ inline std::string GeneratedGedcomFile(int persons)
         }
     }
     return path.string();
+}
+
+// The file named by TAVLO_BENCH_GEDCOM, else a generated file of the given
+// number of persons.
+inline std::string BenchGedcomFile(int persons)
+{
+    const char* env = std::getenv("TAVLO_BENCH_GEDCOM");
+    return env ? std::string(env) : GeneratedGedcomFile(persons);
+}
+
+// A new folder in the temporary folder, with a trailing "/".
+inline std::string NewBenchFolder(const std::string& prefix)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(folder.data()) == nullptr)
+        return {};
+    return folder + "/";
 }
 
 } // namespace tavlo::bench

@@ -18,11 +18,8 @@ bool Prepare()
     static int state = 0;
     if (state != 0)
         return state > 0;
-    const char* env = std::getenv("TAVLO_BENCH_GEDCOM");
-    const std::string file = env ? env : tavlo::bench::GeneratedGedcomFile(100000);
-    std::string folder = (std::filesystem::temp_directory_path() / "tavlo-list-bench-XXXXXX").string();
-    ::mkdtemp(folder.data());
-    folder += "/";
+    const std::string file = tavlo::bench::BenchGedcomFile(100000);
+    const std::string folder = tavlo::bench::NewBenchFolder("tavlo-list-bench");
     GInit(0, 3, 1000, ".");
     GDatabase(folder.c_str(), "", "", "");
     state = std::filesystem::exists(file) && GImpLoadFile(file.c_str(), 0) > 0 && GImpReplace("Bench", 0) == 0 ? 1 : -1;

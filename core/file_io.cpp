@@ -16,6 +16,17 @@ WriteFaultHook& FaultHook()
     return hook;
 }
 
+FileOperationHook& OperationHook()
+{
+    static FileOperationHook hook;
+    return hook;
+}
+
+bool OperationAllowed(EFileOperation operation, const std::string& path)
+{
+    return !OperationHook() || OperationHook()(operation, path);
+}
+
 bool WriteAll(int fd, const void* data, std::size_t size)
 {
     const char* p = static_cast<const char*>(data);
@@ -88,7 +99,8 @@ bool WriteTempFile(const std::string& tempPath,
     const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    bool ok = producer([fd](const void* data, std::size_t size) { return WriteAll(fd, data, size); });
+    bool ok = OperationAllowed(EFileOperation::Write, tempPath);
+    ok = ok && producer([fd](const void* data, std::size_t size) { return WriteAll(fd, data, size); });
     if (ok)
         ok = ::fsync(fd) == 0;
     if (::close(fd) != 0)
@@ -107,11 +119,47 @@ bool WriteTempFile(const std::string& tempPath, std::string_view data)
 
 bool CommitTempFile(const std::string& tempPath, const std::string& path)
 {
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (!RenameFile(tempPath, path)) {
         ::unlink(tempPath.c_str());
         return false;
     }
-    return true;
+    return SyncFolderOf(path);
+}
+
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    return OperationAllowed(EFileOperation::Rename, from) && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& path)
+{
+    return OperationAllowed(EFileOperation::Remove, path) && ::unlink(path.c_str()) == 0;
+}
+
+bool SyncFolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Some file systems refuse to flush a folder; the renames stand all the same.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+bool LinkOrCopyFile(const std::string& from, const std::string& to)
+{
+    if (!OperationAllowed(EFileOperation::Link, to))
+        return false;
+    ::unlink(to.c_str());
+    if (::link(from.c_str(), to.c_str()) == 0)
+        return true;
+    if (errno != EXDEV && errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+        return false;
+    std::string data;
+    return ReadWholeFile(from, data) && WriteTempFile(to, data);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view data)
@@ -123,6 +171,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view data)
 void SetWriteFaultHook(WriteFaultHook hook)
 {
     FaultHook() = std::move(hook);
+}
+
+void SetFileOperationHook(FileOperationHook hook)
+{
+    OperationHook() = std::move(hook);
 }
 
 } // namespace tavlo

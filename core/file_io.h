@@ -28,8 +28,20 @@ bool WriteTempFile(const std::string& tempPath, std::string_view data);
 bool WriteTempFile(const std::string& tempPath,
                    const std::function<bool(const std::function<bool(const void*, std::size_t)>&)>& producer);
 
-// Renames the temporary file over the target (atomic on one file system).
+// Renames the temporary file over the target (atomic on one file system)
+// and flushes the folder, so the new name survives a crash.
 bool CommitTempFile(const std::string& tempPath, const std::string& path);
+
+// One rename; false when it failed. The folder is not flushed (callers that
+// rename several files flush once, after the last).
+bool RenameFile(const std::string& from, const std::string& to);
+// Removes a file; false when it failed or was not there.
+bool RemoveFile(const std::string& path);
+// Flushes the entries of the folder that holds path (renames, removals).
+bool SyncFolderOf(const std::string& path);
+// Gives the content of from a second name (a hard link, or a flushed copy
+// where the file system has no links); an existing file at to is replaced.
+bool LinkOrCopyFile(const std::string& from, const std::string& to);
 
 // WriteTempFile + CommitTempFile.
 bool WriteFileAtomically(const std::string& path, std::string_view data);
@@ -38,5 +50,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view data);
 // target name; returning false makes that write fail as a full disk would.
 using WriteFaultHook = std::function<bool(const std::string& tempPath)>;
 void SetWriteFaultHook(WriteFaultHook hook);
+
+// Test hook: when set, called at each file operation (a temporary file just
+// created, a rename, a removal, a link) with the file it acts on; returning
+// false makes that operation fail. Crash tests end a child process in it.
+enum class EFileOperation { Write, Rename, Remove, Link };
+using FileOperationHook = std::function<bool(EFileOperation operation, const std::string& path)>;
+void SetFileOperationHook(FileOperationHook hook);
 
 } // namespace tavlo

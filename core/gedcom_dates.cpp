@@ -173,7 +173,7 @@ std::string GedcomDateToInternal(std::string_view gedcomDate)
 
     // '5 JAN 1900' -> '05 JAN 1900'
     if (!text.empty() && IsDigit(text[0]) && text.find(' ') == 1)
-        text.insert(0, "0");
+        text.insert(text.begin(), '0');
 
     ReplaceMonthWords(text, text.size() > 8);
 

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavlo {
@@ -95,6 +97,64 @@ struct TPersIDFamIDRec {
 static_assert(sizeof(TPersIDFamIDRec) == 16);
 
 using TPersIDFamIDRecArray = std::vector<TPersIDFamIDRec>;
+
+// A list of texts, each with a 32-bit number attached (a person or family
+// ID as a rule). The binding's list readers add to such lists and never
+// clear them; windows read the number back with Objects.
+struct TStringObjectItem {
+    std::string Text;
+    int32_t Object = 0;
+    bool operator==(const TStringObjectItem&) const = default;
+};
+
+class TStringObjectList {
+public:
+    using const_iterator = std::vector<TStringObjectItem>::const_iterator;
+
+    // Both return the index of the new entry.
+    int32_t Add(std::string text) { return AddObject(std::move(text), 0); }
+    int32_t AddObject(std::string text, int32_t object)
+    {
+        Items_.push_back(TStringObjectItem{std::move(text), object});
+        return Count() - 1;
+    }
+
+    int32_t Count() const { return static_cast<int32_t>(Items_.size()); }
+    bool Empty() const { return Items_.empty(); }
+    void Clear() { Items_.clear(); }
+    void Reserve(std::size_t count) { Items_.reserve(count); }
+
+    const std::string& Strings(int32_t index) const { return Items_.at(static_cast<std::size_t>(index)).Text; }
+    int32_t Objects(int32_t index) const { return Items_.at(static_cast<std::size_t>(index)).Object; }
+    void SetString(int32_t index, std::string text) { Items_.at(static_cast<std::size_t>(index)).Text = std::move(text); }
+    void SetObject(int32_t index, int32_t object) { Items_.at(static_cast<std::size_t>(index)).Object = object; }
+
+    // Index of the first entry with exactly this text, -1 when there is none.
+    int32_t IndexOf(std::string_view text) const
+    {
+        for (std::size_t i = 0; i < Items_.size(); ++i)
+            if (Items_[i].Text == text)
+                return static_cast<int32_t>(i);
+        return -1;
+    }
+
+    // The texts alone, in order.
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> out;
+        out.reserve(Items_.size());
+        for (const auto& item : Items_)
+            out.push_back(item.Text);
+        return out;
+    }
+
+    const std::vector<TStringObjectItem>& Items() const { return Items_; }
+    const_iterator begin() const { return Items_.begin(); }
+    const_iterator end() const { return Items_.end(); }
+
+private:
+    std::vector<TStringObjectItem> Items_;
+};
 
 // One row of a person-by-person merge.
 struct TTagArray {

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* UserAgent = "Tavlo-Service";
 constexpr long TimeoutSeconds = 30;
+std::atomic<long> timeoutSeconds{TimeoutSeconds};
 
 size_t AppendBody(char* data, size_t size, size_t count, void* userdata)
 {
@@ -129,7 +131,7 @@ bool FetchHttpText(const std::string& address, std::string& text, const std::str
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.empty())
         curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, TimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, timeoutSeconds.load());
     // Downloads run on more than one thread; signals would reach the wrong one.
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
@@ -142,6 +144,11 @@ bool FetchHttpText(const std::string& address, std::string& text, const std::str
         return false;
     text = std::move(body);
     return true;
+}
+
+void SetWebTextTimeout(long seconds)
+{
+    timeoutSeconds = seconds < 1 ? TimeoutSeconds : seconds;
 }
 
 } // namespace tavlo

@@ -25,4 +25,8 @@ std::string FillAddressTemplate(const std::string& addressTemplate, const std::s
 // names the certificates to trust instead of the system's.
 bool FetchHttpText(const std::string& address, std::string& text, const std::string& caFile = std::string());
 
+// Test hook: the time-out of a download in seconds; a value below 1 gives
+// back the 30 seconds.
+void SetWebTextTimeout(long seconds);
+
 } // namespace tavlo

@@ -15,6 +15,16 @@ TLibraryState& Library()
     return state;
 }
 
+TProgramCallbackScope::TProgramCallbackScope() : outer_(Library().InProgramCallback)
+{
+    Library().InProgramCallback = true;
+}
+
+TProgramCallbackScope::~TProgramCallbackScope()
+{
+    Library().InProgramCallback = outer_;
+}
+
 void ReportError(const std::string& text)
 {
     ShowMessage(text);
@@ -68,25 +78,53 @@ std::string Join(const TStringList& entries, char separator)
     return text;
 }
 
+namespace {
+
+// The positions of the texts in the order of their upper-case keys, equal
+// keys in the order met, and for each position whether it is the first of
+// its key. One sort instead of an insertion per text.
+struct TKeyOrder {
+    std::vector<std::string> Keys;
+    std::vector<std::size_t> Order;
+    std::vector<char> First;
+};
+
+TKeyOrder OrderByKey(const TStringList& texts)
+{
+    TKeyOrder o;
+    o.Keys.reserve(texts.size());
+    for (const auto& t : texts)
+        o.Keys.push_back(UpperCase(t));
+    o.Order.resize(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        o.Order[i] = i;
+    std::stable_sort(o.Order.begin(), o.Order.end(),
+                     [&](std::size_t a, std::size_t b) { return o.Keys[a] < o.Keys[b]; });
+    o.First.assign(texts.size(), 0);
+    for (std::size_t k = 0; k < o.Order.size(); ++k)
+        o.First[o.Order[k]] = k == 0 || o.Keys[o.Order[k]] != o.Keys[o.Order[k - 1]];
+    return o;
+}
+
+} // namespace
+
 TStringList OncePerText(const TStringList& texts)
 {
-    TStringList sorted, out;
-    for (const auto& t : texts) {
-        const std::string key = UpperCase(t);
-        auto pos = std::lower_bound(sorted.begin(), sorted.end(), key);
-        if (pos != sorted.end() && *pos == key)
-            continue;
-        sorted.insert(pos, key);
-        out.push_back(t);
-    }
+    const TKeyOrder o = OrderByKey(texts);
+    TStringList out;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (o.First[i])
+            out.push_back(texts[i]);
     return out;
 }
 
 TStringList SortedOnce(const TStringList& texts)
 {
-    TStringList out = OncePerText(texts);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); });
+    const TKeyOrder o = OrderByKey(texts);
+    TStringList out;
+    for (std::size_t i : o.Order)
+        if (o.First[i])
+            out.push_back(texts[i]);
     return out;
 }
 

@@ -48,6 +48,24 @@ struct TLibraryState {
     // Set by every change made in place without appending a line; a load, a
     // save and the creation of a data space clear it.
     bool ChangedInPlace = false;
+    // Set while a long export (merge, backup) hands control to the program
+    // (its message processing, the merge callback). A call that arrives then
+    // would select another data space or change the one the long export is
+    // working on under its feet; every export refuses it with its failure
+    // result until control comes back.
+    bool InProgramCallback = false;
+};
+
+// Marks the time the library hands control to the program during long work.
+class TProgramCallbackScope {
+public:
+    TProgramCallbackScope();
+    ~TProgramCallbackScope();
+    TProgramCallbackScope(const TProgramCallbackScope&) = delete;
+    TProgramCallbackScope& operator=(const TProgramCallbackScope&) = delete;
+
+private:
+    bool outer_;
 };
 
 TLibraryState& Library();
@@ -62,6 +80,15 @@ inline TDBDefaults* DB()
 struct TApplicationHook {
     void (*ProcessMessages)(void* context) = nullptr;
     void* Context = nullptr;
+    // Lets the program process its messages, with the library's exports
+    // refusing while it does.
+    void Pump() const
+    {
+        if (ProcessMessages != nullptr) {
+            TProgramCallbackScope scope;
+            ProcessMessages(Context);
+        }
+    }
 };
 
 // Backups: the stamp of a moment, the pruning of one bucket and of all.
@@ -139,7 +166,7 @@ int32_t RunSpaceExport(const char* spaceName, ELock lock, int32_t failure, int32
 {
     return Guarded(failure, [&]() -> int32_t {
         TDBDefaults* db = DB();
-        if (db == nullptr)
+        if (db == nullptr || Library().InProgramCallback)
             return failure;
         if (lock == ELock::Refuses && Library().SpaceIsReadOnly)
             return refusedResult;
@@ -161,7 +188,7 @@ int32_t RunExport(int32_t failure, Body&& body)
 {
     return Guarded(failure, [&]() -> int32_t {
         TDBDefaults* db = DB();
-        return db == nullptr ? failure : body(*db);
+        return db == nullptr || Library().InProgramCallback ? failure : body(*db);
     });
 }
 

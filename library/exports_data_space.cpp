@@ -200,8 +200,10 @@ int32_t GDsCreate(const char* name, const char* title, const char* submitterName
         const std::string existing = FindSpaceOnDisk(db.RootPath, space);
         if (!existing.empty() && existing != space)
             return -1;
-        if (!WriteFileAtomically(BlockFilePath(db.RootPath, space), "") ||
-            !WriteFileAtomically(FieldFilePath(db.RootPath, space), ""))
+        // The empty pair replaces an existing one as a whole.
+        int32_t saved = 0;
+        if (SaveIndexFiles(FieldFilePath(db.RootPath, space), BlockFilePath(db.RootPath, space), TBlockIndex{},
+                           TFieldIndex{}, saved) != 0)
             return -1;
         if (!LoadAlways(db, name))
             return -1;

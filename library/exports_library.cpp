@@ -10,6 +10,10 @@ extern "C" {
 
 int32_t GInit(int32_t a, int32_t b, int32_t c, const char* text)
 {
+    // A fresh state in the middle of a merge or backup would pull the data
+    // space from under it.
+    if (Library().InProgramCallback)
+        return -1;
     try {
         auto db = std::make_unique<TDBDefaults>();
         db->InitValueA = a;

@@ -142,11 +142,14 @@ class TExporter {
 public:
     TExporter(TDBDefaults& db, bool reduceMarriage) : db_(db), reduceMarriage_(reduceMarriage) {}
 
-    // True when a record is written: a record of an exported tag whose chain
-    // is more than a single empty line.
+    // True when a record is written: a person or family (they are counted,
+    // so a placeholder without lines goes out too), or a record of another
+    // exported tag whose chain is more than a single empty line.
     bool WouldWrite(int32_t b) const
     {
         const TBlockRef& block = db_.BlockIndex[static_cast<std::size_t>(b)];
+        if (AlwaysWritten(block))
+            return true;
         int n = 0;
         bool emptyFirst = false;
         for (int32_t i : LineChain(db_.FieldIndex, block.FieldID)) {
@@ -173,12 +176,30 @@ public:
         return target < 0 || !Written[static_cast<std::size_t>(target)];
     }
 
+    static bool AlwaysWritten(const TBlockRef& block)
+    {
+        return block.BlockName.view() == "INDI" || block.BlockName.view() == "FAM";
+    }
+
     // Writes one record the common way; false when its chain led into the
-    // line of another record.
+    // line of another record. A person or family without a line that shows
+    // still gets its record line.
     bool WriteRecord(TGedcomWriter& out, int32_t b, const std::function<void(const TFieldRef&)>& collect = {})
     {
-        const TBlockRef& block = db_.BlockIndex[static_cast<std::size_t>(b)];
         bool pending = true;
+        const bool whole = WriteRecordLines(out, b, pending, collect);
+        const TBlockRef& block = db_.BlockIndex[static_cast<std::size_t>(b)];
+        if (pending && AlwaysWritten(block))
+            out.Line(HeadLine(block));
+        return whole;
+    }
+
+    // The record line before the first line that shows, then the lines;
+    // pending stays true while nothing was written.
+    bool WriteRecordLines(TGedcomWriter& out, int32_t b, bool& pending,
+                          const std::function<void(const TFieldRef&)>& collect)
+    {
+        const TBlockRef& block = db_.BlockIndex[static_cast<std::size_t>(b)];
         TMarriageFilter marriage(reduceMarriage_ && block.BlockName.view() == "FAM");
         int32_t skipBelow = -1; // level of a dropped pointer line whose sub-lines go with it
         for (int32_t i : LineChain(db_.FieldIndex, block.FieldID)) {

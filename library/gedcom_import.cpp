@@ -15,7 +15,9 @@
 #include "store/record_files.h"
 #include "store/record_types.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
@@ -108,14 +110,19 @@ public:
         return blocks_ != nullptr && fields_ != nullptr;
     }
 
+    // Writes what is held, flushes both files to the disk (they are renamed
+    // into place later, and a rename must never carry an unwritten file) and
+    // closes them.
     bool Close()
     {
         bool ok = FlushRecord();
-        if (blocks_ != nullptr)
-            ok = std::fclose(blocks_) == 0 && ok;
-        if (fields_ != nullptr)
-            ok = std::fclose(fields_) == 0 && ok;
-        blocks_ = fields_ = nullptr;
+        for (std::FILE** f : {&blocks_, &fields_}) {
+            if (*f == nullptr)
+                continue;
+            ok = std::fflush(*f) == 0 && ::fsync(::fileno(*f)) == 0 && ok;
+            ok = std::fclose(*f) == 0 && ok;
+            *f = nullptr;
+        }
         return ok;
     }
 
@@ -158,7 +165,8 @@ public:
                 n = std::min<std::size_t>(value.size(), 177);
             if (n > 1 && n < value.size() && value[n - 1] == ' ')
                 --n;
-            PutLine(first ? tag : std::string("CONC"), first ? level : level + 1, value.substr(0, n));
+            PutLine(first ? tag : std::string("CONC"), first ? level : std::min<int32_t>(level + 1, 99),
+                    value.substr(0, n));
             value.remove_prefix(n);
             first = false;
         }
@@ -265,6 +273,112 @@ TParsedLine ParseLine(const std::string& line)
     return p;
 }
 
+// A GEDCOM line holds no NUL byte; one inside a value is dropped, and a tag
+// ends at one (a lone NUL leaves no tag, so the line reads as empty).
+void DropNulBytes(std::string& text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+}
+
+void CutAtNul(std::string& tag)
+{
+    const auto nul = tag.find('\0');
+    if (nul != std::string::npos)
+        tag.erase(nul);
+}
+
+bool IsEmptyLine(const std::string& line)
+{
+    return std::all_of(line.begin(), line.end(), IsBlankOrControl);
+}
+
+// A header line is short in every GEDCOM file; a longer one is a file
+// without line ends (or no GEDCOM file at all).
+constexpr std::size_t kMaxHeaderLine = 255;
+// The character set is looked for this far into the header.
+constexpr std::size_t kMaxHeaderLookAhead = 10000;
+
+// The lines of the file with their numbers. The header is read ahead to its
+// CHAR line, so that every line, the first included, is converted by the
+// file's character set.
+class TImportLines {
+public:
+    explicit TImportLines(TGedcomLineReader& reader) : reader_(reader) {}
+
+    // The first line that is not empty; false when there is none.
+    bool First(std::string& line, int32_t& number)
+    {
+        while (Raw(line))
+            if (!IsEmptyLine(line)) {
+                number = read_;
+                return true;
+            }
+        number = std::max<int32_t>(read_, 1);
+        return false;
+    }
+
+    // Reads the header ahead until its CHAR line or its end and converts
+    // the held first line by the set found.
+    ECharSet ReadHeaderAhead(std::string& first)
+    {
+        ECharSet set = ECharSet::None;
+        std::string line;
+        while (ahead_.size() < kMaxHeaderLookAhead && Raw(line)) {
+            ahead_.emplace_back(line, read_);
+            std::size_t front = 0;
+            while (front < line.size() && IsBlankOrControl(line[front]))
+                ++front;
+            if (front < line.size() && line[front] == '0')
+                break;
+            const TParsedLine p = ParseLine(line.substr(front));
+            if (p.Level == 1 && p.Tag == "CHAR") {
+                set = CharSetOf(p.Value);
+                break;
+            }
+        }
+        set_ = set;
+        Convert(first);
+        for (auto& held : ahead_)
+            Convert(held.first);
+        return set;
+    }
+
+    bool Next(std::string& line, int32_t& number)
+    {
+        if (!ahead_.empty()) {
+            line = std::move(ahead_.front().first);
+            number = ahead_.front().second;
+            ahead_.pop_front();
+            return true;
+        }
+        if (!Raw(line))
+            return false;
+        Convert(line);
+        number = read_;
+        return true;
+    }
+
+private:
+    bool Raw(std::string& line)
+    {
+        if (!reader_.ReadLine(line))
+            return false;
+        ++read_;
+        return true;
+    }
+
+    void Convert(std::string& line) const
+    {
+        if (!reader_.Decoded())
+            ToUtf8(line, set_);
+    }
+
+    TGedcomLineReader& reader_;
+    std::deque<std::pair<std::string, int32_t>> ahead_;
+    ECharSet set_ = ECharSet::None;
+    int32_t read_ = 0;
+};
+
 int32_t ImportFile(TDBDefaults& db, const std::string& path)
 {
     std::error_code ec;
@@ -282,14 +396,16 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
         return -1;
 
     TGedcomLineReader reader;
+    TImportLines lines(reader);
     std::string line;
-    if (!reader.Open(path) || !reader.ReadLine(line)) {
-        if (reader.Failed() || !FileExists(path)) {
-            ReportError("Die Datei " + path + " kann nicht geöffnet werden.");
-            db.ImportErrorLine = 0;
-            writer.Close();
-            return 0;
-        }
+    int32_t lineNo = 1;
+    const bool opened = reader.Open(path);
+    const bool haveLine = opened && lines.First(line, lineNo);
+    if (!opened || (!haveLine && (reader.Failed() || !FileExists(path)))) {
+        ReportError("Die Datei " + path + " kann nicht geöffnet werden.");
+        db.ImportErrorLine = 0;
+        writer.Close();
+        return 0;
     }
     const std::string gedcomFolder = [&] {
         const auto slash = path.rfind('/');
@@ -297,14 +413,25 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
     }();
     const std::string programVersion = ProgramVersionInfo().FileVersion;
 
-    int32_t lineNo = 1;
-    ECharSet charSet = ECharSet::None;
     bool inHeader = true, inSourceGroup = false, inGedcGroup = false;
     try {
-        const auto head = line.find("0 HEAD");
-        if (head == std::string::npos)
+        if (!haveLine) {
+            ShowMessage("Die Datei " + path + " enthält keine GEDCOM-Daten.");
             throw TImportError("no header");
+        }
+        const auto head = line.find("0 HEAD");
+        if (head == std::string::npos) {
+            ShowMessage("Die Datei " + path + " ist keine GEDCOM-Datei: Zeile " + std::to_string(lineNo) +
+                        " beginnt nicht mit \"0 HEAD\".");
+            throw TImportError("no header");
+        }
+        if (line.size() - head > kMaxHeaderLine) {
+            ShowMessage("Die Datei " + path + " ist keine GEDCOM-Datei: Zeile " + std::to_string(lineNo) + " ist " +
+                        std::to_string(line.size()) + " Bytes lang (fehlen die Zeilenenden?).");
+            throw TImportError("header line too long");
+        }
         line.erase(0, head);
+        lines.ReadHeaderAhead(line);
         bool more = true;
         while (more) {
             std::string work = line;
@@ -318,11 +445,14 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                 if (inHeader && work[0] == '0' && work.compare(0, 6, "0 HEAD") != 0)
                     inHeader = inSourceGroup = inGedcGroup = false;
                 TParsedLine p = ParseLine(work);
+                // Levels go up to 99; deeper lines are kept at 99 (a data
+                // space holds no level outside a GEDCOM level's range).
+                p.Level = std::min<int32_t>(p.Level, 99);
+                CutAtNul(p.Tag);
+                DropNulBytes(p.Value);
                 if (inHeader && p.Level == 1) {
                     inSourceGroup = p.Tag == "SOUR";
                     inGedcGroup = p.Tag == "GEDC";
-                    if (p.Tag == "CHAR")
-                        charSet = CharSetOf(p.Value);
                 }
                 if (inHeader && p.Level == 2 && p.Tag == "VERS") {
                     if (inSourceGroup) {
@@ -347,8 +477,11 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                         rest = sp == std::string::npos ? std::string() : Trim(rest.substr(sp));
                     }
                     const auto sp = rest.find(' ');
-                    const std::string tag = rest.substr(0, sp);
-                    const std::string text = sp == std::string::npos ? std::string() : Trim(rest.substr(sp));
+                    std::string tag = rest.substr(0, sp);
+                    std::string text = sp == std::string::npos ? std::string() : Trim(rest.substr(sp));
+                    DropNulBytes(xref);
+                    CutAtNul(tag);
+                    DropNulBytes(text);
                     writer.StartRecord(tag, xref);
                     if (!text.empty())
                         writer.AddLine("CONT", 1, text);
@@ -358,12 +491,7 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                     writer.AddLine(p.Tag, p.Level, p.Value);
                 }
             }
-            more = reader.ReadLine(line);
-            if (more) {
-                if (!reader.Decoded())
-                    ToUtf8(line, charSet);
-                ++lineNo;
-            }
+            more = lines.Next(line, lineNo);
         }
         if (reader.Failed())
             throw TImportError("read error");

@@ -6,6 +6,7 @@
 #include "library/space_files.h"
 #include "library/tavlo_exports.h"
 
+#include "core/file_io.h"
 #include "core/gedcom_dates.h"
 #include "core/text_trim.h"
 #include "core/utf8.h"
@@ -38,8 +39,8 @@ class TMessagePump {
 public:
     void Tick()
     {
-        if (++count_ % 256 == 0 && ApplicationHook().ProcessMessages != nullptr)
-            ApplicationHook().ProcessMessages(ApplicationHook().Context);
+        if (++count_ % 256 == 0)
+            ApplicationHook().Pump();
     }
 
 private:
@@ -55,7 +56,7 @@ bool IsOfKind(const TBlockRef& block, TRecordKind kind)
 }
 
 // Appends the merged records of the source to copies of the target's arrays.
-void MergeInto(TDBDefaults& target, const TDBDefaults& source, TBlockIndex& blocks, TFieldIndex& fields,
+void MergeInto(const TDBDefaults& target, const TDBDefaults& source, TBlockIndex& blocks, TFieldIndex& fields,
                TBlockIDX& idx, TMessagePump& pump)
 {
     // New cross-references for every merged record, numbered on from the
@@ -174,15 +175,19 @@ int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName, TavloM
         const std::string targetSpace = target.SpaceName;
         const char* t = targetSpace.c_str();
         for (std::size_t b = 0; b < source.BlockIndex.size(); ++b) {
-            if (ApplicationHook().ProcessMessages != nullptr)
-                ApplicationHook().ProcessMessages(ApplicationHook().Context);
+            ApplicationHook().Pump();
             if (source.BlockIndex[b].BlockName.view() != "INDI")
                 continue;
             try {
                 if (callbackCell == nullptr || *callbackCell == nullptr)
                     continue;
                 int32_t matched = -1;
-                const int32_t action = (*callbackCell)(static_cast<int32_t>(b), &matched);
+                int32_t action = -1;
+                {
+                    // The program decides; it may not change data meanwhile.
+                    TProgramCallbackScope scope;
+                    action = (*callbackCell)(static_cast<int32_t>(b), &matched);
+                }
                 if (action != 0 && action != 1)
                     continue;
                 if (action == 0 && matched < 0)
@@ -221,11 +226,17 @@ void GSetApplication(TavloApplication* app)
 int32_t GImpMergeSpaces(const char* targetName, const char* sourceName)
 {
     return RunSpaceExport(targetName, ELock::Refuses, [&](TDBDefaults& target) -> int32_t {
+        // Where the merged data space goes is fixed before the program gets
+        // control for the first time.
+        const std::string targetSpace = target.SpaceName;
+        const std::string rootPath = target.RootPath;
+        const std::string targetField = target.FieldFile();
+        const std::string targetBlock = target.BlockFile();
         TDBDefaults source;
-        source.RootPath = target.RootPath;
+        source.RootPath = rootPath;
         const std::string sourceSpace = Text(sourceName);
         // A data space merged into itself would lose its files.
-        if (UpperCase(FindSpaceOnDisk(target.RootPath, sourceSpace)) == UpperCase(target.FileName)) {
+        if (UpperCase(FindSpaceOnDisk(rootPath, sourceSpace)) == UpperCase(target.FileName)) {
             ReportError("Eine Datenbank kann nicht mit sich selbst zusammengeführt werden.");
             return -1;
         }
@@ -240,26 +251,24 @@ int32_t GImpMergeSpaces(const char* targetName, const char* sourceName)
         TMessagePump pump;
         MergeInto(target, source, blocks, fields, idx, pump);
 
-        TDBDefaults merged;
-        merged.RootPath = target.RootPath;
-        merged.FileName = target.FileName;
-        merged.SpaceLoaded = true;
-        merged.BlockIndex.swap(blocks);
-        merged.FieldIndex.swap(fields);
         int32_t saved = 0;
         // The merged target is on disk before the source goes.
-        if (SaveIndexFiles(merged.FieldFile(), merged.BlockFile(), merged.BlockIndex, merged.FieldIndex, saved) != 0) {
-            ReportError("Die Datenbank " + target.SpaceName + " kann nicht gespeichert werden.");
+        if (SaveIndexFiles(targetField, targetBlock, blocks, fields, saved) != 0) {
+            ReportError("Die Datenbank " + targetSpace + " kann nicht gespeichert werden.");
             return -1;
         }
-        target.BlockIndex.swap(merged.BlockIndex);
-        target.FieldIndex.swap(merged.FieldIndex);
+        // The exports refuse to switch data spaces while the merge runs; the
+        // loaded one is still the target.
+        target.BlockIndex.swap(blocks);
+        target.FieldIndex.swap(fields);
         target.BlockIDX.swap(idx);
         target.SavedFieldCount = saved;
         target.UpdateMarkers();
         DataChanged(false);
-        ::unlink(source.FieldFile().c_str());
-        ::unlink(source.BlockFile().c_str());
+        // The record file first: without it the source is no data space.
+        RemoveFile(source.BlockFile());
+        RemoveFile(source.FieldFile());
+        SyncFolderOf(source.BlockFile());
         return 0;
     });
 }

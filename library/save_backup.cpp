@@ -21,7 +21,9 @@ namespace {
 
 std::string Two(int n)
 {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
 }
 
 struct TStampParts {
@@ -95,8 +97,8 @@ void DeleteFilesUpToPrefix(const std::string& folder, const std::string& prefix,
     std::sort(candidates.begin(), candidates.end(),
               [](const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); });
     for (std::size_t i = 0; i + 2 < candidates.size(); ++i) {
-        if (app != nullptr && app->ProcessMessages != nullptr)
-            app->ProcessMessages(app->Context);
+        if (app != nullptr)
+            app->Pump();
         ::unlink((folder + candidates[i]).c_str());
     }
 }
@@ -178,17 +180,15 @@ int32_t GSaveDB(const char* name, const char* folder, const char* saveName)
         // whatever letter case they stand.
         if (dir == db.RootPath && UpperCase(target) == UpperCase(db.FileName))
             target = db.FileName;
-        int32_t result = -1;
         if (SaveIndexFiles(FieldFilePath(dir, target), BlockFilePath(dir, target), db.BlockIndex, db.FieldIndex,
-                           db.SavedFieldCount) == 0) {
-            result = 0;
-            Library().ChangedInPlace = false;
-        }
+                           db.SavedFieldCount) != 0)
+            return -1; // name, records and the change mark stay as they were
+        Library().ChangedInPlace = false;
         // The arrays in memory are from now on the data space of that name.
         db.SpaceName = target;
         if (dir == db.RootPath)
             db.FileName = target;
-        return result;
+        return 0;
     });
 }
 
@@ -223,20 +223,18 @@ int32_t GImpLoadBackUpFile(const char* name, const char* blockFile, const char* 
         const std::string space = Text(name);
         if (!IsUsableSpaceName(space))
             return -1;
-        const std::string onDisk = SpaceFileName(db.RootPath, space);
-        const std::string blockPath = BlockFilePath(db.RootPath, onDisk);
-        const std::string fieldPath = FieldFilePath(db.RootPath, onDisk);
-        // Both restored files are complete before either replaces the current one.
+        // Only a backup that loads as any data space would replaces the
+        // current pair; the old pair stays until the new one is in place.
+        TDBDefaults backup;
         int32_t result = -1;
-        std::string block, field;
-        if (ReadWholeFile(Text(blockFile), block) && WriteTempFile(TempPathFor(blockPath), block)) {
-            if (ReadWholeFile(Text(fieldFile), field) && WriteTempFile(TempPathFor(fieldPath), field)) {
-                if (CommitTempFile(TempPathFor(blockPath), blockPath) &&
-                    CommitTempFile(TempPathFor(fieldPath), fieldPath))
-                    result = 1;
-            } else {
-                ::unlink(TempPathFor(blockPath).c_str());
-            }
+        if (LoadPairFromFiles(Text(blockFile), Text(fieldFile), backup.BlockIndex, backup.FieldIndex) != 0) {
+            ReportError("Die Sicherung kann nicht geladen werden; die Datenbank " + space + " bleibt unverändert.");
+        } else {
+            const std::string onDisk = SpaceFileName(db.RootPath, space);
+            int32_t saved = 0;
+            if (SaveIndexFiles(FieldFilePath(db.RootPath, onDisk), BlockFilePath(db.RootPath, onDisk),
+                               backup.BlockIndex, backup.FieldIndex, saved) == 0)
+                result = 1;
         }
         if (!LoadAlways(db, name))
             ReportError("Die Datenbank " + space + " konnte nicht geladen werden.");

@@ -4,7 +4,9 @@
 #include "core/utf8.h"
 #include "store/record_files.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -48,22 +50,53 @@ std::vector<std::string> ListFolder(const std::string& folder)
     return names;
 }
 
+namespace {
+
+// The data-space name of a file of a pair, also of one that a replacement
+// left set aside or half written; empty for other files.
+std::string PairStemOf(const std::string& file)
+{
+    for (const char* suffix : {"_BlockRef.Dat", "_FieldRef.Dat"}) {
+        const auto at = file.rfind(suffix);
+        if (at == std::string::npos || at == 0)
+            continue;
+        const std::string tail = file.substr(at + std::strlen(suffix));
+        if (tail.empty() || tail == ".aside~" || tail == ".tmp~")
+            return file.substr(0, at);
+    }
+    return {};
+}
+
+void RecoverSpace(const std::string& rootPath, const std::string& name)
+{
+    RecoverPairFiles(FieldFilePath(rootPath, name), BlockFilePath(rootPath, name));
+}
+
+} // namespace
+
 std::string FindSpaceOnDisk(const std::string& rootPath, const std::string& name)
 {
     if (!IsUsableSpaceName(name))
         return {};
+    // A replacement that a crash interrupted is completed or undone first,
+    // so the pair is found whole.
+    RecoverSpace(rootPath, name);
     if (FileExists(BlockFilePath(rootPath, name)) && FileExists(FieldFilePath(rootPath, name)))
         return name;
     // Data-space names do not depend on letter case; the file system does.
-    const std::string blockSuffix = "_BlockRef.Dat";
     const std::string wanted = UpperCase(name);
+    std::vector<std::string> stems;
     for (const auto& file : ListFolder(rootPath)) {
-        if (file.size() <= blockSuffix.size() ||
-            file.compare(file.size() - blockSuffix.size(), blockSuffix.size(), blockSuffix) != 0)
-            continue;
-        const std::string candidate = file.substr(0, file.size() - blockSuffix.size());
-        if (UpperCase(candidate) == wanted && FileExists(FieldFilePath(rootPath, candidate)))
-            return candidate;
+        const std::string stem = PairStemOf(file);
+        if (!stem.empty() && stem != name && UpperCase(stem) == wanted &&
+            std::find(stems.begin(), stems.end(), stem) == stems.end())
+            stems.push_back(stem);
+    }
+    std::sort(stems.begin(), stems.end());
+    for (const auto& stem : stems) {
+        RecoverSpace(rootPath, stem);
+        if (FileExists(BlockFilePath(rootPath, stem)) && FileExists(FieldFilePath(rootPath, stem)))
+            return stem;
     }
     return {};
 }
@@ -79,61 +112,33 @@ std::string SpaceFileName(const std::string& rootPath, const std::string& name)
     return onDisk.empty() ? name : onDisk;
 }
 
-namespace {
-
-// Files set aside never end in ".Dat", so listings and pruning never see them.
-std::string AsidePath(const std::string& path)
-{
-    return path + ".aside~";
-}
-
-bool MoveFile(const std::string& from, const std::string& to)
-{
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool CopyFile(const std::string& from, const std::string& to)
-{
-    std::string data;
-    return ReadWholeFile(from, data) && WriteFileAtomically(to, data);
-}
-
-} // namespace
-
 int32_t ReplaceSpacePair(const std::string& rootPath, const std::string& target, const std::string& blockFrom,
                          const std::string& fieldFrom, bool copy)
 {
     const std::string block = BlockFilePath(rootPath, target);
     const std::string field = FieldFilePath(rootPath, target);
-    const bool hadBlock = FileExists(block) && MoveFile(block, AsidePath(block));
-    const bool hadField = FileExists(field) && MoveFile(field, AsidePath(field));
-    auto restore = [&] {
-        if (hadBlock)
-            MoveFile(AsidePath(block), block);
-        if (hadField)
-            MoveFile(AsidePath(field), field);
+    // The new files take the temporary names of the target's pair: a copy is
+    // written and flushed; a move gives the files a second name (the
+    // originals stay until the pair is in place, so no crash loses them).
+    auto stage = [&](const std::string& from, const std::string& to) {
+        if (!copy)
+            return LinkOrCopyFile(from, TempPathFor(to));
+        std::string data;
+        return ReadWholeFile(from, data) && WriteTempFile(TempPathFor(to), data);
     };
-    if (FileExists(block) || FileExists(field)) {
-        restore();
-        return -1;
-    }
-    const auto step = copy ? CopyFile : MoveFile;
-    if (!step(blockFrom, block)) {
-        restore();
+    if (!stage(fieldFrom, field) || !stage(blockFrom, block)) {
+        ::unlink(TempPathFor(field).c_str());
+        ::unlink(TempPathFor(block).c_str());
         return 0;
     }
-    if (!step(fieldFrom, field)) {
-        if (copy)
-            ::unlink(block.c_str());
-        else
-            MoveFile(block, blockFrom);
-        restore();
+    if (CommitPairFiles(field, block) != 0)
         return 0;
+    if (!copy) {
+        // The record file first: without it the old name is no data space.
+        RemoveFile(blockFrom);
+        RemoveFile(fieldFrom);
+        SyncFolderOf(blockFrom);
     }
-    if (hadBlock)
-        ::unlink(AsidePath(block).c_str());
-    if (hadField)
-        ::unlink(AsidePath(field).c_str());
     return 1;
 }
 

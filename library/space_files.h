@@ -25,7 +25,8 @@ bool IsNewSpaceNameAllowed(const std::string& name);
 
 // The name under which the files of a data space stand in the folder:
 // the name itself when both its files exist, else the name of a pair whose
-// name equals it without regard to case; empty when there is none.
+// name equals it without regard to case; empty when there is none. A
+// replacement of the pair that a crash interrupted is put right first.
 std::string FindSpaceOnDisk(const std::string& rootPath, const std::string& name);
 
 // True when both files of the name exist (exactly or in another case).
@@ -35,11 +36,11 @@ bool SpaceFilesExist(const std::string& rootPath, const std::string& name);
 // found on disk, else the name itself.
 std::string SpaceFileName(const std::string& rootPath, const std::string& name);
 
-// Puts two files in place of the pair of the data space target: the old pair
-// steps aside, the new files are renamed (or copied) into place, and the old
-// pair goes only when both took their place; on a failure it comes back and
-// a renamed file goes back where it came from. 1 when done, 0 when a file
-// could not take its place, -1 when the old pair could not step aside.
+// Puts two files in place of the pair of the data space target, through the
+// store's pair replacement (the old pair goes only when both new files took
+// its place; on a failure it comes back). copy false moves the files (they
+// are gone from their old names only after the new pair stands), true copies
+// them. 1 when done, 0 when the pair could not be replaced (nothing changed).
 int32_t ReplaceSpacePair(const std::string& rootPath, const std::string& target, const std::string& blockFrom,
                          const std::string& fieldFrom, bool copy);
 

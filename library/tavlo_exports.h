@@ -1,6 +1,15 @@
 /* The flat C interface of the database library (libtavlo.so). Texts are
  * zero-terminated UTF-8; numbers are 32-bit signed; replies go into buffers
- * that the caller supplies together with their size. */
+ * that the caller supplies together with their size.
+ *
+ * The first argument "name" is the data space to work on; it is loaded when it
+ * is not the loaded one. A reply is cut at size - 1 bytes and ends with a
+ * zero; its result is what it would have been had it fitted. Lists are
+ * TAB-separated. "Locked" is a data space written by a newer program (see
+ * GDsSelect): most exports then refuse with -1. While a merge or backup hands
+ * control to the program (its message processing, the merge callback), every
+ * export refuses with its failure result. The shortest calling sequence is
+ * shown in the README. */
 #ifndef TAVLO_EXPORTS_H
 #define TAVLO_EXPORTS_H
 
@@ -13,57 +22,88 @@ extern "C" {
 #define TAVLO_EXPORT __attribute__((visibility("default")))
 
 /* Library start, folder and messages */
+/* Starts the library's state; a, b, c and text are kept and not used (the program passes 0, 3, 1000, "."). 0, or -1 when refused. */
 TAVLO_EXPORT int32_t GInit(int32_t a, int32_t b, int32_t c, const char* text);
+/* Releases nothing (the state lives until the process ends); always -1, later calls still work. */
 TAVLO_EXPORT int32_t GFree(void);
+/* Sets the database folder (give it with a trailing "/"); the three texts are not used. 0. */
 TAVLO_EXPORT int32_t GDatabase(const char* folder, const char* text1, const char* text2, const char* text3);
+/* Empties the cache of GGetAllPersonsName. 0. */
 TAVLO_EXPORT int32_t GClearPersonNameCache(void);
 /* The program's message display for errors the library catches; null removes it. */
 typedef void (*TavloMessageCallback)(const char* text);
 TAVLO_EXPORT void GSetMessageCallback(TavloMessageCallback callback);
 
 /* Data spaces */
+/* Creates (or empties) a data space with a new header; 0, -1 for an unusable name or one that exists in another letter case. */
 TAVLO_EXPORT int32_t GDsCreate(const char* name, const char* title, const char* submitterName,
                                const char* submitterAddress, const char* submitterNote);
-/* moment: days since 30.12.1899, the fraction being the time of day;
- * utf8: 0 writes the character set "ANSI", any other value "UTF-8". */
+/* Rewrites the header. moment: days since 30.12.1899, the fraction being the
+ * time of day; utf8: 0 writes the character set "ANSI", any other value
+ * "UTF-8". 0, -1 when the data space does not load or is locked. */
 TAVLO_EXPORT int32_t GDsChangeHead(const char* name, const char* title, const char* submitterName,
                                    const char* submitterAddress, const char* submitterNote, double moment, int32_t utf8);
+/* Stamps the header with moment (days since 30.12.1899) and the program's version. 0, -1 when the data space does not load. */
 TAVLO_EXPORT int32_t GDsChangeHeadTime(const char* name, double moment);
+/* The data-space names of the folder, TAB-separated; result: reply length without the last TAB, -1 when there is none. */
 TAVLO_EXPORT int32_t GDsGet(const char* ignored, char* buffer, int32_t size);
 /* 1 selected, 0x80000001 selected but written by a newer program (locked),
  * -1 files missing, 0 loading failed. */
 TAVLO_EXPORT int32_t GDsSelect(const char* name);
+/* Header title; result: its length - 1, -1 when empty (buffer untouched). */
 TAVLO_EXPORT int32_t GDsGetTitle(const char* name, char* buffer, int32_t size);
+/* Header source (program name); result as GDsGetTitle. */
 TAVLO_EXPORT int32_t GDsGetSour(const char* name, char* buffer, int32_t size);
+/* Submitter's name; result as GDsGetTitle. */
 TAVLO_EXPORT int32_t GDsGetSubm(const char* name, char* buffer, int32_t size);
+/* Submitter's note; result as GDsGetTitle. */
 TAVLO_EXPORT int32_t GDsGetSubMitterNote(const char* name, char* buffer, int32_t size);
+/* Header date and time as digits "YYYYMMDDhhmmss"; result as GDsGetTitle. */
 TAVLO_EXPORT int32_t GDsGetTm(const char* name, char* buffer, int32_t size);
+/* Renames a data space (replacing one of the new name); 1 done, 0 the files could not be moved (nothing changed), -1 unknown or unusable name. */
 TAVLO_EXPORT int32_t GDsRename(const char* name, const char* newName);
+/* Copies a data space under a new name; results as GDsRename. */
 TAVLO_EXPORT int32_t GDsDublicate(const char* name, const char* newName);
+/* Number of records minus 1 (the header); -1 when the data space does not load. */
 TAVLO_EXPORT int32_t GDsCntDB(const char* name);
+/* Number of persons; -1 when the data space does not load. */
 TAVLO_EXPORT int32_t GDsCntPers(const char* name);
+/* Number of families (after the consistency check); -1 when the data space does not load. */
 TAVLO_EXPORT int32_t GDsCntFam(const char* name);
+/* Record number of the first person (0: none); -1 when the data space does not load. */
 TAVLO_EXPORT int32_t GDsFirstPersID(const char* name);
+/* Record number of the first family (0: none); -1 when the data space does not load. */
 TAVLO_EXPORT int32_t GDsFirstFamID(const char* name);
+/* Writes "F_<dumpName>" and "B_<dumpName>" (all lines and records as text) into the database folder; always -1. */
 TAVLO_EXPORT int32_t GDsDumpFieldValues(const char* name, const char* dumpName);
 
 /* Lists and searches */
+/* Surnames of persons (sexCode 0 all, 1 male, 2 female), each once, German order, TAB-separated; result: reply length, -1 when empty. */
 TAVLO_EXPORT int32_t GGetNames(const char* name, char* buffer, int32_t size, int32_t sexCode);
+/* Places of the events chosen by eventCode (0 all), each once, German order; result as GGetNames. */
 TAVLO_EXPORT int32_t GGetPlaces(const char* name, char* buffer, int32_t size, int32_t eventCode);
+/* Caption of every person matching sex text and years (0: no bound), TAB-separated; flag > 0 adds the ID; result as GGetNames. */
 TAVLO_EXPORT int32_t GGetAllPersonsName(const char* name, char* buffer, int32_t size, const char* sexText,
                                         int32_t yearFrom, int32_t yearTo, int32_t flag);
+/* Caption of every family within the years, TAB-separated; result as GGetNames. */
 TAVLO_EXPORT int32_t GGetAllFamilies(const char* name, char* buffer, int32_t size, int32_t yearFrom, int32_t yearTo);
-/* Entries "sort text TAB ID": every second field of the reply is an ID. */
+/* Persons whose surname (else given names) is searched, in any letter case:
+ * entries "sort text TAB ID" (every second field is an ID), sorted, each
+ * once; result: reply length, -1 when none. */
 TAVLO_EXPORT int32_t GGetPersIdsByName(const char* name, const char* searched, char* buffer, int32_t size,
                                        int32_t sexCode);
+/* As GGetPersIdsByName, for the persons with an event at place (eventCode 0: any event). */
 TAVLO_EXPORT int32_t GGetPersIdsByPlace(const char* name, const char* place, char* buffer, int32_t size,
                                         int32_t eventCode);
+/* Renames a place everywhere; result: number of lines changed, -1 when the data space does not load. */
 TAVLO_EXPORT int32_t GChangePlaces(const char* name, const char* oldPlace, const char* newPlace);
 
 /* Creating and changing persons; godparents and witnesses */
+/* Creates a person; reply "@I<n>@"; result: the new person's record number, -1 on failure. */
 TAVLO_EXPORT int32_t GCreatePerson(const char* name, const char* givenNames, const char* surname, const char* sex,
                                    char* buffer, int32_t size);
-/* The person's ID as decimal text, then the texts of a person in TPersRec order. */
+/* The person's ID as decimal text, then the texts of a person in TPersRec
+ * order; 0 (also when nothing changed), -1 for an ID that is no person. */
 TAVLO_EXPORT int32_t GChangePerson(const char* name, const char* id, const char* surname, const char* givenNames,
                                    const char* birthDate, const char* birthPlace, const char* deathDate,
                                    const char* deathPlace, const char* religion, const char* occupation,
@@ -72,102 +112,171 @@ TAVLO_EXPORT int32_t GChangePerson(const char* name, const char* id, const char*
                                    const char* changeTime, const char* title, const char* namePrefix,
                                    const char* nickname, const char* surnamePrefix, const char* nameSuffix,
                                    const char* callName);
+/* Replaces the person's note; 0, -1 for an ID that is no person. */
 TAVLO_EXPORT int32_t GChangePersNote(const char* name, int32_t id, const char* note);
+/* Adds a godparent; 0, -1 for IDs that are no persons. */
 TAVLO_EXPORT int32_t GAddGodparentToPers(const char* name, int32_t persId, int32_t godparentId);
+/* Removes a godparent; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GRemoveGodparentFromPers(const char* name, int32_t persId, int32_t godparentId);
+/* Adds a marriage witness to a family; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GAddWitnessToFam(const char* name, int32_t famId, int32_t witnessId);
+/* Removes a marriage witness; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GRemoveWitnessFromFam(const char* name, int32_t famId, int32_t witnessId);
 
 /* Parent, spouse and child links (the sex texts "M" and "F" give the roles
  * husband and wife). */
+/* Makes the person a child of the family; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GAssignChildToFamily(const char* name, int32_t childId, int32_t famId);
+/* Gives the person a parent (famId -1: the family is found or made); 0, -1 on failure (also sex "X"). */
 TAVLO_EXPORT int32_t GAssignParentToPerson(const char* name, int32_t persId, int32_t parentId, int32_t famId,
                                            const char* sex);
+/* Makes two persons spouses in a new or existing family; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GAssignSpouseToPerson(const char* name, int32_t persId, int32_t spouseId, const char* sex);
+/* Puts newSpouseId in oldSpouseId's place in the family; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GReplaceSpouseOfPerson(const char* name, int32_t famId, int32_t oldSpouseId, int32_t newSpouseId);
+/* Takes the parent away from the person; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GRemoveParentFromPerson(const char* name, int32_t persId, int32_t parentId);
-/* persId 0 takes the family record's own tag and cross-reference away. */
+/* Takes the person out of the family; persId 0 takes the family record's own
+ * tag and cross-reference away. 0, -1 on failure. */
 TAVLO_EXPORT int32_t GRemoveSpouseFromPerson(const char* name, int32_t famId, int32_t persId);
+/* Swaps husband and wife in the family of the two persons; 0, -1 when they share no family. */
 TAVLO_EXPORT int32_t GChangeSpouses(const char* name, int32_t personA, int32_t personB);
 
 /* Deletes and the family's own data */
+/* Deletes the person and its links; 1 done, -1 for an ID that is no person. */
 TAVLO_EXPORT int32_t GDeletePerson(const char* name, int32_t persId);
+/* Replaces the family's note; 0, -1 for an ID that is no family. */
 TAVLO_EXPORT int32_t GChangeFamNote(const char* name, int32_t famId, const char* note);
-/* Dates in display form ("dd.mm.yyyy", "mm.yyyy", "yyyy", optional qualifier). */
+/* Marriage, second marriage and divorce; dates in display form ("dd.mm.yyyy",
+ * "mm.yyyy", "yyyy", optional qualifier); famOrder is the family's order.
+ * 0, -1 for an ID that is no family. */
 TAVLO_EXPORT int32_t GChangeFamMarriedData(const char* name, int32_t famId, const char* marrDate,
                                            const char* marrPlace, const char* marrDate2, const char* marrPlace2,
                                            const char* divDate, const char* divPlace, int32_t famOrder);
 
 /* Sources (by display name "[name]", name or cross-reference) */
+/* The source's items in four sections; result 11 when found, -1 when not. */
 TAVLO_EXPORT int32_t GGetSourceByName(const char* name, const char* reference, char* buffer, int32_t size);
+/* Display names of all sources, TAB-separated; result: their number - 1, -1 when none. */
 TAVLO_EXPORT int32_t GGetSourceNames(const char* name, char* buffer, int32_t size);
+/* Creates a source; reply "@S<n>@"; result: the reply's length, -1 on failure (also a short name in use). */
 TAVLO_EXPORT int32_t GCreateSource(const char* name, const char* sourceName, char* buffer, int32_t size);
+/* Replaces the source's text; 0, -1 for an unknown source. */
 TAVLO_EXPORT int32_t GChangeSourceText(const char* name, const char* reference, const char* text);
+/* Changes the source's short name, title, author and publication; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GChangeSourceAbbrTitelAutorPubl(const char* name, const char* reference, const char* shortName,
                                                      const char* title, const char* author, const char* publication);
+/* Cites the source cited in the source citing; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GAddSourceToSource(const char* name, const char* citing, const char* cited);
+/* Cites the source for the person; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GAddSourceToPerson(const char* name, int32_t persId, const char* source);
+/* Cites the source for the family; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GAddSourceToFamilie(const char* name, int32_t famId, const char* source);
+/* Removes the citation (with its PAGE lines); 0, -1 when there is none. */
 TAVLO_EXPORT int32_t GRemoveSourceFromSource(const char* name, const char* citing, const char* cited);
+/* Removes the person's citation of the source; 0, -1 when there is none. */
 TAVLO_EXPORT int32_t GRemoveSourceFromPerson(const char* name, int32_t persId, const char* source);
+/* Removes the family's citation of the source; 0, -1 when there is none. */
 TAVLO_EXPORT int32_t GRemoveSourceFromFamilie(const char* name, int32_t famId, const char* source);
-/* buffer: room for at least 65 bytes. */
+/* The cross-reference of a source given by display name; buffer: room for at
+ * least 65 bytes. Result: the length written. */
 TAVLO_EXPORT int32_t GMapSourceName(const char* name, const char* sourceName, char* buffer);
+/* Deletes the source and every citation of it; 0, -1 for an unknown source. */
 TAVLO_EXPORT int32_t GDeleteSource(const char* name, const char* reference);
 
 /* Repositories (the repository comes first in add and remove) */
+/* The repository's items; result 5 when found, -1 when not. */
 TAVLO_EXPORT int32_t GGetRepoByName(const char* name, const char* repoName, char* buffer, int32_t size);
+/* Names of all repositories, TAB-separated; result: their number - 1, -1 when none. */
 TAVLO_EXPORT int32_t GGetRepoNames(const char* name, char* buffer, int32_t size);
+/* Creates a repository; reply "@R<n>@"; result as GCreateSource. */
 TAVLO_EXPORT int32_t GCreateRepo(const char* name, const char* repoName, char* buffer, int32_t size);
+/* Renames a repository (exact case); 0, -1 on failure. */
 TAVLO_EXPORT int32_t GChangeRepoName(const char* name, const char* oldName, const char* newName);
+/* Replaces the repository's address; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GChangeRepoAdress(const char* name, const char* reference, const char* address);
+/* Replaces the repository's note; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GChangeRepoNote(const char* name, const char* reference, const char* note);
+/* Links the repository to the source (replacing a link there); 0, -1 on failure. */
 TAVLO_EXPORT int32_t GAddRepoToSource(const char* name, const char* repo, const char* source);
+/* Removes the link; 0, -1 when there is none. */
 TAVLO_EXPORT int32_t GRemoveRepoFromSource(const char* name, const char* repo, const char* source);
+/* Deletes the repository and its links; 0, -1 for an unknown repository. */
 TAVLO_EXPORT int32_t GDeleteRepo(const char* name, const char* reference);
 
 /* Multimedia objects (by title or cross-reference) */
+/* Title TAB note TAB file of the object; result: reply length with the last TAB, -1 when not found. */
 TAVLO_EXPORT int32_t GGetObjectByName(const char* name, const char* reference, char* buffer, int32_t size);
+/* Changes title, note and file of the object named by title; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GChangeObjectTitelNoteFile(const char* name, const char* title, const char* newTitle,
                                                 const char* note, const char* fileName);
+/* Titles of all objects, TAB-separated; result: their number - 1, -1 when none. */
 TAVLO_EXPORT int32_t GGetObjectNames(const char* name, char* buffer, int32_t size);
+/* Creates an object; reply "@O<n>@"; result as GCreateSource. */
 TAVLO_EXPORT int32_t GCreateObject(const char* name, const char* title, char* buffer, int32_t size);
+/* Links the object to the source; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GAddObjectToSource(const char* name, const char* source, const char* object);
+/* Links the object to the repository; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GAddObjectToRepo(const char* name, const char* repo, const char* object);
+/* Links the object to the person; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GAddObjectToPers(const char* name, int32_t persId, const char* object);
+/* Links the object to the family; 0, -1 on failure. */
 TAVLO_EXPORT int32_t GAddObjectToFam(const char* name, int32_t famId, const char* object);
+/* Removes the link; 0, -1 when there is none. */
 TAVLO_EXPORT int32_t GRemoveObjectFromSource(const char* name, const char* source, const char* object);
+/* Removes the link; 0, -1 when there is none. */
 TAVLO_EXPORT int32_t GRemoveObjectFromRepo(const char* name, const char* repo, const char* object);
+/* Removes the link; 0, -1 when there is none. */
 TAVLO_EXPORT int32_t GRemoveObjectFromPers(const char* name, int32_t persId, const char* object);
+/* Removes the link; 0, -1 when there is none. */
 TAVLO_EXPORT int32_t GRemoveObjectFromFam(const char* name, int32_t famId, const char* object);
+/* Deletes the object and every link to it; 0, -1 for an unknown object. */
 TAVLO_EXPORT int32_t GDeleteObject(const char* name, const char* reference);
 
 /* One person or family */
+/* The person's 21 texts (TPersRec order), TAB-separated; result 22, -1 for an ID that is no person. */
 TAVLO_EXPORT int32_t GGetPersByID(const char* name, int32_t id, char* buffer, int32_t size);
+/* The family's ten items, separated by BEL (7); result: their number, -1 for an ID that is no family. */
 TAVLO_EXPORT int32_t GGetFamData(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources);
+/* The person's note as lines (withSources 1: with "[source]" lines); result: number of lines, -1 on failure. */
 TAVLO_EXPORT int32_t GGetPersText(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources);
+/* Everything of a person in one reply, TAB-separated; result: number of entries, -1 on failure. */
 TAVLO_EXPORT int32_t GGetPersComplete(const char* name, int32_t id, char* buffer, int32_t size);
+/* Everything of a family in one reply; result as GGetPersComplete. */
 TAVLO_EXPORT int32_t GGetFamComplete(const char* name, int32_t id, char* buffer, int32_t size);
+/* The person's record as GEDCOM lines "level;value"; result: number of lines, -1 on failure. */
 TAVLO_EXPORT int32_t GGetPersGedCom(const char* name, int32_t id, char* buffer, int32_t size);
+/* The family's record as GEDCOM lines; result as GGetPersGedCom. */
 TAVLO_EXPORT int32_t GGetFamGedCom(const char* name, int32_t id, char* buffer, int32_t size);
 
 /* Relations, media, godparents and witnesses */
+/* IDs of the person's partners, TAB-separated; result: their number, -1 on failure. */
 TAVLO_EXPORT int32_t GGetPartIdsByPersId(const char* name, int32_t id, char* buffer, int32_t size);
+/* IDs of father and mother (motherFirst 1: mother first); result: their number, -1 on failure. */
 TAVLO_EXPORT int32_t GGetParentIdsByPersId(const char* name, int32_t id, char* buffer, int32_t size,
                                            int32_t motherFirst);
-/* partnerNetwork 0: the person's own families; otherwise those of the
- * partner network too. */
+/* The person's families (partnerNetwork 0), or those of its partner network
+ * too; result: number of IDs, -1 on failure. */
 TAVLO_EXPORT int32_t GGetFamIdsByPersId(const char* name, int32_t id, char* buffer, int32_t size,
                                         int32_t partnerNetwork);
+/* Husband, wife, then children by birth (wifeFirst 1: wife first), "0" for a missing spouse; result: number of IDs, -1 on failure. */
 TAVLO_EXPORT int32_t GGetPersIdsByFamId(const char* name, int32_t id, char* buffer, int32_t size, int32_t wifeFirst);
+/* The person's objects (title TAB file per object); result: number of entries, -1 on failure. */
 TAVLO_EXPORT int32_t GGetPersMultiMedia(const char* name, int32_t id, char* buffer, int32_t size);
+/* The family's objects; result as GGetPersMultiMedia. */
 TAVLO_EXPORT int32_t GGetFamMultiMedia(const char* name, int32_t id, char* buffer, int32_t size);
+/* IDs of the person's godparents; result: their number, -1 on failure. */
 TAVLO_EXPORT int32_t GGetPersGodparent(const char* name, int32_t id, char* buffer, int32_t size);
+/* IDs of the persons this one is godparent of; result as GGetPersGodparent. */
 TAVLO_EXPORT int32_t GGetPersForGodparent(const char* name, int32_t id, char* buffer, int32_t size);
+/* IDs of the family's marriage witnesses; result as GGetPersGodparent. */
 TAVLO_EXPORT int32_t GGetFamWitness(const char* name, int32_t id, char* buffer, int32_t size);
+/* IDs of the families this person witnessed; result as GGetPersGodparent. */
 TAVLO_EXPORT int32_t GGetPersForWitness(const char* name, int32_t id, char* buffer, int32_t size);
 /* Direct entries of the binding. */
+/* Record number of the family with these parents (and the child, when not 0); -1 when there is none. */
 TAVLO_EXPORT int32_t GFindFamilyByMembers(const char* name, int32_t childId, int32_t parentA, int32_t parentB);
+/* Deletes the family and every line naming it; 0 (also for an empty identifier, nothing then changes). */
 TAVLO_EXPORT int32_t GDeleteFamily(int32_t id, const char* name);
 
 /* Saving, change test, backups */
@@ -177,14 +286,21 @@ typedef struct TavloApplication {
     void (*ProcessMessages)(void* context);
     void* Context;
 } TavloApplication;
+/* 1 unchanged since the last load or save, -1 changed (or the data space does not load). */
 TAVLO_EXPORT int32_t GIsDBChanged(const char* name);
+/* Number of lines of the data space; -1 when it does not load or while locked. */
 TAVLO_EXPORT int32_t GDBFieldRecords(const char* name);
+/* Saves under saveName in folder; then the data space is that one. 0 saved, -1 failed (name, records and change mark stay). */
 TAVLO_EXPORT int32_t GSaveDB(const char* name, const char* folder, const char* saveName);
+/* Writes a dated backup pair into folder, prunes older ones when prune > 0; 0 written, -1 failed (empty name, locked, write error). */
 TAVLO_EXPORT int32_t GBackUpDB(const char* name, const char* folder, int32_t prune, TavloApplication* app);
+/* Restores a backup pair after loading it; 1 restored, -1 when it does not load or cannot be put in place (the data space stays as it was). */
 TAVLO_EXPORT int32_t GImpLoadBackUpFile(const char* name, const char* blockFile, const char* fieldFile);
 
 /* GEDCOM export */
+/* Exports the data space (marriageSwitch 0: only two marriage dates and places; formatSwitch 1: with byte-order mark); 0, -1 on failure. */
 TAVLO_EXPORT int32_t GSaveDBAsGedCom(const char* name, const char* path, int32_t marriageSwitch, int32_t formatSwitch);
+/* Exports the persons of "id;id;..." with their families and references; results as GSaveDBAsGedCom. */
 TAVLO_EXPORT int32_t GSavePersonsAsGedCom(const char* name, const char* ids, const char* path, int32_t marriageSwitch,
                                           int32_t formatSwitch);
 
@@ -192,21 +308,28 @@ TAVLO_EXPORT int32_t GSavePersonsAsGedCom(const char* name, const char* ids, con
 /* The program's application object for the long merges, which let the
  * windows process their pending messages while they run. */
 TAVLO_EXPORT void GSetApplication(TavloApplication* app);
+/* Appends every person, family, object, repository, source and note of sourceName to targetName, saves it and deletes the source; 0, -1 on failure (both unchanged). */
 TAVLO_EXPORT int32_t GImpMergeSpaces(const char* targetName, const char* sourceName);
 /* The caller's decision for one source person: returns the action (0 take
  * the data over into *matched, 1 create anew, 2 or negative skip). */
 typedef int32_t (*TavloMergeCallback)(int32_t sourcePersonId, int32_t* matched);
-/* callbackCell: the address of a cell that holds the callback. */
+/* Offers every source person to the callback (callbackCell: the address of a
+ * cell that holds it) and saves the target after each one taken; 0, -1 when
+ * the source does not load or the target is locked. */
 TAVLO_EXPORT int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName,
                                        TavloMergeCallback* callbackCell);
 
 /* GEDCOM import */
+/* Imports a GEDCOM file into "_import_"; the number of lines read, 0 when the file cannot be opened, minus the line where it stopped on an error, -1 when the folder cannot be made. */
 TAVLO_EXPORT int32_t GImpLoadFile(const char* path, int32_t unused);
+/* After a failed import the line where it stopped; after a successful one the number of lines, negated. */
 TAVLO_EXPORT int32_t GImpErrLineNo(void);
+/* Puts the imported files in place of the data space and loads it (rememberForDeletion 1: see GGetDeleteAtExitFiles); 0, -1 on failure (the data space stays). */
 TAVLO_EXPORT int32_t GImpReplace(const char* name, int32_t rememberForDeletion);
+/* Does nothing; always -1. */
 TAVLO_EXPORT int32_t GSynImport(void* a, void* b);
 /* The two files that GImpReplace with flag 1 replaced, to be deleted when the
- * program ends; -1 when there are none. */
+ * program ends; 0, -1 when there are none. */
 TAVLO_EXPORT int32_t GGetDeleteAtExitFiles(char* blockBuffer, int32_t blockSize, char* fieldBuffer, int32_t fieldSize);
 
 #ifdef __cplusplus

@@ -19,17 +19,13 @@ TfrmErrorForm::TfrmErrorForm(QWidget* parent) : TModalDialog(parent)
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName("Memo");
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     Button1 = new QPushButton("Kopieren", this);
     Button1->setObjectName("Button1");
     Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(Memo->toPlainText()); });
-    BitBtn1 = new QPushButton("Ok", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
+    BitBtn1 = AddResultButton("BitBtn1", "Ok", 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button1);

@@ -34,11 +34,7 @@ TfrmGet2WaysForm::TfrmGet2WaysForm(QWidget* parent) : TModalDialog(parent)
 
     pnlBottom = new QFrame(this);
     pnlBottom->setObjectName("pnlBottom");
-    btnOK = new QPushButton("OK", pnlBottom);
-    btnOK->setObjectName("btnOK");
-    btnOK->setAutoDefault(false);
-    btnOK->setDefault(true);
-    connect(btnOK, &QPushButton::clicked, this, [this] { done(1); });
+    btnOK = AddResultButton("btnOK", "OK", 1, true);
     auto* bottomLayout = new QHBoxLayout(pnlBottom);
     bottomLayout->addStretch();
     bottomLayout->addWidget(btnOK);

@@ -41,26 +41,15 @@ TfrmGetAStringForm::TfrmGetAStringForm(QWidget* parent) : TModalDialog(parent)
     lblString->setBuddy(edtString);
     connect(edtString, &QLineEdit::textChanged, this, [this] { FilterText(); });
 
-    btnBottomOK = new QPushButton("Ok", this);
-    btnBottomOK->setObjectName("btnBottomOK");
-    btnBottomOK->setAutoDefault(false);
-    btnBottomOK->setDefault(true);
-    connect(btnBottomOK, &QPushButton::clicked, this, [this] { done(1); });
-    btnBottomCancel = new QPushButton("Abbruch", this);
-    btnBottomCancel->setObjectName("btnBottomCancel");
-    btnBottomCancel->setAutoDefault(false);
-    connect(btnBottomCancel, &QPushButton::clicked, this, [this] { done(2); });
+    btnBottomOK = AddResultButton("btnBottomOK", "Ok", 1, true);
+    btnBottomCancel = AddResultButton("btnBottomCancel", "Abbruch", 2);
 
     auto* row = new QHBoxLayout;
     row->addWidget(lblString);
     row->addWidget(edtString, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnBottomOK);
-    buttons->addWidget(btnBottomCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({btnBottomOK, btnBottomCancel}));
     resize(488, 70);
 }
 

@@ -1,16 +1,13 @@
 #include "services/get_font_form.h"
 
-#include "core/core_settings.h"
+#include "core/grid_sort.h"
 #include "core/messages.h"
-#include "core/sort_keys.h"
-#include "core/utf8.h"
+#include "core/string_grid.h"
 #include "core/ui/window_bar.h"
 #include "services/my_message_dlg_form.h"
 
 #include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,7 +15,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace tavlo {
 
@@ -38,15 +34,22 @@ std::vector<std::string> InstalledFontFamilies()
 
 std::vector<std::string> (*FontFamiliesSource)() = InstalledFontFamilies;
 
-// Text order of the program's grids: umlauts folded by the sort schema,
-// then case-blind, byte by byte.
-// TODO(integrator): SortGridRows of the grid models replaces this key once
-// it is in the tree.
-std::string FontSortKey(const std::string& name)
+// The font names in the order of the program's grids.
+std::vector<std::string> SortedFontNames(const std::vector<std::string>& families)
 {
-    std::string key = name;
-    FoldUmlauts(key, CoreSettings().SortSchema);
-    return UpperCase(key);
+    const int32_t count = static_cast<int32_t>(families.size());
+    TStringGrid grid;
+    grid.SetColCount(1);
+    grid.SetRowCount(count + 1);
+    grid.SetFixedRows(1);
+    for (int32_t i = 0; i < count; ++i)
+        grid.SetCell(0, i + 1, families[static_cast<std::size_t>(i)]);
+    SortGridRows(grid, 1, count, {0}, false, false);
+    std::vector<std::string> sorted;
+    sorted.reserve(families.size());
+    for (int32_t row = 1; row <= count; ++row)
+        sorted.push_back(grid.Cells(0, row));
+    return sorted;
 }
 
 // Each font row in its own font; the header row in the window's font.
@@ -130,36 +133,22 @@ TfrmGetFontForm::TfrmGetFontForm(QWidget* parent) : TModalDialog(parent)
                        "Anna Maria Schäfer * 24.08.1806 + 15.01.1880");
     Memo->setMaximumHeight(QFontMetrics(memoFont).lineSpacing() * 2 + 16);
 
-    btnOK = new QPushButton("Ok", this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setAutoDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, [this] { done(1); });
-    btnCancel = new QPushButton("Abbruch", this);
-    btnCancel->setObjectName("btnCancel");
-    btnCancel->setAutoDefault(false);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnOK = AddResultButton("btnOK", "Ok", 1);
+    btnCancel = AddResultButton("btnCancel", "Abbruch", 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(StringGrid, 1);
     layout->addWidget(Memo);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({btnOK, btnCancel}));
     resize(713, 550);
 }
 
 bool TfrmGetFontForm::PrepareGrid(const std::string& fontName)
 {
-    std::vector<std::string> families = FontFamiliesSource();
     StringGrid->clearContents();
     StringGrid->setRowCount(0);
+    const std::vector<std::string> families = SortedFontNames(FontFamiliesSource());
     if (families.empty())
         return false;
-    std::stable_sort(families.begin(), families.end(), [](const std::string& a, const std::string& b) {
-        return FontSortKey(a) < FontSortKey(b);
-    });
     StringGrid->setRowCount(static_cast<int>(families.size()) + 1);
     auto* header = new QTableWidgetItem(
         QString::fromStdString(GetText("Common", "lbxClientClient_Caption_FontNames", "Installierte Schriften...")));
@@ -206,12 +195,9 @@ std::string TfrmGetFontForm::GetSelectedFont() const
 
 bool TfrmGetFontForm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == StringGrid && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            done(1);
-            return true;
-        }
+    if (watched == StringGrid && IsEnterKeyPress(e)) {
+        done(1);
+        return true;
     }
     return TModalDialog::eventFilter(watched, e);
 }

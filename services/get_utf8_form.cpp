@@ -3,7 +3,6 @@
 #include "core/utf8.h"
 #include "core/ui/window_bar.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -54,6 +53,9 @@ TfrmGetUTF8Form::TfrmGetUTF8Form(QWidget* parent) : TModalDialog(parent)
     lbxClient->setMovement(QListView::Static);
     lbxClient->setUniformItemSizes(true);
     lbxClient->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbxClient->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lbxClient->setGridSize(QSize(60, ItemHeight));
+    lbxClient->viewport()->installEventFilter(this);
     QFont font = lbxClient->font();
     font.setPixelSize(27);
     lbxClient->setFont(font);
@@ -63,31 +65,23 @@ TfrmGetUTF8Form::TfrmGetUTF8Form(QWidget* parent) : TModalDialog(parent)
     }
     connect(lbxClient, &QListWidget::itemDoubleClicked, this, [this] { done(1); });
 
-    btnOK = new QPushButton("Ok", this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setAutoDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, [this] { done(1); });
-    btnCancel = new QPushButton("Abbruch", this);
-    btnCancel->setObjectName("btnCancel");
-    btnCancel->setAutoDefault(false);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnOK = AddResultButton("btnOK", "Ok", 1);
+    btnCancel = AddResultButton("btnCancel", "Abbruch", 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbxClient, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({btnOK, btnCancel}));
     resize(667, 449);
 }
 
-void TfrmGetUTF8Form::resizeEvent(QResizeEvent* e)
+bool TfrmGetUTF8Form::eventFilter(QObject* watched, QEvent* e)
 {
-    TModalDialog::resizeEvent(e);
     // Ten columns across whatever width the list has.
-    const int width = lbxClient->viewport()->width() / Columns;
-    lbxClient->setGridSize(QSize(std::max(width, 1), ItemHeight));
+    if (watched == lbxClient->viewport() && e->type() == QEvent::Resize) {
+        const int width = static_cast<QResizeEvent*>(e)->size().width() / Columns;
+        if (width > 0 && lbxClient->gridSize().width() != width)
+            lbxClient->setGridSize(QSize(width, ItemHeight));
+    }
+    return TModalDialog::eventFilter(watched, e);
 }
 
 int TfrmGetUTF8Form::Execute()

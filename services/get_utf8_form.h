@@ -25,7 +25,7 @@ public:
     std::string GetSelectedChar() const;
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 extern TfrmGetUTF8Form* frmGetUTF8Form;

@@ -27,4 +27,9 @@ void SetMessageBoxHook(TMessageBoxHook hook);
 // Called by every message box before it shows itself.
 std::optional<int> AskMessageBoxHook(TMessageBoxRequest& request);
 
+// The platform's plain message dialog (OK only, no title of the program's
+// own), for the messages the database library shows itself; it passes the
+// hook like every other box.
+void ShowPlainMessageBox(const std::string& text);
+
 } // namespace tavlo

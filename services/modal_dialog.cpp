@@ -3,6 +3,9 @@
 #include "services/var_const_type.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
 
 namespace tavlo {
 
@@ -35,6 +38,33 @@ int TModalDialog::ShowModal()
     // window the user works in at that moment.
     setWindowModality(Qt::ApplicationModal);
     return exec();
+}
+
+QPushButton* TModalDialog::AddResultButton(const char* name, const QString& caption, int result, bool isDefault)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setDefault(isDefault);
+    connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+    return button;
+}
+
+QHBoxLayout* TModalDialog::ButtonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+bool IsEnterKeyPress(const QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(e)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace tavlo

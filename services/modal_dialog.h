@@ -5,6 +5,12 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
+class QEvent;
+class QHBoxLayout;
+class QPushButton;
+
 namespace tavlo {
 
 class TModalDialog : public QDialog {
@@ -16,7 +22,17 @@ public:
     void ApplyBasicFontSize();
     // The window modal over the active window of the program.
     int ShowModal();
+
+protected:
+    // A button that ends the window with the given modal result; only a
+    // default button reacts to Enter.
+    QPushButton* AddResultButton(const char* name, const QString& caption, int result, bool isDefault = false);
+    // The buttons right-aligned in a row.
+    static QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
 };
+
+// Whether the event is a press of Enter or Return.
+bool IsEnterKeyPress(const QEvent* e);
 
 // Sets the point size of a window's font to BasicFontSize (children that set
 // their own font keep it).

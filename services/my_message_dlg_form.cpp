@@ -4,6 +4,7 @@
 #include "core/ini_file.h"
 #include "core/messages.h"
 #include "core/sort_keys.h"
+#include "core/ui/text_metrics.h"
 #include "services/message_box_hook.h"
 #include "services/modal_dialog.h"
 #include "services/var_const_type.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -92,12 +92,6 @@ int KindIcon(uint8_t kind)
     default:
         return -1;
     }
-}
-
-// Height of a line of text in the widget's font.
-int TextHeightOf(const QWidget* widget)
-{
-    return QFontMetrics(widget->font()).lineSpacing();
 }
 
 void SetMessageBoxOpen(bool open)
@@ -200,7 +194,7 @@ void TfrmMyMessageDLGForm::SizeToText()
         bool& mark;
         ~TClear() { mark = false; }
     } clear{sizing_};
-    const int h = TextHeightOf(Memo);
+    const int h = GetTextHeight(*Memo);
     QApplication::processEvents();
     resize(width(), FirstHeight);
     QApplication::processEvents();

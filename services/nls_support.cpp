@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/text_trim.h"
 #include "core/text_utils.h"
+#include "core/ui/bit_btn.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/radio_group.h"
 #include "core/ui/window_bar.h"
@@ -355,7 +356,7 @@ void TNLS::TranslateObject(QObject* object, QWidget* form, const std::string& se
     } else if (IsExactly<TPanel>(object)) {
         auto* panel = static_cast<TPanel*>(object);
         panel->SetCaption(caption(panel->Caption()));
-    } else if (IsExactly<QToolButton>(object) || IsExactly<QPushButton>(object) ||
+    } else if (IsExactly<QToolButton>(object) || IsExactly<QPushButton>(object) || IsExactly<TBitBtn>(object) ||
                IsExactly<QRadioButton>(object) || IsExactly<QCheckBox>(object)) {
         auto* button = static_cast<QAbstractButton*>(object);
         button->setText(caption(button->text()));

@@ -6,7 +6,6 @@
 #include "services/my_message_dlg_form.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -129,28 +128,17 @@ TfrmSelStringListItemForm::TfrmSelStringListItemForm(QWidget* parent) : TModalDi
     lbxClientClient->installEventFilter(this);
     connect(lbxClientClient, &QTreeWidget::itemDoubleClicked, this, [this] { done(1); });
 
-    btnClientClientSelectOK = new QPushButton("OK", this);
-    btnClientClientSelectOK->setObjectName("btnClientClientSelectOK");
-    btnClientClientSelectOK->setAutoDefault(false);
-    btnClientClientSelectOK->setDefault(true);
-    connect(btnClientClientSelectOK, &QPushButton::clicked, this, [this] { done(1); });
-    btnClientBottomCancel = new QPushButton("Abbruch", this);
-    btnClientBottomCancel->setObjectName("btnClientBottomCancel");
-    btnClientBottomCancel->setAutoDefault(false);
-    connect(btnClientBottomCancel, &QPushButton::clicked, this, [this] { done(2); });
+    btnClientClientSelectOK = AddResultButton("btnClientClientSelectOK", "OK", 1, true);
+    btnClientBottomCancel = AddResultButton("btnClientBottomCancel", "Abbruch", 2);
 
     timUpDate = new QTimer(this);
     timUpDate->setObjectName("timUpDate");
     timUpDate->setInterval(50);
     connect(timUpDate, &QTimer::timeout, this, [this] { timUpDateTimer(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnClientClientSelectOK);
-    buttons->addWidget(btnClientBottomCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbxClientClient, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({btnClientClientSelectOK, btnClientBottomCancel}));
     resize(640, 580);
 }
 
@@ -206,12 +194,9 @@ void TfrmSelStringListItemForm::timUpDateTimer()
 
 bool TfrmSelStringListItemForm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == lbxClientClient && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            done(1);
-            return true;
-        }
+    if (watched == lbxClientClient && IsEnterKeyPress(e)) {
+        done(1);
+        return true;
     }
     return TModalDialog::eventFilter(watched, e);
 }

@@ -117,13 +117,13 @@ void TfrmStammbaumProgressForm::ProgressStart(const std::string& action, int32_t
     timShowDelayed->start();
     btnCancel->setVisible(withCancel);
     ApplyBasicFontSize(this);
-    QApplication::processEvents();
+    ProcessPendingEvents(true);
 }
 
 void TfrmStammbaumProgressForm::ProgressSetAction(const std::string& action)
 {
     lblTopActionToDo->setText(QString::fromStdString(action));
-    QApplication::processEvents();
+    ProcessPendingEvents(true);
 }
 
 void TfrmStammbaumProgressForm::ProgressSetMax(int32_t maximum)
@@ -149,7 +149,7 @@ void TfrmStammbaumProgressForm::ProgressSetPosition(int32_t position)
     if (RandomInt(1000000) > 900000)
         ProgressStepActivity();
     else
-        QApplication::processEvents();
+        ProcessPendingEvents(false);
 }
 
 bool TfrmStammbaumProgressForm::ProgressMayGoOn() const
@@ -162,8 +162,21 @@ void TfrmStammbaumProgressForm::ProgressStepActivity()
     ++activityStep_;
     if (activityStep_ > 100)
         activityStep_ = 1;
+    ProcessPendingEvents(false);
+}
+
+void TfrmStammbaumProgressForm::ProcessPendingEvents(bool always)
+{
+    // Callers update once per item, often 100,000 times in a few seconds.
+    // A progress bar repaints at once when its value changes visibly, and
+    // painting the activity bar on every step would cost more than the work;
+    // showing it and letting events run every 10 ms keeps the window as
+    // lively to the eye and as quick to a click on Cancel.
+    if (!always && lastProcessing_.isValid() && lastProcessing_.elapsed() < 10)
+        return;
     pbaClientDummy->setValue(activityStep_);
     QApplication::processEvents();
+    lastProcessing_.start();
 }
 
 void TfrmStammbaumProgressForm::timTimerTimer()

@@ -8,6 +8,7 @@
 #include "core/date_time.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <cstdint>
 #include <string>
@@ -58,6 +59,9 @@ protected:
 
 private:
     void StopAndHide();
+    // Lets pending events run; position updates do so at most every 10 ms.
+    void ProcessPendingEvents(bool always);
+    QElapsedTimer lastProcessing_;
 
     int32_t maximum_ = 0;
     TDateTime startTime_ = 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/core_settings.h"
+#include "core/grid_building.h" // WorkStepCounter, counted by the long grid and tree work
 #include "core/shared_records.h"
 
 #include <cstdint>

@@ -158,11 +158,17 @@ struct TKeptLines {
     std::vector<std::pair<std::string, std::vector<TLineText>>> Attached;
 };
 
+// What a group is: one whose value is a text writes only its continuation
+// lines; the name and event groups write their parts too.
+enum class EGroupKind { Parts, Text };
+
 TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockRef& block,
-                             std::string_view tag, std::span<const TLineText> newLines)
+                             std::string_view tag, std::span<const TLineText> newLines, EGroupKind kind)
 {
     TKeptLines kept;
     auto written = [&](std::string_view subTag) {
+        if (kind == EGroupKind::Text)
+            return subTag == "CONT" || subTag == "CONC";
         if (EditorWritesSubTag(tag, subTag))
             return true;
         for (const auto& l : newLines)
@@ -207,9 +213,9 @@ TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& field
 }
 
 void ReplaceGroupWith(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, TFieldRef& work,
-                      std::string_view tag, std::span<const TLineText> lines)
+                      std::string_view tag, std::span<const TLineText> lines, EGroupKind kind = EGroupKind::Parts)
 {
-    TKeptLines kept = KeptLinesOfGroups(blocks, fields, block, tag, lines);
+    TKeptLines kept = KeptLinesOfGroups(blocks, fields, block, tag, lines, kind);
     std::vector<TLineText> all;
     all.reserve(lines.size() + kept.Carried.size());
     std::vector<std::size_t> used(kept.Attached.size(), 0);
@@ -357,18 +363,32 @@ int32_t AppendFieldLines(TBlockIndex& blocks, TFieldIndex& fields, const TBlockR
     return firstIndex;
 }
 
+namespace {
+
+// The lines of a replaced text: the tag line with the trimmed text and its
+// continuations, or the bare tag line for an empty text.
+std::vector<TLineText> ReplacementTextLines(std::string_view tag, std::string_view text)
+{
+    const std::string_view trimmed = TrimView(text);
+    if (trimmed.empty())
+        return {{1, std::string(tag), std::string()}};
+    return TextLines(tag, trimmed, true);
+}
+
+} // namespace
+
 void ReplaceFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
                       TFieldRef& work, std::string_view tag, std::string_view text)
 {
-    const std::string_view trimmed = TrimView(text);
-    std::vector<TLineText> lines;
-    if (trimmed.empty())
-        lines.push_back({1, std::string(tag), std::string()});
-    else
-        lines = TextLines(tag, trimmed, true);
     // A text replaces its whole old group, continuation lines included.
     BlankFieldGroups(blocks, fields, block, tag);
-    AppendFieldLines(blocks, fields, block, lines, work);
+    AppendFieldLines(blocks, fields, block, ReplacementTextLines(tag, text), work);
+}
+
+void ReplaceFieldTextGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/,
+                           const TBlockRef& block, TFieldRef& work, std::string_view tag, std::string_view text)
+{
+    ReplaceGroupWith(blocks, fields, block, work, tag, ReplacementTextLines(tag, text), EGroupKind::Text);
 }
 
 void AddFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,

@@ -89,6 +89,12 @@ std::string CutWrittenValue(std::string_view value);
 void ReplaceFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                       TFieldRef& work, std::string_view tag, std::string_view text);
 
+// As ReplaceFieldText, but the old group's sub-lines other than its CONT and
+// CONC lines (DATE, PLAC, SOUR with PAGE, NOTE ...) are kept below the new
+// text, as the name and event groups keep what the editor does not write.
+void ReplaceFieldTextGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
+                           TFieldRef& work, std::string_view tag, std::string_view text);
+
 // Appends the tag line holding the trimmed text (CONT per line break, CONC
 // every 80 bytes) unless a line of the record with this tag already holds
 // exactly the trimmed text, or the text is empty. Nothing is blanked.

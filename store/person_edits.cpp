@@ -141,8 +141,10 @@ int32_t ChangePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
             changed = true;
         }
 
+        // Title, religion and occupation keep their sub-lines (dates, places,
+        // citations, notes) as the name and the events do.
         if (!SameTrimmed(texts[piTitle], current[piTitle])) {
-            ReplaceFieldText(blocks, fields, blockIDX, rec, work, "TITL", texts[piTitle]);
+            ReplaceFieldTextGroup(blocks, fields, blockIDX, rec, work, "TITL", texts[piTitle]);
             changed = true;
         }
         struct {
@@ -152,7 +154,7 @@ int32_t ChangePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
         for (const auto& l : plainLines) {
             const std::string& value = texts[static_cast<std::size_t>(l.Item)];
             if (value != current[static_cast<std::size_t>(l.Item)]) {
-                ReplaceFieldText(blocks, fields, blockIDX, rec, work, l.Tag, value);
+                ReplaceFieldTextGroup(blocks, fields, blockIDX, rec, work, l.Tag, value);
                 changed = true;
             }
         }

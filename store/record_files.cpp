@@ -71,6 +71,13 @@ private:
     std::size_t size_ = 0;
 };
 
+// A GEDCOM level is 0 to 99; -1 marks an imported line that had no level
+// number. Anything else is damage, and no later level arithmetic may see it.
+bool IsStoredLevel(int32_t level)
+{
+    return level >= -1 && level <= 99;
+}
+
 template <typename Block>
 void NoteBlock(const Block& block, int32_t i, int32_t& firstPersBlock, int32_t& firstFamBlock,
                int32_t& lastPersBlock)
@@ -85,8 +92,9 @@ void NoteBlock(const Block& block, int32_t i, int32_t& firstPersBlock, int32_t& 
 }
 
 // Reads a block file of one layout record by record. Raises EInOutError when
-// the file cannot be opened; returns false when a record cannot be read or
-// shows a tag length above maxTagLen.
+// the file cannot be opened; returns false when its size is no multiple of
+// the record size, or a record cannot be read or shows a tag length above
+// maxTagLen.
 template <typename Array>
 bool ReadBlocks(const std::string& path, Array& blocks, int32_t& firstPersBlock,
                 int32_t& firstFamBlock, int32_t& lastPersBlock, TBlockIDX& idx, unsigned maxTagLen)
@@ -96,6 +104,8 @@ bool ReadBlocks(const std::string& path, Array& blocks, int32_t& firstPersBlock,
     firstFamBlock = 0;
     lastPersBlock = 0;
     TDataFile file(path);
+    if (file.Size() % sizeof(Block) != 0)
+        return false;
     const std::size_t n = file.Size() / sizeof(Block);
     std::vector<char> buffer(n * sizeof(Block));
     if (n > 0 && !file.Read(buffer.data(), buffer.size()))
@@ -119,26 +129,18 @@ bool ReadFields(const std::string& path, Array& fields, int32_t& lineCount, unsi
 {
     using Field = typename Array::value_type;
     TDataFile file(path);
+    if (file.Size() % sizeof(Field) != 0)
+        return false;
     const std::size_t n = file.Size() / sizeof(Field);
     fields.clear();
     fields.resize(n);
     if (n > 0 && !file.Read(fields.data(), n * sizeof(Field)))
         return false;
     for (const auto& f : fields)
-        if (f.FieldName.Len > maxTagLen)
+        if (f.FieldName.Len > maxTagLen || !IsStoredLevel(f.Level))
             return false;
     lineCount = static_cast<int32_t>(n);
     return true;
-}
-
-// An older layout is taken for such only when the file cannot be one of the
-// current layout: its size is a multiple of the old record size and not of
-// the current one. A current file with a damaged byte is never converted.
-bool MayBeOlderLayout(const std::string& path, std::size_t currentSize, std::size_t oldSize)
-{
-    const long long size = FileSizeOf(path);
-    return size > 0 && size % static_cast<long long>(oldSize) == 0 &&
-           size % static_cast<long long>(currentSize) != 0;
 }
 
 template <typename To, typename From>
@@ -179,27 +181,6 @@ TFieldRef ConvertField(const Old& old)
     return f;
 }
 
-// Writes the converted array and keeps the original file beside it.
-template <typename Array>
-int32_t WriteConverted(const std::string& path, const Array& array)
-{
-    const std::string temp = TempPathFor(path);
-    if (!WriteTempFile(temp, std::string_view(reinterpret_cast<const char*>(array.data()),
-                                              array.size() * sizeof(typename Array::value_type))))
-        return -1;
-    const std::string kept = path + ".old";
-    if (::rename(path.c_str(), kept.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return -1;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        ::rename(kept.c_str(), path.c_str());
-        ::unlink(temp.c_str());
-        return -1;
-    }
-    return 0;
-}
-
 template <typename Array>
 int32_t WriteArrayFile(const std::string& path, const Array& array)
 {
@@ -210,11 +191,9 @@ int32_t WriteArrayFile(const std::string& path, const Array& array)
 
 template <typename Old>
 int32_t LoadOldBlocks(std::vector<Old>& blocks, int32_t& firstPersBlock, int32_t& firstFamBlock,
-                      int32_t& lastPersBlock, TBlockIDX& idx, const std::string& rootPath,
-                      const std::string& spaceName, unsigned maxTagLen)
+                      int32_t& lastPersBlock, TBlockIDX& idx, const std::string& path, unsigned maxTagLen)
 {
     try {
-        const std::string path = BlockFilePath(rootPath, spaceName);
         return ReadBlocks(path, blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx, maxTagLen) ? 0 : -1;
     } catch (...) {
         return -1;
@@ -222,11 +201,10 @@ int32_t LoadOldBlocks(std::vector<Old>& blocks, int32_t& firstPersBlock, int32_t
 }
 
 template <typename Old>
-int32_t LoadOldFields(std::vector<Old>& fields, const std::string& rootPath, const std::string& spaceName,
-                      int32_t& lineCount, unsigned maxTagLen)
+int32_t LoadOldFields(std::vector<Old>& fields, const std::string& path, int32_t& lineCount, unsigned maxTagLen)
 {
     try {
-        return ReadFields(FieldFilePath(rootPath, spaceName), fields, lineCount, maxTagLen) ? 0 : -1;
+        return ReadFields(path, fields, lineCount, maxTagLen) ? 0 : -1;
     } catch (...) {
         return -1;
     }
@@ -238,89 +216,231 @@ int32_t LoadT64BlockIndex(T64BlockIndex& blocks, int32_t& firstPersBlock, int32_
                           int32_t& lastPersBlock, TBlockIDX& idx, const std::string& rootPath,
                           const std::string& spaceName)
 {
-    return LoadOldBlocks(blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx, rootPath, spaceName, 13);
+    return LoadOldBlocks(blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx,
+                         BlockFilePath(rootPath, spaceName), 13);
 }
 
 int32_t LoadT63BlockIndex(T63BlockIndex& blocks, int32_t& firstPersBlock, int32_t& firstFamBlock,
                           int32_t& lastPersBlock, TBlockIDX& idx, const std::string& rootPath,
                           const std::string& spaceName)
 {
-    return LoadOldBlocks(blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx, rootPath, spaceName, 9);
+    return LoadOldBlocks(blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx,
+                         BlockFilePath(rootPath, spaceName), 9);
 }
 
 int32_t LoadT64FieldIndex(T64FieldIndex& fields, const std::string& rootPath, const std::string& spaceName,
                           int32_t& lineCount)
 {
-    return LoadOldFields(fields, rootPath, spaceName, lineCount, 13);
+    return LoadOldFields(fields, FieldFilePath(rootPath, spaceName), lineCount, 13);
 }
 
 int32_t LoadT63FieldIndex(T63FieldIndex& fields, const std::string& rootPath, const std::string& spaceName,
                           int32_t& lineCount)
 {
-    return LoadOldFields(fields, rootPath, spaceName, lineCount, 9);
+    return LoadOldFields(fields, FieldFilePath(rootPath, spaceName), lineCount, 9);
 }
+
+namespace {
+
+enum class ELayout { Current, T64, T63, None };
+
+struct TLayoutSizes {
+    ELayout Layout;
+    std::size_t Block, Field;
+    unsigned MaxTagLen;
+};
+
+constexpr TLayoutSizes kLayouts[] = {{ELayout::Current, sizeof(TBlockRef), sizeof(TFieldRef), 13},
+                                     {ELayout::T64, sizeof(T64BlockRef), sizeof(T64FieldRef), 13},
+                                     {ELayout::T63, sizeof(T63BlockRef), sizeof(T63FieldRef), 9}};
+
+// Every record and line of a pair as a data space of that layout holds them:
+// tag and text lengths within their room, levels of GEDCOM, every chain number
+// inside the arrays, and each record's first line its own.
+template <typename Blocks, typename Fields>
+bool PassesFullCheck(const Blocks& blocks, const Fields& fields, unsigned maxTagLen)
+{
+    using Block = typename Blocks::value_type;
+    using Field = typename Fields::value_type;
+    const auto lines = static_cast<int64_t>(fields.size());
+    const auto records = static_cast<int64_t>(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const Block& b = blocks[i];
+        if (b.BlockName.Len > maxTagLen || b.Adress.Len > decltype(b.Adress)::Capacity)
+            return false;
+        if (b.FieldID < -1 || b.FieldID >= lines)
+            return false;
+        if (b.FieldID >= 0 && fields[static_cast<std::size_t>(b.FieldID)].BlockID != static_cast<int64_t>(i) + 1)
+            return false;
+    }
+    for (const Field& f : fields) {
+        if (f.FieldName.Len > maxTagLen || f.DataStr.Len > decltype(f.DataStr)::Capacity || !IsStoredLevel(f.Level))
+            return false;
+        if (f.BlockID < 0 || f.BlockID > records || f.NextID < 0 || f.NextID >= lines)
+            return false;
+    }
+    return true;
+}
+
+template <typename Array>
+Array ArrayFromBytes(const std::string& bytes)
+{
+    Array a(bytes.size() / sizeof(typename Array::value_type));
+    if (!a.empty())
+        std::memcpy(a.data(), bytes.data(), a.size() * sizeof(typename Array::value_type));
+    return a;
+}
+
+bool PairPassesFullCheck(const TLayoutSizes& l, const std::string& blocks, const std::string& fields)
+{
+    switch (l.Layout) {
+    case ELayout::Current:
+        return PassesFullCheck(ArrayFromBytes<TBlockIndex>(blocks), ArrayFromBytes<TFieldIndex>(fields), l.MaxTagLen);
+    case ELayout::T64:
+        return PassesFullCheck(ArrayFromBytes<T64BlockIndex>(blocks), ArrayFromBytes<T64FieldIndex>(fields),
+                               l.MaxTagLen);
+    case ELayout::T63:
+        return PassesFullCheck(ArrayFromBytes<T63BlockIndex>(blocks), ArrayFromBytes<T63FieldIndex>(fields),
+                               l.MaxTagLen);
+    case ELayout::None:
+        break;
+    }
+    return false;
+}
+
+// The layout of a pair of files. Only a layout whose record sizes divide both
+// file sizes can be the one; where several can, the one whose records pass
+// the full check wins (the current layout first). Where none passes, the
+// current layout is tried when it fits (its own load checks still apply).
+// A missing file gives the current layout, whose load raises the error.
+ELayout ChooseLayout(const std::string& blockPath, const std::string& fieldPath)
+{
+    const long long blockSize = FileSizeOf(blockPath);
+    const long long fieldSize = FileSizeOf(fieldPath);
+    if (blockSize < 0 || fieldSize < 0)
+        return ELayout::Current;
+    std::vector<const TLayoutSizes*> fitting;
+    for (const auto& l : kLayouts)
+        if (blockSize % static_cast<long long>(l.Block) == 0 && fieldSize % static_cast<long long>(l.Field) == 0)
+            fitting.push_back(&l);
+    if (fitting.empty())
+        return ELayout::None;
+    if (fitting.size() == 1 || (blockSize == 0 && fieldSize == 0))
+        return fitting.front()->Layout;
+    std::string blocks, fields;
+    if (!ReadWholeFile(blockPath, blocks) || !ReadWholeFile(fieldPath, fields))
+        return ELayout::Current;
+    for (const TLayoutSizes* l : fitting)
+        if (PairPassesFullCheck(*l, blocks, fields))
+            return l->Layout;
+    return fitting.front()->Layout == ELayout::Current ? ELayout::Current : ELayout::None;
+}
+
+// Reads an older pair and converts it in memory; false when it does not read.
+template <typename OldBlocks, typename OldFields>
+bool ReadOlderPair(const std::string& blockPath, const std::string& fieldPath, unsigned maxTagLen,
+                   TBlockIndex& blocks, TFieldIndex& fields)
+{
+    OldBlocks oldBlocks;
+    OldFields oldFields;
+    int32_t a = 0, b = 0, c = 0, lines = 0;
+    TBlockIDX idx;
+    if (LoadOldBlocks(oldBlocks, a, b, c, idx, blockPath, maxTagLen) != 0 ||
+        LoadOldFields(oldFields, fieldPath, lines, maxTagLen) != 0)
+        return false;
+    blocks.resize(oldBlocks.size());
+    for (std::size_t i = 0; i < oldBlocks.size(); ++i)
+        blocks[i] = ConvertBlock(oldBlocks[i]);
+    fields.resize(oldFields.size());
+    for (std::size_t i = 0; i < oldFields.size(); ++i)
+        fields[i] = ConvertField(oldFields[i]);
+    return true;
+}
+
+// Converts an older pair into the current layout on disk: the originals stay
+// beside it (".old"), and the converted pair replaces them together, so a
+// crash leaves either the old pair or the converted one.
+// Reads a pair of an older layout from any two paths, converted.
+bool ReadOlderPair(ELayout layout, const std::string& blockPath, const std::string& fieldPath, TBlockIndex& blocks,
+                   TFieldIndex& fields)
+{
+    return layout == ELayout::T64
+               ? ReadOlderPair<T64BlockIndex, T64FieldIndex>(blockPath, fieldPath, 13, blocks, fields)
+               : ReadOlderPair<T63BlockIndex, T63FieldIndex>(blockPath, fieldPath, 9, blocks, fields);
+}
+
+bool ConvertOlderPair(const std::string& rootPath, const std::string& spaceName, ELayout layout)
+{
+    TBlockIndex blocks;
+    TFieldIndex fields;
+    const bool read =
+        ReadOlderPair(layout, BlockFilePath(rootPath, spaceName), FieldFilePath(rootPath, spaceName), blocks, fields);
+    if (!read)
+        return false;
+    const std::string blockPath = BlockFilePath(rootPath, spaceName);
+    const std::string fieldPath = FieldFilePath(rootPath, spaceName);
+    if (!LinkOrCopyFile(blockPath, blockPath + ".old") || !LinkOrCopyFile(fieldPath, fieldPath + ".old"))
+        return false;
+    int32_t saved = 0;
+    return SaveIndexFiles(fieldPath, blockPath, blocks, fields, saved) == 0;
+}
+
+// Brings the pair into a state a load can read: an interrupted replacement
+// is completed or undone, an older layout converted. False when the pair
+// has no layout it can be read in.
+bool PreparePair(const std::string& rootPath, const std::string& spaceName)
+{
+    const std::string blockPath = BlockFilePath(rootPath, spaceName);
+    const std::string fieldPath = FieldFilePath(rootPath, spaceName);
+    RecoverPairFiles(fieldPath, blockPath);
+    const ELayout layout = ChooseLayout(blockPath, fieldPath);
+    if (layout == ELayout::None)
+        return false;
+    return layout == ELayout::Current || ConvertOlderPair(rootPath, spaceName, layout);
+}
+
+} // namespace
 
 int32_t LoadBlockIndex(TBlockIndex& blocks, int32_t& firstPersBlock, int32_t& firstFamBlock, int32_t& lastPersBlock,
                        TBlockIDX& idx, const std::string& rootPath, const std::string& spaceName)
 {
-    const std::string path = BlockFilePath(rootPath, spaceName);
+    if (!PreparePair(rootPath, spaceName)) {
+        firstPersBlock = firstFamBlock = lastPersBlock = 0;
+        return -1;
+    }
     // Opening failures leave as EInOutError.
-    if (ReadBlocks(path, blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx, 13))
-        return 0;
-
-    if (MayBeOlderLayout(path, sizeof(TBlockRef), sizeof(T64BlockRef))) {
-        T64BlockIndex old;
-        if (LoadT64BlockIndex(old, firstPersBlock, firstFamBlock, lastPersBlock, idx, rootPath, spaceName) == 0) {
-            blocks.resize(old.size());
-            for (std::size_t i = 0; i < old.size(); ++i)
-                blocks[i] = ConvertBlock(old[i]);
-            return WriteConverted(path, blocks);
-        }
-    }
-    if (MayBeOlderLayout(path, sizeof(TBlockRef), sizeof(T63BlockRef))) {
-        T63BlockIndex old;
-        if (LoadT63BlockIndex(old, firstPersBlock, firstFamBlock, lastPersBlock, idx, rootPath, spaceName) == 0) {
-            blocks.resize(old.size());
-            for (std::size_t i = 0; i < old.size(); ++i)
-                blocks[i] = ConvertBlock(old[i]);
-            return WriteConverted(path, blocks);
-        }
-    }
-    return -1;
+    const std::string path = BlockFilePath(rootPath, spaceName);
+    return ReadBlocks(path, blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx, 13) ? 0 : -1;
 }
 
 int32_t LoadFieldIndex(TFieldIndex& fields, const std::string& rootPath, const std::string& spaceName,
                        int32_t& lineCount)
 {
-    const std::string path = FieldFilePath(rootPath, spaceName);
+    if (!PreparePair(rootPath, spaceName))
+        return -1;
     int32_t count = 0;
-    if (ReadFields(path, fields, count, 13)) {
-        lineCount = count;
-        return 0;
-    }
-    if (MayBeOlderLayout(path, sizeof(TFieldRef), sizeof(T64FieldRef))) {
-        T64FieldIndex old;
-        if (LoadT64FieldIndex(old, rootPath, spaceName, count) == 0) {
-            fields.resize(old.size());
-            for (std::size_t i = 0; i < old.size(); ++i)
-                fields[i] = ConvertField(old[i]);
-            lineCount = count;
-            return WriteConverted(path, fields);
-        }
-    }
-    if (MayBeOlderLayout(path, sizeof(TFieldRef), sizeof(T63FieldRef))) {
-        T63FieldIndex old;
-        if (LoadT63FieldIndex(old, rootPath, spaceName, count) == 0) {
-            fields.resize(old.size());
-            for (std::size_t i = 0; i < old.size(); ++i)
-                fields[i] = ConvertField(old[i]);
-            lineCount = count;
-            return WriteConverted(path, fields);
-        }
-    }
-    return -1;
+    if (!ReadFields(FieldFilePath(rootPath, spaceName), fields, count, 13))
+        return -1;
+    lineCount = count;
+    return 0;
 }
 
+int32_t LoadPairFromFiles(const std::string& blockPath, const std::string& fieldPath, TBlockIndex& blocks,
+                          TFieldIndex& fields)
+{
+    try {
+        const ELayout layout = ChooseLayout(blockPath, fieldPath);
+        if (layout == ELayout::None)
+            return -1;
+        if (layout != ELayout::Current)
+            return ReadOlderPair(layout, blockPath, fieldPath, blocks, fields) ? 0 : -1;
+        int32_t a = 0, b = 0, c = 0, lines = 0;
+        TBlockIDX idx;
+        return ReadBlocks(blockPath, blocks, a, b, c, idx, 13) && ReadFields(fieldPath, fields, lines, 13) ? 0 : -1;
+    } catch (const EInOutError&) {
+        return -1;
+    }
+}
 int32_t WriteBlockIndexFile(const std::string& path, const TBlockIndex& blocks)
 {
     return WriteArrayFile(path, blocks);
@@ -329,6 +449,99 @@ int32_t WriteBlockIndexFile(const std::string& path, const TBlockIndex& blocks)
 int32_t WriteFieldIndexFile(const std::string& path, const TFieldIndex& fields)
 {
     return WriteArrayFile(path, fields);
+}
+
+std::string AsidePath(const std::string& path)
+{
+    return path + ".aside~";
+}
+
+namespace {
+
+// The steps of one pair replacement, undone in reverse when one fails.
+class TPairReplacement {
+public:
+    TPairReplacement(const std::string& fieldPath, const std::string& blockPath) : paths_{fieldPath, blockPath} {}
+
+    bool Run()
+    {
+        // The new files' names must be on disk before the old pair steps aside.
+        if (!SyncFolderOf(paths_[0]))
+            return Undo();
+        for (int k = 0; k < 2; ++k) {
+            had_[k] = FileExists(paths_[k]);
+            if (had_[k] && !RenameFile(paths_[k], AsidePath(paths_[k])))
+                return Undo();
+            aside_[k] = had_[k];
+        }
+        // The line file first, then the record file.
+        for (int k = 0; k < 2; ++k) {
+            if (!RenameFile(TempPathFor(paths_[k]), paths_[k]))
+                return Undo();
+            placed_[k] = true;
+        }
+        if (!SyncFolderOf(paths_[0]))
+            return Undo();
+        // Both new files are in place: the replacement stands.
+        for (int k = 0; k < 2; ++k)
+            if (aside_[k])
+                RemoveFile(AsidePath(paths_[k]));
+        SyncFolderOf(paths_[0]);
+        return true;
+    }
+
+private:
+    bool Undo()
+    {
+        for (int k = 1; k >= 0; --k) {
+            if (aside_[k])
+                ::rename(AsidePath(paths_[k]).c_str(), paths_[k].c_str());
+            else if (placed_[k])
+                ::unlink(paths_[k].c_str());
+            ::unlink(TempPathFor(paths_[k]).c_str());
+        }
+        SyncFolderOf(paths_[0]);
+        return false;
+    }
+
+    std::string paths_[2];
+    bool had_[2] = {false, false};
+    bool aside_[2] = {false, false};
+    bool placed_[2] = {false, false};
+};
+
+} // namespace
+
+int32_t CommitPairFiles(const std::string& fieldPath, const std::string& blockPath)
+{
+    return TPairReplacement(fieldPath, blockPath).Run() ? 0 : -1;
+}
+
+void RecoverPairFiles(const std::string& fieldPath, const std::string& blockPath)
+{
+    const std::string paths[2] = {fieldPath, blockPath};
+    bool asides = false, temps = false;
+    for (const auto& p : paths) {
+        asides = asides || FileExists(AsidePath(p));
+        temps = temps || FileExists(TempPathFor(p));
+    }
+    if (!asides && !temps)
+        return;
+    const bool placed = !temps && FileExists(fieldPath) && FileExists(blockPath);
+    for (const auto& p : paths) {
+        if (FileExists(AsidePath(p))) {
+            // Both new files in place: the old one goes. Otherwise the old
+            // file comes back over whatever new file stands there.
+            if (placed)
+                ::unlink(AsidePath(p).c_str());
+            else
+                ::rename(AsidePath(p).c_str(), p.c_str());
+        }
+        // A temporary file is either a piece of an interrupted write or a
+        // new file whose replacement is being undone.
+        ::unlink(TempPathFor(p).c_str());
+    }
+    SyncFolderOf(fieldPath);
 }
 
 int32_t SaveIndexFiles(const std::string& fieldPath, const std::string& blockPath, const TBlockIndex& blocks,
@@ -346,13 +559,7 @@ int32_t SaveIndexFiles(const std::string& fieldPath, const std::string& blockPat
         ::unlink(fieldTemp.c_str());
         return -1;
     }
-    // Both files are complete on disk; now they take the place of the old pair,
-    // the line file first.
-    if (!CommitTempFile(fieldTemp, fieldPath)) {
-        ::unlink(blockTemp.c_str());
-        return -1;
-    }
-    if (!CommitTempFile(blockTemp, blockPath))
+    if (CommitPairFiles(fieldPath, blockPath) != 0)
         return -1;
     savedCount = static_cast<int32_t>(fields.size());
     return 0;

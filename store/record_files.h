@@ -13,7 +13,10 @@ std::string BlockFilePath(const std::string& rootPath, const std::string& spaceN
 std::string FieldFilePath(const std::string& rootPath, const std::string& spaceName);
 
 // 0 when the block file was loaded (or an older layout was loaded, converted
-// and written back), -1 otherwise. A file that cannot be opened at all raises
+// and written back), -1 otherwise. A pair's layout is the one whose record
+// sizes divide both file sizes; where the sizes fit several, the one whose
+// records pass the full check (tag lengths, levels, chain numbers) wins; a
+// pair that no layout reads fails with its files untouched. A file that cannot be opened at all raises
 // EInOutError; the counters are then 0 and the arrays untouched.
 int32_t LoadBlockIndex(TBlockIndex& blocks, int32_t& firstPersBlock, int32_t& firstFamBlock, int32_t& lastPersBlock,
                        TBlockIDX& idx, const std::string& rootPath, const std::string& spaceName);
@@ -36,10 +39,29 @@ int32_t WriteBlockIndexFile(const std::string& path, const TBlockIndex& blocks);
 int32_t WriteFieldIndexFile(const std::string& path, const TFieldIndex& fields);
 
 // Saves both arrays, the line file first. Each file is written under a
-// temporary name and renamed into place only when both are written, so a
-// failure leaves the old pair whole. 0 and savedCount = number of lines, or
+// temporary name and flushed; then the pair is replaced (CommitPairFiles), so
+// a failure leaves the old pair whole. 0 and savedCount = number of lines, or
 // -1 with savedCount unchanged.
 int32_t SaveIndexFiles(const std::string& fieldPath, const std::string& blockPath, const TBlockIndex& blocks,
                        const TFieldIndex& fields, int32_t& savedCount);
+
+// A pair of files always changes together. The new files stand complete and
+// flushed under TempPathFor(path); CommitPairFiles sets the old pair aside
+// (AsidePath), renames the new files in (the line file first), flushes the
+// folder and only then removes the old pair. A failing step puts the old pair
+// back before it returns -1 (the new files are then removed).
+std::string AsidePath(const std::string& path);
+int32_t CommitPairFiles(const std::string& fieldPath, const std::string& blockPath);
+
+// What a crash during CommitPairFiles leaves is put right before a load: with
+// both new files in place and no temporary file left, the set-aside files go
+// (the new pair stands); otherwise they come back and the temporary files go
+// (the old pair stands). Every load of a pair runs this first.
+void RecoverPairFiles(const std::string& fieldPath, const std::string& blockPath);
+
+// Loads a pair of files from any two paths, with the checks of every load
+// (an older layout converted in memory), without changing them; 0 or -1.
+int32_t LoadPairFromFiles(const std::string& blockPath, const std::string& fieldPath, TBlockIndex& blocks,
+                          TFieldIndex& fields);
 
 } // namespace tavlo

@@ -97,7 +97,7 @@ TEST_F(ProfilerTest, RestartAndSecondStop)
 TEST_F(ProfilerTest, A129thLabelIsNeitherTimedNorReported)
 {
     for (int i = 0; i < 128; ++i)
-        ProfilerStart("L" + std::to_string(i));
+        ProfilerStart(std::string("L").append(std::to_string(i)));
     ProfilerStart("L128");
     Wait(1);
     ProfilerStop("L128");

@@ -100,7 +100,7 @@ TEST(ParseCharCodes, CodesBecomeBytesOrAnErrorText)
         {"#256", "ERROR - number must be a byte!"},
         {"#2147483647", "ERROR - number must be a byte!"},
         {"#2147483648", "ERROR - can not convert!"},
-        {"#" + std::string(11, '9'), "ERROR - can not convert!"},
+        {std::string("#").append(11, '9'), "ERROR - can not convert!"},
         // The "#" that a code gives is found again and has no digits.
         {"#35", "ERROR - # without number found!"},
     };

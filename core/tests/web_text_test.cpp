@@ -106,6 +106,26 @@ TEST_F(WebTextTest, EveryOtherAnswerFailsAndLeavesTheText)
         EXPECT_NE(RequestPath(request), "/version.txt");
 }
 
+TEST_F(WebTextTest, AServerThatStallsRunsIntoTheTimeOut)
+{
+    // The answer comes after two seconds; with a one-second time-out the
+    // download gives up before it.
+    LocalHttpServer slow([](const std::string&) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        return LocalHttpServer::Response("200 OK", "zu spät");
+    });
+    ASSERT_TRUE(slow.Running());
+    SetWebTextTimeout(1);
+    std::string text = "vorher";
+    const auto start = std::chrono::steady_clock::now();
+    const bool fetched = FetchHttpText(slow.Url("/slow.txt"), text);
+    const auto took = std::chrono::steady_clock::now() - start;
+    SetWebTextTimeout(0);
+    EXPECT_FALSE(fetched);
+    EXPECT_EQ(text, "vorher");
+    EXPECT_LT(took, std::chrono::milliseconds(1900));
+}
+
 TEST_F(WebTextTest, AnEmptyBodyIsStillASuccess)
 {
     std::string text = "vorher";

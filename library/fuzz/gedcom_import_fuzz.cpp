@@ -12,19 +12,33 @@
 
 namespace {
 
-const std::string& FuzzFolder()
-{
-    static const std::string folder = [] {
+// A temporary folder that goes with everything in it when the program ends.
+struct TFuzzFolder {
+    std::string Path;
+    TFuzzFolder()
+    {
         std::string templ = (std::filesystem::temp_directory_path() / "tavlo-import-fuzz-XXXXXX").string();
         if (::mkdtemp(templ.data()) == nullptr)
             std::abort();
-        return templ + "/";
-    }();
+        Path = templ + "/";
+    }
+    ~TFuzzFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+    TFuzzFolder(const TFuzzFolder&) = delete;
+    TFuzzFolder& operator=(const TFuzzFolder&) = delete;
+};
+
+const std::string& FuzzFolder()
+{
+    static const TFuzzFolder folder;
     // A fresh library state for every input.
     GInit(0, 3, 1000, ".");
-    GDatabase(folder.c_str(), "", "", "");
+    GDatabase(folder.Path.c_str(), "", "", "");
     GSetMessageCallback([](const char*) {});
-    return folder;
+    return folder.Path;
 }
 
 } // namespace

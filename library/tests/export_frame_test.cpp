@@ -1,5 +1,6 @@
 #include "core/file_io.h"
 #include "core/messages.h"
+#include "core/utf8.h"
 #include "library/space_files.h"
 #include "core/tests/temp_folder.h"
 #include "library/export_frame.h"
@@ -14,6 +15,8 @@
 
 #include <cstring>
 #include <dlfcn.h>
+#include <algorithm>
+#include <random>
 #include <set>
 
 using namespace tavlo;
@@ -69,9 +72,11 @@ TEST(ExportTable, NamesAreCompleteAndResolveInTheSharedLibrary)
     }
     void* lib = ::dlopen(TAVLO_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << ::dlerror();
-    for (const auto& e : table)
-        if (e.Function != nullptr)
+    for (const auto& e : table) {
+        if (e.Function != nullptr) {
             EXPECT_NE(::dlsym(lib, e.FunctionName), nullptr) << e.FunctionName;
+        }
+    }
     for (const char* direct : {"GClearPersonNameCache", "GDeleteFamily", "GFindFamilyByMembers", "GAssignChildToFamily",
                                "GSetMessageCallback", "GSetApplication", "GGetDeleteAtExitFiles"})
         EXPECT_NE(::dlsym(lib, direct), nullptr) << direct;
@@ -153,4 +158,30 @@ TEST_F(LibraryTest, RenameAndDuplicateAllOrNothing)
     EXPECT_EQ(GDsCntPers("Gamma"), 1);
     EXPECT_EQ(GDsCntPers("Beta"), 1);
     EXPECT_EQ(ListFolder(dir.Path()).size(), 4u);
+}
+
+TEST(TextLists, OnceAndSortedOnceKeepTheFirstSpellingInEveryOrder)
+{
+    // Against the plain definition: the first text of each upper-case key in
+    // the order met; sorted, the same texts by key (stable).
+    std::mt19937 rng(11);
+    const std::vector<std::string> words = {"meier", "Meier", "MEIER", "müller", "Müller", "Ärger", "ärger", "a", "A",
+                                            "b\tx", "B\tX", "", "ß", "zz"};
+    for (int round = 0; round < 200; ++round) {
+        TStringList texts;
+        for (std::size_t n = rng() % 40; n > 0; --n)
+            texts.push_back(words[rng() % words.size()]);
+        TStringList once;
+        std::vector<std::string> seen;
+        for (const auto& t : texts)
+            if (std::find(seen.begin(), seen.end(), UpperCase(t)) == seen.end()) {
+                seen.push_back(UpperCase(t));
+                once.push_back(t);
+            }
+        TStringList sorted = once;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); });
+        EXPECT_EQ(OncePerText(texts), once);
+        EXPECT_EQ(SortedOnce(texts), sorted);
+    }
 }

@@ -84,8 +84,9 @@ protected:
     int32_t Import(const std::string& file)
     {
         const int32_t r = GImpLoadFile((kCorpus + file).c_str(), 0);
-        if (r > 0)
+        if (r > 0) {
             EXPECT_EQ(GImpReplace("Corpus", 0), 0) << file;
+        }
         return r;
     }
 

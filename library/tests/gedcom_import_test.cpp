@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace tavlo;
@@ -31,12 +32,22 @@ protected:
         return path;
     }
 
+    // Exports data space "Imp" and returns the file's bytes.
+    std::string ExportImp(const std::string& path)
+    {
+        std::string exported;
+        EXPECT_EQ(GSaveDBAsGedCom("Imp", path.c_str(), 1, 0), 0);
+        EXPECT_TRUE(ReadWholeFile(path, exported));
+        return exported;
+    }
+
     // Imports and loads the result as data space "Imp".
     int32_t Import(const std::string& path)
     {
         const int32_t r = GImpLoadFile(path.c_str(), 0);
-        if (r > 0)
+        if (r > 0) {
             EXPECT_EQ(GImpReplace("Imp", 0), 0);
+        }
         return r;
     }
 
@@ -189,4 +200,73 @@ TEST_F(ImportTest, EncodingsDecodeToUtf8)
     EXPECT_EQ(RecordText(Loaded(), 1)[0], "1 NAME Frémont");
     Import(Write("ansel.ged", "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME M\xE8uller\n0 TRLR\n"));
     EXPECT_EQ(RecordText(Loaded(), 1)[0], "1 NAME Müller");
+}
+
+TEST_F(ImportTest, EmptyLinesBeforeTheHeaderAndFilesThatAreNoGedcom)
+{
+    // Empty lines (and blanks) before the header are passed over.
+    EXPECT_EQ(Import(Write("blank.ged", "\r\n\n   \n0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n0 TRLR\n")), 8);
+    EXPECT_EQ(GDsCntPers("Imp"), 1);
+    const struct {
+        const char* Name;
+        std::string Content;
+        int32_t Result;
+        const char* Said;
+    } refused[] = {
+        {"record.ged", "\n\n0 @I1@ INDI\n0 TRLR\n", -3, "Zeile 3"},
+        {"empty.ged", "\n\n", -2, "keine GEDCOM-Daten"},
+        // One very long line without line ends.
+        {"oneline.ged", "0 HEAD 1 CHAR UTF-8 " + std::string(3000, 'x') + " 0 TRLR", -1, "Zeile 1"},
+    };
+    for (const auto& r : refused) {
+        messages.clear();
+        EXPECT_EQ(GImpLoadFile(Write(r.Name, r.Content).c_str(), 0), r.Result) << r.Name;
+        EXPECT_EQ(GImpErrLineNo(), -r.Result) << r.Name;
+        ASSERT_EQ(messages.size(), 1u) << r.Name;
+        EXPECT_NE(messages[0].find(r.Said), std::string::npos) << messages[0];
+    }
+}
+
+TEST_F(ImportTest, EveryLineIsConvertedAndHoldsNoNulByte)
+{
+    // Windows-1252 in the very first line, named only later by CHAR.
+    Import(Write("cp1252.ged", std::string("0 HEAD Gr\xFC\xDF") + "e\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME An" +
+                                   std::string(1, '\0') + "na /Gro\xDF/\n1 NOTE x" + std::string(1, '\0') +
+                                   "\n0 TRLR\n"));
+    const TSpace s = Loaded();
+    for (const TFieldRef& f : s.FieldIndex) {
+        EXPECT_TRUE(IsValidUtf8(f.DataStr.view())) << f.DataStr.str();
+        EXPECT_EQ(f.DataStr.view().find('\0'), std::string_view::npos);
+    }
+    EXPECT_EQ(RecordText(s, 0)[0], "1 CONT Grüße");
+    EXPECT_EQ(RecordText(s, 1), (std::vector<std::string>{"1 NAME Anna /Groß/", "1 NOTE x"}));
+    char reply[512] = {};
+    ASSERT_GE(GGetPersByID("Imp", 1, reply, sizeof reply), 0);
+    EXPECT_NE(std::string(reply).find("Anna"), std::string::npos);
+
+    // The export is UTF-8 that iconv reads.
+    const std::string out = dir.File("out.ged");
+    const std::string exported = ExportImp(out);
+    EXPECT_EQ(exported.find('\0'), std::string::npos);
+    EXPECT_NE(exported.find("Grüße"), std::string::npos);
+    const std::string command = "iconv -f UTF-8 -t UTF-8 '" + out + "' > /dev/null 2>&1";
+    if (std::system("iconv --version > /dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+}
+
+TEST_F(ImportTest, PersonsWithoutLinesGoThroughExportAndBack)
+{
+    Import(Write("placeholders.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n0 @I2@ INDI\n"
+                                     "0 @I3@ INDI\n1 NAME\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n"));
+    ASSERT_EQ(GDsCntPers("Imp"), 3);
+    const int32_t families = GDsCntFam("Imp");
+    const std::string out = dir.File("out.ged");
+    const std::string exported = ExportImp(out);
+    EXPECT_NE(exported.find("0 @I2@ INDI\r\n"), std::string::npos);
+    EXPECT_NE(exported.find("0 @I3@ INDI\r\n"), std::string::npos);
+    EXPECT_NE(exported.find("1 WIFE @I2@"), std::string::npos);
+    Import(out);
+    EXPECT_EQ(GDsCntPers("Imp"), 3);
+    EXPECT_EQ(GDsCntFam("Imp"), families);
 }

@@ -272,6 +272,21 @@ TEST_F(MessageBoxTest, AMiddleTextGrowsUntilEveryLineShows)
     ShowInfoMessage(text);
 }
 
+TEST_F(MessageBoxTest, ALargeBasicFontGrowsTheButtonRowInsteadOfClipping)
+{
+    const int32_t saved = BasicFontSize;
+    BasicFontSize = 28;
+    WhenModalShown([](QDialog* box) {
+        auto* yes = box->findChild<QPushButton*>("MsgYes");
+        EXPECT_EQ(yes->font().pointSize(), 28);
+        EXPECT_GE(yes->height(), yes->sizeHint().height());
+        EXPECT_GE(box->findChild<QFrame*>("pnlBottom")->height(), yes->height() + 8);
+        ClickNamed(box, "MsgYes");
+    });
+    EXPECT_EQ(ShowMessageDialog("Frage", mtConfirmation, mbYesNo), 6);
+    BasicFontSize = saved;
+}
+
 TEST_F(MessageBoxTest, MakerBoxIsWhiteWithItsOwnTitle)
 {
     WhenModalShown([](QDialog* box) {
@@ -285,8 +300,9 @@ TEST_F(MessageBoxTest, MakerBoxIsWhiteWithItsOwnTitle)
 TEST_F(MessageBoxTest, TheHookAnswersWithoutAWindowAndSeesTheCoreInformation)
 {
     std::vector<TMessageBoxRequest> asked;
+    std::vector<bool> openWhileAsked;
     SetMessageBoxHook([&](TMessageBoxRequest& request) -> std::optional<int> {
-        EXPECT_TRUE(MessageBoxOpen);
+        openWhileAsked.push_back(MessageBoxOpen);
         asked.push_back(request);
         return request.Buttons & mbNo ? 7 : 1;
     });
@@ -301,6 +317,12 @@ TEST_F(MessageBoxTest, TheHookAnswersWithoutAWindowAndSeesTheCoreInformation)
     EXPECT_EQ(asked[1].Title, "Information");
     EXPECT_EQ(asked[1].Text, "Die Datei konnte nicht geschrieben werden.");
     EXPECT_EQ(asked[1].Buttons, mbOK);
+
+    ShowPlainMessageBox("Die Datenbank ist beschädigt.");
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2].Text, "Die Datenbank ist beschädigt.");
+    // The program's own boxes mark themselves open; the library's plain one does not.
+    EXPECT_EQ(openWhileAsked, (std::vector<bool>{true, true, false}));
 }
 
 } // namespace

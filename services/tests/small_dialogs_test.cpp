@@ -96,8 +96,8 @@ TEST_F(SmallDialogsTest, PreselectedRowIsSelectedAndScrolledIntoView)
     EXPECT_TRUE(item->isSelected());
     EXPECT_EQ(form.lbxClientClient->currentItem(), item);
     EXPECT_TRUE(form.timUpDate->isActive());
-    QTest::qWait(120);
-    EXPECT_FALSE(form.timUpDate->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.timUpDate->isActive(); }, 5000));
+    QApplication::processEvents();
     EXPECT_EQ(form.lbxClientClient->currentItem(), item);
     const QRect rect = form.lbxClientClient->visualItemRect(item);
     EXPECT_TRUE(form.lbxClientClient->viewport()->rect().contains(rect)) << rect.top();
@@ -299,6 +299,9 @@ TEST_F(SmallDialogsTest, SpecialCharacterTableAndChoice)
     EXPECT_EQ(form.GetSelectedChar(), "");
     WhenModalShown([](QDialog* window) {
         auto* list = window->findChild<QListWidget*>("lbxClient");
+        // Ten entries to a row.
+        EXPECT_EQ(list->visualItemRect(list->item(9)).top(), list->visualItemRect(list->item(0)).top());
+        EXPECT_GT(list->visualItemRect(list->item(10)).top(), list->visualItemRect(list->item(9)).top());
         list->setCurrentRow(57);
         ClickNamed(window, "btnOK");
     });

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -82,8 +83,7 @@ TEST_F(ProgressTest, CancelOrTheCloseBoxHidesAndStopsTheWork)
         form->ProgressStart("Lang", 10, byCancel);
         EXPECT_EQ(form->btnCancel->isVisibleTo(form.get()), byCancel);
         EXPECT_FALSE(form->isVisible());
-        QTest::qWait(250);
-        ASSERT_TRUE(form->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }, 5000));
         EXPECT_TRUE(form->ProgressMayGoOn());
         if (byCancel)
             form->btnCancel->click();
@@ -98,16 +98,27 @@ TEST_F(ProgressTest, CancelOrTheCloseBoxHidesAndStopsTheWork)
     form->ProgressStart("Wieder", 10, true);
     EXPECT_TRUE(form->ProgressMayGoOn());
     EXPECT_FALSE(form->isVisible());
-    QTest::qWait(250);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }, 5000));
     form->close();
+}
+
+TEST_F(ProgressTest, ACancelClickIsHandledInsideTheWorkLoop)
+{
+    form->ProgressStart("Lang", 1000000, true);
+    QTimer::singleShot(400, form->btnCancel, [this] { QTest::mouseClick(form->btnCancel, Qt::LeftButton); });
+    int32_t done = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (form->ProgressMayGoOn() && clock.elapsed() < 20000)
+        form->ProgressSetPosition(++done);
+    EXPECT_FALSE(form->ProgressMayGoOn()); // the loop ended by the click, not by its own limit
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(ProgressTest, EscapeActsAsCancel)
 {
     form->ProgressStart("Lang", 10, true);
-    QTest::qWait(250);
-    ASSERT_TRUE(form->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }, 5000));
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->ProgressMayGoOn());
@@ -136,6 +147,7 @@ TEST_F(ProgressTest, ActivityRunsFromOneToAHundredAndMovesOnAboutOneUpdateInTen)
     EXPECT_EQ(form->ActivityStep(), 100);
     form->ProgressStepActivity();
     EXPECT_EQ(form->ActivityStep(), 1);
+    form->ProgressSetAction("Weiter"); // always shows the bars
     EXPECT_EQ(form->pbaClientDummy->value(), 1);
 
     form->ProgressStart("Aktiv", 1000, false);

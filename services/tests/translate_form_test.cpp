@@ -1,5 +1,6 @@
 #include "services/nls_support.h"
 
+#include "core/ui/bit_btn.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/radio_group.h"
 #include "core/ui/tests/qt_test_app.h"
@@ -68,6 +69,7 @@ public:
         bar->addWidget(barButton);
         auto* ok = add(new QPushButton("Übernehmen"), "BitBtn1");
         ok->setToolTip("Übernimmt die Angaben");
+        add(new TBitBtn, "BitBtn2")->setText("Übernehmen");
         auto* speed = add(new QToolButton, "SpeedButton1");
         speed->setText("Schnell");
         speed->setToolTip("Schnelltipp");
@@ -140,6 +142,7 @@ TEST_F(TranslateForm, EveryKindOfComponentGetsItsTexts)
     EXPECT_EQ(Find<QToolButton>(form, "ToolButton1")->toolTip(), "Werkzeugtipp");
     EXPECT_EQ(Find<QPushButton>(form, "BitBtn1")->text(), "Apply");
     EXPECT_EQ(Find<QPushButton>(form, "BitBtn1")->toolTip(), "Applies the details");
+    EXPECT_EQ(Find<TBitBtn>(form, "BitBtn2")->text(), "Apply");
     EXPECT_EQ(Find<QToolButton>(form, "SpeedButton1")->text(), "Quick");
     EXPECT_EQ(Find<QToolButton>(form, "SpeedButton1")->toolTip(), "Quick hint");
     EXPECT_EQ(Find<QRadioButton>(form, "rbtChoice")->text(), "Choice");

@@ -1,6 +1,8 @@
 // Rewriting a group keeps what the editors do not write.
 #include "store/line_editing.h"
+#include "store/person_edits.h"
 #include "store/person_family_records.h"
+#include "store/person_query.h"
 #include "store/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -66,4 +68,37 @@ TEST(GroupRewrite, DeletedPersonsLinkLeavesWithItsSubLines)
     // An empty identifier matches nothing.
     UnlinkPersonFromFamily(r.s.BlockIndex, r.s.FieldIndex, 0, "");
     EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 MARR", "1 NOTE n"}));
+}
+
+TEST(GroupRewrite, TitleReligionAndOccupationKeepTheirSubLines)
+{
+    // The old value's continuation lines go; dates, places, citations with
+    // their pages and notes stay below the new text.
+    for (const char* tag : {"OCCU", "RELI", "TITL"}) {
+        SCOPED_TRACE(tag);
+        const std::string t = tag;
+        Rewrite r("0 @I1@ INDI\n1 " + t + " Bauer\n2 CONC meister\n2 DATE 1880\n2 PLAC Kiel\n2 SOUR @S1@\n3 PAGE 4\n"
+                  "2 NOTE im Dorf\n1 SEX M\n");
+        ReplaceFieldTextGroup(r.s.BlockIndex, r.s.FieldIndex, r.s.BlockIDX, r.rec(), r.work, tag, "Landwirt");
+        EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 SEX M", "1 " + t + " Landwirt", "2 DATE 1880", "2 PLAC Kiel",
+                                             "2 SOUR @S1@", "3 PAGE 4", "2 NOTE im Dorf"}));
+        // Emptied, the tag line stays for what hangs below it.
+        ReplaceFieldTextGroup(r.s.BlockIndex, r.s.FieldIndex, r.s.BlockIDX, r.rec(), r.work, tag, " ");
+        EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 SEX M", "1 " + t, "2 DATE 1880", "2 PLAC Kiel", "2 SOUR @S1@",
+                                             "3 PAGE 4", "2 NOTE im Dorf"}));
+    }
+}
+
+TEST(GroupRewrite, PersonChangeKeepsTheOccupationsSubLines)
+{
+    Rewrite r("0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Smit/\n1 OCCU Bauer\n2 DATE 1880\n2 PLAC Kiel\n2 SOUR @S1@\n"
+              "3 PAGE 4\n2 NOTE im Dorf\n");
+    std::vector<std::string> t;
+    ASSERT_EQ(GetPersByID(t, r.s.BlockIndex, r.s.FieldIndex, 1), 0);
+    t[piOccupation] = "Landwirt";
+    t[piChangeDate] = "1 JAN 2024";
+    t[piChangeTime] = "";
+    ASSERT_EQ(ChangePerson(r.s.BlockIndex, r.s.FieldIndex, r.s.BlockIDX, 1, 0, t), 0);
+    EXPECT_EQ(RecordText(r.s, 1), (Lines{"1 NAME Jan /Smit/", "1 OCCU Landwirt", "2 DATE 1880", "2 PLAC Kiel",
+                                         "2 SOUR @S1@", "3 PAGE 4", "2 NOTE im Dorf", "1 CHAN", "2 DATE 1 JAN 2024"}));
 }

@@ -102,7 +102,7 @@ TEST(ReplaceFieldText, CutsMoveBeforeRunsOfBlanksAndJoinBackUnchanged)
         // Blanks before a line break stay, in a CONC line of their own.
         {"abc   \ndef", {"abc", "   ", "def"}},
         // A run of blanks reaching back to the start: plain cut.
-        {"x" + std::string(100, ' ') + "y", {"x", std::string(80, ' '), std::string(20, ' ') + "y"}},
+        {std::string("x").append(100, ' ') + "y", {"x", std::string(80, ' '), std::string(20, ' ') + "y"}},
     };
     for (const Case& c : cases) {
         Editor e("0 @I1@ INDI\n1 SEX M\n");

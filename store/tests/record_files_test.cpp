@@ -3,10 +3,12 @@
 #include "store/block_index.h"
 #include "store/line_chain.h"
 #include "store/record_files.h"
+#include "store/tests/older_layout.h"
 #include "store/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 using namespace tavlo;
@@ -79,11 +81,16 @@ TEST(RecordFiles, UnchangedSpaceSavesByteIdentical)
     EXPECT_EQ(blockFile, dir.Path() + "Test_BlockRef.Dat");
     EXPECT_EQ(fieldFile, dir.Path() + "Test_FieldRef.Dat");
     const std::string blockBytes = Bytes(s.BlockIndex.data(), s.BlockIndex.size() * 84);
-    // A trailing piece shorter than a record is ignored and not written back.
     const std::string fieldBytes = Bytes(s.FieldIndex.data(), s.FieldIndex.size() * 224);
+    // A trailing piece shorter than a record: no layout reads such a pair,
+    // and nothing is written.
     WriteRaw(blockFile, blockBytes + "tail");
-    WriteRaw(fieldFile, fieldBytes + std::string(100, '\x01'));
+    WriteRaw(fieldFile, fieldBytes);
+    Loaded broken = Load(dir.Path(), "Test");
+    EXPECT_EQ(broken.blockResult, -1);
+    EXPECT_EQ(ReadRaw(blockFile), blockBytes + "tail");
 
+    WriteRaw(blockFile, blockBytes);
     Loaded l = Load(dir.Path(), "Test");
     ASSERT_EQ(l.blockResult, 0);
     ASSERT_EQ(l.fieldResult, 0);
@@ -149,41 +156,16 @@ TEST(RecordFiles, MissingFileRaisesAndRandomBytesFail)
         WriteRaw(path, data);
         WriteRaw(FieldFilePath(dir.Path(), "R"), data);
         Loaded l = Load(dir.Path(), "R");
-        (void)l;
-        if (data.size() % 84 == 0)
-            EXPECT_EQ(ReadRaw(path), data);
+        // Random bytes never load (only an empty pair does) and are never rewritten.
+        EXPECT_EQ(l.blockResult, data.empty() ? 0 : -1) << data.size();
+        EXPECT_EQ(l.fieldResult, data.empty() ? 0 : -1) << data.size();
+        EXPECT_EQ(ReadRaw(path), data);
+        EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "R")), data);
+        EXPECT_FALSE(FileExists(path + ".old"));
     }
 }
 
 namespace {
-
-// Writes a data space in the older layouts and returns the expected records.
-template <typename OldBlock, typename OldField>
-void WriteOldLayout(const std::string& root, const std::string& space, const TSpace& s)
-{
-    std::vector<OldBlock> blocks(s.BlockIndex.size());
-    std::vector<OldField> fields(s.FieldIndex.size());
-    // Old files carry stale bytes behind short values; they put tag lengths
-    // above 13 on the grid of the current layout.
-    std::memset(blocks.data(), 'Z', blocks.size() * sizeof(OldBlock));
-    std::memset(fields.data(), 'Z', fields.size() * sizeof(OldField));
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        blocks[i].BlockName.assign(s.BlockIndex[i].BlockName.view());
-        blocks[i].Adress.assign(s.BlockIndex[i].Adress.view());
-        blocks[i].FieldID = s.BlockIndex[i].FieldID;
-    }
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i].BlockID = s.FieldIndex[i].BlockID;
-        fields[i].FieldName.assign(s.FieldIndex[i].FieldName.view());
-        fields[i].Level = s.FieldIndex[i].Level;
-        fields[i].DataStr.assign(s.FieldIndex[i].DataStr.view());
-        fields[i].NextID = s.FieldIndex[i].NextID;
-    }
-    ASSERT_TRUE(WriteFileAtomically(BlockFilePath(root, space),
-                                    Bytes(blocks.data(), blocks.size() * sizeof(OldBlock))));
-    ASSERT_TRUE(WriteFileAtomically(FieldFilePath(root, space),
-                                    Bytes(fields.data(), fields.size() * sizeof(OldField))));
-}
 
 void ExpectSameRecords(const Loaded& l, const TSpace& s)
 {
@@ -208,64 +190,126 @@ void ExpectSameRecords(const Loaded& l, const TSpace& s)
 template <typename Layout>
 class OlderLayout : public ::testing::Test {};
 
+// Each older layout with the record and line counts at which its file sizes
+// are also multiples of the current record sizes (84 and 224).
 struct T64Layout {
     using Block = T64BlockRef;
     using Field = T64FieldRef;
+    static constexpr int AmbiguousRecords = 21, AmbiguousLines = 28;
 };
 struct T63Layout {
     using Block = T63BlockRef;
     using Field = T63FieldRef;
+    static constexpr int AmbiguousRecords = 7, AmbiguousLines = 56;
 };
 using Layouts = ::testing::Types<T64Layout, T63Layout>;
 TYPED_TEST_SUITE(OlderLayout, Layouts);
 
-TYPED_TEST(OlderLayout, IsConvertedKeepingNumbersAndTheOriginal)
+namespace {
+
+// A header and persons, records records and lines lines in all.
+std::string SpaceWithCounts(int records, int lines)
 {
-    TempFolder dir;
-    // Tags with long lengths so that the current grid sees an impossible tag length.
-    std::string text = kSmallSpace;
-    for (int i = 3; i <= 9; ++i)
-        text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Person " + std::to_string(i) + "\n1 BIRT\n2 DATE 1 JAN 1900\n";
-    TSpace s = BuildSpace(text);
-    WriteOldLayout<typename TypeParam::Block, typename TypeParam::Field>(dir.Path(), "Old", s);
-    const std::string oldBlocks = ReadRaw(BlockFilePath(dir.Path(), "Old"));
-    const std::string oldFields = ReadRaw(FieldFilePath(dir.Path(), "Old"));
-    ASSERT_NE(oldBlocks.size() % 84, 0u);
-
-    Loaded l = Load(dir.Path(), "Old");
-    EXPECT_EQ(l.blockResult, 0);
-    EXPECT_EQ(l.fieldResult, 0);
-    EXPECT_EQ(l.lines, static_cast<int32_t>(s.FieldIndex.size()));
-    ExpectSameRecords(l, s);
-    EXPECT_EQ(FindBlockByXref(l.idx, "@F1@"), 2);
-
-    // Written back in the current layout, the original kept beside it.
-    EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "Old")).size(), s.BlockIndex.size() * 84);
-    EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "Old")).size(), s.FieldIndex.size() * 224);
-    EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "Old") + ".old"), oldBlocks);
-    EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "Old") + ".old"), oldFields);
-
-    // The converted files load as current ones.
-    Loaded again = Load(dir.Path(), "Old");
-    ExpectSameRecords(again, s);
+    std::string text = "0 HEAD\n1 SOUR Tavlo\n";
+    for (int i = 1; i < records; ++i)
+        text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Person " + std::to_string(i) + "\n";
+    for (int i = records; i < lines; ++i)
+        text += "1 NOTE Zeile " + std::to_string(i) + "\n";
+    return text;
 }
 
-TEST(RecordFiles, DamagedCurrentFileIsNeverConverted)
+} // namespace
+
+TYPED_TEST(OlderLayout, IsConvertedKeepingNumbersAndTheOriginal)
+{
+    using Block = typename TypeParam::Block;
+    using Field = typename TypeParam::Field;
+    const struct {
+        int Records, Lines;
+    } cases[] = {{8, 30}, {TypeParam::AmbiguousRecords, TypeParam::AmbiguousLines}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Records);
+        TempFolder dir;
+        TSpace s = BuildSpace(SpaceWithCounts(c.Records, c.Lines));
+        ASSERT_EQ(s.BlockIndex.size(), static_cast<std::size_t>(c.Records));
+        ASSERT_EQ(s.FieldIndex.size(), static_cast<std::size_t>(c.Lines));
+        const TOlderPairBytes written = WriteOlderLayout<Block, Field>(dir.Path(), "Old", s);
+        const std::string& oldBlocks = written.Blocks;
+        const std::string& oldFields = written.Fields;
+        ASSERT_FALSE(oldBlocks.empty());
+        if (c.Records == TypeParam::AmbiguousRecords) {
+            // The current layout fits the sizes too; the full check decides.
+            ASSERT_EQ(oldBlocks.size() % 84, 0u);
+            ASSERT_EQ(oldFields.size() % 224, 0u);
+        }
+
+        Loaded l = Load(dir.Path(), "Old");
+        EXPECT_EQ(l.blockResult, 0);
+        EXPECT_EQ(l.fieldResult, 0);
+        EXPECT_EQ(l.lines, c.Lines);
+        ExpectSameRecords(l, s);
+        EXPECT_EQ(FindBlockByXref(l.idx, "@I3@"), 3);
+
+        // Written back in the current layout, the original kept beside it.
+        EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "Old")).size(), s.BlockIndex.size() * 84);
+        EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "Old")).size(), s.FieldIndex.size() * 224);
+        EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "Old") + ".old"), oldBlocks);
+        EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "Old") + ".old"), oldFields);
+
+        // The converted files load as current ones.
+        Loaded again = Load(dir.Path(), "Old");
+        ExpectSameRecords(again, s);
+    }
+}
+
+TEST(RecordFiles, DamagedLevelsNeverLoad)
 {
     TempFolder dir;
-    TSpace s = BuildSpace(kSmallSpace);
-    std::string blocks = Bytes(s.BlockIndex.data(), s.BlockIndex.size() * 84);
-    std::string fields = Bytes(s.FieldIndex.data(), s.FieldIndex.size() * 224);
-    blocks[84] = static_cast<char>(200);  // tag length of record 1
-    fields[224 + 4] = static_cast<char>(99); // tag length of line 1
-    WriteRaw(BlockFilePath(dir.Path(), "D"), blocks);
-    WriteRaw(FieldFilePath(dir.Path(), "D"), fields);
-    Loaded l = Load(dir.Path(), "D");
-    EXPECT_EQ(l.blockResult, -1);
-    EXPECT_EQ(l.fieldResult, -1);
-    EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "D")), blocks);
-    EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "D")), fields);
-    EXPECT_FALSE(FileExists(BlockFilePath(dir.Path(), "D") + ".old"));
+    const TSpace s = BuildSpace(kSmallSpace);
+    // 0 to 99, and the import's -1 for a line without a level number, are
+    // levels; anything else is damage.
+    const struct {
+        int32_t Level;
+        int32_t Result;
+    } cases[] = {{INT32_MAX, -1}, {INT32_MIN, -1}, {100, -1}, {-2, -1}, {99, 0}, {-1, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        TSpace space = s;
+        space.FieldIndex[3].Level = c.Level;
+        WriteRaw(BlockFilePath(dir.Path(), "L"), Bytes(space.BlockIndex.data(), space.BlockIndex.size() * 84));
+        WriteRaw(FieldFilePath(dir.Path(), "L"), Bytes(space.FieldIndex.data(), space.FieldIndex.size() * 224));
+        EXPECT_EQ(Load(dir.Path(), "L").fieldResult, c.Result) << c.Level;
+    }
+}
+
+TEST(RecordFiles, PairThatNoLayoutReadsFailsUntouched)
+{
+    TempFolder dir;
+    const TSpace small = BuildSpace(kSmallSpace);
+    const TSpace eight = BuildSpace(SpaceWithCounts(8, 30));
+    std::string damagedBlocks = Bytes(small.BlockIndex.data(), small.BlockIndex.size() * 84);
+    std::string damagedFields = Bytes(small.FieldIndex.data(), small.FieldIndex.size() * 224);
+    damagedBlocks[84] = static_cast<char>(200);     // tag length of record 1
+    damagedFields[224 + 4] = static_cast<char>(99); // tag length of line 1
+    const struct {
+        const char* What;
+        std::string Blocks, Fields;
+    } cases[] = {
+        // A current file with a damaged byte is never converted.
+        {"damaged tag lengths", damagedBlocks, damagedFields},
+        // Sizes that fit no layout at all.
+        {"no layout fits", Bytes(eight.BlockIndex.data(), eight.BlockIndex.size() * 84) + std::string(52, '\0'),
+         Bytes(eight.FieldIndex.data(), eight.FieldIndex.size() * 224)},
+    };
+    for (const auto& c : cases) {
+        WriteRaw(BlockFilePath(dir.Path(), "D"), c.Blocks);
+        WriteRaw(FieldFilePath(dir.Path(), "D"), c.Fields);
+        Loaded l = Load(dir.Path(), "D");
+        EXPECT_EQ(l.blockResult, -1) << c.What;
+        EXPECT_EQ(l.fieldResult, -1) << c.What;
+        EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "D")), c.Blocks) << c.What;
+        EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "D")), c.Fields) << c.What;
+        EXPECT_FALSE(FileExists(BlockFilePath(dir.Path(), "D") + ".old")) << c.What;
+    }
 }
 
 TEST(RecordFiles, DamagedLengthByteNeverReadsPastTheField)

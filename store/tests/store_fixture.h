@@ -122,9 +122,10 @@ inline std::vector<std::string> RecordText(const TSpace& s, int32_t blockNo)
         const TFieldRef& f = s.FieldIndex[static_cast<std::size_t>(i)];
         if (f.FieldName.empty() && f.DataStr.empty())
             continue;
-        std::string line = std::to_string(f.Level) + " " + f.FieldName.str();
+        std::string line = std::to_string(f.Level);
+        line.append(" ").append(f.FieldName.view());
         if (!f.DataStr.empty())
-            line += " " + f.DataStr.str();
+            line.append(" ").append(f.DataStr.view());
         out.push_back(line);
     }
     return out;

@@ -1,0 +1,32 @@
+// Sorting the rows of a string grid by key columns, each compared as numbers,
+// as dates or as folded text, as the whole column allows.
+#pragma once
+
+#include "core/string_grid.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tavlo {
+
+// Sorts rows fromRow..toRow (both included; clamped to the grid) by the key
+// columns, most significant first. A row moves whole, with the texts and
+// objects of all its columns; the row count stays. Unless textOnly is set,
+// each key column is a number column when every non-empty cell from the
+// first non-fixed row to the last row (one row less when the last row is
+// completely empty) reads as a number after "," -> ".", else a date column
+// when every such cell reads as a loose date after "," -> " ", else a text
+// column. Texts compare by their umlaut-folded (CoreSettings().SortSchema),
+// upper-cased bytes; an empty cell sorts before every non-empty cell
+// ascending and after them descending. A key column outside the grid reads
+// as empty. Not stable.
+void SortGridRows(TStringGrid& grid, int32_t fromRow, int32_t toRow,
+                  const std::vector<int32_t>& keyColumns, bool descending, bool textOnly);
+
+// The number the sort reads from a text: optional blanks and sign, digits
+// with at most one "." (at least one digit), an optional exponent, optional
+// trailing blanks. "inf", "nan" and hexadecimal forms are no numbers.
+bool TryGridTextToNumber(std::string_view text, double& value);
+
+} // namespace tavlo

@@ -1,0 +1,226 @@
+#include "core/ui/string_grid_view.h"
+
+#include "core/grid_cell_colors.h"
+#include "core/grid_sort.h"
+#include "core/ui/canvas.h"
+#include "core/ui/grid_column_widths.h"
+#include "core/ui/tests/qt_test_app.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tavlo;
+
+namespace {
+
+void Fill(TStringGrid& g, const std::vector<std::vector<std::string>>& rows, int32_t fixedRows, int32_t fixedCols)
+{
+    g.BeginUpdate();
+    g.SetRowCount(static_cast<int32_t>(rows.size()));
+    g.SetColCount(static_cast<int32_t>(rows.front().size()));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            g.SetCell(static_cast<int32_t>(c), static_cast<int32_t>(r), rows[r][c]);
+    g.SetFixedRows(fixedRows);
+    g.SetFixedCols(fixedCols);
+    g.EndUpdate();
+}
+
+void Settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+TEST(TStringGridView, FixedRowsAndColumnsBecomeHeadersAndTheRestCells)
+{
+    EnsureQtApp();
+    TStringGrid g;
+    g.Name = "stgClient";
+    Fill(g, {{"Nr", "Name", "Geburt"}, {"1", "Zott", "1950"}, {"2", "Adler", "03.1950"}}, 1, 1);
+    TStringGridView view(nullptr, &g);
+    EXPECT_EQ(view.objectName(), "stgClient");
+    QAbstractItemModel* m = view.model();
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->columnCount(), 2);
+    EXPECT_EQ(m->index(1, 0).data().toString(), "Adler");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Geburt");
+    EXPECT_EQ(m->headerData(0, Qt::Vertical).toString(), "1");
+
+    // A grid that grows is shown with its new shape after the event.
+    g.SetRowCount(4);
+    g.SetCell(1, 3, "Meier");
+    Settle();
+    EXPECT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->index(2, 0).data().toString(), "Meier");
+}
+
+TEST(TStringGridView, ManyCellChangesRepaintOnce)
+{
+    EnsureQtApp();
+    TStringGrid g;
+    Fill(g, {{"a", "b"}, {"c", "d"}}, 0, 0);
+    TStringGridView view(nullptr, &g);
+    const int32_t before = view.SyncCount();
+    for (int i = 0; i < 500; ++i)
+        g.SetCell(i % 2, 1, std::to_string(i));
+    EXPECT_EQ(view.SyncCount(), before); // nothing yet
+    Settle();
+    EXPECT_EQ(view.SyncCount(), before + 1);
+    EXPECT_EQ(view.model()->index(1, 1).data().toString(), "499");
+}
+
+TEST(TStringGridView, CallsTheGridsHandlersAndLetsGoOfAFreedGrid)
+{
+    EnsureQtApp();
+    auto g = std::make_unique<TStringGrid>();
+    Fill(*g, {{"h", "h"}, {"a", "b"}, {"c", "d"}}, 1, 0);
+    int dbl = 0, keys = 0, drawn = 0, selects = 0;
+    bool canvasWhileDrawing = false;
+    g->OnDblClick = [&](TStringGrid&) { ++dbl; };
+    g->OnKeyDown = [&](TStringGrid&, uint16_t& key, TShiftState) {
+        if (key == 46) { // Delete: handled here
+            ++keys;
+            key = 0;
+        }
+    };
+    g->OnDrawCell = [&](TStringGrid& grid, int32_t, int32_t, const TRect&, TGridDrawState) {
+        ++drawn;
+        canvasWhileDrawing = grid.Canvas != nullptr;
+    };
+    g->OnSelectCell = [&](TStringGrid&, int32_t col, int32_t, bool& can) {
+        ++selects;
+        can = col != 1; // column 1 cannot be chosen
+    };
+    TStringGridView view(nullptr, g.get());
+    view.resize(300, 200);
+    view.show();
+    Settle();
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(keys, 1);
+    const QRect cell = view.visualRect(view.model()->index(0, 0));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(dbl, 1);
+    EXPECT_EQ(g->Row, 1);
+    EXPECT_EQ(g->Col, 0);
+    view.setCurrentIndex(view.model()->index(1, 1));
+    EXPECT_GE(selects, 1);
+    EXPECT_EQ(g->Col, 0); // refused
+    EXPECT_FALSE(view.grab().isNull());
+    EXPECT_GT(drawn, 0);
+    EXPECT_TRUE(canvasWhileDrawing);
+    EXPECT_EQ(g->Canvas, nullptr);
+
+    g.reset();
+    EXPECT_EQ(view.Grid(), nullptr);
+    EXPECT_EQ(view.model()->rowCount(), 0);
+    EXPECT_FALSE(view.grab().isNull()); // paints no cell, never the freed grid
+}
+
+TEST(TStringGridView, MouseToCellCountsFixedAndScrolledParts)
+{
+    EnsureQtApp();
+    TStringGrid g;
+    Fill(g, {{"", "A", "B"}, {"1", "a", "b"}, {"2", "c", "d"}}, 1, 1);
+    g.SetDefaultColWidth(50);
+    g.SetDefaultRowHeight(20);
+    TStringGridView view(nullptr, &g);
+    view.resize(300, 200);
+    view.show();
+    Settle();
+    int32_t col = -1, row = -1;
+    EXPECT_TRUE(view.MouseToCell(10, 10, col, row));
+    EXPECT_EQ(col, 0);
+    EXPECT_EQ(row, 0);
+    EXPECT_TRUE(view.MouseToCell(60, 45, col, row));
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 2);
+}
+
+TEST(FitGridColumnWidths, WidensToTheTextNeverBeyondTheLimitPlusEight)
+{
+    EnsureQtApp();
+    TCanvas canvas;
+    canvas.SetFontHeight(-13);
+    TStringGrid g;
+    const std::string longText(200, 'W');
+    Fill(g, {{"x", "Kurz", longText}, {"", "", ""}}, 0, 0);
+    g.SetDefaultColWidth(20);
+    g.SetDefaultRowHeight(5);
+    g.SetColWidth(0, 100); // already wide enough: stays
+    FitGridColumnWidths(canvas, g, false, false, false, 300, 1.0);
+    EXPECT_EQ(g.ColWidths(0), 100);
+    EXPECT_EQ(g.ColWidths(1), canvas.TextWidth("Kurz") + 8);
+    EXPECT_EQ(g.ColWidths(2), 308);
+    EXPECT_EQ(g.DefaultRowHeight(), canvas.TextHeight("Kurz") + 8);
+
+    // Zoom scales the measures; only columns at the default width when asked.
+    TStringGrid h;
+    Fill(h, {{"Kurz", "Kurz"}}, 0, 0);
+    h.SetDefaultColWidth(10);
+    h.SetColWidth(1, 11);
+    FitGridColumnWidths(canvas, h, true, false, true, 300, 2.0);
+    EXPECT_EQ(h.ColWidths(0), static_cast<int32_t>(std::nearbyint(canvas.TextWidth("Kurz") * 2.0)) + 8);
+    EXPECT_EQ(h.ColWidths(1), 11);
+}
+
+// The look of a person list: a fixed header row and number column, sorted by
+// the birth date column, saved as a picture beside the test program.
+TEST(TStringGridView, ScreenshotOfAListSortedByDate)
+{
+    EnsureQtApp();
+    TStringGrid g;
+    g.Name = "stgClient";
+    Fill(g,
+         {{"Nr", "Nachname", "Vorname", "Geburt"},
+          {"1", "Zott", "Anna", "15.02.1950"},
+          {"2", "Ärger", "Max", "1950"},
+          {"3", "Adler", "Eva", "03.1950"},
+          {"4", "Müller", "Hans", "12.1899"},
+          {"5", "Affe", "Otto", ""},
+          {"", "", "", ""}},
+         1, 1);
+    // The empty last row stays out of the range (and out of the detection).
+    SortGridRows(g, 1, g.RowCount() - 2, {3}, false, false);
+    const char* const expected[] = {"Nachname", "Affe", "Müller", "Ärger", "Zott", "Adler", ""};
+    for (int32_t r = 0; r < g.RowCount(); ++r)
+        EXPECT_EQ(g.Cells(1, r), expected[r]) << r; // an empty date first, then by date
+    TCanvas canvas;
+    FitGridColumnWidths(canvas, g, false, false, false, 300, 1.0);
+    g.OnDrawCell = [](TStringGrid& grid, int32_t col, int32_t row, const TRect& rect, TGridDrawState state) {
+        TColor bg = 0, fg = 0;
+        TGridCellAlignment align{};
+        TFontStyles style = 0;
+        GetGridCellColors(grid, col, row, state, false, bg, fg, align, style);
+        TCanvas& c = *grid.Canvas;
+        c.BrushColor = bg;
+        c.FillRect(rect);
+        c.SetFontColor(fg);
+        c.SetFontStyle(style);
+        c.BrushClear = true;
+        c.TextRect(rect, rect.Left + 2, rect.Top + 2, grid.Cells(col, row));
+    };
+    g.Selection = {2, 3, 2, 3};
+    TStringGridView view(nullptr, &g);
+    view.resize(420, 200);
+    view.show();
+    Settle();
+    const QImage shot = view.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString file = QDir::current().filePath("string_grid_view_sorted_by_date.png");
+    EXPECT_TRUE(shot.save(file));
+    // The corner cell is silver, the selected cell in the selection colour.
+    EXPECT_EQ(shot.pixelColor(4, 4), QColor(0xC0, 0xC0, 0xC0));
+    const QRect sel = view.visualRect(view.model()->index(2, 1)).translated(view.viewport()->pos());
+    EXPECT_EQ(shot.pixelColor(sel.left() + 1, sel.bottom() - 2),
+              g.Focused ? ToQColor(clHighlight) : QColor(0x40, 0x40, 0xF0));
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "kernel/media_picture.h"
+
+#include "services/var_const_type.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <array>
+
+namespace tavlo {
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+void TImage::SetPicture(const QImage& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void TImage::SetCenter(bool on)
+{
+    center_ = on;
+    update();
+}
+
+void TImage::SetStretch(bool on)
+{
+    stretch_ = on;
+    update();
+}
+
+void TImage::SetProportional(bool on)
+{
+    proportional_ = on;
+    update();
+}
+
+QRect TImage::PictureRect() const
+{
+    if (picture_.isNull())
+        return {};
+    QSize size = picture_.size();
+    const bool tooLarge = size.width() > width() || size.height() > height();
+    if (stretch_ && !proportional_)
+        size = this->size();
+    else if (proportional_ && (stretch_ || tooLarge))
+        size = size.scaled(this->size(), Qt::KeepAspectRatio);
+    if (!center_)
+        return QRect(QPoint(0, 0), size);
+    return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    if (picture_.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(PictureRect(), picture_);
+}
+
+std::string ResolveMediaFileName(const std::string& fileName, const std::string& baseFolder)
+{
+    std::string name = fileName;
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    if (name.starts_with("./")) {
+        std::string base = baseFolder;
+        for (char& c : base)
+            if (c == '\\')
+                c = '/';
+        if (!base.empty() && base.back() != '/')
+            base += '/';
+        name = base + name.substr(2);
+    }
+    return name;
+}
+
+namespace {
+
+// The whole file, or false when it cannot be opened or read to its end.
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    std::string data(static_cast<std::size_t>(size), '\0');
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = file.read(data.data() + done, size - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    bytes = std::move(data);
+    return true;
+}
+
+const char* FormatOf(TMediaPictureKind kind)
+{
+    switch (kind) {
+    case TMediaPictureKind::Bitmap:
+        return "BMP";
+    case TMediaPictureKind::Jpeg:
+        return "JPEG";
+    case TMediaPictureKind::Png:
+        return "PNG";
+    case TMediaPictureKind::Icon:
+        return "ICO";
+    default:
+        return nullptr;
+    }
+}
+
+QImage LoadAs(const std::string& bytes, TMediaPictureKind kind)
+{
+    QImage image;
+    image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), FormatOf(kind));
+    return image;
+}
+
+} // namespace
+
+bool ReadMediaFile(const std::string& fileName, std::string* bytes)
+{
+    if (fileName.empty())
+        return false;
+    std::string data;
+    if (!ReadWholeFile(ResolveMediaFileName(fileName, ProgramDir), data))
+        return false;
+    if (bytes)
+        *bytes = std::move(data);
+    return true;
+}
+
+TMediaPictureKind DetectPictureKind(const std::string& bytes)
+{
+    if (bytes.empty())
+        return TMediaPictureKind::None;
+    static constexpr std::array kinds{TMediaPictureKind::Bitmap, TMediaPictureKind::Jpeg, TMediaPictureKind::Png,
+                                      TMediaPictureKind::Icon};
+    for (TMediaPictureKind kind : kinds)
+        if (!LoadAs(bytes, kind).isNull())
+            return kind;
+    return TMediaPictureKind::None;
+}
+
+void ShowPictureData(const std::string& bytes, TImage& image, TMediaPictureKind kind)
+{
+    image.hide();
+    if (FormatOf(kind)) {
+        const QImage picture = LoadAs(bytes, kind);
+        if (picture.isNull())
+            return;
+        image.SetPicture(picture);
+    }
+    image.show();
+}
+
+void LoadMediaPicture(const std::string& fileName, const std::string& baseFolder, TImage& image)
+{
+    std::string bytes;
+    if (fileName.empty() || !ReadWholeFile(ResolveMediaFileName(fileName, baseFolder), bytes)) {
+        image.hide();
+        return;
+    }
+    const TMediaPictureKind kind = DetectPictureKind(bytes);
+    if (kind == TMediaPictureKind::None) {
+        image.hide();
+        return;
+    }
+    ShowPictureData(bytes, image, kind);
+}
+
+} // namespace tavlo

@@ -1,0 +1,69 @@
+// Pictures of multimedia objects: the file is read whole, its format found
+// by trying the readers on the bytes (not by the extension), and the picture
+// shown in an image control.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+namespace tavlo {
+
+// The reader that accepted the bytes; the numbers are the order of trying.
+enum class TMediaPictureKind : int32_t { None = 0, Bitmap = 1, Jpeg = 2, Png = 3, Icon = 4 };
+
+// A picture holder that windows place like a label. The picture keeps its
+// size (in the middle with Center, else top left); Stretch makes it fill the
+// control; Proportional keeps its ratio, making a picture larger than the
+// control fit into it and, with Stretch, a smaller one as large as fits.
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    const QImage& Picture() const { return picture_; }
+    void SetPicture(const QImage& picture);
+
+    bool Center() const { return center_; }
+    bool Stretch() const { return stretch_; }
+    bool Proportional() const { return proportional_; }
+    void SetCenter(bool on);
+    void SetStretch(bool on);
+    void SetProportional(bool on);
+
+    // Where the picture lands inside the control.
+    QRect PictureRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+    bool center_ = false;
+    bool stretch_ = false;
+    bool proportional_ = false;
+};
+
+// The file a multimedia name stands for: a name beginning with ".\" (or "./")
+// lies below baseFolder; "\" counts as a folder separator.
+std::string ResolveMediaFileName(const std::string& fileName, const std::string& baseFolder);
+
+// Reads the file whole into bytes (when given); false for an empty name or a
+// file that cannot be opened or read completely. ".\" names are taken below
+// ProgramDir.
+bool ReadMediaFile(const std::string& fileName, std::string* bytes = nullptr);
+
+TMediaPictureKind DetectPictureKind(const std::string& bytes);
+
+// Loads the bytes in the given format into the control. The control is hidden
+// while loading and shown afterwards; bytes that do not load leave it hidden.
+// A kind outside 1 to 4 loads nothing and shows the control.
+void ShowPictureData(const std::string& bytes, TImage& image, TMediaPictureKind kind);
+
+// Shows the file's picture in the control, or hides the control when the
+// name is empty or the file is unreadable or holds no known picture.
+void LoadMediaPicture(const std::string& fileName, const std::string& baseFolder, TImage& image);
+
+} // namespace tavlo

@@ -1,0 +1,378 @@
+// The paths on which a data space could be lost or overwritten, tried through
+// the C interface as a program would call it: broken backups, older layouts,
+// calls made while a merge runs, renames that fail, a process that ends in
+// the middle of a save, a full disk on save-as.
+#include "core/file_io.h"
+#include "core/tests/temp_folder.h"
+#include "library/export_frame.h"
+#include "library/space_files.h"
+#include "library/tavlo_exports.h"
+#include "store/record_files.h"
+#include "store/tests/older_layout.h"
+#include "store/tests/store_fixture.h"
+
+#include "library/tests/library_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tavlo;
+using namespace tavlo::testing;
+
+namespace {
+
+std::string Persons(int count, const std::string& surname, int first = 1)
+{
+    std::string text = "0 HEAD\n1 SOUR Tavlo\n";
+    for (int i = first; i < first + count; ++i)
+        text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME P" + std::to_string(i) + " /" + surname + "/\n";
+    return text;
+}
+
+std::string GedcomFile(int count)
+{
+    std::string text = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+    for (int i = 1; i <= count; ++i)
+        text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Neu" + std::to_string(i) + " /Import/\n";
+    return text + "0 TRLR\n";
+}
+
+using TFolderSnapshot = std::map<std::string, std::string>;
+
+class DataSafetyTest : public TLibraryTest {
+protected:
+    void TearDown() override
+    {
+        SetFileOperationHook(nullptr);
+        GSetApplication(nullptr);
+        TLibraryTest::TearDown();
+    }
+
+    // Every file of the database folder with its bytes.
+    TFolderSnapshot Snapshot() const
+    {
+        TFolderSnapshot s;
+        for (const auto& name : ListFolder(DB()->RootPath))
+            ReadWholeFile(DB()->RootPath + name, s[name]);
+        return s;
+    }
+
+    std::string Write(const std::string& name, const std::string& content)
+    {
+        EXPECT_TRUE(WriteFileAtomically(DB()->RootPath + name, content));
+        return DB()->RootPath + name;
+    }
+
+    // A data space written into the database folder in use.
+    void WriteSpaceHere(const std::string& name, const std::string& text)
+    {
+        TSpace s = BuildSpace(text);
+        int32_t saved = 0;
+        ASSERT_EQ(SaveIndexFiles(FieldFilePath(DB()->RootPath, name), BlockFilePath(DB()->RootPath, name),
+                                 s.BlockIndex, s.FieldIndex, saved),
+                  0);
+    }
+
+    // Starts over in a new empty database folder inside the test's folder.
+    void UseFreshFolder()
+    {
+        const std::string root = dir.Path() + "run" + std::to_string(++runs_) + "/";
+        ASSERT_EQ(::mkdir(root.c_str(), 0755), 0);
+        ASSERT_EQ(GDatabase(root.c_str(), "", "", ""), 0);
+        DB()->Unload();
+    }
+
+private:
+    int runs_ = 0;
+};
+
+} // namespace
+
+TEST_F(DataSafetyTest, BrokenBackupIsNotRestored)
+{
+    LoadSpace("Test", Persons(5, "Alt"));
+    TempFolder backups;
+    ASSERT_TRUE(WriteFileAtomically(backups.File("b_BlockRef.Dat"), std::string(10, '\x01')));
+    ASSERT_TRUE(WriteFileAtomically(backups.File("b_FieldRef.Dat"), ""));
+    const TFolderSnapshot before = Snapshot();
+    messages.clear();
+    EXPECT_EQ(GImpLoadBackUpFile("Test", backups.File("b_BlockRef.Dat").c_str(),
+                                 backups.File("b_FieldRef.Dat").c_str()),
+              -1);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(GDsCntPers("Test"), 5);
+    EXPECT_FALSE(messages.empty());
+}
+
+TEST_F(DataSafetyTest, ZeroFilledOlderLayoutIsConvertedNotOverwritten)
+{
+    // Eight records of the 64 layout with their unused bytes zero, as real
+    // old files have them.
+    const TSpace s = BuildSpace(Persons(7, "Alt"));
+    ASSERT_EQ(s.BlockIndex.size(), 8u);
+    const TOlderPairBytes old = WriteOlderLayout<T64BlockRef, T64FieldRef>(DB()->RootPath, "Alt", s);
+    ASSERT_FALSE(old.Blocks.empty());
+    const std::string& oldBlocks = old.Blocks;
+    const std::string& oldFields = old.Fields;
+
+    EXPECT_EQ(GDsSelect("Alt"), 1);
+    EXPECT_EQ(GDsCntPers("Alt"), 7);
+    char buf[256] = {};
+    ASSERT_GE(GGetPersByID("Alt", 7, buf, sizeof buf), 0);
+    EXPECT_NE(std::string(buf).find("Alt"), std::string::npos);
+    // The originals are kept, and a save writes the converted records.
+    std::string kept;
+    ASSERT_TRUE(ReadWholeFile(dir.File("Alt_BlockRef.Dat.old"), kept));
+    EXPECT_EQ(kept, oldBlocks);
+    ASSERT_TRUE(ReadWholeFile(dir.File("Alt_FieldRef.Dat.old"), kept));
+    EXPECT_EQ(kept, oldFields);
+    EXPECT_EQ(GSaveDB("Alt", dir.Path().c_str(), "Alt"), 0);
+    EXPECT_EQ(GDsSelect("Alt"), 1);
+    EXPECT_EQ(GDsCntPers("Alt"), 7);
+}
+
+namespace {
+
+struct TPumpCalls {
+    int Calls = 0;
+    std::vector<int32_t> Results;
+};
+
+void CallOtherSpaces(void* context)
+{
+    auto* p = static_cast<TPumpCalls*>(context);
+    ++p->Calls;
+    char reply[64] = {};
+    p->Results.push_back(GDsCntPers("Andere"));
+    p->Results.push_back(GDsSelect("Andere"));
+    p->Results.push_back(GCreatePerson("Ziel", "Eva", "Dazwischen", "F", reply, sizeof reply));
+    p->Results.push_back(GSaveDB("Ziel", "", "Andere"));
+    p->Results.push_back(GInit(0, 0, 0, ""));
+}
+
+} // namespace
+
+TEST_F(DataSafetyTest, MergeEndsOnItsOwnTargetWhateverTheMessageHandlerCalls)
+{
+    WriteSpace("Ziel", Persons(300, "Ziel"));
+    WriteSpace("Quelle", Persons(300, "Quelle"));
+    WriteSpace("Andere", Persons(3, "Andere"));
+    const TFolderSnapshot before = Snapshot();
+    ASSERT_EQ(GDsCntPers("Ziel"), 300);
+
+    TPumpCalls calls;
+    TavloApplication app{CallOtherSpaces, &calls};
+    GSetApplication(&app);
+    ASSERT_EQ(GImpMergeSpaces("Ziel", "Quelle"), 0);
+    GSetApplication(nullptr);
+    ASSERT_GT(calls.Calls, 0);
+    for (int32_t r : calls.Results)
+        EXPECT_EQ(r, -1);
+
+    // The other data space is byte for byte as it was; the target holds both.
+    const TFolderSnapshot after = Snapshot();
+    EXPECT_EQ(after.at("Andere_BlockRef.Dat"), before.at("Andere_BlockRef.Dat"));
+    EXPECT_EQ(after.at("Andere_FieldRef.Dat"), before.at("Andere_FieldRef.Dat"));
+    EXPECT_EQ(after.count("Quelle_BlockRef.Dat"), 0u);
+    EXPECT_EQ(DB()->SpaceName, "Ziel");
+    EXPECT_EQ(GDsCntPers("Ziel"), 600);
+    EXPECT_EQ(GIsDBChanged("Ziel"), 1);
+    EXPECT_EQ(GDsCntPers("Andere"), 3);
+    EXPECT_EQ(GDsCntPers("Ziel"), 600);
+
+    // The person merge's callback gets the same treatment.
+    WriteSpace("Quelle", Persons(2, "Quelle"));
+    static int32_t selected = 0;
+    TavloMergeCallback callback = [](int32_t, int32_t*) -> int32_t {
+        selected = GDsSelect("Andere");
+        return 1;
+    };
+    ASSERT_EQ(GImpMergeSpacesEX("Ziel", "Quelle", &callback), 0);
+    EXPECT_EQ(selected, -1);
+    EXPECT_EQ(DB()->SpaceName, "Ziel");
+    EXPECT_EQ(GDsCntPers("Ziel"), 602);
+}
+
+namespace {
+
+// One operation that replaces a pair of files, with the result it gives on
+// failure.
+struct TReplacingOperation {
+    const char* Name;
+    std::function<int32_t()> Run;
+    int32_t Failure;
+};
+
+} // namespace
+
+class DataSafetyOperations : public DataSafetyTest {
+protected:
+    // "Test" holds 3 persons on disk and one more unsaved in memory. The files
+    // are made once and copied into a fresh folder for every run (plain
+    // copies: the runs test the operations' flushing, not the set-up's).
+    void Prepare()
+    {
+        if (template_.empty()) {
+            UseFreshFolder();
+            template_ = DB()->RootPath;
+            WriteSpaceHere("Test", Persons(3, "Alt"));
+            WriteSpaceHere("Kopie", Persons(2, "Kopie"));
+            WriteSpaceHere("Quelle", Persons(4, "Quelle", 10));
+            WriteSpaceHere("Sicherung", Persons(6, "Sicherung"));
+            ASSERT_GT(GImpLoadFile(Write("neu.ged", GedcomFile(5)).c_str(), 0), 0);
+        }
+        UseFreshFolder();
+        std::filesystem::copy(template_, DB()->RootPath);
+        ASSERT_TRUE(LoadAlways(*DB(), "Test"));
+        char reply[64] = {};
+        ASSERT_GE(GCreatePerson("Test", "Neu", "Person", "M", reply, sizeof reply), 0);
+    }
+
+private:
+    std::string template_;
+
+protected:
+    static std::vector<TReplacingOperation> Operations()
+    {
+        return {
+            {"save", [] { return GSaveDB("Test", DB()->RootPath.c_str(), "Test"); }, -1},
+            {"save-as", [] { return GSaveDB("Test", DB()->RootPath.c_str(), "Kopie"); }, -1},
+            {"import-replace", [] { return GImpReplace("Test", 0); }, -1},
+            {"restore",
+             [] {
+                 const std::string block = BlockFilePath(DB()->RootPath, "Sicherung");
+                 const std::string field = FieldFilePath(DB()->RootPath, "Sicherung");
+                 return GImpLoadBackUpFile("Test", block.c_str(), field.c_str());
+             },
+             -1},
+            {"rename", [] { return GDsRename("Test", "Kopie"); }, 0},
+            {"duplicate", [] { return GDsDublicate("Test", "Kopie"); }, 0},
+            {"merge", [] { return GImpMergeSpaces("Test", "Quelle"); }, -1},
+        };
+    }
+};
+
+TEST_F(DataSafetyOperations, FailingAnyWriteRenameOrLinkLeavesEveryFileAsItWas)
+{
+    for (const TReplacingOperation& o : Operations()) {
+        // Count the operation's writes, renames and links once.
+        int steps = 0;
+        Prepare();
+        SetFileOperationHook([&](EFileOperation kind, const std::string&) {
+            steps += kind != EFileOperation::Remove;
+            return true;
+        });
+        EXPECT_NE(o.Run(), o.Failure) << o.Name;
+        SetFileOperationHook(nullptr);
+        ASSERT_GT(steps, 1) << o.Name;
+        for (int failing = 1; failing <= steps; ++failing) {
+            Prepare();
+            const TFolderSnapshot before = Snapshot();
+            int step = 0;
+            SetFileOperationHook([&](EFileOperation kind, const std::string&) {
+                return kind == EFileOperation::Remove || ++step != failing;
+            });
+            EXPECT_EQ(o.Run(), o.Failure) << o.Name << " step " << failing;
+            SetFileOperationHook(nullptr);
+            EXPECT_EQ(Snapshot(), before) << o.Name << " step " << failing;
+            EXPECT_EQ(GDsSelect("Test"), 1) << o.Name << " step " << failing;
+            EXPECT_EQ(GDsCntPers("Test"), 3) << o.Name << " step " << failing;
+        }
+    }
+}
+
+TEST_F(DataSafetyOperations, ProcessEndingAtAnyFileOperationLeavesOldOrNewContent)
+{
+    // Persons of the data space that the operation writes, on disk before
+    // and after it.
+    const struct {
+        std::size_t Operation;
+        const char* Space;
+        int32_t Old, New;
+    } cases[] = {{0, "Test", 3, 4},   {1, "Kopie", 2, 4}, {2, "Test", 3, 5},  {3, "Test", 3, 6},
+                 {4, "Kopie", 2, 3}, {5, "Kopie", 2, 3}, {6, "Test", 3, 8}};
+    for (const auto& c : cases) {
+        const TReplacingOperation o = Operations()[c.Operation];
+        for (int ending = 1;; ++ending) {
+            Prepare();
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int step = 0;
+                SetFileOperationHook([&](EFileOperation, const std::string&) {
+                    if (++step == ending)
+                        ::_exit(3);
+                    return true;
+                });
+                o.Run();
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            const bool finished = WEXITSTATUS(status) == 0;
+            // What the parent holds in memory is of no account: the next load
+            // reads the disk.
+            DB()->Unload();
+            EXPECT_EQ(GDsSelect(c.Space), 1) << o.Name << " ended at " << ending;
+            const int32_t persons = GDsCntPers(c.Space);
+            EXPECT_TRUE(persons == c.Old || persons == c.New) << o.Name << " ended at " << ending << ": " << persons;
+            if (finished) {
+                EXPECT_EQ(persons, c.New) << o.Name;
+            }
+            // The data space that was read from stays whole (a renamed one may
+            // be gone once the new name stands).
+            if (std::string(o.Name) != "rename") {
+                EXPECT_EQ(GDsSelect("Test"), 1) << o.Name << " ended at " << ending;
+            }
+            for (const auto& name : ListFolder(DB()->RootPath)) {
+                if (name.rfind(std::string(c.Space) + "_", 0) == 0 || name.rfind("Test_", 0) == 0) {
+                    EXPECT_EQ(name.find('~'), std::string::npos) << o.Name << " ended at " << ending << " left " << name;
+                }
+            }
+            if (finished)
+                break;
+        }
+    }
+}
+
+TEST_F(DataSafetyTest, FailedSaveAsKeepsNameRecordsAndChangeMark)
+{
+    LoadSpace("Test", Persons(1, "Alt"));
+    char reply[64] = {};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_GE(GCreatePerson("Test", "Neu", "Person", "F", reply, sizeof reply), 0);
+    const TFolderSnapshot before = Snapshot();
+    // A full disk: nothing can be written.
+    SetWriteFaultHook([](const std::string&) { return false; });
+    EXPECT_EQ(GSaveDB("Test", dir.Path().c_str(), "Copy"), -1);
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(DB()->SpaceName, "Test");
+    EXPECT_EQ(GIsDBChanged("Test"), -1);
+    EXPECT_EQ(GDsCntPers("Test"), 6);
+    EXPECT_EQ(GSaveDB("Test", dir.Path().c_str(), "Test"), 0);
+    EXPECT_EQ(GIsDBChanged("Test"), 1);
+}
+
+TEST_F(DataSafetyTest, BackupInAnOlderLayoutIsRestoredConverted)
+{
+    LoadSpace("Test", Persons(5, "Alt"));
+    TempFolder backups;
+    const TSpace old = BuildSpace(Persons(2, "Sicherung"));
+    const TOlderPairBytes written = WriteOlderLayout<T63BlockRef, T63FieldRef>(backups.Path(), "b", old);
+    ASSERT_FALSE(written.Blocks.empty());
+    EXPECT_EQ(GImpLoadBackUpFile("Test", BlockFilePath(backups.Path(), "b").c_str(),
+                                 FieldFilePath(backups.Path(), "b").c_str()),
+              1);
+    EXPECT_EQ(GDsCntPers("Test"), 2);
+    EXPECT_EQ(FileSizeOf(BlockFilePath(dir.Path(), "Test")), static_cast<long long>(old.BlockIndex.size() * 84));
+    // The backup itself is left as it was.
+    EXPECT_FALSE(FileExists(BlockFilePath(backups.Path(), "b") + ".old"));
+}

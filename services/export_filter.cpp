@@ -1,0 +1,44 @@
+#include "services/export_filter.h"
+
+#include "services/link_to_tavlo_dll.h"
+#include "services/var_const_type.h"
+
+#include <exception>
+
+namespace tavlo {
+
+namespace {
+
+const TExportFilterCriteria* InstalledForm = nullptr;
+
+} // namespace
+
+void SetExportFilterForm(const TExportFilterCriteria* form)
+{
+    InstalledForm = form;
+}
+
+const TExportFilterCriteria* ExportFilterForm()
+{
+    return InstalledForm;
+}
+
+bool PersonPassesExportFilter(const TExportFilterCriteria* form, int32_t persId, const TPersRec& person, bool reread)
+{
+    if (!HTMLExportFilterData || form == nullptr || form->NoFilterChosen())
+        return true;
+    TPersRec stored;
+    if (reread && TavloImport != nullptr)
+        TavloImport->GetPersByID(persId, stored);
+    const TPersRec& tested = reread && TavloImport != nullptr ? stored : person;
+    if (tested.Surname == FilteredSurnameText && tested.GivenNames == FilteredGivenNamesText)
+        return false;
+    try {
+        return form->MeetsCriteria(tested);
+    } catch (const std::exception&) {
+        // An export must not let out a person it could not test.
+        return false;
+    }
+}
+
+} // namespace tavlo

@@ -1,0 +1,41 @@
+// The export filter every person read passes through. The HTML export lets
+// the user choose which persons may leave the program (only the dead, a time
+// span, a living place, names); while the setting HTMLExportFilterData is on,
+// every view sees the persons outside that choice as a blank placeholder.
+//
+// The export-filter dialog holds the choice in its controls. It implements
+// TExportFilterCriteria and installs itself with SetExportFilterForm when it
+// is made; until then no filter is installed and every person passes.
+#pragma once
+
+#include "core/shared_records.h"
+
+#include <cstdint>
+
+namespace tavlo {
+
+class TExportFilterCriteria {
+public:
+    // The dialog is set to let every person pass.
+    virtual bool NoFilterChosen() const = 0;
+    // Whether the person, as read, meets the dialog's criteria (inversion
+    // included).
+    virtual bool MeetsCriteria(const TPersRec& person) const = 0;
+
+protected:
+    ~TExportFilterCriteria() = default;
+};
+
+// The dialog installs itself (and passes nullptr when it goes away).
+void SetExportFilterForm(const TExportFilterCriteria* form);
+const TExportFilterCriteria* ExportFilterForm();
+
+// True at once while HTMLExportFilterData is off, no dialog is given or the
+// dialog lets everyone pass. With reread the person is first read through
+// TavloImport->GetPersByID (which applies the filter itself), else the record
+// is taken as given. A record already blanked by the filter (given names
+// "Person", surname "Filtrated") fails. Changes nothing; a dialog that cannot
+// decide keeps the person out.
+bool PersonPassesExportFilter(const TExportFilterCriteria* form, int32_t persId, const TPersRec& person, bool reread);
+
+} // namespace tavlo

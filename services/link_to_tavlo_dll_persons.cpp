@@ -1,0 +1,400 @@
+// The readers of persons and families, and the godparent and witness links.
+#include "services/link_to_tavlo_dll.h"
+
+#include "core/grid_sort.h"
+#include "core/person_caption.h"
+#include "core/person_records.h"
+#include "core/string_grid.h"
+#include "core/text_trim.h"
+#include "core/text_utils.h"
+#include "services/export_filter.h"
+#include "services/person_family_replies.h"
+#include "services/reply_rules.h"
+#include "services/var_const_type.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace tavlo {
+
+namespace {
+
+int32_t Flag(bool value)
+{
+    return value ? 1 : 0;
+}
+
+// Closes every ordering key, so that no key reads as a number or a date and
+// the keys compare as texts.
+constexpr std::string_view KeyEnd = "0StringKennung";
+
+void EmptyFamTexts(TFamDataRec& rec)
+{
+    const int32_t order = rec.FamOrder;
+    rec = TFamDataRec{};
+    rec.FamOrder = order;
+}
+
+} // namespace
+
+// ---- One person, one family ---------------------------------------------------------
+
+bool TTavloImport::GetPersByID(int32_t persId, TPersRec& rec)
+{
+    ClearPersRec(rec);
+    rec.PersID = std::to_string(persId);
+    if (persId < 0)
+        return false;
+    const bool ok = ReadWrapper(RecordBufferSize, EReplyLength::Unknown,
+                                [&](char* data, int32_t size) {
+                                    return exports_.GGetPersByID(DataSpace.c_str(), persId, data, size);
+                                },
+                                [&](std::string_view reply) {
+                                    ReplyToPersRec(reply, rec);
+                                    rec.Age = PersonAge(rec.BirthDate, rec.DeathDate);
+                                });
+    // Also a person that could not be read: the filter decides what is shown.
+    if (!PersonPassesExportFilter(ExportFilterForm(), persId, rec, false)) {
+        ClearPersRec(rec);
+        rec.PersID = std::to_string(persId);
+        rec.GivenNames = FilteredGivenNamesText;
+        rec.Surname = FilteredSurnameText;
+    }
+    return ok;
+}
+
+bool TTavloImport::GetFamData(int32_t famId, TFamDataRec& rec, bool withSources)
+{
+    EmptyFamTexts(rec);
+    return ReadWrapper(
+        RecordBufferSize, EReplyLength::Unknown,
+        [&](char* data, int32_t size) {
+            return exports_.GGetFamData(DataSpace.c_str(), famId, data, size, Flag(withSources));
+        },
+        [&](std::string_view reply) {
+            rec.FamID = std::to_string(famId);
+            ReplyToFamDataRec(reply, rec);
+        });
+}
+
+// ---- Relations --------------------------------------------------------------------------
+
+bool TTavloImport::GetFamIdsByPersId(int32_t persId, TStringObjectList& list, bool sorted, bool partnerNetwork,
+                                     bool wifeFirst)
+{
+    // Keeps the busy cursor up over the reads of the ordering.
+    TWrapperFrame frame;
+    const int32_t from = list.Count();
+    const bool ok = ReadSwitchedIdList(exports_.GGetFamIdsByPersId, persId, partnerNetwork, list);
+    if (ok && sorted)
+        OrderFamilies(list, from, wifeFirst);
+    return ok;
+}
+
+void TTavloImport::OrderFamilies(TStringObjectList& list, int32_t from, bool wifeFirst)
+{
+    const int32_t count = list.Count() - from;
+    if (count < 2)
+        return;
+    TStringGrid table;
+    table.SetFixedCols(0);
+    table.SetFixedRows(0);
+    table.SetColCount(2);
+    table.SetRowCount(count);
+    std::vector<int32_t> famIds(static_cast<std::size_t>(count));
+    bool withDate = false;
+    bool withOrder = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string& id = list.Strings(from + i);
+        famIds[static_cast<std::size_t>(i)] = ReplyToInt(id);
+        TFamDataRec fam;
+        GetFamData(famIds[static_cast<std::size_t>(i)], fam, false);
+        withDate = withDate || !fam.MarrDate.empty();
+        withOrder = withOrder || fam.FamOrder != 0;
+        std::string key = PadLeft(std::to_string(fam.FamOrder), '0', 6);
+        key += PadRight(fam.MarrDate, '0', 12);
+        key += KeyEnd;
+        table.SetCell(0, i, std::move(key));
+        table.SetCell(1, i, id);
+    }
+    if (!withDate && !withOrder) {
+        // Nothing to order by: the spouses' surnames.
+        for (int32_t i = 0; i < count; ++i) {
+            TStringObjectList members;
+            GetPersIdsByFamId(famIds[static_cast<std::size_t>(i)], members, wifeFirst);
+            std::string key;
+            if (members.Count() >= 2) {
+                for (int32_t m = 0; m < 2; ++m) {
+                    const int32_t id = ReplyToInt(members.Strings(m));
+                    TPersRec spouse;
+                    // A missing spouse has no surname; ID 0 would read the
+                    // header's placeholder.
+                    if (id > 0 && GetPersByID(id, spouse))
+                        key += spouse.Surname;
+                }
+            }
+            key += KeyEnd;
+            table.SetCell(0, i, std::move(key));
+        }
+    }
+    SortGridRows(table, 0, count - 1, {0}, false, false);
+    for (int32_t i = 0; i < count; ++i)
+        list.SetString(from + i, table.Cells(1, i));
+}
+
+bool TTavloImport::ReadSwitchedIdList(decltype(&::GGetPersIdsByFamId) getter, int32_t id, bool flag,
+                                      TStringObjectList& list)
+{
+    return ReadWrapper(
+        RecordBufferSize, EReplyLength::Unknown,
+        [&](char* data, int32_t size) { return getter(DataSpace.c_str(), id, data, size, Flag(flag)); },
+        [&](std::string_view reply) { AddByListRule(reply, list); });
+}
+
+bool TTavloImport::GetPersIdsByFamId(int32_t famId, TStringObjectList& list, bool wifeFirst)
+{
+    return ReadSwitchedIdList(exports_.GGetPersIdsByFamId, famId, wifeFirst, list);
+}
+
+bool TTavloImport::GetParentIdsByPersId(int32_t persId, TStringObjectList& list, bool motherFirst)
+{
+    return ReadSwitchedIdList(exports_.GGetParentIdsByPersId, persId, motherFirst, list);
+}
+
+bool TTavloImport::GetPartIdsByPersId(int32_t persId, TStringObjectList& list)
+{
+    return ReadIdList(exports_.GGetPartIdsByPersId, persId, RecordBufferSize, list);
+}
+
+bool TTavloImport::GetPartIdsByPersIdArray(int32_t persId, TIntArray& partners)
+{
+    return ReadWrapper(
+        RecordBufferSize, EReplyLength::Unknown,
+        [&](char* data, int32_t size) { return exports_.GGetPartIdsByPersId(DataSpace.c_str(), persId, data, size); },
+        [&](std::string_view reply) {
+            // Sized here, with room for the end mark: a caller's guess of
+            // the number of partners could be too small.
+            TIntArray ids;
+            for (std::string_view piece : SplitByListRule(reply))
+                ids.push_back(ReplyToInt(piece));
+            ids.push_back(-1);
+            partners = std::move(ids);
+        });
+}
+
+int32_t TTavloImport::FindFamilyByMembers(int32_t childId, int32_t parentA, int32_t parentB)
+{
+    return CallWrapper(
+        [&] { return exports_.GFindFamilyByMembers(DataSpace.c_str(), childId, parentA, parentB); });
+}
+
+// ---- Texts and listings -----------------------------------------------------------------
+
+bool TTavloImport::GetPersText(int32_t persId, std::string& text, bool withSources)
+{
+    return ReadWrapper(
+        RecordBufferSize, EReplyLength::Unknown,
+        [&](char* data, int32_t size) {
+            return exports_.GGetPersText(DataSpace.c_str(), persId, data, size, Flag(withSources));
+        },
+        [&](std::string_view reply) { text.assign(reply); });
+}
+
+bool TTavloImport::ReadCompleteLines(decltype(&::GGetPersComplete) getter, int32_t id, TStringObjectList& list)
+{
+    return ReadWrapper(
+        ListBufferSize, EReplyLength::Unknown,
+        [&](char* data, int32_t size) { return getter(DataSpace.c_str(), id, data, size); },
+        [&](std::string_view reply) {
+            for (std::string_view line : SplitBySkippingRule(reply))
+                list.Add(std::string(line));
+        });
+}
+
+bool TTavloImport::GetPersComplete(int32_t persId, TStringObjectList& list)
+{
+    return ReadCompleteLines(exports_.GGetPersComplete, persId, list);
+}
+
+bool TTavloImport::GetFamComplete(int32_t famId, TStringObjectList& list)
+{
+    return ReadCompleteLines(exports_.GGetFamComplete, famId, list);
+}
+
+bool TTavloImport::ReadMultiMedia(decltype(&::GGetPersMultiMedia) getter, int32_t id, TStringObjectList& a,
+                                  TStringObjectList& b, TStringObjectList& c)
+{
+    return ReadWrapper(
+        ListBufferSize, EReplyLength::Unknown,
+        [&](char* data, int32_t size) { return getter(DataSpace.c_str(), id, data, size); },
+        [&](std::string_view reply) { AddMediaItems(reply, a, b, c); });
+}
+
+bool TTavloImport::GetPersMultiMedia(int32_t persId, TStringObjectList& a, TStringObjectList& b,
+                                     TStringObjectList& c)
+{
+    return ReadMultiMedia(exports_.GGetPersMultiMedia, persId, a, b, c);
+}
+
+bool TTavloImport::GetFamMultiMedia(int32_t famId, TStringObjectList& a, TStringObjectList& b, TStringObjectList& c)
+{
+    return ReadMultiMedia(exports_.GGetFamMultiMedia, famId, a, b, c);
+}
+
+// ---- Godparents and witnesses --------------------------------------------------------------
+
+bool TTavloImport::ReadIdList(decltype(&::GGetPersGodparent) getter, int32_t id, int32_t bufferSize,
+                              TStringObjectList& list)
+{
+    return ReadWrapper(
+        bufferSize, EReplyLength::Unknown,
+        [&](char* data, int32_t size) { return getter(DataSpace.c_str(), id, data, size); },
+        [&](std::string_view reply) { AddByListRule(reply, list); });
+}
+
+bool TTavloImport::GetPersGodparent(int32_t persId, TStringObjectList& list)
+{
+    return ReadIdList(exports_.GGetPersGodparent, persId, ListBufferSize, list);
+}
+
+bool TTavloImport::GetPersForGodparent(int32_t persId, TStringObjectList& list)
+{
+    return ReadIdList(exports_.GGetPersForGodparent, persId, ListBufferSize, list);
+}
+
+bool TTavloImport::GetFamWitness(int32_t famId, TStringObjectList& list)
+{
+    return ReadIdList(exports_.GGetFamWitness, famId, ListBufferSize, list);
+}
+
+std::string TTavloImport::CaptionOf(int32_t persId, bool withLifeDates, bool surnameFirst, bool shortGivenNames)
+{
+    TPersRec person;
+    if (persId < 1 || !GetPersByID(persId, person))
+        return {};
+    return BuildPersonCaption(person, withLifeDates, surnameFirst, shortGivenNames, false, false, AddPersIDToName,
+                              AncestorCalculated);
+}
+
+bool TTavloImport::ReadCaptionList(decltype(&::GGetPersGodparent) getter, int32_t id, TStringObjectList& list)
+{
+    TWrapperFrame frame;
+    TStringObjectList ids;
+    if (!ReadIdList(getter, id, ListBufferSize, ids))
+        return false;
+    for (const TStringObjectItem& item : ids) {
+        const int32_t persId = ReplyToInt(item.Text);
+        TPersRec person;
+        if (persId < 1 || !GetPersByID(persId, person))
+            continue;
+        list.AddObject(BuildPersonCaption(person, true, false, ShortNames, false, false, AddPersIDToName,
+                                          AncestorCalculated),
+                       persId);
+    }
+    return true;
+}
+
+bool TTavloImport::GetPersGodparentNames(int32_t persId, TStringObjectList& list)
+{
+    return ReadCaptionList(exports_.GGetPersGodparent, persId, list);
+}
+
+bool TTavloImport::GetPersForGodparentNames(int32_t persId, TStringObjectList& list)
+{
+    return ReadCaptionList(exports_.GGetPersForGodparent, persId, list);
+}
+
+bool TTavloImport::GetFamWitnessNames(int32_t famId, TStringObjectList& list)
+{
+    return ReadCaptionList(exports_.GGetFamWitness, famId, list);
+}
+
+// ---- Family lines ----------------------------------------------------------------------------
+
+std::string TTavloImport::FamilyLineOf(int32_t famId, const TFamDataRec& fam, bool withDates, bool surnameFirst,
+                                       bool shortGivenNames, bool wifeFirst)
+{
+    const std::string datePart = withDates ? FamilyDatePart(fam) : std::string();
+    TStringObjectList members;
+    GetPersIdsByFamId(famId, members, wifeFirst);
+    std::string first;
+    std::string second;
+    if (members.Count() >= 2) {
+        first = CaptionOf(ReplyToInt(members.Strings(0)), withDates, surnameFirst, shortGivenNames);
+        second = CaptionOf(ReplyToInt(members.Strings(1)), withDates, surnameFirst, shortGivenNames);
+    }
+    return FamilyLine(first, second, datePart);
+}
+
+bool TTavloImport::GetPersForWitness(int32_t persId, TStringObjectList& list, bool withDates, bool wifeFirst)
+{
+    TWrapperFrame frame;
+    TStringObjectList famIds;
+    if (!ReadIdList(exports_.GGetPersForWitness, persId, ListBufferSize, famIds))
+        return false;
+    for (const TStringObjectItem& item : famIds) {
+        const int32_t famId = ReplyToInt(item.Text);
+        TFamDataRec fam;
+        if (!GetFamData(famId, fam, false))
+            continue;
+        std::string line = FamilyLineOf(famId, fam, withDates, false, ShortNames, wifeFirst);
+        if (!line.empty())
+            list.AddObject(std::move(line), famId);
+    }
+    return true;
+}
+
+bool TTavloImport::GetAllFamilies(TStringObjectList& list, int32_t yearFrom, int32_t yearTo, bool wifeFirst)
+{
+    TWrapperFrame frame;
+    std::vector<int32_t> famIds;
+    const bool ok = ReadWrapper(
+        AllFamiliesBufferSize, EReplyLength::Measured,
+        [&](char* data, int32_t size) {
+            AllFamiliesBufferSize = std::max(AllFamiliesBufferSize, size);
+            return exports_.GGetAllFamilies(DataSpace.c_str(), data, size, yearFrom, yearTo);
+        },
+        [&](std::string_view reply) {
+            const std::vector<std::string_view> pieces = SplitBySkippingRule(reply);
+            famIds.reserve(pieces.size());
+            for (std::string_view piece : pieces)
+                famIds.push_back(ReplyToInt(piece));
+        });
+    if (!ok)
+        return false;
+    list.Reserve(static_cast<std::size_t>(list.Count()) + famIds.size());
+    for (const int32_t famId : famIds) {
+        TFamDataRec fam;
+        GetFamData(famId, fam, false);
+        std::string line = FamilyLineOf(famId, fam, true, true, false, wifeFirst);
+        if (!line.empty())
+            list.AddObject(std::move(line), famId);
+    }
+    return true;
+}
+
+// ---- Godparent and witness links ---------------------------------------------------------------
+
+bool TTavloImport::AddGodparentToPers(int32_t persId, int32_t godparentId)
+{
+    return CallWrapper([&] { return exports_.GAddGodparentToPers(DataSpace.c_str(), persId, godparentId); }) >= 0;
+}
+
+bool TTavloImport::RemoveGodparentFromPers(int32_t persId, int32_t godparentId)
+{
+    return CallWrapper([&] { return exports_.GRemoveGodparentFromPers(DataSpace.c_str(), persId, godparentId); }) >=
+           0;
+}
+
+bool TTavloImport::AddWitnessToFam(int32_t famId, int32_t witnessId)
+{
+    return CallWrapper([&] { return exports_.GAddWitnessToFam(DataSpace.c_str(), famId, witnessId); }) >= 0;
+}
+
+bool TTavloImport::RemoveWitnessFromFam(int32_t famId, int32_t witnessId)
+{
+    return CallWrapper([&] { return exports_.GRemoveWitnessFromFam(DataSpace.c_str(), famId, witnessId); }) >= 0;
+}
+
+} // namespace tavlo

@@ -1,0 +1,48 @@
+// The binding on the real library over a data space written from GEDCOM-like
+// text: the readers' tests state their data the way a GEDCOM file holds it.
+#pragma once
+
+#include "library/tests/library_fixture.h"
+#include "services/export_filter.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/var_const_type.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tavlo::testing {
+
+class TBindingSpaceTest : public TLibraryTest {
+protected:
+    void SetUp() override
+    {
+        TLibraryTest::SetUp();
+        savedBinding = TavloImport;
+        TavloImport = &binding;
+    }
+
+    void TearDown() override
+    {
+        TavloImport = savedBinding;
+        SetExportFilterForm(nullptr);
+        HTMLExportFilterData = false;
+        ShortNames = false;
+        AddPersIDToName = false;
+        AncestorCalculated = true;
+        TLibraryTest::TearDown();
+    }
+
+    // Writes the data space "Test" and makes it the binding's current one.
+    void Use(const std::string& text)
+    {
+        WriteSpace("Test", text);
+        bool readOnly = false;
+        ASSERT_TRUE(binding.DsSelect("Test", readOnly));
+    }
+
+    TTavloImport binding;
+    TTavloImport* savedBinding = nullptr;
+};
+
+} // namespace tavlo::testing
