@@ -4,6 +4,7 @@
 #include "app/main_menu.h"
 #include "app/program_arguments.h"
 #include "core/core_settings.h"
+#include "services/link_to_tavlo_dll.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -128,6 +129,8 @@ void TfrmMainForm::FormCreate(QObject*)
     lastNewPlaceName_.clear();
     backupPending_ = false;
     backupRunning_ = false;
+    // The start-up creates the binding object.
+    TavloImport = nullptr;
 
     const bool debug = DebugArgumentGiven();
     for (const char* name : DiagnosticItems)
@@ -156,6 +159,9 @@ void TfrmMainForm::FormDestroy(QObject*)
     if (destroyed_)
         return;
     destroyed_ = true;
+    // Ends the database library; the binding object itself stays.
+    if (TavloImport)
+        TavloImport->FreeDatabase();
 }
 
 void TfrmMainForm::FormDropFiles(QObject*, const QStringList& FileNames)

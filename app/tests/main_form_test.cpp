@@ -2,6 +2,7 @@
 #include "app/start_form.h"
 #include "app/tests/app_test_support.h"
 #include "core/core_settings.h"
+#include "services/link_to_tavlo_dll.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,37 @@ TEST(MainForm, IdleHandlerRunsWhenTheEventLoopWaits)
     QTimer::singleShot(30, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_GT(form->Idle, 0);
+}
+
+} // namespace
+} // namespace tavlo
+
+namespace tavlo {
+namespace {
+
+int freeCalls = 0;
+int32_t CountFree()
+{
+    ++freeCalls;
+    return 0;
+}
+
+TEST(MainForm, CreateClearsTheBindingAndDestroyEndsTheLibrary)
+{
+    TProgramArguments args({});
+    TTavloExports fakes;
+    fakes.GFree = &CountFree;
+    TTavloImport binding(fakes);
+    TavloImport = &binding;
+    CreateForm<TfrmMainForm>(frmMainForm);
+    EXPECT_EQ(TavloImport, nullptr);
+    // The start-up makes the binding; the window's end frees the library once.
+    TavloImport = &binding;
+    freeCalls = 0;
+    delete frmMainForm.data();
+    EXPECT_EQ(freeCalls, 1);
+    EXPECT_EQ(TavloImport, &binding);
+    TavloImport = nullptr;
 }
 
 } // namespace
