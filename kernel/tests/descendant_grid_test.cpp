@@ -291,6 +291,8 @@ TEST_F(DescendantGridSpace, ScreenshotOfAThreeGenerationList)
     FillFamilyTree(tree);
     TStringGrid grid;
     BuildDescendingGrid(grid, tree, dnsAboville, dllVerticalExtended, false, true, false, false, "1");
+    grid.SetFixedRows(0); // as the descendant list shows it
+    grid.SetFixedCols(0);
     grid.SetColWidth(0, 640);
     TStringGridView view(nullptr, &grid);
     view.setObjectName("stgClient");
