@@ -41,14 +41,14 @@ bool SpousesAre(const TStringObjectList& members, int32_t first, int32_t second)
     return isSpouse(first) && isSpouse(second);
 }
 
-int32_t IdAt(const TStringObjectList& list, int32_t index)
+} // namespace
+
+int32_t IdListEntry(const TStringObjectList& list, int32_t index)
 {
-    if (index >= list.Count())
+    if (index < 0 || index >= list.Count())
         return 0;
     return ParseInt32(list.Strings(index)).value_or(0);
 }
-
-} // namespace
 
 bool ResolveParentsFamily(QWidget* /*owner: the box is modal over the active window*/, int32_t firstParent,
                           int32_t secondParent, int32_t& famId, int32_t& parentId, bool showMessages)
@@ -89,7 +89,7 @@ bool ResolveParentsFamily(QWidget* /*owner: the box is modal over the active win
         TStringObjectList families;
         TavloImport->GetFamIdsByPersId(parent, families, false, false, false);
         for (int32_t i = 0; i < families.Count(); ++i) {
-            const int32_t family = IdAt(families, i);
+            const int32_t family = IdListEntry(families, i);
             TStringObjectList members;
             TavloImport->GetPersIdsByFamId(family, members, false);
             if (SpousesAre(members, firstParent, secondParent)) {
@@ -113,7 +113,7 @@ int32_t SelectFamilyOfPerson(const TIntArray& families)
         std::string line;
         for (int32_t i = 0; i < 2; ++i) {
             TPersRec rec;
-            TavloImport->GetPersByID(IdAt(members, i), rec);
+            TavloImport->GetPersByID(IdListEntry(members, i), rec);
             if (i == 1)
                 line += " / ";
             line += BuildPersonCaption(rec, false, false, ShortNames, false, false, AddPersIDToName,
@@ -138,8 +138,8 @@ bool IsSpouseInFamily(int32_t persId, int32_t famId, int32_t& firstSpouse, int32
 {
     TStringObjectList members;
     TavloImport->GetPersIdsByFamId(famId, members, SwitchParents);
-    firstSpouse = IdAt(members, 0);
-    secondSpouse = IdAt(members, 1);
+    firstSpouse = IdListEntry(members, 0);
+    secondSpouse = IdListEntry(members, 1);
     const std::string text = std::to_string(persId);
     for (int32_t i = 0; i < members.Count() && i < 2; ++i)
         if (members.Strings(i) == text)

@@ -11,6 +11,10 @@ class QWidget;
 
 namespace tavlo {
 
+// The number at place index of an ID list of the binding; 0 where the list
+// is shorter or the entry is no number.
+int32_t IdListEntry(const TStringObjectList& list, int32_t index);
+
 // Before a sibling is added: the two parents (0 for a parent not given; the
 // father first, the mother second) must allow a child, and the family whose
 // spouses they are must exist. On success famId is that family and parentId

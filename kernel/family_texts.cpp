@@ -1,9 +1,9 @@
 #include "kernel/family_texts.h"
 
 #include "core/gedcom_dates.h"
-#include "core/ini_values.h"
 #include "core/person_caption.h"
 #include "core/text_trim.h"
+#include "kernel/family_checks.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
@@ -14,13 +14,6 @@
 namespace tavlo {
 
 namespace {
-
-int32_t IdAt(const TStringObjectList& list, int32_t index)
-{
-    if (index < 0 || index >= list.Count())
-        return 0;
-    return ParseInt32(list.Strings(index)).value_or(0);
-}
 
 bool HasListed(const TStringObjectList& list, int32_t persId)
 {
@@ -55,6 +48,22 @@ bool ReadNamedPerson(int32_t persId, TPersRec& rec)
     return !IsBlank(rec.GivenNames + rec.Surname);
 }
 
+// The person's two parents (entries 0 and 1 of the binding's list) that count.
+struct TParents {
+    TPersRec First, Second;
+    bool HasFirst = false, HasSecond = false;
+};
+
+TParents ReadParents(int32_t persId, bool motherFirst)
+{
+    TStringObjectList ids;
+    TavloImport->GetParentIdsByPersId(persId, ids, motherFirst);
+    TParents parents;
+    parents.HasFirst = ReadNamedPerson(IdListEntry(ids, 0), parents.First);
+    parents.HasSecond = ReadNamedPerson(IdListEntry(ids, 1), parents.Second);
+    return parents;
+}
+
 std::string MarriageBracket(const TFamDataRec& fam)
 {
     const bool d1 = !IsBlank(fam.MarrDate);
@@ -83,12 +92,12 @@ std::string PartnerBlock(int32_t persId)
     TStringObjectList families;
     TavloImport->GetFamIdsByPersId(persId, families, true, false, SwitchParents);
     for (int32_t f = 0; f < families.Count(); ++f) {
-        const int32_t famId = IdAt(families, f);
+        const int32_t famId = IdListEntry(families, f);
         TStringObjectList members;
         TavloImport->GetPersIdsByFamId(famId, members, SwitchParents);
         if (members.Count() < 2)
             continue;
-        const int32_t partnerId = members.Strings(0) != self ? IdAt(members, 0) : IdAt(members, 1);
+        const int32_t partnerId = members.Strings(0) != self ? IdListEntry(members, 0) : IdListEntry(members, 1);
         if (!HasListed(members, partnerId) || !HasListed(members, persId))
             continue;
         TPersRec partner;
@@ -100,7 +109,7 @@ std::string PartnerBlock(int32_t persId)
         if (members.Count() >= 3 && (members.Strings(0) == self || members.Strings(1) == self)) {
             for (int32_t c = 2; c < members.Count(); ++c) {
                 TPersRec child;
-                TavloImport->GetPersByID(IdAt(members, c), child);
+                TavloImport->GetPersByID(IdListEntry(members, c), child);
                 children += "      " + SummaryCaption(child) + "\r\n";
             }
         }
@@ -118,12 +127,11 @@ std::string PartnerPart(int32_t persId, const std::string& childWord)
     TPersRec rec;
     TavloImport->GetPersByID(persId, rec);
     std::string part = PlainCaption(rec);
-    TStringObjectList parents;
-    TavloImport->GetParentIdsByPersId(persId, parents, false);
-    TPersRec father;
-    TPersRec mother;
-    const bool hasFather = ReadNamedPerson(IdAt(parents, 0), father);
-    const bool hasMother = ReadNamedPerson(IdAt(parents, 1), mother);
+    const TParents parents = ReadParents(persId, false);
+    const TPersRec& father = parents.First;
+    const TPersRec& mother = parents.Second;
+    const bool hasFather = parents.HasFirst;
+    const bool hasMother = parents.HasSecond;
     if (hasFather && hasMother)
         part += ", " + childWord + " " + PlainCaption(father) + " " + NLSObject.GetText("CommonTXT", "und", "und") +
                 " " + PlainCaption(mother);
@@ -155,12 +163,11 @@ std::string MarriagePart(int32_t famId)
 std::string BuildFamilySummaryText(int32_t persId)
 {
     std::string parentsLine;
-    TStringObjectList parents;
-    TavloImport->GetParentIdsByPersId(persId, parents, SwitchParents);
-    TPersRec first;
-    TPersRec second;
-    const bool hasFirst = ReadNamedPerson(IdAt(parents, 0), first);
-    const bool hasSecond = ReadNamedPerson(IdAt(parents, 1), second);
+    const TParents parents = ReadParents(persId, SwitchParents);
+    const TPersRec& first = parents.First;
+    const TPersRec& second = parents.Second;
+    const bool hasFirst = parents.HasFirst;
+    const bool hasSecond = parents.HasSecond;
     // A single parent is named by role: with SwitchParents entry 0 is the mother.
     const auto singleLabel = [](bool isMother) {
         return isMother ? NLSObject.GetText("CommonTXT", "Mutter :", "Mutter :")
