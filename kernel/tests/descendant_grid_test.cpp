@@ -7,10 +7,13 @@
 #include "core/ui/string_grid_view.h"
 #include "kernel/family_texts.h"
 #include "kernel/tests/kernel_space_fixture.h"
+#include "services/stammbaum_progress_form.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +219,27 @@ TEST_F(DescendantGrid, RomanHeadingsAndNodesBeyondTheCounters)
     EXPECT_EQ(grid.Cells(0, 0), ". Generation "); // generation 0 has no Roman numeral
     EXPECT_EQ(grid.Cells(4, 0), "IV. Generation ");
     EXPECT_EQ(grid.Cells(255, 256), "CCLVI-1 P");
+}
+
+TEST_F(DescendantGrid, CancelStopsTheRecordsButNotTheNumbering)
+{
+    EnsureQtApp();
+    TfrmStammbaumProgressForm progress;
+    frmStammbaumProgressForm = &progress;
+    // Clicked while the build starts, as soon as events are processed.
+    QTimer::singleShot(0, &progress, [&progress] { progress.btnCancel->click(); });
+    TTreeNodes tree;
+    FillTree(tree, kFamilyTree);
+    TStringGrid grid;
+    BuildDescendingGrid(grid, tree, dnsAboville, dllHorizontal, false, false, false, false, "1");
+    frmStammbaumProgressForm = nullptr;
+    EXPECT_EQ(Cells(grid), (std::vector<std::string>{"0,0:1. Generation ", "1,0:2. Generation ",
+                                                     "2,0:3. Generation ", "0,1:1. Anna", "1,2:1.1. Bert",
+                                                     "2,3:1.1.1. Dora", "1,4:1.2. Carl", "2,5:1.2.1. Emil"}));
+    for (int32_t r = 1; r < grid.RowCount(); ++r)
+        for (int32_t c = 0; c < grid.ColCount(); ++c)
+            EXPECT_FALSE(grid.Objects(c, r)) << c << "," << r;
+    EXPECT_FALSE(progress.isVisible());
 }
 
 // Layout 2 on a data space: the couple lines of the cells.
