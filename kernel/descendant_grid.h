@@ -1,0 +1,45 @@
+// The descendant list's grid: the nodes of a descendant tree list as numbered
+// entries, one column per generation or one column of generation blocks, in
+// one of three genealogical numbering systems.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tavlo {
+
+class TStringGrid;
+class TTreeNodes;
+
+// 0 d'Aboville/Saragossa, 1 Meurgey de Tupigny, 2 de Villiers/Pama.
+enum TDescNumberingSystem : int32_t { dnsAboville = 0, dnsMeurgey = 1, dnsVilliers = 2 };
+// 0 one column per level, 1 one column of generation blocks, 2 as 1 with the
+// couple lines instead of the node texts.
+enum TDescListLayout : int32_t { dllHorizontal = 0, dllVertical = 1, dllVerticalExtended = 2 };
+
+// The levels the numbering counts (0 to 255); deeper nodes get no entry.
+inline constexpr int32_t DescendantLevelCount = 256;
+using TDescLevelCounters = std::array<int32_t, DescendantLevelCount>;
+
+// [Common] ViewAhnenListeShowRoman: generation headings in Roman numerals.
+extern bool ViewAhnenListeShowRoman; // default off
+
+// Roman numerals, greedy; "" for 0 and below, no upper limit.
+std::string IntToRoman(int32_t value);
+
+// The number of an entry of this level. In d'Aboville numbering the first
+// number is normalised to end in "." (unless empty); the caller keeps the
+// changed value for later entries.
+std::string DescendantNumberText(std::string& firstNumber, const TDescLevelCounters& counters,
+                                 TDescNumberingSystem system, int32_t level, bool additionalChar,
+                                 bool additionalCharReplace, bool additionalCharReplacePoint);
+
+// Fills grid (fresh, hidden) from the tree's nodes and makes it visible. The
+// cells of nodes with data carry a copy of the node's record (family-only
+// nodes get the spouses from the family).
+void BuildDescendingGrid(TStringGrid& grid, const TTreeNodes& tree, TDescNumberingSystem system,
+                         TDescListLayout layout, bool resetNumeration, bool additionalChar,
+                         bool additionalCharReplace, bool additionalCharReplacePoint, std::string firstNumber);
+
+} // namespace tavlo
