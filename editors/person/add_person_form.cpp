@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <charconv>
+
 namespace tavlo {
 
 TfrmAddPersonForm* frmAddPersonForm = nullptr;
@@ -418,18 +420,21 @@ void TfrmAddPersonForm::btnClientClientCreateOKClick()
         ShowPlainMessageBox(NLSObject.GetText("Errors", "EmptyPersonEntry", "Die Person muss einen Namen haben!"));
         return;
     }
-    std::string sex = "U";
+    const char* sexText = "U";
     if (rbtClientClientSexMale->isChecked())
-        sex = "M";
+        sexText = "M";
     else if (rbtClientClientSexFeMale->isChecked())
-        sex = "F";
+        sexText = "F";
     else if (rbtClientClientSexInterSex->isChecked())
-        sex = "X";
+        sexText = "X";
+    const std::string sex = sexText;
     if (!TavloImport)
         return;
     TTavloImport& db = *TavloImport;
     const std::string id = db.CreatePerson(Std(edtClientClientPreName->text()), Std(edtClientClientSurName->text()), sex);
-    if (id.empty()) {
+    int32_t persId = 0;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), persId);
+    if (id.empty() || error != std::errc() || end != id.data() + id.size()) {
         // Nothing was created or linked; the user is told so and keeps what
         // was typed.
         db.ClearPersonNameCache();
@@ -437,7 +442,6 @@ void TfrmAddPersonForm::btnClientClientCreateOKClick()
                           mtError, mbOK);
         return;
     }
-    const int32_t persId = std::stoi(id);
     TPersRec stored;
     db.GetPersByID(persId, stored);
     const auto t = [](const QLineEdit* e) { return Std(Trimmed(e)); };
