@@ -4,6 +4,7 @@
 #include "core/text_utils.h"
 #include "core/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -211,6 +212,36 @@ void SortStringListGerman(std::vector<std::string>& list)
     if (list.empty())
         return;
     QuickSortGerman(list, 0, static_cast<std::ptrdiff_t>(list.size()) - 1);
+}
+
+std::string GermanCaseIgnoringKey(std::string_view text)
+{
+    std::string key(text);
+    FoldUmlauts(key, CoreSettings().SortSchema);
+    return UpperCase(key);
+}
+
+int CompareTextGerman(std::string_view a, std::string_view b)
+{
+    const int c = GermanCaseIgnoringKey(a).compare(GermanCaseIgnoringKey(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+void SortTextsGerman(std::vector<std::string>& list)
+{
+    // The keys are built once: a comparison per pair would fold every text
+    // log n times.
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        keys.emplace_back(GermanCaseIgnoringKey(list[i]), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<std::string> sorted;
+    sorted.reserve(list.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(list[k.second]));
+    list.swap(sorted);
 }
 
 } // namespace tavlo

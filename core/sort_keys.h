@@ -35,4 +35,13 @@ void FoldUmlauts(std::string& text, int32_t mode);
 // keys end up in the order the exchanges leave them.
 void SortStringListGerman(std::vector<std::string>& list);
 
+// The key of the German order with letter case ignored, as the sorted list
+// boxes show their entries whatever the machine's locale: FoldUmlauts under
+// the current SortSchema, then upper-cased. Keys compare byte by byte.
+std::string GermanCaseIgnoringKey(std::string_view text);
+// < 0, 0 or > 0 as a comes before, with or after b in that order.
+int CompareTextGerman(std::string_view a, std::string_view b);
+// Sorts the list in that order; entries with equal keys keep their order.
+void SortTextsGerman(std::vector<std::string>& list);
+
 } // namespace tavlo

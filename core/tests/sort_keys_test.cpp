@@ -187,5 +187,31 @@ TEST(SortStringListGerman, EqualKeysUnderDinOne)
     EXPECT_EQ(list, (std::vector<std::string>{"Abt", "Strasse", "Straße"}));
 }
 
+TEST(SortTextsGerman, IgnoresCaseFoldsUmlautsAndKeepsEqualTexts)
+{
+    CoreSettingsGuard guard;
+    struct Case {
+        int32_t schema;
+        std::vector<std::string> in, out;
+    } cases[] = {
+        // "abel" and "Abel" have one key: both stay, in their first order.
+        {2, {"Zeller", "abel", "Ärger", "Abel"}, {"abel", "Abel", "Ärger", "Zeller"}},
+        {2, {"Abel", "zeller", "abel"}, {"Abel", "abel", "zeller"}},
+        // Under DIN 1 "Ärger" is "Arger", before "Ast".
+        {0, {"Ast", "ärger", "ARGE"}, {"ARGE", "ärger", "Ast"}},
+        {1, {"Aff", "Ärger", "Adam"}, {"Adam", "Ärger", "Aff"}},
+    };
+    for (const Case& c : cases) {
+        CoreSettings().SortSchema = c.schema;
+        std::vector<std::string> list = c.in;
+        SortTextsGerman(list);
+        EXPECT_EQ(list, c.out) << "schema " << c.schema;
+    }
+    CoreSettings().SortSchema = 2;
+    EXPECT_LT(CompareTextGerman("Ärger", "Zeller"), 0);
+    EXPECT_EQ(CompareTextGerman("müller", "MÜLLER"), 0);
+    EXPECT_GT(CompareTextGerman("b", "A"), 0);
+}
+
 } // namespace
 } // namespace tavlo
