@@ -1,4 +1,5 @@
 #include "app/dialog_windows.h"
+#include "editors/person/add_person_form.h"
 
 #include "core/ui/application_windows.h"
 #include "services/common_dialogs.h"
@@ -41,7 +42,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 4: TfrmEditRepoForm, TfrmViewSubSourceForm, TfrmEditPictureForm, TfrmAddObjectForm
         {},
         // 5: TfrmAddPersonForm, TfrmGetTitleNoteForDBForm, TfrmSelStringListItemForm, TfrmDataBaseBackupForm
-        {Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm)},
+        {Dialog<TfrmAddPersonForm>(frmAddPersonForm), Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm)},
         // 6: TfrmAddNewPersonForm, TfrmSchowMultiMediaForm, TfrmSelPersonForm, TfrmEditSynonymForm
         {},
         // 7: TfrmGetSynonymForm, TfrmErrorForm, TfrmGetGenerationsForm, TfrmGetStatKindAndGenForm

@@ -16,8 +16,6 @@
 
 namespace tavlo {
 
-bool ViewAhnenListeShowRoman = false;
-
 std::string IntToRoman(int32_t value)
 {
     static const struct {

@@ -3,6 +3,8 @@
 // one of three genealogical numbering systems.
 #pragma once
 
+#include "services/var_const_type.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,8 +24,8 @@ enum TDescListLayout : int32_t { dllHorizontal = 0, dllVertical = 1, dllVertical
 inline constexpr int32_t DescendantLevelCount = 256;
 using TDescLevelCounters = std::array<int32_t, DescendantLevelCount>;
 
-// [Common] ViewAhnenListeShowRoman: generation headings in Roman numerals.
-extern bool ViewAhnenListeShowRoman; // default off
+// Generation headings in Roman numerals: ViewAhnenListeShowRoman of
+// services/var_const_type.h.
 
 // Roman numerals, greedy; "" for 0 and below, no upper limit.
 std::string IntToRoman(int32_t value);
