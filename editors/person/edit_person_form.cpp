@@ -101,6 +101,12 @@ QLayout* Tight(QLayout* layout)
     return layout;
 }
 
+// Eight pages share the width of half the window: tabs with little padding.
+void CompactTabs(QTabWidget* pages)
+{
+    pages->setStyleSheet("QTabBar::tab { padding: 3px 4px; }");
+}
+
 // Entry 0 selected, the page marked and its delete and edit buttons enabled
 // exactly while the list holds entries; the add button stays as it is.
 void ApplyListPageRule(QListWidget* list, QWidget* page, QWidget* del, QWidget* edit)
@@ -433,12 +439,13 @@ void TfrmEditPersonForm::BuildPerson(QWidget* owner)
 
     pctClientClient = new QTabWidget(owner);
     pctClientClient->setObjectName("pctClientClient");
+    CompactTabs(pctClientClient);
     BuildPersonPages();
 
     auto* body = new QHBoxLayout;
     body->setSpacing(4);
-    body->addWidget(fields, 4);
-    body->addWidget(pctClientClient, 5);
+    body->addWidget(fields, 5);
+    body->addWidget(pctClientClient, 8);
     auto* column = new QVBoxLayout(owner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -647,6 +654,7 @@ void TfrmEditPersonForm::BuildPartnerships(QWidget* owner)
     });
     pctClientBottomClientClientClient = new QTabWidget(client);
     pctClientBottomClientClientClient->setObjectName("pctClientBottomClientClientClient");
+    CompactTabs(pctClientBottomClientClientClient);
     BuildPartnerPages();
     auto* clientColumn = new QVBoxLayout(client);
     clientColumn->setContentsMargins(0, 0, 0, 0);
