@@ -531,4 +531,14 @@ TEST_F(EditPersonForm, PictureOfAPersonOfARealFile)
     form->hide();
 }
 
+TEST_F(EditPersonForm, PictureOfAPersonWithoutRelatives)
+{
+    Use("0 HEAD\n0 @I1@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n1 BIRT\n2 DATE 12 MAR 1850\n2 PLAC Bonn\n0 TRLR\n");
+    Show(1);
+    form->show();
+    QTest::qWait(50);
+    EXPECT_TRUE(form->grab().save(QDir::currentPath() + "/edit_person_form_alone.png"));
+    form->hide();
+}
+
 } // namespace
