@@ -1,0 +1,312 @@
+// The person editor: one modal window that shows a person with parents,
+// names, life events, siblings, descriptions, sources, multimedia, godparents
+// and witness roles, and below them one tab per partnership with the data of
+// the selected one. It has no pending state: the handlers write each field
+// when it is left and refill the window after every change of a link, so
+// filling it never writes (apart from removing a family without members).
+//
+// The window is made once at start-up and filled again for every person;
+// callers go through frmEditPersonForm. Relatives open in place: a handler
+// of the window calls ShowPerson on the visible window, which only refills.
+#pragma once
+
+#include "core/shared_records.h"
+#include "services/modal_dialog.h"
+
+#include <QIcon>
+#include <QPointer>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QColorDialog;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace tavlo {
+
+class TPanel;
+
+// The marks of the page tabs, drawn by code: image 0 an empty page, image 1 a
+// page with content.
+class TImageList : public QObject {
+    Q_OBJECT
+public:
+    TImageList(QObject* owner, const char* name, int size);
+    int Size() const { return size_; }
+    const QIcon& Image(int index) const;
+
+private:
+    int size_;
+    std::vector<QIcon> images_;
+};
+
+class TfrmEditPersonForm : public TModalDialog {
+    Q_OBJECT
+public:
+    explicit TfrmEditPersonForm(QWidget* parent = nullptr);
+
+    // ---- Entries of the other windows -----------------------------------
+    // Fills the whole window for the person; btnOkSelect is visible only
+    // with okSelect. With show and a hidden window the window is shown
+    // modally and the call returns when it closes; on a visible window it
+    // only refills.
+    void ShowPerson(int32_t persID, bool show, bool okSelect);
+    // FPersID when the window was last closed with btnOkSelect, else -1.
+    int32_t SelectedPersID() const;
+    void SetPreviewPictures(bool value);
+    // Fills the window for the person without showing it and builds the
+    // personal questionnaire from it.
+    void GetQuestionnaireText(int32_t persID, bool compact, bool empty, std::string& text);
+
+    // ---- Routines the handlers of the window share -------------------------
+    void UpdatePersonHeader();
+    void FillCallNames(const std::string& callName);
+    void FillPersonSources();
+    void FillSiblings();
+    void FillChildren();
+    void FillFamilySources(int32_t famID);
+    void FillFamilyWitnesses(int32_t famID);
+    void BuildMarriagesText(int32_t partnerID);
+    // The questionnaire text of the window's person; built by its own
+    // module, empty until then.
+    std::string BuildPersonalQuestionnaire(QObject* sender, bool detail, bool compact, bool empty);
+
+    // ---- Handlers ---------------------------------------------------------
+    void FormCreate(QObject* sender);
+    void btnOKClick();
+    void btnOkSelectClick();
+    void tctClientBottomClientChange();
+    void edtClientBottomClientClientClientOrderClientOrderChange();
+    // The picture preview of the selected multimedia entry; loaded by the
+    // multimedia handlers, stopped here until they come.
+    void timClientClientBilderClientClientTimer();
+
+    // ---- State (read and written by the handlers of the window) ----------
+    int32_t FPersID = 0;
+    int32_t FFamID = 0;
+    bool FFilling = false;
+    bool FInOtherChange = false;
+    bool FDeleteKeyPressed = false;
+    bool FFamNoteChanged = false;
+    bool FFamOrderChanged = false;
+    bool FPreviewPictures = true;
+    bool FOkSelect = false;
+    // One entry per partner tab: the partner's ID as decimal text, "0" for a
+    // partnership without second partner.
+    std::vector<std::string> FPartnerIDs;
+    // The family of each partner tab, as the tabs were built.
+    std::vector<int32_t> FTabFamIDs;
+
+    // The mark of a tab page (0 empty, 1 with content); the tab shows it.
+    static void SetPageMark(QWidget* page, int mark);
+
+    // ---- Components -------------------------------------------------------
+    QWidget* pnlBottom = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnOkSelect = nullptr;
+    QPushButton* btnBuildPersonalFormular = nullptr;
+
+    QWidget* pnlClientTop = nullptr;
+    TPanel* pnlClientTopTop = nullptr;
+    QPushButton* btnClientTopFatherMotherSwitch = nullptr;
+    QLabel* lblClientTopFather = nullptr;
+    QLineEdit* edtClientTopFather = nullptr;
+    QPushButton* btnClientTopFatherNew = nullptr;
+    QPushButton* btnClientTopFatherDel = nullptr;
+    QPushButton* btnClientTopFatherEdit = nullptr;
+    QLabel* lblClientTopMother = nullptr;
+    QLineEdit* edtClientTopMother = nullptr;
+    QPushButton* btnClientTopMotherNew = nullptr;
+    QPushButton* btnClientTopMotherDel = nullptr;
+    QPushButton* btnClientTopMotherEdit = nullptr;
+
+    QWidget* pnlClientClient = nullptr;
+    TPanel* pnlClientClientTop = nullptr;
+    QToolButton* btnClientClientTopEdit = nullptr;
+    QLineEdit* edtClientClientVorName = nullptr;
+    QLineEdit* edtClientClientNachName = nullptr;
+    QLineEdit* edtClientClientGeburtDate = nullptr;
+    QLineEdit* edtClientClientGeburtOrt = nullptr;
+    QLineEdit* edtClientClientTaufeDate = nullptr;
+    QLineEdit* edtClientClientTaufeOrt = nullptr;
+    QLineEdit* edtClientClientTodDate = nullptr;
+    QLineEdit* edtClientClientTodOrt = nullptr;
+    QLineEdit* edtClientClientBestattungDate = nullptr;
+    QLineEdit* edtClientClientBestattungOrt = nullptr;
+    QLineEdit* edtClientClientReligion = nullptr;
+    QLineEdit* edtClientClientBeruf = nullptr;
+    QRadioButton* rbtClientClientGeschlechtM = nullptr;
+    QRadioButton* rbtClientClientGeschlechtF = nullptr;
+    QRadioButton* rbtClientClientGeschlechtN = nullptr;
+    QRadioButton* rbtClientClientGeschlechtX = nullptr;
+
+    QTabWidget* pctClientClient = nullptr;
+    QWidget* pctClientClientGeschwstr = nullptr;
+    QListWidget* lbxClientClientGeschwstrClient = nullptr;
+    QPushButton* btnClientClientGeschwstrNew = nullptr;
+    QPushButton* btnClientClientGeschwstrDel = nullptr;
+    QPushButton* btnClientClientGeschwstrEdit = nullptr;
+    QWidget* pctClientClientBeschreibung = nullptr;
+    QPlainTextEdit* memClientClientBeschreibung = nullptr;
+    // Destroyed for the rest of the run when confidential texts are not shown.
+    QPointer<QWidget> pctClientClientBeschreibungSecret;
+    QPointer<QPlainTextEdit> memClientClientBeschreibungSecret;
+    QWidget* pctClientClientQuellen = nullptr;
+    QListWidget* lbxClientClientQuellenClientClient = nullptr;
+    QPushButton* btnClientClientQuellenClientRightNew = nullptr;
+    QPushButton* btnClientClientQuellenClientRightDel = nullptr;
+    QPushButton* btnClientClientQuellenClientRightEdit = nullptr;
+    QWidget* pctClientClientBilder = nullptr;
+    QListWidget* lbxClientClientBilderClientClient = nullptr;
+    QPushButton* btnClientClientBilderClientRightNew = nullptr;
+    QPushButton* btnClientClientBilderClientRightDel = nullptr;
+    QPushButton* btnClientClientBilderClientRightEdit = nullptr;
+    QLabel* imgClientClientBilderClientRightBottonClient = nullptr;
+    QWidget* pctClientClientNameEXT = nullptr;
+    QLineEdit* edtClientClientNameEXTClientTITL = nullptr;
+    QLineEdit* edtClientClientNameEXTClientNPFX = nullptr;
+    QLineEdit* edtClientClientNameEXTClientSPFX = nullptr;
+    QLineEdit* edtClientClientNameEXTClientNSFX = nullptr;
+    QLineEdit* edtClientClientNameEXTClientNICK = nullptr;
+    QComboBox* cbxClientClientNameEXTClientCALL = nullptr;
+    QComboBox* cbxClientClientNameEXTClientFont = nullptr;
+    QPushButton* btnClientClientNameEXTClientFont = nullptr;
+    QPushButton* btnClientClientNameEXTClientFontReset = nullptr;
+    QPushButton* btnClientClientNameEXTClient = nullptr;
+    QPushButton* btnClientClientNameEXTClientFontColor = nullptr;
+    QWidget* pctClientClientGodparent = nullptr;
+    QListWidget* lbxClientClientGodparentClient = nullptr;
+    QPushButton* btnClientClientGodparentClientRightNew = nullptr;
+    QPushButton* btnClientClientGodparentClientRightDel = nullptr;
+    QPushButton* btnClientClientGodparentClientRightEdit = nullptr;
+    QWidget* pctClientClientGodParZeuge = nullptr;
+    QTabWidget* pctClientClientGodParentZeugeClient = nullptr;
+    QWidget* pctClientClientGodParZeugeClientGodParent = nullptr;
+    QListWidget* lbxClientClientGodParZeugeClientGodParentClient = nullptr;
+    QPushButton* btnClientClientGodParZeugeClientGodParentClientRightNew = nullptr;
+    QPushButton* btnClientClientGodParZeugeClientGodParentClientRightDel = nullptr;
+    QPushButton* btnClientClientGodParZeugeClientGodParentClientRightEdit = nullptr;
+    QWidget* pctClientClientGodParZeugeClientZeuge = nullptr;
+    QListWidget* lbxClientClientGodParZeugeClientZeugeClientClient = nullptr;
+    QPushButton* btnClientClientGodParZeugeClientZeugeClientRightNew = nullptr;
+    QPushButton* btnClientClientGodParZeugeClientZeugeClientRightDel = nullptr;
+    QPushButton* btnClientClientGodParZeugeClientZeugeClientRightEdit = nullptr;
+
+    QWidget* pnlClientBottom = nullptr;
+    TPanel* pnlClientBottomTop = nullptr;
+    QPushButton* btnClientBottomLeftNew = nullptr;
+    QPushButton* btnClientBottomLeftDelete = nullptr;
+    QPushButton* btnClientBottomLeftEdit = nullptr;
+    QPushButton* btnClientBottomLeftReplace = nullptr;
+    QToolButton* btnClientBottomLeftShowData = nullptr;
+    QTabBar* tctClientBottomClient = nullptr;
+    QTabWidget* pctClientBottomClientClientClient = nullptr;
+    QWidget* tshClientBottomClientClientClientDateLoc = nullptr;
+    QLabel* lblClientBottomClientClientClientDateLocClient1Marr = nullptr;
+    QLabel* lblClientBottomClientClientClientDateLocClient2Marr = nullptr;
+    QLabel* lblClientBottomClientClientClientDateLocClientDiv = nullptr;
+    QLineEdit* edtClientBottomClientClientClientDateLocClientMarr1Date = nullptr;
+    QLineEdit* edtClientBottomClientClientClientDateLocClientMarr1Loc = nullptr;
+    QLineEdit* edtClientBottomClientClientClientDateLocClientMarr2Date = nullptr;
+    QLineEdit* edtClientBottomClientClientClientDateLocClientMarr2Loc = nullptr;
+    QLineEdit* edtClientBottomClientClientClientDateLocClientDivDate = nullptr;
+    QLineEdit* edtClientBottomClientClientClientDateLocClientDivLoc = nullptr;
+    QLabel* lblClientBottomClientClientClientDateLocClientChilds = nullptr;
+    QPlainTextEdit* memClientBottomClientClientClientDateLocClientChilds = nullptr;
+    QWidget* tshClientBottomClientClientClientKinder = nullptr;
+    QListWidget* lbxClientBottomClientClientClient = nullptr;
+    QPushButton* btnClientBottomClientClientRightNew = nullptr;
+    QPushButton* btnClientBottomClientClientRightDel = nullptr;
+    QPushButton* btnClientBottomClientClientRightEdit = nullptr;
+    QWidget* tshClientBottomClientClientClientBeschreibung = nullptr;
+    QPlainTextEdit* memClientBottomClientClientClientBeschreibung = nullptr;
+    QPointer<QWidget> tshClientBottomClientClientClientBeschreibungSecret;
+    QPointer<QPlainTextEdit> memClientBottomClientClientClientBeschreibungSecret;
+    QWidget* tshClientBottomClientClientClientQuellen = nullptr;
+    QListWidget* lbxClientBottomClientClientClientQuellenClientClient = nullptr;
+    QPushButton* btnClientBottomClientClientClientQuellenClientRightNew = nullptr;
+    QPushButton* btnClientBottomClientClientClientQuellenClientRightDel = nullptr;
+    QPushButton* btnClientBottomClientClientClientQuellenClientRightEdit = nullptr;
+    QWidget* tshClientBottomClientClientClientMedia = nullptr;
+    QListWidget* lbxClientBottomClientClientClientMediaClientClient = nullptr;
+    QPushButton* btnClientBottomClientClientClientMediaClientRightNew = nullptr;
+    QPushButton* btnClientBottomClientClientClientMediaClientRightDel = nullptr;
+    QPushButton* btnClientBottomClientClientClientMediaClientRightEdit = nullptr;
+    QWidget* tshClientBottomClientClientClientZeugen = nullptr;
+    QListWidget* lbxClientBottomClientClientClientZeugenClientClient = nullptr;
+    QPushButton* btnClientBottomClientClientClientZeugenClientRightNew = nullptr;
+    QPushButton* btnClientBottomClientClientClientZeugenClientRightDel = nullptr;
+    QPushButton* btnClientBottomClientClientClientZeugenClientRightEdit = nullptr;
+    QWidget* tshClientBottomClientClientClientOrder = nullptr;
+    QLineEdit* edtClientBottomClientClientClientOrderClientOrder = nullptr;
+
+    QWidget* pnlRight = nullptr;
+    QToolButton* sbtRightHigh = nullptr;
+    QToolButton* sbtRightDown = nullptr;
+
+    QTimer* timClientClientBilderClientClient = nullptr;
+    TImageList* imlContent = nullptr;
+    TImageList* imlContent2 = nullptr;
+    QColorDialog* ColorDialog = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildParents(QWidget* owner);
+    void BuildPerson(QWidget* owner);
+    void BuildPersonPages();
+    void BuildPartnerships(QWidget* owner);
+    void BuildPartnerPages();
+    // A page of a page control with its list and the three list buttons.
+    QWidget* AddListPage(QTabWidget* pages, const char* pageName, const QString& caption, const char* listName,
+                         QListWidget*& list, const char* newName, QPushButton*& btnNew, const char* delName,
+                         QPushButton*& btnDel, const char* editName, QPushButton*& btnEdit, QWidget* below = nullptr);
+    QWidget* AddMemoPage(QTabWidget* pages, const char* pageName, const QString& caption, const char* memoName,
+                         QPlainTextEdit*& memo);
+    // Watches a page control's pages so that their tabs show their marks.
+    void WatchPageMarks(QTabWidget* pages);
+    void ShowPageMark(QWidget* page);
+    void ShowAllPageMarks();
+
+    void FillParents();
+    void FillPersonData();
+    void FillFontList();
+    void BuildPartnerTabs();
+    void RemoveSecretPages();
+    // The member list of a family: whether the binding answered.
+    bool ReadMembers(int32_t famID, TStringObjectList& members);
+    // The person's own families, ordered as texts.
+    TStringObjectList SortedFamilies(int32_t persID);
+    // The family of the selected tab when person and partner are its partners,
+    // 0 otherwise.
+    int32_t FamilyOfSelectedTab(int32_t partnerID);
+    int32_t SelectedPartnerID() const;
+
+    const TImageList* marks_ = nullptr;
+};
+
+// The program's one person editor.
+extern QPointer<TfrmEditPersonForm> frmEditPersonForm;
+
+// Makes the editor anew while it is hidden, so that a changed setting (the
+// confidential pages) takes effect; the options dialog calls it after its
+// changes. Nothing happens while the editor is shown.
+void RecreateEditPersonForm();
+
+// The standard caption of a person of the editor's lists: life dates on,
+// shortened given names, ID prefix and relationship text as set.
+std::string StandardPersonCaption(const TPersRec& person);
+
+} // namespace tavlo
