@@ -1,5 +1,6 @@
 #include "app/dialog_windows.h"
 #include "editors/person/add_person_form.h"
+#include "editors/person/edit_person_form.h"
 
 #include "core/ui/application_windows.h"
 #include "services/common_dialogs.h"
@@ -38,7 +39,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 2: TfrmGetWindowsRestoreFormMin, TfrmStammbaumProgressForm, TfrmSetUpColorForm, TfrmViewSourceForm
         {Dialog<TfrmStammbaumProgressForm>(frmStammbaumProgressForm)},
         // 3: TfrmGet2WaysForm, TfrmEditPersonForm, TfrmAddSourceForm, TfrmAddRepoForm
-        {Dialog<TfrmGet2WaysForm>(frmGet2WaysForm)},
+        {Dialog<TfrmGet2WaysForm>(frmGet2WaysForm), Dialog<TfrmEditPersonForm>(frmEditPersonForm)},
         // 4: TfrmEditRepoForm, TfrmViewSubSourceForm, TfrmEditPictureForm, TfrmAddObjectForm
         {},
         // 5: TfrmAddPersonForm, TfrmGetTitleNoteForDBForm, TfrmSelStringListItemForm, TfrmDataBaseBackupForm
