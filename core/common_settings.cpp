@@ -1,17 +1,17 @@
 #include "core/common_settings.h"
 
 #include "core/core_settings.h"
-#include "core/ini_file.h"
+#include "core/ini_values.h"
 
 namespace tavlo {
 
 void ReadCommonSettings(const TIniFile& ini)
 {
     TCoreSettings& s = CoreSettings();
-    s.CutLeadingZeroInDate = ini.ReadBool("Common", "CutLeadingZeroInDate", false);
-    s.MakeAlwasyLongDate = ini.ReadBool("Common", "MakeAlwasyLongDate", false);
-    s.SortSchema = ini.ReadInteger("Common", "SortSchema", s.SortSchema);
-    s.AllowExtendedInput = ini.ReadBool("Common", "AllowExtendedInput", true);
+    s.CutLeadingZeroInDate = ReadIniBool(ini, "Common", "CutLeadingZeroInDate", s.CutLeadingZeroInDate);
+    s.MakeAlwasyLongDate = ReadIniBool(ini, "Common", "MakeAlwasyLongDate", s.MakeAlwasyLongDate);
+    s.SortSchema = ReadIniInteger(ini, "Common", "SortSchema", s.SortSchema);
+    s.AllowExtendedInput = ReadIniBool(ini, "Common", "AllowExtendedInput", s.AllowExtendedInput);
 }
 
 } // namespace tavlo

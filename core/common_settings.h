@@ -6,9 +6,9 @@ namespace tavlo {
 
 class TIniFile;
 
-// CutLeadingZeroInDate (default off), MakeAlwasyLongDate (default off),
-// SortSchema (default: the current value) and AllowExtendedInput (default on)
-// into CoreSettings().
+// CutLeadingZeroInDate, MakeAlwasyLongDate, SortSchema and AllowExtendedInput
+// into CoreSettings(), each read with its current value as the default (the
+// settings' own encoding, core/ini_values.h).
 void ReadCommonSettings(const TIniFile& ini);
 
 } // namespace tavlo

@@ -68,12 +68,13 @@ void AddEditHistoryEntry(const std::string& text, uint8_t kind)
     entries.push_back(text);
     if (entries.size() > static_cast<std::size_t>(EditHistoryMaxEntries))
         entries.erase(entries.begin(), entries.end() - EditHistoryMaxEntries);
+    ini.BeginUpdate();
     ini.EraseSection(section);
     for (std::size_t i = 0; i < entries.size(); ++i)
         ini.WriteInteger(section, entries[i], static_cast<int>(i));
     // A failed write leaves the old file whole; the history is only a
     // convenience, so the user is not troubled with it.
-    ini.UpdateFile();
+    ini.EndUpdate();
 }
 
 std::string EditHistoryLookup(const std::string& typed, uint8_t kind)

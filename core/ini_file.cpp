@@ -12,11 +12,66 @@
 
 namespace tavlo {
 
-struct TIniFile::Impl {
-    CSimpleIniA ini{true, false, false};
+namespace {
+
+// One change, kept until it has reached the file, so it can be applied again
+// on top of a fresh read.
+struct TIniChange {
+    enum Kind { Set, DeleteKey, EraseSection } What;
+    std::string Section, Key, Value;
 };
 
-namespace {
+struct TLoadedIni {
+    CSimpleIniA Ini{true, false, false};
+    std::string Bytes; // the file as read
+    bool Crlf = true;
+};
+
+void Load(const std::string& path, TLoadedIni& out)
+{
+    out.Ini.SetSpaces(false);
+    out.Ini.SetQuotes(false);
+    if (ReadWholeFile(path, out.Bytes)) {
+        const std::string& d = out.Bytes;
+        out.Crlf = d.empty() || d.find("\r\n") != std::string::npos || d.find('\n') == std::string::npos;
+        out.Ini.LoadData(d);
+    }
+}
+
+void Apply(CSimpleIniA& ini, const TIniChange& c)
+{
+    switch (c.What) {
+    case TIniChange::Set:
+        ini.SetValue(c.Section.c_str(), c.Key.c_str(), c.Value.c_str());
+        break;
+    case TIniChange::DeleteKey:
+        ini.Delete(c.Section.c_str(), c.Key.c_str());
+        break;
+    case TIniChange::EraseSection:
+        ini.Delete(c.Section.c_str(), nullptr);
+        break;
+    }
+}
+
+bool Serialize(const CSimpleIniA& ini, bool crlf, std::string& data)
+{
+    if (ini.Save(data, false) < 0)
+        return false;
+    // SimpleIni separates sections by two empty lines; keep one.
+    for (std::size_t pos; (pos = data.find("\n\n\n")) != std::string::npos;)
+        data.erase(pos, 1);
+    if (crlf) {
+        std::string converted;
+        converted.reserve(data.size() + data.size() / 16);
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            if (data[i] == '\n' && (i == 0 || data[i - 1] != '\r'))
+                converted.push_back('\r');
+            converted.push_back(data[i]);
+        }
+        data.swap(converted);
+    }
+    return true;
+}
 
 template <typename List>
 std::vector<std::string> InLoadOrder(List list)
@@ -31,15 +86,17 @@ std::vector<std::string> InLoadOrder(List list)
 
 } // namespace
 
+struct TIniFile::Impl {
+    std::unique_ptr<TLoadedIni> Loaded = std::make_unique<TLoadedIni>();
+    std::vector<TIniChange> Pending;
+
+    CSimpleIniA& Ini() { return Loaded->Ini; }
+    const CSimpleIniA& Ini() const { return Loaded->Ini; }
+};
+
 TIniFile::TIniFile(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>())
 {
-    impl_->ini.SetSpaces(false);
-    impl_->ini.SetQuotes(false);
-    std::string data;
-    if (ReadWholeFile(path_, data)) {
-        crlf_ = data.empty() || data.find("\r\n") != std::string::npos || data.find('\n') == std::string::npos;
-        impl_->ini.LoadData(data);
-    }
+    Load(path_, *impl_->Loaded);
 }
 
 TIniFile::~TIniFile()
@@ -49,13 +106,13 @@ TIniFile::~TIniFile()
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    const char* v = impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    const char* v = impl_->Ini().GetValue(section.c_str(), key.c_str(), nullptr);
     return v ? std::string(v) : def;
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& key, int def) const
 {
-    const char* v = impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    const char* v = impl_->Ini().GetValue(section.c_str(), key.c_str(), nullptr);
     if (!v || !*v)
         return def;
     char* end = nullptr;
@@ -70,39 +127,39 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
+bool TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    const char* old = impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
-    if (old && value == old)
-        return;
-    impl_->ini.SetValue(section.c_str(), key.c_str(), value.c_str());
-    modified_ = true;
+    // Written even when this copy already holds the value: another object may
+    // have changed the file since it was read.
+    impl_->Pending.push_back({TIniChange::Set, section, key, value});
+    Apply(impl_->Ini(), impl_->Pending.back());
+    return Changed();
 }
 
-void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value)
+bool TIniFile::WriteInteger(const std::string& section, const std::string& key, int value)
 {
-    WriteString(section, key, std::to_string(value));
+    return WriteString(section, key, std::to_string(value));
 }
 
-void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value)
+bool TIniFile::WriteBool(const std::string& section, const std::string& key, bool value)
 {
-    WriteString(section, key, value ? "1" : "0");
+    return WriteString(section, key, value ? "1" : "0");
 }
 
 bool TIniFile::SectionExists(const std::string& section) const
 {
-    return impl_->ini.GetSection(section.c_str()) != nullptr;
+    return impl_->Ini().GetSection(section.c_str()) != nullptr;
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const
 {
-    return impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr) != nullptr;
+    return impl_->Ini().GetValue(section.c_str(), key.c_str(), nullptr) != nullptr;
 }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
 {
     CSimpleIniA::TNamesDepend keys;
-    impl_->ini.GetAllKeys(section.c_str(), keys);
+    impl_->Ini().GetAllKeys(section.c_str(), keys);
     return InLoadOrder(keys);
 }
 
@@ -117,48 +174,67 @@ std::vector<std::string> TIniFile::ReadSectionValues(const std::string& section)
 std::vector<std::string> TIniFile::ReadSections() const
 {
     CSimpleIniA::TNamesDepend sections;
-    impl_->ini.GetAllSections(sections);
+    impl_->Ini().GetAllSections(sections);
     auto out = InLoadOrder(sections);
     // SimpleIni keeps keys standing before any section under the empty name.
     out.erase(std::remove(out.begin(), out.end(), std::string()), out.end());
     return out;
 }
 
-void TIniFile::EraseSection(const std::string& section)
+bool TIniFile::EraseSection(const std::string& section)
 {
-    if (impl_->ini.Delete(section.c_str(), nullptr))
-        modified_ = true;
+    impl_->Pending.push_back({TIniChange::EraseSection, section, {}, {}});
+    Apply(impl_->Ini(), impl_->Pending.back());
+    return Changed();
 }
 
-void TIniFile::DeleteKey(const std::string& section, const std::string& key)
+bool TIniFile::DeleteKey(const std::string& section, const std::string& key)
 {
-    if (impl_->ini.Delete(section.c_str(), key.c_str()))
-        modified_ = true;
+    impl_->Pending.push_back({TIniChange::DeleteKey, section, key, {}});
+    Apply(impl_->Ini(), impl_->Pending.back());
+    return Changed();
+}
+
+void TIniFile::BeginUpdate()
+{
+    ++batch_;
+}
+
+bool TIniFile::EndUpdate()
+{
+    if (batch_ > 0 && --batch_ > 0)
+        return true;
+    return UpdateFile();
+}
+
+bool TIniFile::Changed()
+{
+    return batch_ > 0 || UpdateFile();
+}
+
+bool TIniFile::Modified() const
+{
+    return !impl_->Pending.empty();
 }
 
 bool TIniFile::UpdateFile()
 {
-    if (!modified_)
+    if (impl_->Pending.empty())
         return true;
+    // Start from the file as it is now, so the keys other writers put there
+    // since this object read it stay.
+    auto fresh = std::make_unique<TLoadedIni>();
+    Load(path_, *fresh);
+    for (const auto& change : impl_->Pending)
+        Apply(fresh->Ini, change);
     std::string data;
-    if (impl_->ini.Save(data, false) < 0)
+    if (!Serialize(fresh->Ini, fresh->Crlf, data))
         return false;
-    // SimpleIni separates sections by two empty lines; keep one.
-    for (std::size_t pos; (pos = data.find("\n\n\n")) != std::string::npos;)
-        data.erase(pos, 1);
-    if (crlf_) {
-        std::string converted;
-        converted.reserve(data.size() + data.size() / 16);
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            if (data[i] == '\n' && (i == 0 || data[i - 1] != '\r'))
-                converted.push_back('\r');
-            converted.push_back(data[i]);
-        }
-        data.swap(converted);
-    }
-    if (!WriteFileAtomically(path_, data))
+    if (data != fresh->Bytes && !WriteFileAtomically(path_, data))
         return false;
-    modified_ = false;
+    fresh->Bytes = std::move(data);
+    impl_->Loaded = std::move(fresh);
+    impl_->Pending.clear();
     return true;
 }
 

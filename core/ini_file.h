@@ -1,7 +1,11 @@
 // INI files with the semantics of Windows INI files as the program uses them:
 // sections and keys without regard to case, key order kept, UTF-8 values on
-// one line. Changes are kept in memory and written by UpdateFile (and by the
-// destructor when something changed), through a temporary file.
+// one line. Reads come from the copy read when the object was made (plus its
+// own changes). Every change reaches the disk at once: the file is read again,
+// the change applied and the whole file replaced through a temporary file, so
+// two objects open on one file never undo each other's keys and a later
+// reader sees the change. A caller with many changes brackets them in
+// BeginUpdate/EndUpdate and the file is replaced once.
 #pragma once
 
 #include <memory>
@@ -23,9 +27,11 @@ public:
     int ReadInteger(const std::string& section, const std::string& key, int def) const;
     bool ReadBool(const std::string& section, const std::string& key, bool def) const;
 
-    void WriteString(const std::string& section, const std::string& key, const std::string& value);
-    void WriteInteger(const std::string& section, const std::string& key, int value);
-    void WriteBool(const std::string& section, const std::string& key, bool value);
+    // Each returns false when the file could not be written; the old file
+    // then stays whole and the change waits for the next write or UpdateFile.
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    bool WriteInteger(const std::string& section, const std::string& key, int value);
+    bool WriteBool(const std::string& section, const std::string& key, bool value);
 
     bool SectionExists(const std::string& section) const;
     bool ValueExists(const std::string& section, const std::string& key) const;
@@ -35,20 +41,25 @@ public:
     std::vector<std::string> ReadSectionValues(const std::string& section) const;
     std::vector<std::string> ReadSections() const;
 
-    void EraseSection(const std::string& section);
-    void DeleteKey(const std::string& section, const std::string& key);
+    bool EraseSection(const std::string& section);
+    bool DeleteKey(const std::string& section, const std::string& key);
 
-    // Writes the file when something changed; false when the write failed
-    // (the old file then stays as it was).
+    // Changes between the two reach the file together, at the outermost
+    // EndUpdate (its result is that of the write).
+    void BeginUpdate();
+    bool EndUpdate();
+
+    // Writes the changes that have not reached the file yet; false when the
+    // write failed (the old file then stays as it was).
     bool UpdateFile();
-    bool Modified() const { return modified_; }
+    bool Modified() const;
 
 private:
     struct Impl;
+    bool Changed();
     std::string path_;
     std::unique_ptr<Impl> impl_;
-    bool modified_ = false;
-    bool crlf_ = true;
+    int batch_ = 0;
 };
 
 } // namespace tavlo

@@ -8,4 +8,8 @@ namespace tavlo::platform {
 // The folder that holds the running program, with a trailing separator.
 std::string ProgramFolder();
 
+// Tests put the program in a folder of their own (empty: the real folder).
+// The folder is taken as given and gets a trailing separator.
+void SetProgramFolderOverride(std::string folder);
+
 } // namespace tavlo::platform

@@ -9,7 +9,9 @@ cd "$here"
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-multimedia-dev qt6-charts-dev
+  qt6-qpa-plugins fonts-dejavu-core
+  xvfb xauth xdotool imagemagick locales
   libsimpleini-dev libcurl4-openssl-dev zlib1g-dev libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev
   qt6-translations-l10n
@@ -38,15 +40,27 @@ build() {
   cmake --build build -j "$jobs"
 }
 
+# The tests check the program's formats under a German locale.
+ensure_german_locale() {
+  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true
+  fi
+}
+
 case "${1:-}" in
   run)
     install_missing
     build
     shift
-    exec ./build/bin/tavlo "$@"
+    if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+      exec ./build/bin/tavlo "$@"
+    fi
+    echo "No display found: starting the program on a virtual display (xvfb-run)."
+    exec xvfb-run -a -s "-screen 0 1280x800x24" ./build/bin/tavlo "$@"
     ;;
   test)
     install_missing
+    ensure_german_locale
     build
     cd build
     QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 600

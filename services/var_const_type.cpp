@@ -1,5 +1,10 @@
 #include "services/var_const_type.h"
 
+#include "core/common_settings.h"
+#include "core/ini_values.h"
+
+#include <utility>
+
 namespace tavlo {
 
 std::string ProgramDir;
@@ -28,6 +33,113 @@ bool SwitchParents = false;
 
 const std::string FilteredSurnameText = "Filtrated";
 const std::string FilteredGivenNamesText = "Person";
+
+// ---- Program settings of DEFAULTS.INI ----------------------------------------
+bool ViewBirthDeathInTreeView = true;
+bool ViewOnlyAnchestorsInTreeView = false;
+bool ViewShapedAnchestorsInTreeView = true;
+bool ShowMarriedDateInTree = false;
+bool ViewAhnenListeShowRoman = false;
+bool ViewAhnenListeShowChildGen = false;
+bool AskForKekNum = false;
+bool AskForMaxGen = false;
+bool AskForMinGen = false;
+bool ShowMarriedInAncestorList = true;
+bool StammBaumCenterLeft = false;
+bool StammBaumAddSourceToMM = true;
+bool StammBaumShowAge = false;
+bool ViewParentsAtTheEnd = true;
+bool EditPersonViewGedCom = false;
+int32_t GedComFileFormat = 1;
+bool AltNameList = false;
+bool PlayStartSound = true;
+bool ForcedDatabaseSelection = true;
+bool EditPersonViewUpDownButton = false;
+bool AllowSubSources = false;
+bool ExpandedMarrPersList = false;
+bool ExpandedDiffPersList = false;
+bool ShowBiggerMarksInPageCTRL = false;
+bool ViewGodParentsWithDate = false;
+bool ViewSecretDescription = false;
+bool UseLocalSettingsForHTML = false;
+bool SavePostitionOfMainForm = false;
+bool Married2Assigned = false;
+bool AlwaysMarried2Assigned = false;
+bool MainSecondMarried2Married = false;
+bool UseColorCoding = true;
+int32_t KindOfColorCode = 0;
+std::string PathToColorCodingImage = ".\\FarbkodierungHell.bmp";
+int32_t StammBaumGridOrientation = 1;
+int32_t AhnenListeGridOrientation = 1;
+int32_t SippeGridOrientation = 1;
+
+namespace {
+
+// The [Common] switches in the order the start-up reads them.
+const std::pair<const char*, bool*> CommonBoolKeys[] = {
+    {"AncestorCalculated", &AncestorCalculated},
+    {"ViewBirthDeathInTreeView", &ViewBirthDeathInTreeView},
+    {"ViewOnlyAnchestorsInTreeView", &ViewOnlyAnchestorsInTreeView},
+    {"ViewShapedAnchestorsInTreeView", &ViewShapedAnchestorsInTreeView},
+    {"ViewAhnenListeShowRoman", &ViewAhnenListeShowRoman},
+    {"ViewAhnenListeShowChildGen", &ViewAhnenListeShowChildGen},
+    {"StammBaumCenterLeft", &StammBaumCenterLeft},
+    {"StammBaumAddSourceToMM", &StammBaumAddSourceToMM},
+    {"StammBaumShowAge", &StammBaumShowAge},
+    {"ViewParentsAtTheEnd", &ViewParentsAtTheEnd},
+    {"ViewGodParentsWithDate", &ViewGodParentsWithDate},
+    {"ViewSecretDescription", &ViewSecretDescription},
+    {"UseLocalSettingsForHTML", &UseLocalSettingsForHTML},
+    {"SavePostitionOfMainForm", &SavePostitionOfMainForm},
+    {"SwitchParents", &SwitchParents},
+    {"UseColorCoding", &UseColorCoding},
+    {"EditPersonViewGedCom", &EditPersonViewGedCom},
+    {"HTMLExportFilterData", &HTMLExportFilterData},
+    {"AskForKekNum", &AskForKekNum},
+    {"AskForMaxGen", &AskForMaxGen},
+    {"AskForMinGen", &AskForMinGen},
+    {"ShowMarriedInAncestorList", &ShowMarriedInAncestorList},
+    {"ShortNames", &ShortNames},
+    {"AltNameList", &AltNameList},
+    {"PlayStartSound", &PlayStartSound},
+    {"ForcedDatabaseSelection", &ForcedDatabaseSelection},
+    {"AddPersIDToName", &AddPersIDToName},
+    {"ShowBiggerMarksInPageCTRL", &ShowBiggerMarksInPageCTRL},
+    {"EditPersonViewUpDownButton", &EditPersonViewUpDownButton},
+    {"AllowSubSources", &AllowSubSources},
+    {"ExpandedMarrPersList", &ExpandedMarrPersList},
+    {"ExpandedDiffPersList", &ExpandedDiffPersList},
+    {"Married2Assigned", &Married2Assigned},
+    {"AlwaysMarried2Assigned", &AlwaysMarried2Assigned},
+    {"MainSecondMarried2Married", &MainSecondMarried2Married},
+    {"ShowMarriedDateInTree", &ShowMarriedDateInTree},
+};
+
+const std::pair<const char*, int32_t*> CommonIntegerKeys[] = {
+    {"StammBaumGridOrientation", &StammBaumGridOrientation},
+    {"AhnenListeGridOrientation", &AhnenListeGridOrientation},
+    {"SippeGridOrientation", &SippeGridOrientation},
+    {"KindOfColorCode", &KindOfColorCode},
+    {"GedComFileFormat", &GedComFileFormat},
+};
+
+} // namespace
+
+TStartupSettings ReadStartupSettings(const TIniFile& ini)
+{
+    TStartupSettings out;
+    BasicFontSize = ReadIniInteger(ini, "BasicFontSize", "BasicFontSize", BasicFontSize);
+    out.DefaultDB = ReadIniString(ini, "Common", "DefaultDB", out.DefaultDB);
+    for (const auto& [key, value] : CommonIntegerKeys)
+        *value = ReadIniInteger(ini, "Common", key, *value);
+    for (const auto& [key, value] : CommonBoolKeys)
+        *value = ReadIniBool(ini, "Common", key, *value);
+    PathToColorCodingImage = ReadIniString(ini, "Common", "PathToColorCodingImage", PathToColorCodingImage);
+    ReadCommonSettings(ini);
+    out.LanguageMain = ReadIniString(ini, "Language", "Main", out.LanguageMain);
+    out.LanguageID = ReadIniInteger(ini, "Language", "ID", out.LanguageID);
+    return out;
+}
 
 TTreeViewColors TreeViewColors;
 TStammBaumColors StammBaumColors;

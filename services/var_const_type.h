@@ -15,6 +15,10 @@
 #include <string>
 
 namespace tavlo {
+class TIniFile;
+}
+
+namespace tavlo {
 
 // ---- Folders --------------------------------------------------------------
 extern std::string ProgramDir;    // the program's folder
@@ -52,6 +56,65 @@ extern bool SwitchParents;        // default off
 // The names a person gets that fails the export filter.
 extern const std::string FilteredSurnameText;    // "Filtrated"
 extern const std::string FilteredGivenNamesText; // "Person"
+
+// ---- Program settings of DEFAULTS.INI ----------------------------------------
+// The keys the options dialog shows, with their defaults as initial values.
+// The start-up reads them once (ReadStartupSettings), every read passing the
+// current value as default, so a missing file, section or key keeps these.
+// The four [Common] keys that the core reads (SortSchema,
+// MakeAlwasyLongDate, CutLeadingZeroInDate, AllowExtendedInput) live in
+// TCoreSettings; HTMLExportFilterData, ShortNames, AddPersIDToName,
+// AncestorCalculated, SwitchParents and BasicFontSize stand above.
+extern bool ViewBirthDeathInTreeView;        // on
+extern bool ViewOnlyAnchestorsInTreeView;    // off
+extern bool ViewShapedAnchestorsInTreeView;  // on
+extern bool ShowMarriedDateInTree;           // off
+extern bool ViewAhnenListeShowRoman;         // off
+extern bool ViewAhnenListeShowChildGen;      // off
+extern bool AskForKekNum;                    // off
+extern bool AskForMaxGen;                    // off
+extern bool AskForMinGen;                    // off
+extern bool ShowMarriedInAncestorList;       // on
+extern bool StammBaumCenterLeft;             // off
+extern bool StammBaumAddSourceToMM;          // on
+extern bool StammBaumShowAge;                // off
+extern bool ViewParentsAtTheEnd;             // on
+extern bool EditPersonViewGedCom;            // off
+extern int32_t GedComFileFormat;             // 1: UTF-8 (0: ANSI)
+extern bool AltNameList;                     // off
+extern bool PlayStartSound;                  // on
+extern bool ForcedDatabaseSelection;         // on
+extern bool EditPersonViewUpDownButton;      // off
+extern bool AllowSubSources;                 // off
+extern bool ExpandedMarrPersList;            // off
+extern bool ExpandedDiffPersList;            // off
+extern bool ShowBiggerMarksInPageCTRL;       // off
+extern bool ViewGodParentsWithDate;          // off
+extern bool ViewSecretDescription;           // off
+extern bool UseLocalSettingsForHTML;         // off
+extern bool SavePostitionOfMainForm;         // off
+extern bool Married2Assigned;                // off
+extern bool AlwaysMarried2Assigned;          // off
+extern bool MainSecondMarried2Married;       // off
+extern bool UseColorCoding;                  // on
+extern int32_t KindOfColorCode;              // 0
+extern std::string PathToColorCodingImage;   // ".\FarbkodierungHell.bmp"
+// [Common] keys the start-up reads beside them: the grid layout of the three
+// kinds of family-tree window (written by those windows).
+extern int32_t StammBaumGridOrientation;     // 1
+extern int32_t AhnenListeGridOrientation;    // 1
+extern int32_t SippeGridOrientation;         // 1
+
+// What the start-up keeps for itself of the same reading.
+struct TStartupSettings {
+    std::string DefaultDB;    // [Common] DefaultDB: the data space chosen last
+    std::string LanguageMain; // [Language] Main: empty until a language was chosen
+    int32_t LanguageID = -1;  // [Language] ID
+};
+
+// Reads [BasicFontSize], [Common] and [Language] of DEFAULTS.INI into the
+// program-wide values (and the core's) and returns the start-up's own values.
+TStartupSettings ReadStartupSettings(const TIniFile& ini);
 
 // ---- Colours, marks and fonts of the views ---------------------------------
 // One value per key of the DEFAULTS.INI sections of the same names, filled by

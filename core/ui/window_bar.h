@@ -3,6 +3,8 @@
 // open window to the front or creates a new one and adds its button.
 #pragma once
 
+#include "core/ui/application_windows.h"
+
 #include <QAction>
 #include <QPointer>
 #include <QString>
@@ -58,14 +60,16 @@ void OpenWindowsBarButton(QPointer<QWidget>& form, const std::function<QWidget*(
                           const TWindowBarClick& onClick, bool newInstance, bool shiftFlag, const QString& hint,
                           TWindowBarButton*& button);
 
-// The same for a window class that is made with its default constructor.
+// The same for a window class that is made with its default constructor;
+// a new window is created as an application window (CreateForm), so form
+// holds it before its create handler runs.
 template <class TForm>
 void OpenWindowsBarButton(QPointer<TForm>& form, QToolBar* windowBar, const TWindowBarClick& onClick,
                           bool newInstance, bool shiftFlag, const QString& hint, TWindowBarButton*& button)
 {
     QPointer<QWidget> window = form.data();
-    OpenWindowsBarButton(window, [] { return new TForm(); }, windowBar, onClick, newInstance, shiftFlag, hint,
-                         button);
+    OpenWindowsBarButton(window, [&form] { return CreateForm<TForm>(form); }, windowBar, onClick, newInstance,
+                         shiftFlag, hint, button);
     form = static_cast<TForm*>(window.data());
 }
 

@@ -1,0 +1,80 @@
+#include "app/dialog_windows.h"
+
+#include "core/ui/application_windows.h"
+#include "services/common_dialogs.h"
+#include "services/error_form.h"
+#include "services/get_2ways_form.h"
+#include "services/get_a_string_form.h"
+#include "services/get_font_form.h"
+#include "services/get_utf8_form.h"
+#include "services/language_sel_form.h"
+#include "services/sel_string_list_item_form.h"
+#include "services/stammbaum_progress_form.h"
+
+namespace tavlo {
+
+QPointer<TfrmLanguageSelForm> frmLanguageSelForm;
+
+namespace {
+
+// Creates a dialog window into its program-wide variable.
+template <class TForm, class TVariable>
+std::function<void()> Dialog(TVariable& variable)
+{
+    return [&variable] { CreateForm<TForm>(variable); };
+}
+
+} // namespace
+
+const std::vector<TDialogGroup>& DialogWindowGroups()
+{
+    // Each group lists the windows of its place in the creation order; the
+    // ones whose classes do not exist yet are named in the comment and are
+    // added at their place when they come.
+    static const std::vector<TDialogGroup> groups = {
+        // 1: TfrmLanguageSelForm, TfrmDatabaseInfoForm, TfrmGetWindowsRestoreForm
+        {Dialog<TfrmLanguageSelForm>(frmLanguageSelForm)},
+        // 2: TfrmGetWindowsRestoreFormMin, TfrmStammbaumProgressForm, TfrmSetUpColorForm, TfrmViewSourceForm
+        {Dialog<TfrmStammbaumProgressForm>(frmStammbaumProgressForm)},
+        // 3: TfrmGet2WaysForm, TfrmEditPersonForm, TfrmAddSourceForm, TfrmAddRepoForm
+        {Dialog<TfrmGet2WaysForm>(frmGet2WaysForm)},
+        // 4: TfrmEditRepoForm, TfrmViewSubSourceForm, TfrmEditPictureForm, TfrmAddObjectForm
+        {},
+        // 5: TfrmAddPersonForm, TfrmGetTitleNoteForDBForm, TfrmSelStringListItemForm, TfrmDataBaseBackupForm
+        {Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm)},
+        // 6: TfrmAddNewPersonForm, TfrmSchowMultiMediaForm, TfrmSelPersonForm, TfrmEditSynonymForm
+        {},
+        // 7: TfrmGetSynonymForm, TfrmErrorForm, TfrmGetGenerationsForm, TfrmGetStatKindAndGenForm
+        {Dialog<TfrmErrorForm>(frmErrorForm)},
+        // 8: TfrmGetKekuleAndGenForm, TfrmGetOneGenerationForm, TfrmGetStringsForm, TfrmViewGridForm
+        {},
+        // 9: TfrmSaveToForm, TfrmGetAStringForm, TfrmShowGetComInfoForm, TfrmSearchPersonForm
+        {Dialog<TfrmGetAStringForm>(frmGetAStringForm)},
+        // 10: TfrmGetFamilyTreeSettingsForm, TfrmGetExportFilterForm
+        {},
+        // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm
+        {},
+        // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
+        {Dialog<TfrmGetFontForm>(frmGetFontForm)},
+        // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm
+        {},
+        // 14: TfrmRelationShipForm, TfrmReportAssistanceForm, TfrmGetUTF8Form, TfrmCreateFamBookForm
+        {Dialog<TfrmGetUTF8Form>(frmGetUTF8Form)},
+    };
+    return groups;
+}
+
+void CreateDialogWindows(const std::function<void()>& afterGroup)
+{
+    for (const TDialogGroup& group : DialogWindowGroups()) {
+        for (const auto& create : group)
+            create();
+        if (afterGroup)
+            afterGroup();
+    }
+    // Makes what the groups did not (nothing, as they stand) and lets the
+    // core's file messages reach the user through the information box.
+    CreateCommonDialogs();
+}
+
+} // namespace tavlo

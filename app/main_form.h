@@ -1,0 +1,97 @@
+// The main window: menu, tool bar with the window bar, information memo and
+// status bar. It is created first and lives for the whole run; the real
+// start-up runs on its first paint.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QPlainTextEdit;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+
+namespace tavlo {
+
+class TfrmMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMainForm(QWidget* parent = nullptr);
+    ~TfrmMainForm() override;
+
+    void FormCreate(QObject* Sender);
+    void FormActivate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    // Stores the first dropped file and hands it to the import command;
+    // further files are ignored, the extension is the command's business.
+    void FormDropFiles(QObject* Sender, const QStringList& FileNames);
+    // The application's hint handler: nothing to do.
+    void ApplicationHint(QObject* Sender);
+    // Runs whenever the event loop is about to wait (the idle-time backup).
+    virtual void ApplicationIdle(QObject* Sender);
+    // The replacing GEDCOM import; also runs for a dropped file.
+    virtual void mnuImportGedComFileClick(QObject* Sender);
+    void mnuEndClick(QObject* Sender);
+
+    // A menu entry of MainMenu by its object name (items and menus alike).
+    QAction* MenuItem(const QString& name) const;
+
+    // Components.
+    QMenuBar* MainMenu = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QAction* tbtNamensliste = nullptr;
+    QAction* tbtPlacesliste = nullptr;
+    QPlainTextEdit* memInfo = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QTimer* TimMarkButtonForWindow = nullptr;
+    QTimer* timBackUp = nullptr;
+    QTimer* timMessageTimer = nullptr;
+
+    // The window's own state, for the commands that set and read it.
+    const QString& DroppedFileName() const { return droppedFileName_; }
+    // Hands the dropped name over and clears it.
+    QString TakeDroppedFileName();
+    bool DataModified() const { return dataModified_; }
+    void SetDataModified(bool value) { dataModified_ = value; }
+    bool HtmlExportRunning() const { return htmlExportRunning_; }
+    void SetHtmlExportRunning(bool value) { htmlExportRunning_ = value; }
+    bool LayoutRestoreRunning() const { return layoutRestoreRunning_; }
+    void SetLayoutRestoreRunning(bool value) { layoutRestoreRunning_ = value; }
+    bool MergeIsDuplicateSearch() const { return mergeIsDuplicateSearch_; }
+    void SetMergeIsDuplicateSearch(bool value) { mergeIsDuplicateSearch_ = value; }
+    const QString& LastOldPlaceName() const { return lastOldPlaceName_; }
+    const QString& LastNewPlaceName() const { return lastNewPlaceName_; }
+    void SetLastPlaceNames(const QString& oldName, const QString& newName);
+    bool BackupPending() const { return backupPending_; }
+    void SetBackupPending(bool value) { backupPending_ = value; }
+    bool BackupRunning() const { return backupRunning_; }
+    void SetBackupRunning(bool value) { backupRunning_ = value; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QString droppedFileName_;
+    bool dataModified_ = false;
+    bool htmlExportRunning_ = false;
+    bool layoutRestoreRunning_ = false;
+    bool mergeIsDuplicateSearch_ = false;
+    QString lastOldPlaceName_;
+    QString lastNewPlaceName_;
+    bool backupPending_ = false;
+    bool backupRunning_ = false;
+    bool destroyed_ = false;
+};
+
+extern QPointer<TfrmMainForm> frmMainForm;
+
+// How long a tool tip stays (the application's hint hide pause).
+constexpr int HintHidePause = 30000;
+
+} // namespace tavlo

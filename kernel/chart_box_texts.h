@@ -1,0 +1,55 @@
+// One box of the decorated family-tree chart: the tile picture scaled to the
+// box's generation and placed in its grid cell (with an optional random
+// drift), and on it either the cell's own text or the names, life dates,
+// religion and occupation of the person or couple and the family's marriage
+// line, each fitted to the box.
+#pragma once
+
+#include "core/shared_records.h"
+#include "core/ui/canvas.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+
+namespace tavlo {
+
+// The step of the generation scale and of the tile names' suffix: the
+// generation itself up to 11, then 11, 12, 13 and 14 for ever larger ranges
+// up to 63; -1 for generation -1 and for any generation outside -1 to 63
+// (full size, no suffix).
+int32_t GenerationStep(int32_t generation);
+
+// The scale of a box: shrink raised to the generation's step, 1 for the
+// steps -1 and 0.
+double GenerationScale(int32_t generation, double shrink);
+
+// The drift directions.
+enum : int32_t {
+    DriftDownOnly = 1,
+    DriftUpOnly = 2,
+    DriftLeftOnly = 3,
+    DriftRightOnly = 4,
+    DriftUpOnlyToo = 5,
+};
+
+// The marriage line fitted between the text area's edges: while it would
+// start at or left of areaLeft, its last character goes; a shortened line
+// loses one more and ends in "...". x is where it starts so that it ends at
+// areaRight.
+std::string FitMarriageLine(const TCanvas& canvas, const std::string& text, int32_t areaLeft, int32_t areaRight,
+                            int32_t& x);
+
+// Draws one box with its top left corner at (x, y) of a cell of cellWidth x
+// cellHeight pixels. The upside-down ancestor picture passes the cell's
+// lower edge as y and a negative cell height. cell is the grid cell's
+// record, or nullptr. The canvas's font is as it was on return; its brush
+// is left clear. Persons and families are read through the binding
+// (TavloImport).
+void BuildTreeChartBoxTexts(TCanvas& canvas, const std::string& cellText, int32_t x, int32_t y, const QImage& tile,
+                            int32_t cellWidth, int32_t cellHeight, int32_t generation, double shrink,
+                            int32_t driftPercent, int32_t driftDirection, const TPersIDFamIDRec* cell,
+                            const std::string& styleCode);
+
+} // namespace tavlo

@@ -1,0 +1,67 @@
+#include "platform/ui/desktop_actions.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace tavlo::platform {
+
+namespace {
+
+std::function<void(const std::string&)>& PlayHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+std::function<bool(const QUrl&)>& OpenHook()
+{
+    static std::function<bool(const QUrl&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void PlayWaveFile(const std::string& path)
+{
+    if (PlayHook()) {
+        PlayHook()(path);
+        return;
+    }
+    const QString file = QString::fromStdString(path);
+    if (!QCoreApplication::instance() || !QFileInfo(file).isFile())
+        return;
+    // The effect frees itself once it has played or failed to load.
+    auto* effect = new QSoundEffect(QCoreApplication::instance());
+    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
+        if (effect->status() == QSoundEffect::Error)
+            effect->deleteLater();
+    });
+    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
+        if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
+            effect->deleteLater();
+    });
+    effect->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    effect->play();
+}
+
+bool OpenAddress(const QUrl& address)
+{
+    if (OpenHook())
+        return OpenHook()(address);
+    return address.isValid() && QDesktopServices::openUrl(address);
+}
+
+void SetPlayWaveHook(std::function<void(const std::string&)> hook)
+{
+    PlayHook() = std::move(hook);
+}
+
+void SetOpenAddressHook(std::function<bool(const QUrl&)> hook)
+{
+    OpenHook() = std::move(hook);
+}
+
+} // namespace tavlo::platform

@@ -1,0 +1,23 @@
+// What the program asks of the desktop: play a sound, open an address.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class QUrl;
+
+namespace tavlo::platform {
+
+// Plays a WAV file in the background and returns at once. Any failure (no
+// file, no sound device, no sound system) stays silent.
+void PlayWaveFile(const std::string& path);
+
+// Opens the address with the desktop's program for it (the web browser for a
+// web address), never through a shell; false when the desktop refused.
+bool OpenAddress(const QUrl& address);
+
+// Tests record the actions instead (empty: the real ones).
+void SetPlayWaveHook(std::function<void(const std::string& path)> hook);
+void SetOpenAddressHook(std::function<bool(const QUrl& address)> hook);
+
+} // namespace tavlo::platform
