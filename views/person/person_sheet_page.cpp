@@ -31,6 +31,12 @@ std::string PartnerPiece(std::string piece, const TSheetBlock& block, bool fathe
     const std::string parents = father ? "VatersEltern" : "MuttersEltern";
     const TSheetLine* name = block.Line(ESheetLineRole::Name);
     const std::string link = name && name->Tag >= 1 ? PersonPageLink(name->Tag, folder) : std::string();
+    const TSheetLine* parentsLine = block.Line(ESheetLineRole::Parents);
+    const std::string parentsLink =
+        parentsLine && parentsLine->Tag >= 1 ? PersonPageLink(parentsLine->Tag, folder) : std::string();
+    if (parentsLink.empty())
+        piece = WithoutLink(piece, "class=\"z\"><a href=\"[#" + parents + ".html]\">[#" + parents + "]</a>",
+                            "class=\"z\">[#" + parents + "]");
     if (link.empty())
         piece = father ? WithoutLink(piece, "class=\"p\"><b><a href=\"[#VatersEltern.html]\">[#Vater]</a></b>",
                                      "class=\"p\">[#Vater]")
@@ -47,13 +53,19 @@ std::string PartnerPiece(std::string piece, const TSheetBlock& block, bool fathe
                                    });
 }
 
-std::string ChildPiece(const std::string& piece, const TSheetBlock& block, bool alone, const std::string& folder)
+std::string ChildPiece(std::string piece, const TSheetBlock& block, bool alone, const std::string& folder)
 {
     const TSheetLine* name = block.Line(ESheetLineRole::Name);
     const std::string link = name && name->Tag >= 1 ? PersonPageLink(name->Tag, folder) : std::string();
     const TSheetLine* parents = block.Line(ESheetLineRole::Parents);
     const std::string parentsLink =
         alone && parents && parents->Tag >= 1 ? PersonPageLink(parents->Tag, folder) : std::string();
+    if (parentsLink.empty())
+        piece = WithoutLink(piece, "class=\"p\"><p><a href=\"[#KindEltern.html]\">[#KindEltern]</a></p>",
+                            "class=\"p\">[#KindEltern]");
+    if (link.empty())
+        piece = WithoutLink(piece, "class=\"p\"><b><a href=\"[#Kind.html]\">[#Kind]</a></b>",
+                            "class=\"p\"><b>[#Kind]</b>");
     return FillPlaceholders(piece, {
                                        {"[#Kind]", LineText(block, ESheetLineRole::Name)},
                                        {"[#Kind.html]", HtmlLink(link)},
