@@ -685,6 +685,16 @@ void TfrmSingleNameForm::sbxClientResize()
             height += panel->height();
     sbxContent->resize(std::max(1, sbxClient->viewport()->width()), std::max(1, height));
     TPanel::AlignChildren(sbxContent);
+    // The two partners share their family's width half and half.
+    for (QObject* child : sbxContent->children()) {
+        auto* panel = qobject_cast<TPanel*>(child);
+        if (!panel)
+            continue;
+        for (QObject* inner : panel->children())
+            if (auto* left = qobject_cast<TPanel*>(inner); left && left->Align() == TPanel::EAlign::Left)
+                left->resize(panel->width() / 2, left->height());
+        TPanel::AlignChildren(panel);
+    }
 }
 
 void TfrmSingleNameForm::GetFormPlacement(TIntArray& famIds, int32_t& persId, QString& persName, QRect& bounds)

@@ -34,6 +34,7 @@ inline const char* const SheetSpace =
     "0 @F4@ FAM\n1 HUSB @I5@\n1 WIFE @I8@\n1 CHIL @I13@\n1 CHIL @I14@\n1 CHIL @I15@\n1 MARR\n2 DATE 1900\n"
     "0 @F5@ FAM\n1 MARR\n2 DATE 1910\n"
     "0 @S1@ SOUR\n1 TITL Taufbuch\n"
+    "0 @I16@ INDI\n1 NAME Unbekannt /NN/\n"
     "0 TRLR\n";
 
 constexpr int32_t KarlFamily = 16, FirstHansFamily = 17, EmptyFamily = 20;
