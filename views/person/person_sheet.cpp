@@ -509,6 +509,7 @@ void TfrmSingleNameForm::BuildSheet(const TIntArray& fams, int32_t persId, bool 
     TScopeGuard finish{[this] { FinishBuild(); }};
     NLSObject.TranslateForm(this);
     labelLineGap_ = ViewParentsAtTheEnd ? 20 : 24;
+    btnShowMultiMediaSource->setVisible(StammBaumAddSourceToMM);
     for (QWidget* w : {static_cast<QWidget*>(cbxTop), static_cast<QWidget*>(btnClone),
                        static_cast<QWidget*>(btnTopBack), static_cast<QWidget*>(btnTopForward)})
         w->setEnabled(false);

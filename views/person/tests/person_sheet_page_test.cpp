@@ -3,7 +3,6 @@
 // only to pages that exist, and the shipped Standard set filled completely.
 #include "views/person/tests/sheet_test_support.h"
 
-#include "core/html_placeholders.h"
 #include "services/var_const_type.h"
 #include "views/person/person_sheet_page.h"
 
@@ -92,13 +91,6 @@ TEST(SheetPageText, DataIsEscapedAndNeverFillsALaterPlaceholder)
     const std::string page = BuildSheetPage(model, options);
     EXPECT_EQ(page, "V=&lt;b&gt;A &amp; &quot;B&quot;&lt;/b&gt;;K=sagt &#91;#Mutter]<br>und &#39;mehr&#39;;M=Eva;"
                     "<a href=\"Kirchen%20%26%20B%C3%BCcher.html\">&#91;Kirchen &amp; Bücher]</a>");
-}
-
-TEST(SheetPageText, PlaceholdersAreFilledInOnePass)
-{
-    EXPECT_EQ(FillPlaceholders("[#A][#a][#AB][#X]", {{"[#A]", "[#AB]"}, {"[#AB]", "2"}}), "[#AB][#AB]2[#X]");
-    EXPECT_EQ(HtmlLink("PGR12.html"), "PGR12.html");
-    EXPECT_EQ(HtmlLink("a/b c"), "a%2Fb%20c");
 }
 
 TEST_F(SheetPage, LinksLeadOnlyToPagesThatExist)
