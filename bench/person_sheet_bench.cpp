@@ -86,16 +86,6 @@ bool Use(const std::string& space)
     return true;
 }
 
-tavlo::TIntArray FamiliesOf(int32_t persId)
-{
-    tavlo::TIntArray fams;
-    tavlo::TStringObjectList list;
-    Binding().GetFamIdsByPersId(persId, list, true, false, tavlo::SwitchParents);
-    for (const tavlo::TStringObjectItem& item : list)
-        fams.push_back(std::atoi(item.Text.c_str()));
-    return fams;
-}
-
 void BM_WindowBuildTenFamiliesFortyChildren(benchmark::State& state)
 {
     if (!Use("Many")) {
@@ -105,7 +95,7 @@ void BM_WindowBuildTenFamiliesFortyChildren(benchmark::State& state)
     tavlo::TfrmSingleNameForm sheet;
     sheet.resize(800, 600);
     sheet.show();
-    const tavlo::TIntArray fams = FamiliesOf(1);
+    const tavlo::TIntArray fams = tavlo::PersonFamilies(1);
     for (auto _ : state) {
         sheet.BuildSheet(fams, 1, false, "", "");
         benchmark::DoNotOptimize(sheet.Model().Families.size());
@@ -129,7 +119,7 @@ void BM_HtmlPagesOf1000Persons(benchmark::State& state)
         for (const tavlo::TStringObjectItem& person : persons) {
             if (pages == 1000)
                 break;
-            sheet.BuildSheet(FamiliesOf(person.Object), person.Object, true, "Standard", "Seite");
+            sheet.BuildSheet(tavlo::PersonFamilies(person.Object), person.Object, true, "Standard", "Seite");
             bytes += sheet.GetHTMLPage().size();
             ++pages;
         }

@@ -201,7 +201,7 @@ void TfrmSingleNameForm::WhenIdle(std::function<void()> handler)
     RunWhenLibraryFree(this, std::move(handler));
 }
 
-TIntArray TfrmSingleNameForm::FamiliesOf(int32_t persId)
+TIntArray PersonFamilies(int32_t persId)
 {
     TIntArray fams;
     TStringObjectList list;
@@ -219,7 +219,7 @@ void TfrmSingleNameForm::CutForwardEntries()
 
 void TfrmSingleNameForm::ShowPerson(int32_t persId)
 {
-    const TIntArray fams = FamiliesOf(persId);
+    const TIntArray fams = PersonFamilies(persId);
     QPointer<TfrmSingleNameForm> self = selfRef_;
     TWindowBarButton* button = windowButton_;
     OpenWindowsBarButton(self, SheetWindowBar(), SheetWindowBarClick(), false, false, QString(), button);
@@ -273,7 +273,7 @@ void TfrmSingleNameForm::timLabelClickTimer()
 {
     timLabelClick->stop();
     CutForwardEntries();
-    const TIntArray fams = FamiliesOf(targetPersId_);
+    const TIntArray fams = PersonFamilies(targetPersId_);
     QPointer<TfrmSingleNameForm> target = selfRef_;
     TWindowBarButton* button = windowButton_;
     OpenWindowsBarButton(target, SheetWindowBar(), SheetWindowBarClick(), false, true, clickedLabelText_, button);
@@ -383,7 +383,7 @@ bool TfrmSingleNameForm::event(QEvent* e)
 void TfrmSingleNameForm::WMRefresh(int32_t wParam, int32_t lParam)
 {
     if (wParam == RefreshWParam && lParam == RefreshLParam) {
-        const TIntArray fams = FamiliesOf(persId_);
+        const TIntArray fams = PersonFamilies(persId_);
         if (!fams.empty()) {
             cbxTopChange();
         } else if (!famIds_.empty()) {
@@ -491,6 +491,19 @@ TPanel* MakeContentPanel(QWidget* parent, int height, const QString& caption = Q
     return panel;
 }
 
+// The head and the family headers: a bold caption, larger than the base.
+TPanel* MakeCaptionPanel(QWidget* parent, int height, const QString& caption, int sizeDelta)
+{
+    TPanel* panel = MakeContentPanel(parent, height, caption);
+    QFont font = panel->font();
+    font.setBold(true);
+    font.setPointSize(BasicFontSize + sizeDelta);
+    panel->setFont(font);
+    panel->move(0, 0); // the top position 0 puts it first
+    panel->SetAlign(TPanel::EAlign::Top);
+    return panel;
+}
+
 // Runs its action when the scope ends, also when an error leaves it.
 template <class F>
 struct TScopeGuard {
@@ -545,26 +558,14 @@ void TfrmSingleNameForm::BuildSheet(const TIntArray& fams, int32_t persId, bool 
 void TfrmSingleNameForm::PlaceModel()
 {
     sbxContent->resize(std::max(1, sbxClient->viewport()->width()), 1);
-    TPanel* head = MakeContentPanel(sbxContent, 34, QString::fromStdString(model_.HeadText));
-    QFont headFont = head->font();
-    headFont.setBold(true);
-    headFont.setPointSize(BasicFontSize + 4);
-    head->setFont(headFont);
-    head->move(0, 0);
-    head->SetAlign(TPanel::EAlign::Top);
+    MakeCaptionPanel(sbxContent, 34, QString::fromStdString(model_.HeadText), 4);
     for (const TSheetFamily& family : model_.Families) {
         QCoreApplication::processEvents();
         TPanel* parents = MakeContentPanel(sbxContent, 200);
         parents->SetAlign(TPanel::EAlign::Top);
         int headerHeight = 0;
         if (!family.Header.empty()) {
-            TPanel* header = MakeContentPanel(parents, 20, QString::fromStdString(family.Header));
-            QFont font = header->font();
-            font.setBold(true);
-            font.setPointSize(BasicFontSize + 2);
-            header->setFont(font);
-            header->move(0, 0);
-            header->SetAlign(TPanel::EAlign::Top);
+            MakeCaptionPanel(parents, 20, QString::fromStdString(family.Header), 2);
             headerHeight = 20;
         }
         TPanel* left = MakeContentPanel(parents, 200);
@@ -795,12 +796,7 @@ TfrmSingleNameForm* ShowPersonSheet(int32_t persId, QPointer<TfrmSingleNameForm>
     if (!sheet)
         return nullptr;
     sheet->SetPerson(persId, button);
-    TIntArray fams;
-    TStringObjectList list;
-    if (TavloImport && TavloImport->GetFamIdsByPersId(persId, list, true, false, SwitchParents))
-        for (const TStringObjectItem& item : list)
-            fams.push_back(std::atoi(item.Text.c_str()));
-    sheet->BuildSheet(fams, persId, false, "", "");
+    sheet->BuildSheet(PersonFamilies(persId), persId, false, "", "");
     sheet->show();
     return sheet;
 }

@@ -135,7 +135,6 @@ private:
     void ShowPerson(int32_t persId);
     void ChoosePerson(int32_t persId);
     void CutForwardEntries();
-    TIntArray FamiliesOf(int32_t persId);
     void ClearContent();
     void PlaceModel();
     TLabel* AddLineLabel(QWidget* panel, const TSheetLine& line, int& y, int sizeDelta);
@@ -177,6 +176,10 @@ TfrmSingleNameForm* ShowPersonSheet(int32_t persId, QPointer<TfrmSingleNameForm>
                                     const QString& hint = QString());
 // The same with a new sheet each time (the main window's menu entries).
 TfrmSingleNameForm* ShowPersonSheet(int32_t persId);
+
+// The person's families in display order (sorted, SwitchParents), as the
+// openers hand them to BuildSheet.
+TIntArray PersonFamilies(int32_t persId);
 
 // Widget helpers of the sheet, used by the builder's end and the exports.
 void CollectControlTags(QWidget* root, const std::type_info& controlClass, TIntArray& tags);
