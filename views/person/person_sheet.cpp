@@ -17,8 +17,10 @@
 #include <QToolBar>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -130,23 +132,29 @@ TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : QWidget(parent)
 
     pnlBottom = new TPanel(this);
     pnlBottom->setObjectName("pnlBottom");
-    auto* bottom = new QHBoxLayout(pnlBottom);
+    // Two rows, so that the commands do not force a wide window.
+    auto* bottom = new QGridLayout(pnlBottom);
     bottom->setContentsMargins(4, 4, 4, 4);
-    btnFastView = MakeButton(pnlBottom, bottom, "btnFastView", "Schnellansicht", "");
-    btnRelationView = MakeButton(pnlBottom, bottom, "btnRelationView", "Verwandtschaft", "");
-    btnAhnenListe = MakeButton(pnlBottom, bottom, "btnAhnenListe", "Vorfahrenliste", "");
-    btnTreeView = MakeButton(pnlBottom, bottom, "btnTreeView", "Nachkommenbaum", "");
-    btnFamilyView = MakeButton(pnlBottom, bottom, "btnFamilyView", "Familienansicht", "Familie mit Verwandten anzeigen");
-    btnPrint = MakeButton(pnlBottom, bottom, "btnPrint", "Drucken", "");
-    btnCopyGrid = MakeButton(pnlBottom, bottom, "btnCopyGrid", "Kopieren", "Ansicht kopieren");
-    btnCopyGridComp = MakeButton(pnlBottom, bottom, "btnCopyGridComp", "Komprimiert kopieren",
+    bottom->setSpacing(4);
+    btnFastView = MakeButton(pnlBottom, nullptr, "btnFastView", "Schnellansicht", "");
+    btnRelationView = MakeButton(pnlBottom, nullptr, "btnRelationView", "Verwandtschaft", "");
+    btnAhnenListe = MakeButton(pnlBottom, nullptr, "btnAhnenListe", "Vorfahrenliste", "");
+    btnTreeView = MakeButton(pnlBottom, nullptr, "btnTreeView", "Nachkommenbaum", "");
+    btnFamilyView = MakeButton(pnlBottom, nullptr, "btnFamilyView", "Familienansicht", "Familie mit Verwandten anzeigen");
+    btnPrint = MakeButton(pnlBottom, nullptr, "btnPrint", "Drucken", "");
+    btnCopyGrid = MakeButton(pnlBottom, nullptr, "btnCopyGrid", "Kopieren", "Ansicht kopieren");
+    btnCopyGridComp = MakeButton(pnlBottom, nullptr, "btnCopyGridComp", "Komprimiert kopieren",
                                  "Ansicht komprimiert kopieren");
-    btnShowMultiMedia = MakeButton(pnlBottom, bottom, "btnShowMultiMedia", "Fotos", "Multimediadaten der Personen zeigen");
-    btnShowMultiMediaSource = MakeButton(pnlBottom, bottom, "btnShowMultiMediaSource", "Dokumente",
+    btnShowMultiMedia = MakeButton(pnlBottom, nullptr, "btnShowMultiMedia", "Fotos", "Multimediadaten der Personen zeigen");
+    btnShowMultiMediaSource = MakeButton(pnlBottom, nullptr, "btnShowMultiMediaSource", "Dokumente",
                                          "Multimediadaten der Quellen zeigen");
-    btnNiceView = MakeButton(pnlBottom, bottom, "btnNiceView", "Schmuckansicht", "Verschiedene Schmuckansichten zur Auswahl");
-    btnNiceViewEX = MakeButton(pnlBottom, bottom, "btnNiceViewEX", "Sanduhransicht", "Sanduhransichten");
-    bottom->addStretch(1);
+    btnNiceView = MakeButton(pnlBottom, nullptr, "btnNiceView", "Schmuckansicht", "Verschiedene Schmuckansichten zur Auswahl");
+    btnNiceViewEX = MakeButton(pnlBottom, nullptr, "btnNiceViewEX", "Sanduhransicht", "Sanduhransichten");
+    TBitBtn* const order[] = {btnFastView,   btnRelationView, btnAhnenListe,     btnTreeView,
+                                    btnFamilyView, btnPrint,        btnCopyGrid,       btnCopyGridComp,
+                                    btnShowMultiMedia, btnShowMultiMediaSource, btnNiceView, btnNiceViewEX};
+    for (int i = 0; i < static_cast<int>(std::size(order)); ++i)
+        bottom->addWidget(order[i], i / 6, i % 6);
     layout->addWidget(pnlBottom);
     // The commands whose windows come later stay disabled until connected.
     for (TBitBtn* later : {btnDefault, btnResize, btnAhnenListe, btnTreeView, btnFamilyView, btnPrint, btnCopyGrid,
@@ -685,7 +693,12 @@ void TfrmSingleNameForm::sbxClientResize()
     for (QObject* child : sbxContent->children())
         if (auto* panel = qobject_cast<TPanel*>(child); panel && !panel->isHidden())
             height += panel->height();
-    sbxContent->resize(std::max(1, sbxClient->viewport()->width()), std::max(1, height));
+    // The width the box will have once its scroll bar has come or gone.
+    const int frame = 2 * sbxClient->frameWidth();
+    int width = sbxClient->width() - frame;
+    if (height > sbxClient->height() - frame)
+        width -= sbxClient->verticalScrollBar()->sizeHint().width();
+    sbxContent->resize(std::max(1, width), std::max(1, height));
     TPanel::AlignChildren(sbxContent);
     // The two partners share their family's width half and half.
     for (QObject* child : sbxContent->children()) {

@@ -226,7 +226,8 @@ TEST_F(SheetWindow, BroadcastDuringALibraryCallWaitsForItsEnd)
         EXPECT_EQ(sheet->HistoryList(), Ids({1}));
     }
     backupRunning = false;
-    QTest::qWait(60);
+    for (int i = 0; i < 100 && sheet->HistoryList().size() < 2; ++i)
+        QTest::qWait(20);
     EXPECT_EQ(sheet->HistoryList(), Ids({1, 1}));
     SetLibraryCallQuery(&LibraryBusy);
 }
@@ -345,6 +346,31 @@ TEST_F(SheetWindow, KennedyFamilyPicture)
     EXPECT_GT(sheet->sbxContent->height(), 100);
     const QString path = QCoreApplication::applicationDirPath() + "/person_sheet_kennedy.png";
     ASSERT_TRUE(sheet->grab().save(path));
+}
+
+} // namespace
+
+#include "views/person/person_sheet_layout.h"
+
+namespace {
+
+TEST_F(SheetWindow, PlacementForTheLayoutFile)
+{
+    QToolBar bar;
+    SetPersonSheetWindowBar(&bar, {});
+    ASSERT_TRUE(ShowPersonSheet(5, sheet, true, "Hans Vielfach"));
+    sheet->setGeometry(30, 40, 700, 500);
+    TLayoutValues com, fam;
+    PersonSheetLayoutValues(*sheet, com, fam);
+    const QRect g = sheet->geometry();
+    EXPECT_EQ(com, (TLayoutValues{{"Top", std::to_string(g.top())},
+                                  {"Left", std::to_string(g.left())},
+                                  {"Height", "500"},
+                                  {"Width", "700"},
+                                  {"PERS", "5"},
+                                  {"PERSNAME", "Hans Vielfach"}}));
+    EXPECT_EQ(fam, (TLayoutValues{{"0", "17"}, {"1", "18"}, {"2", "19"}}));
+    EXPECT_STREQ(PersonSheetLayoutKinds().front().ClassName, ChildWindowClassName(sheet).toStdString().c_str());
 }
 
 } // namespace
