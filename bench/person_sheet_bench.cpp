@@ -1,0 +1,134 @@
+// The person sheet: one window build of a person with 10 families and 40
+// children, and the person pages of 1,000 persons of the generated file
+// (one hidden sheet reused, as the HTML exports do):
+//   QT_QPA_PLATFORM=offscreen build/bench/person_sheet_bench
+#include "bench/generated_gedcom.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/var_const_type.h"
+#include "views/person/person_sheet.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+QApplication* App()
+{
+    static int argc = 1;
+    static char name[] = "person_sheet_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return app;
+}
+
+tavlo::TTavloImport& Binding()
+{
+    static tavlo::TTavloImport binding;
+    return binding;
+}
+
+// Person 1 married ten times, four children in each family.
+std::string ManyFamiliesGedcom()
+{
+    std::string text = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Hans /Vielfach/\n1 SEX M\n";
+    for (int f = 1; f <= 10; ++f)
+        text += "1 FAMS @F" + std::to_string(f) + "@\n";
+    int next = 2;
+    std::string fams;
+    for (int f = 1; f <= 10; ++f) {
+        const int wife = next++;
+        text += "0 @I" + std::to_string(wife) + "@ INDI\n1 NAME Frau" + std::to_string(f) + " /Partner/\n1 SEX F\n1 FAMS @F" +
+                std::to_string(f) + "@\n";
+        fams += "0 @F" + std::to_string(f) + "@ FAM\n1 HUSB @I1@\n1 WIFE @I" + std::to_string(wife) + "@\n1 MARR\n2 DATE " +
+                std::to_string(1900 + f) + "\n";
+        for (int c = 0; c < 4; ++c) {
+            const int child = next++;
+            text += "0 @I" + std::to_string(child) + "@ INDI\n1 NAME Kind" + std::to_string(child) +
+                    " /Vielfach/\n1 BIRT\n2 DATE " + std::to_string(1901 + f + c) + "\n1 FAMC @F" + std::to_string(f) + "@\n";
+            fams += "1 CHIL @I" + std::to_string(child) + "@\n";
+        }
+    }
+    return text + fams + "0 TRLR\n";
+}
+
+bool Import(const std::string& file, const std::string& space)
+{
+    Binding().DsSelect(space, tavlo::SpaceIsReadOnly);
+    return Binding().ImpLoadFile(file, false) && Binding().ImpReplace();
+}
+
+bool Use(const std::string& space)
+{
+    static int state = 0;
+    if (state == 0) {
+        App();
+        const std::string folder = tavlo::bench::NewBenchFolder("tavlo-person-sheet-bench");
+        Binding().Init(".", nullptr);
+        Binding().Database(folder);
+        tavlo::TavloImport = &Binding();
+        tavlo::HTMLDir = TAVLO_SOURCE_DIR "/assets/HTML/";
+        const std::string many = folder + "many.ged";
+        if (FILE* f = std::fopen(many.c_str(), "wb")) {
+            const std::string text = ManyFamiliesGedcom();
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+        state = Import(many, "Many") && Import(tavlo::bench::GeneratedGedcomFile(1000), "Pages") ? 1 : -1;
+    }
+    if (state < 0)
+        return false;
+    if (Binding().GetDataSpace() != space)
+        Binding().DsSelect(space, tavlo::SpaceIsReadOnly);
+    return true;
+}
+
+void BM_WindowBuildTenFamiliesFortyChildren(benchmark::State& state)
+{
+    if (!Use("Many")) {
+        state.SkipWithError("data space not imported");
+        return;
+    }
+    tavlo::TfrmSingleNameForm sheet;
+    sheet.resize(800, 600);
+    sheet.show();
+    const tavlo::TIntArray fams = tavlo::PersonFamilies(1);
+    for (auto _ : state) {
+        sheet.BuildSheet(fams, 1, false, "", "");
+        benchmark::DoNotOptimize(sheet.Model().Families.size());
+    }
+    state.counters["families"] = static_cast<double>(sheet.Model().Families.size());
+}
+BENCHMARK(BM_WindowBuildTenFamiliesFortyChildren)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HtmlPagesOf1000Persons(benchmark::State& state)
+{
+    if (!Use("Pages")) {
+        state.SkipWithError("generated GEDCOM file not found");
+        return;
+    }
+    tavlo::TStringObjectList persons;
+    Binding().GetAllPersonsName(persons, 0, 0, 0, false);
+    tavlo::TfrmSingleNameForm sheet; // one hidden sheet for every page
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        int pages = 0;
+        for (const tavlo::TStringObjectItem& person : persons) {
+            if (pages == 1000)
+                break;
+            sheet.BuildSheet(tavlo::PersonFamilies(person.Object), person.Object, true, "Standard", "Seite");
+            bytes += sheet.GetHTMLPage().size();
+            ++pages;
+        }
+        benchmark::DoNotOptimize(bytes);
+        state.counters["pages"] = pages;
+    }
+}
+BENCHMARK(BM_HtmlPagesOf1000Persons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,376 @@
+// The sheet window offscreen: its history (back, forward, name clicks with
+// and without Shift, combo, duplicate), the rebuild and focus messages, the
+// history combo items and the window-bar button, source clicks, and a
+// picture of the sheet for a person of a real GEDCOM file.
+#include "views/person/tests/sheet_test_support.h"
+
+#include "core/ui/bit_btn.h"
+#include "core/ui/captioned_panel.h"
+#include "core/ui/child_window_messages.h"
+#include "core/ui/label_memo.h"
+#include "core/ui/window_bar.h"
+#include "services/var_const_type.h"
+#include "services/wrapper_frame.h"
+#include "views/person/person_sheet.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tavlo;
+using namespace tavlo::testing;
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "views_person_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
+                                                        : new QApplication(argc, argv);
+    return *app;
+}
+
+QStringList Ids(std::initializer_list<int> ids)
+{
+    QStringList list;
+    for (const int id : ids)
+        list.append(QString::number(id));
+    return list;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+std::vector<TfrmSingleNameForm*> OpenSheets()
+{
+    std::vector<TfrmSingleNameForm*> sheets;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* sheet = qobject_cast<TfrmSingleNameForm*>(widget))
+            sheets.push_back(sheet);
+    return sheets;
+}
+
+class SheetWindow : public TBindingSpaceTest {
+protected:
+    void SetUp() override
+    {
+        App();
+        TBindingSpaceTest::SetUp();
+        Use(SheetSpace);
+        SetShiftKeyQuery([] { return false; });
+    }
+    void TearDown() override
+    {
+        for (TfrmSingleNameForm* sheet : OpenSheets())
+            delete sheet;
+        PersonSheetHooks() = TPersonSheetHooks{};
+        SetShiftKeyQuery({});
+        SetPersonSheetWindowBar(nullptr, {});
+        TBindingSpaceTest::TearDown();
+    }
+    // A name click as the user makes it: the click, then the timer.
+    void ClickName(TfrmSingleNameForm* sheet, int32_t persId)
+    {
+        TLabel label;
+        label.setText("Name");
+        label.Tag = persId;
+        sheet->NameLabelClick(&label);
+        ASSERT_TRUE(sheet->timLabelClick->isActive());
+        sheet->timLabelClickTimer();
+    }
+    QPointer<TfrmSingleNameForm> sheet;
+};
+
+TEST_F(SheetWindow, HistoryMovesAsTheUserGoes)
+{
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    // New sheet: one entry, back and forward off.
+    EXPECT_EQ(sheet->HistoryList(), Ids({1}));
+    EXPECT_EQ(sheet->HistoryIndex(), 1);
+    EXPECT_FALSE(sheet->btnTopBack->isEnabled());
+    EXPECT_FALSE(sheet->btnTopForward->isEnabled());
+
+    struct Step {
+        const char* What;
+        std::function<void()> Act;
+        QStringList History;
+        int Index;
+        int32_t Shown;
+        bool Back, Forward;
+    };
+    const Step steps[] = {
+        {"name click", [&] { ClickName(sheet, 3); }, Ids({1, 3}), 2, 3, true, false},
+        {"another name click", [&] { ClickName(sheet, 5); }, Ids({1, 3, 5}), 3, 5, true, false},
+        {"back from 3", [&] { sheet->btnTopBackClick(); }, Ids({1, 3, 5}), 2, 3, true, true},
+        {"back from 2", [&] { sheet->btnTopBackClick(); }, Ids({1, 3, 5}), 1, 1, false, true},
+        {"forward", [&] { sheet->btnTopForwardClick(); }, Ids({1, 3, 5}), 2, 3, true, true},
+        {"back twice then a name click drops both forward entries",
+         [&] {
+             sheet->btnTopBackClick();
+             ClickName(sheet, 4);
+         },
+         Ids({1, 4}), 2, 4, true, false},
+        {"combo re-pick of the first person holds it twice",
+         [&] {
+             for (int i = 0; i < sheet->cbxTop->count(); ++i)
+                 if (sheet->cbxTop->itemText(i).endsWith(" 1"))
+                     sheet->cbxTop->setCurrentIndex(i);
+             sheet->cbxTopChange();
+         },
+         Ids({1, 4, 1}), 3, 1, true, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Act();
+        EXPECT_EQ(sheet->HistoryList(), step.History);
+        EXPECT_EQ(sheet->HistoryIndex(), step.Index);
+        EXPECT_EQ(sheet->PersID(), step.Shown);
+        EXPECT_EQ(sheet->btnTopBack->isEnabled(), step.Back);
+        EXPECT_EQ(sheet->btnTopForward->isEnabled(), step.Forward);
+    }
+    EXPECT_EQ(OpenSheets().size(), 1u);
+}
+
+TEST_F(SheetWindow, ShiftClickAndDuplicateMakeNewSheets)
+{
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    ClickName(sheet, 3);
+    sheet->btnTopBackClick();
+    SetShiftKeyQuery([] { return true; });
+    ClickName(sheet, 5);
+    SetShiftKeyQuery([] { return false; });
+    // The old sheet keeps its person but lost its forward entry.
+    EXPECT_EQ(sheet->PersID(), 1);
+    EXPECT_EQ(sheet->HistoryList(), Ids({1}));
+    ASSERT_EQ(OpenSheets().size(), 2u);
+    TfrmSingleNameForm* shifted = OpenSheets()[0] == sheet ? OpenSheets()[1] : OpenSheets()[0];
+    EXPECT_EQ(shifted->PersID(), 5);
+    EXPECT_EQ(shifted->HistoryList(), Ids({5}));
+
+    ClickName(sheet, 3);
+    sheet->btnCloneClick();
+    ASSERT_EQ(OpenSheets().size(), 3u);
+    TfrmSingleNameForm* clone = nullptr;
+    for (TfrmSingleNameForm* s : OpenSheets())
+        if (s != sheet && s != shifted)
+            clone = s;
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->PersID(), sheet->PersID());
+    EXPECT_EQ(clone->FamIDs(), sheet->FamIDs());
+    EXPECT_EQ(clone->HistoryIndex(), sheet->HistoryIndex());
+    EXPECT_EQ(clone->HistoryList(), sheet->HistoryList());
+    ASSERT_EQ(clone->cbxTop->count(), sheet->cbxTop->count());
+    for (int i = 0; i < clone->cbxTop->count(); ++i)
+        EXPECT_EQ(clone->cbxTop->itemText(i), sheet->cbxTop->itemText(i));
+}
+
+TEST_F(SheetWindow, RebuildMessagesFollowTheData)
+{
+    // Families: the shown person appended again.
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    PostWindowMessage(sheet, WM_USER, RefreshWParam, RefreshLParam);
+    Settle();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->HistoryList(), Ids({1, 1}));
+
+    // Family-less, living: rebuilt, history kept; a stored "NN" as well.
+    for (const int32_t id : {4, 22}) {
+        QPointer<TfrmSingleNameForm> alone;
+        ASSERT_TRUE(ShowPersonSheet(id, alone));
+        PostWindowMessage(alone, WM_USER, RefreshWParam, RefreshLParam);
+        Settle();
+        ASSERT_TRUE(alone) << id;
+        EXPECT_EQ(alone->HistoryList(), Ids({id}));
+    }
+    TPersRec nn;
+    ASSERT_TRUE(binding.GetPersByID(22, nn));
+    EXPECT_EQ(nn.Surname, "NN");
+
+    // Family-less and deleted: closed.
+    QPointer<TfrmSingleNameForm> otto;
+    ASSERT_TRUE(ShowPersonSheet(4, otto));
+    binding.DeletePerson(4);
+    PostWindowMessage(otto, WM_USER, RefreshWParam, RefreshLParam);
+    Settle();
+    EXPECT_FALSE(otto);
+
+    // The last family gone: closed.
+    binding.DeleteFamily(KarlFamily);
+    PostWindowMessage(sheet, WM_USER, RefreshWParam, RefreshLParam);
+    Settle();
+    EXPECT_FALSE(sheet);
+}
+
+TEST_F(SheetWindow, BroadcastDuringALibraryCallWaitsForItsEnd)
+{
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    bool backupRunning = true;
+    SetLibraryCallQuery([&] { return backupRunning; });
+    PostWindowMessage(sheet, WM_USER, RefreshWParam, RefreshLParam);
+    // The stand-in backup pumps messages for a while.
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(25);
+        EXPECT_EQ(sheet->HistoryList(), Ids({1}));
+    }
+    backupRunning = false;
+    for (int i = 0; i < 100 && sheet->HistoryList().size() < 2; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(sheet->HistoryList(), Ids({1, 1}));
+    SetLibraryCallQuery(&LibraryBusy);
+}
+
+TEST_F(SheetWindow, QuickViewChoiceShowsInTheSameSheet)
+{
+    PersonSheetHooks().FastView = [](int32_t) { return 4; }; // "OK und neue Stammtafel öffnen" on Otto
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    ASSERT_TRUE(sheet->btnFastView->isEnabled());
+    QTest::mouseClick(sheet->btnFastView, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(sheet->PersID(), 4);
+    EXPECT_EQ(sheet->HistoryList(), Ids({1, 4}));
+    EXPECT_EQ(OpenSheets().size(), 1u);
+}
+
+TEST_F(SheetWindow, SourceLabelOpensTheSourceWithoutBrackets)
+{
+    std::string opened;
+    PersonSheetHooks().SourceEditor = [&](const std::string& name) {
+        opened = name;
+        return 0;
+    };
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    TLabel label;
+    label.setText("[Taufbuch]");
+    sheet->QuellLabelClick(&label);
+    EXPECT_EQ(opened, "Taufbuch");
+}
+
+TEST_F(SheetWindow, HistoryItemsAndWindowButton)
+{
+    QToolBar bar;
+    SetPersonSheetWindowBar(&bar, {});
+    ASSERT_TRUE(ShowPersonSheet(1, sheet, true, "Karl Meier"));
+    const QString karl = "Karl Meier /  Anna Schulz" + QString(256, ' ') + "1";
+    ASSERT_EQ(sheet->cbxTop->count(), 1);
+    EXPECT_EQ(sheet->cbxTop->itemText(0), karl);
+    ASSERT_NE(sheet->WindowButton(), nullptr);
+    EXPECT_EQ(sheet->WindowButton()->toolTip(), karl.left(200).trimmed());
+    EXPECT_EQ(sheet->WindowButton()->text(), "Stammtafel Karl Meier ");
+    EXPECT_EQ(sheet->GetShownPersonName(), "Karl Meier ");
+
+    // Anna's sheet of the same family takes the same item.
+    ClickName(sheet, 2);
+    EXPECT_EQ(sheet->cbxTop->count(), 1);
+    EXPECT_EQ(sheet->cbxTop->currentIndex(), 0);
+
+    // A person without partner gets an item of his own, once.
+    ClickName(sheet, 4);
+    ASSERT_EQ(sheet->cbxTop->count(), 2);
+    EXPECT_EQ(sheet->cbxTop->currentText(), "Otto Allein" + QString(256, ' ') + "4");
+    ClickName(sheet, 1);
+    ClickName(sheet, 4);
+    EXPECT_EQ(sheet->cbxTop->count(), 2);
+    EXPECT_EQ(sheet->cbxTop->currentIndex(), 1);
+
+    sheet->cbxTop->addItem("Karl Meier / Anna   ");
+    sheet->cbxTop->setCurrentIndex(2);
+    EXPECT_EQ(sheet->GetShownPersonName(), "Karl Meier ");
+}
+
+TEST_F(SheetWindow, RebuildLeavesNoPanelOfTheLastBuild)
+{
+    ASSERT_TRUE(ShowPersonSheet(5, sheet));
+    const auto panels = [&] { return sheet->sbxContent->findChildren<TPanel*>(Qt::FindDirectChildrenOnly).size(); };
+    // head + 3 x (parents, family) + 7 children
+    EXPECT_EQ(panels(), 14);
+    sheet->BuildSheet({KarlFamily}, 1, false, "", "");
+    EXPECT_EQ(panels(), 4); // head, parents, family, child
+    // The panels stack from the top in build order.
+    int y = 0;
+    std::vector<TPanel*> sorted;
+    for (TPanel* panel : sheet->sbxContent->findChildren<TPanel*>(Qt::FindDirectChildrenOnly))
+        sorted.push_back(panel);
+    std::sort(sorted.begin(), sorted.end(), [](TPanel* a, TPanel* b) { return a->y() < b->y(); });
+    EXPECT_EQ(sorted.front()->Caption(), "Eine Familie. Ein Kind.");
+    for (TPanel* panel : sorted) {
+        EXPECT_EQ(panel->y(), y);
+        y += panel->height();
+    }
+}
+
+TEST_F(SheetWindow, KennedyFamilyPicture)
+{
+    const std::string file = TAVLO_TESTDATA_DIR "/gedcom/D-Jeffrey-gedcom-samples/Kennedy+Family.ged";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    bool readOnly = false;
+    binding.DsSelect("Kennedy", readOnly); // a new data space: not there yet
+    ASSERT_TRUE(binding.ImpLoadFile(file, false));
+    ASSERT_TRUE(binding.ImpReplace());
+    // The person with the most families and children.
+    TStringObjectList persons;
+    ASSERT_TRUE(binding.GetAllPersonsName(persons, 0, 0, 0, false));
+    int32_t best = 0;
+    std::size_t bestSize = 0;
+    for (const TStringObjectItem& person : persons) {
+        TStringObjectList fams;
+        binding.GetFamIdsByPersId(person.Object, fams, true, false, false);
+        std::size_t size = 0;
+        for (const TStringObjectItem& fam : fams) {
+            TStringObjectList members;
+            binding.GetPersIdsByFamId(std::atoi(fam.Text.c_str()), members, false);
+            size += static_cast<std::size_t>(members.Count());
+        }
+        if (size > bestSize) {
+            best = person.Object;
+            bestSize = size;
+        }
+    }
+    ASSERT_GT(best, 0);
+    ASSERT_TRUE(ShowPersonSheet(best, sheet));
+    sheet->resize(760, 620);
+    Settle();
+    EXPECT_GT(sheet->sbxContent->height(), 100);
+    const QString path = QCoreApplication::applicationDirPath() + "/person_sheet_kennedy.png";
+    ASSERT_TRUE(sheet->grab().save(path));
+}
+
+} // namespace
+
+#include "views/person/person_sheet_layout.h"
+
+namespace {
+
+TEST_F(SheetWindow, PlacementForTheLayoutFile)
+{
+    QToolBar bar;
+    SetPersonSheetWindowBar(&bar, {});
+    ASSERT_TRUE(ShowPersonSheet(5, sheet, true, "Hans Vielfach"));
+    sheet->setGeometry(30, 40, 700, 500);
+    TLayoutValues com, fam;
+    PersonSheetLayoutValues(*sheet, com, fam);
+    const QRect g = sheet->geometry();
+    EXPECT_EQ(com, (TLayoutValues{{"Top", std::to_string(g.top())},
+                                  {"Left", std::to_string(g.left())},
+                                  {"Height", "500"},
+                                  {"Width", "700"},
+                                  {"PERS", "5"},
+                                  {"PERSNAME", "Hans Vielfach"}}));
+    EXPECT_EQ(fam, (TLayoutValues{{"0", "17"}, {"1", "18"}, {"2", "19"}}));
+    EXPECT_STREQ(PersonSheetLayoutKinds().front().ClassName, ChildWindowClassName(sheet).toStdString().c_str());
+}
+
+} // namespace
