@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         std::vector<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
+        for (QWidget* w : ApplicationWindows().Windows())
             windows.emplace_back(w);
         for (QPointer<QWidget>& w : windows)
             delete w.data();

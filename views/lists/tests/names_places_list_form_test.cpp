@@ -455,7 +455,7 @@ TEST_F(ListSpace, ScreenshotOfTheWillisSurnameList)
     FillFoundPersons(QStringLiteral("Willis"), plmSurname, 0, 0);
     ASSERT_FALSE(FoundPersons.empty());
     auto* form = OpenPersonList(false, QStringLiteral("Willis"), plmSurname, 0, 0);
-    form->resize(1400, 700);
+    form->resize(2300, 600);
     QCoreApplication::processEvents();
     form->GridView()->SyncNow();
     const TStringGrid& g = *form->Grid();
