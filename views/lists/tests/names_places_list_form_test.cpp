@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 using namespace tavlo;
 using namespace tavlo::testing;
@@ -110,6 +111,7 @@ TEST_F(PersonList, PartnersGetRowsAndAZeroEntryRepeatsThePreviousPerson)
 {
     auto* form = Build({hans, 0, karl});
     ASSERT_TRUE(form);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     const TStringGrid& g = *form->Grid();
     ASSERT_EQ(g.ColCount(), 10);
     ASSERT_EQ(g.RowCount(), 8);
@@ -301,8 +303,9 @@ protected:
     void SetUp() override
     {
         PersonList::SetUp();
+        bar = std::make_unique<QToolBar>();
         UsePersonSheetClass<TStandInSheet>();
-        PersonListLinks().WindowBar = &bar;
+        PersonListLinks().WindowBar = bar.get();
         SetShiftKeyQuery([this] { return shift; });
         form = Build({hans, karl});
         form->resize(1000, 400);
@@ -313,6 +316,7 @@ protected:
     {
         SetShiftKeyQuery(nullptr);
         PersonList::TearDown();
+        bar.reset();
     }
 
     QPoint CellCenter(int32_t col, int32_t row)
@@ -336,7 +340,7 @@ protected:
         return sheets;
     }
 
-    QToolBar bar;
+    std::unique_ptr<QToolBar> bar;
     bool shift = false;
     TfrmSingleNamesPlacesListForm* form = nullptr;
 };
