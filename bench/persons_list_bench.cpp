@@ -1,0 +1,86 @@
+// Building the persons list of the most frequent surname of a 100,000-person
+// data space, both couple switches on, as the surname index opens it:
+//   build-bench/bench/persons_list_bench
+#include "bench/generated_gedcom.h"
+#include "core/ui/tests/qt_test_app.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/var_const_type.h"
+#include "views/lists/names_places_list_form.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+tavlo::TTavloImport& Binding()
+{
+    static tavlo::TTavloImport binding;
+    return binding;
+}
+
+// The surname with the most persons.
+std::string MostFrequentSurname()
+{
+    tavlo::TStringObjectList names;
+    Binding().GetNames(names, 0);
+    std::string best;
+    int32_t bestCount = -1;
+    for (const std::string& name : names.Texts()) {
+        tavlo::TStringObjectList ids;
+        Binding().GetPersIdsByName(name, ids, 0);
+        if (ids.Count() > bestCount) {
+            bestCount = ids.Count();
+            best = name;
+        }
+    }
+    return best;
+}
+
+bool Prepare(std::string& surname)
+{
+    static int state = 0;
+    static std::string best;
+    if (state == 0) {
+        tavlo::EnsureQtApp();
+        const std::string file = tavlo::bench::BenchGedcomFile(100000);
+        const std::string folder = tavlo::bench::NewBenchFolder("tavlo-persons-list-bench");
+        tavlo::TTavloImport& binding = Binding();
+        binding.Init(".", nullptr);
+        binding.Database(folder);
+        binding.DsSelect("Bench", tavlo::SpaceIsReadOnly);
+        state = std::filesystem::exists(file) && binding.ImpLoadFile(file, false) && binding.ImpReplace() ? 1 : -1;
+        if (state > 0) {
+            tavlo::TavloImport = &binding;
+            best = MostFrequentSurname();
+        }
+    }
+    surname = best;
+    return state > 0;
+}
+
+void BM_BuildPersonListMostFrequentSurname(benchmark::State& state)
+{
+    std::string surname;
+    if (!Prepare(surname)) {
+        state.SkipWithError("GEDCOM file not found");
+        return;
+    }
+    tavlo::ExpandedMarrPersList = tavlo::ExpandedDiffPersList = true;
+    tavlo::FillFoundPersons(QString::fromStdString(surname), tavlo::plmSurname, 0, 0);
+    const std::vector<tavlo::TPersRec> found = tavlo::FoundPersons;
+    tavlo::TfrmSingleNamesListForm form;
+    for (auto _ : state) {
+        tavlo::FoundPersons = found;
+        form.BuildPersonList(QString::fromStdString(surname), QStringLiteral("x"), tavlo::plmSurname, 0, 0);
+        state.counters["persons"] = static_cast<double>(found.size());
+        state.counters["rows"] = form.Grid()->RowCount();
+    }
+}
+BENCHMARK(BM_BuildPersonListMostFrequentSurname)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

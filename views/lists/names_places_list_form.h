@@ -1,0 +1,190 @@
+// The persons-list window: the persons of one surname, one place or one
+// search, each with their partners and the couple's marriage and divorce
+// data, filled from FoundPersons. It rebuilds itself on the rebuild
+// broadcast and opens a person's sheet on a click.
+#pragma once
+
+#include "core/shared_records.h"
+#include "core/string_grid.h"
+#include "core/ui/application_windows.h"
+#include "core/ui/window_bar.h"
+#include "views/lists/person_list_grid.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPushButton;
+class QTimer;
+class QToolBar;
+
+namespace tavlo {
+
+class TRadioGroup;
+class TStringGridView;
+
+// The persons the next list is built from; callers fill it right before
+// BuildPersonList, and a list's rebuild refills it.
+extern std::vector<TPersRec> FoundPersons;
+
+// The name under which search results are listed ([CommonTXT]).
+QString SearchWindowCaption();
+
+// 0 the persons of a surname, 1 of a place, 2 a kept list (search results).
+enum TPersonListMode : uint8_t { plmSurname = 0, plmPlace = 1, plmKept = 2 };
+
+// What the list windows need of the main window and the person sheet. The
+// main window fills it once; tests put stand-ins in.
+struct TPersonListLinks {
+    QToolBar* WindowBar = nullptr;      // the main window's window bar
+    TWindowBarClick RestoreChildWindow; // the click of every window-bar button
+    // The window was activated (ActiveListForm := window) or is closing
+    // (ActiveListForm cleared when it names the window; RemoveWindowButton).
+    std::function<void(QWidget* window)> Activated;
+    std::function<void(QWidget* window)> Closing;
+    // The program's first command-line argument; empty: Qt's own list.
+    std::function<QString()> FirstArgument;
+    // The person sheet: the first existing one among the application's
+    // windows (or null), a new one, and the sheet's two calls.
+    std::function<QWidget*()> FirstSheet;
+    std::function<QWidget*()> CreateSheet;
+    std::function<void(QWidget* sheet, int32_t persId, TWindowBarButton* button)> SetPerson;
+    std::function<void(QWidget* sheet, const TIntArray& fams, int32_t persId)> BuildSheet;
+};
+TPersonListLinks& PersonListLinks();
+
+// Points the sheet links at a sheet class with the methods
+// SetPerson(persId, button) and BuildSheet(fams, persId, hideBars, scheme, title).
+template <class TSheet>
+void UsePersonSheetClass()
+{
+    TPersonListLinks& l = PersonListLinks();
+    l.FirstSheet = []() -> QWidget* {
+        for (QWidget* w : ApplicationWindows().Windows())
+            if (auto* sheet = qobject_cast<TSheet*>(w))
+                return sheet;
+        return nullptr;
+    };
+    l.CreateSheet = []() -> QWidget* {
+        QPointer<TSheet> sheet;
+        return CreateForm<TSheet>(sheet);
+    };
+    l.SetPerson = [](QWidget* sheet, int32_t persId, TWindowBarButton* button) {
+        static_cast<TSheet*>(sheet)->SetPerson(persId, button);
+    };
+    l.BuildSheet = [](QWidget* sheet, const TIntArray& fams, int32_t persId) {
+        static_cast<TSheet*>(sheet)->BuildSheet(fams, persId, false, std::string(), std::string());
+    };
+}
+
+class TfrmSingleNamesPlacesListForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmSingleNamesPlacesListForm(QWidget* parent = nullptr);
+    ~TfrmSingleNamesPlacesListForm() override;
+
+    // Fills the window from FoundPersons and shows it (left hidden when
+    // second is not empty). The two indexes only select the shown radio
+    // item and are kept for the rebuild.
+    void BuildPersonList(const QString& name, const QString& second, TPersonListMode mode, int32_t eventKind,
+                         int32_t sexFilter);
+    // The rebuild broadcast (WParam 1111, LParam 9999; other pairs are ignored).
+    void WMRefresh(int32_t wParam, int32_t lParam);
+    // Every person ID of the grid, column by column; duplicates kept.
+    void GetSelectedPersons(TIntArray& ids) const;
+    // Name, bounds (left, top, left + width, top + height) and the indexes.
+    void GetFormPlacement(QString& name, TRect& bounds, int32_t& eventKind, int32_t& sexFilter) const;
+
+    void FormActivate();
+    void FormDestroy();
+    void stgClientMouseDown(TStringGrid& grid, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    void stgClientMouseUp(TStringGrid& grid, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+
+    TStringGrid* Grid() const { return grid_.get(); }
+    TStringGridView* GridView() const { return stgClient; }
+    TPersonListMode ListMode() const { return FListMode; }
+    const TPersonListColumns& Columns() const { return cols_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void SetUpGrid();
+    void Refill();
+    bool IsSearchList() const;
+
+    QWidget* pnlClient = nullptr;
+    QWidget* pnlTopPlaces = nullptr;
+    TRadioGroup* rdgPlacesToView = nullptr;
+    QWidget* pnlTopNames = nullptr;
+    TRadioGroup* rdgNamesToView = nullptr;
+    TStringGridView* stgClient = nullptr;
+    QWidget* pnlBottom = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnFindName = nullptr;
+    QPushButton* btnCopyGrid = nullptr;
+    QPushButton* btnCompressedView = nullptr;
+    QPushButton* btnExport = nullptr;
+    QPushButton* btnExportHTML = nullptr;
+    QPushButton* btnDelSmallIslands = nullptr;
+    QTimer* timHint = nullptr;
+
+    std::unique_ptr<TStringGrid> grid_;
+    TPersonListColumns cols_;
+
+    QString FListName;
+    TPersonListMode FListMode = plmSurname;
+    int32_t FEventKind = 0;
+    int32_t FSexFilter = 0;
+    int32_t FRow = 1;
+    bool FFound = false;
+    int32_t FFoundRow = 1;
+    int32_t FFoundCol = 0;
+    int32_t FDownCol = -1;
+    int32_t FDownRow = -1;
+    int32_t FHoverPersonID = -1;
+    bool FGreySmallIslands = false;
+    // Built as a search result (mode 0 under the search caption): rebuilt
+    // like a kept list, whatever language is chosen later.
+    bool FSearchList = false;
+};
+
+class TfrmSingleNamesListForm : public TfrmSingleNamesPlacesListForm {
+    Q_OBJECT
+public:
+    explicit TfrmSingleNamesListForm(QWidget* parent = nullptr);
+};
+
+class TfrmSinglePlacesListForm : public TfrmSingleNamesPlacesListForm {
+    Q_OBJECT
+public:
+    explicit TfrmSinglePlacesListForm(QWidget* parent = nullptr);
+};
+
+// Fills FoundPersons with the persons of a surname (mode 0, by sex filter)
+// or a place (mode 1, by event kind) and of every synonym of it. A synonym
+// file that cannot be read is reported and the name alone is looked up.
+void FillFoundPersons(const QString& name, TPersonListMode mode, int32_t eventKind, int32_t sexFilter);
+
+// Opens a new persons list for FoundPersons: a names window (surnames and
+// searches) or a places window, with its window-bar button (hint and
+// caption carry the name), then builds it. The entry of the index windows,
+// the searches and the layout restore.
+TfrmSingleNamesPlacesListForm* OpenPersonList(bool placesWindow, const QString& name, TPersonListMode mode,
+                                              int32_t eventKind, int32_t sexFilter);
+
+// Reopens a saved list ("SingleNamesList" or "SinglePlacesList"): its
+// persons are looked up again, the window gets its saved bounds. Null for
+// another kind or when the name has no persons any more.
+TfrmSingleNamesPlacesListForm* RestorePersonList(const std::string& kind, const QString& name, const TRect& bounds,
+                                                 int32_t eventKind, int32_t sexFilter);
+
+} // namespace tavlo

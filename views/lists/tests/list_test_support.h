@@ -1,0 +1,130 @@
+// A data space on the real library for the persons-list tests, imported
+// from GEDCOM text through the binding, and a stand-in person sheet.
+#pragma once
+
+#include "core/core_settings.h"
+#include "core/file_io.h"
+#include "core/messages.h"
+#include "core/tests/temp_folder.h"
+#include "core/ui/tests/qt_test_app.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/var_const_type.h"
+#include "views/lists/names_places_list_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace tavlo::testing {
+
+// Records what the list asks of a person sheet.
+class TStandInSheet : public QWidget {
+    Q_OBJECT
+public:
+    TStandInSheet() : QWidget(nullptr, Qt::Window) { setWindowTitle(QStringLiteral("Personenblatt")); }
+    void SetPerson(int32_t persId, TWindowBarButton* button)
+    {
+        Calls.push_back("SetPerson " + std::to_string(persId));
+        Button = button;
+    }
+    void BuildSheet(const TIntArray& fams, int32_t persId, bool hideBars, const std::string& scheme,
+                    const std::string& title)
+    {
+        std::string line = "BuildSheet " + std::to_string(persId) + " [";
+        for (int32_t f : fams)
+            line += std::to_string(f) + (f == fams.back() ? "" : " ");
+        line += "]";
+        if (hideBars || !scheme.empty() || !title.empty())
+            line += " extra";
+        Calls.push_back(line);
+    }
+    std::vector<std::string> Calls;
+    TWindowBarButton* Button = nullptr;
+};
+
+class ListSpace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureQtApp();
+        ASSERT_TRUE(binding.Init(".", QCoreApplication::instance()));
+        SetMessageSink([this](const std::string& m) { messages.push_back(m); });
+        SetInfoMessageSink([this](const std::string& m) { messages.push_back(m); });
+        ASSERT_TRUE(binding.Database(dir.Path()));
+        oldSysdata = CoreSettings().SysdataDir;
+        oldProgramSysdata = CoreSettings().ProgramSysdataDir;
+        CoreSettings().SysdataDir = dir.Path();
+        CoreSettings().ProgramSysdataDir = dir.Path();
+        TavloImport = &binding;
+        ExpandedMarrPersList = ExpandedDiffPersList = false;
+        ShortNames = AddPersIDToName = false;
+        AncestorCalculated = false;
+        PersonListLinks() = TPersonListLinks{};
+        PersonListLinks().FirstArgument = [] { return QString(); };
+    }
+
+    void TearDown() override
+    {
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* w : ApplicationWindows().Windows())
+            windows.emplace_back(w);
+        for (QPointer<QWidget>& w : windows)
+            delete w.data();
+        PersonListLinks() = TPersonListLinks{};
+        TavloImport = nullptr;
+        FoundPersons.clear();
+        CoreSettings().SysdataDir = oldSysdata;
+        CoreSettings().ProgramSysdataDir = oldProgramSysdata;
+        SetMessageSink(nullptr);
+        SetInfoMessageSink(nullptr);
+        ExpandedMarrPersList = ExpandedDiffPersList = false;
+        AncestorCalculated = true;
+    }
+
+    // Replaces the data space "Liste" by the GEDCOM text.
+    void Import(const std::string& text, const std::string& name = "liste.ged")
+    {
+        const std::string file = dir.File(name);
+        ASSERT_TRUE(WriteFileAtomically(file, text));
+        ImportFile(file);
+    }
+    void ImportFile(const std::string& file)
+    {
+        ASSERT_TRUE(binding.ImpLoadFile(file, false));
+        binding.DsSelect("Liste", SpaceIsReadOnly);
+        ASSERT_TRUE(binding.ImpReplace());
+    }
+
+    // The ID of the person with these given names and surname.
+    int32_t IdOf(const std::string& surname, const std::string& given)
+    {
+        TStringObjectList ids;
+        binding.GetPersIdsByName(surname, ids, 0);
+        for (const std::string& t : ids.Texts()) {
+            TPersRec rec;
+            if (binding.GetPersByID(std::stoi(t), rec) && rec.GivenNames == given)
+                return std::stoi(t);
+        }
+        ADD_FAILURE() << "no person " << given << " " << surname;
+        return -1;
+    }
+
+    TPersRec Person(int32_t id)
+    {
+        TPersRec rec;
+        binding.GetPersByID(id, rec);
+        return rec;
+    }
+
+    TempFolder dir;
+    TTavloImport binding;
+    std::vector<std::string> messages;
+    std::string oldSysdata, oldProgramSysdata;
+};
+
+} // namespace tavlo::testing
