@@ -6,6 +6,7 @@
 #include "core/text_utils.h"
 #include "core/ui/bit_btn.h"
 #include "core/ui/captioned_panel.h"
+#include "core/ui/label_memo.h"
 #include "core/ui/radio_group.h"
 #include "core/ui/window_bar.h"
 #include "core/utf8.h"
@@ -350,7 +351,7 @@ void TNLS::TranslateObject(QObject* object, QWidget* form, const std::string& se
     if (IsExactly<QGroupBox>(object)) {
         auto* box = static_cast<QGroupBox*>(object);
         box->setTitle(caption(box->title()));
-    } else if (IsExactly<QLabel>(object)) {
+    } else if (IsExactly<QLabel>(object) || IsExactly<TLabel>(object)) {
         auto* label = static_cast<QLabel*>(object);
         label->setText(caption(label->text()));
     } else if (IsExactly<TPanel>(object)) {

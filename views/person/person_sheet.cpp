@@ -1,0 +1,803 @@
+#include "views/person/person_sheet.h"
+
+#include "core/text_trim.h"
+#include "core/ui/bit_btn.h"
+#include "core/ui/captioned_panel.h"
+#include "core/ui/child_window_messages.h"
+#include "core/ui/label_memo.h"
+#include "core/ui/window_bar.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/my_message_dlg_form.h"
+#include "services/nls_support.h"
+#include "services/var_const_type.h"
+#include "services/wrapper_frame.h"
+#include "views/person/person_sheet_page.h"
+
+#include <QCloseEvent>
+#include <QToolBar>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace tavlo {
+
+namespace {
+
+// A source label is marked so the collectors find it; a label of a sheet
+// with hidden bars has no click handler and no mark.
+const char* const SourceLabelMark = "tavloSourceLabel";
+
+QPointer<QToolBar>& SheetWindowBar()
+{
+    static QPointer<QToolBar> bar;
+    return bar;
+}
+
+std::function<void(TWindowBarButton*)>& SheetWindowBarClick()
+{
+    static std::function<void(TWindowBarButton*)> click;
+    return click;
+}
+
+std::string SheetText(const std::string& section, const std::string& key, const std::string& defaultText)
+{
+    return NLSObject.GetText(section, key, defaultText);
+}
+
+TBitBtn* MakeButton(QWidget* parent, QBoxLayout* layout, const char* name, const QString& caption,
+                    const QString& hint)
+{
+    auto* button = new TBitBtn(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    if (layout)
+        layout->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+TPersonSheetHooks& PersonSheetHooks()
+{
+    static TPersonSheetHooks hooks;
+    return hooks;
+}
+
+void SetPersonSheetWindowBar(QToolBar* bar, std::function<void(TWindowBarButton*)> onClick)
+{
+    SheetWindowBar() = bar;
+    SheetWindowBarClick() = std::move(onClick);
+}
+
+TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("frmSingleNameForm");
+    setWindowTitle("Stammtafel");
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(640, 560);
+    SetLibraryCallQuery(&LibraryBusy);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlTop = new TPanel(this);
+    pnlTop->setObjectName("pnlTop");
+    auto* top = new QHBoxLayout(pnlTop);
+    top->setContentsMargins(4, 4, 4, 4);
+    btnTopBack = MakeButton(pnlTop, top, "btnTopBack", "<", "Zur letzten Person");
+    btnTopForward = MakeButton(pnlTop, top, "btnTopForward", ">", "Zur nächsten Person");
+    cbxTop = new QComboBox(pnlTop);
+    cbxTop->setObjectName("cbxTop");
+    cbxTop->setEditable(false);
+    cbxTop->setToolTip("Auswahlliste der bislang gesehenen Personen");
+    cbxTop->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbxTop->setMinimumContentsLength(20);
+    top->addWidget(cbxTop, 1);
+    btnClone = MakeButton(pnlTop, top, "btnClone", "+", "Fenster verdoppeln");
+    btnDefault = MakeButton(pnlTop, top, "btnDefault", "", "Dieses Fenster bei Neustart automatisch öffnen");
+    btnResize = MakeButton(pnlTop, top, "btnResize", "Aus/Einblenden",
+                           "Ansicht im Wechsel vergrößern/verkleinern und freie Texte ausblenden/einblenden");
+    // Templates of the small buttons beside each person; never shown.
+    btnEdit = MakeButton(pnlTop, nullptr, "btnEdit", "", "Daten editieren");
+    btnEdit->hide();
+    btnStat = MakeButton(pnlTop, nullptr, "btnStat", "", "Statistik");
+    btnStat->hide();
+    layout->addWidget(pnlTop);
+
+    pnlClient = new TPanel(this);
+    pnlClient->setObjectName("pnlClient");
+    pnlClient->setFrameStyle(QFrame::NoFrame);
+    auto* client = new QVBoxLayout(pnlClient);
+    client->setContentsMargins(0, 0, 0, 0);
+    sbxClient = new QScrollArea(pnlClient);
+    sbxClient->setObjectName("sbxClient");
+    sbxClient->setWidgetResizable(false);
+    sbxContent = new QWidget;
+    sbxContent->setObjectName("sbxContent");
+    sbxContent->setAutoFillBackground(true);
+    sbxClient->setWidget(sbxContent);
+    client->addWidget(sbxClient);
+    layout->addWidget(pnlClient, 1);
+
+    pnlBottom = new TPanel(this);
+    pnlBottom->setObjectName("pnlBottom");
+    auto* bottom = new QHBoxLayout(pnlBottom);
+    bottom->setContentsMargins(4, 4, 4, 4);
+    btnFastView = MakeButton(pnlBottom, bottom, "btnFastView", "Schnellansicht", "");
+    btnRelationView = MakeButton(pnlBottom, bottom, "btnRelationView", "Verwandtschaft", "");
+    btnAhnenListe = MakeButton(pnlBottom, bottom, "btnAhnenListe", "Vorfahrenliste", "");
+    btnTreeView = MakeButton(pnlBottom, bottom, "btnTreeView", "Nachkommenbaum", "");
+    btnFamilyView = MakeButton(pnlBottom, bottom, "btnFamilyView", "Familienansicht", "Familie mit Verwandten anzeigen");
+    btnPrint = MakeButton(pnlBottom, bottom, "btnPrint", "Drucken", "");
+    btnCopyGrid = MakeButton(pnlBottom, bottom, "btnCopyGrid", "Kopieren", "Ansicht kopieren");
+    btnCopyGridComp = MakeButton(pnlBottom, bottom, "btnCopyGridComp", "Komprimiert kopieren",
+                                 "Ansicht komprimiert kopieren");
+    btnShowMultiMedia = MakeButton(pnlBottom, bottom, "btnShowMultiMedia", "Fotos", "Multimediadaten der Personen zeigen");
+    btnShowMultiMediaSource = MakeButton(pnlBottom, bottom, "btnShowMultiMediaSource", "Dokumente",
+                                         "Multimediadaten der Quellen zeigen");
+    btnNiceView = MakeButton(pnlBottom, bottom, "btnNiceView", "Schmuckansicht", "Verschiedene Schmuckansichten zur Auswahl");
+    btnNiceViewEX = MakeButton(pnlBottom, bottom, "btnNiceViewEX", "Sanduhransicht", "Sanduhransichten");
+    bottom->addStretch(1);
+    layout->addWidget(pnlBottom);
+    // The commands whose windows come later stay disabled until connected.
+    for (TBitBtn* later : {btnDefault, btnResize, btnAhnenListe, btnTreeView, btnFamilyView, btnPrint, btnCopyGrid,
+                           btnCopyGridComp, btnShowMultiMedia, btnShowMultiMediaSource, btnNiceView, btnNiceViewEX})
+        later->setEnabled(false);
+
+    timLabelClick = new QTimer(this);
+    timLabelClick->setObjectName("timLabelClick");
+    timLabelClick->setInterval(50);
+    timLabelClick->setSingleShot(true);
+
+    connect(timLabelClick, &QTimer::timeout, this, [this] { WhenIdle([this] { timLabelClickTimer(); }); });
+    connect(btnTopBack, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnTopBackClick(); }); });
+    connect(btnTopForward, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnTopForwardClick(); }); });
+    connect(cbxTop, &QComboBox::activated, this, [this] { WhenIdle([this] { cbxTopChange(); }); });
+    connect(btnClone, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnCloneClick(); }); });
+    connect(btnFastView, &QPushButton::clicked, this, [this] { btnFastViewClick(); });
+    connect(btnRelationView, &QPushButton::clicked, this, [this] { btnRelationViewClick(); });
+    FormCreate(this);
+}
+
+TfrmSingleNameForm::~TfrmSingleNameForm() = default;
+
+void TfrmSingleNameForm::FormCreate(QObject*)
+{
+    selfRef_ = this;
+    historyList_.clear();
+    historyIndex_ = 0;
+    FirstKekuleNumber = 1;
+    MaxGenerations = 24;
+    MinGenerations = 0;
+    CompactView = false;
+    btnFastView->setEnabled(static_cast<bool>(PersonSheetHooks().FastView));
+    btnRelationView->setEnabled(static_cast<bool>(PersonSheetHooks().Relations));
+}
+
+void TfrmSingleNameForm::SetPerson(int32_t persId, TWindowBarButton* button)
+{
+    historyList_.append(QString::number(persId));
+    historyIndex_ = static_cast<int32_t>(historyList_.size());
+    windowButton_ = button;
+    persName_ = button ? button->toolTip() : QString();
+    buttonBaseCaption_ = button ? button->text() : QString();
+}
+
+void TfrmSingleNameForm::WhenIdle(std::function<void()> handler)
+{
+    if (buildDepth_ > 0) {
+        afterBuild_.push_back(std::move(handler));
+        return;
+    }
+    RunWhenLibraryFree(this, std::move(handler));
+}
+
+TIntArray TfrmSingleNameForm::FamiliesOf(int32_t persId)
+{
+    TIntArray fams;
+    TStringObjectList list;
+    if (TavloImport && TavloImport->GetFamIdsByPersId(persId, list, true, false, SwitchParents))
+        for (const TStringObjectItem& item : list)
+            fams.push_back(std::atoi(item.Text.c_str()));
+    return fams;
+}
+
+void TfrmSingleNameForm::CutForwardEntries()
+{
+    while (historyIndex_ < historyList_.size())
+        historyList_.removeLast();
+}
+
+void TfrmSingleNameForm::ShowPerson(int32_t persId)
+{
+    const TIntArray fams = FamiliesOf(persId);
+    QPointer<TfrmSingleNameForm> self = selfRef_;
+    TWindowBarButton* button = windowButton_;
+    OpenWindowsBarButton(self, SheetWindowBar(), SheetWindowBarClick(), false, false, QString(), button);
+    BuildSheet(fams, persId, hideBars_, "", "");
+}
+
+void TfrmSingleNameForm::ChoosePerson(int32_t persId)
+{
+    CutForwardEntries();
+    historyList_.append(QString::number(persId));
+    historyIndex_ = static_cast<int32_t>(historyList_.size());
+    ShowPerson(persId);
+}
+
+void TfrmSingleNameForm::btnTopBackClick()
+{
+    if (historyIndex_ <= 1)
+        return;
+    --historyIndex_;
+    targetPersId_ = historyList_.at(historyIndex_ - 1).toInt();
+    ShowPerson(targetPersId_);
+}
+
+void TfrmSingleNameForm::btnTopForwardClick()
+{
+    if (historyIndex_ >= historyList_.size())
+        return;
+    targetPersId_ = historyList_.at(historyIndex_).toInt();
+    ++historyIndex_;
+    ShowPerson(targetPersId_);
+}
+
+void TfrmSingleNameForm::cbxTopChange()
+{
+    const QString text = cbxTop->currentText();
+    const qsizetype blank = text.lastIndexOf(' ');
+    const QString digits = text.mid(blank + 1);
+    if (digits.isEmpty())
+        return;
+    ChoosePerson(digits.toInt());
+}
+
+void TfrmSingleNameForm::NameLabelClick(TLabel* sender)
+{
+    clickedLabelText_ = sender->text();
+    targetPersId_ = static_cast<int32_t>(sender->Tag);
+    timLabelClick->start();
+}
+
+void TfrmSingleNameForm::timLabelClickTimer()
+{
+    timLabelClick->stop();
+    CutForwardEntries();
+    const TIntArray fams = FamiliesOf(targetPersId_);
+    QPointer<TfrmSingleNameForm> target = selfRef_;
+    TWindowBarButton* button = windowButton_;
+    OpenWindowsBarButton(target, SheetWindowBar(), SheetWindowBarClick(), false, true, clickedLabelText_, button);
+    if (!target)
+        return;
+    target->SetPerson(targetPersId_, button);
+    target->BuildSheet(fams, targetPersId_, hideBars_, "", "");
+    if (target != this)
+        target->show();
+}
+
+void TfrmSingleNameForm::btnCloneClick()
+{
+    QPointer<TfrmSingleNameForm> clone;
+    TWindowBarButton* button = nullptr;
+    OpenWindowsBarButton(clone, SheetWindowBar(), SheetWindowBarClick(), true, false, persName_, button);
+    if (!clone)
+        return;
+    clone->SetPerson(persId_, button);
+    clone->historyList_ = historyList_;
+    clone->historyIndex_ = historyIndex_;
+    clone->cbxTop->clear();
+    for (int i = 0; i < cbxTop->count(); ++i)
+        clone->cbxTop->addItem(cbxTop->itemText(i));
+    clone->BuildSheet(famIds_, persId_, hideBars_, "", "");
+    clone->show();
+}
+
+void TfrmSingleNameForm::QuellLabelClick(TLabel* sender)
+{
+    QString name = sender->text();
+    name.remove('[').remove(']');
+    TSourceRec rec;
+    TStringObjectList a, b, c, d;
+    const bool read = TavloImport && TavloImport->GetSourceByName(name.toStdString(), rec, a, b, c, d);
+    if (!read) {
+        ShowInfoMessage(SheetText("Errors", "SourceNotAvailabel", "Daten zur Quelle konnten nicht gelesen werden!"));
+        return;
+    }
+    if (PersonSheetHooks().SourceEditor && PersonSheetHooks().SourceEditor(name.toStdString()) != 0)
+        PostWindowMessage(this, WM_USER, RefreshWParam, RefreshLParam);
+}
+
+void TfrmSingleNameForm::btnFastViewClick()
+{
+    if (!PersonSheetHooks().FastView || !TavloImport)
+        return;
+    const int32_t lines = TavloImport->DBFieldRecords();
+    const int32_t selected = PersonSheetHooks().FastView(persId_);
+    if (selected > 0)
+        PostWindowMessage(this, WM_USER, FastViewFocusWParam, FastViewFocusLParam);
+    else if (TavloImport->DBFieldRecords() != lines)
+        PostWindowMessage(this, WM_USER, RefreshWParam, RefreshLParam);
+    lastSelected_ = selected;
+}
+
+void TfrmSingleNameForm::btnRelationViewClick()
+{
+    if (!PersonSheetHooks().Relations)
+        return;
+    TStringObjectList persons;
+    if (PersonSheetHooks().ActiveWindowSelection)
+        PersonSheetHooks().ActiveWindowSelection(persons);
+    else
+        for (const int32_t id : ShownPersons())
+            persons.AddObject(std::to_string(id), id);
+    if (persons.Empty())
+        return;
+    const int32_t selected = PersonSheetHooks().Relations(persons);
+    lastSelected_ = selected;
+    if (selected > 0)
+        PostWindowMessage(this, WM_USER, RelationFocusWParam, RelationFocusLParam);
+}
+
+TIntArray TfrmSingleNameForm::ShownPersons() const
+{
+    TIntArray persons{persId_};
+    const auto add = [&](const TSheetBlock& block) {
+        if (block.ID >= 1 && std::find(persons.begin(), persons.end(), block.ID) == persons.end())
+            persons.push_back(block.ID);
+    };
+    for (const TSheetFamily& family : model_.Families) {
+        add(family.Partners[0]);
+        add(family.Partners[1]);
+        for (const TSheetBlock& child : family.Children)
+            add(child);
+    }
+    return persons;
+}
+
+bool TfrmSingleNameForm::event(QEvent* e)
+{
+    if (e->type() == TPostedMessage::EventType()) {
+        const auto* message = static_cast<TPostedMessage*>(e);
+        if (message->Msg == WM_USER) {
+            const int32_t w = message->WParam;
+            const int32_t l = message->LParam;
+            WhenIdle([this, w, l] { WMRefresh(w, l); });
+        }
+        return true;
+    }
+    if (e->type() == QEvent::WindowActivate)
+        SetActiveListForm(this);
+    return QWidget::event(e);
+}
+
+void TfrmSingleNameForm::WMRefresh(int32_t wParam, int32_t lParam)
+{
+    if (wParam == RefreshWParam && lParam == RefreshLParam) {
+        const TIntArray fams = FamiliesOf(persId_);
+        if (!fams.empty()) {
+            cbxTopChange();
+        } else if (!famIds_.empty()) {
+            close();
+            return;
+        } else {
+            // A deleted person reads as failure; a living person whose
+            // surname is stored as "NN" keeps the sheet.
+            TPersRec rec;
+            if (persId_ < 1 || !TavloImport || !TavloImport->GetPersByID(persId_, rec)) {
+                close();
+                return;
+            }
+            BuildSheet(famIds_, persId_, hideBars_, "", "");
+        }
+    }
+    int32_t chosen = 0;
+    if (wParam == EditorFocusWParam && lParam == EditorFocusLParam)
+        chosen = PersonSheetHooks().EditorSelected ? PersonSheetHooks().EditorSelected() : 0;
+    else if ((wParam == FastViewFocusWParam && lParam == FastViewFocusLParam) ||
+             (wParam == RelationFocusWParam && lParam == RelationFocusLParam))
+        chosen = lastSelected_;
+    if (chosen >= 1)
+        ChoosePerson(chosen);
+}
+
+void TfrmSingleNameForm::closeEvent(QCloseEvent* e)
+{
+    if (buildDepth_ > 0) {
+        // The build still uses the panels; it closes the sheet at its end.
+        closeAfterBuild_ = true;
+        e->ignore();
+        return;
+    }
+    ClearActiveListForm(this);
+    famIds_.clear();
+    if (windowButton_)
+        windowButton_->deleteLater();
+    e->accept();
+}
+
+void TfrmSingleNameForm::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    sbxClientResize();
+}
+
+void TfrmSingleNameForm::ClearContent()
+{
+    // Everything a former build made carries no name; the designed parts do.
+    const QList<QWidget*> made = sbxContent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* widget : made)
+        if (widget->objectName().isEmpty() && (typeid(*widget) == typeid(TPanel) || typeid(*widget) == typeid(TLabel)))
+            delete widget;
+}
+
+TLabel* TfrmSingleNameForm::AddLineLabel(QWidget* panel, const TSheetLine& line, int& y, int sizeDelta)
+{
+    auto* label = new TLabel(panel);
+    QFont font = label->font();
+    font.setPointSize(BasicFontSize + sizeDelta);
+    label->setFont(font);
+    label->Tag = line.Tag;
+    label->SetCaption(QString::fromStdString(line.Text));
+    label->move(12, y);
+    y += labelLineGap_ + (sizeDelta > 0 ? 4 : 0);
+    return label;
+}
+
+int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block, bool names)
+{
+    int y = 4;
+    for (const TSheetLine& line : block.Lines) {
+        const bool name = line.Role == ESheetLineRole::Name;
+        TLabel* label = AddLineLabel(panel, line, y, name ? 4 : 0);
+        if (name && names && line.Tag != 0 && !hideBars_) {
+            QFont font = label->font();
+            font.setUnderline(true);
+            label->setFont(font);
+            label->setCursor(Qt::PointingHandCursor);
+            connect(label, &TLabel::Click, this, [this](TLabel* sender) { WhenIdle([this, sender = QPointer<TLabel>(sender)] {
+                        if (sender)
+                            NameLabelClick(sender);
+                    }); });
+        }
+        if (line.Role == ESheetLineRole::Source && !hideBars_) {
+            label->setProperty(SourceLabelMark, true);
+            label->setCursor(Qt::PointingHandCursor);
+            connect(label, &TLabel::Click, this, [this](TLabel* sender) { QuellLabelClick(sender); });
+        }
+    }
+    return y;
+}
+
+namespace {
+
+TPanel* MakeContentPanel(QWidget* parent, int height, const QString& caption = QString())
+{
+    auto* panel = new TPanel(parent);
+    panel->setFrameStyle(caption.isEmpty() ? QFrame::NoFrame : (QFrame::Panel | QFrame::Sunken));
+    panel->SetCaption(caption);
+    panel->resize(parent->width(), height);
+    panel->move(0, 16383); // appended below the panels already there
+    panel->show();
+    return panel;
+}
+
+// Runs its action when the scope ends, also when an error leaves it.
+template <class F>
+struct TScopeGuard {
+    F Action;
+    ~TScopeGuard() { Action(); }
+};
+template <class F>
+TScopeGuard(F) -> TScopeGuard<F>;
+
+} // namespace
+
+void TfrmSingleNameForm::BuildSheet(const TIntArray& fams, int32_t persId, bool hideBars, const std::string& scheme,
+                                    const std::string& title)
+{
+    ++buildDepth_;
+    TScopeGuard finish{[this] { FinishBuild(); }};
+    NLSObject.TranslateForm(this);
+    labelLineGap_ = ViewParentsAtTheEnd ? 20 : 24;
+    for (QWidget* w : {static_cast<QWidget*>(cbxTop), static_cast<QWidget*>(btnClone),
+                       static_cast<QWidget*>(btnTopBack), static_cast<QWidget*>(btnTopForward)})
+        w->setEnabled(false);
+    hideBars_ = hideBars;
+    pnlTop->setVisible(!hideBars);
+    pnlBottom->setVisible(!hideBars && !CompactView);
+    persId_ = persId;
+    templateScheme_ = scheme;
+    htmlPage_.clear();
+    if (historyList_.isEmpty()) {
+        historyList_.append(QString::number(persId));
+        ++historyIndex_;
+    }
+    if (!TavloImport)
+        return;
+    model_ = BuildSheetModel(*TavloImport, fams, persId, SwitchParents, &SheetText);
+    famIds_ = model_.FamIDs;
+    ClearContent();
+    PlaceModel();
+    if (!scheme.empty()) {
+        TSheetPageOptions options;
+        options.Scheme = scheme;
+        options.Title = title;
+        options.PageFolder = pageFolder_;
+        htmlPage_ = BuildSheetPage(model_, options);
+        historyList_.clear();
+    } else {
+        for (std::size_t i = 0; i < std::max<std::size_t>(1, model_.Families.size()); ++i)
+            UpdateHistoryEntry(model_.Families.empty() ? model_.ProbandCaption : model_.Families[i].HistoryCaption, i);
+    }
+}
+
+void TfrmSingleNameForm::PlaceModel()
+{
+    sbxContent->resize(std::max(1, sbxClient->viewport()->width()), 1);
+    TPanel* head = MakeContentPanel(sbxContent, 34, QString::fromStdString(model_.HeadText));
+    QFont headFont = head->font();
+    headFont.setBold(true);
+    headFont.setPointSize(BasicFontSize + 4);
+    head->setFont(headFont);
+    head->move(0, 0);
+    head->SetAlign(TPanel::EAlign::Top);
+    for (const TSheetFamily& family : model_.Families) {
+        QCoreApplication::processEvents();
+        TPanel* parents = MakeContentPanel(sbxContent, 200);
+        parents->SetAlign(TPanel::EAlign::Top);
+        int headerHeight = 0;
+        if (!family.Header.empty()) {
+            TPanel* header = MakeContentPanel(parents, 20, QString::fromStdString(family.Header));
+            QFont font = header->font();
+            font.setBold(true);
+            font.setPointSize(BasicFontSize + 2);
+            header->setFont(font);
+            header->move(0, 0);
+            header->SetAlign(TPanel::EAlign::Top);
+            headerHeight = 20;
+        }
+        TPanel* left = MakeContentPanel(parents, 200);
+        left->resize(std::max(200, sbxClient->viewport()->width() / 2), 200);
+        left->move(0, 0);
+        left->SetAlign(TPanel::EAlign::Left);
+        const int leftHeight = PlaceBlock(left, family.Partners[0], true);
+        TPanel* right = MakeContentPanel(parents, 200);
+        right->move(16383, 0);
+        right->SetAlign(TPanel::EAlign::Client);
+        const int rightHeight = PlaceBlock(right, family.Partners[1], true);
+        parents->resize(parents->width(), headerHeight + std::max(leftHeight, rightHeight) + 8);
+        TPanel* marriage = MakeContentPanel(sbxContent, 20);
+        marriage->SetAlign(TPanel::EAlign::Top);
+        marriage->resize(marriage->width(), PlaceBlock(marriage, family.Marriage, false) + 8);
+        for (const TSheetBlock& child : family.Children) {
+            TPanel* panel = MakeContentPanel(sbxContent, 20);
+            panel->SetAlign(TPanel::EAlign::Top);
+            panel->resize(panel->width(), PlaceBlock(panel, child, true) + 8);
+        }
+    }
+    if (model_.Alone) {
+        TPanel* proband = MakeContentPanel(sbxContent, 20);
+        proband->SetAlign(TPanel::EAlign::Top);
+        proband->resize(proband->width(), PlaceBlock(proband, model_.Proband, true) + 8);
+    }
+    if (!model_.CitedSources.empty()) {
+        TPanel* sources = MakeContentPanel(sbxContent, 20);
+        sources->SetAlign(TPanel::EAlign::Top);
+        TSheetBlock block;
+        for (const std::string& source : model_.CitedSources)
+        {
+            TSheetLine line;
+            line.Text = source;
+            line.Role = ESheetLineRole::Source;
+            block.Lines.push_back(std::move(line));
+        }
+        sources->resize(sources->width(), PlaceBlock(sources, block, false) + 8);
+    }
+}
+
+void TfrmSingleNameForm::UpdateHistoryEntry(const std::string& historyCaption, std::size_t familyIndex)
+{
+    const QString caption = QString::fromStdString(historyCaption);
+    bool reused = false;
+    const int existing = cbxTop->count();
+    for (int i = 0; i < existing; ++i) {
+        if (!cbxTop->itemText(i).startsWith(caption))
+            continue;
+        TStringObjectList partners;
+        if (!TavloImport || !TavloImport->GetPartIdsByPersId(persId_, partners))
+            continue;
+        for (const TStringObjectItem& partner : partners) {
+            const int32_t partnerId = std::atoi(partner.Text.c_str());
+            TStringObjectList theirs;
+            bool match = partnerId == persId_;
+            if (!match && TavloImport->GetPartIdsByPersId(partnerId, theirs))
+                for (const TStringObjectItem& other : theirs)
+                    match = match || std::atoi(other.Text.c_str()) == persId_;
+            if (match) {
+                cbxTop->setCurrentIndex(i);
+                reused = true;
+            }
+        }
+    }
+    if (!reused) {
+        const QString item = caption + QString(256, ' ') + QString::number(persId_);
+        int index = cbxTop->findText(item, Qt::MatchExactly);
+        if (index < 0) {
+            cbxTop->addItem(item);
+            index = cbxTop->count() - 1;
+        }
+        cbxTop->setCurrentIndex(index);
+    }
+    if (!windowButton_)
+        return;
+    QString prefix = buttonBaseCaption_;
+    if (familyIndex > 0) {
+        const QString added = windowButton_->text().mid(buttonBaseCaption_.size(), 255).trimmed();
+        if (added.isEmpty() || !cbxTop->currentText().trimmed().startsWith(added))
+            prefix = windowButton_->text() + " /";
+    }
+    const QString shown = cbxTop->currentText().left(200).trimmed();
+    windowButton_->setToolTip(shown);
+    const QString full = prefix + " " + shown;
+    windowButton_->setText(shown.contains('/') ? full.left(full.indexOf('/', prefix.size())) : full);
+}
+
+void TfrmSingleNameForm::FinishBuild()
+{
+    --buildDepth_;
+    cbxTop->setEnabled(true);
+    btnClone->setEnabled(true);
+    btnTopBack->setEnabled(historyIndex_ > 1);
+    btnTopForward->setEnabled(historyIndex_ < historyList_.size());
+    if (buildDepth_ > 0)
+        return;
+    if (templateScheme_.empty()) {
+        sbxClientResize();
+    }
+    std::vector<std::function<void()>> pending;
+    pending.swap(afterBuild_);
+    if (closeAfterBuild_) {
+        closeAfterBuild_ = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+        return;
+    }
+    for (auto& handler : pending)
+        QTimer::singleShot(0, this, std::move(handler));
+}
+
+void TfrmSingleNameForm::sbxClientResize()
+{
+    if (!sbxClient || !sbxContent)
+        return;
+    int height = 0;
+    for (QObject* child : sbxContent->children())
+        if (auto* panel = qobject_cast<TPanel*>(child); panel && !panel->isHidden())
+            height += panel->height();
+    sbxContent->resize(std::max(1, sbxClient->viewport()->width()), std::max(1, height));
+    TPanel::AlignChildren(sbxContent);
+}
+
+void TfrmSingleNameForm::GetFormPlacement(TIntArray& famIds, int32_t& persId, QString& persName, QRect& bounds)
+{
+    famIds = famIds_;
+    persId = persId_;
+    persName = persName_;
+    bounds = geometry();
+}
+
+void TfrmSingleNameForm::GetShownSources(QStringList& list)
+{
+    CollectSourceLabelTexts(sbxContent, list);
+}
+
+QString TfrmSingleNameForm::GetShownPersonName() const
+{
+    const QString text = cbxTop->currentText().left(200).trimmed();
+    const qsizetype slash = text.indexOf('/');
+    return slash >= 0 ? text.left(slash) : text;
+}
+
+std::string TfrmSingleNameForm::GetHTMLPage()
+{
+    const std::string toTop = SheetText("CommonTXT", "CToTop", "Nach oben");
+    for (std::size_t at = htmlPage_.find("[#NachObenTXT]"); at != std::string::npos;
+         at = htmlPage_.find("[#NachObenTXT]", at + toTop.size()))
+        htmlPage_.replace(at, 14, toTop);
+    return htmlPage_;
+}
+
+void CollectControlTags(QWidget* root, const std::type_info& controlClass, TIntArray& tags)
+{
+    for (QObject* child : root->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget)
+            continue;
+        CollectControlTags(widget, controlClass, tags);
+        if (typeid(*widget) == controlClass) {
+            if (auto* button = dynamic_cast<TBitBtn*>(widget))
+                tags.push_back(static_cast<int32_t>(button->Tag));
+            else if (auto* label = dynamic_cast<TLabel*>(widget))
+                tags.push_back(static_cast<int32_t>(label->Tag));
+        }
+    }
+}
+
+void CollectSourceLabelTexts(QWidget* root, QStringList& list)
+{
+    for (QObject* child : root->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget)
+            continue;
+        CollectSourceLabelTexts(widget, list);
+        if (typeid(*widget) == typeid(TLabel) && widget->property(SourceLabelMark).toBool())
+            list.append(static_cast<TLabel*>(widget)->text());
+    }
+}
+
+bool RelatedMultiMediaExists(const TIntArray& persons, const TIntArray& families)
+{
+    if (!TavloImport)
+        return false;
+    for (const int32_t id : persons) {
+        TStringObjectList a, b, c;
+        if (TavloImport->GetPersMultiMedia(id, a, b, c) && !b.Empty())
+            return true;
+    }
+    for (const int32_t id : families) {
+        TStringObjectList a, b, c;
+        if (TavloImport->GetFamMultiMedia(id, a, b, c) && !b.Empty())
+            return true;
+    }
+    return false;
+}
+
+bool SourcesHaveMultiMedia(const QStringList& names)
+{
+    if (!TavloImport)
+        return false;
+    for (const QString& name : names) {
+        TSourceRec rec;
+        TStringObjectList notes, files, titles, cited;
+        QString bare = name;
+        bare.remove('[').remove(']');
+        if (TavloImport->GetSourceByName(bare.toStdString(), rec, notes, files, titles, cited) && !files.Empty())
+            return true;
+    }
+    return false;
+}
+
+TfrmSingleNameForm* ShowPersonSheet(int32_t persId, QPointer<TfrmSingleNameForm>& sheet, bool newInstance,
+                                    const QString& hint)
+{
+    TWindowBarButton* button = nullptr;
+    OpenWindowsBarButton(sheet, SheetWindowBar(), SheetWindowBarClick(), newInstance || !sheet, false, hint, button);
+    if (!sheet)
+        return nullptr;
+    sheet->SetPerson(persId, button);
+    TIntArray fams;
+    TStringObjectList list;
+    if (TavloImport && TavloImport->GetFamIdsByPersId(persId, list, true, false, SwitchParents))
+        for (const TStringObjectItem& item : list)
+            fams.push_back(std::atoi(item.Text.c_str()));
+    sheet->BuildSheet(fams, persId, false, "", "");
+    sheet->show();
+    return sheet;
+}
+
+TfrmSingleNameForm* ShowPersonSheet(int32_t persId)
+{
+    QPointer<TfrmSingleNameForm> sheet;
+    return ShowPersonSheet(persId, sheet, true);
+}
+
+} // namespace tavlo

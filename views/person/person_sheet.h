@@ -1,0 +1,187 @@
+// The person sheet: one person's family group in a child window, with its
+// own history of shown persons. What it shows comes from the sheet model
+// (person_sheet_model.h); the window only places it and reacts to clicks.
+#pragma once
+
+#include "core/shared_records.h"
+#include "core/ui/child_windows.h"
+#include "core/ui/window_bar.h"
+#include "views/person/person_sheet_model.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QComboBox;
+class QScrollArea;
+class QTimer;
+class QToolBar;
+
+namespace tavlo {
+
+class TBitBtn;
+class TLabel;
+class TPanel;
+class TPostedMessage;
+
+// Posted-message pairs the sheet handles (message WM_USER).
+constexpr int32_t RefreshWParam = 1111, RefreshLParam = 9999;
+constexpr int32_t EditorFocusWParam = 1112, EditorFocusLParam = 9998;
+constexpr int32_t FastViewFocusWParam = 1113, FastViewFocusLParam = 9997;
+constexpr int32_t RelationFocusWParam = 1114, RelationFocusLParam = 9996;
+
+// The windows the sheet opens that come with other parts of the program.
+// Each answers the person chosen there (0 for none); empty hooks leave the
+// sheet's buttons for them disabled.
+struct TPersonSheetHooks {
+    std::function<int32_t(int32_t persId)> FastView;            // modal quick family view
+    std::function<int32_t(const TStringObjectList& persons)> Relations; // proband pick + relatives view
+    std::function<int32_t()> EditorSelected;                     // person chosen in the person editor
+    // Source editor; answers non-zero when it changed data.
+    std::function<int32_t(const std::string& name)> SourceEditor;
+    // The persons of the active list window; empty: the sheet's own.
+    std::function<void(TStringObjectList& persons)> ActiveWindowSelection;
+};
+TPersonSheetHooks& PersonSheetHooks();
+
+// The main window's window bar and the click handler of its buttons, for
+// every sheet opened later (none in tests that need no bar).
+void SetPersonSheetWindowBar(QToolBar* bar, std::function<void(TWindowBarButton*)> onClick);
+
+class TfrmSingleNameForm : public QWidget, public TPersonSheetWindow {
+    Q_OBJECT
+public:
+    explicit TfrmSingleNameForm(QWidget* parent = nullptr);
+    ~TfrmSingleNameForm() override;
+
+    void FormCreate(QObject* Sender);
+
+    void SetPerson(int32_t persId, TWindowBarButton* button);
+    void BuildSheet(const TIntArray& fams, int32_t persId, bool hideBars, const std::string& scheme,
+                    const std::string& title);
+    void GetFormPlacement(TIntArray& famIds, int32_t& persId, QString& persName, QRect& bounds) override;
+    void GetShownSources(QStringList& list);
+    QString GetShownPersonName() const;
+    std::string GetHTMLPage();
+    // Folder in which the exporters keep the person pages "PGR<ID>.html".
+    void SetPageFolder(const std::string& folder) { pageFolder_ = folder; }
+
+    // Handlers.
+    void NameLabelClick(TLabel* sender);
+    void timLabelClickTimer();
+    void btnTopBackClick();
+    void btnTopForwardClick();
+    void cbxTopChange();
+    void btnCloneClick();
+    void QuellLabelClick(TLabel* sender);
+    void btnFastViewClick();
+    void btnRelationViewClick();
+    void WMRefresh(int32_t wParam, int32_t lParam);
+    void sbxClientResize();
+
+    // State (read by tests and the exporters).
+    const QStringList& HistoryList() const { return historyList_; }
+    int32_t HistoryIndex() const { return historyIndex_; }
+    int32_t PersID() const { return persId_; }
+    const TIntArray& FamIDs() const { return famIds_; }
+    const TSheetModel& Model() const { return model_; }
+    TWindowBarButton* WindowButton() const { return windowButton_; }
+    bool Building() const { return buildDepth_ > 0; }
+
+    // Kept for the ancestor-list command and the compact view.
+    int32_t FirstKekuleNumber = 1;
+    int32_t MaxGenerations = 24;
+    int32_t MinGenerations = 0;
+    bool CompactView = false;
+
+    // Components.
+    TPanel* pnlTop = nullptr;
+    TBitBtn* btnTopBack = nullptr;
+    TBitBtn* btnTopForward = nullptr;
+    QComboBox* cbxTop = nullptr;
+    TBitBtn* btnClone = nullptr;
+    TBitBtn* btnDefault = nullptr;
+    TBitBtn* btnResize = nullptr;
+    TBitBtn* btnEdit = nullptr;
+    TBitBtn* btnStat = nullptr;
+    TPanel* pnlClient = nullptr;
+    QScrollArea* sbxClient = nullptr;
+    QWidget* sbxContent = nullptr;
+    TPanel* pnlBottom = nullptr;
+    TBitBtn* btnFastView = nullptr;
+    TBitBtn* btnRelationView = nullptr;
+    TBitBtn* btnAhnenListe = nullptr;
+    TBitBtn* btnTreeView = nullptr;
+    TBitBtn* btnFamilyView = nullptr;
+    TBitBtn* btnPrint = nullptr;
+    TBitBtn* btnCopyGrid = nullptr;
+    TBitBtn* btnCopyGridComp = nullptr;
+    TBitBtn* btnShowMultiMedia = nullptr;
+    TBitBtn* btnShowMultiMediaSource = nullptr;
+    TBitBtn* btnNiceView = nullptr;
+    TBitBtn* btnNiceViewEX = nullptr;
+    QTimer* timLabelClick = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void ShowPerson(int32_t persId);
+    void ChoosePerson(int32_t persId);
+    void CutForwardEntries();
+    TIntArray FamiliesOf(int32_t persId);
+    void ClearContent();
+    void PlaceModel();
+    TLabel* AddLineLabel(QWidget* panel, const TSheetLine& line, int& y, int sizeDelta);
+    int PlaceBlock(QWidget* panel, const TSheetBlock& block, bool names);
+    void UpdateHistoryEntry(const std::string& historyCaption, std::size_t familyIndex);
+    void FinishBuild();
+    TIntArray ShownPersons() const;
+    // Runs the handler now, or after the running build (and the library call
+    // below the current event) has ended.
+    void WhenIdle(std::function<void()> handler);
+
+    QPointer<TfrmSingleNameForm> selfRef_;
+    QStringList historyList_;
+    int32_t historyIndex_ = 0;
+    QString clickedLabelText_;
+    int32_t targetPersId_ = 0;
+    QPointer<TWindowBarButton> windowButton_;
+    QString buttonBaseCaption_;
+    QString persName_;
+    TIntArray famIds_;
+    int32_t persId_ = 0;
+    bool hideBars_ = false;
+    std::string templateScheme_;
+    std::string htmlPage_;
+    std::string pageFolder_;
+    int labelLineGap_ = 24;
+    TSheetModel model_;
+    int buildDepth_ = 0;
+    bool closeAfterBuild_ = false;
+    int32_t lastSelected_ = 0; // person chosen in the quick or relatives view
+    std::vector<std::function<void()>> afterBuild_;
+};
+
+// Opens the sheet of a person: reuses the sheet the caller keeps in sheet
+// (creating one when it is empty or newInstance is set), gives it its
+// window-bar button and shows the person with the person's families.
+// Returns the sheet.
+TfrmSingleNameForm* ShowPersonSheet(int32_t persId, QPointer<TfrmSingleNameForm>& sheet, bool newInstance = true,
+                                    const QString& hint = QString());
+// The same with a new sheet each time (the main window's menu entries).
+TfrmSingleNameForm* ShowPersonSheet(int32_t persId);
+
+// Widget helpers of the sheet, used by the builder's end and the exports.
+void CollectControlTags(QWidget* root, const std::type_info& controlClass, TIntArray& tags);
+void CollectSourceLabelTexts(QWidget* root, QStringList& list);
+bool RelatedMultiMediaExists(const TIntArray& persons, const TIntArray& families);
+bool SourcesHaveMultiMedia(const QStringList& names);
+
+} // namespace tavlo

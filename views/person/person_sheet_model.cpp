@@ -1,0 +1,211 @@
+#include "views/person/person_sheet_model.h"
+
+#include "core/person_caption.h"
+#include "core/text_trim.h"
+#include "services/link_to_tavlo_dll.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace tavlo {
+
+namespace {
+
+int32_t ToId(const std::string& text)
+{
+    int32_t value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && ptr == last ? value : 0;
+}
+
+// The name line of a person block; nothing for a missing person (ID 0 or
+// below, or a record without name).
+void AddNameLine(TTavloImport& binding, int32_t persId, TSheetBlock& block, int32_t tag, const char* fontKey)
+{
+    block.ID = persId;
+    if (persId < 1)
+        return;
+    TPersRec rec;
+    if (!binding.GetPersByID(persId, rec) || IsBlank(rec.GivenNames + rec.Surname))
+        return;
+    TSheetLine line;
+    line.Text = BuildPersonCaption(rec, true, false, false, false, false, false, false);
+    line.Role = ESheetLineRole::Name;
+    line.Tag = tag;
+    line.FontKey = fontKey;
+    line.ColorKey = fontKey;
+    block.Lines.push_back(std::move(line));
+}
+
+// Tag of a partner's name: the partner's father, else the mother, so that a
+// click leads to the family in which the partner is a child.
+int32_t ParentTag(TTavloImport& binding, int32_t persId, bool switchParents)
+{
+    TStringObjectList parents;
+    if (persId < 1 || !binding.GetParentIdsByPersId(persId, parents, switchParents) || parents.Count() < 2)
+        return 0;
+    const int32_t first = ToId(parents.Strings(0));
+    return first != 0 ? first : ToId(parents.Strings(1));
+}
+
+std::string NameOf(const TSheetBlock& block)
+{
+    const TSheetLine* name = block.Line(ESheetLineRole::Name);
+    return name ? name->Text : std::string();
+}
+
+} // namespace
+
+const TSheetLine* TSheetBlock::Line(ESheetLineRole role) const
+{
+    for (const TSheetLine& line : Lines)
+        if (line.Role == role)
+            return &line;
+    return nullptr;
+}
+
+TSheetBlockBuilders DefaultSheetBlockBuilders()
+{
+    TSheetBlockBuilders blocks;
+    blocks.Partner = [](TTavloImport& binding, int32_t persId, TSheetBlock& block) {
+        AddNameLine(binding, persId, block, ParentTag(binding, persId, false), "PersonFont");
+    };
+    blocks.Child = [](TTavloImport& binding, int32_t persId, bool proband, TSheetBlock& block) {
+        AddNameLine(binding, persId, block, persId, "PersonFont");
+    };
+    blocks.Marriage = [](TTavloImport&, int32_t famId, int32_t, TSheetBlock& block) { block.ID = famId; };
+    return blocks;
+}
+
+std::string SheetHeadText(int32_t families, int32_t children, const TSheetTextLookup& text)
+{
+    std::string head;
+    if (families <= 0)
+        head = text("CommonTXT", "KeineFamilie", "Keine Familie.");
+    else if (families == 1)
+        head = text("CommonTXT", "EineFamilie", "Eine Familie.");
+    else
+        head = std::to_string(families) + " " + text("CommonTXT", "Familien", "Familien.");
+    head += " ";
+    if (children <= 0)
+        head += text("CommonTXT", "KeineKinder", "");
+    else if (children == 1)
+        head += text("CommonTXT", "EinKindDot", "Ein Kind.");
+    else
+        head += std::to_string(children) + " " + text("CommonTXT", "KinderPoint", "Kinder.");
+    return head;
+}
+
+TSheetModel BuildSheetModel(TTavloImport& binding, const TIntArray& fams, int32_t persId, bool switchParents,
+                            const TSheetTextLookup& text, const TSheetBlockBuilders& blocks)
+{
+    TSheetModel model;
+    model.PersID = persId;
+    model.FamIDs = fams;
+
+    // The member lists first: a family without members is deleted and every
+    // copy of it leaves the array before anything is shown.
+    std::vector<std::vector<int32_t>> members;
+    std::vector<bool> answered;
+    for (std::size_t i = 0; i < model.FamIDs.size();) {
+        const int32_t famId = model.FamIDs[i];
+        TStringObjectList list;
+        const bool ok = binding.GetPersIdsByFamId(famId, list, switchParents);
+        if (ok && list.Count() < 2) {
+            // Only a read that answered may delete: a refused call says
+            // nothing about the family.
+            binding.DeleteFamily(famId);
+            model.DeletedFamilies.push_back(famId);
+            const TIntArray kept = [&] {
+                TIntArray rest;
+                for (const int32_t id : model.FamIDs)
+                    if (id != famId)
+                        rest.push_back(id);
+                return rest;
+            }();
+            // Whatever was read before stays valid; drop the entries of the
+            // deleted family from what was read already.
+            std::vector<std::vector<int32_t>> keptMembers;
+            std::vector<bool> keptAnswered;
+            for (std::size_t j = 0; j < i; ++j)
+                if (model.FamIDs[j] != famId) {
+                    keptMembers.push_back(members[j]);
+                    keptAnswered.push_back(answered[j]);
+                }
+            i = keptMembers.size();
+            members = std::move(keptMembers);
+            answered = std::move(keptAnswered);
+            model.FamIDs = kept;
+            continue;
+        }
+        std::vector<int32_t> ids;
+        for (const TStringObjectItem& item : list)
+            ids.push_back(ToId(item.Text));
+        members.push_back(std::move(ids));
+        answered.push_back(ok);
+        ++i;
+    }
+
+    int32_t shownFamilies = 0;
+    int32_t children = 0;
+    for (std::size_t i = 0; i < model.FamIDs.size(); ++i) {
+        if (!answered[i])
+            continue;
+        ++shownFamilies;
+        const std::vector<int32_t>& ids = members[i];
+        TSheetFamily family;
+        family.FamID = model.FamIDs[i];
+        if (model.FamIDs.size() >= 2)
+            family.Header = std::to_string(i + 1) + "." + text("CommonTXT", "Familie", "Familie");
+        std::string caption;
+        for (int side = 0; side < 2; ++side) {
+            blocks.Partner(binding, ids[static_cast<std::size_t>(side)], family.Partners[side]);
+            const std::string name = NameOf(family.Partners[side]);
+            if (!name.empty())
+                caption += " " + name + " / ";
+        }
+        if (caption.size() >= 3 && caption.compare(caption.size() - 3, 3, " / ") == 0)
+            caption = Trim(caption.substr(0, caption.size() - 3));
+        family.HistoryCaption = caption;
+        blocks.Marriage(binding, family.FamID, static_cast<int32_t>(ids.size()) - 2, family.Marriage);
+        for (std::size_t m = 2; m < ids.size(); ++m) {
+            if (ids[m] < 0)
+                continue;
+            TSheetBlock child;
+            blocks.Child(binding, ids[m], false, child);
+            family.Children.push_back(std::move(child));
+        }
+        children += static_cast<int32_t>(ids.size()) - 2;
+        model.Families.push_back(std::move(family));
+    }
+
+    if (model.FamIDs.empty()) {
+        model.Alone = true;
+        blocks.Child(binding, persId, true, model.Proband);
+        model.ProbandCaption = Trim(NameOf(model.Proband));
+    }
+    model.HeadText = SheetHeadText(model.FamIDs.empty() ? 0 : shownFamilies, children, text);
+
+    auto addSources = [&](const TSheetBlock& block) {
+        for (const TSheetLine& line : block.Lines)
+            model.CitedSources.insert(model.CitedSources.end(), line.Sources.begin(), line.Sources.end());
+    };
+    for (const TSheetFamily& family : model.Families) {
+        addSources(family.Partners[0]);
+        addSources(family.Partners[1]);
+        addSources(family.Marriage);
+        for (const TSheetBlock& child : family.Children)
+            addSources(child);
+    }
+    addSources(model.Proband);
+    std::sort(model.CitedSources.begin(), model.CitedSources.end());
+    model.CitedSources.erase(std::unique(model.CitedSources.begin(), model.CitedSources.end()),
+                             model.CitedSources.end());
+    return model;
+}
+
+} // namespace tavlo

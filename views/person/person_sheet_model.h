@@ -1,0 +1,89 @@
+// What a person sheet shows, computed without any widget: the head text,
+// per family the two partner blocks, the marriage block and the child
+// blocks, or the person alone, and the cited sources. The window places it
+// in panels and labels, the HTML exports fill the person-page pieces from
+// it; both read this one model.
+#pragma once
+
+#include "core/shared_records.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavlo {
+
+class TTavloImport;
+
+// What a line of a block stands for; the page filler maps it to the
+// section's placeholder, the window to the label's font and handler.
+enum class ESheetLineRole { Name, Parents, Birth, Death, Text, Marriage, ChildCount, Media, Source };
+
+struct TSheetLine {
+    std::string Text;
+    ESheetLineRole Role = ESheetLineRole::Name;
+    int32_t Tag = 0;                  // person or family number the line leads to (0: none)
+    std::string Link;                 // page or file the line links to in a page, empty for none
+    std::vector<std::string> Sources; // source marks "[Name]" found in the line
+    std::string FontKey;              // [StammBaumFonts] key
+    std::string ColorKey;             // [StammBaumColors] key
+};
+
+struct TSheetBlock {
+    int32_t ID = 0; // the person (partner, child, proband) or family of the block
+    std::vector<TSheetLine> Lines;
+
+    // The first line of a role, or null.
+    const TSheetLine* Line(ESheetLineRole role) const;
+};
+
+struct TSheetFamily {
+    int32_t FamID = 0;
+    std::string Header;          // "2.Familie"; empty with fewer than two families
+    TSheetBlock Partners[2];     // member 0 (left, father side) and member 1
+    TSheetBlock Marriage;
+    std::vector<TSheetBlock> Children; // in member order
+    std::string HistoryCaption;  // the partners' names, "A /  B"
+};
+
+struct TSheetModel {
+    int32_t PersID = 0;
+    TIntArray FamIDs;     // the families as the sheet keeps them
+    std::string HeadText; // "Eine Familie. Ein Kind."
+    std::vector<TSheetFamily> Families;
+    bool Alone = false;   // no family: the proband block stands alone
+    TSheetBlock Proband;
+    std::string ProbandCaption; // history caption of the person alone
+    std::vector<std::string> CitedSources; // sorted, without repeats
+    std::vector<int32_t> DeletedFamilies;  // families removed because they had no members
+};
+
+// The language text of a key with its German default.
+using TSheetTextLookup = std::function<std::string(const std::string& section, const std::string& key,
+                                                   const std::string& defaultText)>;
+
+// The block builders. Each appends the lines of its block; the person
+// sheet blocks fill them with the person's data, until then the blocks carry
+// the name lines the frame needs (history, clicks, page names).
+struct TSheetBlockBuilders {
+    std::function<void(TTavloImport&, int32_t persId, TSheetBlock&)> Partner;
+    std::function<void(TTavloImport&, int32_t persId, bool proband, TSheetBlock&)> Child;
+    std::function<void(TTavloImport&, int32_t famId, int32_t childCount, TSheetBlock&)> Marriage;
+};
+
+// The standard blocks (see TSheetBlockBuilders).
+TSheetBlockBuilders DefaultSheetBlockBuilders();
+
+// The head text for a number of families and children.
+std::string SheetHeadText(int32_t families, int32_t children, const TSheetTextLookup& text);
+
+// Builds the model of one person and families. A family whose member read
+// answers with fewer than two members is deleted in the data space and the
+// model built again without every copy of it; a member read that fails
+// deletes nothing and only leaves that family out. Negative child numbers
+// are skipped; no block reads person 0.
+TSheetModel BuildSheetModel(TTavloImport& binding, const TIntArray& fams, int32_t persId, bool switchParents,
+                            const TSheetTextLookup& text, const TSheetBlockBuilders& blocks = DefaultSheetBlockBuilders());
+
+} // namespace tavlo

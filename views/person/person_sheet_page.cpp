@@ -1,0 +1,154 @@
+#include "views/person/person_sheet_page.h"
+
+#include "core/html_placeholders.h"
+#include "kernel/html_templates.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace tavlo {
+
+namespace {
+
+std::string LineText(const TSheetBlock& block, ESheetLineRole role)
+{
+    const TSheetLine* line = block.Line(role);
+    return line ? HtmlText(line->Text) : std::string();
+}
+
+// The links of a piece that lead nowhere are taken out of the markup, so
+// that the name stands without an empty link.
+std::string WithoutLink(std::string piece, const std::string& linked, const std::string& plain)
+{
+    for (std::size_t at = piece.find(linked); at != std::string::npos; at = piece.find(linked, at + plain.size()))
+        piece.replace(at, linked.size(), plain);
+    return piece;
+}
+
+std::string PartnerPiece(std::string piece, const TSheetBlock& block, bool father, const std::string& folder)
+{
+    const std::string side = father ? "Vater" : "Mutter";
+    const std::string parents = father ? "VatersEltern" : "MuttersEltern";
+    const TSheetLine* name = block.Line(ESheetLineRole::Name);
+    const std::string link = name && name->Tag >= 1 ? PersonPageLink(name->Tag, folder) : std::string();
+    const TSheetLine* parentsLine = block.Line(ESheetLineRole::Parents);
+    const std::string parentsLink =
+        parentsLine && parentsLine->Tag >= 1 ? PersonPageLink(parentsLine->Tag, folder) : std::string();
+    if (parentsLink.empty())
+        piece = WithoutLink(piece, "class=\"z\"><a href=\"[#" + parents + ".html]\">[#" + parents + "]</a>",
+                            "class=\"z\">[#" + parents + "]");
+    if (link.empty())
+        piece = father ? WithoutLink(piece, "class=\"p\"><b><a href=\"[#VatersEltern.html]\">[#Vater]</a></b>",
+                                     "class=\"p\">[#Vater]")
+                       : WithoutLink(piece, "class=\"p\"><b><a href=\"[#MuttersEltern.html]\">[#Mutter]</a></b>",
+                                     "class=\"p\"><b>[#Mutter]</b>");
+    return FillPlaceholders(piece, {
+                                       {"[#" + side + "]", LineText(block, ESheetLineRole::Name)},
+                                       {"[#" + parents + ".html]", HtmlLink(link)},
+                                       {"[#" + parents + "]", LineText(block, ESheetLineRole::Parents)},
+                                       {"[#" + side + "Geburt]", LineText(block, ESheetLineRole::Birth)},
+                                       {"[#" + side + "Tod]", LineText(block, ESheetLineRole::Death)},
+                                       {"[#" + side + "Kommentare]", LineText(block, ESheetLineRole::Text)},
+                                       {std::string("[#AllLinkedStuff") + (father ? "Father]" : "Mother]"), ""},
+                                   });
+}
+
+std::string ChildPiece(std::string piece, const TSheetBlock& block, bool alone, const std::string& folder)
+{
+    const TSheetLine* name = block.Line(ESheetLineRole::Name);
+    const std::string link = name && name->Tag >= 1 ? PersonPageLink(name->Tag, folder) : std::string();
+    const TSheetLine* parents = block.Line(ESheetLineRole::Parents);
+    const std::string parentsLink =
+        alone && parents && parents->Tag >= 1 ? PersonPageLink(parents->Tag, folder) : std::string();
+    if (parentsLink.empty())
+        piece = WithoutLink(piece, "class=\"p\"><p><a href=\"[#KindEltern.html]\">[#KindEltern]</a></p>",
+                            "class=\"p\">[#KindEltern]");
+    if (link.empty())
+        piece = WithoutLink(piece, "class=\"p\"><b><a href=\"[#Kind.html]\">[#Kind]</a></b>",
+                            "class=\"p\"><b>[#Kind]</b>");
+    return FillPlaceholders(piece, {
+                                       {"[#Kind]", LineText(block, ESheetLineRole::Name)},
+                                       {"[#Kind.html]", HtmlLink(link)},
+                                       {"[#KindGeburt]", LineText(block, ESheetLineRole::Birth)},
+                                       {"[#KindTod]", LineText(block, ESheetLineRole::Death)},
+                                       {"[#KindKommentare]", LineText(block, ESheetLineRole::Text)},
+                                       {"[#KindEltern]", alone ? LineText(block, ESheetLineRole::Parents) : ""},
+                                       {"[#KindEltern.html]", HtmlLink(parentsLink)},
+                                       {"[#AllLinkedStuffChild]", ""},
+                                   });
+}
+
+std::string MarriagePlaceholders(std::string piece, const TSheetBlock& block)
+{
+    std::string marriage;
+    std::string note;
+    for (const TSheetLine& line : block.Lines) {
+        if (line.Role == ESheetLineRole::Marriage)
+            marriage += (marriage.empty() ? "" : "<br>") + HtmlText(line.Text);
+        else if (line.Role == ESheetLineRole::Text)
+            note += (note.empty() ? "" : "<br>") + HtmlText(line.Text);
+    }
+    return FillPlaceholders(piece, {
+                                       {"[#HeiratD]", marriage},
+                                       {"[#Heiratskommentar]", note},
+                                       {"[#AnzahlKinder]", LineText(block, ESheetLineRole::ChildCount)},
+                                       {"[#AllLinkedStuffFam]", ""},
+                                   });
+}
+
+// The name of a source's page: its name without brackets.
+std::string SourcePageName(const std::string& mark)
+{
+    std::string name;
+    for (const char c : mark)
+        if (c != '[' && c != ']')
+            name += c;
+    return name + ".html";
+}
+
+} // namespace
+
+std::string PersonPageLink(int32_t persId, const std::string& pageFolder)
+{
+    if (persId < 1)
+        return {};
+    const std::string name = "PGR" + std::to_string(persId) + ".html";
+    std::error_code error;
+    const std::filesystem::path path =
+        pageFolder.empty() ? std::filesystem::path(name) : std::filesystem::path(pageFolder) / name;
+    return std::filesystem::is_regular_file(path, error) ? name : std::string();
+}
+
+std::string BuildSheetPage(const TSheetModel& model, const TSheetPageOptions& options)
+{
+    const TTemplateLoader load = options.Load ? options.Load : [](const std::string& scheme, const std::string& section) {
+        return LoadHtmlTemplate(scheme, section);
+    };
+    const auto piece = [&](const char* section) { return load(options.Scheme, section); };
+    const std::string& folder = options.PageFolder;
+
+    std::string page = FillPlaceholders(piece("PGR_Head"), {{"[#Seitentitel]", HtmlText(options.Title)},
+                                                            {"[#FamilienKinder]", HtmlText(model.HeadText)}});
+    for (const TSheetFamily& family : model.Families) {
+        if (!family.Header.empty())
+            page += FillPlaceholders(piece("PGR_FAMS"), {{"[#FAMS]", HtmlText(family.Header)}});
+        std::string section = piece("PGR_Parent");
+        section = PartnerPiece(section, family.Partners[0], true, folder);
+        section = PartnerPiece(section, family.Partners[1], false, folder);
+        page += MarriagePlaceholders(section, family.Marriage);
+        for (const TSheetBlock& child : family.Children)
+            page += ChildPiece(piece("PGR_Child"), child, false, folder);
+    }
+    if (model.Alone)
+        page += ChildPiece(piece("PGR_Child"), model.Proband, true, folder);
+    if (!model.CitedSources.empty()) {
+        page += piece("PGR_SourceHEAD");
+        for (const std::string& source : model.CitedSources)
+            page += FillPlaceholders(piece("PGR_Source"),
+                                     {{"[#Source]", HtmlText(source)}, {"[#Source.html]", HtmlLink(SourcePageName(source))}});
+    }
+    page += piece("PGR_End");
+    return page;
+}
+
+} // namespace tavlo

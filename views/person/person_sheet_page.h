@@ -1,0 +1,32 @@
+// The person page of the HTML exports, assembled from the sheet model and
+// the "PGR_" pieces of a template set.
+#pragma once
+
+#include "views/person/person_sheet_model.h"
+
+#include <functional>
+#include <string>
+
+namespace tavlo {
+
+// Loads a piece (set, section); raises when the piece is missing or empty.
+using TTemplateLoader = std::function<std::string(const std::string& scheme, const std::string& section)>;
+
+struct TSheetPageOptions {
+    std::string Scheme;     // template set, e.g. "Standard"
+    std::string Title;      // "[#Seitentitel]"
+    std::string PageFolder; // where the person pages "PGR<ID>.html" are looked for; empty: current folder
+    TTemplateLoader Load;   // empty: LoadHtmlTemplate
+};
+
+// "PGR<ID>.html" when that page exists in the page folder, else empty.
+std::string PersonPageLink(int32_t persId, const std::string& pageFolder);
+
+// The page: Head; per family FAMS (two or more families), Parent, one Child
+// per child; one Child for a person alone; SourceHEAD and one Source per
+// cited source; End. Every value is made safe for HTML, so nothing a person
+// or source holds can fill a later placeholder. "[#NachObenTXT]" stays for
+// the taker of the page.
+std::string BuildSheetPage(const TSheetModel& model, const TSheetPageOptions& options);
+
+} // namespace tavlo
