@@ -16,7 +16,7 @@
 
 namespace tavlo {
 
-bool ViewAhnenListeShowRoman = false;
+// ViewAhnenListeShowRoman is one of the program's settings (var_const_type).
 
 std::string IntToRoman(int32_t value)
 {
