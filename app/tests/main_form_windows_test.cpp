@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -418,6 +419,10 @@ TEST_F(MainFormWindows, PictureOfTheWindowBar)
     Open("TfrmVorfahrenbaumForm", "Vorfahrenbaum");
     SetActiveListForm(sheet);
     Tick();
+    form->raise();
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
     EXPECT_TRUE(form->grab().save(QString::fromLocal8Bit(folder) + "/main_window_bar.png"));
 }
 
