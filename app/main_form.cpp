@@ -104,6 +104,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     setStatusBar(StatusBar);
 
     TimMarkButtonForWindow = NamedTimer(this, "TimMarkButtonForWindow", 350, true);
+    ConnectWindowBar();
     timBackUp = NamedTimer(this, "timBackUp", 900000, true);
     timMessageTimer = NamedTimer(this, "timMessageTimer", 10000, false);
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 class QAction;
 class QPlainTextEdit;
 class QStatusBar;
@@ -15,6 +17,8 @@ class QTimer;
 class QToolBar;
 
 namespace tavlo {
+
+class TWindowBarButton;
 
 class TfrmMainForm : public QMainWindow {
     Q_OBJECT
@@ -35,6 +39,27 @@ public:
     // The replacing GEDCOM import; also runs for a dropped file.
     virtual void mnuImportGedComFileClick(QObject* Sender);
     void mnuEndClick(QObject* Sender);
+
+    // --- Guards, rebuild broadcast, data-space copy, window bar ---
+    // Guards at the start of the commands: true when the command may run.
+    bool CheckMergeInProgress();
+    bool CheckProgramDrive();
+    // Ends the program at once when the selected data space is too new.
+    void CheckDataBaseVersion();
+    void CloseChildWindows();
+    // Posts the rebuild message to every child window, one after the other.
+    void RefreshChildWindows();
+    enum class TCopyResult { Copied, Cancelled, Failed };
+    // Copies both data files of each named data space from the source
+    // folder to the target folder; a pair is replaced whole or not at all.
+    TCopyResult CopyDataSpaceFiles(const QStringList& names, const QString& sourceDir, const QString& targetDir);
+    // The click handlers of the window-bar buttons and the "Fenster" entries.
+    void RestoreChildWindow(TWindowBarButton* Sender);
+    void WindowMenuItemClick(TWindowBarButton* Sender);
+    // Called on the close path of every child window.
+    void RemoveWindowButton(QWidget* Form);
+    void TimMarkButtonForWindowTimer(QObject* Sender);
+    // --- end guards, window bar ---
 
     // A menu entry of MainMenu by its object name (items and menus alike).
     QAction* MenuItem(const QString& name) const;
@@ -77,6 +102,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Connects the timer, the fixed "Fenster" entries and the child windows'
+    // close path to the window-bar handlers.
+    void ConnectWindowBar();
+
     QString droppedFileName_;
     bool dataModified_ = false;
     bool htmlExportRunning_ = false;
@@ -90,6 +119,10 @@ private:
 };
 
 extern QPointer<TfrmMainForm> frmMainForm;
+
+// The identity of the file system the program was started from (set by the
+// start-up, compared by CheckProgramDrive).
+extern uint32_t ProgramDriveSerial;
 
 // How long a tool tip stays (the application's hint hide pause).
 constexpr int HintHidePause = 30000;

@@ -1,5 +1,7 @@
 #include "core/ui/child_windows.h"
 
+#include "core/ui/child_form.h"
+
 #include <QMetaObject>
 
 namespace tavlo {
@@ -11,6 +13,8 @@ QString ChildWindowClassName(const QWidget* window)
 {
     if (window == nullptr)
         return {};
+    if (const auto* child = qobject_cast<const TChildForm*>(window))
+        return child->ExactClassName();
     QString name = QString::fromLatin1(window->metaObject()->className());
     const qsizetype colon = name.lastIndexOf(QLatin1String("::"));
     if (colon >= 0)

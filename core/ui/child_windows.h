@@ -29,8 +29,9 @@ inline constexpr const char* SippenBaumForm = "TfrmSippenBaumForm";             
 inline constexpr const char* DescendingForm = "TfrmDescendingForm";                // descendant list
 } // namespace ChildWindowClass
 
-// The class name of a window as the services compare it: the most derived
-// class's meta-object name with any namespace dropped ("" for none).
+// The class name of a window as the services compare it: a child window's
+// ExactClassName (core/ui/child_form.h), otherwise the most derived class's
+// meta-object name with any namespace dropped ("" for none).
 QString ChildWindowClassName(const QWidget* window);
 
 // Asked of the list and tree windows: the person numbers they offer (marked

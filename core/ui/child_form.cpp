@@ -1,0 +1,118 @@
+#include "core/ui/child_form.h"
+
+#include "core/ui/child_window_messages.h"
+#include "core/ui/child_windows.h"
+
+#include <QCloseEvent>
+
+#include <utility>
+
+namespace tavlo {
+
+namespace {
+
+TChildFormClosedHook& ClosedHook()
+{
+    static TChildFormClosedHook hook;
+    return hook;
+}
+
+void RemoveButtonOf(QWidget* form)
+{
+    if (ClosedHook())
+        ClosedHook()(form);
+}
+
+} // namespace
+
+TChildForm::TChildForm(QWidget* parent) : QWidget(parent) {}
+
+TChildForm::~TChildForm()
+{
+    // A window freed without a close still leaves no button behind.
+    if (!closing_) {
+        ClearActiveListForm(this);
+        RemoveButtonOf(this);
+    }
+}
+
+QString TChildForm::ExactClassName() const
+{
+    QString name = QString::fromLatin1(metaObject()->className());
+    const qsizetype colon = name.lastIndexOf(QLatin1String("::"));
+    return colon >= 0 ? name.mid(colon + 2) : name;
+}
+
+void TChildForm::WhenLibraryFree(std::function<void()> handler)
+{
+    RunWhenLibraryFree(this, std::move(handler));
+}
+
+void TChildForm::WMMessage(int32_t, int32_t, int32_t) {}
+
+bool TChildForm::event(QEvent* e)
+{
+    if (e->type() == TPostedMessage::EventType()) {
+        const auto* message = static_cast<const TPostedMessage*>(e);
+        const int32_t msg = message->Msg;
+        const int32_t w = message->WParam;
+        const int32_t l = message->LParam;
+        // A message that arrives while the library works below us would
+        // read refused calls as empty results; it waits for the library.
+        WhenLibraryFree([this, msg, w, l] {
+            if (!closing_)
+                WMMessage(msg, w, l);
+        });
+        return true;
+    }
+    if (e->type() == QEvent::WindowActivate)
+        SetActiveListForm(this);
+    return QWidget::event(e);
+}
+
+void TChildForm::closeEvent(QCloseEvent* e)
+{
+    if (closing_) {
+        e->accept();
+        return;
+    }
+    if (!CanCloseNow()) {
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    FormClose();
+    ClearActiveListForm(this);
+    RemoveButtonOf(this);
+    e->accept();
+    deleteLater();
+}
+
+void SetChildFormClosedHook(TChildFormClosedHook hook)
+{
+    ClosedHook() = std::move(hook);
+}
+
+bool IsChildWindowClass(const QString& className)
+{
+    static const char* const classes[] = {
+        "TfrmAhnenListeForm",      "TfrmDescendingForm",      "TfrmNamesListFormEX",       "TfrmNamesListForm",
+        "TfrmPlacesListFormEX",    "TfrmPlacesListForm",      "TfrmSingleNameForm",        "TfrmSingleNamesListForm",
+        "TfrmSinglePlacesListForm", "TfrmVorfahrenbaumForm",  "TfrmNachkommenBaumForm",    "TfrmSippenBaumForm",
+    };
+    for (const char* name : classes)
+        if (className == QLatin1String(name))
+            return true;
+    return false;
+}
+
+bool IsChildWindow(const QWidget* window)
+{
+    if (!window)
+        return false;
+    if (const auto* child = qobject_cast<const TChildForm*>(window); child && child->Closing())
+        return false;
+    return IsChildWindowClass(ChildWindowClassName(window));
+}
+
+} // namespace tavlo
