@@ -217,7 +217,8 @@ TEST_F(NewsAndVersion, FailedOrSkippedDownloadsShowNothingAndLeaveTheFile)
         MessageTimerTicks = 8639;
         Tick();
         TickUntilRunEnds();
-        SetProgramArgumentsOverride(nullptr);
+        const QStringList none;
+        SetProgramArgumentsOverride(&none);
     }
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(form_->timMessageTimer->isActive());
