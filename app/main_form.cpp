@@ -107,6 +107,15 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectWindowBar();
     timBackUp = NamedTimer(this, "timBackUp", 900000, true);
     timMessageTimer = NamedTimer(this, "timMessageTimer", 10000, false);
+    connect(timMessageTimer, &QTimer::timeout, this, [this] { timMessageTimerTimer(timMessageTimer); });
+    if (QAction* item = MenuItem(QStringLiteral("mnuLastMessage"))) {
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this, item] { mnuLastMessageClick(item); });
+    }
+    if (QAction* item = MenuItem(QStringLiteral("mnuMainCheckVersion"))) {
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this, item] { mnuMainCheckVersionClick(item); });
+    }
 }
 
 TfrmMainForm::~TfrmMainForm()

@@ -61,6 +61,21 @@ public:
     void TimMarkButtonForWindowTimer(QObject* Sender);
     // --- end guards, window bar ---
 
+    // ---- News thread, message timer and version check (main_form_news.cpp,
+    // main_form_version.cpp) ------------------------------------------------
+    // One tick of timMessageTimer: starts the news thread once a day and
+    // shows a news text that differs from the one shown last.
+    void timMessageTimerTimer(QObject* Sender);
+    // Shows the news text shown last again.
+    void mnuLastMessageClick(QObject* Sender);
+    // Asks, then reads the version on offer and compares it with ours.
+    virtual void mnuMainCheckVersionClick(QObject* Sender);
+    // Writes the outcome of a successful check into DEFAULTS.INI.
+    void StoreVersionCheckResult(bool IsTooOld);
+    // The start-up's check once it is due: the command, then the next date.
+    void CheckVersionIfDue(QObject* Sender);
+    // ---- end of the news and version block -----------------------------------
+
     // A menu entry of MainMenu by its object name (items and menus alike).
     QAction* MenuItem(const QString& name) const;
 

@@ -4,6 +4,7 @@
 #include "platform/program_file.h"
 
 #include <cstddef>
+#include <mutex>
 #include <string_view>
 
 namespace tavlo {
@@ -61,12 +62,26 @@ int CompareDigits(std::string_view a, std::string_view b)
     return Sign(a.compare(b));
 }
 
+// Read by download threads too, hence the lock.
+std::mutex versionMutex;
+std::string versionOverride;
+
 } // namespace
+
+void SetProgramFileVersion(const std::string& version)
+{
+    std::lock_guard<std::mutex> lock(versionMutex);
+    versionOverride = version;
+}
 
 TVersionStrings ProgramVersionInfo()
 {
     TVersionStrings v;
-    v.FileVersion = Utf8Cut(TAVLO_VERSION_TEXT, MaxVersionBytes);
+    {
+        std::lock_guard<std::mutex> lock(versionMutex);
+        v.FileVersion = Utf8Cut(versionOverride.empty() ? std::string(TAVLO_VERSION_TEXT) : versionOverride,
+                                MaxVersionBytes);
+    }
     v.ProductVersion = v.FileVersion;
     v.ProductName = "Tavlo";
     v.InternalName = "Tavlo";

@@ -28,6 +28,10 @@ TVersionStrings GetVersionInfo(const std::string& fileName);
 // The version strings of the running program.
 TVersionStrings ProgramVersionInfo();
 
+// Test hook: the file version the running program reports (and the version
+// digits downloads fill in); empty gives back the build's own version.
+void SetProgramFileVersion(const std::string& version);
+
 // 1 when version a is newer than b, -1 when it is older, 0 when they are equal
 // or either is missing (empty or "<>"). Dotted parts that are both digits
 // compare as numbers (7.10 is newer than 7.9), others as texts; a missing

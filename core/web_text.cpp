@@ -43,6 +43,14 @@ bool HasPath(const std::string& address)
     return end != std::string::npos && address[end] == '/';
 }
 
+// libcurl calls this often while a transfer runs (also while it waits for
+// the server); a non-zero answer aborts the transfer.
+int CheckStop(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* stop = static_cast<const std::atomic<bool>*>(clientp);
+    return stop && stop->load() ? 1 : 0;
+}
+
 struct CurlDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
@@ -82,19 +90,22 @@ std::string FillAddressTemplate(const std::string& addressTemplate, const std::s
     return out;
 }
 
-std::string FetchWebText(const std::string& addressTemplate)
+std::string FetchWebText(const std::string& addressTemplate, const std::atomic<bool>* stop)
 {
     std::string digits = ProgramVersionInfo().FileVersion;
     std::erase(digits, '.');
     std::string text;
-    if (!FetchHttpText(FillAddressTemplate(addressTemplate, digits), text))
+    if (!FetchHttpText(FillAddressTemplate(addressTemplate, digits), text, std::string(), stop))
         return {};
     return text;
 }
 
-bool FetchHttpText(const std::string& address, std::string& text, const std::string& caFile)
+bool FetchHttpText(const std::string& address, std::string& text, const std::string& caFile,
+                   const std::atomic<bool>* stop)
 {
     InitWebAccess();
+    if (stop && stop->load())
+        return false;
     const std::string url = HasScheme(address) ? address : "http://" + address;
     if (!HasPath(url))
         return false;
@@ -136,6 +147,11 @@ bool FetchHttpText(const std::string& address, std::string& text, const std::str
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+    if (stop) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CheckStop);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop));
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    }
 
     if (curl_easy_perform(h) != CURLE_OK)
         return false;

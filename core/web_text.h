@@ -1,6 +1,7 @@
 // Downloads of short texts (the published version, news) from the web.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace tavlo {
@@ -11,8 +12,9 @@ void InitWebAccess();
 
 // Fills the address template ("%s" becomes the program's version digits, 7300
 // for 7.3.0.0, and "%%" a "%") and downloads the text it names; empty when the
-// download failed. Safe to call from several threads at once.
-std::string FetchWebText(const std::string& addressTemplate);
+// download failed. Safe to call from several threads at once. A set stop flag
+// breaks the download off as a failed one (the program's close uses it).
+std::string FetchWebText(const std::string& addressTemplate, const std::atomic<bool>* stop = nullptr);
 
 // The template filled as FetchWebText fills it; any other "%" stays as it is.
 std::string FillAddressTemplate(const std::string& addressTemplate, const std::string& versionDigits);
@@ -22,8 +24,10 @@ std::string FillAddressTemplate(const std::string& addressTemplate, const std::s
 // body arrived, which then replaces text; otherwise false and text stays.
 // Redirections are not followed, certificates and host names are verified,
 // and a download that takes more than 30 seconds fails. caFile, when given,
-// names the certificates to trust instead of the system's.
-bool FetchHttpText(const std::string& address, std::string& text, const std::string& caFile = std::string());
+// names the certificates to trust instead of the system's. stop, when given,
+// is polled while the transfer runs; once set, the download fails at once.
+bool FetchHttpText(const std::string& address, std::string& text, const std::string& caFile = std::string(),
+                   const std::atomic<bool>* stop = nullptr);
 
 // Test hook: the time-out of a download in seconds; a value below 1 gives
 // back the 30 seconds.

@@ -1,11 +1,15 @@
 #include "core/web_text.h"
 
+#include "core/version_numbers.h"
+
 #include "core/tests/local_http_server.h"
 #include "core/tests/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -172,6 +176,46 @@ TEST_F(WebTextTest, AddressesThatNameNoFileOrNoServerFail)
     }
     ::close(blocker);
     EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(FetchHttpText, AStopFlagBreaksASlowDownloadOff)
+{
+    std::atomic<bool> release{false};
+    LocalHttpServer server([&](const std::string&) {
+        for (int i = 0; i < 500 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return LocalHttpServer::Response("200 OK", "spät");
+    });
+    ASSERT_TRUE(server.Running());
+    std::atomic<bool> stop{false};
+    std::thread stopper([&] {
+        while (server.Requests().empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stop = true;
+    });
+    std::string text = "vorher";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FetchHttpText(server.Url("/slow.txt"), text, std::string(), &stop));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(text, "vorher");
+    stopper.join();
+    release = true;
+    // Set before the start: nothing is asked at all.
+    EXPECT_TRUE(FetchWebText(server.Url("/version.txt"), &stop).empty());
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST(FetchWebText, TheVersionSetForTestsGivesTheDigits)
+{
+    LocalHttpServer server([](const std::string& request) {
+        return LocalHttpServer::Response("200 OK", RequestPath(request));
+    });
+    ASSERT_TRUE(server.Running());
+    SetProgramFileVersion("7.2.1.1");
+    EXPECT_EQ(ProgramVersionInfo().FileVersion, "7.2.1.1");
+    EXPECT_EQ(FetchWebText(server.Url("/v%s.txt")), "/v7211.txt");
+    SetProgramFileVersion(std::string());
+    EXPECT_EQ(ProgramVersionInfo().FileVersion, TAVLO_VERSION_TEXT);
 }
 
 TEST(FillAddressTemplate, OnlyPercentSAndDoublePercentAreFilled)
