@@ -1,5 +1,6 @@
 #include "app/dialog_windows.h"
 
+#include "app/options_form.h"
 #include "core/ui/application_windows.h"
 #include "services/common_dialogs.h"
 #include "services/error_form.h"
@@ -35,7 +36,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 1: TfrmLanguageSelForm, TfrmDatabaseInfoForm, TfrmGetWindowsRestoreForm
         {Dialog<TfrmLanguageSelForm>(frmLanguageSelForm)},
         // 2: TfrmGetWindowsRestoreFormMin, TfrmStammbaumProgressForm, TfrmSetUpColorForm, TfrmViewSourceForm
-        {Dialog<TfrmStammbaumProgressForm>(frmStammbaumProgressForm)},
+        {Dialog<TfrmStammbaumProgressForm>(frmStammbaumProgressForm), Dialog<TfrmSetUpColorForm>(frmSetUpColorForm)},
         // 3: TfrmGet2WaysForm, TfrmEditPersonForm, TfrmAddSourceForm, TfrmAddRepoForm
         {Dialog<TfrmGet2WaysForm>(frmGet2WaysForm)},
         // 4: TfrmEditRepoForm, TfrmViewSubSourceForm, TfrmEditPictureForm, TfrmAddObjectForm
