@@ -209,6 +209,13 @@ QLabel* NewLabel(QWidget* parent, const char* name, const char* caption)
     return label;
 }
 
+// Room for the caption of a sample panel at its font.
+void FitPanel(TPanel* panel)
+{
+    const QFontMetrics metrics(panel->font());
+    panel->setMinimumSize(std::max(220, metrics.horizontalAdvance(panel->Caption()) + 24), metrics.height() + 14);
+}
+
 // The name of a list's "..." button.
 QByteArray FontNameButton(const char* list)
 {
@@ -337,11 +344,11 @@ void TfrmSetUpColorForm::BuildPages()
     auto addRows = [this](TPage& p, const TSampleRow* rows, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
             const TSampleRow& r = rows[i];
-            const int row = p.Samples->rowCount();
+            const int row = p.Samples->count() == 0 ? 0 : p.Samples->rowCount();
             TPanel* panel = Named(new TPanel(p.Page), r.Panel);
             panel->SetCaption(Text(r.Caption));
             panel->setAutoFillBackground(true);
-            panel->setMinimumSize(220, 30);
+            FitPanel(panel);
             p.Samples->addWidget(panel, row, 0);
             QPushButton* back = NewButton(p.Page, r.BackButton, QStringLiteral("Hintergrund"));
             back->setProperty("panel", QString::fromLatin1(r.Panel));
@@ -859,6 +866,7 @@ void TfrmSetUpColorForm::ApplyBasicFontSize()
         QFont font = panel->font();
         font.setPointSize(size);
         panel->setFont(font);
+        FitPanel(panel);
     }
 }
 
