@@ -2,6 +2,7 @@
 #include "editors/person/add_person_form.h"
 #include "editors/person/edit_person_form.h"
 
+#include "app/options_form.h"
 #include "core/ui/application_windows.h"
 #include "services/common_dialogs.h"
 #include "services/error_form.h"
@@ -37,7 +38,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 1: TfrmLanguageSelForm, TfrmDatabaseInfoForm, TfrmGetWindowsRestoreForm
         {Dialog<TfrmLanguageSelForm>(frmLanguageSelForm)},
         // 2: TfrmGetWindowsRestoreFormMin, TfrmStammbaumProgressForm, TfrmSetUpColorForm, TfrmViewSourceForm
-        {Dialog<TfrmStammbaumProgressForm>(frmStammbaumProgressForm)},
+        {Dialog<TfrmStammbaumProgressForm>(frmStammbaumProgressForm), Dialog<TfrmSetUpColorForm>(frmSetUpColorForm)},
         // 3: TfrmGet2WaysForm, TfrmEditPersonForm, TfrmAddSourceForm, TfrmAddRepoForm
         {Dialog<TfrmGet2WaysForm>(frmGet2WaysForm), Dialog<TfrmEditPersonForm>(frmEditPersonForm)},
         // 4: TfrmEditRepoForm, TfrmViewSubSourceForm, TfrmEditPictureForm, TfrmAddObjectForm

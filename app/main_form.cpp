@@ -77,6 +77,10 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
         end->setEnabled(true);
         connect(end, &QAction::triggered, this, [this, end] { mnuEndClick(end); });
     }
+    if (QAction* options = MenuItem(QStringLiteral("mnuMainSetUpColor"))) {
+        options->setEnabled(true);
+        connect(options, &QAction::triggered, this, [this, options] { mnuMainSetUpColorClick(options); });
+    }
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));

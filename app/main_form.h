@@ -32,6 +32,11 @@ public:
     // Stores the first dropped file and hands it to the import command;
     // further files are ignored, the extension is the command's business.
     void FormDropFiles(QObject* Sender, const QStringList& FileNames);
+
+    // ---- Options dialog -----------------------------------------------------
+    // Runs the options dialog, then takes the base font size.
+    void mnuMainSetUpColorClick(QObject* Sender);
+    // ---- end options dialog ---------------------------------------------------
     // The application's hint handler: nothing to do.
     void ApplicationHint(QObject* Sender);
     // Runs whenever the event loop is about to wait (the idle-time backup).

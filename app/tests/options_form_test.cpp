@@ -1,0 +1,455 @@
+#include "app/options_form.h"
+#include "app/options_settings.h"
+#include "app/tests/app_test_support.h"
+#include "core/core_settings.h"
+#include "core/file_io.h"
+#include "core/ini_file.h"
+#include "core/person_caption.h"
+#include "core/ui/captioned_panel.h"
+#include "core/ui/radio_group.h"
+#include "services/message_box_hook.h"
+#include "services/var_const_type.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace tavlo {
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A dialog over a fresh settings folder with every setting at its default;
+// message texts are collected instead of shown.
+class OptionsFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        ASSERT_TRUE(dir.isValid());
+        savedCore = CoreSettings();
+        CoreSettings().SysdataDir = dir.path().toStdString() + "/";
+        ResetValues();
+        SetMessageBoxHook([this](TMessageBoxRequest& r) -> std::optional<int> {
+            messages.push_back(r.Text);
+            return 1;
+        });
+        form = new TfrmSetUpColorForm;
+        SetUpColorHooks() = {};
+    }
+    void TearDown() override
+    {
+        delete form;
+        SetUpColorHooks() = {};
+        SetMessageBoxHook(nullptr);
+        SetWriteFaultHook(nullptr);
+        CoreSettings() = savedCore;
+        ResetValues();
+    }
+    static void ResetValues()
+    {
+        for (const TColorSetting& c : ColorSettings())
+            *c.Value = c.Reset;
+        for (const TFontSetting& f : FontSettings())
+            f.Value->clear();
+        for (const auto& [key, on] : DefaultSwitches())
+            *BoolSetting(key).Value = on;
+        CoreSettings().SortSchema = 2;
+        GedComFileFormat = 1;
+        KindOfColorCode = 0;
+        PathToColorCodingImage = ".\\FarbkodierungHell.bmp";
+        BasicFontSize = 10;
+        CaptionSettings().CallNameStart = "'";
+        CaptionSettings().CallNameEnd = "'";
+        AnchestorsInTreeViewV = "\u2714";
+        AnchestorsInTreeViewNV = "\u2715";
+    }
+    static std::vector<std::pair<const char*, bool>> DefaultSwitches()
+    {
+        std::vector<std::pair<const char*, bool>> all;
+        for (const TBoolSetting& s : BoolSettings())
+            all.emplace_back(s.Key, false);
+        for (const char* on : {"ViewBirthDeathInTreeView", "ViewShapedAnchestorsInTreeView",
+                               "ShowMarriedInAncestorList", "StammBaumAddSourceToMM", "ViewParentsAtTheEnd",
+                               "PlayStartSound", "ForcedDatabaseSelection", "AllowExtendedInput", "UseColorCoding"})
+            for (auto& entry : all)
+                if (std::string(entry.first) == on)
+                    entry.second = true;
+        return all;
+    }
+    std::string IniPath() const { return CoreSettings().SysdataDir + "DEFAULTS.INI"; }
+    // Opens the dialog; during the showing `act` runs, then OK or Cancel.
+    void Run(bool ok, const std::function<void(TfrmSetUpColorForm&)>& act = {})
+    {
+        SetUpColorHooks().ShowModal = [ok, act](TfrmSetUpColorForm& f) {
+            if (act)
+                act(f);
+            return ok ? 1 : 0;
+        };
+        form->ExecuteSetUp();
+    }
+    void ShowPage(const char* page) { form->pcSetUp->setCurrentWidget(form->Find<QWidget>(page)); }
+
+    QTemporaryDir dir;
+    TCoreSettings savedCore;
+    TfrmSetUpColorForm* form = nullptr;
+    std::vector<std::string> messages;
+};
+
+TEST_F(OptionsFormTest, UntouchedOkWritesEveryKeyWithItsDefaultInTheFileOrder)
+{
+    Run(true);
+    EXPECT_TRUE(messages.empty());
+    const TIniFile ini(IniPath());
+    const int r = ini.ReadInteger("RandomTest", "RandomTest", -1);
+    EXPECT_GE(r, 0);
+    EXPECT_LT(r, 1073741823);
+    for (const TColorSetting& c : ColorSettings())
+        EXPECT_EQ(ini.ReadInteger(c.Section, c.Key, -1), c.Reset) << c.Section << " " << c.Key;
+    for (const auto& [key, on] : DefaultSwitches())
+        EXPECT_EQ(ini.ReadString("Common", key, "x"), on ? "1" : "0") << key;
+    EXPECT_EQ(ini.ReadString("TreeViewColors", "AllBack", ""), "12058623");
+    EXPECT_EQ(ini.ReadString("Common", "SortSchema", ""), "2");
+    EXPECT_EQ(ini.ReadString("BasicFontSize", "BasicFontSize", ""), "10");
+    EXPECT_EQ(ini.ReadString("Common", "GedComFileFormat", ""), "1");
+    EXPECT_EQ(ini.ReadString("Common", "PathToColorCodingImage", ""), ".\\FarbkodierungHell.bmp");
+    EXPECT_EQ(ini.ReadString("CallNameChar", "CallNameStart", ""), "'");
+    EXPECT_EQ(ini.ReadString("AnchestorsInTreeView", "AnchestorsInTreeViewV", ""), "\u2714");
+    for (const TFontSetting& f : FontSettings())
+        EXPECT_TRUE(ini.ValueExists(f.Section, f.Key)) << f.Section << " " << f.Key;
+
+    // The golden order of sections and keys.
+    std::string layout;
+    for (const std::string& section : ini.ReadSections()) {
+        layout += "[" + section + "]";
+        for (const std::string& key : ini.ReadSection(section))
+            layout += " " + key;
+        layout += "\n";
+    }
+    const std::string golden = ReadAll(TAVLO_SOURCE_DIR "/app/tests/data/options_defaults_layout.txt");
+    if (golden.empty()) {
+        std::ofstream(TAVLO_SOURCE_DIR "/app/tests/data/options_defaults_layout.txt", std::ios::binary) << layout;
+        ADD_FAILURE() << "golden file written";
+    }
+    EXPECT_EQ(layout, golden);
+}
+
+TEST_F(OptionsFormTest, FillingMendsOddValuesAndOkStoresThem)
+{
+    {
+        TIniFile ini(IniPath());
+        ini.WriteString("StammBaumFonts", "CaptionFont", "Kein Font Dieses Namens");
+    }
+    GedComFileFormat = 2;
+    ViewOnlyAnchestorsInTreeView = true;
+    ViewShapedAnchestorsInTreeView = true;
+    Run(true, [this](TfrmSetUpColorForm& f) {
+        EXPECT_FALSE(f.Box("cbxAskForFileFormat")->isChecked());
+        EXPECT_TRUE(f.Box("cbxViewOnlyAnchestorsInTreeView")->isChecked());
+        EXPECT_FALSE(f.Box("cbxViewShapedAnchestorsInTreeView")->isChecked());
+        EXPECT_FALSE(f.Edit("edtAnchestorsInTreeViewV")->isEnabled());
+        EXPECT_EQ(f.FontList("cbxStammBaumCaptionFontName")->currentIndex(), -1);
+        EXPECT_EQ(PanelFaceName(f.Panel("pnlStammBaumCaption")), QString());
+        EXPECT_FALSE(f.LoadingSettings);
+    });
+    EXPECT_TRUE(messages.empty()); // no hint during the filling
+    const TIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadString("Common", "GedComFileFormat", ""), "1");
+    EXPECT_EQ(ini.ReadString("Common", "ViewShapedAnchestorsInTreeView", ""), "0");
+    EXPECT_EQ(ini.ReadString("StammBaumFonts", "CaptionFont", "x"), "");
+}
+
+TEST_F(OptionsFormTest, CancelKeepsTheFileAndAllButTheImmediateValues)
+{
+    {
+        TIniFile ini(IniPath());
+        ini.WriteInteger("TreeViewColors", "AllBack", 123);
+    }
+    const std::string before = ReadAll(IniPath());
+    SetUpColorHooks().PickColor = [] { return QColor(1, 2, 3); };
+    Run(false, [this](TfrmSetUpColorForm& f) {
+        f.rgrSortSchema->SetItemIndex(0);
+        f.Button("btnStammBaumBackGround")->click();
+        f.Button("btnStammBaumPersonFont")->click();
+        f.Button("btnTreeViewColorAll")->click();
+        f.Box("cbxShortNames")->setChecked(true);
+    });
+    EXPECT_EQ(ReadAll(IniPath()), before);
+    EXPECT_EQ(CoreSettings().SortSchema, 0);
+    EXPECT_EQ(StammBaumColors.BackGround, 0x030201);
+    EXPECT_EQ(StammBaumColors.PersonFont, 0x030201);
+    EXPECT_EQ(TreeViewColors.AllBack, 123);
+    EXPECT_FALSE(ShortNames);
+    // The scheme buttons set values at once; the next opening reads the file.
+    Run(false, [](TfrmSetUpColorForm& f) { f.Button("btnNamensListenBlackWhite")->click(); });
+    EXPECT_EQ(TreeViewColors.AllBack, 0xFFFFFF);
+    Run(false, [](TfrmSetUpColorForm& f) { EXPECT_EQ(PanelBackColor(f.Panel("pnlTreeViewColorAll")), 123); });
+}
+
+TEST_F(OptionsFormTest, WriteCheckNamesTheFileOnFailedWriteAndOnOlderNumber)
+{
+    // No file yet and the write fails: the number is missing.
+    SetWriteFaultHook([](const std::string&) { return false; });
+    Run(true);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("\"" + IniPath() + "\""), std::string::npos) << messages[0];
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(IniPath())));
+
+    // A file that keeps an older number.
+    SetWriteFaultHook(nullptr);
+    messages.clear();
+    Run(true);
+    EXPECT_TRUE(messages.empty());
+    const std::string before = ReadAll(IniPath());
+    SetWriteFaultHook([](const std::string&) { return false; });
+    Run(true, [](TfrmSetUpColorForm& f) { f.Box("cbxShortNames")->setChecked(true); });
+    SetWriteFaultHook(nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(IniPath()), std::string::npos);
+    EXPECT_EQ(ReadAll(IniPath()), before); // the old file stays whole
+}
+
+TEST_F(OptionsFormTest, PickersAndPairs)
+{
+    Run(false, [this](TfrmSetUpColorForm& f) {
+        // Cancelled pickers change nothing.
+        SetUpColorHooks().PickColor = [] { return std::nullopt; };
+        SetUpColorHooks().PickFont = [](const std::string&) { return std::nullopt; };
+        SetUpColorHooks().PickChar = [] { return std::nullopt; };
+        SetUpColorHooks().PickPicture = [] { return std::nullopt; };
+        const int32_t back = PanelBackColor(f.Panel("pnlMarked"));
+        f.Button("btnMarked")->click();
+        f.Button("btnStammBaumCaptionFontName")->click();
+        f.Button("btnAnchestorsInTreeViewV")->click();
+        f.Button("btnPathToExternCodePicture")->click();
+        EXPECT_EQ(PanelBackColor(f.Panel("pnlMarked")), back);
+        EXPECT_EQ(f.Edit("edtAnchestorsInTreeViewV")->text(), QString::fromUtf8("\u2714"));
+
+        // "Alle": element backgrounds only.
+        SetUpColorHooks().PickColor = [] { return QColor(0x10, 0x20, 0x30); };
+        f.Button("btnStammBaumBackGround")->click();
+        const int32_t fontBefore = PanelFontColor(f.Panel("pnlStammBaumPerson"));
+        f.Button("btnStammBaum")->click();
+        for (const char* p : {"pnlStammBaumCaption", "pnlStammBaumFamilie", "pnlStammBaumPerson",
+                              "pnlStammBaumPersonData", "pnlStammBaumPersonFree", "pnlStammBaumSource"})
+            EXPECT_EQ(PanelBackColor(f.Panel(p)), 0x302010) << p;
+        EXPECT_EQ(PanelFontColor(f.Panel("pnlStammBaumPerson")), fontBefore);
+        EXPECT_EQ(PanelFontColor(f.Panel("pnlStammBaumBackGround")), 0x302010 ^ 0xFFFFFF);
+        EXPECT_EQ(PanelBackColor(f.Panel("pnlTreeViewColorAll")), 0xB7FFFF);
+
+        // A chosen font the list lacks: no selection, empty face.
+        SetUpColorHooks().PickFont = [](const std::string&) { return std::string("Nicht Installiert"); };
+        f.Button("btnAhnenListeKekuleFontName")->click();
+        EXPECT_EQ(f.FontList("cbxAhnenListeKekuleFontName")->currentIndex(), -1);
+        EXPECT_EQ(PanelFaceName(f.Panel("pnlAhnenListeKekule")), QString());
+
+        // The tree pair.
+        QCheckBox* only = f.Box("cbxViewOnlyAnchestorsInTreeView");
+        QCheckBox* shaped = f.Box("cbxViewShapedAnchestorsInTreeView");
+        only->setChecked(true);
+        EXPECT_FALSE(shaped->isChecked());
+        EXPECT_FALSE(f.Button("btnAnchestorsInTreeViewNV")->isEnabled());
+        only->setChecked(false);
+        EXPECT_FALSE(shaped->isChecked());
+        EXPECT_FALSE(f.Button("btnAnchestorsInTreeViewNV")->isEnabled());
+        shaped->setChecked(true);
+        EXPECT_FALSE(only->isChecked());
+        EXPECT_TRUE(f.Find<QWidget>("lblAnchestorsInTreeViewV")->isEnabled());
+
+        // The "Verbunden" pair.
+        QCheckBox* missing = f.Box("cbxCaptionsAndExportsMarried2Assigned");
+        QCheckBox* always = f.Box("cbxCaptionsAndExportsAlwaysMarried2Assigned");
+        missing->setChecked(true);
+        always->setChecked(true);
+        EXPECT_FALSE(missing->isChecked());
+        missing->setChecked(true);
+        EXPECT_FALSE(always->isChecked());
+
+        // Colour coding.
+        f.rgrKindOfColorCode->SetItemIndex(3);
+        EXPECT_FALSE(f.Edit("edtPathToExternCodePicture")->isEnabled());
+        f.Box("cbxUseColorCoding")->setChecked(false);
+        EXPECT_FALSE(f.rgrKindOfColorCode->isEnabled());
+        f.Box("cbxUseColorCoding")->setChecked(true);
+        EXPECT_TRUE(f.Edit("edtPathToExternCodePicture")->isEnabled());
+        EXPECT_TRUE(f.Button("btnPathToExternCodePicture")->isEnabled());
+        f.rgrKindOfColorCode->SetItemIndex(8);
+        EXPECT_TRUE(f.Edit("edtPathToExternCodePicture")->isEnabled());
+        EXPECT_EQ(f.imgColorCode->pixmap().size(), QSize(160, 87));
+    });
+}
+
+TEST_F(OptionsFormTest, HintsOnTickAndAltNameListOnEveryClick)
+{
+    Run(false, [this](TfrmSetUpColorForm& f) {
+        f.Box("cbxAltNameList")->setChecked(true);
+        f.Box("cbxAltNameList")->setChecked(false);
+        EXPECT_EQ(messages.size(), 2u);
+        f.Box("cbxSwitchParents")->setChecked(true);
+        f.Box("cbxSwitchParents")->setChecked(false);
+        EXPECT_EQ(messages.size(), 3u);
+        EXPECT_NE(messages.back().find("getauscht"), std::string::npos);
+    });
+}
+
+TEST_F(OptionsFormTest, SortSampleFollowsTheSchema)
+{
+    Run(false, [](TfrmSetUpColorForm& f) {
+        f.rgrSortSchema->SetItemIndex(1);
+        f.rgrSortSchema->SetItemIndex(2);
+        EXPECT_EQ(f.memSortSchema->toPlainText(),
+                  QString::fromUtf8("-Beispiel für die Sortierung\nBadke\nBaecker\nBäcker\nBädke\nGoethe\nGoldmann\n"
+                                    "Göbel\nGöthe\nGötz"));
+        f.rgrSortSchema->SetItemIndex(1);
+        const QStringList lines = f.memSortSchema->toPlainText().split('\n');
+        // Variant II spells the umlauts out: Bäcker sorts as Baecker.
+        EXPECT_EQ(std::abs(lines.indexOf(QString::fromUtf8("Bäcker")) - lines.indexOf("Baecker")), 1)
+            << f.memSortSchema->toPlainText().toStdString();
+        f.rgrSortSchema->SetItemIndex(0);
+        EXPECT_EQ(CoreSettings().SortSchema, 0);
+        const QStringList v1 = f.memSortSchema->toPlainText().split('\n');
+        EXPECT_LT(v1.indexOf(QString::fromUtf8("Bädke")), v1.indexOf("Baecker"));
+    });
+}
+
+TEST_F(OptionsFormTest, SchemeButtonsFollowTheTable)
+{
+    const struct {
+        const char* Button;
+        TColorScheme Scheme;
+    } cases[] = {{"btnNamensListenReset", csReset},
+                 {"btnNamensListenSchema", csSchema},
+                 {"btnAhnenlisteBlackWhite", csBlackWhite},
+                 {"btnTreeViewWhiteBlack", csWhiteBlack}};
+    Run(false, [&](TfrmSetUpColorForm& f) {
+        for (const auto& c : cases) {
+            f.Button(c.Button)->click();
+            for (const TColorSetting& s : ColorSettings()) {
+                EXPECT_EQ(*s.Value, SchemeValue(s, c.Scheme)) << c.Button << " " << s.Key;
+                EXPECT_EQ(s.Font ? PanelFontColor(f.Panel(s.Panel)) : PanelBackColor(f.Panel(s.Panel)),
+                          SchemeValue(s, c.Scheme));
+            }
+        }
+        f.Button("btnNamensListenBlackWhite")->click();
+        std::vector<int32_t> blackWhite;
+        for (const TColorSetting& s : ColorSettings())
+            blackWhite.push_back(*s.Value);
+        f.Button("btnNamensListenWhiteBlack")->click();
+        std::size_t i = 0;
+        for (const TColorSetting& s : ColorSettings())
+            EXPECT_EQ(*s.Value, blackWhite[i++] ^ 0xFFFFFF) << s.Key;
+        EXPECT_EQ(MarkedColors.BackGroundC, 0xFFFFFF);
+
+        // The schema unticks the HTML box with the hint; re-ticking is refused.
+        messages.clear();
+        f.Button("btnNamensListenSchema")->click();
+        EXPECT_TRUE(messages.empty());
+        f.Box("cbxUseLocalSettingsForHTML")->blockSignals(true);
+        f.Box("cbxUseLocalSettingsForHTML")->setChecked(true);
+        f.Box("cbxUseLocalSettingsForHTML")->blockSignals(false);
+        f.Button("btnNamensListenSchema")->click();
+        EXPECT_FALSE(f.Box("cbxUseLocalSettingsForHTML")->isChecked());
+        ASSERT_EQ(messages.size(), 1u);
+        f.Box("cbxUseLocalSettingsForHTML")->setChecked(true);
+        EXPECT_FALSE(f.Box("cbxUseLocalSettingsForHTML")->isChecked());
+        EXPECT_EQ(messages.size(), 2u);
+        EXPECT_NE(messages.back().find("unleserlichen"), std::string::npos);
+    });
+}
+
+TEST_F(OptionsFormTest, DefaultButtonResetsOnlyItsPage)
+{
+    int recreated = 0;
+    RecreateEditPersonForm = [&recreated] { ++recreated; };
+    Run(false, [&](TfrmSetUpColorForm& f) {
+        f.Button("btnNamensListenWhiteBlack")->click();
+        ShowPage("tshStammtafel");
+        f.Button("btnStammBaumDefault")->click();
+        EXPECT_EQ(StammBaumColors.PersonFont, 0xFF0000);
+        EXPECT_EQ(TreeViewColors.AllBack, 0x000000);
+        ShowPage("tshTreeView");
+        f.Button("btnTreeViewDefault")->click();
+        EXPECT_EQ(TreeViewColors.AllBack, 0xB7FFFF);
+        EXPECT_FALSE(ViewBirthDeathInTreeView);
+        EXPECT_FALSE(f.Box("cbxTreeViewShowDateBirthDeath")->isChecked());
+        EXPECT_TRUE(f.Edit("edtAnchestorsInTreeViewV")->isEnabled());
+        ShowPage("tshMarkedI");
+        f.Button("btnMarkedDefault")->click();
+        EXPECT_EQ(f.rgrSortSchema->ItemIndex(), 0);
+        EXPECT_EQ(CoreSettings().SortSchema, 0);
+        ShowPage("tshMarkedII");
+        f.udoBasicFontSize->setValue(13);
+        f.Button("btnCaptionsAndExportsDefault")->click();
+        EXPECT_EQ(f.edtBasicFontSize->text(), "10");
+        EXPECT_EQ(recreated, 1);
+        ShowPage("tshColorCoding");
+        f.Box("cbxUseColorCoding")->setChecked(false);
+        f.Button("btnColorCodingDefault")->click();
+        EXPECT_TRUE(f.Box("cbxUseColorCoding")->isChecked());
+    });
+    RecreateEditPersonForm = nullptr;
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(OptionsFormTest, MarksAreCutAtCharacterBoundaries)
+{
+    Run(true, [](TfrmSetUpColorForm& f) {
+        f.Edit("edtCallNameStart")->setText(QString::fromUtf8("«x"));
+        f.Edit("edtAnchestorsInTreeViewNV")->setText(QString::fromUtf8("ab\u2715"));
+    });
+    EXPECT_EQ(CaptionSettings().CallNameStart, "«");
+    EXPECT_EQ(AnchestorsInTreeViewNV, "ab");
+}
+
+TEST_F(OptionsFormTest, MenuCommandTakesTheFontSize)
+{
+    TProgramArguments args({});
+    auto* main = new TfrmMainForm;
+    TfrmSetUpColorForm* saved = frmSetUpColorForm;
+    frmSetUpColorForm = form;
+    SetUpColorHooks().ShowModal = [](TfrmSetUpColorForm& f) {
+        f.udoBasicFontSize->setValue(12);
+        return 1;
+    };
+    main->mnuMainSetUpColorClick(nullptr);
+    EXPECT_EQ(main->font().pointSize(), 12);
+    EXPECT_EQ(BasicFontSize, 12);
+    frmSetUpColorForm = saved;
+    delete main;
+}
+
+TEST_F(OptionsFormTest, PageScreenshots)
+{
+    Run(false, [](TfrmSetUpColorForm& f) {
+        f.resize(f.sizeHint());
+        for (int i = 0; i < f.pcSetUp->count(); ++i) {
+            f.pcSetUp->setCurrentIndex(i);
+            const QString name = f.pcSetUp->widget(i)->objectName();
+            EXPECT_TRUE(f.grab().save(QDir::currentPath() + "/options_" + name + ".png"));
+        }
+        f.pcSetUp->setCurrentIndex(0);
+    });
+}
+
+} // namespace
+} // namespace tavlo
