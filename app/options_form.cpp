@@ -1,5 +1,6 @@
 // The options dialog's pages and the handlers of their controls.
 #include "app/options_form.h"
+#include "editors/person/edit_person_form.h"
 
 #include "app/options_settings.h"
 #include "core/core_settings.h"
@@ -39,7 +40,7 @@
 namespace tavlo {
 
 TfrmSetUpColorForm* frmSetUpColorForm = nullptr;
-std::function<void()> RecreateEditPersonForm;
+std::function<void()> RecreateEditPersonFormHook = [] { RecreateEditPersonForm(); };
 
 TSetUpColorHooks& SetUpColorHooks()
 {
@@ -898,8 +899,8 @@ void TfrmSetUpColorForm::HintBoxClick(QCheckBox* sender)
         if (!sender->isChecked() && !everyClick)
             return;
         ShowHint(hint.Key, hint.Text);
-        if (std::strcmp(hint.Box, "cbxViewSecretDescription") == 0 && RecreateEditPersonForm)
-            RecreateEditPersonForm();
+        if (std::strcmp(hint.Box, "cbxViewSecretDescription") == 0 && RecreateEditPersonFormHook)
+            RecreateEditPersonFormHook();
         return;
     }
 }

@@ -45,9 +45,8 @@ struct TSetUpColorHooks {
 TSetUpColorHooks& SetUpColorHooks();
 
 // Frees the person editor and makes it anew, so that it is built with the
-// changed settings. The person editor fills it when it exists; until then
-// nothing is re-created.
-extern std::function<void()> RecreateEditPersonForm;
+// changed settings (the editor's RecreateEditPersonForm; tests replace it).
+extern std::function<void()> RecreateEditPersonFormHook;
 
 // The colour number a sample panel holds as background or font colour.
 int32_t PanelBackColor(const TPanel* panel);

@@ -214,7 +214,7 @@ void TfrmSetUpColorForm::SaveSettings()
     QApplication::processEvents();
     // The rebuild broadcast belongs to the main window.
     if (frmMainForm)
-        QMetaObject::invokeMethod(frmMainForm, "RefreshChildWindows", Qt::DirectConnection);
+        frmMainForm->RefreshChildWindows();
 
     // No drawn number is -1, so a key that did not reach the file fails too.
     const TIniFile check(fileName);
@@ -346,8 +346,8 @@ void TfrmSetUpColorForm::btnDefaultClick(QObject*)
             set(key, false);
         BasicFontSize = 10;
         edtBasicFontSize->setText(QStringLiteral("10"));
-        if (RecreateEditPersonForm)
-            RecreateEditPersonForm();
+        if (RecreateEditPersonFormHook)
+            RecreateEditPersonFormHook();
         set("SavePostitionOfMainForm", false);
         set("SwitchParents", false);
     } else if (page == QLatin1String("tshColorCoding")) {

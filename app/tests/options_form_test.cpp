@@ -380,7 +380,7 @@ TEST_F(OptionsFormTest, SchemeButtonsFollowTheTable)
 TEST_F(OptionsFormTest, DefaultButtonResetsOnlyItsPage)
 {
     int recreated = 0;
-    RecreateEditPersonForm = [&recreated] { ++recreated; };
+    RecreateEditPersonFormHook = [&recreated] { ++recreated; };
     Run(false, [&](TfrmSetUpColorForm& f) {
         f.Button("btnNamensListenWhiteBlack")->click();
         ShowPage("tshStammtafel");
@@ -407,7 +407,7 @@ TEST_F(OptionsFormTest, DefaultButtonResetsOnlyItsPage)
         f.Button("btnColorCodingDefault")->click();
         EXPECT_TRUE(f.Box("cbxUseColorCoding")->isChecked());
     });
-    RecreateEditPersonForm = nullptr;
+    RecreateEditPersonFormHook = nullptr;
     EXPECT_TRUE(messages.empty());
 }
 
