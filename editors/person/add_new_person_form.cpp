@@ -101,14 +101,10 @@ TfrmAddNewPersonForm::TfrmAddNewPersonForm(QWidget* parent) : TModalDialog(paren
 
     pnlClientBottom = new QWidget(this);
     pnlClientBottom->setObjectName("pnlClientBottom");
-    btnClientBottomCancel = new QPushButton(QString::fromUtf8("Abbruch"), pnlClientBottom);
-    btnClientBottomCancel->setObjectName("btnClientBottomCancel");
-    btnClientBottomCancel->setAutoDefault(false);
-    connect(btnClientBottomCancel, &QPushButton::clicked, this, &TfrmAddNewPersonForm::reject);
-    auto* bar = new QHBoxLayout(pnlClientBottom);
+    btnClientBottomCancel = AddResultButton("btnClientBottomCancel", QString::fromUtf8("Abbruch"), mrCancel);
+    QHBoxLayout* bar = ButtonRow({btnClientBottomCancel});
     bar->setContentsMargins(0, 0, 0, 0);
-    bar->addStretch();
-    bar->addWidget(btnClientBottomCancel);
+    pnlClientBottom->setLayout(bar);
 
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);

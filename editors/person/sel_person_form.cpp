@@ -1,6 +1,7 @@
 #include "editors/person/sel_person_form.h"
 
 #include "editors/person/person_pick_panel.h"
+#include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 
 #include <QApplication>
@@ -48,14 +49,10 @@ TfrmSelPersonForm::TfrmSelPersonForm(QWidget* parent) : TModalDialog(parent)
 
     pnlClientBottom = new QWidget(this);
     pnlClientBottom->setObjectName("pnlClientBottom");
-    btnClientBottomCancel = new QPushButton(QString::fromUtf8("Abbruch"), pnlClientBottom);
-    btnClientBottomCancel->setObjectName("btnClientBottomCancel");
-    btnClientBottomCancel->setAutoDefault(false);
-    connect(btnClientBottomCancel, &QPushButton::clicked, this, &TfrmSelPersonForm::reject);
-    auto* bar = new QHBoxLayout(pnlClientBottom);
+    btnClientBottomCancel = AddResultButton("btnClientBottomCancel", QString::fromUtf8("Abbruch"), mrCancel);
+    QHBoxLayout* bar = ButtonRow({btnClientBottomCancel});
     bar->setContentsMargins(0, 0, 0, 0);
-    bar->addStretch();
-    bar->addWidget(btnClientBottomCancel);
+    pnlClientBottom->setLayout(bar);
 
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
