@@ -1,6 +1,8 @@
 #include "app/dialog_windows.h"
+#include "editors/person/add_new_person_form.h"
 #include "editors/person/add_person_form.h"
 #include "editors/person/edit_person_form.h"
+#include "editors/person/sel_person_form.h"
 
 #include "app/options_form.h"
 #include "core/ui/application_windows.h"
@@ -46,7 +48,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 5: TfrmAddPersonForm, TfrmGetTitleNoteForDBForm, TfrmSelStringListItemForm, TfrmDataBaseBackupForm
         {Dialog<TfrmAddPersonForm>(frmAddPersonForm), Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm)},
         // 6: TfrmAddNewPersonForm, TfrmSchowMultiMediaForm, TfrmSelPersonForm, TfrmEditSynonymForm
-        {},
+        {Dialog<TfrmAddNewPersonForm>(frmAddNewPersonForm), Dialog<TfrmSelPersonForm>(frmSelPersonForm)},
         // 7: TfrmGetSynonymForm, TfrmErrorForm, TfrmGetGenerationsForm, TfrmGetStatKindAndGenForm
         {Dialog<TfrmErrorForm>(frmErrorForm)},
         // 8: TfrmGetKekuleAndGenForm, TfrmGetOneGenerationForm, TfrmGetStringsForm, TfrmViewGridForm

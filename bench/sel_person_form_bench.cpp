@@ -1,0 +1,118 @@
+// The person-selection dialog over the captions of all persons of a
+// 100,000-person data space: SelectPerson until the window is up and
+// running its event loop (list copied, sorted and shown), and one filter
+// step on that list. Runs offscreen:
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/sel_person_form_bench
+#include "bench/generated_gedcom.h"
+#include "core/person_caption.h"
+#include "editors/person/person_pick_panel.h"
+#include "editors/person/sel_person_form.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/var_const_type.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+tavlo::TTavloImport& Binding()
+{
+    static tavlo::TTavloImport binding;
+    return binding;
+}
+
+// The captions the callers hand the dialog, built once.
+const tavlo::TStringObjectList* Captions()
+{
+    static tavlo::TStringObjectList captions;
+    static int state = 0;
+    if (state != 0)
+        return state > 0 ? &captions : nullptr;
+    const std::string file = tavlo::bench::BenchGedcomFile(100000);
+    const std::string folder = tavlo::bench::NewBenchFolder("tavlo-sel-person-bench");
+    tavlo::TTavloImport& binding = Binding();
+    binding.Init(".", nullptr);
+    binding.Database(folder);
+    binding.DsSelect("Bench", tavlo::SpaceIsReadOnly);
+    state = std::filesystem::exists(file) && binding.ImpLoadFile(file, false) && binding.ImpReplace() ? 1 : -1;
+    tavlo::TavloImport = &binding;
+    if (state < 0)
+        return nullptr;
+    tavlo::TPersRec rec;
+    const int32_t records = binding.DsCntDB();
+    for (int32_t id = 1; id <= records; ++id)
+        if (binding.GetPersByID(id, rec) && !rec.PersID.empty())
+            captions.AddObject(tavlo::BuildPersonCaption(rec, true, true, false, false, false, false, false), id);
+    return &captions;
+}
+
+tavlo::TfrmSelPersonForm& Form()
+{
+    static auto* form = new tavlo::TfrmSelPersonForm;
+    return *form;
+}
+
+void BM_SelectPersonUntilShown(benchmark::State& state)
+{
+    const tavlo::TStringObjectList* captions = Captions();
+    if (!captions) {
+        state.SkipWithError("GEDCOM file not found");
+        return;
+    }
+    tavlo::TfrmSelPersonForm& form = Form();
+    form.pnlClientClientClient->edtClientClientFilter->clear();
+    int listed = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto end = start;
+        QTimer::singleShot(0, &form, [&] {
+            end = std::chrono::steady_clock::now();
+            listed = form.pnlClientClientClient->Model()->Count();
+            form.reject();
+        });
+        int32_t chosen = 0;
+        form.SelectPerson(chosen, *captions);
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["persons"] = listed;
+}
+BENCHMARK(BM_SelectPersonUntilShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_FilterStep(benchmark::State& state)
+{
+    const tavlo::TStringObjectList* captions = Captions();
+    if (!captions) {
+        state.SkipWithError("GEDCOM file not found");
+        return;
+    }
+    tavlo::TfrmSelPersonForm& form = Form();
+    tavlo::TPersonPickPanel& pick = *form.pnlClientClientClient;
+    // The full list of an opening, kept as the window keeps it while open.
+    pick.SetList(tavlo::SortedPersonEntries(*captions));
+    pick.KeepAllPersons();
+    pick.edtClientClientFilter->setText("mül");
+    for (auto _ : state) {
+        form.timFilterTimer();
+        state.counters["hits"] = pick.Model()->Count();
+    }
+    state.counters["persons"] = captions->Count();
+}
+BENCHMARK(BM_FilterStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,197 @@
+// The new-person dialog on data spaces of the real library, shown modally
+// offscreen and answered by timers: what a creation stores, the refusals
+// that keep the window open, the presets of Execute and the name history.
+#include "core/edit_history.h"
+#include "editors/person/add_new_person_form.h"
+#include "editors/person/tests/person_dialog_fixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+using namespace tavlo;
+
+namespace {
+
+const char* const kSpace = "0 HEAD\n1 CHAR UTF-8\n"
+                           "0 @I1@ INDI\n1 NAME Hans /Müller/\n1 SEX M\n"
+                           "0 TRLR\n";
+
+class AddNewPersonFormTest : public tavlo::testing::TPersonDialogTest {
+protected:
+    void SetUp() override
+    {
+        TPersonDialogTest::SetUp();
+        Use(kSpace);
+    }
+
+    int Persons() { return std::stoi(binding.DsCntPers()); }
+
+    bool HasLine(int32_t id, const std::string& line)
+    {
+        const auto lines = tavlo::testing::RecordText(Loaded(), id);
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    TfrmAddNewPersonForm form;
+    int32_t newId = -1;
+};
+
+TEST_F(AddNewPersonFormTest, CreationsStoreNamesAndSexAsChosen)
+{
+    struct Case {
+        const char* givenNames;
+        const char* surname;
+        QRadioButton* TfrmAddNewPersonForm::*sex;
+        const char* sexLine;
+    } cases[] = {
+        {"", "Meier", &TfrmAddNewPersonForm::rbtClientClientSexMale, "1 SEX M"},
+        {"Eva", "Weiß", &TfrmAddNewPersonForm::rbtClientClientSexFeMale, "1 SEX F"},
+        {"Kim", "Sommer", &TfrmAddNewPersonForm::rbtClientClientSexNone, "1 SEX U"},
+        {"Alex", "Winter", &TfrmAddNewPersonForm::rbtClientClientSexInterSex, "1 SEX X"},
+    };
+    for (const Case& c : cases) {
+        const int before = Persons();
+        Answer([&](QDialog*) {
+            form.edtClientClientPreName->setText(QString::fromUtf8(c.givenNames));
+            (form.*c.sex)->setChecked(true);
+            form.btnClientClientCreateOK->click();
+        });
+        const int result = form.Execute(0, true, c.surname, newId);
+        EXPECT_EQ(result, mrOk) << c.surname;
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(Persons(), before + 1);
+        TPersRec rec;
+        ASSERT_TRUE(binding.GetPersByID(newId, rec)) << c.surname;
+        EXPECT_EQ(rec.Surname, c.surname);
+        if (*c.givenNames) {
+            EXPECT_EQ(rec.GivenNames, c.givenNames);
+        }
+        EXPECT_TRUE(HasLine(newId, c.sexLine)) << c.surname;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(AddNewPersonFormTest, RefusedCreationsKeepTheWindowOpenAndNeverReturnOk)
+{
+    // An earlier creation, whose ID must come back with the Cancel.
+    Answer([&](QDialog*) { form.btnClientClientCreateOK->click(); });
+    ASSERT_EQ(form.Execute(0, true, "Meier", newId), mrOk);
+    const int32_t earlier = newId;
+    ASSERT_GT(earlier, 0);
+
+    struct Case {
+        const char* surname;
+        bool locked;
+        std::string message;
+    } cases[] = {
+        {"   ", false, "Die Person muss einen Namen haben!"},
+        {"Neumann", true, "Die Person konnte nicht angelegt werden!"},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        const int before = Persons();
+        Library().SpaceIsReadOnly = c.locked;
+        std::string kept;
+        Answer([&](QDialog*) {
+            form.edtClientClientPreName->setText("Otto");
+            form.btnClientClientCreateOK->click();
+            kept = form.edtClientClientPreName->text().toStdString() + "|" +
+                   form.edtClientClientSurName->text().toStdString();
+        });
+        const int result = form.Execute(0, true, c.surname, newId);
+        Library().SpaceIsReadOnly = false;
+        EXPECT_TRUE(stayedOpen) << c.surname;
+        EXPECT_EQ(result, mrCancel);
+        EXPECT_EQ(newId, earlier);
+        EXPECT_EQ(kept, std::string("Otto|") + c.surname);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].Text, c.message);
+        // The program's own box, which has a title; the plain box has none.
+        EXPECT_FALSE(boxes[0].Title.empty());
+        EXPECT_EQ(Persons(), before);
+    }
+}
+
+TEST_F(AddNewPersonFormTest, EnterInTheGivenNamesFillsTheHistoryBeforeCreating)
+{
+    CoreSettings().AllowExtendedInput = true;
+    Answer([&](QDialog*) {
+        EXPECT_TRUE(form.edtClientClientPreName->hasFocus());
+        QTest::keyClicks(form.edtClientClientPreName, "Hans Peter");
+        QTest::keyClick(form.edtClientClientPreName, Qt::Key_Return);
+    });
+    EXPECT_EQ(form.Execute(1, true, "Meier", newId), mrOk);
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(EditHistoryLookup("Hans P", ehName), "eter");
+    TPersRec rec;
+    ASSERT_TRUE(binding.GetPersByID(newId, rec));
+    EXPECT_EQ(rec.GivenNames, "Hans Peter");
+    EXPECT_TRUE(HasLine(newId, "1 SEX M"));
+
+    // The next opening completes the given names from the history; the
+    // surname preset is not touched by it.
+    AddEditHistoryEntry("Zellerbach", ehName);
+    std::string completed, surname;
+    Answer([&](QDialog*) {
+        QTest::keyClicks(form.edtClientClientPreName, "Hans P");
+        completed = form.edtClientClientPreName->text().toStdString();
+        surname = form.edtClientClientSurName->text().toStdString();
+    });
+    EXPECT_EQ(form.Execute(0, true, "Zeller", newId), mrCancel);
+    EXPECT_EQ(completed, "Hans Peter");
+    EXPECT_EQ(surname, "Zeller");
+}
+
+TEST_F(AddNewPersonFormTest, PresetSexAndItsLock)
+{
+    struct Case {
+        uint8_t sex;
+        bool choosable;
+        QRadioButton* TfrmAddNewPersonForm::*expected;
+    } cases[] = {
+        {2, false, &TfrmAddNewPersonForm::rbtClientClientSexFeMale},
+        // Outside 0 to 3: the choice of the previous opening stays.
+        {7, true, &TfrmAddNewPersonForm::rbtClientClientSexFeMale},
+        {3, true, &TfrmAddNewPersonForm::rbtClientClientSexInterSex},
+        {0, true, &TfrmAddNewPersonForm::rbtClientClientSexNone},
+        {1, true, &TfrmAddNewPersonForm::rbtClientClientSexMale},
+    };
+    for (const Case& c : cases) {
+        bool checked = false, enabled = !c.choosable, givenEmpty = false;
+        Answer([&](QDialog*) {
+            checked = (form.*c.expected)->isChecked();
+            enabled = form.rbtClientClientSexMale->isEnabled() && form.rbtClientClientSexInterSex->isEnabled();
+            givenEmpty = form.edtClientClientPreName->text().isEmpty();
+            form.edtClientClientPreName->setText("Rest");
+        });
+        EXPECT_EQ(form.Execute(c.sex, c.choosable, "Meier", newId), mrCancel);
+        EXPECT_TRUE(checked) << int(c.sex);
+        EXPECT_EQ(enabled, c.choosable) << int(c.sex);
+        EXPECT_TRUE(givenEmpty) << int(c.sex);
+    }
+    // With the buttons locked, the preset is what gets stored.
+    Answer([&](QDialog*) { form.btnClientClientCreateOK->click(); });
+    EXPECT_EQ(form.Execute(2, false, "Meier", newId), mrOk);
+    EXPECT_TRUE(HasLine(newId, "1 SEX F"));
+    // Enter on a sex button creates as well.
+    Answer([&](QDialog*) { QTest::keyClick(form.rbtClientClientSexInterSex, Qt::Key_Return); });
+    EXPECT_EQ(form.Execute(3, true, "Meier", newId), mrOk);
+    EXPECT_TRUE(HasLine(newId, "1 SEX X"));
+}
+
+TEST_F(AddNewPersonFormTest, CloseRequestWithResultEightIsRefused)
+{
+    bool open = false;
+    Answer([&](QDialog* dialog) {
+        dialog->done(8);
+        open = dialog->isVisible();
+    });
+    EXPECT_EQ(form.Execute(0, true, "Meier", newId), mrCancel);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(newId, 0);
+}
+
+} // namespace
