@@ -151,13 +151,7 @@ void TfrmAddNewPersonForm::btnClientClientCreateOKClick()
         ShowInfoMessage(NLSObject.GetText("Errors", "EmptyPersonEntry", "Die Person muss einen Namen haben!"));
         return;
     }
-    const char* sex = "U";
-    if (rbtClientClientSexMale->isChecked())
-        sex = "M";
-    else if (rbtClientClientSexFeMale->isChecked())
-        sex = "F";
-    else if (rbtClientClientSexInterSex->isChecked())
-        sex = "X";
+    const char* sex = CheckedSexLetter(rbtClientClientSexMale, rbtClientClientSexFeMale, rbtClientClientSexInterSex);
     const std::string reply =
         TavloImport ? TavloImport->CreatePerson(edtClientClientPreName->text().toStdString(),
                                                 edtClientClientSurName->text().toStdString(), sex)

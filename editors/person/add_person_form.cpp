@@ -409,14 +409,8 @@ void TfrmAddPersonForm::btnClientClientCreateOKClick()
         ShowPlainMessageBox(NLSObject.GetText("Errors", "EmptyPersonEntry", "Die Person muss einen Namen haben!"));
         return;
     }
-    const char* sexText = "U";
-    if (rbtClientClientSexMale->isChecked())
-        sexText = "M";
-    else if (rbtClientClientSexFeMale->isChecked())
-        sexText = "F";
-    else if (rbtClientClientSexInterSex->isChecked())
-        sexText = "X";
-    const std::string sex = sexText;
+    const std::string sex =
+        CheckedSexLetter(rbtClientClientSexMale, rbtClientClientSexFeMale, rbtClientClientSexInterSex);
     if (!TavloImport)
         return;
     TTavloImport& db = *TavloImport;

@@ -28,4 +28,15 @@ QWidget* MakeSexRadioRow(QWidget* parent, QObject* keyFilter, const char* noneCa
     return sexBox;
 }
 
+const char* CheckedSexLetter(const QRadioButton* male, const QRadioButton* female, const QRadioButton* interSex)
+{
+    if (male->isChecked())
+        return "M";
+    if (female->isChecked())
+        return "F";
+    if (interSex->isChecked())
+        return "X";
+    return "U";
+}
+
 } // namespace tavlo

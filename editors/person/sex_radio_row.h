@@ -21,4 +21,7 @@ struct TSexRadios {
 // differs between the dialogs (room), so it is passed in.
 QWidget* MakeSexRadioRow(QWidget* parent, QObject* keyFilter, const char* noneCaption, TSexRadios& radios);
 
+// The library's sex letter of the checked button: "M", "F", "X", else "U".
+const char* CheckedSexLetter(const QRadioButton* male, const QRadioButton* female, const QRadioButton* interSex);
+
 } // namespace tavlo
