@@ -2,7 +2,7 @@
 // PickPartner for one sex (about 50,000 persons; list fetched, sorted and
 // shown) and one filter step on that list. Runs offscreen:
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/add_person_form_bench
-#include "bench/generated_gedcom.h"
+#include "bench/bench_space.h"
 #include "editors/person/add_person_form.h"
 #include "editors/person/person_pick_panel.h"
 #include "services/link_to_tavlo_dll.h"
@@ -15,31 +15,18 @@
 #include <QTimer>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 tavlo::TTavloImport& Binding()
 {
-    static tavlo::TTavloImport binding;
-    return binding;
+    return tavlo::bench::BenchBinding();
 }
 
 bool Prepare()
 {
-    static int state = 0;
-    if (state != 0)
-        return state > 0;
-    const std::string file = tavlo::bench::BenchGedcomFile(100000);
-    const std::string folder = tavlo::bench::NewBenchFolder("tavlo-add-person-bench");
-    tavlo::TTavloImport& binding = Binding();
-    binding.Init(".", nullptr);
-    binding.Database(folder);
-    binding.DsSelect("Bench", tavlo::SpaceIsReadOnly);
-    state = std::filesystem::exists(file) && binding.ImpLoadFile(file, false) && binding.ImpReplace() ? 1 : -1;
-    tavlo::TavloImport = &binding;
-    return state > 0;
+    return tavlo::bench::PrepareBenchSpace("tavlo-add-person-bench");
 }
 
 tavlo::TfrmAddPersonForm& Form()

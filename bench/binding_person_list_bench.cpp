@@ -3,37 +3,25 @@
 // list, later calls hit its cache. Runs on the shared generator's 100,000
 // persons, or on the file named by TAVLO_BENCH_GEDCOM:
 //   build-bench/bench/binding_person_list_bench
-#include "bench/generated_gedcom.h"
+#include "bench/bench_space.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 tavlo::TTavloImport& Binding()
 {
-    static tavlo::TTavloImport binding;
-    return binding;
+    return tavlo::bench::BenchBinding();
 }
 
 bool Prepare()
 {
-    static int state = 0;
-    if (state != 0)
-        return state > 0;
-    const std::string file = tavlo::bench::BenchGedcomFile(100000);
-    const std::string folder = tavlo::bench::NewBenchFolder("tavlo-binding-bench");
-    tavlo::TTavloImport& binding = Binding();
-    binding.Init(".", nullptr);
-    binding.Database(folder);
-    binding.DsSelect("Bench", tavlo::SpaceIsReadOnly);
-    state = std::filesystem::exists(file) && binding.ImpLoadFile(file, false) && binding.ImpReplace() ? 1 : -1;
-    return state > 0;
+    return tavlo::bench::PrepareBenchSpace("tavlo-binding-bench");
 }
 
 void BM_BindingAllPersonsFirstCall(benchmark::State& state)

@@ -3,7 +3,7 @@
 // the data space fills it once per person. Runs on the shared generator's
 // file, or on the file named by TAVLO_BENCH_GEDCOM:
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/edit_person_form_bench
-#include "bench/generated_gedcom.h"
+#include "bench/bench_space.h"
 #include "editors/person/edit_person_form.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
@@ -12,7 +12,6 @@
 
 #include <QApplication>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,25 +19,15 @@ namespace {
 
 tavlo::TTavloImport& Binding()
 {
-    static tavlo::TTavloImport binding;
-    return binding;
+    return tavlo::bench::BenchBinding();
 }
 
-// Imports the data space once.
+// Imports the data space once; the settings live in its folder.
 bool Use()
 {
-    static int state = 0;
-    if (state == 0) {
-        const std::string folder = tavlo::bench::NewBenchFolder("tavlo-edit-person-bench");
-        tavlo::TavloImport = &Binding();
-        Binding().Init(".", nullptr);
-        Binding().Database(folder);
+    return tavlo::bench::PrepareBenchSpace("tavlo-edit-person-bench", [](const std::string& folder) {
         tavlo::CoreSettings().SysdataDir = folder;
-        const std::string file = tavlo::bench::BenchGedcomFile(100000);
-        Binding().DsSelect("Bench", tavlo::SpaceIsReadOnly);
-        state = std::filesystem::exists(file) && Binding().ImpLoadFile(file, false) && Binding().ImpReplace() ? 1 : -1;
-    }
-    return state > 0;
+    });
 }
 
 void BM_ShowPersonWithoutShowing(benchmark::State& state)

@@ -3,7 +3,7 @@
 // running its event loop (list copied, sorted and shown), and one filter
 // step on that list. Runs offscreen:
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/sel_person_form_bench
-#include "bench/generated_gedcom.h"
+#include "bench/bench_space.h"
 #include "core/person_caption.h"
 #include "editors/person/person_pick_panel.h"
 #include "editors/person/sel_person_form.h"
@@ -17,34 +17,26 @@
 #include <QTimer>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 tavlo::TTavloImport& Binding()
 {
-    static tavlo::TTavloImport binding;
-    return binding;
+    return tavlo::bench::BenchBinding();
 }
 
 // The captions the callers hand the dialog, built once.
 const tavlo::TStringObjectList* Captions()
 {
     static tavlo::TStringObjectList captions;
-    static int state = 0;
-    if (state != 0)
-        return state > 0 ? &captions : nullptr;
-    const std::string file = tavlo::bench::BenchGedcomFile(100000);
-    const std::string folder = tavlo::bench::NewBenchFolder("tavlo-sel-person-bench");
-    tavlo::TTavloImport& binding = Binding();
-    binding.Init(".", nullptr);
-    binding.Database(folder);
-    binding.DsSelect("Bench", tavlo::SpaceIsReadOnly);
-    state = std::filesystem::exists(file) && binding.ImpLoadFile(file, false) && binding.ImpReplace() ? 1 : -1;
-    tavlo::TavloImport = &binding;
-    if (state < 0)
+    static bool built = false;
+    if (!tavlo::bench::PrepareBenchSpace("tavlo-sel-person-bench"))
         return nullptr;
+    if (built)
+        return &captions;
+    built = true;
+    tavlo::TTavloImport& binding = Binding();
     tavlo::TPersRec rec;
     const int32_t records = binding.DsCntDB();
     for (int32_t id = 1; id <= records; ++id)

@@ -3,6 +3,7 @@
 #include "core/core_settings.h"
 #include "core/edit_history.h"
 #include "core/ui/auto_complete.h"
+#include "editors/person/sex_radio_row.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
@@ -64,25 +65,13 @@ TfrmAddNewPersonForm::TfrmAddNewPersonForm(QWidget* parent) : TModalDialog(paren
     edtClientClientPreName = edit("edtClientClientPreName");
     edtClientClientSurName = edit("edtClientClientSurName");
 
-    auto* sexBox = new QWidget(this);
-    sexBox->setObjectName("pnlClientClientSex");
-    const auto radio = [this, sexBox](const char* name, const char* caption) {
-        auto* r = new QRadioButton(QString::fromUtf8(caption), sexBox);
-        r->setObjectName(name);
-        r->installEventFilter(this);
-        return r;
-    };
-    rbtClientClientSexMale = radio("rbtClientClientSexMale", "Männlich");
-    rbtClientClientSexFeMale = radio("rbtClientClientSexFeMale", "Weiblich");
-    rbtClientClientSexNone = radio("rbtClientClientSexNone", "Unbestimmt");
-    rbtClientClientSexInterSex = radio("rbtClientClientSexInterSex", "Divers");
+    TSexRadios sex;
+    QWidget* sexBox = MakeSexRadioRow(this, this, "Unbestimmt", sex);
+    rbtClientClientSexMale = sex.Male;
+    rbtClientClientSexFeMale = sex.FeMale;
+    rbtClientClientSexNone = sex.None;
+    rbtClientClientSexInterSex = sex.InterSex;
     rbtClientClientSexNone->setChecked(true);
-    auto* sexRow = new QHBoxLayout(sexBox);
-    sexRow->setContentsMargins(0, 0, 0, 0);
-    for (QRadioButton* r : {rbtClientClientSexMale, rbtClientClientSexFeMale, rbtClientClientSexNone,
-                            rbtClientClientSexInterSex})
-        sexRow->addWidget(r);
-    sexRow->addStretch();
 
     btnClientClientCreateOK = new QPushButton(QString::fromUtf8("Anlegen"), this);
     btnClientClientCreateOK->setObjectName("btnClientClientCreateOK");
@@ -162,13 +151,7 @@ void TfrmAddNewPersonForm::btnClientClientCreateOKClick()
         ShowInfoMessage(NLSObject.GetText("Errors", "EmptyPersonEntry", "Die Person muss einen Namen haben!"));
         return;
     }
-    const char* sex = "U";
-    if (rbtClientClientSexMale->isChecked())
-        sex = "M";
-    else if (rbtClientClientSexFeMale->isChecked())
-        sex = "F";
-    else if (rbtClientClientSexInterSex->isChecked())
-        sex = "X";
+    const char* sex = CheckedSexLetter(rbtClientClientSexMale, rbtClientClientSexFeMale, rbtClientClientSexInterSex);
     const std::string reply =
         TavloImport ? TavloImport->CreatePerson(edtClientClientPreName->text().toStdString(),
                                                 edtClientClientSurName->text().toStdString(), sex)

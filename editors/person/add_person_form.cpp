@@ -6,6 +6,7 @@
 #include "core/text_utils.h"
 #include "core/ui/auto_complete.h"
 #include "editors/person/person_pick_panel.h"
+#include "editors/person/sex_radio_row.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/message_box_hook.h"
 #include "services/my_message_dlg_form.h"
@@ -93,25 +94,13 @@ TfrmAddPersonForm::TfrmAddPersonForm(QWidget* parent) : TModalDialog(parent)
     cbxClientClientCALL->setEditable(false);
     cbxClientClientCALL->installEventFilter(this);
 
-    auto* sexBox = new QWidget(bottom);
-    sexBox->setObjectName("pnlClientClientSex");
-    const auto radio = [this, sexBox](const char* name, const char* caption) {
-        auto* r = new QRadioButton(QString::fromUtf8(caption), sexBox);
-        r->setObjectName(name);
-        r->installEventFilter(this);
-        return r;
-    };
-    rbtClientClientSexMale = radio("rbtClientClientSexMale", "Männlich");
-    rbtClientClientSexFeMale = radio("rbtClientClientSexFeMale", "Weiblich");
-    rbtClientClientSexNone = radio("rbtClientClientSexNone", "Unbest.");
-    rbtClientClientSexInterSex = radio("rbtClientClientSexInterSex", "Divers");
+    TSexRadios sex;
+    QWidget* sexBox = MakeSexRadioRow(bottom, this, "Unbest.", sex);
+    rbtClientClientSexMale = sex.Male;
+    rbtClientClientSexFeMale = sex.FeMale;
+    rbtClientClientSexNone = sex.None;
+    rbtClientClientSexInterSex = sex.InterSex;
     rbtClientClientSexMale->setChecked(true);
-    auto* sexRow = new QHBoxLayout(sexBox);
-    sexRow->setContentsMargins(0, 0, 0, 0);
-    for (QRadioButton* r : {rbtClientClientSexMale, rbtClientClientSexFeMale, rbtClientClientSexNone,
-                            rbtClientClientSexInterSex})
-        sexRow->addWidget(r);
-    sexRow->addStretch();
 
     memClientClientBottomNAME = new QPlainTextEdit(bottom);
     memClientClientBottomNAME->setObjectName("memClientClientBottomNAME");
@@ -420,14 +409,8 @@ void TfrmAddPersonForm::btnClientClientCreateOKClick()
         ShowPlainMessageBox(NLSObject.GetText("Errors", "EmptyPersonEntry", "Die Person muss einen Namen haben!"));
         return;
     }
-    const char* sexText = "U";
-    if (rbtClientClientSexMale->isChecked())
-        sexText = "M";
-    else if (rbtClientClientSexFeMale->isChecked())
-        sexText = "F";
-    else if (rbtClientClientSexInterSex->isChecked())
-        sexText = "X";
-    const std::string sex = sexText;
+    const std::string sex =
+        CheckedSexLetter(rbtClientClientSexMale, rbtClientClientSexFeMale, rbtClientClientSexInterSex);
     if (!TavloImport)
         return;
     TTavloImport& db = *TavloImport;

@@ -2,8 +2,8 @@
 // the replies, the busy cursor and the refusal while an export runs.
 #include "core/convert_error.h"
 #include "core/person_caption.h"
-#include "core/ui/tests/qt_test_app.h"
 #include "services/link_to_tavlo_dll.h"
+#include "services/tests/binding_fakes.h"
 #include "services/var_const_type.h"
 #include "services/wrapper_frame.h"
 
@@ -19,6 +19,8 @@
 #include <vector>
 
 using namespace tavlo;
+using tavlo::testing::CopyCut;
+using tavlo::testing::TBindingFakesTest;
 
 namespace {
 
@@ -38,14 +40,6 @@ struct TFakeLog {
 
 TFakeLog Log;
 
-// As the library does it: at most size - 1 bytes and a zero byte.
-void CopyCut(const std::string& text, char* buffer, int32_t size)
-{
-    const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-}
-
 Qt::CursorShape CurrentCursor()
 {
     const QCursor* cursor = QGuiApplication::overrideCursor();
@@ -62,29 +56,18 @@ int32_t MeasuredReply(char* buffer, int32_t size)
     return Log.Reply.empty() ? -1 : static_cast<int32_t>(Log.Reply.size());
 }
 
-class BindingFakes : public ::testing::Test {
+class BindingFakes : public TBindingFakesTest {
 protected:
     void SetUp() override
     {
-        EnsureQtApp();
         Log = TFakeLog{};
-        binding.DsSelect("Test", readOnly);
+        TBindingFakesTest::SetUp();
     }
     void TearDown() override
     {
         while (QGuiApplication::overrideCursor() != nullptr)
             QGuiApplication::restoreOverrideCursor();
     }
-
-    static TTavloExports SelectingFakes()
-    {
-        TTavloExports e;
-        e.GDsSelect = [](const char*) -> int32_t { return 1; };
-        return e;
-    }
-
-    TTavloImport binding{SelectingFakes()};
-    bool readOnly = false;
 };
 
 std::string ManyNames(int count)

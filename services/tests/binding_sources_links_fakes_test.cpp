@@ -1,7 +1,7 @@
 // The source, repository, multimedia, link and edit wrappers with fakes
 // behind single exports: what they send and how they read the replies.
-#include "core/ui/tests/qt_test_app.h"
 #include "services/link_to_tavlo_dll.h"
+#include "services/tests/binding_fakes.h"
 #include "services/wrapper_frame.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include <vector>
 
 using namespace tavlo;
+using tavlo::testing::CopyCut;
+using tavlo::testing::TBindingFakesTest;
 
 namespace {
 
@@ -56,31 +58,18 @@ int32_t Reply(const std::string& name, const std::string& arg, char* buffer, int
     Log.Sizes.push_back(size);
     const int32_t r = Record(name, arg);
     if (r >= 0) {
-        const std::size_t n = std::min<std::size_t>(Log.Reply.size(), static_cast<std::size_t>(size) - 1);
-        std::memcpy(buffer, Log.Reply.data(), n);
-        buffer[n] = '\0';
+        CopyCut(Log.Reply, buffer, size);
     }
     return r;
 }
 
-class BindingEditFakes : public ::testing::Test {
+class BindingEditFakes : public TBindingFakesTest {
 protected:
     void SetUp() override
     {
-        EnsureQtApp();
         Log = TEditLog{};
-        binding.DsSelect("Test", readOnly);
+        TBindingFakesTest::SetUp();
     }
-
-    static TTavloExports SelectingFakes()
-    {
-        TTavloExports e;
-        e.GDsSelect = [](const char*) -> int32_t { return 1; };
-        return e;
-    }
-
-    TTavloImport binding{SelectingFakes()};
-    bool readOnly = false;
 };
 
 // A source reply as the library builds it: the record section with its

@@ -4,15 +4,9 @@
 // input aids of the create half.
 #include "core/core_settings.h"
 #include "core/edit_history.h"
-#include "core/tests/settings_guard.h"
-#include "core/tests/temp_folder.h"
 #include "editors/person/add_person_form.h"
 #include "editors/person/person_pick_panel.h"
-#include "services/message_box_hook.h"
-#include "services/nls_support.h"
-#include "services/tests/binding_space_fixture.h"
-#include "services/tests/dialog_test_support.h"
-#include "services/var_const_type.h"
+#include "editors/person/tests/person_dialog_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +19,11 @@
 #include <QTest>
 
 #include <algorithm>
-#include <filesystem>
-#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
 
 using namespace tavlo;
-using tavlo::testing::TBindingSpaceTest;
 
 namespace {
 
@@ -60,25 +51,11 @@ TStringObjectList Ids(std::initializer_list<int32_t> ids)
     return list;
 }
 
-class AddPersonFormTest : public TBindingSpaceTest {
+class AddPersonFormTest : public tavlo::testing::TPersonDialogTest {
 protected:
     void SetUp() override
     {
-        TBindingSpaceTest::SetUp();
-        EnsureQtApp();
-        CoreSettings().SysdataDir = settingsDir.Path() + "/";
-        savedNlsDir = NLSDir;
-        NLSDir = settingsDir.Path() + "/";
-        std::filesystem::copy_file(TAVLO_SOURCE_DIR "/assets/NLS/NLS.49", NLSDir + "NLS.49");
-        savedLanguage = NLSObject.GetLanguage();
-        NLSObject.SetLanguage(49);
-        NLSObject.ClearCache();
-        // Every text the window asks for must be in the shipped file.
-        NLSObject.SetRecording(true);
-        SetMessageBoxHook([this](TMessageBoxRequest& r) -> std::optional<int> {
-            boxes.push_back(r.Text);
-            return 1;
-        });
+        TPersonDialogTest::SetUp();
         Use(kSpace);
         form = new TfrmAddPersonForm;
     }
@@ -86,15 +63,7 @@ protected:
     void TearDown() override
     {
         delete form;
-        SetMessageBoxHook(nullptr);
-        EXPECT_TRUE(NLSObject.RecordedTexts().empty())
-            << "missing key " << NLSObject.RecordedTexts().front().Section << "/"
-            << NLSObject.RecordedTexts().front().Key;
-        NLSObject.SetRecording(false);
-        NLSObject.ClearCache();
-        NLSObject.SetLanguage(savedLanguage);
-        NLSDir = savedNlsDir;
-        TBindingSpaceTest::TearDown();
+        TPersonDialogTest::TearDown();
     }
 
     TPersonPickPanel& Pick() { return *form->pnlClientClientClient; }
@@ -125,20 +94,9 @@ protected:
         ADD_FAILURE() << "ID " << id << " not listed";
     }
 
-    // Runs the action on the shown window (made active, so that focus
-    // events reach it); the window is cancelled afterwards if still open.
     void Answer(std::function<void()> action)
     {
-        WhenModalShown([this, action](QDialog* dialog) {
-            dialog->activateWindow();
-            QApplication::setActiveWindow(dialog);
-            QTest::qWait(20);
-            action();
-            if (form->isVisible()) {
-                stayedOpen = true;
-                form->btnClientBottomCancel->click();
-            }
-        });
+        TPersonDialogTest::Answer([action](QDialog*) { action(); });
     }
 
     void Filter(const QString& text)
@@ -154,13 +112,7 @@ protected:
         form->PickPartner("", "", "", "", "", "", "", sex, choosable, kKarl, from, to);
     }
 
-    TempFolder settingsDir;
-    CoreSettingsGuard coreGuard;
-    std::string savedNlsDir;
-    int32_t savedLanguage = -1;
     TfrmAddPersonForm* form = nullptr;
-    std::vector<std::string> boxes;
-    bool stayedOpen = false;
 };
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& line)
@@ -388,7 +340,7 @@ TEST_F(AddPersonFormTest, RefusedCreationsKeepTheWindowOpen)
         PickPartner(0);
         Library().SpaceIsReadOnly = false;
         EXPECT_TRUE(stayedOpen) << c.surname;
-        EXPECT_EQ(boxes, (std::vector<std::string>{c.message}));
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{c.message}));
         EXPECT_EQ(kept, c.surname + std::string("Otto"));
         EXPECT_EQ(binding.DsCntDB(), last);
     }

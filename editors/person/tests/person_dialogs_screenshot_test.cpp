@@ -1,8 +1,9 @@
-// Pictures of the new-person and person-selection dialogs on a real GEDCOM
-// file imported through the binding, saved as add_new_person_form.png and
+// Pictures of the person pickers on a real GEDCOM file imported through
+// the binding, saved as add_person_form.png, add_new_person_form.png and
 // sel_person_form.png into the test's build folder.
 #include "core/person_caption.h"
 #include "editors/person/add_new_person_form.h"
+#include "editors/person/add_person_form.h"
 #include "editors/person/person_pick_panel.h"
 #include "editors/person/sel_person_form.h"
 #include "services/tests/binding_space_fixture.h"
@@ -46,6 +47,31 @@ protected:
         EXPECT_TRUE(shot->save(QDir::currentPath() + "/" + name));
     }
 };
+
+// The pick-or-create dialog: the list filtered by "wil" and the preview of
+// its first entry.
+TEST_F(PersonDialogsPicture, PickOrCreateWillisFilteredByWil)
+{
+    TfrmAddPersonForm form;
+    form.pnlClientClientClient->edtClientClientFilter->setText("wil");
+    int listed = 0, all = 0;
+    std::string previewName;
+    QPixmap shot;
+    WhenModalShown([&](QDialog* dialog) {
+        QTest::qWait(700);
+        listed = form.pnlClientClientClient->Model()->Count();
+        all = static_cast<int>(form.pnlClientClientClient->AllPersons().size());
+        previewName = form.pnlClientClientClient->edtClientClientNachName->text().toStdString();
+        shot = dialog->grab();
+        dialog->reject();
+    });
+    form.PickPartner("Willis", "", "", "", "", "", "", 0, true, 1, 0, 0);
+    EXPECT_EQ(all, 761);
+    EXPECT_GT(listed, 0);
+    EXPECT_LT(listed, all);
+    EXPECT_FALSE(previewName.empty());
+    Save(&shot, "add_person_form.png");
+}
 
 TEST_F(PersonDialogsPicture, NewPersonPresetWillis)
 {

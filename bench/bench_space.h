@@ -1,0 +1,45 @@
+// The 100,000-person data space the dialog and binding benchmarks run on:
+// the shared generator's file (or the one named by TAVLO_BENCH_GEDCOM),
+// imported once per run into a new folder through one binding that lives
+// for the whole run and is the program's binding (TavloImport).
+#pragma once
+
+#include "bench/generated_gedcom.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/var_const_type.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace tavlo::bench {
+
+inline tavlo::TTavloImport& BenchBinding()
+{
+    static tavlo::TTavloImport binding;
+    return binding;
+}
+
+// Imports the data space on the first call; false (then and later) when the
+// file is missing or the import failed. beforeImport sees the new folder
+// (with a trailing "/") before the data space is selected.
+inline bool PrepareBenchSpace(const std::string& folderPrefix,
+                              const std::function<void(const std::string&)>& beforeImport = {})
+{
+    static int state = 0;
+    if (state != 0)
+        return state > 0;
+    const std::string file = BenchGedcomFile(100000);
+    const std::string folder = NewBenchFolder(folderPrefix);
+    tavlo::TTavloImport& binding = BenchBinding();
+    tavlo::TavloImport = &binding;
+    binding.Init(".", nullptr);
+    binding.Database(folder);
+    if (beforeImport)
+        beforeImport(folder);
+    binding.DsSelect("Bench", tavlo::SpaceIsReadOnly);
+    state = std::filesystem::exists(file) && binding.ImpLoadFile(file, false) && binding.ImpReplace() ? 1 : -1;
+    return state > 0;
+}
+
+} // namespace tavlo::bench
