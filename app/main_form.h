@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 class QAction;
 class QPlainTextEdit;
 class QStatusBar;
@@ -70,11 +73,49 @@ public:
     bool BackupRunning() const { return backupRunning_; }
     void SetBackupRunning(bool value) { backupRunning_ = value; }
 
+    // ---- First-paint start-up, link menus, data-space menus -----------------
+    // The real start-up, once (main_form_startup.cpp). The first paint of the
+    // running program queues it for the event loop; tests call it directly.
+    void FormPaint(QObject* Sender);
+    // Enables the data-space switch and the person take-over only when there
+    // is more than one data space.
+    void UpdateDataSpaceMenus();
+    // First status-bar panel: the current data space's display name and title.
+    void ShowDataSpaceInStatusBar();
+    // The information panel; until it is built, the status-bar text alone.
+    virtual void ShowDatabaseInfo();
+    void mnuMainSetUpLanguageClick(QObject* Sender);
+    // The link menus (main_form_links.cpp).
+    void BuildLinkMenus();
+    void mnuLinksClick(QObject* Sender);
+    void mnuInformCommercialClick(QObject* Sender);
+    void mnuInformNonCommercialClick(QObject* Sender);
+    void mnuInformOtherUsefullLinksClick(QObject* Sender);
+    // Entries that later commands fill; empty until then.
+    virtual void RestoreWindowLayout();
+    virtual void ClearWindowLayout();
+    virtual void tbtNamenslisteClick(QObject* Sender);
+    // Asks and checks for a newer version; sets VersionCheckSucceeded.
+    virtual void mnuMainCheckVersionClick(QObject* Sender);
+    // Makes the news lock and the (suspended) news thread, once per run.
+    virtual void CreateNewsThread();
+    // ---- end of the start-up block -------------------------------------------
+
+    // ---- Guards of the main window: stand-ins (main_form_guard_standins.cpp)
+    // until the guards and window-bar commands replace them ---------------------
+    virtual void CopyDataSpaceFiles(const std::vector<std::string>& names, const std::string& source,
+                                    const std::string& target);
+    virtual void CheckDataBaseVersion();
+    virtual void CloseChildWindows();
+    virtual void RefreshChildWindows();
+    // ---- end of the stand-ins ---------------------------------------------------
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString droppedFileName_;
@@ -87,6 +128,16 @@ private:
     bool backupPending_ = false;
     bool backupRunning_ = false;
     bool destroyed_ = false;
+
+    // Start-up (main_form_startup.cpp).
+    enum class TDataSpaceChoice { Opened, RunAgain, Ended };
+    TDataSpaceChoice ChooseDataSpace(QObject* Sender, const std::string& defaultDB);
+    void ImportGedComFromCommandLine(const QString& fileName);
+    void CheckVersionIfDue(QObject* Sender);
+    void PlayStartWave();
+    bool startUpQueued_ = false;
+    bool newsThreadMade_ = false;
+    bool takeOverDone_ = false;
 };
 
 extern QPointer<TfrmMainForm> frmMainForm;

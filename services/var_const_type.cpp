@@ -9,6 +9,8 @@ namespace tavlo {
 
 std::string ProgramDir;
 std::string DatabaseDir;
+std::string ProgramDatabaseDir;
+std::string ProgramMultiMediaDir;
 std::string MultiMediaDir;
 std::string NLSDir;
 std::string LinksDir;
@@ -19,6 +21,14 @@ std::string HourGlassDir;
 std::string BordersDir;
 
 bool SpaceIsReadOnly = false;
+
+bool StartUpDone = false;
+bool PortableMode = false;
+uint32_t ProgramDriveSerial = 0;
+platform::TSingleInstanceLock* SingleInstanceMutex = nullptr;
+bool GedComFileOnCommandLine = false;
+std::string SearchWindowCaption;
+bool VersionCheckSucceeded = false;
 std::string DeleteAtExitBlockRefFile;
 std::string DeleteAtExitFieldRefFile;
 
