@@ -341,7 +341,8 @@ void TfrmMainForm::FormPaint(QObject* Sender)
         // 25.
         if (PlayStartSound)
             PlayStartWave();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qWarning("start-up stretch: %s", e.what());
         // The rest of the stretch is skipped; what follows still comes.
     }
 
