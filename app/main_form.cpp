@@ -81,6 +81,18 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
         options->setEnabled(true);
         connect(options, &QAction::triggered, this, [this, options] { mnuMainSetUpColorClick(options); });
     }
+    // Start-up commands: the language choice and the link menus' invitations.
+    const std::pair<const char*, void (TfrmMainForm::*)(QObject*)> startupItems[] = {
+        {"mnuMainSetUpLanguage", &TfrmMainForm::mnuMainSetUpLanguageClick},
+        {"mnuInformCommercial", &TfrmMainForm::mnuInformCommercialClick},
+        {"mnuInformNonCommercial", &TfrmMainForm::mnuInformNonCommercialClick},
+        {"mnuInformOtherUsefullLinks", &TfrmMainForm::mnuInformOtherUsefullLinksClick},
+    };
+    for (const auto& [name, handler] : startupItems)
+        if (QAction* item = MenuItem(QString::fromLatin1(name))) {
+            item->setEnabled(true);
+            connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+        }
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));

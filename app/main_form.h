@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class QAction;
 class QPlainTextEdit;
@@ -115,11 +117,39 @@ public:
     bool BackupRunning() const { return backupRunning_; }
     void SetBackupRunning(bool value) { backupRunning_ = value; }
 
+    // ---- First-paint start-up, link menus, data-space menus -----------------
+    // The real start-up, once (main_form_startup.cpp). The first paint of the
+    // running program queues it for the event loop; tests call it directly.
+    void FormPaint(QObject* Sender);
+    // Enables the data-space switch and the person take-over only when there
+    // is more than one data space.
+    void UpdateDataSpaceMenus();
+    // First status-bar panel: the current data space's display name and title.
+    void ShowDataSpaceInStatusBar();
+    // The information panel; until it is built, the status-bar text alone.
+    virtual void ShowDatabaseInfo();
+    void mnuMainSetUpLanguageClick(QObject* Sender);
+    // The link menus (main_form_links.cpp).
+    void BuildLinkMenus();
+    void mnuLinksClick(QObject* Sender);
+    void mnuInformCommercialClick(QObject* Sender);
+    void mnuInformNonCommercialClick(QObject* Sender);
+    void mnuInformOtherUsefullLinksClick(QObject* Sender);
+    // Entries that later commands fill; empty until then.
+    virtual void RestoreWindowLayout();
+    virtual void ClearWindowLayout();
+    virtual void tbtNamenslisteClick(QObject* Sender);
+    // Makes the news lock and the (suspended) news thread, once per run.
+    virtual void CreateNewsThread();
+    // ---- end of the start-up block -------------------------------------------
+
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Connects the timer, the fixed "Fenster" entries and the child windows'
@@ -136,6 +166,15 @@ private:
     bool backupPending_ = false;
     bool backupRunning_ = false;
     bool destroyed_ = false;
+
+    // Start-up (main_form_startup.cpp).
+    enum class TDataSpaceChoice { Opened, RunAgain, Ended };
+    TDataSpaceChoice ChooseDataSpace(QObject* Sender, const std::string& defaultDB);
+    void ImportGedComFromCommandLine(const QString& fileName);
+    void PlayStartWave();
+    bool startUpQueued_ = false;
+    bool newsThreadMade_ = false;
+    bool takeOverDone_ = false;
 };
 
 extern QPointer<TfrmMainForm> frmMainForm;

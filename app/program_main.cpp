@@ -3,6 +3,7 @@
 #include "app/dialog_windows.h"
 #include "app/format_settings.h"
 #include "app/main_form.h"
+#include "app/main_form_startup.h"
 #include "app/start_form.h"
 #include "core/profiler.h"
 #include "core/ui/application_windows.h"
@@ -35,11 +36,13 @@ int RunProgram(int argc, char** argv, const TProgramRunHooks& hooks)
     frmStartForm->close();
     ProfilerStop("TavloMain");
 
+    SetFirstPaintStartsUp(true);
     frmMainForm->show();
     if (hooks.MainFormShown)
         hooks.MainFormShown();
     const int code = app.exec();
     ApplicationWindows().DestroyAll();
+    MainFormFinalization();
     return code;
 }
 

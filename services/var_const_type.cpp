@@ -9,6 +9,8 @@ namespace tavlo {
 
 std::string ProgramDir;
 std::string DatabaseDir;
+std::string ProgramDatabaseDir;
+std::string ProgramMultiMediaDir;
 std::string MultiMediaDir;
 std::string NLSDir;
 std::string LinksDir;
@@ -19,6 +21,12 @@ std::string HourGlassDir;
 std::string BordersDir;
 
 bool SpaceIsReadOnly = false;
+
+bool StartUpDone = false;
+bool PortableMode = false;
+platform::TSingleInstanceLock* SingleInstanceMutex = nullptr;
+bool GedComFileOnCommandLine = false;
+std::string SearchWindowCaption;
 std::string DeleteAtExitBlockRefFile;
 std::string DeleteAtExitFieldRefFile;
 

@@ -16,6 +16,9 @@
 
 namespace tavlo {
 class TIniFile;
+namespace platform {
+class TSingleInstanceLock;
+}
 }
 
 namespace tavlo {
@@ -24,6 +27,8 @@ namespace tavlo {
 extern std::string ProgramDir;    // the program's folder
 extern std::string DatabaseDir;   // data spaces
 extern std::string MultiMediaDir; // pictures and prepared chart pages
+extern std::string ProgramDatabaseDir;   // "Tavlo/Database/" beside the program
+extern std::string ProgramMultiMediaDir; // "Tavlo/MultiMedia/" beside the program
 extern std::string NLSDir;        // language files, beside the program
 extern std::string LinksDir;      // LINKS.INI, beside the program
 extern std::string HTMLDir;       // HTML template sets, beside the program
@@ -41,6 +46,19 @@ extern bool SpaceIsReadOnly;
 // temporary data space; removed when the program ends.
 extern std::string DeleteAtExitBlockRefFile;
 extern std::string DeleteAtExitFieldRefFile;
+
+// ---- Start-up -----------------------------------------------------------------
+// Set by the main window's first-paint start-up.
+extern bool StartUpDone;               // the one-time start-up has run (or runs)
+extern bool PortableMode;              // the program runs from a removable drive
+extern uint32_t ProgramDriveSerial;    // identity of the program's drive at start
+// The lock that keeps a second copy from running; none until the start-up
+// takes it, none at all after a start with a GEDCOM file.
+extern platform::TSingleInstanceLock* SingleInstanceMutex;
+extern bool GedComFileOnCommandLine;   // started with a GEDCOM file to show
+extern std::string SearchWindowCaption; // caption of list windows showing search results
+// Set by the version check when it reached the server and compared.
+extern bool VersionCheckSucceeded;
 
 // ---- Windows ---------------------------------------------------------------
 extern int32_t BasicFontSize; // [BasicFontSize] BasicFontSize, default 10

@@ -72,7 +72,7 @@ TEST_F(LoadSynonymsTest, NoFileAnywhereGivesNoPairs)
 
 TEST_F(LoadSynonymsTest, TheShippedListIsEmpty)
 {
-    CoreSettings().ProgramSysdataDir = std::string(TAVLO_SOURCE_DIR) + "/assets/Sysdata/";
+    CoreSettings().ProgramSysdataDir = std::string(TAVLO_SOURCE_DIR) + "/assets/Tavlo/Sysdata/";
     ASSERT_TRUE(FileExists(CoreSettings().ProgramSysdataDir + "SYNONYMS.INI"));
     Pairs pairs;
     LoadSynonyms(pairs);

@@ -35,7 +35,7 @@ TPersonListLinks& PersonListLinks()
     return links;
 }
 
-QString SearchWindowCaption()
+QString SearchListCaption()
 {
     return NLSText(QStringLiteral("CommonTXT"), QStringLiteral("SingleNamesListAsSearchWindowCapt"),
                    QStringLiteral("Personen, in deren Daten das gesuchte vorkommt."));
@@ -240,7 +240,7 @@ void TfrmSingleNamesPlacesListForm::BuildPersonList(const QString& name, const Q
         FEventKind = eventKind;
         FListMode = mode;
         FListName = name;
-        FSearchList = mode == plmSurname && name == SearchWindowCaption();
+        FSearchList = mode == plmSurname && name == SearchListCaption();
         FGreySmallIslands = false;
         FFound = false;
         FFoundRow = 1;

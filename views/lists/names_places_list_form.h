@@ -35,7 +35,7 @@ class TStringGridView;
 extern std::vector<TPersRec> FoundPersons;
 
 // The name under which search results are listed ([CommonTXT]).
-QString SearchWindowCaption();
+QString SearchListCaption();
 
 // 0 the persons of a surname, 1 of a place, 2 a kept list (search results).
 enum TPersonListMode : uint8_t { plmSurname = 0, plmPlace = 1, plmKept = 2 };

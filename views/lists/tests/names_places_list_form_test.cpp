@@ -255,8 +255,8 @@ TEST_F(PersonList, RebuildClosesAnEmptyPlaceListAndBlanksKeptAndSearchLists)
 {
     FoundPersons = {Person(karl)};
     QPointer<TfrmSingleNamesPlacesListForm> place = OpenPersonList(true, QStringLiteral("Husum"), plmPlace, 0, 0);
-    QPointer<TfrmSingleNamesPlacesListForm> kept = Build({hans, karl}, plmKept, SearchWindowCaption());
-    QPointer<TfrmSingleNamesPlacesListForm> search = Build({hans, karl}, plmSurname, SearchWindowCaption());
+    QPointer<TfrmSingleNamesPlacesListForm> kept = Build({hans, karl}, plmKept, SearchListCaption());
+    QPointer<TfrmSingleNamesPlacesListForm> search = Build({hans, karl}, plmSurname, SearchListCaption());
     QPointer<TfrmSingleNamesPlacesListForm> surname = Build({hans, otto, karl});
     // Another pair is no rebuild.
     place->WMRefresh(1111, 9998);
@@ -378,7 +378,7 @@ TEST_F(PersonListClicks, OtherClicksOpenNothing)
     EXPECT_TRUE(Sheets().empty());
 
     // Karl is deleted: his blanked cell opens nothing.
-    auto* kept = Build({hans, karl}, plmKept, SearchWindowCaption());
+    auto* kept = Build({hans, karl}, plmKept, SearchListCaption());
     kept->resize(1000, 400);
     Import(FamilyText(false));
     kept->WMRefresh(1111, 9999);
@@ -444,7 +444,7 @@ TEST_F(PersonList, EveryTextIsInBothLanguageFiles)
         ExpandedMarrPersList = ExpandedDiffPersList = true;
         Build({hans, karl}, plmSurname);
         Build({karl}, plmPlace, QStringLiteral("Husum"));
-        (void)SearchWindowCaption();
+        (void)SearchListCaption();
         EXPECT_EQ(nls.Missing(), "") << language;
     }
 }
