@@ -494,7 +494,9 @@ void TfrmMainForm::ShowDataSpaceInStatusBar()
         return;
     }
     const std::string name = TavloImport->GetDataSpace();
-    std::string text = " " + NLSObject.GetText("EnCodeDataSpaces", name, name);
+    // Appended piece by piece: " " + text makes GCC 12 warn falsely.
+    std::string text(1, ' ');
+    text += NLSObject.GetText("EnCodeDataSpaces", name, name);
     const std::string title = TavloImport->DsGetTitle();
     if (!QString::fromStdString(title).trimmed().isEmpty())
         text += " / " + title;
