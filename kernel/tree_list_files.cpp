@@ -50,8 +50,9 @@ TTreeListRecord DecodeTreeListRecord(const unsigned char* p)
     const std::size_t length = std::min<std::size_t>(p[0], TreeListTextBytes);
     record.Text.assign(reinterpret_cast<const char*>(p + 1), length);
     DropIncompleteLastCharacter(record.Text);
-    record.Level = ReadInt32LE(p + 132);
-    record.Rec = {ReadInt32LE(p + 136), ReadInt32LE(p + 140), ReadInt32LE(p + 144), -1};
+    record.Level = ReadInt32LE(p + TreeListLevelOffset);
+    record.Rec = {ReadInt32LE(p + TreeListWomanOffset), ReadInt32LE(p + TreeListManOffset),
+                  ReadInt32LE(p + TreeListFamilyOffset), -1};
     return record;
 }
 

@@ -23,6 +23,11 @@ namespace tavlo {
 
 constexpr std::size_t TreeListRecordSize = 152;
 constexpr std::size_t TreeListTextBytes = 128;
+// Where the numbers of a record stand (see the table above).
+constexpr std::size_t TreeListLevelOffset = 132;
+constexpr std::size_t TreeListWomanOffset = 136;
+constexpr std::size_t TreeListManOffset = 140;
+constexpr std::size_t TreeListFamilyOffset = 144;
 // Records deeper than this are skipped: the family-tree window never builds
 // deeper trees, and the walks over a tree go down recursively.
 constexpr int32_t TreeListMaxLevel = 63;

@@ -17,7 +17,7 @@ using test::BuildTree;
 
 // One record as the tree window writes it; the bytes it leaves undefined are
 // filled with 0xAA so that a reader looking at them is caught.
-struct TRecordSpec {
+struct TTestRecord {
     std::string Text;
     int32_t Level;
     int32_t Woman = 1;
@@ -32,22 +32,22 @@ void PutInt32(std::string& out, std::size_t at, int32_t value)
         out[at + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
 }
 
-std::string RecordBytes(const TRecordSpec& spec)
+std::string RecordBytes(const TTestRecord& record)
 {
     std::string out(TreeListRecordSize, '\xAA');
-    out[0] = static_cast<char>(spec.LengthByte >= 0 ? spec.LengthByte : static_cast<int>(spec.Text.size()));
-    out.replace(1, spec.Text.size(), spec.Text);
-    PutInt32(out, 132, spec.Level);
-    PutInt32(out, 136, spec.Woman);
-    PutInt32(out, 140, spec.Man);
-    PutInt32(out, 144, spec.Fam);
+    out[0] = static_cast<char>(record.LengthByte >= 0 ? record.LengthByte : static_cast<int>(record.Text.size()));
+    out.replace(1, record.Text.size(), record.Text);
+    PutInt32(out, TreeListLevelOffset, record.Level);
+    PutInt32(out, TreeListWomanOffset, record.Woman);
+    PutInt32(out, TreeListManOffset, record.Man);
+    PutInt32(out, TreeListFamilyOffset, record.Fam);
     return out;
 }
 
-std::string FileOf(const std::vector<TRecordSpec>& records)
+std::string FileOf(const std::vector<TTestRecord>& records)
 {
     std::string data;
-    for (const TRecordSpec& r : records)
+    for (const TTestRecord& r : records)
         data += RecordBytes(r);
     return data;
 }
@@ -106,7 +106,7 @@ TEST_F(TreeListFiles, RecordsBecomeNodesByTheirLevels)
     const std::string cut = std::string(126, 'c') + "\xC3\xA4\xE2\x82"; // "€" cut after two bytes
     struct Case {
         const char* name;
-        std::vector<TRecordSpec> records;
+        std::vector<TTestRecord> records;
         std::vector<std::string> tree;
     };
     const Case cases[] = {
