@@ -179,10 +179,6 @@ private:
 
 extern QPointer<TfrmMainForm> frmMainForm;
 
-// The identity of the file system the program was started from (set by the
-// start-up, compared by CheckProgramDrive).
-extern uint32_t ProgramDriveSerial;
-
 // How long a tool tip stays (the application's hint hide pause).
 constexpr int HintHidePause = 30000;
 

@@ -1,5 +1,6 @@
 // The version check: asks the maker's server for the version on offer and
 // tells the user whether the running program is out of date.
+#include "services/var_const_type.h"
 #include "app/main_form.h"
 #include "app/version_check.h"
 #include "core/core_settings.h"
@@ -18,7 +19,6 @@ namespace tavlo {
 #endif
 
 std::string VersionFileAddress = TAVLO_VERSION_FILE_ADDRESS;
-bool VersionCheckSucceeded = false;
 
 namespace {
 

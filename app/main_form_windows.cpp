@@ -30,8 +30,6 @@
 
 namespace tavlo {
 
-uint32_t ProgramDriveSerial = 0;
-
 namespace {
 
 // The fixed entries of "Fenster" before the window entries.

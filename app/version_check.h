@@ -10,9 +10,6 @@ namespace tavlo {
 // the build names a server: then the check reads nothing.
 extern std::string VersionFileAddress;
 
-// True once a check has received a version text; never reset.
-extern bool VersionCheckSucceeded;
-
 // The downloaded version text as it is compared and shown: without the
 // blanks and line breaks around it.
 std::string TrimmedVersionText(const std::string& text);

@@ -26,7 +26,9 @@ bool StartUpDone = false;
 bool PortableMode = false;
 platform::TSingleInstanceLock* SingleInstanceMutex = nullptr;
 bool GedComFileOnCommandLine = false;
+uint32_t ProgramDriveSerial = 0;
 std::string SearchWindowCaption;
+bool VersionCheckSucceeded = false;
 std::string DeleteAtExitBlockRefFile;
 std::string DeleteAtExitFieldRefFile;
 
