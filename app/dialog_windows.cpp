@@ -3,6 +3,8 @@
 #include "editors/person/add_person_form.h"
 #include "editors/person/edit_person_form.h"
 #include "editors/person/sel_person_form.h"
+#include "views/person/person_sheet.h"
+#include "views/person/relatives_view.h"
 
 #include "app/options_form.h"
 #include "core/ui/application_windows.h"
@@ -27,6 +29,24 @@ template <class TForm, class TVariable>
 std::function<void()> Dialog(TVariable& variable)
 {
     return [&variable] { CreateForm<TForm>(variable); };
+}
+
+// The relatives view, with the person editor for its proband and the sheet's
+// "Verwandtschaft": the user picks the proband among the sheet's persons.
+void CreateRelationShipForm()
+{
+    CreateForm<TfrmRelationShipForm>(frmRelationShipForm);
+    frmRelationShipForm->EditPerson = [](int32_t persId) {
+        if (frmEditPersonForm)
+            frmEditPersonForm->ShowPerson(persId, true, false);
+    };
+    PersonSheetHooks().Relations = [](const TStringObjectList& persons) -> int32_t {
+        int32_t persId = 0;
+        if (!frmSelPersonForm || !frmRelationShipForm || frmSelPersonForm->SelectPerson(persId, persons) != 1)
+            return 0;
+        frmRelationShipForm->BuildRelations(persId);
+        return frmRelationShipForm->SelectedPersID();
+    };
 }
 
 } // namespace
@@ -64,7 +84,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm
         {},
         // 14: TfrmRelationShipForm, TfrmReportAssistanceForm, TfrmGetUTF8Form, TfrmCreateFamBookForm
-        {Dialog<TfrmGetUTF8Form>(frmGetUTF8Form)},
+        {CreateRelationShipForm, Dialog<TfrmGetUTF8Form>(frmGetUTF8Form)},
     };
     return groups;
 }
