@@ -258,17 +258,27 @@ std::string TRelationsBuilder::FamilyChildCountText(int32_t persId)
                    families.end());
     std::string text;
     const std::size_t n = families.size();
-    if (n == 1)
+    if (n == 1) {
         text = CommonText("EineFamilie", "Eine Familie.");
-    else if (n >= 2)
-        text = std::to_string(n) + " " + CommonText("Familien", "Familien.");
+    } else if (n >= 2) {
+        text = std::to_string(n);
+        text += ' ';
+        text += CommonText("Familien", "Familien.");
+    }
     int64_t k = 0;
     for (const int32_t famId : families)
         k += static_cast<int64_t>(Members(famId).size()) - 2;
-    if (k == 1)
-        text += " " + CommonText("EinKindDot", "Ein Kind.");
-    else if (k >= 2)
-        text += "  " + std::to_string(k) + " " + CommonText("KinderPoint", "Kinder.");
+    // Appended piece by piece: GCC 12 warns falsely on a literal plus a
+    // string here.
+    if (k == 1) {
+        text += ' ';
+        text += CommonText("EinKindDot", "Ein Kind.");
+    } else if (k >= 2) {
+        text += "  ";
+        text += std::to_string(k);
+        text += ' ';
+        text += CommonText("KinderPoint", "Kinder.");
+    }
     const auto first = text.find_first_not_of(' ');
     const auto last = text.find_last_not_of(' ');
     text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
@@ -284,12 +294,12 @@ void TRelationsBuilder::ClimbAncestors(int32_t persId, int32_t level, const std:
     if (!parents.Ok)
         return;
     // Copies: the walk below adds to the cache.
-    const std::string slots[2] = {parents.Slot[0], parents.Slot[1]};
+    const std::string parentSlots[2] = {parents.Slot[0], parents.Slot[1]};
     static const char* const words[2] = {"Father", "Mother"};
     for (int slot = 0; slot < 2; ++slot) {
-        if (slots[slot] == "0" || slots[slot].empty())
+        if (parentSlots[slot] == "0" || parentSlots[slot].empty())
             continue;
-        const int32_t parentId = std::atoi(slots[slot].c_str());
+        const int32_t parentId = std::atoi(parentSlots[slot].c_str());
         const std::string next = path + words[slot];
         if (level <= 3) {
             const TPerson& parent = Person(parentId);
@@ -337,8 +347,8 @@ void TRelationsBuilder::CollectSiblingsBySex(int32_t persId, std::set<std::strin
     const TParents& parents = Parents(persId);
     if (!parents.Ok)
         return;
-    const std::string slots[2] = {parents.Slot[0], parents.Slot[1]};
-    for (const std::string& slot : slots) {
+    const std::string parentSlots[2] = {parents.Slot[0], parents.Slot[1]};
+    for (const std::string& slot : parentSlots) {
         if (slot == "0" || slot.empty())
             continue;
         const int32_t parentId = std::atoi(slot.c_str());

@@ -94,7 +94,7 @@ void SetColor(QWidget* widget, const QColor& color)
 QString ColorCodingPath(const std::string& path)
 {
     if (path.rfind(".\\", 0) == 0 || path.rfind("./", 0) == 0) {
-        std::string folder = ProgramFolder();
+        std::string folder = platform::ProgramFolder();
         if (!folder.empty() && folder.back() != '/')
             folder += '/';
         std::string rest = path.substr(2);

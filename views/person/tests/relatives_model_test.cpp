@@ -86,9 +86,17 @@ TEST_F(RelativesModel, EveryListHoldsItsRelative)
     for (const TCase& t : cases)
         EXPECT_EQ(Count(c, t.List, t.Person), t.Times)
             << RelationListNames()[static_cast<std::size_t>(t.List)] << " person " << t.Person;
-    // The half sibling and its child nowhere else.
-    EXPECT_EQ(CountAnywhere(c, 6), 1);
-    EXPECT_EQ(CountAnywhere(c, 7), 1);
+    // The half sibling and its child in no other list of the proband's
+    // generation or the parents' side lines ...
+    for (const ERelationList other : {rlNeffenNichten, rlGrossNeffenNichten, rlOnkelTante, rlCousine, rlChilds})
+        EXPECT_EQ(Count(c, other, 6), 0) << RelationListNames()[static_cast<std::size_t>(other)];
+    for (const ERelationList other : {rlSibling, rlGrossNeffenNichten, rlCousine, rlNeffenNichtenTwo})
+        EXPECT_EQ(Count(c, other, 7), 0) << RelationListNames()[static_cast<std::size_t>(other)];
+    // ... but the collapse opens a second road: the grandmother is a half
+    // sister of the grandfather, so her grandchildren are also his
+    // grandchildren's cousins of the second grade.
+    EXPECT_EQ(Count(c, rlCousineTwo, 6), 1);
+    EXPECT_EQ(CountAnywhere(c, 6), 2);
     // A sibling's great-great-grandchild (1, 4) and the parents of a
     // great-grandparent are listed nowhere.
     EXPECT_EQ(CountAnywhere(c, 11), 0);
@@ -150,7 +158,7 @@ TEST_F(RelativesModel, SwitchedParentsComeMotherFirst)
     const TRelationsContent c = Build(1, true);
     EXPECT_EQ(Label(c, "Father"), 3);
     EXPECT_EQ(Label(c, "Mother"), 2);
-    EXPECT_EQ(Label(c, "FatherFather"), 14);
+    EXPECT_EQ(Label(c, "FatherFather"), 15); // every parent list comes mother first
     EXPECT_EQ(Count(c, rlSibling, 4), 1);
     EXPECT_EQ(Count(c, rlSibling, 6), 1);
 }

@@ -16,12 +16,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <filesystem>
 
 using namespace tavlo;
@@ -155,7 +157,7 @@ TEST_F(RelativesView, OwnPictureMissingKeepsTheLastColours)
     // The default picture is found beside the program, wherever it started.
     messages.clear();
     PathToColorCodingImage = ".\\FarbkodierungHell.bmp";
-    if (std::filesystem::exists(ProgramFolder() + "/FarbkodierungHell.bmp")) {
+    if (std::filesystem::exists(platform::ProgramFolder() + "/FarbkodierungHell.bmp")) {
         BuildShown(1);
         EXPECT_TRUE(messages.empty());
     }
@@ -199,17 +201,25 @@ TEST_F(RelativesView, EnlargingGrowsRowsAndColumns)
     TPanel* ancestor = form->NamePanels[3];
     const QRect cousinBefore = cousinPanel->geometry(), belowBefore = below->geometry(),
                 rightBefore = farRight->geometry(), ancestorBefore = ancestor->geometry();
+    // The growth of each row: the largest need of its lists.
+    std::map<int, int> rowGrowth;
+    for (QListWidget* list : form->Lists)
+        rowGrowth[list->parentWidget()->y()] =
+            std::max(rowGrowth[list->parentWidget()->y()], list->count() * 17 - list->height());
     const int need = 8 * 17 - cousins->height();
+    int total = 0;
+    for (const auto& row : rowGrowth)
+        total += row.second;
     const auto start = std::chrono::steady_clock::now();
     form->btnSetSizeOfComponentsClick(form->btnSetSizeOfComponents);
     const auto on = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(form->Enlarged());
     EXPECT_EQ(cousinPanel->height(), cousinBefore.height() + need);
-    EXPECT_EQ(below->y(), belowBefore.y() + need);          // the next row moves down
+    EXPECT_EQ(below->y(), belowBefore.y() + rowGrowth[432] + rowGrowth[312] + rowGrowth[192] + rowGrowth[72]);
     EXPECT_GT(cousinPanel->width(), cousinBefore.width());  // the long entries widen the column
     EXPECT_GT(farRight->x(), rightBefore.x());
     EXPECT_EQ(ancestor->geometry(), ancestorBefore);        // ancestors never move sideways
-    EXPECT_EQ(form->ScrollRange().height(), 886 + need);
+    EXPECT_EQ(form->ScrollRange().height(), 886 + total);
 
     // Closing enlarged: the design layout is back, the next build enlarges again.
     form->FormClose();
