@@ -104,6 +104,22 @@ QString ColorCodingPath(const std::string& path)
     return QString::fromStdString(path);
 }
 
+// A name that does not fit its small pedigree panel (a long word in the
+// narrow great-grandparent panels) gets a smaller font rather than being cut.
+void FitLabelFont(TLabel* label)
+{
+    QFont font = label->font();
+    const QRect room(0, 0, label->width(), label->height());
+    while (font.pointSize() > 6) {
+        const QRect needed =
+            QFontMetrics(font).boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            break;
+        font.setPointSize(font.pointSize() - 1);
+    }
+    label->setFont(font);
+}
+
 } // namespace
 
 TfrmRelationShipForm::TfrmRelationShipForm(QWidget* parent) : TModalDialog(parent)
@@ -381,6 +397,7 @@ void TfrmRelationShipForm::FillContent(const TRelationsContent& content)
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         NameLabels[i]->SetCaption(text);
         NameLabels[i]->Tag = content.Labels[i].ID;
+        FitLabelFont(NameLabels[i]);
     }
     for (std::size_t i = 0; i < RelationListCount; ++i) {
         QListWidget* list = Lists[i];

@@ -334,6 +334,11 @@ TEST_F(RelativesView, RoyalFamilyPicture)
     EXPECT_NE(form->NameLabels[1]->Tag, 0);
     const QString path = QCoreApplication::applicationDirPath() + "/relatives_view_victoria.png";
     ASSERT_TRUE(form->grab().save(path));
+    // Enlarged, every entry shows whole: the table as copy and print take it.
+    form->btnSetSizeOfComponentsClick(form->btnSetSizeOfComponents);
+    ASSERT_TRUE(form->Enlarged());
+    EXPECT_TRUE(form->TablePicture().save(QCoreApplication::applicationDirPath() +
+                                          "/relatives_view_victoria_enlarged.png"));
 }
 
 } // namespace
