@@ -13,6 +13,7 @@
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
+#include "views/person/color_code_legends.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -223,46 +224,13 @@ QByteArray FontNameButton(const char* list)
     return QByteArray("btn") + QByteArray(list + 3);
 }
 
-// The colour-coding sample pictures: a legend of each coding in small.
+// The colour-coding sample pictures: the relatives view's legends in small.
 QPixmap ColorCodePicture(int kind)
 {
-    QImage image(160, 87, QImage::Format_RGB32);
-    image.fill(QColor(0xE6, 0xE6, 0xE6));
+    QImage image = ColorCodeLegend(kind).scaled(160, 87, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&image);
-    const QRect band(8, 8, 144, 50);
-    auto gradient = [&](std::initializer_list<QColor> colours) {
-        QLinearGradient g(band.topLeft(), band.topRight());
-        const int n = static_cast<int>(colours.size());
-        int i = 0;
-        for (const QColor& c : colours)
-            g.setColorAt(n > 1 ? double(i++) / (n - 1) : 0.0, c);
-        painter.fillRect(band, g);
-    };
-    auto steps = [&](std::initializer_list<QColor> colours) {
-        const int n = static_cast<int>(colours.size());
-        int i = 0;
-        for (const QColor& c : colours) {
-            painter.fillRect(QRect(band.left() + band.width() * i / n, band.top(), band.width() / n + 1, band.height()),
-                             c);
-            ++i;
-        }
-    };
-    switch (kind) {
-    case 0: gradient({QColor(0, 90, 200), QColor(255, 255, 255)}); break;
-    case 1: gradient({QColor(0, 140, 0), QColor(255, 255, 120)}); break;
-    case 2: gradient({QColor(170, 0, 0), QColor(255, 220, 160)}); break;
-    case 3: steps({QColor(70, 70, 70), QColor(110, 110, 110), QColor(150, 150, 150), QColor(190, 190, 190),
-                   QColor(230, 230, 230)}); break;
-    case 4: steps({QColor(220, 60, 60), QColor(240, 160, 40), QColor(240, 230, 80), QColor(90, 190, 90),
-                   QColor(80, 140, 230)}); break;
-    case 5: steps({QColor(200, 40, 40), QColor(240, 150, 150), QColor(250, 220, 220)}); break;
-    case 6: steps({QColor(40, 80, 200), QColor(140, 170, 240), QColor(220, 230, 250), QColor(200, 200, 200)}); break;
-    case 7: gradient({Qt::red, QColor(255, 165, 0), Qt::yellow, Qt::green, Qt::blue, QColor(75, 0, 130),
-                      QColor(148, 0, 211)}); break;
-    default: break; // the own coding: the user's picture, shown empty here
-    }
     painter.setPen(Qt::black);
-    painter.drawRect(band.adjusted(0, 0, -1, -1));
+    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
     return QPixmap::fromImage(image);
 }
 

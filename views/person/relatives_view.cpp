@@ -128,8 +128,6 @@ TfrmRelationShipForm::TfrmRelationShipForm(QWidget* parent) : TModalDialog(paren
     setWindowTitle(QStringLiteral("Verwandtschaftsansicht"));
     setMinimumSize(816, 600);
     resize(1904, 905);
-    for (int kind = 0; kind < ColorCodeKindCount; ++kind)
-        ColorCodeImages[static_cast<std::size_t>(kind)] = ColorCodeLegend(kind);
     CreateComponents();
 }
 
@@ -351,16 +349,20 @@ void TfrmRelationShipForm::PrepareWindow()
     int kind = UseColorCoding ? KindOfColorCode : ColorCodeNone;
     if (kind < 0 || kind > ColorCodeOwn)
         kind = ColorCodeNone;
+    // The legends are drawn when first needed, not at start-up.
+    QImage& picture = ColorCodeImages[static_cast<std::size_t>(kind)];
+    if (picture.isNull())
+        picture = ColorCodeLegend(kind);
     if (kind == ColorCodeOwn) {
         QImage own;
         if (own.load(ColorCodingPath(PathToColorCodingImage)) && !own.isNull())
-            ColorCodeImages[ColorCodeOwn] = own;
+            picture = own;
         else
             ShowInfoMessage(Text("Errors", "EPathToPictureInvalid",
                                  "Das gewünschte Bild zur Farbkodierung konnte nicht geladen werden!")
                                 .toStdString());
     }
-    ColourPanels(ColorCodeImages[static_cast<std::size_t>(kind)]);
+    ColourPanels(picture);
 }
 
 void TfrmRelationShipForm::ColourPanels(const QImage& picture)

@@ -85,7 +85,8 @@ public:
     TLabel* lblMother = nullptr;
     TLabel* lblGrossEltern = nullptr;
     TLabel* lblUrGrossEltern = nullptr;
-    // The ten legends, by KindOfColorCode (index 9: no coding).
+    // The ten legends, by KindOfColorCode (index 9: no coding), drawn when
+    // first needed; index 8 holds the own picture loaded last.
     std::array<QImage, 10> ColorCodeImages;
 
 protected:
