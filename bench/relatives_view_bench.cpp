@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
