@@ -4,6 +4,7 @@
 #include "views/person/relatives_view.h"
 #include "views/person/tests/relatives_test_support.h"
 
+#include "core/ui/bit_btn.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/label_memo.h"
 #include "kernel/printer.h"
@@ -12,6 +13,7 @@
 #include "services/tests/binding_space_fixture.h"
 #include "services/var_const_type.h"
 #include "views/person/color_code_legends.h"
+#include "views/person/person_sheet.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -279,6 +281,32 @@ TEST_F(RelativesView, SelectedPersonAfterOkAndNewSheet)
     QTimer::singleShot(0, form, [this] { form->close(); });
     form->BuildRelations(1);
     EXPECT_EQ(form->SelectedPersID(), -1);
+}
+
+TEST_F(RelativesView, ChosenPersonShowsInTheSameSheet)
+{
+    // The sheet's "Verwandtschaft" with the proband picked as the first of
+    // the sheet's persons; in the view the user refocuses on the sibling and
+    // leaves with "OK und neue Stammtafel öffnen".
+    PersonSheetHooks().Relations = [this](const TStringObjectList& persons) -> int32_t {
+        QTimer::singleShot(0, form, [this] {
+            QListWidget* siblings = List(rlSibling);
+            siblings->setCurrentRow(Row(siblings, 4));
+            form->lbxRelationListDblClick(siblings);
+            form->btnBottomOKAndNewFocus->click();
+        });
+        form->BuildRelations(persons.Objects(0));
+        return form->SelectedPersID();
+    };
+    QPointer<TfrmSingleNameForm> sheet;
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    ASSERT_TRUE(sheet->btnRelationView->isEnabled());
+    sheet->btnRelationView->click();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->PersID(), 4);
+    delete sheet;
+    PersonSheetHooks() = TPersonSheetHooks{};
 }
 
 TEST_F(RelativesView, CopyAndPrintTheTable)
