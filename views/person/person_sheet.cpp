@@ -13,7 +13,6 @@
 #include "services/wrapper_frame.h"
 #include "views/person/person_sheet_page.h"
 
-#include <QCloseEvent>
 #include <QToolBar>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -79,11 +78,10 @@ void SetPersonSheetWindowBar(QToolBar* bar, std::function<void(TWindowBarButton*
     SheetWindowBarClick() = std::move(onClick);
 }
 
-TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : QWidget(parent)
+TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : TChildForm(parent)
 {
     setObjectName("frmSingleNameForm");
     setWindowTitle("Stammtafel");
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(640, 560);
     SetLibraryCallQuery(&LibraryBusy);
 
@@ -372,20 +370,12 @@ TIntArray TfrmSingleNameForm::ShownPersons() const
     return persons;
 }
 
-bool TfrmSingleNameForm::event(QEvent* e)
+void TfrmSingleNameForm::WMMessage(int32_t msg, int32_t wParam, int32_t lParam)
 {
-    if (e->type() == TPostedMessage::EventType()) {
-        const auto* message = static_cast<TPostedMessage*>(e);
-        if (message->Msg == WM_USER) {
-            const int32_t w = message->WParam;
-            const int32_t l = message->LParam;
-            WhenIdle([this, w, l] { WMRefresh(w, l); });
-        }
-        return true;
-    }
-    if (e->type() == QEvent::WindowActivate)
-        SetActiveListForm(this);
-    return QWidget::event(e);
+    // The base already waited for the library; a running build of this
+    // sheet still holds the message until it has ended.
+    if (msg == WM_USER)
+        WhenIdle([this, wParam, lParam] { WMRefresh(wParam, lParam); });
 }
 
 void TfrmSingleNameForm::WMRefresh(int32_t wParam, int32_t lParam)
@@ -418,19 +408,22 @@ void TfrmSingleNameForm::WMRefresh(int32_t wParam, int32_t lParam)
         ChoosePerson(chosen);
 }
 
-void TfrmSingleNameForm::closeEvent(QCloseEvent* e)
+bool TfrmSingleNameForm::CanCloseNow()
 {
-    if (buildDepth_ > 0) {
-        // The build still uses the panels; it closes the sheet at its end.
-        closeAfterBuild_ = true;
-        e->ignore();
-        return;
-    }
-    ClearActiveListForm(this);
+    if (buildDepth_ == 0)
+        return true;
+    // The build still uses the panels; it closes the sheet at its end.
+    closeAfterBuild_ = true;
+    return false;
+}
+
+void TfrmSingleNameForm::FormClose()
+{
     famIds_.clear();
+    // The main window's hook removes the button it knows; a sheet opened on
+    // another bar (or none) takes its own button along.
     if (windowButton_)
         windowButton_->deleteLater();
-    e->accept();
 }
 
 void TfrmSingleNameForm::resizeEvent(QResizeEvent* e)
