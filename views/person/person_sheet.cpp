@@ -2,9 +2,13 @@
 
 #include "core/text_trim.h"
 #include "core/ui/bit_btn.h"
+#include "core/ui/canvas.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/child_window_messages.h"
 #include "core/ui/label_memo.h"
+#include "core/ui/stored_colors.h"
+#include "kernel/text_fitting.h"
+#include "kernel/view_settings.h"
 #include "core/ui/window_bar.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
@@ -20,10 +24,12 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 namespace tavlo {
@@ -111,6 +117,11 @@ TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : TChildForm(parent)
     btnEdit->hide();
     btnStat = MakeButton(pnlTop, nullptr, "btnStat", "", "Statistik");
     btnStat->hide();
+    // The person buttons take glyph and size from these two.
+    btnEdit->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    btnEdit->resize(24, 22);
+    btnStat->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    btnStat->resize(24, 22);
     layout->addWidget(pnlTop);
 
     pnlClient = new TPanel(this);
@@ -441,7 +452,7 @@ void TfrmSingleNameForm::ClearContent()
             delete widget;
 }
 
-TLabel* TfrmSingleNameForm::AddLineLabel(QWidget* panel, const TSheetLine& line, int& y, int sizeDelta)
+TLabel* TfrmSingleNameForm::AddLineLabel(QWidget* panel, const TSheetLine& line, int left, int y, int sizeDelta)
 {
     auto* label = new TLabel(panel);
     QFont font = label->font();
@@ -449,34 +460,201 @@ TLabel* TfrmSingleNameForm::AddLineLabel(QWidget* panel, const TSheetLine& line,
     label->setFont(font);
     label->Tag = line.Tag;
     label->SetCaption(QString::fromStdString(line.Text));
-    label->move(12, y);
-    y += labelLineGap_ + (sizeDelta > 0 ? 4 : 0);
+    label->move(left, y);
+    label->show();
     return label;
 }
 
-int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block, bool names)
+void TfrmSingleNameForm::MakeClickable(TLabel* label)
+{
+    if (label->Tag == 0 || hideBars_)
+        return;
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+    label->setCursor(Qt::PointingHandCursor);
+    label->resize(label->sizeHint());
+    connect(label, &TLabel::Click, this, [this](TLabel* sender) {
+        WhenIdle([this, sender = QPointer<TLabel>(sender)] {
+            if (sender)
+                NameLabelClick(sender);
+        });
+    });
+}
+
+TBitBtn* TfrmSingleNameForm::AddPersonButton(QWidget* panel, const TBitBtn* design, int32_t persId, int left, int top,
+                                             const QString& hint)
+{
+    auto* button = new TBitBtn(panel);
+    button->setIcon(design->icon());
+    button->setIconSize(design->iconSize());
+    button->setText(design->text());
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    button->resize(design->size());
+    button->move(left, top);
+    button->Tag = persId;
+    button->setVisible(!hideBars_);
+    const bool edit = design == btnEdit;
+    connect(button, &QPushButton::clicked, this, [this, button, edit] {
+        if (edit)
+            btnEditClick(button);
+        else
+            btnStatClick(button);
+    });
+    return button;
+}
+
+namespace {
+
+// A word-wrapped memo of the sheet: read-only, without border, as many
+// lines high as the text needs at the given width, plus 8.
+TLabel* MakeMemo(QWidget* panel, const std::string& text, int left, int top, int width, bool bold)
+{
+    auto* memo = new TLabel(panel);
+    QFont font = memo->font();
+    font.setPointSize(BasicFontSize);
+    font.setBold(bold);
+    memo->setFont(font);
+    memo->SetAutoSize(false);
+    memo->setWordWrap(true);
+    memo->setAlignment((StammBaumCenterLeft ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop);
+    const QString caption = QString::fromStdString(text);
+    memo->setText(caption);
+    const QFontMetrics fm(font);
+    const int lines = std::max(
+        1, fm.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::TextWordWrap, caption).height() /
+               std::max(1, fm.lineSpacing()));
+    memo->setGeometry(left, top, std::max(1, width), lines * fm.lineSpacing() + 8);
+    memo->show();
+    return memo;
+}
+
+} // namespace
+
+int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block)
 {
     int y = 4;
-    for (const TSheetLine& line : block.Lines) {
-        const bool name = line.Role == ESheetLineRole::Name;
-        TLabel* label = AddLineLabel(panel, line, y, name ? 4 : 0);
-        if (name && names && line.Tag != 0 && !hideBars_) {
-            QFont font = label->font();
-            font.setUnderline(true);
-            label->setFont(font);
-            label->setCursor(Qt::PointingHandCursor);
-            connect(label, &TLabel::Click, this, [this](TLabel* sender) { WhenIdle([this, sender = QPointer<TLabel>(sender)] {
-                        if (sender)
-                            NameLabelClick(sender);
-                    }); });
+    if (block.Kind == ESheetBlockKind::Marriage) {
+        if (block.HasMemo) {
+            TLabel* memo = MakeMemo(panel, block.Memo, panel->width() / 4, y, panel->width() / 2, true);
+            memo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            y += memo->height();
         }
-        if (line.Role == ESheetLineRole::Source && !hideBars_) {
-            label->setProperty(SourceLabelMark, true);
-            label->setCursor(Qt::PointingHandCursor);
-            connect(label, &TLabel::Click, this, [this](TLabel* sender) { QuellLabelClick(sender); });
+        return y;
+    }
+    const bool partner = block.Kind == ESheetBlockKind::Partner;
+    const bool proband = block.Kind == ESheetBlockKind::Proband;
+    const int left = partner ? 12 : 4;
+    for (const TSheetLine& line : block.Lines) {
+        switch (line.Role) {
+        case ESheetLineRole::Parents: {
+            TLabel* label = AddLineLabel(panel, line, 12, y, 0);
+            MakeClickable(label);
+            if (partner) {
+                // Split at a blank so that the first part fits 95 % of the
+                // room the label has beside the panel's edges.
+                const int room = std::max(1, panel->width() - 20);
+                TCanvas canvas;
+                TGridFont font;
+                font.Name = label->font().family().toStdString();
+                canvas.SetFont(font);
+                canvas.SetFontSize(BasicFontSize);
+                std::string first, rest;
+                SplitTextToWidth(line.Text, first, rest, canvas, static_cast<int32_t>(std::lround(room * 0.95)), false);
+                if (!rest.empty()) {
+                    label->setText(QString::fromStdString(first + "\n" + rest));
+                    label->resize(label->sizeHint());
+                }
+            }
+            // The gap of the layout, or more where the line needs it.
+            y += std::max(proband ? 20 : labelLineGap_, label->height() + 4);
+            break;
+        }
+        case ESheetLineRole::Name: {
+            TLabel* label = AddLineLabel(panel, line, left, y, 4);
+            std::string fontName;
+            int32_t fontColor = -1, backColor = -1;
+            LoadPersonFont(fontName, block.ID, fontColor, backColor);
+            if (!fontName.empty()) {
+                QFont font = label->font();
+                font.setFamily(QString::fromStdString(fontName));
+                label->setFont(font);
+                QPalette palette = label->palette();
+                if (fontColor != -1)
+                    palette.setColor(QPalette::WindowText, StoredColorToQColor(fontColor));
+                if (backColor != -1) {
+                    palette.setColor(QPalette::Window, StoredColorToQColor(backColor));
+                    label->setAutoFillBackground(true);
+                }
+                label->setPalette(palette);
+                label->resize(label->sizeHint());
+            }
+            MakeClickable(label);
+            if (partner && label->width() > 512) {
+                // A long caption goes on two lines, cut at the first blank
+                // from its middle on.
+                TCanvas canvas;
+                TGridFont font;
+                font.Name = label->font().family().toStdString();
+                canvas.SetFont(font);
+                canvas.SetFontSize(BasicFontSize + 4);
+                std::string first, rest;
+                SplitTextToWidth(line.Text, first, rest, canvas, 1, true);
+                if (!rest.empty()) {
+                    label->setText(QString::fromStdString(first + "\n" + rest));
+                    label->resize(label->sizeHint());
+                    y += 28;
+                }
+            }
+            int buttonLeft = label->x() + label->width();
+            if (DeleteAtExitBlockRefFile.empty())
+                AddPersonButton(panel, btnEdit, block.ID, buttonLeft, label->y(),
+                                QString::fromStdString(SheetText("CommonTXT", "EditButtonHintTavlo",
+                                                                 "Daten einsehen und editieren")));
+            buttonLeft += 26;
+            AddPersonButton(panel, btnStat, block.ID, buttonLeft, label->y(),
+                            QString::fromStdString(SheetText("CommonTXT", "StatButtonHintTavlo",
+                                                             "Daten zu den erfassten Verwandten anzeigen")));
+            y += 28;
+            break;
+        }
+        case ESheetLineRole::Birth:
+            AddLineLabel(panel, line, left, y, 0);
+            y += partner ? BasicFontSize + 10 : 20;
+            break;
+        case ESheetLineRole::Death:
+            AddLineLabel(panel, line, left, y, 0);
+            y += partner ? 20 : BasicFontSize + 10;
+            break;
+        case ESheetLineRole::Text:
+            y += MakeMemo(panel, line.Text, left, y, panel->width() - 8, false)->height();
+            break;
+        case ESheetLineRole::Source: {
+            TLabel* label = AddLineLabel(panel, line, 12, y, 0);
+            if (!hideBars_) {
+                label->setProperty(SourceLabelMark, true);
+                label->setCursor(Qt::PointingHandCursor);
+                connect(label, &TLabel::Click, this, [this](TLabel* sender) { QuellLabelClick(sender); });
+            }
+            y += labelLineGap_;
+            break;
+        }
+        default:
+            break;
         }
     }
     return y;
+}
+
+void TfrmSingleNameForm::btnEditClick(TBitBtn*)
+{
+    // The person editor opens from here once it is connected.
+}
+
+void TfrmSingleNameForm::btnStatClick(TBitBtn*)
+{
+    // The relatives' statistics open from here once they are connected.
 }
 
 namespace {
@@ -539,7 +717,7 @@ void TfrmSingleNameForm::BuildSheet(const TIntArray& fams, int32_t persId, bool 
     }
     if (!TavloImport)
         return;
-    model_ = BuildSheetModel(*TavloImport, fams, persId, SwitchParents, &SheetText);
+    model_ = BuildSheetModel(*TavloImport, fams, persId, SwitchParents, &SheetText, CompactView);
     famIds_ = model_.FamIDs;
     ClearContent();
     PlaceModel();
@@ -573,30 +751,31 @@ void TfrmSingleNameForm::PlaceModel()
         left->resize(std::max(200, sbxClient->viewport()->width() / 2), 200);
         left->move(0, 0);
         left->SetAlign(TPanel::EAlign::Left);
-        const int leftHeight = PlaceBlock(left, family.Partners[0], true);
+        const int leftHeight = PlaceBlock(left, family.Partners[0]);
         TPanel* right = MakeContentPanel(parents, 200);
         right->move(16383, 0);
         right->SetAlign(TPanel::EAlign::Client);
-        const int rightHeight = PlaceBlock(right, family.Partners[1], true);
+        const int rightHeight = PlaceBlock(right, family.Partners[1]);
         parents->resize(parents->width(), headerHeight + std::max(leftHeight, rightHeight) + 8);
         TPanel* marriage = MakeContentPanel(sbxContent, 20);
         marriage->SetAlign(TPanel::EAlign::Top);
-        marriage->resize(marriage->width(), PlaceBlock(marriage, family.Marriage, false) + 8);
+        marriage->resize(marriage->width(), PlaceBlock(marriage, family.Marriage) + 8);
         for (const TSheetBlock& child : family.Children) {
             TPanel* panel = MakeContentPanel(sbxContent, 20);
             panel->SetAlign(TPanel::EAlign::Top);
-            panel->resize(panel->width(), PlaceBlock(panel, child, true) + 8);
+            panel->resize(panel->width(), PlaceBlock(panel, child) + 8);
         }
     }
     if (model_.Alone) {
         TPanel* proband = MakeContentPanel(sbxContent, 20);
         proband->SetAlign(TPanel::EAlign::Top);
-        proband->resize(proband->width(), PlaceBlock(proband, model_.Proband, true) + 8);
+        proband->resize(proband->width(), PlaceBlock(proband, model_.Proband) + 8);
     }
     if (!model_.CitedSources.empty()) {
         TPanel* sources = MakeContentPanel(sbxContent, 20);
         sources->SetAlign(TPanel::EAlign::Top);
         TSheetBlock block;
+        block.Kind = ESheetBlockKind::Child;
         for (const std::string& source : model_.CitedSources)
         {
             TSheetLine line;
@@ -604,7 +783,7 @@ void TfrmSingleNameForm::PlaceModel()
             line.Role = ESheetLineRole::Source;
             block.Lines.push_back(std::move(line));
         }
-        sources->resize(sources->width(), PlaceBlock(sources, block, false) + 8);
+        sources->resize(sources->width(), PlaceBlock(sources, block) + 8);
     }
 }
 

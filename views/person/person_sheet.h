@@ -81,6 +81,9 @@ public:
     void QuellLabelClick(TLabel* sender);
     void btnFastViewClick();
     void btnRelationViewClick();
+    // The small buttons beside each person (Tag: the person).
+    void btnEditClick(TBitBtn* Sender);
+    void btnStatClick(TBitBtn* Sender);
     void WMRefresh(int32_t wParam, int32_t lParam);
     void sbxClientResize();
 
@@ -139,8 +142,11 @@ private:
     void CutForwardEntries();
     void ClearContent();
     void PlaceModel();
-    TLabel* AddLineLabel(QWidget* panel, const TSheetLine& line, int& y, int sizeDelta);
-    int PlaceBlock(QWidget* panel, const TSheetBlock& block, bool names);
+    TLabel* AddLineLabel(QWidget* panel, const TSheetLine& line, int left, int y, int sizeDelta);
+    void MakeClickable(TLabel* label);
+    TBitBtn* AddPersonButton(QWidget* panel, const TBitBtn* design, int32_t persId, int left, int top,
+                             const QString& hint);
+    int PlaceBlock(QWidget* panel, const TSheetBlock& block);
     void UpdateHistoryEntry(const std::string& historyCaption, std::size_t familyIndex);
     void FinishBuild();
     TIntArray ShownPersons() const;

@@ -311,6 +311,20 @@ TEST_F(SheetWindow, RebuildLeavesNoPanelOfTheLastBuild)
     }
 }
 
+// Every label of the content lies whole inside its panel: no text is cut.
+void ExpectNothingClipped(QWidget* content)
+{
+    for (TLabel* label : content->findChildren<TLabel*>()) {
+        if (label->isHidden())
+            continue;
+        const QWidget* panel = label->parentWidget();
+        EXPECT_LE(label->geometry().bottom(), panel->height() - 1) << label->text().toStdString();
+        if (!label->wordWrap()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+    }
+}
+
 TEST_F(SheetWindow, KennedyFamilyPicture)
 {
     const std::string file = TAVLO_TESTDATA_DIR "/gedcom/D-Jeffrey-gedcom-samples/Kennedy+Family.ged";
@@ -320,32 +334,60 @@ TEST_F(SheetWindow, KennedyFamilyPicture)
     binding.DsSelect("Kennedy", readOnly); // a new data space: not there yet
     ASSERT_TRUE(binding.ImpLoadFile(file, false));
     ASSERT_TRUE(binding.ImpReplace());
-    // The person with the most families and children.
+    // Jacqueline Bouvier: parents, two husbands, children in both families.
     TStringObjectList persons;
     ASSERT_TRUE(binding.GetAllPersonsName(persons, 0, 0, 0, false));
-    int32_t best = 0;
-    std::size_t bestSize = 0;
+    int32_t jacqueline = 0;
     for (const TStringObjectItem& person : persons) {
-        TStringObjectList fams;
-        binding.GetFamIdsByPersId(person.Object, fams, true, false, false);
-        std::size_t size = 0;
-        for (const TStringObjectItem& fam : fams) {
-            TStringObjectList members;
-            binding.GetPersIdsByFamId(std::atoi(fam.Text.c_str()), members, false);
-            size += static_cast<std::size_t>(members.Count());
-        }
-        if (size > bestSize) {
-            best = person.Object;
-            bestSize = size;
-        }
+        TPersRec rec;
+        if (binding.GetPersByID(person.Object, rec) && rec.GivenNames == "Jacqueline" && rec.Surname == "BOUVIER")
+            jacqueline = person.Object;
     }
-    ASSERT_GT(best, 0);
-    ASSERT_TRUE(ShowPersonSheet(best, sheet));
-    sheet->resize(760, 620);
+    ASSERT_GT(jacqueline, 0);
+    ASSERT_TRUE(ShowPersonSheet(jacqueline, sheet));
+    sheet->resize(900, 760);
     Settle();
-    EXPECT_GT(sheet->sbxContent->height(), 100);
-    const QString path = QCoreApplication::applicationDirPath() + "/person_sheet_kennedy.png";
-    ASSERT_TRUE(sheet->grab().save(path));
+    const TSheetModel& model = sheet->Model();
+    ASSERT_EQ(model.Families.size(), 2u);
+    EXPECT_EQ(model.HeadText.rfind("2 Familien.", 0), 0u);
+    int32_t children = 0;
+    for (const TSheetFamily& family : model.Families)
+        children += static_cast<int32_t>(family.Children.size());
+    EXPECT_GT(children, 0);
+    ExpectNothingClipped(sheet->sbxContent);
+    const QString folder = QCoreApplication::applicationDirPath();
+    ASSERT_TRUE(sheet->grab().save(folder + "/person_sheet_kennedy.png"));
+    // The whole content, beyond what the window shows at once.
+    ASSERT_TRUE(sheet->sbxContent->grab().save(folder + "/person_sheet_kennedy_content.png"));
+}
+
+TEST_F(SheetWindow, LongNameGoesOnTwoLines)
+{
+    // Umlauts throughout, so that a cut inside a character would show.
+    const std::string longName = "Äöü Ölöhüß Übärmößig Ähnlichkeit Müllerstöchter Öffentlichkeit Übermaß";
+    const auto parentsPanelHeight = [&](const std::string& given) {
+        Use("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME " + given + " /Meier/\n1 SEX M\n1 FAMS @F1@\n"
+            "0 @I2@ INDI\n1 NAME Anna /Schulz/\n1 SEX F\n1 FAMS @F1@\n"
+            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n");
+        ShowPersonSheet(1, sheet, false);
+        sheet->resize(1400, 600);
+        Settle();
+        for (TLabel* label : sheet->sbxContent->findChildren<TLabel*>())
+            if (label->text().contains("Meier"))
+                return std::make_pair(label, label->parentWidget()->parentWidget()->height());
+        return std::make_pair(static_cast<TLabel*>(nullptr), 0);
+    };
+    const int shortHeight = parentsPanelHeight("Karl").second;
+    const auto [name, longHeight] = parentsPanelHeight(longName);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(longHeight, shortHeight + 28);
+    const QStringList lines = name->text().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ((lines[0] + " " + lines[1]).toStdString(), longName + " Meier");
+    // The cut is the first blank from the middle on, counted in characters.
+    const QString whole = QString::fromStdString(longName + " Meier");
+    EXPECT_EQ(lines[0], whole.left(whole.indexOf(QChar(0x20), whole.size() / 2 - 1)));
+    ExpectNothingClipped(sheet->sbxContent);
 }
 
 } // namespace
