@@ -509,7 +509,7 @@ namespace {
 
 // A word-wrapped memo of the sheet: read-only, without border, as many
 // lines high as the text needs at the given width, plus 8.
-TLabel* MakeMemo(QWidget* panel, const std::string& text, int left, int top, int width, bool bold)
+TLabel* MakeMemo(QWidget* panel, const std::string& text, int left, int top, int width, bool bold, bool framed)
 {
     auto* memo = new TLabel(panel);
     QFont font = memo->font();
@@ -518,14 +518,13 @@ TLabel* MakeMemo(QWidget* panel, const std::string& text, int left, int top, int
     memo->setFont(font);
     memo->SetAutoSize(false);
     memo->setWordWrap(true);
+    if (framed)
+        memo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     memo->setAlignment((StammBaumCenterLeft ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop);
-    const QString caption = QString::fromStdString(text);
-    memo->setText(caption);
-    const QFontMetrics fm(font);
-    const int lines = std::max(
-        1, fm.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::TextWordWrap, caption).height() /
-               std::max(1, fm.lineSpacing()));
-    memo->setGeometry(left, top, std::max(1, width), lines * fm.lineSpacing() + 8);
+    memo->setText(QString::fromStdString(text));
+    width = std::max(1, width);
+    // The lines the label itself wraps to (frame included), plus 8.
+    memo->setGeometry(left, top, width, std::max(1, memo->heightForWidth(width)) + 8);
     memo->show();
     return memo;
 }
@@ -537,8 +536,7 @@ int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block)
     int y = 4;
     if (block.Kind == ESheetBlockKind::Marriage) {
         if (block.HasMemo) {
-            TLabel* memo = MakeMemo(panel, block.Memo, panel->width() / 4, y, panel->width() / 2, true);
-            memo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            TLabel* memo = MakeMemo(panel, block.Memo, panel->width() / 4, y, panel->width() / 2, true, true);
             y += memo->height();
         }
         return y;
@@ -628,7 +626,8 @@ int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block)
             y += partner ? 20 : BasicFontSize + 10;
             break;
         case ESheetLineRole::Text:
-            y += MakeMemo(panel, line.Text, left, y, panel->width() - 8, false)->height();
+            // Kept inside the panel, so that no line is cut at its edge.
+            y += MakeMemo(panel, line.Text, left, y, panel->width() - left - 4, false, false)->height();
             break;
         case ESheetLineRole::Source: {
             TLabel* label = AddLineLabel(panel, line, 12, y, 0);
@@ -736,7 +735,12 @@ void TfrmSingleNameForm::BuildSheet(const TIntArray& fams, int32_t persId, bool 
 
 void TfrmSingleNameForm::PlaceModel()
 {
-    sbxContent->resize(std::max(1, sbxClient->viewport()->width()), 1);
+    placing_ = true;
+    TScopeGuard done{[this] { placing_ = false; }};
+    placedWidth_ = ContentWidth();
+    placed_ = true;
+    const int width = placedWidth_;
+    sbxContent->resize(width, 1);
     MakeCaptionPanel(sbxContent, 34, QString::fromStdString(model_.HeadText), 4);
     for (const TSheetFamily& family : model_.Families) {
         QCoreApplication::processEvents();
@@ -748,11 +752,12 @@ void TfrmSingleNameForm::PlaceModel()
             headerHeight = 20;
         }
         TPanel* left = MakeContentPanel(parents, 200);
-        left->resize(std::max(200, sbxClient->viewport()->width() / 2), 200);
+        left->resize(width / 2, 200);
         left->move(0, 0);
         left->SetAlign(TPanel::EAlign::Left);
         const int leftHeight = PlaceBlock(left, family.Partners[0]);
         TPanel* right = MakeContentPanel(parents, 200);
+        right->resize(width - width / 2, 200);
         right->move(16383, 0);
         right->SetAlign(TPanel::EAlign::Client);
         const int rightHeight = PlaceBlock(right, family.Partners[1]);
@@ -857,20 +862,29 @@ void TfrmSingleNameForm::FinishBuild()
         QTimer::singleShot(0, this, std::move(handler));
 }
 
+int TfrmSingleNameForm::ContentWidth() const
+{
+    // The room beside a scroll bar, whether it shows or not, so that the
+    // placed blocks keep their width when the bar comes or goes.
+    const int room = sbxClient->width() - 2 * sbxClient->frameWidth() - sbxClient->verticalScrollBar()->sizeHint().width();
+    return std::max(320, room);
+}
+
 void TfrmSingleNameForm::sbxClientResize()
 {
-    if (!sbxClient || !sbxContent)
+    if (!sbxClient || !sbxContent || placing_)
         return;
+    // The memos wrap at the width they were placed with: a new width places
+    // the model again (nothing is read anew).
+    if (placed_ && buildDepth_ == 0 && ContentWidth() != placedWidth_) {
+        ClearContent();
+        PlaceModel();
+    }
     int height = 0;
     for (QObject* child : sbxContent->children())
         if (auto* panel = qobject_cast<TPanel*>(child); panel && !panel->isHidden())
             height += panel->height();
-    // The width the box will have once its scroll bar has come or gone.
-    const int frame = 2 * sbxClient->frameWidth();
-    int width = sbxClient->width() - frame;
-    if (height > sbxClient->height() - frame)
-        width -= sbxClient->verticalScrollBar()->sizeHint().width();
-    sbxContent->resize(std::max(1, width), std::max(1, height));
+    sbxContent->resize(ContentWidth(), std::max(1, height));
     TPanel::AlignChildren(sbxContent);
     // The two partners share their family's width half and half.
     for (QObject* child : sbxContent->children()) {

@@ -142,6 +142,7 @@ private:
     void CutForwardEntries();
     void ClearContent();
     void PlaceModel();
+    int ContentWidth() const;
     TLabel* AddLineLabel(QWidget* panel, const TSheetLine& line, int left, int y, int sizeDelta);
     void MakeClickable(TLabel* label);
     TBitBtn* AddPersonButton(QWidget* panel, const TBitBtn* design, int32_t persId, int left, int top,
@@ -171,6 +172,9 @@ private:
     int labelLineGap_ = 24;
     TSheetModel model_;
     int buildDepth_ = 0;
+    bool placing_ = false;
+    bool placed_ = false;
+    int placedWidth_ = 0;
     bool closeAfterBuild_ = false;
     int32_t lastSelected_ = 0; // person chosen in the quick or relatives view
     std::vector<std::function<void()>> afterBuild_;
