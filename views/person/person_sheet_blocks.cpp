@@ -217,8 +217,9 @@ void AddMedia(TStringObjectList& files, TStringObjectList& titles, TSheetBlock& 
 
 void AddPersonMedia(TTavloImport& binding, int32_t persId, TSheetBlock& block)
 {
-    TStringObjectList files, titles, sorted;
-    if (persId >= 1 && binding.GetPersMultiMedia(persId, files, titles, sorted))
+    // The binding lists notes, file names and titles, one entry per object.
+    TStringObjectList notes, files, titles;
+    if (persId >= 1 && binding.GetPersMultiMedia(persId, notes, files, titles))
         AddMedia(files, titles, block);
 }
 
@@ -476,8 +477,8 @@ void BuildMarriageBlock(TTavloImport& binding, int32_t famId, int32_t childCount
         block.HasMemo = true;
         block.Sources = SourceMarks(block.Memo);
     }
-    TStringObjectList files, titles, sorted;
-    if (famId >= 1 && binding.GetFamMultiMedia(famId, files, titles, sorted))
+    TStringObjectList notes, files, titles;
+    if (famId >= 1 && binding.GetFamMultiMedia(famId, notes, files, titles))
         AddMedia(files, titles, block);
 }
 

@@ -6,6 +6,10 @@
 #include "services/export_filter.h"
 #include "services/var_const_type.h"
 #include "views/person/person_sheet_blocks.h"
+#include "views/person/person_sheet_page.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +23,8 @@ const char* const BlocksSpace =
     "0 HEAD\n1 CHAR UTF-8\n"
     "0 @I1@ INDI\n1 NAME Karl /Meier/\n1 SEX M\n1 BIRT\n2 DATE 12 MAR 1850\n2 PLAC Hamburg\n1 RELI ev.\n"
     "1 CHR\n2 DATE 14 MAR 1850\n2 PLAC Altona\n1 DEAT\n2 PLAC Hamburg\n1 BURI\n2 DATE 1 JAN 1920\n2 PLAC Hamburg\n"
-    "1 OCCU Bauer\n1 NOTE Ein Bauer [Taufbuch]\n1 FAMC @F9@\n1 FAMS @F1@\n"
+    "1 OCCU Bauer\n1 NOTE Ein Bauer [Taufbuch]\n1 OBJE\n2 FILE bilder/karl.jpg\n2 TITL Karl am Hof\n"
+    "1 FAMC @F9@\n1 FAMS @F1@\n"
     "0 @I2@ INDI\n1 NAME Anna /Schulz/\n1 SEX F\n1 RELI ev.\n1 FAMC @F8@\n1 FAMS @F1@\n"
     "0 @I3@ INDI\n1 NAME Paul /Meier/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1880\n1 NOTE Erbe [Kirchenbuch]\n"
     "1 FAMC @F1@\n1 FAMS @F2@\n1 FAMS @F3@\n"
@@ -293,6 +298,59 @@ TEST_F(SheetBlocks, MarriageBlock)
     block = Marriage(KarlFamily, 1);
     EXPECT_FALSE(block.HasMemo);
     EXPECT_TRUE(block.Sources.empty());
+}
+
+// The person page of the Standard set, once with every person page in the
+// export folder and once with none.
+TEST_F(SheetBlocks, StandardPageWithAndWithoutPersonPages)
+{
+    ASSERT_TRUE(binding.AddGodparentToPers(1, 15));
+    ASSERT_TRUE(binding.AddWitnessToFam(KarlFamily, 15));
+    ASSERT_TRUE(binding.AddWitnessToFam(KarlFamily, 16));
+    const std::string saved = HTMLDir;
+    HTMLDir = TAVLO_SOURCE_DIR "/assets/HTML/";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavlo-sheet-blocks-pages";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    TSheetPageOptions options;
+    options.Scheme = "Standard";
+    options.PageFolder = folder.string();
+    const TSheetModel model = BuildSheetModel(binding, {KarlFamily}, 1, false, &Defaults);
+    const std::string common[] = {
+        "<p class=\"d\">* 12.03.1850 Hamburg, ev.</p>",
+        "<p class=\"d\">Taufe: 14.03.1850 Altona<br>Pate/Patin: Wilhelm Zeuge<br>Bestattung: 01.01.1920 Hamburg<br>"
+        "Beruf: Bauer<br>Ein Bauer &#91;Taufbuch]</p>",
+        "<p class=\"d\"><a href=\"karl.jpg\">Karl am Hof</a></p>",
+        "<p class=\"m\">Heirat: 12.05.1900 A<br>Zeugen: Wilhelm Zeuge, Fritz Zeuge<br><br>Scheidung: 1910 B</p>",
+        "<p class=\"m\">Im Dom &#91;Kirchenbuch]</p>",
+        "<p class=\"m\">Ein Kind:</p>",
+        "<p class=\"d\">Erbe &#91;Kirchenbuch]<br><br>Heirat mit: Clara Weiss<br><br>Heirat mit: Berta Braun<br>"
+        "3 Kinder: Hans, Otto, Marie</p>",
+    };
+    std::string page = BuildSheetPage(model, options);
+    for (const std::string& piece : common)
+        EXPECT_NE(page.find(piece), std::string::npos) << piece << "\n" << page;
+    // No pages: a plain father, a bold mother, a bold child, no links.
+    for (const char* piece : {"<p class=\"p\">Karl Meier</p>", "<p class=\"p\"><b>Anna Schulz</b></p>",
+                              "<p class=\"p\"><b>Paul Meier</b></p>", "<p class=\"z\">Mutter: Maria Schulz</p>",
+                              "<p class=\"z\">Eltern: Johann Meier / Grete Alt</p>"})
+        EXPECT_NE(page.find(piece), std::string::npos) << piece << "\n" << page;
+    EXPECT_EQ(page.find("PGR"), std::string::npos);
+    for (const char* name : {"PGR6.html", "PGR8.html", "PGR3.html"})
+        std::ofstream(folder / name) << "x";
+    page = BuildSheetPage(model, options);
+    for (const std::string& piece : common)
+        EXPECT_NE(page.find(piece), std::string::npos) << piece;
+    for (const char* piece : {"<p class=\"z\"><a href=\"PGR6.html\">Eltern: Johann Meier / Grete Alt</a></p>",
+                              "<p class=\"p\"><b><a href=\"PGR6.html\">Karl Meier</a></b></p>",
+                              "<p class=\"p\"><b><a href=\"PGR8.html\">Anna Schulz</a></b></p>",
+                              "<p class=\"p\"><b><a href=\"PGR3.html\">Paul Meier</a></b></p>"})
+        EXPECT_NE(page.find(piece), std::string::npos) << piece << "\n" << page;
+    // A person without family links the parent's page, exported or not.
+    const std::string alone = BuildSheetPage(BuildSheetModel(binding, {}, 4, false, &Defaults), options);
+    EXPECT_NE(alone.find("<a href=\"PGR9.html\">Vater: Hans Meier</a>"), std::string::npos) << alone;
+    std::filesystem::remove_all(folder);
+    HTMLDir = saved;
 }
 
 TEST(SheetMemo, Normalized)
