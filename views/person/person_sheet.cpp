@@ -605,6 +605,14 @@ int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block)
                     y += 28;
                 }
             }
+            // A caption still wider than the panel (two buttons beside it)
+            // wraps further, and the block grows with it.
+            const int room = std::max(40, panel->width() - left - 56);
+            if (label->width() > room) {
+                label->setWordWrap(true);
+                label->resize(room, label->heightForWidth(room));
+                y += std::max(0, label->height() - 2 * label->fontMetrics().lineSpacing());
+            }
             int buttonLeft = label->x() + label->width();
             if (DeleteAtExitBlockRefFile.empty())
                 AddPersonButton(panel, btnEdit, block.ID, buttonLeft, label->y(),
