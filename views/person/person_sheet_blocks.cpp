@@ -9,21 +9,12 @@
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
 
-#include <charconv>
 #include <filesystem>
 
 namespace tavlo {
 
 namespace {
 
-int32_t ToId(const std::string& text)
-{
-    int32_t value = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto [ptr, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && ptr == last ? value : 0;
-}
 
 std::string Shown(const std::string& internalDate)
 {
@@ -68,9 +59,9 @@ TParents ReadParents(TTavloImport& binding, int32_t persId, const TSheetBlockSet
     if (persId == 0 || !binding.GetParentIdsByPersId(persId, list, s.SwitchParents))
         return parents;
     if (list.Count() > 0)
-        parents.Father = ToId(list.Strings(0));
+        parents.Father = SheetMemberId(list.Strings(0));
     if (list.Count() > 1)
-        parents.Mother = ToId(list.Strings(1));
+        parents.Mother = SheetMemberId(list.Strings(1));
     return parents;
 }
 
@@ -145,7 +136,7 @@ std::vector<std::string> IdCaptions(TTavloImport& binding, const TStringObjectLi
 {
     std::vector<std::string> captions;
     for (const TStringObjectItem& item : ids)
-        captions.push_back(CaptionOf(binding, ToId(item.Text), s, lifeDates));
+        captions.push_back(CaptionOf(binding, SheetMemberId(item.Text), s, lifeDates));
     return captions;
 }
 
@@ -264,12 +255,12 @@ std::vector<TUnion> ReadUnions(TTavloImport& binding, int32_t persId, const TShe
     if (!binding.GetFamIdsByPersId(persId, fams, true, false, s.SwitchParents))
         return unions;
     for (const TStringObjectItem& fam : fams) {
-        const int32_t famId = ToId(fam.Text);
+        const int32_t famId = SheetMemberId(fam.Text);
         TStringObjectList members;
         if (!binding.GetPersIdsByFamId(famId, members, s.SwitchParents) || members.Empty())
             continue;
-        const int32_t first = ToId(members.Strings(0));
-        const int32_t second = members.Count() > 1 ? ToId(members.Strings(1)) : 0;
+        const int32_t first = SheetMemberId(members.Strings(0));
+        const int32_t second = members.Count() > 1 ? SheetMemberId(members.Strings(1)) : 0;
         if (first != persId && second != persId)
             continue;
         TUnion u;
@@ -281,7 +272,7 @@ std::vector<TUnion> ReadUnions(TTavloImport& binding, int32_t persId, const TShe
         std::string names;
         for (int32_t m = 2; m < members.Count(); ++m) {
             TPersRec child;
-            if (!binding.GetPersByID(ToId(members.Strings(m)), child))
+            if (!binding.GetPersByID(SheetMemberId(members.Strings(m)), child))
                 child = TPersRec{};
             // Named by given names only: the family name is the child's own.
             child.Surname.clear();

@@ -11,7 +11,16 @@ namespace tavlo {
 
 namespace {
 
-int32_t ToId(const std::string& text)
+
+std::string NameOf(const TSheetBlock& block)
+{
+    const TSheetLine* name = block.Line(ESheetLineRole::Name);
+    return name ? name->Text : std::string();
+}
+
+} // namespace
+
+int32_t SheetMemberId(const std::string& text)
 {
     int32_t value = 0;
     const char* first = text.data();
@@ -21,14 +30,6 @@ int32_t ToId(const std::string& text)
     const auto [ptr, ec] = std::from_chars(first, last, value);
     return ec == std::errc() && ptr == last ? value : 0;
 }
-
-std::string NameOf(const TSheetBlock& block)
-{
-    const TSheetLine* name = block.Line(ESheetLineRole::Name);
-    return name ? name->Text : std::string();
-}
-
-} // namespace
 
 const TSheetLine* TSheetBlock::Line(ESheetLineRole role) const
 {
@@ -112,7 +113,7 @@ TSheetModel BuildSheetModel(TTavloImport& binding, const TIntArray& fams, int32_
         }
         std::vector<int32_t> ids;
         for (const TStringObjectItem& item : list)
-            ids.push_back(ToId(item.Text));
+            ids.push_back(SheetMemberId(item.Text));
         members.push_back(std::move(ids));
         answered.push_back(ok);
         ++i;

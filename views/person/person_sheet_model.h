@@ -70,6 +70,10 @@ struct TSheetModel {
     std::vector<int32_t> DeletedFamilies;  // families removed because they had no members
 };
 
+// A person or family number as the library lists it ("12", "+12"); 0 for
+// anything else.
+int32_t SheetMemberId(const std::string& text);
+
 // The language text of a key with its German default.
 using TSheetTextLookup = std::function<std::string(const std::string& section, const std::string& key,
                                                    const std::string& defaultText)>;
