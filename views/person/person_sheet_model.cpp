@@ -11,7 +11,6 @@ namespace tavlo {
 
 namespace {
 
-
 std::string NameOf(const TSheetBlock& block)
 {
     const TSheetLine* name = block.Line(ESheetLineRole::Name);
