@@ -2,9 +2,13 @@
 
 #include "core/text_trim.h"
 #include "core/ui/bit_btn.h"
+#include "core/ui/canvas.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/child_window_messages.h"
 #include "core/ui/label_memo.h"
+#include "core/ui/stored_colors.h"
+#include "kernel/text_fitting.h"
+#include "kernel/view_settings.h"
 #include "core/ui/window_bar.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
@@ -13,7 +17,6 @@
 #include "services/wrapper_frame.h"
 #include "views/person/person_sheet_page.h"
 
-#include <QCloseEvent>
 #include <QToolBar>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,10 +24,12 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 namespace tavlo {
@@ -79,11 +84,10 @@ void SetPersonSheetWindowBar(QToolBar* bar, std::function<void(TWindowBarButton*
     SheetWindowBarClick() = std::move(onClick);
 }
 
-TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : QWidget(parent)
+TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : TChildForm(parent)
 {
     setObjectName("frmSingleNameForm");
     setWindowTitle("Stammtafel");
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(640, 560);
     SetLibraryCallQuery(&LibraryBusy);
 
@@ -113,6 +117,11 @@ TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : QWidget(parent)
     btnEdit->hide();
     btnStat = MakeButton(pnlTop, nullptr, "btnStat", "", "Statistik");
     btnStat->hide();
+    // The person buttons take glyph and size from these two.
+    btnEdit->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    btnEdit->resize(24, 22);
+    btnStat->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    btnStat->resize(24, 22);
     layout->addWidget(pnlTop);
 
     pnlClient = new TPanel(this);
@@ -372,20 +381,12 @@ TIntArray TfrmSingleNameForm::ShownPersons() const
     return persons;
 }
 
-bool TfrmSingleNameForm::event(QEvent* e)
+void TfrmSingleNameForm::WMMessage(int32_t msg, int32_t wParam, int32_t lParam)
 {
-    if (e->type() == TPostedMessage::EventType()) {
-        const auto* message = static_cast<TPostedMessage*>(e);
-        if (message->Msg == WM_USER) {
-            const int32_t w = message->WParam;
-            const int32_t l = message->LParam;
-            WhenIdle([this, w, l] { WMRefresh(w, l); });
-        }
-        return true;
-    }
-    if (e->type() == QEvent::WindowActivate)
-        SetActiveListForm(this);
-    return QWidget::event(e);
+    // The base already waited for the library; a running build of this
+    // sheet still holds the message until it has ended.
+    if (msg == WM_USER)
+        WhenIdle([this, wParam, lParam] { WMRefresh(wParam, lParam); });
 }
 
 void TfrmSingleNameForm::WMRefresh(int32_t wParam, int32_t lParam)
@@ -418,19 +419,22 @@ void TfrmSingleNameForm::WMRefresh(int32_t wParam, int32_t lParam)
         ChoosePerson(chosen);
 }
 
-void TfrmSingleNameForm::closeEvent(QCloseEvent* e)
+bool TfrmSingleNameForm::CanCloseNow()
 {
-    if (buildDepth_ > 0) {
-        // The build still uses the panels; it closes the sheet at its end.
-        closeAfterBuild_ = true;
-        e->ignore();
-        return;
-    }
-    ClearActiveListForm(this);
+    if (buildDepth_ == 0)
+        return true;
+    // The build still uses the panels; it closes the sheet at its end.
+    closeAfterBuild_ = true;
+    return false;
+}
+
+void TfrmSingleNameForm::FormClose()
+{
     famIds_.clear();
+    // The main window's hook removes the button it knows; a sheet opened on
+    // another bar (or none) takes its own button along.
     if (windowButton_)
         windowButton_->deleteLater();
-    e->accept();
 }
 
 void TfrmSingleNameForm::resizeEvent(QResizeEvent* e)
@@ -448,7 +452,7 @@ void TfrmSingleNameForm::ClearContent()
             delete widget;
 }
 
-TLabel* TfrmSingleNameForm::AddLineLabel(QWidget* panel, const TSheetLine& line, int& y, int sizeDelta)
+TLabel* TfrmSingleNameForm::AddLineLabel(QWidget* panel, const TSheetLine& line, int left, int y, int sizeDelta)
 {
     auto* label = new TLabel(panel);
     QFont font = label->font();
@@ -456,34 +460,208 @@ TLabel* TfrmSingleNameForm::AddLineLabel(QWidget* panel, const TSheetLine& line,
     label->setFont(font);
     label->Tag = line.Tag;
     label->SetCaption(QString::fromStdString(line.Text));
-    label->move(12, y);
-    y += labelLineGap_ + (sizeDelta > 0 ? 4 : 0);
+    label->move(left, y);
+    label->show();
     return label;
 }
 
-int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block, bool names)
+void TfrmSingleNameForm::MakeClickable(TLabel* label)
+{
+    if (label->Tag == 0 || hideBars_)
+        return;
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+    label->setCursor(Qt::PointingHandCursor);
+    label->resize(label->sizeHint());
+    connect(label, &TLabel::Click, this, [this](TLabel* sender) {
+        WhenIdle([this, sender = QPointer<TLabel>(sender)] {
+            if (sender)
+                NameLabelClick(sender);
+        });
+    });
+}
+
+TBitBtn* TfrmSingleNameForm::AddPersonButton(QWidget* panel, const TBitBtn* design, int32_t persId, int left, int top,
+                                             const QString& hint)
+{
+    auto* button = new TBitBtn(panel);
+    button->setIcon(design->icon());
+    button->setIconSize(design->iconSize());
+    button->setText(design->text());
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    button->resize(design->size());
+    button->move(left, top);
+    button->Tag = persId;
+    button->setVisible(!hideBars_);
+    const bool edit = design == btnEdit;
+    connect(button, &QPushButton::clicked, this, [this, button, edit] {
+        if (edit)
+            btnEditClick(button);
+        else
+            btnStatClick(button);
+    });
+    return button;
+}
+
+namespace {
+
+// A word-wrapped memo of the sheet: read-only, without border, as many
+// lines high as the text needs at the given width, plus 8.
+TLabel* MakeMemo(QWidget* panel, const std::string& text, int left, int top, int width, bool bold, bool framed)
+{
+    auto* memo = new TLabel(panel);
+    QFont font = memo->font();
+    font.setPointSize(BasicFontSize);
+    font.setBold(bold);
+    memo->setFont(font);
+    memo->SetAutoSize(false);
+    memo->setWordWrap(true);
+    if (framed)
+        memo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    memo->setAlignment((StammBaumCenterLeft ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop);
+    memo->setText(QString::fromStdString(text));
+    width = std::max(1, width);
+    // The lines the label itself wraps to (frame included), plus 8.
+    memo->setGeometry(left, top, width, std::max(1, memo->heightForWidth(width)) + 8);
+    memo->show();
+    return memo;
+}
+
+} // namespace
+
+int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block)
 {
     int y = 4;
-    for (const TSheetLine& line : block.Lines) {
-        const bool name = line.Role == ESheetLineRole::Name;
-        TLabel* label = AddLineLabel(panel, line, y, name ? 4 : 0);
-        if (name && names && line.Tag != 0 && !hideBars_) {
-            QFont font = label->font();
-            font.setUnderline(true);
-            label->setFont(font);
-            label->setCursor(Qt::PointingHandCursor);
-            connect(label, &TLabel::Click, this, [this](TLabel* sender) { WhenIdle([this, sender = QPointer<TLabel>(sender)] {
-                        if (sender)
-                            NameLabelClick(sender);
-                    }); });
+    if (block.Kind == ESheetBlockKind::Marriage) {
+        if (block.HasMemo) {
+            TLabel* memo = MakeMemo(panel, block.Memo, panel->width() / 4, y, panel->width() / 2, true, true);
+            y += memo->height();
         }
-        if (line.Role == ESheetLineRole::Source && !hideBars_) {
-            label->setProperty(SourceLabelMark, true);
-            label->setCursor(Qt::PointingHandCursor);
-            connect(label, &TLabel::Click, this, [this](TLabel* sender) { QuellLabelClick(sender); });
+        return y;
+    }
+    const bool partner = block.Kind == ESheetBlockKind::Partner;
+    const bool proband = block.Kind == ESheetBlockKind::Proband;
+    const int left = partner ? 12 : 4;
+    for (const TSheetLine& line : block.Lines) {
+        switch (line.Role) {
+        case ESheetLineRole::Parents: {
+            TLabel* label = AddLineLabel(panel, line, 12, y, 0);
+            MakeClickable(label);
+            if (partner) {
+                // Split at a blank so that the first part fits 95 % of the
+                // room the label has beside the panel's edges.
+                const int room = std::max(1, panel->width() - 20);
+                TCanvas canvas;
+                TGridFont font;
+                font.Name = label->font().family().toStdString();
+                canvas.SetFont(font);
+                canvas.SetFontSize(BasicFontSize);
+                std::string first, rest;
+                SplitTextToWidth(line.Text, first, rest, canvas, static_cast<int32_t>(std::lround(room * 0.95)), false);
+                if (!rest.empty()) {
+                    label->setText(QString::fromStdString(first + "\n" + rest));
+                    label->resize(label->sizeHint());
+                }
+            }
+            // The gap of the layout, or more where the line needs it.
+            y += std::max(proband ? 20 : labelLineGap_, label->height() + 4);
+            break;
+        }
+        case ESheetLineRole::Name: {
+            TLabel* label = AddLineLabel(panel, line, left, y, 4);
+            std::string fontName;
+            int32_t fontColor = -1, backColor = -1;
+            LoadPersonFont(fontName, block.ID, fontColor, backColor);
+            if (!fontName.empty()) {
+                QFont font = label->font();
+                font.setFamily(QString::fromStdString(fontName));
+                label->setFont(font);
+                QPalette palette = label->palette();
+                if (fontColor != -1)
+                    palette.setColor(QPalette::WindowText, StoredColorToQColor(fontColor));
+                if (backColor != -1) {
+                    palette.setColor(QPalette::Window, StoredColorToQColor(backColor));
+                    label->setAutoFillBackground(true);
+                }
+                label->setPalette(palette);
+                label->resize(label->sizeHint());
+            }
+            MakeClickable(label);
+            if (partner && label->width() > 512) {
+                // A long caption goes on two lines, cut at the first blank
+                // from its middle on.
+                TCanvas canvas;
+                TGridFont font;
+                font.Name = label->font().family().toStdString();
+                canvas.SetFont(font);
+                canvas.SetFontSize(BasicFontSize + 4);
+                std::string first, rest;
+                SplitTextToWidth(line.Text, first, rest, canvas, 1, true);
+                if (!rest.empty()) {
+                    label->setText(QString::fromStdString(first + "\n" + rest));
+                    label->resize(label->sizeHint());
+                    y += 28;
+                }
+            }
+            // A caption still wider than the panel (two buttons beside it)
+            // wraps further, and the block grows with it.
+            const int room = std::max(40, panel->width() - left - 56);
+            if (label->width() > room) {
+                label->setWordWrap(true);
+                label->resize(room, label->heightForWidth(room));
+                y += std::max(0, label->height() - 2 * label->fontMetrics().lineSpacing());
+            }
+            int buttonLeft = label->x() + label->width();
+            if (DeleteAtExitBlockRefFile.empty())
+                AddPersonButton(panel, btnEdit, block.ID, buttonLeft, label->y(),
+                                QString::fromStdString(SheetText("CommonTXT", "EditButtonHintTavlo",
+                                                                 "Daten einsehen und editieren")));
+            buttonLeft += 26;
+            AddPersonButton(panel, btnStat, block.ID, buttonLeft, label->y(),
+                            QString::fromStdString(SheetText("CommonTXT", "StatButtonHintTavlo",
+                                                             "Daten zu den erfassten Verwandten anzeigen")));
+            y += 28;
+            break;
+        }
+        case ESheetLineRole::Birth:
+            AddLineLabel(panel, line, left, y, 0);
+            y += partner ? BasicFontSize + 10 : 20;
+            break;
+        case ESheetLineRole::Death:
+            AddLineLabel(panel, line, left, y, 0);
+            y += partner ? 20 : BasicFontSize + 10;
+            break;
+        case ESheetLineRole::Text:
+            // Kept inside the panel, so that no line is cut at its edge.
+            y += MakeMemo(panel, line.Text, left, y, panel->width() - left - 4, false, false)->height();
+            break;
+        case ESheetLineRole::Source: {
+            TLabel* label = AddLineLabel(panel, line, 12, y, 0);
+            if (!hideBars_) {
+                label->setProperty(SourceLabelMark, true);
+                label->setCursor(Qt::PointingHandCursor);
+                connect(label, &TLabel::Click, this, [this](TLabel* sender) { QuellLabelClick(sender); });
+            }
+            y += labelLineGap_;
+            break;
+        }
+        default:
+            break;
         }
     }
     return y;
+}
+
+void TfrmSingleNameForm::btnEditClick(TBitBtn*)
+{
+    // The person editor opens from here once it is connected.
+}
+
+void TfrmSingleNameForm::btnStatClick(TBitBtn*)
+{
+    // The relatives' statistics open from here once they are connected.
 }
 
 namespace {
@@ -546,7 +724,7 @@ void TfrmSingleNameForm::BuildSheet(const TIntArray& fams, int32_t persId, bool 
     }
     if (!TavloImport)
         return;
-    model_ = BuildSheetModel(*TavloImport, fams, persId, SwitchParents, &SheetText);
+    model_ = BuildSheetModel(*TavloImport, fams, persId, SwitchParents, &SheetText, CompactView);
     famIds_ = model_.FamIDs;
     ClearContent();
     PlaceModel();
@@ -565,7 +743,12 @@ void TfrmSingleNameForm::BuildSheet(const TIntArray& fams, int32_t persId, bool 
 
 void TfrmSingleNameForm::PlaceModel()
 {
-    sbxContent->resize(std::max(1, sbxClient->viewport()->width()), 1);
+    placing_ = true;
+    TScopeGuard done{[this] { placing_ = false; }};
+    placedWidth_ = ContentWidth();
+    placed_ = true;
+    const int width = placedWidth_;
+    sbxContent->resize(width, 1);
     MakeCaptionPanel(sbxContent, 34, QString::fromStdString(model_.HeadText), 4);
     for (const TSheetFamily& family : model_.Families) {
         QCoreApplication::processEvents();
@@ -577,33 +760,35 @@ void TfrmSingleNameForm::PlaceModel()
             headerHeight = 20;
         }
         TPanel* left = MakeContentPanel(parents, 200);
-        left->resize(std::max(200, sbxClient->viewport()->width() / 2), 200);
+        left->resize(width / 2, 200);
         left->move(0, 0);
         left->SetAlign(TPanel::EAlign::Left);
-        const int leftHeight = PlaceBlock(left, family.Partners[0], true);
+        const int leftHeight = PlaceBlock(left, family.Partners[0]);
         TPanel* right = MakeContentPanel(parents, 200);
+        right->resize(width - width / 2, 200);
         right->move(16383, 0);
         right->SetAlign(TPanel::EAlign::Client);
-        const int rightHeight = PlaceBlock(right, family.Partners[1], true);
+        const int rightHeight = PlaceBlock(right, family.Partners[1]);
         parents->resize(parents->width(), headerHeight + std::max(leftHeight, rightHeight) + 8);
         TPanel* marriage = MakeContentPanel(sbxContent, 20);
         marriage->SetAlign(TPanel::EAlign::Top);
-        marriage->resize(marriage->width(), PlaceBlock(marriage, family.Marriage, false) + 8);
+        marriage->resize(marriage->width(), PlaceBlock(marriage, family.Marriage) + 8);
         for (const TSheetBlock& child : family.Children) {
             TPanel* panel = MakeContentPanel(sbxContent, 20);
             panel->SetAlign(TPanel::EAlign::Top);
-            panel->resize(panel->width(), PlaceBlock(panel, child, true) + 8);
+            panel->resize(panel->width(), PlaceBlock(panel, child) + 8);
         }
     }
     if (model_.Alone) {
         TPanel* proband = MakeContentPanel(sbxContent, 20);
         proband->SetAlign(TPanel::EAlign::Top);
-        proband->resize(proband->width(), PlaceBlock(proband, model_.Proband, true) + 8);
+        proband->resize(proband->width(), PlaceBlock(proband, model_.Proband) + 8);
     }
     if (!model_.CitedSources.empty()) {
         TPanel* sources = MakeContentPanel(sbxContent, 20);
         sources->SetAlign(TPanel::EAlign::Top);
         TSheetBlock block;
+        block.Kind = ESheetBlockKind::Child;
         for (const std::string& source : model_.CitedSources)
         {
             TSheetLine line;
@@ -611,7 +796,7 @@ void TfrmSingleNameForm::PlaceModel()
             line.Role = ESheetLineRole::Source;
             block.Lines.push_back(std::move(line));
         }
-        sources->resize(sources->width(), PlaceBlock(sources, block, false) + 8);
+        sources->resize(sources->width(), PlaceBlock(sources, block) + 8);
     }
 }
 
@@ -685,20 +870,29 @@ void TfrmSingleNameForm::FinishBuild()
         QTimer::singleShot(0, this, std::move(handler));
 }
 
+int TfrmSingleNameForm::ContentWidth() const
+{
+    // The room beside a scroll bar, whether it shows or not, so that the
+    // placed blocks keep their width when the bar comes or goes.
+    const int room = sbxClient->width() - 2 * sbxClient->frameWidth() - sbxClient->verticalScrollBar()->sizeHint().width();
+    return std::max(320, room);
+}
+
 void TfrmSingleNameForm::sbxClientResize()
 {
-    if (!sbxClient || !sbxContent)
+    if (!sbxClient || !sbxContent || placing_)
         return;
+    // The memos wrap at the width they were placed with: a new width places
+    // the model again (nothing is read anew).
+    if (placed_ && buildDepth_ == 0 && ContentWidth() != placedWidth_) {
+        ClearContent();
+        PlaceModel();
+    }
     int height = 0;
     for (QObject* child : sbxContent->children())
         if (auto* panel = qobject_cast<TPanel*>(child); panel && !panel->isHidden())
             height += panel->height();
-    // The width the box will have once its scroll bar has come or gone.
-    const int frame = 2 * sbxClient->frameWidth();
-    int width = sbxClient->width() - frame;
-    if (height > sbxClient->height() - frame)
-        width -= sbxClient->verticalScrollBar()->sizeHint().width();
-    sbxContent->resize(std::max(1, width), std::max(1, height));
+    sbxContent->resize(ContentWidth(), std::max(1, height));
     TPanel::AlignChildren(sbxContent);
     // The two partners share their family's width half and half.
     for (QObject* child : sbxContent->children()) {

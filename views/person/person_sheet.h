@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/shared_records.h"
+#include "core/ui/child_form.h"
 #include "core/ui/child_windows.h"
 #include "core/ui/window_bar.h"
 #include "views/person/person_sheet_model.h"
@@ -26,10 +27,10 @@ namespace tavlo {
 class TBitBtn;
 class TLabel;
 class TPanel;
-class TPostedMessage;
 
-// Posted-message pairs the sheet handles (message WM_USER).
-constexpr int32_t RefreshWParam = 1111, RefreshLParam = 9999;
+// Posted-message pairs the sheet handles (message WM_USER); the refresh is
+// the rebuild broadcast every child window receives.
+constexpr int32_t RefreshWParam = RebuildWParam, RefreshLParam = RebuildLParam;
 constexpr int32_t EditorFocusWParam = 1112, EditorFocusLParam = 9998;
 constexpr int32_t FastViewFocusWParam = 1113, FastViewFocusLParam = 9997;
 constexpr int32_t RelationFocusWParam = 1114, RelationFocusLParam = 9996;
@@ -52,7 +53,7 @@ TPersonSheetHooks& PersonSheetHooks();
 // every sheet opened later (none in tests that need no bar).
 void SetPersonSheetWindowBar(QToolBar* bar, std::function<void(TWindowBarButton*)> onClick);
 
-class TfrmSingleNameForm : public QWidget, public TPersonSheetWindow {
+class TfrmSingleNameForm : public TChildForm, public TPersonSheetWindow {
     Q_OBJECT
 public:
     explicit TfrmSingleNameForm(QWidget* parent = nullptr);
@@ -80,6 +81,9 @@ public:
     void QuellLabelClick(TLabel* sender);
     void btnFastViewClick();
     void btnRelationViewClick();
+    // The small buttons beside each person (Tag: the person).
+    void btnEditClick(TBitBtn* Sender);
+    void btnStatClick(TBitBtn* Sender);
     void WMRefresh(int32_t wParam, int32_t lParam);
     void sbxClientResize();
 
@@ -127,8 +131,9 @@ public:
     QTimer* timLabelClick = nullptr;
 
 protected:
-    bool event(QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void WMMessage(int32_t msg, int32_t wParam, int32_t lParam) override;
+    bool CanCloseNow() override;
+    void FormClose() override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -137,8 +142,12 @@ private:
     void CutForwardEntries();
     void ClearContent();
     void PlaceModel();
-    TLabel* AddLineLabel(QWidget* panel, const TSheetLine& line, int& y, int sizeDelta);
-    int PlaceBlock(QWidget* panel, const TSheetBlock& block, bool names);
+    int ContentWidth() const;
+    TLabel* AddLineLabel(QWidget* panel, const TSheetLine& line, int left, int y, int sizeDelta);
+    void MakeClickable(TLabel* label);
+    TBitBtn* AddPersonButton(QWidget* panel, const TBitBtn* design, int32_t persId, int left, int top,
+                             const QString& hint);
+    int PlaceBlock(QWidget* panel, const TSheetBlock& block);
     void UpdateHistoryEntry(const std::string& historyCaption, std::size_t familyIndex);
     void FinishBuild();
     TIntArray ShownPersons() const;
@@ -163,6 +172,9 @@ private:
     int labelLineGap_ = 24;
     TSheetModel model_;
     int buildDepth_ = 0;
+    bool placing_ = false;
+    bool placed_ = false;
+    int placedWidth_ = 0;
     bool closeAfterBuild_ = false;
     int32_t lastSelected_ = 0; // person chosen in the quick or relatives view
     std::vector<std::function<void()>> afterBuild_;

@@ -1,8 +1,8 @@
 #include "views/person/person_sheet_model.h"
 
-#include "core/person_caption.h"
 #include "core/text_trim.h"
 #include "services/link_to_tavlo_dll.h"
+#include "views/person/person_sheet_blocks.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,7 +11,15 @@ namespace tavlo {
 
 namespace {
 
-int32_t ToId(const std::string& text)
+std::string NameOf(const TSheetBlock& block)
+{
+    const TSheetLine* name = block.Line(ESheetLineRole::Name);
+    return name ? name->Text : std::string();
+}
+
+} // namespace
+
+int32_t SheetMemberId(const std::string& text)
 {
     int32_t value = 0;
     const char* first = text.data();
@@ -22,44 +30,6 @@ int32_t ToId(const std::string& text)
     return ec == std::errc() && ptr == last ? value : 0;
 }
 
-// The name line of a person block; nothing for a missing person (ID 0 or
-// below, or a record without name).
-void AddNameLine(TTavloImport& binding, int32_t persId, TSheetBlock& block, int32_t tag, const char* fontKey)
-{
-    block.ID = persId;
-    if (persId < 1)
-        return;
-    TPersRec rec;
-    if (!binding.GetPersByID(persId, rec) || IsBlank(rec.GivenNames + rec.Surname))
-        return;
-    TSheetLine line;
-    line.Text = BuildPersonCaption(rec, true, false, false, false, false, false, false);
-    line.Role = ESheetLineRole::Name;
-    line.Tag = tag;
-    line.FontKey = fontKey;
-    line.ColorKey = fontKey;
-    block.Lines.push_back(std::move(line));
-}
-
-// Tag of a partner's name: the partner's father, else the mother, so that a
-// click leads to the family in which the partner is a child.
-int32_t ParentTag(TTavloImport& binding, int32_t persId, bool switchParents)
-{
-    TStringObjectList parents;
-    if (persId < 1 || !binding.GetParentIdsByPersId(persId, parents, switchParents) || parents.Count() < 2)
-        return 0;
-    const int32_t first = ToId(parents.Strings(0));
-    return first != 0 ? first : ToId(parents.Strings(1));
-}
-
-std::string NameOf(const TSheetBlock& block)
-{
-    const TSheetLine* name = block.Line(ESheetLineRole::Name);
-    return name ? name->Text : std::string();
-}
-
-} // namespace
-
 const TSheetLine* TSheetBlock::Line(ESheetLineRole role) const
 {
     for (const TSheetLine& line : Lines)
@@ -68,17 +38,15 @@ const TSheetLine* TSheetBlock::Line(ESheetLineRole role) const
     return nullptr;
 }
 
-TSheetBlockBuilders DefaultSheetBlockBuilders()
+TSheetBlockBuilders DefaultSheetBlockBuilders(const TSheetTextLookup& text, bool compactView)
 {
-    TSheetBlockBuilders blocks;
-    blocks.Partner = [](TTavloImport& binding, int32_t persId, TSheetBlock& block) {
-        AddNameLine(binding, persId, block, ParentTag(binding, persId, false), "PersonFont");
-    };
-    blocks.Child = [](TTavloImport& binding, int32_t persId, bool proband, TSheetBlock& block) {
-        AddNameLine(binding, persId, block, persId, "PersonFont");
-    };
-    blocks.Marriage = [](TTavloImport&, int32_t famId, int32_t, TSheetBlock& block) { block.ID = famId; };
-    return blocks;
+    return SheetBlockBuilders(CurrentSheetBlockSettings(compactView, text));
+}
+
+TSheetModel BuildSheetModel(TTavloImport& binding, const TIntArray& fams, int32_t persId, bool switchParents,
+                            const TSheetTextLookup& text, bool compactView)
+{
+    return BuildSheetModel(binding, fams, persId, switchParents, text, DefaultSheetBlockBuilders(text, compactView));
 }
 
 std::string SheetHeadText(int32_t families, int32_t children, const TSheetTextLookup& text)
@@ -144,7 +112,7 @@ TSheetModel BuildSheetModel(TTavloImport& binding, const TIntArray& fams, int32_
         }
         std::vector<int32_t> ids;
         for (const TStringObjectItem& item : list)
-            ids.push_back(ToId(item.Text));
+            ids.push_back(SheetMemberId(item.Text));
         members.push_back(std::move(ids));
         answered.push_back(ok);
         ++i;
@@ -191,6 +159,7 @@ TSheetModel BuildSheetModel(TTavloImport& binding, const TIntArray& fams, int32_
     model.HeadText = SheetHeadText(model.FamIDs.empty() ? 0 : shownFamilies, children, text);
 
     auto addSources = [&](const TSheetBlock& block) {
+        model.CitedSources.insert(model.CitedSources.end(), block.Sources.begin(), block.Sources.end());
         for (const TSheetLine& line : block.Lines)
             model.CitedSources.insert(model.CitedSources.end(), line.Sources.begin(), line.Sources.end());
     };

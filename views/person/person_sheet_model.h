@@ -30,9 +30,20 @@ struct TSheetLine {
     std::string ColorKey;             // [StammBaumColors] key
 };
 
+// Which block a block is; the window places each kind its own way.
+enum class ESheetBlockKind { Partner, Child, Proband, Marriage };
+
 struct TSheetBlock {
     int32_t ID = 0; // the person (partner, child, proband) or family of the block
+    ESheetBlockKind Kind = ESheetBlockKind::Partner;
     std::vector<TSheetLine> Lines;
+    // The marriage block's memo as the window shows it (HasMemo off in the
+    // compact view); its lines carry the pieces the page fills.
+    bool HasMemo = false;
+    std::string Memo;
+    // Source marks of the block that no shown line carries (a child's free
+    // text counts even when it is not shown).
+    std::vector<std::string> Sources;
 
     // The first line of a role, or null.
     const TSheetLine* Line(ESheetLineRole role) const;
@@ -59,6 +70,10 @@ struct TSheetModel {
     std::vector<int32_t> DeletedFamilies;  // families removed because they had no members
 };
 
+// A person or family number as the library lists it ("12", "+12"); 0 for
+// anything else.
+int32_t SheetMemberId(const std::string& text);
+
 // The language text of a key with its German default.
 using TSheetTextLookup = std::function<std::string(const std::string& section, const std::string& key,
                                                    const std::string& defaultText)>;
@@ -72,8 +87,9 @@ struct TSheetBlockBuilders {
     std::function<void(TTavloImport&, int32_t famId, int32_t childCount, TSheetBlock&)> Marriage;
 };
 
-// The standard blocks (see TSheetBlockBuilders).
-TSheetBlockBuilders DefaultSheetBlockBuilders();
+// The standard blocks (person_sheet_blocks.h) with the program's switches
+// now, the given texts and the sheet's compact view.
+TSheetBlockBuilders DefaultSheetBlockBuilders(const TSheetTextLookup& text, bool compactView = false);
 
 // The head text for a number of families and children.
 std::string SheetHeadText(int32_t families, int32_t children, const TSheetTextLookup& text);
@@ -84,6 +100,9 @@ std::string SheetHeadText(int32_t families, int32_t children, const TSheetTextLo
 // deletes nothing and only leaves that family out. Negative child numbers
 // are skipped; no block reads person 0.
 TSheetModel BuildSheetModel(TTavloImport& binding, const TIntArray& fams, int32_t persId, bool switchParents,
-                            const TSheetTextLookup& text, const TSheetBlockBuilders& blocks = DefaultSheetBlockBuilders());
+                            const TSheetTextLookup& text, const TSheetBlockBuilders& blocks);
+// The same with the standard blocks.
+TSheetModel BuildSheetModel(TTavloImport& binding, const TIntArray& fams, int32_t persId, bool switchParents,
+                            const TSheetTextLookup& text, bool compactView = false);
 
 } // namespace tavlo

@@ -1,6 +1,8 @@
 #include "views/person/person_sheet_page.h"
 
 #include "core/html_placeholders.h"
+#include "core/text_trim.h"
+#include "core/text_utils.h"
 #include "kernel/html_templates.h"
 
 #include <filesystem>
@@ -10,10 +12,22 @@ namespace tavlo {
 
 namespace {
 
+// A line's text for the page: trimmed, made safe, each line break a "<br>".
 std::string LineText(const TSheetBlock& block, ESheetLineRole role)
 {
     const TSheetLine* line = block.Line(role);
-    return line ? HtmlText(line->Text) : std::string();
+    return line ? ReplaceAll("\n", "<br>", HtmlText(Trim(line->Text)), true) : std::string();
+}
+
+// The block's multimedia objects, each a filled item piece.
+std::string LinkedItems(const TSheetBlock& block, const std::function<std::string()>& itemPiece)
+{
+    std::string items;
+    for (const TSheetLine& line : block.Lines)
+        if (line.Role == ESheetLineRole::Media)
+            items += FillPlaceholders(itemPiece(), {{"[#LinkedStuff.File]", HtmlLink(line.Link)},
+                                                    {"[#LinkedStuff]", HtmlText(line.Text)}});
+    return items;
 }
 
 // The links of a piece that lead nowhere are taken out of the markup, so
@@ -25,7 +39,8 @@ std::string WithoutLink(std::string piece, const std::string& linked, const std:
     return piece;
 }
 
-std::string PartnerPiece(std::string piece, const TSheetBlock& block, bool father, const std::string& folder)
+std::string PartnerPiece(std::string piece, const TSheetBlock& block, bool father, const std::string& folder,
+                         const std::function<std::string()>& itemPiece)
 {
     const std::string side = father ? "Vater" : "Mutter";
     const std::string parents = father ? "VatersEltern" : "MuttersEltern";
@@ -34,9 +49,13 @@ std::string PartnerPiece(std::string piece, const TSheetBlock& block, bool fathe
     const TSheetLine* parentsLine = block.Line(ESheetLineRole::Parents);
     const std::string parentsLink =
         parentsLine && parentsLine->Tag >= 1 ? PersonPageLink(parentsLine->Tag, folder) : std::string();
+    // Templates write the parents' link with or without bold; either goes.
     if (parentsLink.empty())
-        piece = WithoutLink(piece, "class=\"z\"><a href=\"[#" + parents + ".html]\">[#" + parents + "]</a>",
-                            "class=\"z\">[#" + parents + "]");
+        for (const std::string& bold : {std::string(), std::string("<b>")})
+            piece = WithoutLink(piece,
+                                "class=\"z\">" + bold + "<a href=\"[#" + parents + ".html]\">[#" + parents + "]</a>" +
+                                    (bold.empty() ? "" : "</b>"),
+                                "class=\"z\">[#" + parents + "]");
     if (link.empty())
         piece = father ? WithoutLink(piece, "class=\"p\"><b><a href=\"[#VatersEltern.html]\">[#Vater]</a></b>",
                                      "class=\"p\">[#Vater]")
@@ -49,17 +68,20 @@ std::string PartnerPiece(std::string piece, const TSheetBlock& block, bool fathe
                                        {"[#" + side + "Geburt]", LineText(block, ESheetLineRole::Birth)},
                                        {"[#" + side + "Tod]", LineText(block, ESheetLineRole::Death)},
                                        {"[#" + side + "Kommentare]", LineText(block, ESheetLineRole::Text)},
-                                       {std::string("[#AllLinkedStuff") + (father ? "Father]" : "Mother]"), ""},
+                                       {std::string("[#AllLinkedStuff") + (father ? "Father]" : "Mother]"),
+                                        LinkedItems(block, itemPiece)},
                                    });
 }
 
-std::string ChildPiece(std::string piece, const TSheetBlock& block, bool alone, const std::string& folder)
+std::string ChildPiece(std::string piece, const TSheetBlock& block, bool alone, const std::string& folder,
+                       const std::function<std::string()>& itemPiece)
 {
     const TSheetLine* name = block.Line(ESheetLineRole::Name);
     const std::string link = name && name->Tag >= 1 ? PersonPageLink(name->Tag, folder) : std::string();
     const TSheetLine* parents = block.Line(ESheetLineRole::Parents);
+    // The person alone links the parent's page whether it is exported or not.
     const std::string parentsLink =
-        alone && parents && parents->Tag >= 1 ? PersonPageLink(parents->Tag, folder) : std::string();
+        alone && parents && parents->Tag >= 1 ? "PGR" + std::to_string(parents->Tag) + ".html" : std::string();
     if (parentsLink.empty())
         piece = WithoutLink(piece, "class=\"p\"><p><a href=\"[#KindEltern.html]\">[#KindEltern]</a></p>",
                             "class=\"p\">[#KindEltern]");
@@ -74,25 +96,18 @@ std::string ChildPiece(std::string piece, const TSheetBlock& block, bool alone, 
                                        {"[#KindKommentare]", LineText(block, ESheetLineRole::Text)},
                                        {"[#KindEltern]", alone ? LineText(block, ESheetLineRole::Parents) : ""},
                                        {"[#KindEltern.html]", HtmlLink(parentsLink)},
-                                       {"[#AllLinkedStuffChild]", ""},
+                                       {"[#AllLinkedStuffChild]", LinkedItems(block, itemPiece)},
                                    });
 }
 
-std::string MarriagePlaceholders(std::string piece, const TSheetBlock& block)
+std::string MarriagePlaceholders(std::string piece, const TSheetBlock& block,
+                                 const std::function<std::string()>& itemPiece)
 {
-    std::string marriage;
-    std::string note;
-    for (const TSheetLine& line : block.Lines) {
-        if (line.Role == ESheetLineRole::Marriage)
-            marriage += (marriage.empty() ? "" : "<br>") + HtmlText(line.Text);
-        else if (line.Role == ESheetLineRole::Text)
-            note += (note.empty() ? "" : "<br>") + HtmlText(line.Text);
-    }
     return FillPlaceholders(piece, {
-                                       {"[#HeiratD]", marriage},
-                                       {"[#Heiratskommentar]", note},
+                                       {"[#HeiratD]", LineText(block, ESheetLineRole::Marriage)},
+                                       {"[#Heiratskommentar]", LineText(block, ESheetLineRole::Text)},
                                        {"[#AnzahlKinder]", LineText(block, ESheetLineRole::ChildCount)},
-                                       {"[#AllLinkedStuffFam]", ""},
+                                       {"[#AllLinkedStuffFam]", LinkedItems(block, itemPiece)},
                                    });
 }
 
@@ -126,6 +141,7 @@ std::string BuildSheetPage(const TSheetModel& model, const TSheetPageOptions& op
     };
     const auto piece = [&](const char* section) { return load(options.Scheme, section); };
     const std::string& folder = options.PageFolder;
+    const auto personItem = [&] { return piece("PGR_LinkedSPers"); };
 
     std::string page = FillPlaceholders(piece("PGR_Head"), {{"[#Seitentitel]", HtmlText(options.Title)},
                                                             {"[#FamilienKinder]", HtmlText(model.HeadText)}});
@@ -133,14 +149,14 @@ std::string BuildSheetPage(const TSheetModel& model, const TSheetPageOptions& op
         if (!family.Header.empty())
             page += FillPlaceholders(piece("PGR_FAMS"), {{"[#FAMS]", HtmlText(family.Header)}});
         std::string section = piece("PGR_Parent");
-        section = PartnerPiece(section, family.Partners[0], true, folder);
-        section = PartnerPiece(section, family.Partners[1], false, folder);
-        page += MarriagePlaceholders(section, family.Marriage);
+        section = PartnerPiece(section, family.Partners[0], true, folder, personItem);
+        section = PartnerPiece(section, family.Partners[1], false, folder, personItem);
+        page += MarriagePlaceholders(section, family.Marriage, [&] { return piece("PGR_LinkedSFam"); });
         for (const TSheetBlock& child : family.Children)
-            page += ChildPiece(piece("PGR_Child"), child, false, folder);
+            page += ChildPiece(piece("PGR_Child"), child, false, folder, personItem);
     }
     if (model.Alone)
-        page += ChildPiece(piece("PGR_Child"), model.Proband, true, folder);
+        page += ChildPiece(piece("PGR_Child"), model.Proband, true, folder, personItem);
     if (!model.CitedSources.empty()) {
         page += piece("PGR_SourceHEAD");
         for (const std::string& source : model.CitedSources)

@@ -311,6 +311,21 @@ TEST_F(SheetWindow, RebuildLeavesNoPanelOfTheLastBuild)
     }
 }
 
+// Every label of the content lies whole inside its panel: no text is cut.
+void ExpectNothingClipped(QWidget* content)
+{
+    for (TLabel* label : content->findChildren<TLabel*>()) {
+        if (label->isHidden())
+            continue;
+        const QWidget* panel = label->parentWidget();
+        EXPECT_LE(label->geometry().bottom(), panel->height() - 1) << label->text().toStdString();
+        EXPECT_LE(label->geometry().right(), panel->width() - 1) << label->text().toStdString();
+        if (!label->wordWrap()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+    }
+}
+
 TEST_F(SheetWindow, KennedyFamilyPicture)
 {
     const std::string file = TAVLO_TESTDATA_DIR "/gedcom/D-Jeffrey-gedcom-samples/Kennedy+Family.ged";
@@ -320,32 +335,106 @@ TEST_F(SheetWindow, KennedyFamilyPicture)
     binding.DsSelect("Kennedy", readOnly); // a new data space: not there yet
     ASSERT_TRUE(binding.ImpLoadFile(file, false));
     ASSERT_TRUE(binding.ImpReplace());
-    // The person with the most families and children.
+    // Jacqueline Bouvier: parents, two husbands, children in both families.
     TStringObjectList persons;
     ASSERT_TRUE(binding.GetAllPersonsName(persons, 0, 0, 0, false));
-    int32_t best = 0;
-    std::size_t bestSize = 0;
+    int32_t jacqueline = 0;
     for (const TStringObjectItem& person : persons) {
-        TStringObjectList fams;
-        binding.GetFamIdsByPersId(person.Object, fams, true, false, false);
-        std::size_t size = 0;
-        for (const TStringObjectItem& fam : fams) {
-            TStringObjectList members;
-            binding.GetPersIdsByFamId(std::atoi(fam.Text.c_str()), members, false);
-            size += static_cast<std::size_t>(members.Count());
-        }
-        if (size > bestSize) {
-            best = person.Object;
-            bestSize = size;
-        }
+        TPersRec rec;
+        if (binding.GetPersByID(person.Object, rec) && rec.GivenNames == "Jacqueline" && rec.Surname == "BOUVIER")
+            jacqueline = person.Object;
     }
-    ASSERT_GT(best, 0);
-    ASSERT_TRUE(ShowPersonSheet(best, sheet));
-    sheet->resize(760, 620);
+    ASSERT_GT(jacqueline, 0);
+    ASSERT_TRUE(ShowPersonSheet(jacqueline, sheet));
+    sheet->resize(900, 760);
     Settle();
-    EXPECT_GT(sheet->sbxContent->height(), 100);
-    const QString path = QCoreApplication::applicationDirPath() + "/person_sheet_kennedy.png";
-    ASSERT_TRUE(sheet->grab().save(path));
+    const TSheetModel& model = sheet->Model();
+    ASSERT_EQ(model.Families.size(), 2u);
+    EXPECT_EQ(model.HeadText.rfind("2 Familien.", 0), 0u);
+    int32_t children = 0;
+    for (const TSheetFamily& family : model.Families)
+        children += static_cast<int32_t>(family.Children.size());
+    EXPECT_GT(children, 0);
+    ExpectNothingClipped(sheet->sbxContent);
+    const QString folder = QCoreApplication::applicationDirPath();
+    ASSERT_TRUE(sheet->grab().save(folder + "/person_sheet_kennedy.png"));
+    // The whole content, beyond what the window shows at once.
+    ASSERT_TRUE(sheet->sbxContent->grab().save(folder + "/person_sheet_kennedy_content.png"));
+}
+
+TEST_F(SheetWindow, LongNameGoesOnTwoLines)
+{
+    // Umlauts throughout, so that a cut inside a character would show.
+    const std::string longName = "Äöü Ölöhüß Übärmößig Ähnlichkeit Müllerstöchter Öffentlichkeit Übermaß";
+    const auto parentsPanelHeight = [&](const std::string& given) {
+        Use("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME " + given + " /Meier/\n1 SEX M\n1 FAMS @F1@\n"
+            "0 @I2@ INDI\n1 NAME Anna /Schulz/\n1 SEX F\n1 FAMS @F1@\n"
+            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n");
+        ShowPersonSheet(1, sheet, false);
+        sheet->resize(1400, 600);
+        Settle();
+        for (TLabel* label : sheet->sbxContent->findChildren<TLabel*>())
+            if (label->text().contains("Meier"))
+                return std::make_pair(label, label->parentWidget()->parentWidget()->height());
+        return std::make_pair(static_cast<TLabel*>(nullptr), 0);
+    };
+    const int shortHeight = parentsPanelHeight("Karl").second;
+    const auto [name, longHeight] = parentsPanelHeight(longName);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(longHeight, shortHeight + 28);
+    const QStringList lines = name->text().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ((lines[0] + " " + lines[1]).toStdString(), longName + " Meier");
+    // The cut is the first blank from the middle on, counted in characters.
+    const QString whole = QString::fromStdString(longName + " Meier");
+    EXPECT_EQ(lines[0], whole.left(whole.indexOf(QChar(0x20), whole.size() / 2 - 1)));
+    ExpectNothingClipped(sheet->sbxContent);
+}
+
+// Pictures of a sheet with two families, a long name and children with
+// unions, as it shows normally and in the compact view.
+TEST_F(SheetWindow, TwoFamiliesPictures)
+{
+    Use("0 HEAD\n1 CHAR UTF-8\n"
+        "0 @I1@ INDI\n1 NAME Maximilian Friedrich Wilhelm Theodor Ölschläger-Übermuth /von Königsbrück-Ährenfeld/\n"
+        "1 SEX M\n1 BIRT\n2 DATE 12 MAR 1850\n2 PLAC Hamburg\n1 RELI ev.\n1 OCCU Kaufmann\n"
+        "1 NOTE Führte den Laden am Hafen [Kirchenbuch]\n1 FAMC @F9@\n1 FAMS @F1@\n1 FAMS @F2@\n"
+        "0 @I2@ INDI\n1 NAME Anna /Schulz/\n1 SEX F\n1 BIRT\n2 DATE 1855\n1 DEAT\n2 DATE 1880\n2 PLAC Altona\n1 FAMS @F1@\n"
+        "0 @I3@ INDI\n1 NAME Berta /Braun/\n1 SEX F\n1 FAMS @F2@\n"
+        "0 @I4@ INDI\n1 NAME Paul /Königsbrück/\n1 SEX M\n1 BIRT\n2 DATE 1878\n1 FAMC @F1@\n1 FAMS @F3@\n1 FAMS @F4@\n"
+        "0 @I5@ INDI\n1 NAME Clara /Weiss/\n1 SEX F\n1 FAMS @F3@\n"
+        "0 @I6@ INDI\n1 NAME Dora /Roth/\n1 SEX F\n1 FAMS @F4@\n"
+        "0 @I7@ INDI\n1 NAME Hans /Königsbrück/\n1 FAMC @F3@\n"
+        "0 @I8@ INDI\n1 NAME Otto /Königsbrück/\n1 FAMC @F3@\n"
+        "0 @I9@ INDI\n1 NAME Marie /Königsbrück/\n1 FAMC @F3@\n"
+        "0 @I10@ INDI\n1 NAME Emma /Königsbrück/\n1 FAMC @F2@\n"
+        "0 @I11@ INDI\n1 NAME Johann /Königsbrück/\n1 SEX M\n1 FAMS @F9@\n"
+        "0 @I12@ INDI\n1 NAME Grete /Alt/\n1 SEX F\n1 FAMS @F9@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I4@\n1 MARR\n2 DATE 12 MAY 1876\n2 PLAC Hamburg\n"
+        "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 CHIL @I10@\n1 MARR\n2 DATE 1882\n2 PLAC Lübeck\n"
+        "1 NOTE Zweite Ehe nach dem Tod von Anna\n"
+        "0 @F3@ FAM\n1 HUSB @I4@\n1 WIFE @I5@\n1 CHIL @I7@\n1 CHIL @I8@\n1 CHIL @I9@\n1 MARR\n2 DATE 1900\n"
+        "0 @F4@ FAM\n1 HUSB @I4@\n1 WIFE @I6@\n"
+        "0 @F9@ FAM\n1 HUSB @I11@\n1 WIFE @I12@\n1 CHIL @I1@\n"
+        "0 TRLR\n");
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    sheet->resize(1100, 900);
+    Settle();
+    ASSERT_EQ(sheet->Model().Families.size(), 2u);
+    ExpectNothingClipped(sheet->sbxContent);
+    const QString folder = QCoreApplication::applicationDirPath();
+    ASSERT_TRUE(sheet->grab().save(folder + "/person_sheet_two_families.png"));
+    sheet->CompactView = true;
+    sheet->BuildSheet(sheet->FamIDs(), 1, false, "", "");
+    Settle();
+    EXPECT_TRUE(sheet->pnlBottom->isHidden());
+    // The compact family panel: 4 + 8.
+    int compactPanels = 0;
+    for (TPanel* panel : sheet->sbxContent->findChildren<TPanel*>(Qt::FindDirectChildrenOnly))
+        compactPanels += panel->height() == 12 ? 1 : 0;
+    EXPECT_EQ(compactPanels, 2);
+    ExpectNothingClipped(sheet->sbxContent);
+    ASSERT_TRUE(sheet->grab().save(folder + "/person_sheet_two_families_compact.png"));
 }
 
 } // namespace
