@@ -3,6 +3,8 @@
 #include "editors/person/add_person_form.h"
 #include "editors/person/edit_person_form.h"
 #include "editors/person/sel_person_form.h"
+#include "views/person/person_sheet.h"
+#include "views/person/quick_family_view.h"
 
 #include "app/options_form.h"
 #include "core/ui/application_windows.h"
@@ -27,6 +29,36 @@ template <class TForm, class TVariable>
 std::function<void()> Dialog(TVariable& variable)
 {
     return [&variable] { CreateForm<TForm>(variable); };
+}
+
+// The quick family view with the person editor and the pick-or-create
+// dialog behind its boxes, opened from the person sheet.
+void CreateFastViewForm()
+{
+    CreateForm<TfrmFastViewForm>(frmFastViewForm);
+    TFastViewEntries& entries = FastViewEntries();
+    entries.PickParent = [](auto&&... args) {
+        if (frmAddPersonForm)
+            frmAddPersonForm->PickParent(args...);
+    };
+    entries.PickPartner = [](auto&&... args) {
+        if (frmAddPersonForm)
+            frmAddPersonForm->PickPartner(args...);
+    };
+    entries.PickChild = [](auto&&... args) {
+        if (frmAddPersonForm)
+            frmAddPersonForm->PickChild(args...);
+    };
+    entries.EditPerson = [](int32_t persId, bool show, bool okSelect) {
+        if (frmEditPersonForm)
+            frmEditPersonForm->ShowPerson(persId, show, okSelect);
+    };
+    PersonSheetHooks().FastView = [](int32_t persId) {
+        if (!frmFastViewForm)
+            return -1;
+        frmFastViewForm->ShowPerson(persId);
+        return frmFastViewForm->SelectedPersID();
+    };
 }
 
 } // namespace
@@ -62,7 +94,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
         {Dialog<TfrmGetFontForm>(frmGetFontForm)},
         // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm
-        {},
+        {CreateFastViewForm},
         // 14: TfrmRelationShipForm, TfrmReportAssistanceForm, TfrmGetUTF8Form, TfrmCreateFamBookForm
         {Dialog<TfrmGetUTF8Form>(frmGetUTF8Form)},
     };
