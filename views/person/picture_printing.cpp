@@ -50,6 +50,9 @@ QImage RenderWholeWidget(QWidget& content, QSize size)
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     const QSize before = content.size();
+    // The paper stays white behind the drawing, whatever the window's colour.
+    const bool filled = content.autoFillBackground();
+    content.setAutoFillBackground(false);
     // Boxes beyond the visible part are drawn only while the widget is as
     // large as the drawing.
     content.resize(size.expandedTo(before));
@@ -58,6 +61,7 @@ QImage RenderWholeWidget(QWidget& content, QSize size)
                    QWidget::DrawChildren | QWidget::IgnoreMask);
     painter.end();
     content.resize(before);
+    content.setAutoFillBackground(filled);
     return picture;
 }
 

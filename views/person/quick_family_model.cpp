@@ -135,18 +135,30 @@ std::string FastViewCountText(TTavloImport& db, int32_t persId)
         ++families;
         children += members.Count() - 2;
     }
+    // Appended piece by piece: GCC 12 warns falsely about "x" + string.
     std::string text;
-    if (families == 1)
+    if (families == 1) {
         text = Text("CommonTXT", "EineFamilie", "Eine Familie.");
-    else if (families > 1)
-        text = std::to_string(families) + " " + Text("CommonTXT", "Familien", "Familien.");
-    if (children == 0)
-        text += "  " + Text("CommonTXT", "KeineKinder", "");
-    else if (children == 1)
-        text += " " + Text("CommonTXT", "EinKindDot", "Ein Kind.");
-    else
-        text += "  " + std::to_string(children) + " " + Text("CommonTXT", "KinderPoint", "Kinder.");
-    return "\r\n" + Trim(text);
+    } else if (families > 1) {
+        text = std::to_string(families);
+        text += ' ';
+        text += Text("CommonTXT", "Familien", "Familien.");
+    }
+    if (children == 0) {
+        text += "  ";
+        text += Text("CommonTXT", "KeineKinder", "");
+    } else if (children == 1) {
+        text += ' ';
+        text += Text("CommonTXT", "EinKindDot", "Ein Kind.");
+    } else {
+        text += "  ";
+        text += std::to_string(children);
+        text += ' ';
+        text += Text("CommonTXT", "KinderPoint", "Kinder.");
+    }
+    std::string result = "\r\n";
+    result += Trim(text);
+    return result;
 }
 
 TFastViewModel BuildFastViewModel(TTavloImport& db, int32_t probandId, const TFastViewTexts& texts)

@@ -164,7 +164,6 @@ TfrmFastViewForm::TfrmFastViewForm(QWidget* parent) : TModalDialog(parent)
         box.Label->setObjectName(box.LabelName);
         const auto handler = box.Handler;
         connect(box.Panel, &TFastViewPanel::Click, this, [this, handler](QObject* s) { (this->*handler)(s); });
-        connect(box.Label, &TLabel::Click, this, [this, handler](TLabel* s) { (this->*handler)(s); });
     }
 
     pnlBottom = new TPanel(this);
@@ -210,6 +209,8 @@ TFastViewPanel* TfrmFastViewForm::MakeBox(const std::string& name, TLabel*& labe
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setCursor(Qt::PointingHandCursor);
+    // A click on the label passes on to its box, which handles it once for
+    // both.
     if (labelWidth > 0)
         label->setGeometry(8, 8, labelWidth, 80);
     return panel;
@@ -277,6 +278,7 @@ void TfrmFastViewForm::ClearRunTimeBoxes()
 void TfrmFastViewForm::BuildView(int32_t persId)
 {
     ClearRunTimeBoxes();
+    currentPersId_ = persId;
     if (!TavloImport)
         return;
     model_ = BuildFastViewModel(*TavloImport, persId, texts_);
@@ -298,7 +300,6 @@ void TfrmFastViewForm::BuildView(int32_t persId)
         TLabel* label = nullptr;
         TFastViewPanel* panel = MakeBox(box.Name, label, box.Width - 16);
         connect(panel, &TFastViewPanel::Click, this, [this](QObject* s) { DoPartClick(s); });
-        connect(label, &TLabel::Click, this, [this](TLabel* s) { DoPartClick(s); });
         PlaceBox(panel, label, box);
         panel->show();
     }

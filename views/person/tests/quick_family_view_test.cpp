@@ -7,6 +7,7 @@
 #include "core/ui/bit_btn.h"
 #include "core/ui/label_memo.h"
 #include "core/ui/stored_colors.h"
+#include "core/ui/tests/qt_test_app.h"
 #include "services/error_form.h"
 #include "services/message_box_hook.h"
 #include "services/var_const_type.h"
@@ -29,16 +30,6 @@ using namespace tavlo;
 using namespace tavlo::testing;
 
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "views_person_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
-                                                        : new QApplication(argc, argv);
-    return *app;
-}
 
 // Persons 1-17, families 18-23:
 //  18: Franz Probst (2) + Maria Mutter (3), child Peter (1)
@@ -120,7 +111,7 @@ class QuickFamilyView : public TBindingSpaceTest {
 protected:
     void SetUp() override
     {
-        App();
+        EnsureQtApp();
         TBindingSpaceTest::SetUp();
         Use(FamilySpace);
         SwitchParents = false;
@@ -529,7 +520,7 @@ TEST_F(QuickFamilyView, KennedyFamilyPicture)
     ASSERT_TRUE(binding.GetAllPersonsName(persons, 0, 0, 0, false));
     int32_t jacqueline = 0;
     for (const TStringObjectItem& person : persons)
-        if (person.Text.find("Jacqueline") != std::string::npos && person.Text.find("Bouvier") != std::string::npos)
+        if (person.Text.find("Jacqueline") != std::string::npos && person.Text.find("BOUVIER") != std::string::npos)
             jacqueline = person.Object;
     ASSERT_GT(jacqueline, 0);
     form->BuildView(jacqueline);
