@@ -4,6 +4,7 @@
 #include "editors/person/edit_person_form.h"
 #include "editors/person/sel_person_form.h"
 #include "views/person/person_sheet.h"
+#include "views/person/quick_family_view.h"
 #include "views/person/relatives_view.h"
 
 #include "app/options_form.h"
@@ -49,6 +50,36 @@ void CreateRelationShipForm()
     };
 }
 
+// The quick family view with the person editor and the pick-or-create
+// dialog behind its boxes, opened from the person sheet.
+void CreateFastViewForm()
+{
+    CreateForm<TfrmFastViewForm>(frmFastViewForm);
+    TFastViewEntries& entries = FastViewEntries();
+    entries.PickParent = [](auto&&... args) {
+        if (frmAddPersonForm)
+            frmAddPersonForm->PickParent(args...);
+    };
+    entries.PickPartner = [](auto&&... args) {
+        if (frmAddPersonForm)
+            frmAddPersonForm->PickPartner(args...);
+    };
+    entries.PickChild = [](auto&&... args) {
+        if (frmAddPersonForm)
+            frmAddPersonForm->PickChild(args...);
+    };
+    entries.EditPerson = [](int32_t persId, bool show, bool okSelect) {
+        if (frmEditPersonForm)
+            frmEditPersonForm->ShowPerson(persId, show, okSelect);
+    };
+    PersonSheetHooks().FastView = [](int32_t persId) {
+        if (!frmFastViewForm)
+            return -1;
+        frmFastViewForm->ShowPerson(persId);
+        return frmFastViewForm->SelectedPersID();
+    };
+}
+
 } // namespace
 
 const std::vector<TDialogGroup>& DialogWindowGroups()
@@ -82,7 +113,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
         {Dialog<TfrmGetFontForm>(frmGetFontForm)},
         // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm
-        {},
+        {CreateFastViewForm},
         // 14: TfrmRelationShipForm, TfrmReportAssistanceForm, TfrmGetUTF8Form, TfrmCreateFamBookForm
         {CreateRelationShipForm, Dialog<TfrmGetUTF8Form>(frmGetUTF8Form)},
     };
