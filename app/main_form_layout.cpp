@@ -54,12 +54,15 @@ void InstallPersonWindowEntries(TfrmMainForm* main)
                              true, false, saved.PersName, button);
         if (!form)
             return nullptr;
-        if (saved.HasBounds)
-            form->setGeometry(saved.Bounds);
         form->SetPerson(saved.PersId, button);
         form->BuildSheet(saved.Ids, saved.PersId, false, std::string(), std::string());
-        if (form)
-            form->show();
+        if (!form)
+            return nullptr;
+        form->show();
+        // The saved bounds once the sheet is shown: its blocks follow a
+        // resize of the visible window, not one made while it was hidden.
+        if (saved.HasBounds)
+            form->setGeometry(saved.Bounds);
         return form;
     };
     for (const char* stem : {"SingleNamesList", "SinglePlacesList"}) {

@@ -7,6 +7,7 @@
 #include "core/ui/child_windows.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
+#include "views/person/person_sheet_layout.h"
 
 #include <algorithm>
 #include <set>
@@ -46,6 +47,8 @@ QString Cls(const char* name)
 std::vector<TWindowLayoutKind> MakeKinds()
 {
     using C = TReopenCondition;
+    // The sheet declares its own row.
+    const TSheetLayoutKind& sheet = PersonSheetLayoutKinds().front();
     const std::vector<std::string> bounds = {"Top", "Left", "Height", "Width"};
     auto withBounds = [&](std::vector<std::string> keys) {
         keys.insert(keys.end(), bounds.begin(), bounds.end());
@@ -69,8 +72,7 @@ std::vector<TWindowLayoutKind> MakeKinds()
              withBounds({"KindOfNamesToView", "NAME", "MDI"}), false, C::NameGiven, 2),
         Kind("SinglePlacesList", {Cls(ChildWindowClass::SinglePlacesListForm)},
              withBounds({"KindOfPlacesToView", "PLACE", "MDI"}), false, C::NameGiven, 3),
-        Kind("SingleName", {Cls(ChildWindowClass::SingleNameForm)},
-             {"Top", "Left", "Height", "Width", "PERS", "PERSNAME", "MDI"}, true, C::PersonOrIds, 4),
+        Kind(sheet.Kind, {Cls(sheet.ClassName)}, {sheet.Keys.begin(), sheet.Keys.end()}, true, C::PersonOrIds, 4),
         Kind("AhnenListe", {Cls(ChildWindowClass::AhnenListeForm)},
              withBounds({"PERS", "PERSNAME", "MDI", "StartKekNum", "MaxGen", "MinGen"}), true, C::PersonOrIds, 5),
         Kind("NachkommenBaum", {Cls(ChildWindowClass::NachkommenBaumForm)}, treeKeys(false), true, C::PersonOrIds, 6),
