@@ -7,6 +7,7 @@
 #include "library/export_frame.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
+#include "views/person/person_sheet.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -235,6 +236,38 @@ TEST_F(MainFormClose, DuringAMergeTheGuardedCommandsWaitAndThePivotViewRuns)
     main->mnuRepoClick(nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"sources", "objects", "repos"}));
     MainMenuTargets() = TMainMenuTargets{};
+}
+
+TEST_F(MainFormClose, ARealSheetComesBackWithItsPersonFamiliesAndBounds)
+{
+    UseProgramEntries("SingleName");
+    CloseAll();
+    const int32_t pers = binding.DsFirstPersID();
+    TfrmSingleNameForm* sheet = ShowPersonSheet(pers);
+    ASSERT_NE(sheet, nullptr);
+    sheet->setGeometry(120, 140, 700, 420);
+    TIntArray fams;
+    int32_t shown = 0;
+    QString name;
+    QRect bounds;
+    sheet->GetFormPlacement(fams, shown, name, bounds);
+    main->SaveWindowLayout();
+    CloseAll();
+
+    main->RestoreWindowLayout();
+    TfrmSingleNameForm* again = nullptr;
+    for (QWidget* w : ApplicationWindows().Windows())
+        if (auto* s = qobject_cast<TfrmSingleNameForm*>(w))
+            again = s;
+    ASSERT_NE(again, nullptr);
+    TIntArray famsAgain;
+    int32_t persAgain = 0;
+    QString nameAgain;
+    QRect boundsAgain;
+    again->GetFormPlacement(famsAgain, persAgain, nameAgain, boundsAgain);
+    EXPECT_EQ(persAgain, pers);
+    EXPECT_EQ(famsAgain, fams);
+    EXPECT_EQ(boundsAgain, QRect(120, 140, 700, 420));
 }
 
 TEST_F(MainFormClose, MenuItemsWithoutTheirWindowStayDisabled)

@@ -109,12 +109,20 @@ protected:
                         line += std::to_string(saved.Ids[i]);
                     }
                     line += "]";
-                    if (!saved.PersName.isEmpty())
-                        line += " " + saved.PersName.toStdString();
+                    if (!saved.PersName.isEmpty()) {
+                        line += ' ';
+                        line += saved.PersName.toStdString();
+                    }
                     const QRect& b = saved.Bounds;
-                    line += saved.HasBounds ? " @" + std::to_string(b.left()) + "," + std::to_string(b.top()) + " " +
-                                                  std::to_string(b.width()) + "x" + std::to_string(b.height())
-                                            : std::string(" default");
+                    if (saved.HasBounds)
+                        line += QStringLiteral(" @%1,%2 %3x%4")
+                                    .arg(b.left())
+                                    .arg(b.top())
+                                    .arg(b.width())
+                                    .arg(b.height())
+                                    .toStdString();
+                    else
+                        line += " default";
                     log_.push_back(line);
                     return Make(cls, saved);
                 };
@@ -247,6 +255,14 @@ protected:
             if (w)
                 windows.push_back(w);
         return windows;
+    }
+
+    // Gives a row back the entries the program installed.
+    void UseProgramEntries(const std::string& stem)
+    {
+        for (const TWindowLayoutKind& kind : savedKinds_)
+            if (kind.Stem == stem)
+                *FindWindowLayoutKind(stem) = kind;
     }
 
     QPointer<TfrmMainForm> main;
