@@ -129,12 +129,12 @@ void TfrmMainForm::RestoreWindowLayout()
     const TRestoreMode mode = ReadRestoreMode(ini);
     try {
         if (mode.SaveOnlyStamm) {
-            ReopenChosenSheet(ini);
+            RestoreSingleNameWindows();
         } else if (mode.SaveNameList) {
             tbtNamenslisteClick(nullptr);
         } else if (mode.SaveNameListAndStamm) {
             tbtNamenslisteClick(nullptr);
-            ReopenChosenSheet(ini);
+            RestoreSingleNameWindows();
         } else {
             if (SavePostitionOfMainForm) {
                 const QScreen* screen = QGuiApplication::primaryScreen();
@@ -144,7 +144,7 @@ void TfrmMainForm::RestoreWindowLayout()
                             ini.ReadInteger("MainWindow", "Height", 208));
             }
             ReopenLayoutWindows(ini);
-            ReopenChosenSheet(ini);
+            RestoreSingleNameWindows();
         }
     } catch (const std::exception& e) {
         // A window that cannot be rebuilt (an unreadable tree-list file ...)

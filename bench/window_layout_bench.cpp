@@ -6,26 +6,17 @@
 #include "core/core_settings.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/child_form.h"
+#include "core/ui/tests/qt_test_app.h"
 #include "services/var_const_type.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPointer>
 #include <QTemporaryDir>
 
 namespace {
 
 using namespace tavlo;
-
-QApplication* App()
-{
-    static int argc = 1;
-    static char name[] = "window_layout_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return app;
-}
 
 class TBenchWindow : public TChildForm {
 public:
@@ -40,7 +31,7 @@ private:
 struct TLayoutBench {
     TLayoutBench()
     {
-        App();
+        EnsureQtApp();
         CoreSettings().SysdataDir = dir.path().toStdString() + "/";
         CreateForm<TfrmMainForm>(frmMainForm);
         for (TWindowLayoutKind& kind : WindowLayoutKinds()) {

@@ -185,14 +185,7 @@ TEST_F(WindowLayoutTest, SlotThreeHundredIsWrittenButNotReopenedAndTheNextSaveEr
 
 TEST_F(WindowLayoutTest, SaveNoneKeepsTheOldMainWindowBoundsWhichTheRestoreAppliesWhenAskedTo)
 {
-    {
-        TIniFile ini(LayoutFile());
-        ini.WriteString("FORMCOMMON", "SaveNone", "TRUE");
-        ini.WriteString("MainWindow", "Top", "33");
-        ini.WriteString("MainWindow", "Left", "44");
-        ini.WriteString("MainWindow", "Width", "777");
-        ini.WriteString("MainWindow", "Height", "222");
-    }
+    WriteLayout("[FORMCOMMON]\nSaveNone=TRUE\n[MainWindow]\nTop=33\nLeft=44\nWidth=777\nHeight=222\n");
     main->setGeometry(5, 6, 400, 150);
     main->SaveWindowLayout();
     EXPECT_EQ(TIniFile(LayoutFile()).ReadInteger("MainWindow", "Width", 0), 777);
@@ -220,14 +213,8 @@ TEST_F(WindowLayoutTest, MainWindowAboveTheScreenMovesDownAndItsOwnSizeIsSaved)
 
 TEST_F(WindowLayoutTest, ClearLeavesOnlyTheRestoreMode)
 {
-    {
-        TIniFile ini(LayoutFile());
-        ini.WriteString("FORMCOMMON", "SaveAll", "TRUE");
-        ini.WriteString("MainWindow", "Top", "1");
-        ini.WriteString("SingleNameCOM", "PERS", "4");
-        ini.WriteString("12SingleNameCOM", "MDI", "12");
-        ini.WriteString("formcommon2", "x", "1");
-    }
+    WriteLayout("[FORMCOMMON]\nSaveAll=TRUE\n[MainWindow]\nTop=1\n[SingleNameCOM]\nPERS=4\n"
+                "[12SingleNameCOM]\nMDI=12\n[formcommon2]\nx=1\n");
     main->ClearWindowLayout();
     const TIniFile ini(LayoutFile());
     EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"FORMCOMMON"});
