@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "app/window_layout.h"
 #include "core/core_settings.h"
+#include "core/ini_file.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/child_form.h"
 #include "core/ui/tests/qt_test_app.h"
@@ -88,6 +89,8 @@ void BM_RestoreWindowLayout(benchmark::State& state)
         state.ResumeTiming();
         frmMainForm->RestoreWindowLayout();
     }
+    // The main window and the ten reopened ones.
+    state.counters["windows"] = ApplicationWindows().Count();
 }
 BENCHMARK(BM_RestoreWindowLayout)->Unit(benchmark::kMillisecond);
 
