@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tavlo;
@@ -22,30 +23,32 @@ struct TCase {
     Keys expected;
 };
 
-TPersonFields Dates(const char* birth, const char* baptism, const char* death, const char* burial)
+// The texts are moved in: assigning from a pointer draws a false warning of
+// GCC 12 here.
+TPersonFields Dates(std::string birth, std::string baptism, std::string death, std::string burial)
 {
     TPersonFields person;
-    person.Surname = "Meier";
-    person.BirthDate = birth;
-    person.BaptismDate = baptism;
-    person.DeathDate = death;
-    person.BurialDate = burial;
-    person.Sex = "M";
+    person.Surname = std::string("Meier");
+    person.BirthDate = std::move(birth);
+    person.BaptismDate = std::move(baptism);
+    person.DeathDate = std::move(death);
+    person.BurialDate = std::move(burial);
+    person.Sex = std::string("M");
     return person;
 }
 
-TRelativeDates Mother(const char* birth, const char* death)
+TRelativeDates Mother(std::string birth, std::string death)
 {
     TRelativeDates relatives;
-    relatives.MotherBirth = birth;
-    relatives.MotherDeath = death;
+    relatives.MotherBirth = std::move(birth);
+    relatives.MotherDeath = std::move(death);
     return relatives;
 }
 
-TRelativeDates Partner(const char* birth)
+TRelativeDates Partner(std::string birth)
 {
     TRelativeDates relatives;
-    relatives.PartnerBirth = birth;
+    relatives.PartnerBirth = std::move(birth);
     return relatives;
 }
 
