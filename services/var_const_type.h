@@ -67,6 +67,13 @@ extern bool VersionCheckSucceeded;
 extern int32_t BasicFontSize; // [BasicFontSize] BasicFontSize, default 10
 extern bool MessageBoxOpen;   // set while the program's message box is shown
 
+// ---- Day spans -----------------------------------------------------------------
+// Date values count days. The plausibility checks of the person editor take a
+// month at its longest and a year without leap day.
+constexpr int32_t OneDay = 1;
+constexpr int32_t OneMonth = 31;
+constexpr int32_t OneYear = 365;
+
 // ---- [Common] settings that the services read -------------------------------
 extern bool HTMLExportFilterData; // default off
 extern bool ShortNames;           // default off

@@ -1,5 +1,6 @@
 #include "editors/person/edit_person_form.h"
 
+#include "core/edit_history.h"
 #include "core/gedcom_dates.h"
 #include "core/person_caption.h"
 #include "core/small_helpers.h"
@@ -11,14 +12,18 @@
 #include "core/ui/stored_colors.h"
 #include "core/ui/window_helpers.h"
 #include "core/utf8.h"
+#include "editors/person/person_date_checks.h"
 #include "kernel/view_settings.h"
 #include "services/link_to_tavlo_dll.h"
+#include "services/message_box_hook.h"
+#include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
 
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDynamicPropertyChangeEvent>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -313,6 +318,15 @@ TfrmEditPersonForm::TfrmEditPersonForm(QWidget* parent) : TModalDialog(parent)
     WatchPageMarks(pctClientClient);
     WatchPageMarks(pctClientClientGodParentZeugeClient);
     WatchPageMarks(pctClientBottomClientClientClient);
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             edtClientClientVorName, edtClientClientNachName, edtClientClientGeburtDate, edtClientClientTaufeDate,
+             edtClientClientTodDate, edtClientClientBestattungDate, edtClientClientGeburtOrt, edtClientClientTaufeOrt,
+             edtClientClientTodOrt, edtClientClientBestattungOrt, edtClientClientReligion, edtClientClientBeruf,
+             rbtClientClientGeschlechtM, rbtClientClientGeschlechtF, rbtClientClientGeschlechtN,
+             rbtClientClientGeschlechtX, edtClientClientNameEXTClientTITL, edtClientClientNameEXTClientNPFX,
+             edtClientClientNameEXTClientSPFX, edtClientClientNameEXTClientNSFX, edtClientClientNameEXTClientNICK,
+             cbxClientClientNameEXTClientCALL})
+        SetFieldExit(field, [this](QObject* sender) { edtClientClientPersonDataExit(sender); });
     setFixedSize(976, 675);
 }
 
@@ -809,6 +823,16 @@ void TfrmEditPersonForm::WatchPageMarks(QTabWidget* pages)
 
 bool TfrmEditPersonForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut) {
+        // A box or a popup that takes the activation leaves no field: the
+        // focus comes back to it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (auto exit = fieldExits_.find(watched); exit != fieldExits_.end())
+                exit->second(watched);
+        }
+        return TModalDialog::eventFilter(watched, event);
+    }
     // Whoever sets a page's mark (also the shared list helpers) changes its
     // property; the tab follows.
     if (event->type() == QEvent::DynamicPropertyChange &&
@@ -866,6 +890,133 @@ void TfrmEditPersonForm::btnOkSelectClick()
     accept();
 }
 
+// ---- Leaving the person's fields --------------------------------------------------------
+
+void TfrmEditPersonForm::SetFieldExit(QWidget* field, std::function<void(QObject*)> handler)
+{
+    fieldExits_[field] = std::move(handler);
+    field->installEventFilter(this);
+}
+
+void TfrmEditPersonForm::CommitFocusedField()
+{
+    QWidget* focused = focusWidget();
+    if (auto exit = fieldExits_.find(focused); focused && exit != fieldExits_.end())
+        exit->second(focused);
+}
+
+void TfrmEditPersonForm::done(int result)
+{
+    if (isVisible())
+        CommitFocusedField();
+    TModalDialog::done(result);
+}
+
+void TfrmEditPersonForm::edtClientClientPersonDataExit(QObject* sender)
+{
+    // Hiding or deleting a focused control while the window is filled also
+    // leaves it; the edits then hold half of the next person.
+    if (FFilling)
+        return;
+    auto text = [](const QLineEdit* edit) { return S(edit->text()); };
+    if (Trim(text(edtClientClientNachName)).empty()) {
+        ShowPlainMessageBox(Tr("Errors", "EmptyPersonEntry", "Die Person muss einen Namen haben!"));
+        return;
+    }
+    if (sender == edtClientClientVorName)
+        FillCallNames(S(cbxClientClientNameEXTClientCALL->currentText()));
+
+    struct THistory {
+        QLineEdit* Edit;
+        uint8_t Kind;
+    };
+    const THistory histories[] = {
+        {edtClientClientVorName, ehName},          {edtClientClientNachName, ehName},
+        {edtClientClientNameEXTClientNICK, ehName}, {edtClientClientGeburtOrt, ehPlace},
+        {edtClientClientTaufeOrt, ehPlace},         {edtClientClientTodOrt, ehPlace},
+        {edtClientClientBestattungOrt, ehPlace},    {edtClientClientBeruf, ehOccupation},
+        {edtClientClientNameEXTClientTITL, ehDate}, {edtClientClientNameEXTClientNPFX, ehDate},
+        {edtClientClientNameEXTClientSPFX, ehDate}, {edtClientClientNameEXTClientNSFX, ehDate},
+        {edtClientClientReligion, ehDate},
+    };
+    for (const THistory& history : histories)
+        if (sender == history.Edit)
+            AddEditHistoryEntry(Trim(text(history.Edit)), history.Kind);
+
+    struct TDateField {
+        QLineEdit* Edit;
+        TPersonDateEdit Date;
+    };
+    const TDateField dates[] = {
+        {edtClientClientGeburtDate, TPersonDateEdit::Birth},
+        {edtClientClientTaufeDate, TPersonDateEdit::Baptism},
+        {edtClientClientTodDate, TPersonDateEdit::Death},
+        {edtClientClientBestattungDate, TPersonDateEdit::Burial},
+    };
+    const TDateField* leftDate = nullptr;
+    int32_t dateCheck = -1;
+    for (const TDateField& date : dates)
+        if (sender == date.Edit) {
+            leftDate = &date;
+            dateCheck = CheckDateEdit(date.Edit);
+            AddEditHistoryEntry(Trim(text(date.Edit)), ehDate);
+        }
+
+    TPersonFields person;
+    person.Surname = Trim(text(edtClientClientNachName));
+    person.GivenNames = Trim(text(edtClientClientVorName));
+    person.BirthDate = Trim(text(edtClientClientGeburtDate));
+    person.BirthPlace = Trim(text(edtClientClientGeburtOrt));
+    person.DeathDate = Trim(text(edtClientClientTodDate));
+    person.DeathPlace = Trim(text(edtClientClientTodOrt));
+    person.Religion = Trim(text(edtClientClientReligion));
+    person.Occupation = Trim(text(edtClientClientBeruf));
+    person.BaptismDate = Trim(text(edtClientClientTaufeDate));
+    person.BaptismPlace = Trim(text(edtClientClientTaufeOrt));
+    person.BurialDate = Trim(text(edtClientClientBestattungDate));
+    person.BurialPlace = Trim(text(edtClientClientBestattungOrt));
+    person.Sex = "U";
+    if (rbtClientClientGeschlechtM->isChecked())
+        person.Sex = "M";
+    if (rbtClientClientGeschlechtF->isChecked())
+        person.Sex = "F";
+    if (rbtClientClientGeschlechtX->isChecked())
+        person.Sex = "X";
+    person.Title = Trim(text(edtClientClientNameEXTClientTITL));
+    person.NamePrefix = Trim(text(edtClientClientNameEXTClientNPFX));
+    person.Nickname = Trim(text(edtClientClientNameEXTClientNICK));
+    person.SurnamePrefix = Trim(text(edtClientClientNameEXTClientSPFX));
+    person.NameSuffix = Trim(text(edtClientClientNameEXTClientNSFX));
+    person.CallName = Trim(S(cbxClientClientNameEXTClientCALL->currentText()));
+    TavloImport->ChangePerson(std::to_string(FPersID), person.Surname, person.GivenNames, person.BirthDate,
+                              person.BirthPlace, person.DeathDate, person.DeathPlace, person.Religion,
+                              person.Occupation, person.BaptismDate, person.BaptismPlace, person.BurialDate,
+                              person.BurialPlace, person.Sex, person.Title, person.NamePrefix, person.Nickname,
+                              person.SurnamePrefix, person.NameSuffix, person.CallName);
+
+    // A text that is no date (red) was saved as typed and is not checked.
+    if (!leftDate || dateCheck == -1 || Trim(text(leftDate->Edit)).empty())
+        return;
+    TRelativeDates relatives;
+    auto storedDates = [](int32_t persID, std::string& birth, std::string* death) {
+        if (persID == 0)
+            return;
+        TPersRec rec;
+        TavloImport->GetPersByID(persID, rec);
+        birth = InternalDateToDisplay(rec.BirthDate, false);
+        if (death)
+            *death = InternalDateToDisplay(rec.DeathDate, false);
+    };
+    storedDates(edtClientTopMother->property("Tag").toInt(), relatives.MotherBirth, &relatives.MotherDeath);
+    storedDates(edtClientTopFather->property("Tag").toInt(), relatives.FatherBirth, &relatives.FatherDeath);
+    storedDates(SelectedPartnerID(), relatives.PartnerBirth, nullptr);
+    std::string warning;
+    for (const TDateWarning& w : PersonDateWarnings(leftDate->Date, person, relatives))
+        warning += Tr("Errors", w.Key.c_str(), w.DefaultText.c_str()) + "\r\n";
+    if (!warning.empty())
+        ShowInfoMessage(warning);
+}
+
 void TfrmEditPersonForm::edtClientBottomClientClientClientOrderClientOrderChange()
 {
     if (!FFilling)
@@ -902,6 +1053,10 @@ std::string TfrmEditPersonForm::BuildPersonalQuestionnaire(QObject*, bool, bool,
 
 void TfrmEditPersonForm::ShowPerson(int32_t persID, bool show, bool okSelect)
 {
+    // Navigation in place keeps the focus where it is: what was typed there
+    // belongs to the person shown so far.
+    if (isVisible())
+        CommitFocusedField();
     FFilling = true;
     btnOkSelect->setVisible(okSelect);
     NLSObject.TranslateForm(this);

@@ -17,6 +17,8 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,11 @@ public:
 
     // ---- Handlers ---------------------------------------------------------
     void FormCreate(QObject* sender);
+    // The exit of every field of the person (sender: the field left): writes
+    // all of them at once and, for a date, warns of dates that do not fit
+    // the person's other dates, the parents' and the partner's. Does nothing
+    // while the window is filled.
+    void edtClientClientPersonDataExit(QObject* sender);
     void btnOKClick();
     void btnOkSelectClick();
     void tctClientBottomClientChange();
@@ -110,6 +117,19 @@ public:
 
     // The mark of a tab page (0 empty, 1 with content); the tab shows it.
     static void SetPageMark(QWidget* page, int mark);
+
+    // ---- Leaving fields ---------------------------------------------------
+    // The handler that runs when the field loses the focus to another
+    // control of the window (not when a box or popup takes the activation).
+    void SetFieldExit(QWidget* field, std::function<void(QObject*)> handler);
+    // Runs the exit of the field that has the focus, as if it were left.
+    // Neither a refill of the shown window nor its closing moves the focus,
+    // and a click on a tab or a tool button takes none: without this the
+    // last typed text would be refilled or dropped.
+    void CommitFocusedField();
+    // Every end of the modal loop (OK buttons, Escape, close box) commits
+    // the focused field first.
+    void done(int result) override;
 
     // ---- Components -------------------------------------------------------
     QWidget* pnlBottom = nullptr;
@@ -295,6 +315,7 @@ private:
     int32_t SelectedPartnerID() const;
 
     const TImageList* marks_ = nullptr;
+    std::map<const QObject*, std::function<void(QObject*)>> fieldExits_;
 };
 
 // The program's one person editor.

@@ -2,7 +2,7 @@
 // GEDCOM-like text: fonts, parents, siblings, call names, sources, the
 // confidential pages, the partner tabs and the partnership page, the close
 // buttons, and a picture of a person of a real GEDCOM file.
-#include "editors/person/edit_person_form.h"
+#include "editors/person/tests/edit_person_form_fixture.h"
 
 #include "core/file_io.h"
 #include "core/tests/temp_folder.h"
@@ -34,7 +34,7 @@
 #include <vector>
 
 using namespace tavlo;
-using tavlo::testing::TBindingSpaceTest;
+using EditPersonForm = tavlo::testing::TEditPersonFormTest;
 
 namespace {
 
@@ -65,71 +65,6 @@ Texts TabTexts(const QTabBar* bar)
 }
 
 std::string Text(const QPlainTextEdit* memo) { return memo->toPlainText().toStdString(); }
-
-// Every setting the editor reads, put back after each test.
-struct TSavedSettings {
-    int32_t basicFontSize = BasicFontSize;
-    bool viewSecret = ViewSecretDescription;
-    bool married2Assigned = Married2Assigned;
-    bool alwaysMarried = AlwaysMarried2Assigned;
-    bool mainSecond = MainSecondMarried2Married;
-    bool gedcomView = EditPersonViewGedCom;
-    bool upDown = EditPersonViewUpDownButton;
-    bool bigMarks = ShowBiggerMarksInPageCTRL;
-    std::string sysdata = CoreSettings().SysdataDir;
-    std::string nlsDir = NLSDir;
-    int32_t language = NLSObject.GetLanguage();
-    ~TSavedSettings()
-    {
-        BasicFontSize = basicFontSize;
-        ViewSecretDescription = viewSecret;
-        Married2Assigned = married2Assigned;
-        AlwaysMarried2Assigned = alwaysMarried;
-        MainSecondMarried2Married = mainSecond;
-        EditPersonViewGedCom = gedcomView;
-        EditPersonViewUpDownButton = upDown;
-        ShowBiggerMarksInPageCTRL = bigMarks;
-        CoreSettings().SysdataDir = sysdata;
-        NLSObject.SetRecording(false);
-        NLSObject.ClearCache();
-        NLSObject.SetLanguage(language);
-        NLSDir = nlsDir;
-    }
-};
-
-class EditPersonForm : public TBindingSpaceTest {
-protected:
-    void SetUp() override
-    {
-        TBindingSpaceTest::SetUp();
-        EnsureQtApp();
-        saved = std::make_unique<TSavedSettings>();
-        // The shipped German texts in a folder of the test; recording keeps
-        // the file as it is and notes every key it lacks.
-        NLSDir = folder.Path();
-        std::filesystem::copy_file(TAVLO_SOURCE_DIR "/assets/NLS/NLS.49", folder.File("NLS.49"));
-        NLSObject.SetLanguage(49);
-        NLSObject.ClearCache();
-        NLSObject.SetRecording(true);
-        CoreSettings().SysdataDir = folder.Path();
-        ViewSecretDescription = true;
-        form = std::make_unique<TfrmEditPersonForm>();
-        form->FormCreate(form.get());
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        saved.reset();
-        TBindingSpaceTest::TearDown();
-    }
-
-    void Show(int32_t id) { form->ShowPerson(id, false, true); }
-
-    TempFolder folder;
-    std::unique_ptr<TSavedSettings> saved;
-    std::unique_ptr<TfrmEditPersonForm> form;
-};
 
 // ---- The window --------------------------------------------------------------------
 

@@ -1,0 +1,270 @@
+// Leaving a field of the person in the editor, offscreen with the window
+// active and the focus moved for real: the save of all fields, the empty
+// surname, the edit histories, the date warnings in one box, and the field
+// that still has the focus when the window is refilled or closed.
+#include "editors/person/tests/edit_person_form_fixture.h"
+
+#include "core/ini_file.h"
+#include "core/ui/date_edit.h"
+#include "services/message_box_hook.h"
+#include "services/tests/dialog_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace tavlo;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class PersonDataExit : public tavlo::testing::TEditPersonFormTest {
+protected:
+    void SetUp() override
+    {
+        TEditPersonFormTest::SetUp();
+        SetMessageBoxHook([this](TMessageBoxRequest& request) -> std::optional<int> {
+            boxes.push_back(request);
+            return 1;
+        });
+    }
+
+    void TearDown() override
+    {
+        SetMessageBoxHook(nullptr);
+        form->hide();
+        TEditPersonFormTest::TearDown();
+    }
+
+    // Focus events reach only the active window.
+    void ShowActive(int32_t id)
+    {
+        Show(id);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void Focus(QWidget* widget)
+    {
+        widget->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(widget->hasFocus()) << widget->objectName().toStdString();
+    }
+
+    // Puts the focus into the edit and types the text in place of its own
+    // (inserted as typing does: the test keyboard knows no umlauts).
+    void Enter(QLineEdit* edit, const char* text)
+    {
+        Focus(edit);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        edit->insert(QString::fromUtf8(text));
+    }
+
+    TPersRec Stored(int32_t id)
+    {
+        TPersRec rec;
+        binding.GetPersByID(id, rec);
+        return rec;
+    }
+
+    Texts History(const char* section)
+    {
+        TIniFile ini(folder.File("DEFAULTS.INI"));
+        return ini.ReadSection(section);
+    }
+
+    // The texts of the boxes shown so far, the plain ones marked.
+    Texts Boxes()
+    {
+        Texts texts;
+        for (const TMessageBoxRequest& box : boxes)
+            texts.push_back((box.Title.empty() ? "plain: " : "") + box.Text);
+        return texts;
+    }
+
+    std::vector<TMessageBoxRequest> boxes;
+};
+
+const char* const Alone = "0 HEAD\n0 @I1@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n"
+                          "1 BIRT\n2 DATE 10 MAY 1900\n0 @I2@ INDI\n1 NAME Eva /Berg/\n1 SEX F\n0 TRLR\n";
+
+TEST_F(PersonDataExit, BlankSurnameStopsEverySaveUntilOneIsTyped)
+{
+    Use(Alone);
+    ShowActive(1);
+    const std::string before = SpaceText(Loaded());
+    Enter(form->edtClientClientNachName, "  ");
+    Enter(form->edtClientClientVorName, "Fritz"); // leaves the surname
+    Focus(form->edtClientClientGeburtOrt);         // leaves the given names
+    Enter(form->edtClientClientNachName, " Schulz "); // leaves a place
+    const std::string stop = "plain: Die Person muss einen Namen haben!";
+    EXPECT_EQ(Boxes(), (Texts{stop, stop, stop}));
+    EXPECT_EQ(SpaceText(Loaded()), before);
+    EXPECT_TRUE(History("EditHistName").empty());
+
+    boxes.clear();
+    QTest::mouseClick(form->rbtClientClientGeschlechtF, Qt::LeftButton);
+    ASSERT_TRUE(form->rbtClientClientGeschlechtF->hasFocus());
+    const TPersRec saved = Stored(1);
+    EXPECT_EQ(saved.Surname, "Schulz");
+    EXPECT_EQ(saved.GivenNames, "Fritz");
+    EXPECT_EQ(saved.BirthDate, "19000510");
+    EXPECT_EQ(saved.Sex, 1); // the radio button is saved when it is left
+    Focus(form->edtClientClientReligion);
+    EXPECT_EQ(Stored(1).Sex, 2);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(History("EditHistName"), (Texts{"Schulz"}));
+}
+
+TEST_F(PersonDataExit, EachFieldIsSavedWithItsHistoryAndOnlyDatesAreChecked)
+{
+    Use(Alone);
+    ShowActive(1);
+    Enter(form->edtClientClientGeburtDate, "1.2.1900");
+    Enter(form->edtClientClientGeburtOrt, "Bonn");
+    EXPECT_EQ(form->edtClientClientGeburtDate->text(), "01.02.1900");
+    EXPECT_EQ(Stored(1).BirthDate, "19000201");
+    Enter(form->edtClientClientTodDate, "1850"); // the birth place is left
+    EXPECT_EQ(Stored(1).BirthPlace, "Bonn");
+    Enter(form->edtClientClientReligion, "rk"); // a death before the birth
+    EXPECT_EQ(Boxes(), (Texts{"Das Sterbedatum der Person liegt vor dem Geburtsdatum!\r\n"}));
+    EXPECT_EQ(boxes[0].Title, "Information");
+    Enter(form->edtClientClientBeruf, "Bäcker");
+    form->pctClientClient->setCurrentWidget(form->pctClientClientNameEXT);
+    Enter(form->edtClientClientNameEXTClientNICK, "Hein");
+    Enter(form->edtClientClientNameEXTClientTITL, "Graf");
+    Focus(form->cbxClientClientNameEXTClientCALL);
+    form->cbxClientClientNameEXTClientCALL->setCurrentIndex(1);
+    Focus(form->edtClientClientVorName);
+    EXPECT_EQ(boxes.size(), 1u); // places, names and lists check no date
+
+    const TPersRec saved = Stored(1);
+    EXPECT_EQ(saved.Religion, "rk");
+    EXPECT_EQ(saved.Occupation, "Bäcker");
+    EXPECT_EQ(saved.Nickname, "Hein");
+    EXPECT_EQ(saved.Title, "Graf");
+    EXPECT_EQ(saved.CallName, "Hans");
+    EXPECT_EQ(saved.DeathDate, "1850");
+    EXPECT_EQ(History("EditHistPlace"), (Texts{"Bonn"}));
+    EXPECT_EQ(History("EditHistName"), (Texts{"Hein"}));
+    EXPECT_EQ(History("EditHistOccu"), (Texts{"Bäcker"}));
+    EXPECT_EQ(History("EditHist"), (Texts{"01.02.1900", "1850", "rk", "Graf"}));
+}
+
+TEST_F(PersonDataExit, LeavingTheGivenNamesRebuildsTheCallNamesKeepingTheChosenOne)
+{
+    Use("0 HEAD\n0 @I1@ INDI\n1 NAME Anna Maria /Meier/\n2 _RUFNAME Maria\n0 TRLR\n");
+    ShowActive(1);
+    Enter(form->edtClientClientVorName, "Maria Luise");
+    Focus(form->edtClientClientNachName);
+    QComboBox* calls = form->cbxClientClientNameEXTClientCALL;
+    ASSERT_EQ(calls->count(), 3);
+    EXPECT_EQ(calls->itemText(2), "Luise");
+    EXPECT_EQ(calls->currentText(), "Maria");
+    EXPECT_EQ(Stored(1).CallName, "Maria");
+}
+
+// Mother 2 died 313 days before the birth of 1; partner 3 is 61 years older.
+const char* const Family = "0 HEAD\n"
+                           "0 @I1@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F2@\n"
+                           "0 @I2@ INDI\n1 NAME Eva /Meier/\n1 SEX F\n1 DEAT\n2 DATE 1 JUL 1899\n1 FAMS @F1@\n"
+                           "0 @I3@ INDI\n1 NAME Ida /Alt/\n1 SEX F\n1 BIRT\n2 DATE 1 JAN 1839\n1 FAMS @F2@\n"
+                           "0 @F1@ FAM\n1 WIFE @I2@\n1 CHIL @I1@\n"
+                           "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n"
+                           "0 TRLR\n";
+
+TEST_F(PersonDataExit, LeftDateIsCheckedAgainstParentsAndPartnerInOneBox)
+{
+    Use(Family);
+    ShowActive(1);
+    ASSERT_EQ(form->edtClientTopMother->property("Tag").toInt(), 2);
+    Enter(form->edtClientClientGeburtDate, "10.05.1900");
+    Focus(form->edtClientClientGeburtOrt);
+    EXPECT_EQ(Boxes(), (Texts{"Das Geburtsdatum der Person liegt nach dem Sterbedatum der Mutter!\r\n"
+                              "Die Partner sind mehr als 60 Jahre unterschiedlich alt!\r\n"}));
+
+    // A partial date is checked, and shown yellow.
+    boxes.clear();
+    Enter(form->edtClientClientTodDate, "31.12.1920");
+    Enter(form->edtClientClientGeburtDate, "1800");
+    Focus(form->edtClientClientGeburtOrt);
+    EXPECT_EQ(form->edtClientClientGeburtDate->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(Boxes(), (Texts{"Die Person ist älter als 120 Jahre geworden!\r\n"}));
+
+    // Text that is no date turns red, is saved as typed and is not checked.
+    boxes.clear();
+    Enter(form->edtClientClientTodDate, "kein Datum");
+    Focus(form->edtClientClientTodOrt);
+    EXPECT_EQ(form->edtClientClientTodDate->palette().color(QPalette::Base), QColor(Qt::red));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Stored(1).DeathDate, "kein Datum");
+}
+
+// ---- The field that has the focus when the window closes or is refilled ------------------
+
+TEST_F(PersonDataExit, TypedSurnameSurvivesEveryWayOfClosingAndNavigating)
+{
+    struct {
+        const char* way;
+        std::function<void(QDialog*, QLineEdit*)> close;
+    } const ways[] = {
+        {"close box", [](QDialog* window, QLineEdit*) { window->close(); }},
+        {"Escape", [](QDialog*, QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Escape); }},
+        {"OK", [](QDialog* window, QLineEdit*) { ClickNamed(window, "btnOK"); }},
+        // A tool button takes no focus: the refill comes with the focus still there.
+        {"navigation in place",
+         [this](QDialog* window, QLineEdit*) {
+             form->ShowPerson(2, true, true);
+             EXPECT_EQ(form->edtClientClientNachName->text(), "Berg");
+             window->close();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        Use(Alone);
+        const std::string typed = std::string("Neu ") + way.way;
+        WhenModalShown([&](QDialog* window) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            Enter(form->edtClientClientNachName, typed.c_str());
+            way.close(window, form->edtClientClientNachName);
+        });
+        form->ShowPerson(1, true, true);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(Stored(1).Surname, typed);
+        EXPECT_EQ(Stored(2).Surname, "Berg");
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
+TEST_F(PersonDataExit, FillThatHidesTheFocusedFieldWritesNothing)
+{
+    // Person 2's call name is none of her given names: the window shows no
+    // call name, and a save of the half-filled window would drop it.
+    Use("0 HEAD\n0 @I1@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n"
+        "0 @I2@ INDI\n1 NAME Eva /Berg/\n2 _RUFNAME Mia\n0 TRLR\n");
+    ShowActive(1);
+    form->pctClientClient->setCurrentWidget(form->pctClientClientNameEXT);
+    Focus(form->edtClientClientNameEXTClientNICK);
+    const std::string before = SpaceText(Loaded());
+    // The confidential pages go at this fill, and with them the page of the
+    // focused edit is left for the siblings' page.
+    ViewSecretDescription = false;
+    form->ShowPerson(2, true, true);
+    EXPECT_EQ(form->pctClientClient->currentWidget(), form->pctClientClientGeschwstr);
+    EXPECT_FALSE(form->edtClientClientNameEXTClientNICK->hasFocus());
+    EXPECT_EQ(SpaceText(Loaded()), before);
+    EXPECT_EQ(Stored(2).CallName, "Mia");
+    EXPECT_TRUE(boxes.empty());
+}
+
+} // namespace
