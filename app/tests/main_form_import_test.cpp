@@ -51,7 +51,7 @@ std::string ReadFile(const std::string& path)
 std::string SmallGedcom(int persons, int families, const std::string& headerExtra = {})
 {
     std::ostringstream out;
-    out << "0 HEAD\n1 SOUR Test\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n1 DATE 10 MAR 2025\n2 TIME 14:05\n"
+    out << "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n1 DATE 10 MAR 2025\n2 TIME 14:05\n"
         << headerExtra;
     for (int i = 1; i <= persons; ++i)
         out << "0 @I" << i << "@ INDI\n1 NAME Person" << i << " /Muster/\n1 SEX M\n";
@@ -339,9 +339,9 @@ TEST_F(MainFormImport, NoToTheOverwriteQuestionKeepsEverything)
     EXPECT_TRUE(fs::exists(DatabaseDir + "_import__FieldRef.Dat"));
     int backups = 0;
     for (const auto& entry : fs::directory_iterator(DatabaseDir))
-        if (entry.path().filename().string().rfind("Test", 0) == 0
-            && entry.path().filename().string().find("_BlockRef.Dat") == std::string::npos
-            && entry.path().filename().string().find("_FieldRef.Dat") == std::string::npos)
+        if (const std::string name = entry.path().filename().string();
+            name.rfind("Test", 0) != 0
+            && (name.ends_with("_Test_BlockRef.Dat") || name.ends_with("_Test_FieldRef.Dat")))
             ++backups;
     EXPECT_EQ(backups, 2) << "a dated backup pair";
     EXPECT_EQ(SpaceBytes("Test"), before);
@@ -357,7 +357,7 @@ TEST_F(MainFormImport, FailuresLeaveTheDataSpaceAsItWas)
     MakeSpace("Test", SmallGedcom(2, 1));
     const std::string before = SpaceBytes("Test");
     std::string broken = "0 HEAD\n1 CHAR UTF-8\n";
-    for (int line = 3; line < 1234; ++line)
+    for (int line = 3; line < 1233; ++line)
         broken += "1 NOTE Zeile\n";
     broken += "1 GEDC\n2 VERS 7.0\n0 TRLR\n";
     struct Case {
@@ -369,7 +369,9 @@ TEST_F(MainFormImport, FailuresLeaveTheDataSpaceAsItWas)
     };
     const Case cases[] = {
         {"broken line", "broken.ged", broken, false, "Fehler beim Import der GedCom - Daten in Zeile 1234"},
-        {"empty file", "empty.ged", "", false, ""},
+        // The library counts the empty first line as read.
+        {"empty file", "empty.ged", "", false, "Fehler beim Import der GedCom - Daten in Zeile 1"},
+        {"file gone", "", "", false, ""},
         {"picture", "bild.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false,
          "Fehler beim Import der GedCom - Daten"},
         {"backup refused", "good.ged", SmallGedcom(7, 0), true, "Fehler beim Sichern der Backupdaten!"},
@@ -380,10 +382,11 @@ TEST_F(MainFormImport, FailuresLeaveTheDataSpaceAsItWas)
         form->Calls.clear();
         fs::remove(DatabaseDir + "_import__BlockRef.Dat");
         fs::remove(DatabaseDir + "_import__FieldRef.Dat");
-        const std::string path = root_ + c.file;
-        WriteFile(path, c.content);
+        const std::string path = root_ + (c.file.empty() ? std::string("gone.ged") : c.file);
+        if (!c.file.empty())
+            WriteFile(path, c.content);
         if (c.refuseBackup)
-            SetWriteFaultHook([](const std::string&) { return true; });
+            SetWriteFaultHook([](const std::string&) { return false; });
         form->FormDropFiles(form, {QString::fromStdString(path), QStringLiteral("/ignored.ged")});
         SetWriteFaultHook({});
         EXPECT_EQ(DialogsShown, 0);
@@ -392,8 +395,9 @@ TEST_F(MainFormImport, FailuresLeaveTheDataSpaceAsItWas)
                                         ? std::string("Fehler beim Import der GedCom - Daten! Es konnten keine Zeilen")
                                         : c.message;
         EXPECT_TRUE(Shown(message)) << Messages.back();
-        if (c.refuseBackup)
+        if (c.refuseBackup) {
             EXPECT_FALSE(fs::exists(DatabaseDir + "_import__BlockRef.Dat"));
+        }
         EXPECT_EQ(SpaceBytes("Test"), before);
         EXPECT_EQ(TavloImport->DsCntPers(), "2");
         EXPECT_EQ(form->Calls, QStringList{"SaveWindowLayout"});
@@ -459,7 +463,7 @@ TEST_F(MainFormImport, ReviewImportWithChangedData)
         SCOPED_TRACE("failed save");
         Messages.clear();
         form->SetDataModified(true);
-        SetWriteFaultHook([](const std::string&) { return true; });
+        SetWriteFaultHook([](const std::string&) { return false; });
         Answer({mrYes});
         form->mnuImportGedComFileAddClick(nullptr);
         SetWriteFaultHook({});
