@@ -515,12 +515,6 @@ void TfrmMainForm::mnuMainSetUpLanguageClick(QObject*)
 
 // ---- Entries that later commands fill --------------------------------------
 
-void TfrmMainForm::SaveWindowLayout() {}
-
-void TfrmMainForm::RestoreWindowLayout() {}
-
-void TfrmMainForm::ClearWindowLayout() {}
-
 void TfrmMainForm::tbtNamenslisteClick(QObject*) {}
 
 void TfrmMainForm::CreateNewsThread()

@@ -1,6 +1,7 @@
 // The information panel and the GEDCOM import commands of the main window,
 // run offscreen against the real database library in temporary folders.
 #include "app/tests/app_test_support.h"
+#include "app/window_layout.h"
 #include "core/core_settings.h"
 #include "core/date_time.h"
 #include "core/file_io.h"
@@ -74,11 +75,9 @@ public:
     QString ExactClassName() const override { return QStringLiteral("TfrmNamesListForm"); }
 };
 
-// The main window with the entries of other commands recorded.
+// The main window with the opening of the surname index recorded.
 class TRecordingMainForm : public TfrmMainForm {
 public:
-    void SaveWindowLayout() override { Calls << QStringLiteral("SaveWindowLayout"); }
-    void ClearWindowLayout() override { Calls << QStringLiteral("ClearWindowLayout"); }
     void tbtNamenslisteClick(QObject* Sender) override
     {
         Calls << (Sender ? QStringLiteral("Namensliste(sender)") : QStringLiteral("Namensliste"));
@@ -298,11 +297,13 @@ TEST_F(MainFormImport, ReplacingImportTakesTheFileAndRefreshes)
     EXPECT_EQ(LastRequest.Folder, QDir::homePath());
     EXPECT_EQ(LastRequest.Filter, QStringLiteral("GedCom Dateien|*.ged|Alle Dateien|*.*"));
     EXPECT_EQ(FileDialogFolder(), QString::fromStdString(root_ + "folder"));
-    EXPECT_EQ(form->Calls, (QStringList{"SaveWindowLayout", "ClearWindowLayout", "Namensliste"}));
+    EXPECT_EQ(form->Calls, QStringList{"Namensliste"});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull() || !window->isVisible());
     EXPECT_EQ(TavloImport->DsCntPers(), "5");
     EXPECT_EQ(TavloImport->GetDataSpace(), "Test");
+    // Saved before the import, erased after it: the next start reopens nothing.
+    EXPECT_EQ(TIniFile(WindowLayoutFileName()).ReadSections(), std::vector<std::string>{"FORMCOMMON"});
     EXPECT_EQ(InfoLines().at(0), "  Personen : 5");
     EXPECT_FALSE(form->DataModified());
     EXPECT_FALSE(TavloImport->IsDBChanged());
@@ -319,7 +320,7 @@ TEST_F(MainFormImport, ChangedDataYesAndReplaceClearsTheFlag)
     form->mnuImportGedComFileClick(nullptr);
     EXPECT_EQ(Messages.size(), 2u);
     // Changed data: the layout of the old data is not saved.
-    EXPECT_EQ(form->Calls, (QStringList{"ClearWindowLayout", "Namensliste"}));
+    EXPECT_EQ(form->Calls, QStringList{"Namensliste"});
     EXPECT_EQ(TavloImport->DsCntPers(), "4");
     EXPECT_FALSE(form->DataModified());
 }
@@ -346,9 +347,10 @@ TEST_F(MainFormImport, NoToTheOverwriteQuestionKeepsEverything)
     EXPECT_EQ(backups, 2) << "a dated backup pair";
     EXPECT_EQ(SpaceBytes("Test"), before);
     EXPECT_EQ(TavloImport->DsCntPers(), "2");
+    EXPECT_GT(TIniFile(WindowLayoutFileName()).ReadSections().size(), 1u) << "the layout saved before the import";
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(form->Calls, QStringList{"SaveWindowLayout"});
+    EXPECT_TRUE(form->Calls.isEmpty());
     EXPECT_EQ(InfoLines().at(0), "  Personen : 2");
 }
 
@@ -400,7 +402,7 @@ TEST_F(MainFormImport, FailuresLeaveTheDataSpaceAsItWas)
         }
         EXPECT_EQ(SpaceBytes("Test"), before);
         EXPECT_EQ(TavloImport->DsCntPers(), "2");
-        EXPECT_EQ(form->Calls, QStringList{"SaveWindowLayout"});
+        EXPECT_TRUE(form->Calls.isEmpty());
         EXPECT_TRUE(form->DroppedFileName().isEmpty());
     }
 }
@@ -436,7 +438,7 @@ TEST_F(MainFormImport, ReviewImportSelectsGTempAndLeavesTheDataSpace)
     EXPECT_EQ(TavloImport->GetDataSpace(), "GTemp");
     EXPECT_EQ(TavloImport->DsCntPers(), "6");
     EXPECT_TRUE(form->MenuItem(QStringLiteral("mnuSelectDataSpace"))->isEnabled());
-    EXPECT_EQ(form->Calls, (QStringList{"SaveWindowLayout", "ClearWindowLayout", "Namensliste"}));
+    EXPECT_EQ(form->Calls, QStringList{"Namensliste"});
     EXPECT_EQ(InfoLines().at(0), "  Personen : 6");
     EXPECT_EQ(StatusText().rfind(" GTemp", 0), 0u) << StatusText();
 }
@@ -481,7 +483,7 @@ TEST_F(MainFormImport, ReviewImportWithChangedData)
         EXPECT_EQ(Messages, std::vector<std::string>{"Geänderte Daten jetzt speichern?"});
         EXPECT_EQ(TavloImport->GetDataSpace(), "GTemp");
         EXPECT_FALSE(form->DataModified());
-        EXPECT_EQ(form->Calls, (QStringList{"SaveWindowLayout", "ClearWindowLayout", "Namensliste"}));
+        EXPECT_EQ(form->Calls, QStringList{"Namensliste"});
     }
 }
 
