@@ -531,8 +531,6 @@ void TfrmMainForm::RestoreWindowLayout() {}
 
 void TfrmMainForm::ClearWindowLayout() {}
 
-void TfrmMainForm::tbtNamenslisteClick(QObject*) {}
-
 void TfrmMainForm::CreateNewsThread()
 {
     CreateMessageThread();
