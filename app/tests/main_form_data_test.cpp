@@ -19,6 +19,7 @@
 #include "views/person/person_sheet.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -58,12 +59,16 @@ protected:
     {
         TPersonDialogTest::SetUp();
         Use(kSpace);
+        // The status bar's texts come with the information panel's issue.
+        NLSObject.SetRecording(false);
         savedDatabaseDir = DatabaseDir;
         DatabaseDir = dir.Path() + "/";
         ProgramDriveSerial = platform::GetDriveSerialNumber(platform::ProgramFile());
         CreateForm<TfrmMainForm>(frmMainForm);
         form = frmMainForm;
         form->TimMarkButtonForWindow->stop();
+        // The window's creation leaves the binding to the start-up.
+        TavloImport = &binding;
         frmAddNewPersonForm = &addNew;
         frmSelPersonForm = &selPerson;
         CreateForm<TfrmEditPersonForm>(frmEditPersonForm);
@@ -162,6 +167,7 @@ TEST_F(MainFormData, NewPersonOpensASheetOnlyFromTheSheetButton)
     const auto createThenLeaveEditorWith = [&](const char* button) {
         Answer([&, button](QDialog*) {
             WhenModalShown([button](QDialog* editor) { ClickNamed(editor, button); });
+            addNew.edtClientClientSurName->setText("Neumann");
             addNew.btnClientClientCreateOK->click();
         });
         form->mnuNewPersonClick(nullptr);
@@ -189,7 +195,7 @@ TEST_F(MainFormData, DeleteNeedsAViewWithPersonsAndCancelChangesNothing)
               std::vector<std::string>{"Aus dieser Ansicht können Personen nicht direkt gelöscht werden!"});
 
     // A sheet of person 1 is a view with persons.
-    ShowPersonSheet(1);
+    SetActiveListForm(ShowPersonSheet(1));
     boxes.clear();
     Answer([&](QDialog* d) { ClickNamed(d, "btnClientBottomCancel"); });
     form->mnuDelPersonClick(nullptr);
