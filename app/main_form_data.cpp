@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 
 #include "core/profiler.h"
+#include "core/text_trim.h"
 #include "core/ui/child_windows.h"
 #include "core/ui/window_bar.h"
 #include "editors/person/add_new_person_form.h"
@@ -34,15 +35,6 @@ namespace {
 std::string ErrorText(const char* key, const std::string& defaultText)
 {
     return NLSObject.GetText("Errors", key, defaultText);
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return std::string();
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
 }
 
 } // namespace
@@ -116,7 +108,7 @@ bool TfrmMainForm::WriteDataSpaceHeader(const std::string& title, const std::str
     // The library writes the user as the submitter: empty texts would blank
     // the submitter the information panel shows.
     return TavloImport &&
-           TavloImport->DsChangeHead(title, Trimmed(UserName), Trimmed(UserAddress), note, GedComFileFormat);
+           TavloImport->DsChangeHead(title, Trim(UserName), Trim(UserAddress), note, GedComFileFormat);
 }
 
 void TfrmMainForm::mnuSaveClick(QObject*)
