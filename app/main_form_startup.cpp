@@ -515,7 +515,6 @@ void TfrmMainForm::mnuMainSetUpLanguageClick(QObject*)
 
 // ---- Entries that later commands fill --------------------------------------
 
-void TfrmMainForm::tbtNamenslisteClick(QObject*) {}
 
 void TfrmMainForm::CreateNewsThread()
 {
