@@ -100,6 +100,13 @@ extern bool ViewParentsAtTheEnd;             // on
 extern bool EditPersonViewGedCom;            // off
 extern int32_t GedComFileFormat;             // 1: UTF-8 (0: ANSI)
 extern bool AltNameList;                     // off
+// The filters the surname index (0 all, 1 male, 2 female, 3 undetermined,
+// 4 diverse) and the place index (0 all, 1 birth ... 6 divorce places) open
+// with; kept per saved window in the layout file. Initially 0.
+extern int32_t CurrentKindOfNamesToView;
+extern int32_t CurrentKindOfPlacesToView;
+// The smoothing the index windows print with (0 none, 1 soft, 2 strong).
+extern int32_t PrintSmoothing;
 extern bool PlayStartSound;                  // on
 extern bool ForcedDatabaseSelection;         // on
 extern bool EditPersonViewUpDownButton;      // off
