@@ -8,6 +8,7 @@
 #include "core/ui/label_memo.h"
 #include "core/ui/radio_group.h"
 #include "core/ui/stored_colors.h"
+#include "core/ui/wait_cursor.h"
 #include "core/ui/window_bar.h"
 #include "core/utf8.h"
 #include "kernel/print_services.h"
@@ -115,13 +116,6 @@ bool CaptionMatches(const QString& find, const QString& caption, bool matchCase,
 }
 
 namespace {
-
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 QString Text(const char* section, const char* key, const char* defaultText)
 {
@@ -845,21 +839,11 @@ TfrmNamesListFormEX::TfrmNamesListFormEX(QWidget* parent) : TIndexListFormEX(Nam
     setObjectName(QStringLiteral("frmNamesListFormEX"));
     setWindowTitle(QStringLiteral("Namensliste"));
 }
-TfrmNamesListFormEX::~TfrmNamesListFormEX()
-{
-    if (frmNamesListFormEX == this)
-        frmNamesListFormEX = nullptr;
-}
 
 TfrmPlacesListFormEX::TfrmPlacesListFormEX(QWidget* parent) : TIndexListFormEX(PlacesIndexVariant(), parent)
 {
     setObjectName(QStringLiteral("frmPlacesListFormEX"));
     setWindowTitle(QStringLiteral("Ortsliste"));
-}
-TfrmPlacesListFormEX::~TfrmPlacesListFormEX()
-{
-    if (frmPlacesListFormEX == this)
-        frmPlacesListFormEX = nullptr;
 }
 
 TfrmNamesListForm::TfrmNamesListForm(QWidget* parent) : TIndexListForm(NamesIndexVariant(), parent)
@@ -867,21 +851,11 @@ TfrmNamesListForm::TfrmNamesListForm(QWidget* parent) : TIndexListForm(NamesInde
     setObjectName(QStringLiteral("frmNamesListForm"));
     setWindowTitle(QStringLiteral("Namesliste"));
 }
-TfrmNamesListForm::~TfrmNamesListForm()
-{
-    if (frmNamesListForm == this)
-        frmNamesListForm = nullptr;
-}
 
 TfrmPlacesListForm::TfrmPlacesListForm(QWidget* parent) : TIndexListForm(PlacesIndexVariant(), parent)
 {
     setObjectName(QStringLiteral("frmPlacesListForm"));
     setWindowTitle(QStringLiteral("Ortsliste"));
-}
-TfrmPlacesListForm::~TfrmPlacesListForm()
-{
-    if (frmPlacesListForm == this)
-        frmPlacesListForm = nullptr;
 }
 
 // ---------------------------------------------------------------- openers

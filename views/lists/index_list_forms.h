@@ -186,7 +186,6 @@ class TfrmNamesListFormEX : public TIndexListFormEX {
     Q_OBJECT
 public:
     explicit TfrmNamesListFormEX(QWidget* parent = nullptr);
-    ~TfrmNamesListFormEX() override;
     void BuildNameLabels(const std::vector<std::string>& names, int32_t kind) { BuildLabels(names, kind); }
     void NameLabelClick(const QString& caption) { LabelClick(caption); }
 };
@@ -195,7 +194,6 @@ class TfrmPlacesListFormEX : public TIndexListFormEX {
     Q_OBJECT
 public:
     explicit TfrmPlacesListFormEX(QWidget* parent = nullptr);
-    ~TfrmPlacesListFormEX() override;
     void BuildPlaceLabels(const std::vector<std::string>& places, int32_t kind) { BuildLabels(places, kind); }
     void PlaceLabelClick(const QString& caption) { LabelClick(caption); }
 };
@@ -204,7 +202,6 @@ class TfrmNamesListForm : public TIndexListForm {
     Q_OBJECT
 public:
     explicit TfrmNamesListForm(QWidget* parent = nullptr);
-    ~TfrmNamesListForm() override;
     void BuildNameLabels(const std::vector<std::string>& names) { BuildLabels(names); }
 };
 
@@ -212,11 +209,11 @@ class TfrmPlacesListForm : public TIndexListForm {
     Q_OBJECT
 public:
     explicit TfrmPlacesListForm(QWidget* parent = nullptr);
-    ~TfrmPlacesListForm() override;
     void BuildPlaceLabels(const std::vector<std::string>& places) { BuildLabels(places); }
 };
 
-// One window per class, held from creation until it is destroyed.
+// One window per class, held from creation until it is destroyed (the
+// guarded pointer empties itself then).
 extern QPointer<TfrmNamesListFormEX> frmNamesListFormEX;
 extern QPointer<TfrmNamesListForm> frmNamesListForm;
 extern QPointer<TfrmPlacesListFormEX> frmPlacesListFormEX;

@@ -7,6 +7,7 @@
 #include "core/ui/grid_column_widths.h"
 #include "core/ui/radio_group.h"
 #include "core/ui/stored_colors.h"
+#include "core/ui/wait_cursor.h"
 #include "core/ui/string_grid_view.h"
 #include "core/grid_building.h"
 #include "core/text_utils.h"
@@ -44,14 +45,6 @@ QString SearchListCaption()
 }
 
 namespace {
-
-// Restores the cursor however the build ends.
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 QString FirstArgument()
 {
