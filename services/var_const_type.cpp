@@ -66,6 +66,7 @@ bool ViewParentsAtTheEnd = true;
 bool EditPersonViewGedCom = false;
 int32_t GedComFileFormat = 1;
 bool AltNameList = false;
+int32_t PrintSmoothing = 0;
 bool PlayStartSound = true;
 bool ForcedDatabaseSelection = true;
 bool EditPersonViewUpDownButton = false;

@@ -116,6 +116,8 @@ extern bool ViewParentsAtTheEnd;             // on
 extern bool EditPersonViewGedCom;            // off
 extern int32_t GedComFileFormat;             // 1: UTF-8 (0: ANSI)
 extern bool AltNameList;                     // off
+// The smoothing the index windows print with (0 none, 1 soft, 2 strong).
+extern int32_t PrintSmoothing;
 extern bool PlayStartSound;                  // on
 extern bool ForcedDatabaseSelection;         // on
 extern bool EditPersonViewUpDownButton;      // off

@@ -3,12 +3,15 @@
 #include "core/messages.h"
 #include "core/synonyms.h"
 #include "core/ui/canvas.h"
+#include "core/ui/child_window_messages.h"
 #include "core/ui/grid_column_widths.h"
 #include "core/ui/radio_group.h"
 #include "core/ui/stored_colors.h"
+#include "core/ui/wait_cursor.h"
 #include "core/ui/string_grid_view.h"
 #include "core/grid_building.h"
 #include "core/text_utils.h"
+#include "core/utf8.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
@@ -42,14 +45,6 @@ QString SearchListCaption()
 }
 
 namespace {
-
-// Restores the cursor however the build ends.
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 QString FirstArgument()
 {
@@ -96,8 +91,9 @@ QStringList NameItems()
 
 } // namespace
 
-TfrmSingleNamesPlacesListForm::TfrmSingleNamesPlacesListForm(QWidget* parent) : QWidget(parent, Qt::Window)
+TfrmSingleNamesPlacesListForm::TfrmSingleNamesPlacesListForm(QWidget* parent) : TChildForm(parent)
 {
+    setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("frmSingleNamesPlacesListForm"));
     setWindowTitle(QStringLiteral("Namensliste"));
     resize(900, 520);
@@ -161,7 +157,6 @@ TfrmSingleNamesPlacesListForm::TfrmSingleNamesPlacesListForm(QWidget* parent) : 
     timHint->setInterval(250);
     timHint->setSingleShot(true);
 
-    setAttribute(Qt::WA_DeleteOnClose);
     SetUpGrid();
 }
 
@@ -301,7 +296,7 @@ void TfrmSingleNamesPlacesListForm::Refill()
 
 void TfrmSingleNamesPlacesListForm::WMRefresh(int32_t wParam, int32_t lParam)
 {
-    if (wParam != 1111 || lParam != 9999)
+    if (wParam != RebuildWParam || lParam != RebuildLParam)
         return;
     if (!IsSearchList()) {
         Refill();
@@ -330,10 +325,10 @@ void TfrmSingleNamesPlacesListForm::GetFormPlacement(QString& name, TRect& bound
     sexFilter = FSexFilter;
 }
 
-void TfrmSingleNamesPlacesListForm::FormActivate()
+void TfrmSingleNamesPlacesListForm::WMMessage(int32_t msg, int32_t wParam, int32_t lParam)
 {
-    if (PersonListLinks().Activated)
-        PersonListLinks().Activated(this);
+    if (msg == WM_USER)
+        WMRefresh(wParam, lParam);
 }
 
 void TfrmSingleNamesPlacesListForm::FormDestroy()
@@ -342,20 +337,6 @@ void TfrmSingleNamesPlacesListForm::FormDestroy()
         return;
     stgClient->SetGrid(nullptr);
     grid_.reset();
-}
-
-void TfrmSingleNamesPlacesListForm::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
-}
-
-void TfrmSingleNamesPlacesListForm::closeEvent(QCloseEvent* event)
-{
-    if (PersonListLinks().Closing)
-        PersonListLinks().Closing(this);
-    QWidget::closeEvent(event);
 }
 
 void TfrmSingleNamesPlacesListForm::stgClientMouseDown(TStringGrid& grid, TMouseButton button, TShiftState,
@@ -433,9 +414,12 @@ void FillFoundPersons(const QString& name, TPersonListMode mode, int32_t eventKi
         pairs.clear();
     }
     // The name itself first, so the synonym search lists it only once.
-    std::vector<std::string> names{name.toStdString()};
+    // Upper-cased the way the library compares names: Qt's locale-aware
+    // form turns "ß" into "SS", which no stored name would match.
+    std::vector<std::string> names{UpperCase(name.toStdString())};
     FindSynonyms(names.front(), pairs, names);
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     TStringObjectList ids;
     for (const std::string& n : names) {
         if (mode == plmSurname)
@@ -445,11 +429,12 @@ void FillFoundPersons(const QString& name, TPersonListMode mode, int32_t eventKi
     }
     FoundPersons.reserve(static_cast<std::size_t>(ids.Count()));
     for (const std::string& text : ids.Texts()) {
-        TPersRec rec;
         int32_t id = -1;
         const char* end = text.data() + text.size();
-        if (auto [p, ec] = std::from_chars(text.data(), end, id); ec == std::errc() && p == end && id >= 0)
-            TavloImport->GetPersByID(id, rec);
+        if (auto [p, ec] = std::from_chars(text.data(), end, id); ec != std::errc() || p != end || id < 0)
+            continue; // not a person number: skipped, as an ID below 0
+        TPersRec rec;
+        TavloImport->GetPersByID(id, rec);
         FoundPersons.push_back(std::move(rec));
     }
 }

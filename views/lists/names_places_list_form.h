@@ -7,6 +7,7 @@
 #include "core/shared_records.h"
 #include "core/string_grid.h"
 #include "core/ui/application_windows.h"
+#include "core/ui/child_form.h"
 #include "core/ui/window_bar.h"
 #include "views/lists/person_list_grid.h"
 
@@ -45,10 +46,6 @@ enum TPersonListMode : uint8_t { plmSurname = 0, plmPlace = 1, plmKept = 2 };
 struct TPersonListLinks {
     QToolBar* WindowBar = nullptr;      // the main window's window bar
     TWindowBarClick RestoreChildWindow; // the click of every window-bar button
-    // The window was activated (ActiveListForm := window) or is closing
-    // (ActiveListForm cleared when it names the window; RemoveWindowButton).
-    std::function<void(QWidget* window)> Activated;
-    std::function<void(QWidget* window)> Closing;
     // The program's first command-line argument; empty: Qt's own list.
     std::function<QString()> FirstArgument;
     // The person sheet: the first existing one among the application's
@@ -84,7 +81,7 @@ void UsePersonSheetClass()
     };
 }
 
-class TfrmSingleNamesPlacesListForm : public QWidget {
+class TfrmSingleNamesPlacesListForm : public TChildForm {
     Q_OBJECT
 public:
     explicit TfrmSingleNamesPlacesListForm(QWidget* parent = nullptr);
@@ -102,7 +99,6 @@ public:
     // Name, bounds (left, top, left + width, top + height) and the indexes.
     void GetFormPlacement(QString& name, TRect& bounds, int32_t& eventKind, int32_t& sexFilter) const;
 
-    void FormActivate();
     void FormDestroy();
     void stgClientMouseDown(TStringGrid& grid, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     void stgClientMouseUp(TStringGrid& grid, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
@@ -113,8 +109,7 @@ public:
     const TPersonListColumns& Columns() const { return cols_; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void WMMessage(int32_t msg, int32_t wParam, int32_t lParam) override;
 
 private:
     void SetUpGrid();
