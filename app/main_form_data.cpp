@@ -1,5 +1,6 @@
 // The main window's data commands (save, title and note, new person, delete
 // a shown person), the two index openers and the small menu commands.
+#include "app/index_window_rows.h"
 #include "app/index_windows.h"
 #include "app/main_form.h"
 
@@ -53,6 +54,7 @@ TTitleNoteDialog& TitleNoteDialog()
 
 void TfrmMainForm::ConnectDataCommands()
 {
+    FillIndexWindowRows();
     const std::pair<const char*, void (TfrmMainForm::*)(QObject*)> items[] = {
         {"mnuSave", &TfrmMainForm::mnuSaveClick},
         {"mnuChangeTitelAndComment", &TfrmMainForm::mnuChangeTitelAndCommentClick},

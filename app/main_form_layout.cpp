@@ -2,6 +2,7 @@
 // the menu commands that only hand over to another window.
 #include "app/main_form.h"
 #include "app/news_thread.h"
+#include "app/index_window_rows.h"
 #include "app/window_layout.h"
 
 #include "core/ini_file.h"
@@ -253,6 +254,7 @@ void TfrmMainForm::mnuContextHelpClick(QObject*)
 void TfrmMainForm::ConnectLayoutMenuItems()
 {
     InstallPersonWindowEntries(this);
+    InstallIndexWindowEntries(this);
     const TMainMenuTargets& t = MainMenuTargets();
     const struct {
         const char* name;
