@@ -28,6 +28,8 @@ platform::TSingleInstanceLock* SingleInstanceMutex = nullptr;
 bool GedComFileOnCommandLine = false;
 uint32_t ProgramDriveSerial = 0;
 std::string SearchWindowCaption;
+int32_t CurrentKindOfNamesToView = 0;
+int32_t CurrentKindOfPlacesToView = 0;
 bool VersionCheckSucceeded = false;
 std::string DeleteAtExitBlockRefFile;
 std::string DeleteAtExitFieldRefFile;
