@@ -7,7 +7,11 @@
 #include "views/person/quick_family_view.h"
 #include "views/person/relatives_view.h"
 
+#include "app/database_info_form.h"
+#include "app/main_form.h"
 #include "app/options_form.h"
+#include "app/show_help_form.h"
+#include "app/windows_restore_form.h"
 #include "core/ui/application_windows.h"
 #include "services/common_dialogs.h"
 #include "services/error_form.h"
@@ -18,6 +22,8 @@
 #include "services/language_sel_form.h"
 #include "services/sel_string_list_item_form.h"
 #include "services/stammbaum_progress_form.h"
+
+#include <QAction>
 
 namespace tavlo {
 
@@ -80,6 +86,34 @@ void CreateFastViewForm()
     };
 }
 
+// The main window's menu item of a dialog works once the dialog exists.
+void EnableMainMenuItem(const char* name)
+{
+    if (frmMainForm)
+        if (QAction* item = frmMainForm->MenuItem(QString::fromLatin1(name)))
+            item->setEnabled(true);
+}
+
+void CreateWindowsRestoreForm()
+{
+    CreateForm<TfrmGetWindowsRestoreForm>(frmGetWindowsRestoreForm);
+    MainMenuTargets().WindowsRestoreForm = [] {
+        if (frmGetWindowsRestoreForm)
+            frmGetWindowsRestoreForm->Execute();
+    };
+    EnableMainMenuItem("mnuMainSetUpPers");
+}
+
+void CreateShowHelpForm()
+{
+    CreateForm<TfrmShowHelpForm>(frmShowHelpForm);
+    MainMenuTargets().ShowContextHelp = [] {
+        if (frmShowHelpForm)
+            frmShowHelpForm->ShowContextHelp();
+    };
+    EnableMainMenuItem("mnuContextHelp");
+}
+
 } // namespace
 
 const std::vector<TDialogGroup>& DialogWindowGroups()
@@ -89,9 +123,11 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
     // added at their place when they come.
     static const std::vector<TDialogGroup> groups = {
         // 1: TfrmLanguageSelForm, TfrmDatabaseInfoForm, TfrmGetWindowsRestoreForm
-        {Dialog<TfrmLanguageSelForm>(frmLanguageSelForm)},
+        {Dialog<TfrmLanguageSelForm>(frmLanguageSelForm), Dialog<TfrmDatabaseInfoForm>(frmDatabaseInfoForm),
+         CreateWindowsRestoreForm},
         // 2: TfrmGetWindowsRestoreFormMin, TfrmStammbaumProgressForm, TfrmSetUpColorForm, TfrmViewSourceForm
-        {Dialog<TfrmStammbaumProgressForm>(frmStammbaumProgressForm), Dialog<TfrmSetUpColorForm>(frmSetUpColorForm)},
+        {Dialog<TfrmGetWindowsRestoreFormMin>(frmGetWindowsRestoreFormMin),
+         Dialog<TfrmStammbaumProgressForm>(frmStammbaumProgressForm), Dialog<TfrmSetUpColorForm>(frmSetUpColorForm)},
         // 3: TfrmGet2WaysForm, TfrmEditPersonForm, TfrmAddSourceForm, TfrmAddRepoForm
         {Dialog<TfrmGet2WaysForm>(frmGet2WaysForm), Dialog<TfrmEditPersonForm>(frmEditPersonForm)},
         // 4: TfrmEditRepoForm, TfrmViewSubSourceForm, TfrmEditPictureForm, TfrmAddObjectForm
@@ -111,7 +147,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm
         {},
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
-        {Dialog<TfrmGetFontForm>(frmGetFontForm)},
+        {Dialog<TfrmGetFontForm>(frmGetFontForm), CreateShowHelpForm},
         // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm
         {CreateFastViewForm},
         // 14: TfrmRelationShipForm, TfrmReportAssistanceForm, TfrmGetUTF8Form, TfrmCreateFamBookForm

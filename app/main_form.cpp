@@ -98,6 +98,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
         }
 
     ConnectLayoutMenuItems();
+    ConnectHelpMenuItems();
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));

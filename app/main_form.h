@@ -120,6 +120,20 @@ public:
     void ConnectLayoutMenuItems();
     // ---- end of the layout block ---------------------------------------------
 
+    // ---- About box and window arrangement (main_form_help.cpp) ----------------
+    // Shows the about box, made for this showing only.
+    void mnuAboutClick(QObject* Sender);
+    // The "Anordnen" menu over the visible windows other than this one.
+    void mnuCascadeClick(QObject* Sender);
+    void mnuTileSiblingClick(QObject* Sender);
+    void mnuTileOverClick(QObject* Sender);
+    void mnuPatternClick(QObject* Sender);
+    void mnuMinimizeClick(QObject* Sender);
+    // Every window of the program, this one included, back to normal.
+    void mnuResetClick(QObject* Sender);
+    void ConnectHelpMenuItems();
+    // ---- end of the about and arrangement block --------------------------------
+
     // A menu entry of MainMenu by its object name (items and menus alike).
     QAction* MenuItem(const QString& name) const;
 

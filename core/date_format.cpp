@@ -6,6 +6,18 @@
 
 namespace tavlo {
 
+std::string FormatThousands(uint64_t value)
+{
+    const std::string digits = std::to_string(value);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += FormatSettings().ThousandSeparator;
+        text += digits[i];
+    }
+    return text;
+}
+
 const TFormatSettings& FormatSettings()
 {
     static const TFormatSettings settings;

@@ -6,6 +6,7 @@
 
 #include "core/date_time.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ struct TFormatSettings {
 };
 
 const TFormatSettings& FormatSettings();
+
+// A whole number with its thousands grouped by the program's thousands
+// separator (16777216 -> "16,777,216"), whatever the machine's locale.
+std::string FormatThousands(uint64_t value);
 
 // "dd.MM.yyyy" and "HH:mm:ss".
 std::string DateToStr(TDateTime value);

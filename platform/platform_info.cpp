@@ -1,6 +1,9 @@
 #include "platform/platform_info.h"
 
 #include <climits>
+#include <cmath>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace tavlo::platform {
@@ -11,6 +14,12 @@ std::string& Override()
 {
     static std::string folder;
     return folder;
+}
+
+std::function<TMemoryStatus()>& MemoryStatusHook()
+{
+    static std::function<TMemoryStatus()> hook;
+    return hook;
 }
 
 } // namespace
@@ -33,6 +42,49 @@ void SetProgramFolderOverride(std::string folder)
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     Override() = std::move(folder);
+}
+
+TMemoryStatus ParseMemInfo(const std::string& text)
+{
+    uint64_t totalKb = 0;
+    uint64_t availKb = 0;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        unsigned long long value = 0;
+        if (!(fields >> name >> value))
+            continue;
+        if (name == "MemTotal:")
+            totalKb = value;
+        else if (name == "MemAvailable:")
+            availKb = value;
+    }
+    if (availKb > totalKb)
+        availKb = totalKb;
+    TMemoryStatus status;
+    status.TotalPhys = totalKb * 1024;
+    status.AvailPhys = availKb * 1024;
+    if (totalKb > 0)
+        status.MemoryLoad = static_cast<uint32_t>(
+            std::lround(100.0 * static_cast<double>(totalKb - availKb) / static_cast<double>(totalKb)));
+    return status;
+}
+
+TMemoryStatus GlobalMemoryStatus()
+{
+    if (MemoryStatusHook())
+        return MemoryStatusHook()();
+    std::ifstream file("/proc/meminfo");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseMemInfo(text.str());
+}
+
+void SetMemoryStatusHook(std::function<TMemoryStatus()> hook)
+{
+    MemoryStatusHook() = std::move(hook);
 }
 
 } // namespace tavlo::platform

@@ -1,6 +1,8 @@
 // Linux stand-ins for the Windows services the program uses.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tavlo::platform {
@@ -11,5 +13,23 @@ std::string ProgramFolder();
 // Tests put the program in a folder of their own (empty: the real folder).
 // The folder is taken as given and gets a trailing separator.
 void SetProgramFolderOverride(std::string folder);
+
+// The computer's memory: physical memory in bytes and the share in use.
+struct TMemoryStatus {
+    uint64_t TotalPhys = 0;
+    uint64_t AvailPhys = 0;
+    uint32_t MemoryLoad = 0; // percent, 0 to 100
+};
+
+// Reads the text of /proc/meminfo: "MemTotal" and "MemAvailable" (kB, that is
+// 1,024 bytes); the load is the used share in percent, rounded to the nearest.
+// Missing lines read as 0; available memory never counts above the total.
+TMemoryStatus ParseMemInfo(const std::string& text);
+
+// The machine's memory status now (all 0 when /proc/meminfo cannot be read).
+TMemoryStatus GlobalMemoryStatus();
+
+// Tests give their own figures (empty: the machine's).
+void SetMemoryStatusHook(std::function<TMemoryStatus()> hook);
 
 } // namespace tavlo::platform

@@ -1,5 +1,8 @@
 #include "app/dialog_windows.h"
+#include "app/database_info_form.h"
+#include "app/show_help_form.h"
 #include "app/tests/app_test_support.h"
+#include "app/windows_restore_form.h"
 #include "services/error_form.h"
 #include "services/get_2ways_form.h"
 #include "services/get_a_string_form.h"
@@ -10,6 +13,8 @@
 #include "services/stammbaum_progress_form.h"
 
 #include <gtest/gtest.h>
+
+#include <QAction>
 
 namespace tavlo {
 namespace {
@@ -28,15 +33,20 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     ASSERT_FALSE(frmLanguageSelForm.isNull());
     ASSERT_NE(frmStammbaumProgressForm, nullptr);
     ASSERT_NE(frmGetUTF8Form, nullptr);
-    // Creation order: the language dialog in the first group, the progress
-    // window in the second, the error report before the input line, the
-    // character picker last.
+    // Creation order: the language dialog, the database information and the
+    // full reopen-windows dialog in the first group, the reduced one and the
+    // progress window in the second, the error report before the input line,
+    // the context help after the font dialog, the character picker last.
     const auto& list = ApplicationWindows();
     EXPECT_EQ(list.IndexOf(frmLanguageSelForm.data()), 0);
-    EXPECT_EQ(list.IndexOf(frmStammbaumProgressForm), 1);
+    EXPECT_EQ(list.IndexOf(frmDatabaseInfoForm.data()), 1);
+    EXPECT_EQ(list.IndexOf(frmGetWindowsRestoreForm.data()), 2);
+    EXPECT_EQ(list.IndexOf(frmGetWindowsRestoreFormMin.data()), 3);
+    EXPECT_EQ(list.IndexOf(frmStammbaumProgressForm), 4);
+    EXPECT_EQ(list.IndexOf(frmShowHelpForm.data()), list.IndexOf(frmGetFontForm) + 1);
     EXPECT_LT(list.IndexOf(frmErrorForm), list.IndexOf(frmGetAStringForm));
     EXPECT_EQ(list.IndexOf(frmGetUTF8Form), list.Count() - 1);
-    EXPECT_EQ(countAfterGroup.front(), 1);
+    EXPECT_EQ(countAfterGroup.front(), 3);
     EXPECT_EQ(countAfterGroup.back(), list.Count());
     for (QWidget* window : list.Windows())
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
@@ -49,6 +59,29 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     frmGetAStringForm = nullptr;
     frmGetFontForm = nullptr;
     frmGetUTF8Form = nullptr;
+}
+
+TEST(DialogWindows, MenuItemsOfTheDialogsWorkOnceTheyExist)
+{
+    TProgramArguments args({});
+    const TMainMenuTargets saved = MainMenuTargets();
+    MainMenuTargets() = TMainMenuTargets();
+    CreateForm<TfrmMainForm>(frmMainForm);
+    QAction* setUpPers = frmMainForm->MenuItem(QStringLiteral("mnuMainSetUpPers"));
+    QAction* contextHelp = frmMainForm->MenuItem(QStringLiteral("mnuContextHelp"));
+    // The main window comes first, the dialogs after it.
+    EXPECT_FALSE(setUpPers->isEnabled());
+    EXPECT_FALSE(contextHelp->isEnabled());
+    for (int group : {0, 11})
+        for (const auto& create : DialogWindowGroups()[static_cast<std::size_t>(group)])
+            create();
+    EXPECT_TRUE(setUpPers->isEnabled());
+    EXPECT_TRUE(contextHelp->isEnabled());
+    EXPECT_TRUE(MainMenuTargets().WindowsRestoreForm);
+    EXPECT_TRUE(MainMenuTargets().ShowContextHelp);
+    MainMenuTargets() = saved;
+    ApplicationWindows().DestroyAll();
+    frmGetFontForm = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+// The help menu's about box and the "Anordnen" menu's six commands.
+#include "app/about_form.h"
+#include "app/main_form.h"
+#include "app/window_arrangement.h"
+
+#include "core/ui/application_windows.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <set>
+
+namespace tavlo {
+
+namespace {
+
+void Arrange(const std::vector<QWidget*>& windows, const std::vector<QRect>& frames)
+{
+    for (std::size_t i = 0; i < windows.size() && i < frames.size(); ++i) {
+        SetFrameBounds(windows[i], frames[i]);
+        windows[i]->raise();
+        windows[i]->activateWindow();
+    }
+}
+
+void ArrangeBy(std::vector<QRect> (*frames)(int, QSize))
+{
+    const std::vector<QWidget*> windows = ArrangedWindows();
+    if (windows.empty())
+        return;
+    Arrange(windows, frames(static_cast<int>(windows.size()), PrimaryScreenSize()));
+}
+
+} // namespace
+
+void TfrmMainForm::mnuAboutClick(QObject*)
+{
+    TfrmAbout about(this);
+    about.FormCreate(&about);
+    about.setWindowTitle(about.windowTitle() + QLatin1Char(' ') + QStringLiteral("Tavlo"));
+    about.exec();
+}
+
+void TfrmMainForm::mnuCascadeClick(QObject*)
+{
+    ArrangeBy(CascadeFrames);
+}
+
+void TfrmMainForm::mnuTileSiblingClick(QObject*)
+{
+    ArrangeBy(TileSiblingFrames);
+}
+
+void TfrmMainForm::mnuTileOverClick(QObject*)
+{
+    ArrangeBy(TileOverFrames);
+}
+
+void TfrmMainForm::mnuPatternClick(QObject*)
+{
+    ArrangeBy(PatternFrames);
+}
+
+void TfrmMainForm::mnuMinimizeClick(QObject*)
+{
+    const std::vector<QWidget*> windows = ArrangedWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        (*it)->showMinimized();
+}
+
+void TfrmMainForm::mnuResetClick(QObject*)
+{
+    // Each window at most once: a window manager that keeps a window
+    // maximised would otherwise restart the walk for ever.
+    std::set<const QWidget*> done;
+    int i = 0;
+    while (i < ApplicationWindows().Count()) {
+        QWidget* w = ApplicationWindows().At(i);
+        if (w && w->isWindow() && !done.count(w) &&
+            (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+            done.insert(w);
+            w->showNormal();
+            QCoreApplication::processEvents();
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void TfrmMainForm::ConnectHelpMenuItems()
+{
+    const std::pair<const char*, void (TfrmMainForm::*)(QObject*)> items[] = {
+        {"mnuAbout", &TfrmMainForm::mnuAboutClick},
+        {"mnuCascade", &TfrmMainForm::mnuCascadeClick},
+        {"mnuTileSibling", &TfrmMainForm::mnuTileSiblingClick},
+        {"mnuTileOver", &TfrmMainForm::mnuTileOverClick},
+        {"mnuPattern", &TfrmMainForm::mnuPatternClick},
+        {"mnuMinimize", &TfrmMainForm::mnuMinimizeClick},
+        {"mnuReset", &TfrmMainForm::mnuResetClick},
+    };
+    for (const auto& [name, handler] : items)
+        if (QAction* item = MenuItem(QString::fromLatin1(name))) {
+            item->setEnabled(true);
+            connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+        }
+}
+
+} // namespace tavlo

@@ -1,0 +1,368 @@
+// The about box, the context help, the database-information window and the
+// "Anordnen" commands over stand-in windows on a screen of fixed size.
+#include "app/about_form.h"
+#include "app/database_info_form.h"
+#include "app/maker_info.h"
+#include "app/show_help_form.h"
+#include "app/tests/app_test_support.h"
+#include "app/window_arrangement.h"
+
+#include "core/date_format.h"
+#include "core/file_io.h"
+#include "core/tests/temp_folder.h"
+#include "core/ui/label_memo.h"
+#include "core/version_numbers.h"
+#include "platform/platform_info.h"
+#include "platform/ui/desktop_actions.h"
+#include "services/tests/nls_test_support.h"
+#include "services/var_const_type.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <clocale>
+
+using namespace tavlo;
+
+namespace {
+
+constexpr uint64_t GiB = 1024ull * 1024 * 1024;
+
+TEST(AboutBox, CaptionVersionMemoryAndLink)
+{
+    TProgramArguments args({});
+    CreateForm<TfrmMainForm>(frmMainForm);
+    SetProgramFileVersion("7.2.1.1");
+    platform::SetMemoryStatusHook([] { return platform::TMemoryStatus{16 * GiB, 6 * GiB + 512 * 1024, 43}; });
+    std::vector<QString> opened;
+    platform::SetOpenAddressHook([&opened](const QUrl& url) {
+        opened.push_back(url.toString());
+        return true;
+    });
+    // A German machine: the figures keep "," between thousands.
+    const std::string oldLocale = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    const QLocale oldQtLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+    QString caption, label2, phys, load, avail;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<TfrmAbout*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        caption = about->windowTitle();
+        label2 = about->Label2->text();
+        phys = about->PhysMem->text();
+        load = about->FreeRes->text();
+        avail = about->lblFreeForApp->text();
+        QTest::mouseClick(about->lblQuornlab, Qt::LeftButton);
+        about->grab().save(QCoreApplication::applicationDirPath() + "/about_box.png");
+        about->BitBtn1->click();
+    });
+    frmMainForm->MenuItem(QStringLiteral("mnuAbout"))->trigger();
+
+    QLocale::setDefault(oldQtLocale);
+    std::setlocale(LC_ALL, oldLocale.c_str());
+    SetProgramFileVersion("");
+    platform::SetMemoryStatusHook(nullptr);
+    platform::SetOpenAddressHook(nullptr);
+
+    EXPECT_EQ(caption, "About Tavlo");
+    EXPECT_TRUE(label2.endsWith("; V7.2.1.1")) << label2.toStdString();
+    EXPECT_EQ(phys, "16,777,216 KB");
+    EXPECT_EQ(load, "43 %");
+    EXPECT_EQ(avail, "6,291,968 KB");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QString::fromStdString(MakerInfo().WebAddress) + "?Tavlo");
+    // The box lives only while it shows.
+    EXPECT_TRUE(frmMainForm->findChildren<TfrmAbout*>().isEmpty());
+}
+
+TEST(MemoryStatus, ReadFromProcMeminfo)
+{
+    struct {
+        const char* Text;
+        uint64_t Total, Avail;
+        uint32_t Load;
+    } cases[] = {
+        {"MemTotal:       16777216 kB\nMemFree:  100 kB\nMemAvailable:    9563013 kB\n", 16 * GiB,
+         9563013ull * 1024, 43},
+        {"MemTotal: 1000 kB\nMemAvailable: 995 kB\n", 1024000, 995 * 1024, 1}, // 0.5 % rounds to nearest
+        {"MemTotal: 1000 kB\nMemAvailable: 2000 kB\n", 1024000, 1024000, 0},   // never above the total
+        {"", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const platform::TMemoryStatus s = platform::ParseMemInfo(c.Text);
+        EXPECT_EQ(s.TotalPhys, c.Total);
+        EXPECT_EQ(s.AvailPhys, c.Avail);
+        EXPECT_EQ(s.MemoryLoad, c.Load);
+    }
+    EXPECT_GT(platform::GlobalMemoryStatus().TotalPhys, 0u);
+    EXPECT_EQ(FormatThousands(0), "0");
+    EXPECT_EQ(FormatThousands(999), "999");
+    EXPECT_EQ(FormatThousands(1000), "1,000");
+    EXPECT_EQ(FormatThousands(123456789), "123,456,789");
+}
+
+TEST(ContextHelp, DefaultTextLanguageFileAndFontSize)
+{
+    TProgramArguments args({});
+    TfrmShowHelpForm help;
+    const int32_t oldFont = BasicFontSize;
+    BasicFontSize = 13;
+    {
+        TNLSRecordingScope nls(49);
+        help.PrepareContextHelp();
+    }
+    const QString text = help.memClientClientRight->toPlainText();
+    EXPECT_TRUE(text.startsWith("Sie brauchen Hilfe? \n\nIch habe mich dazu entschlossen")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(MakerInfo().Email)));
+    EXPECT_TRUE(text.contains(QString::fromStdString(MakerInfo().Name) + "\nMusterweg 1\n12345 Musterstadt\n"));
+    EXPECT_TRUE(text.endsWith("Klicken Sie dazu auf die Fläche mit der blauen Schrift unten rechts."));
+    EXPECT_NE(ContextHelpDefault().find("\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(help.font().pointSize(), 13);
+    EXPECT_EQ(help.windowTitle(), "Soforthilfe...");
+
+    // A language file with its own text.
+    TempFolder dir;
+    ASSERT_TRUE(WriteFileAtomically(dir.File("NLS.49"),
+                                    "[CommonTXT]\nContextHelp=Eigene Hilfe<#13><#10>zweite Zeile\n"));
+    {
+        TNLSRecordingScope nls(49, dir.Path());
+        help.PrepareContextHelp();
+    }
+    EXPECT_EQ(help.memClientClientRight->toPlainText(), "Eigene Hilfe\nzweite Zeile");
+
+    std::vector<QString> opened;
+    platform::SetOpenAddressHook([&opened](const QUrl& url) {
+        opened.push_back(url.toString());
+        return true;
+    });
+    QTest::mouseClick(help.lblQuornlab, Qt::LeftButton);
+    platform::SetOpenAddressHook(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QString::fromStdString(MakerInfo().FaqAddress));
+    BasicFontSize = oldFont;
+}
+
+TEST(ContextHelp, MenuCommandShowsTheWindow)
+{
+    TProgramArguments args({});
+    CreateForm<TfrmMainForm>(frmMainForm);
+    CreateForm<TfrmShowHelpForm>(frmShowHelpForm);
+    MainMenuTargets().ShowContextHelp = [] { frmShowHelpForm->ShowContextHelp(); };
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        shown = QApplication::activeModalWidget() == frmShowHelpForm;
+        frmShowHelpForm->resize(720, 460);
+        frmShowHelpForm->grab().save(QCoreApplication::applicationDirPath() + "/context_help.png");
+        frmShowHelpForm->btnOK->click();
+    });
+    frmMainForm->mnuContextHelpClick(nullptr);
+    MainMenuTargets().ShowContextHelp = nullptr;
+    EXPECT_TRUE(shown);
+}
+
+TEST(DatabaseInfoForm, CountdownAndStayOnTop)
+{
+    for (const char* arg : {"", "debug"}) {
+        SCOPED_TRACE(arg);
+        TProgramArguments args(*arg ? QStringList{arg} : QStringList{});
+        TfrmDatabaseInfoForm form;
+        EXPECT_FALSE(form.timTimer->isActive());
+        EXPECT_FALSE(form.timFocus->isActive());
+        EXPECT_EQ(form.timTimer->interval(), 1000);
+        EXPECT_EQ(form.timFocus->interval(), 100);
+        form.show();
+        QApplication::processEvents();
+        form.Counter = 3;
+        form.timTimer->start();
+        form.timTimerTimer(&form);
+        form.timTimerTimer(&form);
+        EXPECT_EQ(form.ProgressBar->value(), 2);
+        EXPECT_TRUE(form.ProgressBar->isVisible());
+        EXPECT_FALSE(form.btnOK->isVisible());
+        form.timTimerTimer(&form);
+        EXPECT_FALSE(form.timTimer->isActive());
+        EXPECT_FALSE(form.lblInitialisierung->isVisible());
+        EXPECT_FALSE(form.ProgressBar->isVisible());
+        EXPECT_TRUE(form.btnOK->isVisible());
+        EXPECT_TRUE(form.btnOK->hasFocus() || QApplication::focusWidget() == nullptr);
+        EXPECT_EQ(form.focusWidget(), form.btnOK);
+        if (!*arg)
+            form.grab().save(QCoreApplication::applicationDirPath() + "/database_info.png");
+
+        form.FormPaint(&form);
+        EXPECT_EQ(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), *arg != 0);
+        EXPECT_TRUE(form.isVisible());
+        form.timFocus->start();
+        form.btnOK->click();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_FALSE(form.timFocus->isActive());
+    }
+}
+
+// A window the window manager keeps maximised.
+class TStubbornWindow : public QWidget {
+protected:
+    void changeEvent(QEvent* e) override
+    {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMaximized))
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
+};
+
+class Arrangement : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        ApplicationWindows().DestroyAll();
+        CreateForm<TfrmMainForm>(frmMainForm);
+        main = frmMainForm;
+        main->setGeometry(10, 20, 700, 200);
+        main->show();
+        // A dialog made at start, hidden: never arranged.
+        CreateForm<QWidget>(hidden);
+        hidden->setGeometry(5, 6, 300, 200);
+        SetPrimaryScreenSizeOverride(QSize(1920, 1080));
+    }
+    void TearDown() override
+    {
+        SetPrimaryScreenSizeOverride(QSize());
+        ApplicationWindows().DestroyAll();
+    }
+    void MakeWindows(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            QWidget* w = nullptr;
+            CreateForm<QWidget>(w);
+            w->setObjectName(QStringLiteral("standIn%1").arg(i + 1));
+            w->setGeometry(300 + 10 * i, 300, 200, 150);
+            w->show();
+            windows.push_back(w);
+        }
+        QApplication::processEvents();
+    }
+    std::vector<QRect> Frames() const
+    {
+        std::vector<QRect> frames;
+        for (QWidget* w : windows)
+            frames.push_back(w->frameGeometry());
+        return frames;
+    }
+    void ExpectUntouched()
+    {
+        EXPECT_EQ(main->geometry(), QRect(10, 20, 700, 200));
+        EXPECT_EQ(hidden->geometry(), QRect(5, 6, 300, 200));
+        EXPECT_FALSE(hidden->isVisible());
+    }
+
+    QPointer<TfrmMainForm> main;
+    QWidget* hidden = nullptr;
+    std::vector<QWidget*> windows;
+};
+
+TEST_F(Arrangement, CommandsOnFullHdScreen)
+{
+    struct {
+        const char* Item;
+        int N;
+        std::vector<QRect> Expected;
+    } cases[] = {
+        {"mnuCascade", 3, {{48, 96, 1368, 738}, {72, 120, 1368, 738}, {96, 144, 1368, 738}}},
+        {"mnuTileSibling", 3, {{48, 96, 608, 888}, {640, 96, 608, 888}, {1232, 96, 608, 888}}},
+        {"mnuTileOver", 2, {{48, 96, 1824, 468}, {48, 540, 1824, 468}}},
+        // Column by column: two oldest in column 1, the third atop column 2.
+        {"mnuPattern", 3, {{48, 96, 912, 468}, {48, 540, 912, 468}, {960, 96, 912, 468}}},
+        {"mnuPattern", 2, {{48, 96, 1824, 468}, {48, 540, 1824, 468}}},
+        {"mnuPattern", 5,
+         {{48, 96, 912, 312}, {48, 392, 912, 312}, {48, 688, 912, 312}, {960, 96, 912, 312}, {960, 392, 912, 312}}},
+        {"mnuPattern", 9,
+         {{48, 96, 608, 312}, {48, 392, 608, 312}, {48, 688, 608, 312}, {656, 96, 608, 312}, {656, 392, 608, 312},
+          {656, 688, 608, 312}, {1264, 96, 608, 312}, {1264, 392, 608, 312}, {1264, 688, 608, 312}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Item) + " " + std::to_string(c.N));
+        MakeWindows(c.N);
+        main->MenuItem(QString::fromLatin1(c.Item))->trigger();
+        EXPECT_EQ(Frames(), c.Expected);
+        ExpectUntouched();
+        for (QWidget* w : windows)
+            delete w;
+        windows.clear();
+    }
+}
+
+TEST_F(Arrangement, PatternGridSizes)
+{
+    const std::pair<int, TPatternGrid> cases[] = {{1, {1, 1}}, {2, {1, 2}}, {3, {2, 2}}, {4, {2, 2}},
+                                                  {5, {2, 3}}, {6, {2, 3}}, {7, {3, 3}}, {9, {3, 3}},
+                                                  {10, {3, 4}}, {13, {4, 4}}, {30, {5, 6}}};
+    for (const auto& [n, grid] : cases) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(PatternGrid(n).Cols, grid.Cols);
+        EXPECT_EQ(PatternGrid(n).Rows, grid.Rows);
+        EXPECT_GE(grid.Cols * grid.Rows, n);
+    }
+}
+
+TEST_F(Arrangement, NoChildWindowMovesNothing)
+{
+    for (const char* item : {"mnuCascade", "mnuTileSibling", "mnuTileOver", "mnuPattern", "mnuMinimize"}) {
+        SCOPED_TRACE(item);
+        main->MenuItem(QString::fromLatin1(item))->trigger();
+        ExpectUntouched();
+        EXPECT_EQ(main->windowState(), Qt::WindowNoState);
+    }
+}
+
+TEST_F(Arrangement, MinimizeNewestFirstAndResetAll)
+{
+    MakeWindows(3);
+    std::vector<QString> order;
+    class TOrder : public QObject {
+    public:
+        TOrder(std::vector<QString>& o) : order_(o) {}
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (e->type() == QEvent::WindowStateChange && static_cast<QWidget*>(watched)->isMinimized())
+                order_.push_back(watched->objectName());
+            return false;
+        }
+        std::vector<QString>& order_;
+    } filter(order);
+    for (QWidget* w : windows)
+        w->installEventFilter(&filter);
+    main->MenuItem(QStringLiteral("mnuMinimize"))->trigger();
+    EXPECT_EQ(order, (std::vector<QString>{"standIn3", "standIn2", "standIn1"}));
+    EXPECT_FALSE(main->isMinimized());
+    for (QWidget* w : windows)
+        w->removeEventFilter(&filter);
+
+    // Reset: the minimised, a maximised one and the main window come back;
+    // a window the window manager keeps maximised does not hold it up.
+    windows[1]->showMaximized();
+    main->showMinimized();
+    TStubbornWindow* stubborn = nullptr;
+    CreateForm<TStubbornWindow>(stubborn);
+    stubborn->showMaximized();
+    QApplication::processEvents();
+    main->MenuItem(QStringLiteral("mnuReset"))->trigger();
+    for (QWidget* w : windows)
+        EXPECT_EQ(w->windowState(), Qt::WindowNoState) << w->objectName().toStdString();
+    EXPECT_EQ(main->windowState(), Qt::WindowNoState);
+    EXPECT_TRUE(stubborn->isMaximized());
+}
+
+} // namespace
