@@ -121,10 +121,12 @@ void BM_ResizeTenFamiliesFortyChildren(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         sheet.resize(i % 2 == 0 ? 1400 : 800, 600);
+        QApplication::processEvents();
         ++i;
         benchmark::DoNotOptimize(sheet.sbxContent->height());
     }
     state.counters["panels"] = static_cast<double>(sheet.sbxContent->children().size());
+    state.counters["width"] = sheet.sbxContent->width();
 }
 BENCHMARK(BM_ResizeTenFamiliesFortyChildren)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
 

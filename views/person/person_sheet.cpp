@@ -843,26 +843,6 @@ void TfrmSingleNameForm::SetPanelLayout(TPanel* panel, ESheetPanelLayout layout)
     panel->installEventFilter(this);
 }
 
-void TfrmSingleNameForm::RunPanelLayout(TPanel* panel)
-{
-    switch (static_cast<ESheetPanelLayout>(panel->property(PanelLayoutProperty).toInt())) {
-    case ESheetPanelLayout::Parents:
-        ParentPanelResize(panel);
-        break;
-    case ESheetPanelLayout::Family:
-        FamPanelResize(panel);
-        break;
-    case ESheetPanelLayout::Children:
-        ChildPanelResize(panel);
-        break;
-    case ESheetPanelLayout::Sources:
-        QuellPanelResize(panel);
-        break;
-    case ESheetPanelLayout::None:
-        break;
-    }
-}
-
 namespace {
 
 // Runs the layout of a panel; the height it sets resizes the panel, which
@@ -906,6 +886,13 @@ void TfrmSingleNameForm::ChildPanelResize(TPanel* Sender)
 void TfrmSingleNameForm::QuellPanelResize(TPanel* Sender)
 {
     GuardedLayout(panelsLaidOut_, Sender, ESheetPanelLayout::Sources, {labelLineGap_, BasicFontSize});
+}
+
+void TfrmSingleNameForm::RunPanelLayout(TPanel* panel)
+{
+    const auto layout = static_cast<ESheetPanelLayout>(panel->property(PanelLayoutProperty).toInt());
+    if (layout != ESheetPanelLayout::None)
+        GuardedLayout(panelsLaidOut_, panel, layout, {labelLineGap_, BasicFontSize});
 }
 
 bool TfrmSingleNameForm::eventFilter(QObject* watched, QEvent* event)

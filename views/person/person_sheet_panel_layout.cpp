@@ -139,25 +139,13 @@ void ParentPanelLayout(TPanel& block, const TSheetPanelMetrics& metrics)
     block.resize(block.width(), tallest + 24);
 }
 
-void FamPanelLayout(TPanel& block, const TSheetPanelMetrics& metrics)
-{
-    const int width = block.width();
-    int y = 4;
-    for (QObject* item : block.children()) {
-        if (TMemo* memo = Exactly<TMemo>(item)) {
-            y += PlaceMemo(*memo, width / 4, y, width / 2);
-        } else if (TLabel* label = Exactly<TLabel>(item)) {
-            CentreLabel(*label, width, y);
-            y = AfterLabel(*label, y, false, metrics);
-        }
-    }
-    block.resize(block.width(), y + 16);
-}
+namespace {
 
-void ChildPanelLayout(TPanel& block, const TSheetPanelMetrics& metrics)
+// The lines of a family or children block, one below the other, labels
+// centred and memos in the middle half; a children block also places each
+// person's buttons beside the label before them. Answers the next line's top.
+int PlaceBlockLines(TPanel& block, const TSheetPanelMetrics& metrics, bool withButtons)
 {
-    // The height of the scroll box is not raised here: the scroll area's
-    // content is exactly as high as its stacked panels.
     const int width = block.width();
     int y = 4;
     int buttonShift = 0;
@@ -166,7 +154,7 @@ void ChildPanelLayout(TPanel& block, const TSheetPanelMetrics& metrics)
         if (TMemo* memo = Exactly<TMemo>(item)) {
             y += PlaceMemo(*memo, width / 4, y, width / 2);
         } else if (TBitBtn* button = Exactly<TBitBtn>(item)) {
-            if (!lastLabel)
+            if (!withButtons || !lastLabel)
                 continue;
             button->move(lastLabel->x() + lastLabel->width() + 8 + buttonShift, button->y());
             buttonShift += 26;
@@ -176,7 +164,21 @@ void ChildPanelLayout(TPanel& block, const TSheetPanelMetrics& metrics)
             y = AfterLabel(*label, y, false, metrics);
         }
     }
-    block.resize(block.width(), y + 8);
+    return y;
+}
+
+} // namespace
+
+void FamPanelLayout(TPanel& block, const TSheetPanelMetrics& metrics)
+{
+    block.resize(block.width(), PlaceBlockLines(block, metrics, false) + 16);
+}
+
+void ChildPanelLayout(TPanel& block, const TSheetPanelMetrics& metrics)
+{
+    // The height of the scroll box is not raised here: the scroll area's
+    // content is exactly as high as its stacked panels.
+    block.resize(block.width(), PlaceBlockLines(block, metrics, true) + 8);
 }
 
 void QuellPanelLayout(TPanel& block, const TSheetPanelMetrics& metrics)

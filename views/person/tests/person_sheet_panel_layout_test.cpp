@@ -29,20 +29,12 @@ namespace {
 
 QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "views_person_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
-                                                        : new QApplication(argc, argv);
-    return *app;
+    return SheetTestApp();
 }
 
 void Settle()
 {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    SettleEvents();
 }
 
 TLabel* Label(QWidget* panel, int pointSize, int width = 60, const QString& text = "Text")
@@ -463,13 +455,9 @@ int32_t FindPerson(TTavloImport& binding, const std::string& given, const std::s
 
 TEST_F(SheetSources, SourcesOfARealFileAt800)
 {
-    const std::string file = TAVLO_TESTDATA_DIR "/gedcom/frizbog-gedcom4j/TGC55C.ged";
-    if (!std::filesystem::exists(file))
+    if (!std::filesystem::exists(TAVLO_TESTDATA_DIR "/gedcom/frizbog-gedcom4j/TGC55C.ged"))
         GTEST_SKIP() << "GEDCOM corpus not present";
-    bool readOnly = false;
-    binding.DsSelect("TGC55C", readOnly);
-    ASSERT_TRUE(binding.ImpLoadFile(file, false));
-    ASSERT_TRUE(binding.ImpReplace());
+    ASSERT_TRUE(ImportCorpusFile(binding, "frizbog-gedcom4j/TGC55C.ged", "TGC55C"));
     // The person of the file whose sheet cites the most sources.
     TStringObjectList persons;
     ASSERT_TRUE(binding.GetAllPersonsName(persons, 0, 0, 0, false));
@@ -501,13 +489,9 @@ TEST_F(SheetSources, SourcesOfARealFileAt800)
 // text, so that the sheet shows its sources section.
 TEST_F(SheetSources, KennedySheetAtTwoWidths)
 {
-    const std::string file = TAVLO_TESTDATA_DIR "/gedcom/D-Jeffrey-gedcom-samples/Kennedy+Family.ged";
-    if (!std::filesystem::exists(file))
+    if (!std::filesystem::exists(TAVLO_TESTDATA_DIR "/gedcom/D-Jeffrey-gedcom-samples/Kennedy+Family.ged"))
         GTEST_SKIP() << "GEDCOM corpus not present";
-    bool readOnly = false;
-    binding.DsSelect("Kennedy", readOnly);
-    ASSERT_TRUE(binding.ImpLoadFile(file, false));
-    ASSERT_TRUE(binding.ImpReplace());
+    ASSERT_TRUE(ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/Kennedy+Family.ged", "Kennedy"));
     const int32_t jacqueline = FindPerson(binding, "Jacqueline", "BOUVIER");
     ASSERT_GT(jacqueline, 0);
     std::string note = "Quellen:";
@@ -537,8 +521,14 @@ TEST_F(SheetSources, KennedySheetAtTwoWidths)
         ASSERT_TRUE(sheet->grab().save(folder + name + ".png"));
         ASSERT_TRUE(sheet->sbxContent->grab().save(folder + name + "_content.png"));
     }
+    // The numbered page picture of the wide sheet, kept beside the others.
+    const std::string page = (folder + "/000003 Jacqueline_Bouvier.tvf").toStdString();
+    std::filesystem::remove(page);
     std::vector<std::string> log;
-    ASSERT_TRUE(sheet->PrintNumberedSheet(log, (folder + "/000003 Jacqueline_Bouvier.tvf").toStdString()));
+    ASSERT_TRUE(sheet->PrintNumberedSheet(log, page));
+    const std::string viewable = (folder + "/person_sheet_kennedy_numbered_page.jpg").toStdString();
+    std::filesystem::copy_file(page, viewable, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(page);
 }
 
 } // namespace
