@@ -144,6 +144,9 @@ TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : TChildForm(parent)
     sbxContent->setObjectName("sbxContent");
     sbxContent->setAutoFillBackground(true);
     sbxClient->setWidget(sbxContent);
+    // The panels follow the scroll box's width, also when a picture of the
+    // sheet is rendered at another width than the window's.
+    sbxClient->installEventFilter(this);
     client->addWidget(sbxClient);
     layout->addWidget(pnlClient, 1);
 
@@ -448,7 +451,9 @@ void TfrmSingleNameForm::FormClose()
 void TfrmSingleNameForm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    sbxClientResize();
+    // A sheet not shown yet lays out at the window's width.
+    if (!isVisible())
+        sbxClientResize();
 }
 
 void TfrmSingleNameForm::ClearContent()
@@ -897,7 +902,9 @@ void TfrmSingleNameForm::RunPanelLayout(TPanel* panel)
 
 bool TfrmSingleNameForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && !placing_)
+    if (event->type() == QEvent::Resize && watched == sbxClient)
+        sbxClientResize();
+    else if (event->type() == QEvent::Resize && !placing_)
         if (auto* panel = qobject_cast<TPanel*>(watched))
             RunPanelLayout(panel);
     return TChildForm::eventFilter(watched, event);
