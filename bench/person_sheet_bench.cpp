@@ -1,5 +1,6 @@
 // The person sheet: one window build of a person with 10 families and 40
-// children, and the person pages of 1,000 persons of the generated file
+// children, 100 resizes of that sheet (each places every panel again), and
+// the person pages of 1,000 persons of the generated file
 // (one hidden sheet reused, as the HTML exports do):
 //   QT_QPA_PLATFORM=offscreen build/bench/person_sheet_bench
 #include "bench/generated_gedcom.h"
@@ -103,6 +104,31 @@ void BM_WindowBuildTenFamiliesFortyChildren(benchmark::State& state)
     state.counters["families"] = static_cast<double>(sheet.Model().Families.size());
 }
 BENCHMARK(BM_WindowBuildTenFamiliesFortyChildren)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One resize places the controls of every panel again; the widths alternate
+// so that every resize changes the layout.
+void BM_ResizeTenFamiliesFortyChildren(benchmark::State& state)
+{
+    if (!Use("Many")) {
+        state.SkipWithError("data space not imported");
+        return;
+    }
+    tavlo::TfrmSingleNameForm sheet;
+    sheet.resize(800, 600);
+    sheet.show();
+    sheet.BuildSheet(tavlo::PersonFamilies(1), 1, false, "", "");
+    QApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        sheet.resize(i % 2 == 0 ? 1400 : 800, 600);
+        QApplication::processEvents();
+        ++i;
+        benchmark::DoNotOptimize(sheet.sbxContent->height());
+    }
+    state.counters["panels"] = static_cast<double>(sheet.sbxContent->children().size());
+    state.counters["width"] = sheet.sbxContent->width();
+}
+BENCHMARK(BM_ResizeTenFamiliesFortyChildren)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
 
 void BM_HtmlPagesOf1000Persons(benchmark::State& state)
 {

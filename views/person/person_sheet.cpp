@@ -1,6 +1,8 @@
 #include "views/person/person_sheet.h"
 
 #include "core/text_trim.h"
+#include "core/text_utils.h"
+#include "kernel/print_services.h"
 #include "core/ui/bit_btn.h"
 #include "core/ui/canvas.h"
 #include "core/ui/captioned_panel.h"
@@ -20,6 +22,9 @@
 #include <QToolBar>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -29,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <typeinfo>
 
@@ -39,6 +45,8 @@ namespace {
 // A source label is marked so the collectors find it; a label of a sheet
 // with hidden bars has no click handler and no mark.
 const char* const SourceLabelMark = "tavloSourceLabel";
+// Which resize handler a content panel has (ESheetPanelLayout).
+const char* const PanelLayoutProperty = "tavloPanelLayout";
 
 QPointer<QToolBar>& SheetWindowBar()
 {
@@ -136,6 +144,9 @@ TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : TChildForm(parent)
     sbxContent->setObjectName("sbxContent");
     sbxContent->setAutoFillBackground(true);
     sbxClient->setWidget(sbxContent);
+    // The panels follow the scroll box's width, also when a picture of the
+    // sheet is rendered at another width than the window's.
+    sbxClient->installEventFilter(this);
     client->addWidget(sbxClient);
     layout->addWidget(pnlClient, 1);
 
@@ -440,7 +451,9 @@ void TfrmSingleNameForm::FormClose()
 void TfrmSingleNameForm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    sbxClientResize();
+    // A sheet not shown yet lays out at the window's width.
+    if (!isVisible())
+        sbxClientResize();
 }
 
 void TfrmSingleNameForm::ClearContent()
@@ -507,26 +520,48 @@ TBitBtn* TfrmSingleNameForm::AddPersonButton(QWidget* panel, const TBitBtn* desi
 
 namespace {
 
-// A word-wrapped memo of the sheet: read-only, without border, as many
+// A word-wrapped memo of the sheet: read-only, without scroll bars, as many
 // lines high as the text needs at the given width, plus 8.
-TLabel* MakeMemo(QWidget* panel, const std::string& text, int left, int top, int width, bool bold, bool framed)
+TMemo* MakeMemo(QWidget* panel, const std::string& text, int left, int top, int width, bool bold, bool framed)
 {
-    auto* memo = new TLabel(panel);
+    auto* memo = new TMemo(panel);
     QFont font = memo->font();
     font.setPointSize(BasicFontSize);
     font.setBold(bold);
     memo->setFont(font);
-    memo->SetAutoSize(false);
-    memo->setWordWrap(true);
-    if (framed)
-        memo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    memo->setAlignment((StammBaumCenterLeft ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop);
-    memo->setText(QString::fromStdString(text));
+    memo->SetBorder(framed);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setFocusPolicy(Qt::NoFocus);
+    memo->viewport()->setAutoFillBackground(false);
+    memo->setPlainText(QString::fromStdString(text));
+    QTextOption option = memo->document()->defaultTextOption();
+    option.setAlignment(StammBaumCenterLeft ? Qt::AlignLeft : Qt::AlignHCenter);
+    memo->document()->setDefaultTextOption(option);
     width = std::max(1, width);
-    // The lines the label itself wraps to (frame included), plus 8.
-    memo->setGeometry(left, top, width, std::max(1, memo->heightForWidth(width)) + 8);
+    memo->setGeometry(left, top, width, MemoLineCount(*memo, width) * MemoLineHeight(*memo) + 8);
     memo->show();
     return memo;
+}
+
+// Splits a label's text at a blank so that the first part fits 95 % of the
+// room beside the panel's edges; a split label wraps, and the layout gives it
+// the room of two lines.
+void WrapToRoom(TLabel& label, const std::string& text, int panelWidth)
+{
+    const int room = std::max(1, panelWidth - 20);
+    TCanvas canvas;
+    TGridFont font;
+    font.Name = label.font().family().toStdString();
+    canvas.SetFont(font);
+    canvas.SetFontSize(BasicFontSize);
+    std::string first, rest;
+    SplitTextToWidth(text, first, rest, canvas, static_cast<int32_t>(std::lround(room * 0.95)), false);
+    if (rest.empty())
+        return;
+    label.setText(QString::fromStdString(first + "\n" + rest));
+    label.resize(label.sizeHint());
+    label.SetWordWrap(true);
 }
 
 } // namespace
@@ -536,7 +571,7 @@ int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block)
     int y = 4;
     if (block.Kind == ESheetBlockKind::Marriage) {
         if (block.HasMemo) {
-            TLabel* memo = MakeMemo(panel, block.Memo, panel->width() / 4, y, panel->width() / 2, true, true);
+            TMemo* memo = MakeMemo(panel, block.Memo, panel->width() / 4, y, panel->width() / 2, true, true);
             y += memo->height();
         }
         return y;
@@ -549,22 +584,8 @@ int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block)
         case ESheetLineRole::Parents: {
             TLabel* label = AddLineLabel(panel, line, 12, y, 0);
             MakeClickable(label);
-            if (partner) {
-                // Split at a blank so that the first part fits 95 % of the
-                // room the label has beside the panel's edges.
-                const int room = std::max(1, panel->width() - 20);
-                TCanvas canvas;
-                TGridFont font;
-                font.Name = label->font().family().toStdString();
-                canvas.SetFont(font);
-                canvas.SetFontSize(BasicFontSize);
-                std::string first, rest;
-                SplitTextToWidth(line.Text, first, rest, canvas, static_cast<int32_t>(std::lround(room * 0.95)), false);
-                if (!rest.empty()) {
-                    label->setText(QString::fromStdString(first + "\n" + rest));
-                    label->resize(label->sizeHint());
-                }
-            }
+            if (partner)
+                WrapToRoom(*label, line.Text, panel->width());
             // The gap of the layout, or more where the line needs it.
             y += std::max(proband ? 20 : labelLineGap_, label->height() + 4);
             break;
@@ -602,6 +623,7 @@ int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block)
                 if (!rest.empty()) {
                     label->setText(QString::fromStdString(first + "\n" + rest));
                     label->resize(label->sizeHint());
+                    label->SetWordWrap(true);
                     y += 28;
                 }
             }
@@ -626,27 +648,22 @@ int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block)
             break;
         }
         case ESheetLineRole::Birth:
-            AddLineLabel(panel, line, left, y, 0);
-            y += partner ? BasicFontSize + 10 : 20;
+        case ESheetLineRole::Death: {
+            TLabel* label = AddLineLabel(panel, line, left, y, 0);
+            // Half a window is narrow for a long place.
+            if (partner && label->width() > panel->width() - 20)
+                WrapToRoom(*label, line.Text, panel->width());
+            if (line.Role == ESheetLineRole::Birth)
+                y += partner ? BasicFontSize + 10 : 20;
+            else
+                y += partner ? 20 : BasicFontSize + 10;
+            y += label->wordWrap() ? label->height() / 2 : 0;
             break;
-        case ESheetLineRole::Death:
-            AddLineLabel(panel, line, left, y, 0);
-            y += partner ? 20 : BasicFontSize + 10;
-            break;
+        }
         case ESheetLineRole::Text:
             // Kept inside the panel, so that no line is cut at its edge.
             y += MakeMemo(panel, line.Text, left, y, panel->width() - left - 4, false, false)->height();
             break;
-        case ESheetLineRole::Source: {
-            TLabel* label = AddLineLabel(panel, line, 12, y, 0);
-            if (!hideBars_) {
-                label->setProperty(SourceLabelMark, true);
-                label->setCursor(Qt::PointingHandCursor);
-                connect(label, &TLabel::Click, this, [this](TLabel* sender) { QuellLabelClick(sender); });
-            }
-            y += labelLineGap_;
-            break;
-        }
         default:
             break;
         }
@@ -745,9 +762,7 @@ void TfrmSingleNameForm::PlaceModel()
 {
     placing_ = true;
     TScopeGuard done{[this] { placing_ = false; }};
-    placedWidth_ = ContentWidth();
-    placed_ = true;
-    const int width = placedWidth_;
+    const int width = ContentWidth();
     sbxContent->resize(width, 1);
     MakeCaptionPanel(sbxContent, 34, QString::fromStdString(model_.HeadText), 4);
     for (const TSheetFamily& family : model_.Families) {
@@ -770,34 +785,160 @@ void TfrmSingleNameForm::PlaceModel()
         right->SetAlign(TPanel::EAlign::Client);
         const int rightHeight = PlaceBlock(right, family.Partners[1]);
         parents->resize(parents->width(), headerHeight + std::max(leftHeight, rightHeight) + 8);
+        SetPanelLayout(parents, ESheetPanelLayout::Parents);
         TPanel* marriage = MakeContentPanel(sbxContent, 20);
         marriage->SetAlign(TPanel::EAlign::Top);
         marriage->resize(marriage->width(), PlaceBlock(marriage, family.Marriage) + 8);
+        SetPanelLayout(marriage, ESheetPanelLayout::Family);
         for (const TSheetBlock& child : family.Children) {
             TPanel* panel = MakeContentPanel(sbxContent, 20);
             panel->SetAlign(TPanel::EAlign::Top);
             panel->resize(panel->width(), PlaceBlock(panel, child) + 8);
+            SetPanelLayout(panel, ESheetPanelLayout::Children);
         }
     }
     if (model_.Alone) {
         TPanel* proband = MakeContentPanel(sbxContent, 20);
         proband->SetAlign(TPanel::EAlign::Top);
         proband->resize(proband->width(), PlaceBlock(proband, model_.Proband) + 8);
+        SetPanelLayout(proband, ESheetPanelLayout::Children);
     }
     if (!model_.CitedSources.empty()) {
         TPanel* sources = MakeContentPanel(sbxContent, 20);
+        sources->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        BuildSourcesSection(sources);
+        QCoreApplication::processEvents();
         sources->SetAlign(TPanel::EAlign::Top);
-        TSheetBlock block;
-        block.Kind = ESheetBlockKind::Child;
-        for (const std::string& source : model_.CitedSources)
-        {
-            TSheetLine line;
-            line.Text = source;
-            line.Role = ESheetLineRole::Source;
-            block.Lines.push_back(std::move(line));
-        }
-        sources->resize(sources->width(), PlaceBlock(sources, block) + 8);
+        SetPanelLayout(sources, ESheetPanelLayout::Sources);
     }
+}
+
+int32_t TfrmSingleNameForm::BuildSourcesSection(TPanel* panel)
+{
+    std::vector<TLabel*> labels;
+    for (const std::string& mark : model_.ShownSources) {
+        auto* label = new TLabel(panel);
+        QFont font = label->font();
+        if (!StammBaumFonts.SourceFont.empty())
+            font.setFamily(QString::fromStdString(StammBaumFonts.SourceFont));
+        font.setPointSize(BasicFontSize);
+        font.setUnderline(!hideBars_);
+        label->setFont(font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, StoredColorToQColor(StammBaumColors.SourceBack));
+        palette.setColor(QPalette::WindowText, StoredColorToQColor(StammBaumColors.SourceFont));
+        label->setPalette(palette);
+        label->setAutoFillBackground(true);
+        label->SetCaption(QString::fromStdString(mark));
+        if (!hideBars_) {
+            label->setProperty(SourceLabelMark, true);
+            label->setCursor(Qt::PointingHandCursor);
+            connect(label, &TLabel::Click, this, [this](TLabel* sender) { QuellLabelClick(sender); });
+        }
+        label->show();
+        labels.push_back(label);
+    }
+    panel->resize(panel->width(), FlowSourceLabels(panel->width(), labels));
+    return 0;
+}
+
+void TfrmSingleNameForm::SetPanelLayout(TPanel* panel, ESheetPanelLayout layout)
+{
+    panel->setProperty(PanelLayoutProperty, static_cast<int>(layout));
+    panel->installEventFilter(this);
+}
+
+namespace {
+
+// Runs the layout of a panel; the height it sets resizes the panel, which
+// runs the handler once more with the same result. Deeper runs end here, so
+// no resize can loop.
+void GuardedLayout(std::vector<std::pair<TPanel*, int>>& running, TPanel* panel, ESheetPanelLayout layout,
+                   const TSheetPanelMetrics& metrics)
+{
+    auto entry = std::find_if(running.begin(), running.end(), [panel](const auto& e) { return e.first == panel; });
+    if (entry != running.end() && entry->second >= 2)
+        return;
+    if (entry == running.end())
+        running.emplace_back(panel, 1);
+    else
+        ++entry->second;
+    TScopeGuard leave{[&running, panel] {
+        auto e = std::find_if(running.begin(), running.end(), [panel](const auto& x) { return x.first == panel; });
+        if (e != running.end() && --e->second == 0)
+            running.erase(e);
+    }};
+    LayoutSheetPanel(*panel, layout, metrics);
+}
+
+} // namespace
+
+void TfrmSingleNameForm::ParentPanelResize(TPanel* Sender)
+{
+    GuardedLayout(panelsLaidOut_, Sender, ESheetPanelLayout::Parents, {labelLineGap_, BasicFontSize});
+}
+
+void TfrmSingleNameForm::FamPanelResize(TPanel* Sender)
+{
+    GuardedLayout(panelsLaidOut_, Sender, ESheetPanelLayout::Family, {labelLineGap_, BasicFontSize});
+}
+
+void TfrmSingleNameForm::ChildPanelResize(TPanel* Sender)
+{
+    GuardedLayout(panelsLaidOut_, Sender, ESheetPanelLayout::Children, {labelLineGap_, BasicFontSize});
+}
+
+void TfrmSingleNameForm::QuellPanelResize(TPanel* Sender)
+{
+    GuardedLayout(panelsLaidOut_, Sender, ESheetPanelLayout::Sources, {labelLineGap_, BasicFontSize});
+}
+
+void TfrmSingleNameForm::RunPanelLayout(TPanel* panel)
+{
+    const auto layout = static_cast<ESheetPanelLayout>(panel->property(PanelLayoutProperty).toInt());
+    if (layout != ESheetPanelLayout::None)
+        GuardedLayout(panelsLaidOut_, panel, layout, {labelLineGap_, BasicFontSize});
+}
+
+bool TfrmSingleNameForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == sbxClient)
+        sbxClientResize();
+    else if (event->type() == QEvent::Resize && !placing_)
+        if (auto* panel = qobject_cast<TPanel*>(watched))
+            RunPanelLayout(panel);
+    return TChildForm::eventFilter(watched, event);
+}
+
+bool NumberedSheetCaption(const std::string& fileName, std::string& caption)
+{
+    const std::filesystem::path path(fileName);
+    const std::string base = path.filename().string();
+    if (base.size() < 6 || !std::all_of(base.begin(), base.begin() + 6, [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    std::string name = base.substr(6);
+    std::replace(name.begin(), name.end(), '_', ' ');
+    name.resize(name.size() - std::min(name.size(), path.extension().string().size()));
+    const std::string number = std::to_string(std::stol(base.substr(0, 6)) + 1);
+    caption = FillTextTemplate(SheetText("CommonTXT", "STafelNummer", "Tafel Nummer: %s"), {number}) + "; " + name;
+    return true;
+}
+
+bool TfrmSingleNameForm::PrintNumberedSheet(std::vector<std::string>& log, const std::string& fileName)
+{
+    std::string caption;
+    if (!NumberedSheetCaption(fileName, caption)) {
+        log.push_back("PrintNumberedSheet : keine Seitennummer im Dateinamen : " + fileName);
+        return false;
+    }
+    std::vector<int32_t> pageBreaks;
+    for (int32_t i = 2; i <= 1024; ++i)
+        pageBreaks.push_back(i);
+    // The in-sheet buttons are no part of the picture; they come back
+    // whatever the rendering does.
+    SetChildControlsFlag<TBitBtn>(false, sbxClient);
+    TScopeGuard shown{[this] { SetChildControlsFlag<TBitBtn>(true, sbxClient); }};
+    return PrintScrollBox(*sbxClient, nullptr, fileName, caption, pageBreaks, 0, log, 0);
 }
 
 void TfrmSingleNameForm::UpdateHistoryEntry(const std::string& historyCaption, std::size_t familyIndex)
@@ -874,7 +1015,10 @@ int TfrmSingleNameForm::ContentWidth() const
 {
     // The room beside a scroll bar, whether it shows or not, so that the
     // placed blocks keep their width when the bar comes or goes.
-    const int room = sbxClient->width() - 2 * sbxClient->frameWidth() - sbxClient->verticalScrollBar()->sizeHint().width();
+    // A sheet not shown yet has not placed its scroll box: the blocks are
+    // made at the width the window will give it.
+    const int box = isVisible() ? sbxClient->width() : width();
+    const int room = box - 2 * sbxClient->frameWidth() - sbxClient->verticalScrollBar()->sizeHint().width();
     return std::max(320, room);
 }
 
@@ -882,28 +1026,24 @@ void TfrmSingleNameForm::sbxClientResize()
 {
     if (!sbxClient || !sbxContent || placing_)
         return;
-    // The memos wrap at the width they were placed with: a new width places
-    // the model again (nothing is read anew).
-    if (placed_ && buildDepth_ == 0 && ContentWidth() != placedWidth_) {
-        ClearContent();
-        PlaceModel();
+    // The panels take the new width first (their own resize events wait),
+    // then every panel with a handler places its controls once.
+    placing_ = true;
+    {
+        TScopeGuard done{[this] { placing_ = false; }};
+        sbxContent->resize(ContentWidth(), std::max(1, sbxContent->height()));
+        TPanel::AlignChildren(sbxContent);
+        for (QObject* child : sbxContent->children())
+            if (typeid(*child) == typeid(TPanel) && child->property(PanelLayoutProperty).toInt() != 0)
+                RunPanelLayout(static_cast<TPanel*>(child));
+        TPanel::AlignChildren(sbxContent);
     }
+    // The scroll range ends below the last panel.
     int height = 0;
     for (QObject* child : sbxContent->children())
-        if (auto* panel = qobject_cast<TPanel*>(child); panel && !panel->isHidden())
-            height += panel->height();
+        if (auto* panel = qobject_cast<TPanel*>(child); panel && !panel->isHidden() && panel->Align() == TPanel::EAlign::Top)
+            height = std::max(height, panel->y() + panel->height());
     sbxContent->resize(ContentWidth(), std::max(1, height));
-    TPanel::AlignChildren(sbxContent);
-    // The two partners share their family's width half and half.
-    for (QObject* child : sbxContent->children()) {
-        auto* panel = qobject_cast<TPanel*>(child);
-        if (!panel)
-            continue;
-        for (QObject* inner : panel->children())
-            if (auto* left = qobject_cast<TPanel*>(inner); left && left->Align() == TPanel::EAlign::Left)
-                left->resize(panel->width() / 2, left->height());
-        TPanel::AlignChildren(panel);
-    }
 }
 
 void TfrmSingleNameForm::GetFormPlacement(TIntArray& famIds, int32_t& persId, QString& persName, QRect& bounds)

@@ -8,6 +8,7 @@
 #include "core/ui/child_windows.h"
 #include "core/ui/window_bar.h"
 #include "views/person/person_sheet_model.h"
+#include "views/person/person_sheet_panel_layout.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QScrollArea;
@@ -86,6 +89,19 @@ public:
     void btnStatClick(TBitBtn* Sender);
     void WMRefresh(int32_t wParam, int32_t lParam);
     void sbxClientResize();
+    // The panels' resize handlers: each places its panel's controls again
+    // and sets the panel's height.
+    void ParentPanelResize(TPanel* Sender);
+    void FamPanelResize(TPanel* Sender);
+    void ChildPanelResize(TPanel* Sender);
+    void QuellPanelResize(TPanel* Sender);
+    // The labels of the shown sources in the sources panel; answers 0.
+    int32_t BuildSourcesSection(TPanel* panel);
+    // Saves the sheet as the numbered page picture fileName ("000003 Name.tvf",
+    // the number the page index); false, with a line in log, when the name
+    // holds no number or the picture could not be written.
+    bool PrintNumberedSheet(std::vector<std::string>& log, const std::string& fileName);
+    int LabelLineGap() const { return labelLineGap_; }
 
     // State (read by tests and the exporters).
     const QStringList& HistoryList() const { return historyList_; }
@@ -135,6 +151,7 @@ protected:
     bool CanCloseNow() override;
     void FormClose() override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowPerson(int32_t persId);
@@ -150,6 +167,8 @@ private:
     int PlaceBlock(QWidget* panel, const TSheetBlock& block);
     void UpdateHistoryEntry(const std::string& historyCaption, std::size_t familyIndex);
     void FinishBuild();
+    void SetPanelLayout(TPanel* panel, ESheetPanelLayout layout);
+    void RunPanelLayout(TPanel* panel);
     TIntArray ShownPersons() const;
     // Runs the handler now, or after the running build (and the library call
     // below the current event) has ended.
@@ -173,8 +192,8 @@ private:
     TSheetModel model_;
     int buildDepth_ = 0;
     bool placing_ = false;
-    bool placed_ = false;
-    int placedWidth_ = 0;
+    // Panels whose handler runs now, with the depth of its own resizes.
+    std::vector<std::pair<TPanel*, int>> panelsLaidOut_;
     bool closeAfterBuild_ = false;
     int32_t lastSelected_ = 0; // person chosen in the quick or relatives view
     std::vector<std::function<void()>> afterBuild_;
@@ -198,5 +217,11 @@ void CollectControlTags(QWidget* root, const std::type_info& controlClass, TIntA
 void CollectSourceLabelTexts(QWidget* root, QStringList& list);
 bool RelatedMultiMediaExists(const TIntArray& persons, const TIntArray& families);
 bool SourcesHaveMultiMedia(const QStringList& names);
+
+// The caption of a numbered page picture from its file name: the page
+// number (the first six characters, all digits) + 1 and the rest of the
+// name with "_" as blanks, without the extension. False when the name does
+// not start with six digits.
+bool NumberedSheetCaption(const std::string& fileName, std::string& caption);
 
 } // namespace tavlo

@@ -1,6 +1,8 @@
 #include "views/person/person_sheet_model.h"
 
+#include "core/sort_keys.h"
 #include "core/text_trim.h"
+#include "core/utf8.h"
 #include "services/link_to_tavlo_dll.h"
 #include "views/person/person_sheet_blocks.h"
 
@@ -171,10 +173,42 @@ TSheetModel BuildSheetModel(TTavloImport& binding, const TIntArray& fams, int32_
             addSources(child);
     }
     addSources(model.Proband);
-    std::sort(model.CitedSources.begin(), model.CitedSources.end());
-    model.CitedSources.erase(std::unique(model.CitedSources.begin(), model.CitedSources.end()),
-                             model.CitedSources.end());
+    SortCitedSources(model.CitedSources);
+    for (const std::string& mark : model.CitedSources)
+        if (SourceIsShown(binding, mark))
+            model.ShownSources.push_back(mark);
     return model;
+}
+
+std::string SourceNameOfMark(const std::string& mark)
+{
+    std::string name;
+    for (const char c : mark)
+        if (c != '[' && c != ']')
+            name += c;
+    return name;
+}
+
+bool SourceIsShown(TTavloImport& binding, const std::string& mark)
+{
+    TSourceRec rec;
+    TStringObjectList notes, files, titles, cited;
+    if (!binding.GetSourceByName(SourceNameOfMark(mark), rec, notes, files, titles, cited))
+        return false;
+    // The publication alone is not enough to show a source.
+    return !rec.Name.empty() || !rec.Title.empty() || !rec.Author.empty() || !rec.Text.empty() ||
+           !rec.CitedSource.empty();
+}
+
+void SortCitedSources(std::vector<std::string>& marks)
+{
+    SortTextsGerman(marks);
+    std::vector<std::string> kept;
+    kept.reserve(marks.size());
+    for (std::string& mark : marks)
+        if (std::none_of(kept.begin(), kept.end(), [&](const std::string& k) { return SameTextUpper(k, mark); }))
+            kept.push_back(std::move(mark));
+    marks.swap(kept);
 }
 
 } // namespace tavlo

@@ -66,13 +66,29 @@ struct TSheetModel {
     bool Alone = false;   // no family: the proband block stands alone
     TSheetBlock Proband;
     std::string ProbandCaption; // history caption of the person alone
-    std::vector<std::string> CitedSources; // sorted, without repeats
+    // The marks "[Name]" cited in the shown texts, in the German order with
+    // letter case ignored, each once whatever its case.
+    std::vector<std::string> CitedSources;
+    // Those of them that name a source the data space knows, in that order:
+    // the sources section shows these.
+    std::vector<std::string> ShownSources;
     std::vector<int32_t> DeletedFamilies;  // families removed because they had no members
 };
 
 // A person or family number as the library lists it ("12", "+12"); 0 for
 // anything else.
 int32_t SheetMemberId(const std::string& text);
+
+// Whether a mark "[Name]" names a source the data space holds with
+// anything to show (short name, title, author, text or cited source).
+bool SourceIsShown(TTavloImport& binding, const std::string& mark);
+
+// The mark without its brackets, as the library finds the source by name.
+std::string SourceNameOfMark(const std::string& mark);
+
+// Sorts the marks in the German order with letter case ignored and keeps one
+// of the marks that differ only in case (the first found).
+void SortCitedSources(std::vector<std::string>& marks);
 
 // The language text of a key with its German default.
 using TSheetTextLookup = std::function<std::string(const std::string& section, const std::string& key,

@@ -1,6 +1,7 @@
 #include "views/person/person_sheet_page.h"
 
 #include "core/html_placeholders.h"
+#include "core/sort_keys.h"
 #include "core/text_trim.h"
 #include "core/text_utils.h"
 #include "kernel/html_templates.h"
@@ -111,14 +112,11 @@ std::string MarriagePlaceholders(std::string piece, const TSheetBlock& block,
                                    });
 }
 
-// The name of a source's page: its name without brackets.
+// The name of a source's page: only letters, digits and "_", so a name
+// from the data never leads out of the export folder.
 std::string SourcePageName(const std::string& mark)
 {
-    std::string name;
-    for (const char c : mark)
-        if (c != '[' && c != ']')
-            name += c;
-    return name + ".html";
+    return EscapeUmlautsForFileName(SourceNameOfMark(mark)) + ".html";
 }
 
 } // namespace
@@ -159,7 +157,7 @@ std::string BuildSheetPage(const TSheetModel& model, const TSheetPageOptions& op
         page += ChildPiece(piece("PGR_Child"), model.Proband, true, folder, personItem);
     if (!model.CitedSources.empty()) {
         page += piece("PGR_SourceHEAD");
-        for (const std::string& source : model.CitedSources)
+        for (const std::string& source : model.ShownSources)
             page += FillPlaceholders(piece("PGR_Source"),
                                      {{"[#Source]", HtmlText(source)}, {"[#Source.html]", HtmlLink(SourcePageName(source))}});
     }

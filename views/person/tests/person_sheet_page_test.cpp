@@ -78,6 +78,7 @@ TEST(SheetPageText, DataIsEscapedAndNeverFillsALaterPlaceholder)
     family.Partners[1].Lines.push_back(wife);
     model.Families.push_back(family);
     model.CitedSources = {"[Kirchen & Bücher]"};
+    model.ShownSources = model.CitedSources;
 
     TSheetPageOptions options;
     options.Scheme = "T";
@@ -90,7 +91,7 @@ TEST(SheetPageText, DataIsEscapedAndNeverFillsALaterPlaceholder)
     };
     const std::string page = BuildSheetPage(model, options);
     EXPECT_EQ(page, "V=&lt;b&gt;A &amp; &quot;B&quot;&lt;/b&gt;;K=sagt &#91;#Mutter]<br>und &#39;mehr&#39;;M=Eva;"
-                    "<a href=\"Kirchen%20%26%20B%C3%BCcher.html\">&#91;Kirchen &amp; Bücher]</a>");
+                    "<a href=\"Kirchen__B_ue_cher.html\">&#91;Kirchen &amp; Bücher]</a>");
 }
 
 TEST_F(SheetPage, LinksLeadOnlyToPagesThatExist)

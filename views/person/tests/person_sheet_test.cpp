@@ -428,10 +428,10 @@ TEST_F(SheetWindow, TwoFamiliesPictures)
     sheet->BuildSheet(sheet->FamIDs(), 1, false, "", "");
     Settle();
     EXPECT_TRUE(sheet->pnlBottom->isHidden());
-    // The compact family panel: 4 + 8.
+    // The compact family panel without lines: 4 + 16.
     int compactPanels = 0;
     for (TPanel* panel : sheet->sbxContent->findChildren<TPanel*>(Qt::FindDirectChildrenOnly))
-        compactPanels += panel->height() == 12 ? 1 : 0;
+        compactPanels += panel->height() == 20 ? 1 : 0;
     EXPECT_EQ(compactPanels, 2);
     ExpectNothingClipped(sheet->sbxContent);
     ASSERT_TRUE(sheet->grab().save(folder + "/person_sheet_two_families_compact.png"));

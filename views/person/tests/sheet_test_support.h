@@ -4,6 +4,11 @@
 
 #include "services/tests/binding_space_fixture.h"
 
+#include <QApplication>
+
+#include <filesystem>
+#include <string>
+
 namespace tavlo::testing {
 
 // Persons 1-15, families 16-20:
@@ -38,5 +43,37 @@ inline const char* const SheetSpace =
     "0 TRLR\n";
 
 constexpr int32_t KarlFamily = 16, FirstHansFamily = 17, EmptyFamily = 20;
+
+// The application of the sheet tests, made once.
+inline QApplication& SheetTestApp()
+{
+    static int argc = 1;
+    static char name[] = "views_person_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
+                                                        : new QApplication(argc, argv);
+    return *app;
+}
+
+// Lets posted events and deferred deletes run.
+inline void SettleEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Imports a file of the GEDCOM corpus into a new data space of the binding;
+// false when the corpus is absent.
+inline bool ImportCorpusFile(TTavloImport& binding, const std::string& relative, const std::string& space)
+{
+    const std::string file = TAVLO_TESTDATA_DIR "/gedcom/" + relative;
+    if (!std::filesystem::exists(file))
+        return false;
+    bool readOnly = false;
+    binding.DsSelect(space, readOnly);
+    return binding.ImpLoadFile(file, false) && binding.ImpReplace();
+}
 
 } // namespace tavlo::testing
