@@ -98,6 +98,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
         }
 
     ConnectLayoutMenuItems();
+    ConnectExportMenuItems();
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));

@@ -10,6 +10,8 @@ namespace tavlo {
 std::string ProgramDir;
 std::string DatabaseDir;
 std::string ProgramDatabaseDir;
+std::string UserName;
+std::string UserAddress;
 std::string ProgramMultiMediaDir;
 std::string MultiMediaDir;
 std::string NLSDir;

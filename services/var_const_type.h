@@ -38,6 +38,12 @@ extern std::string HourGlassDir;  // hourglass pictures, beside the program
 extern std::string BordersDir;    // label frames, beside the program
 // SysdataDir and ProgramSysdataDir: CoreSettings().
 
+// ---- The program's user ------------------------------------------------------
+// Written as the submitter's name and address whenever the header of a data
+// space is rewritten.
+extern std::string UserName;
+extern std::string UserAddress;
+
 // ---- Data space and library ------------------------------------------------
 // The library's lock mark, handed to DsSelect: set while the selected data
 // space was written by a newer program version.
