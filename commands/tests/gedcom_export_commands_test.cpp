@@ -190,7 +190,7 @@ TEST_F(GedComExport, UnsavedChangesAreSavedOnYesAndEndTheCommandOnCancel)
 
     // A change in memory: saved first, then exported.
     host.Modified = false;
-    ASSERT_TRUE(binding.DsChangeHead("Neu betitelt", "", "", "", 1));
+    ASSERT_TRUE(binding.ChangePersNote(1, "Neu notiert"));
     ASSERT_TRUE(binding.IsDBChanged());
     answer = mrYes;
     shown.clear();
@@ -199,8 +199,8 @@ TEST_F(GedComExport, UnsavedChangesAreSavedOnYesAndEndTheCommandOnCancel)
     EXPECT_EQ(shownAtDialog, 1u); // saved before the dialog
     EXPECT_FALSE(binding.IsDBChanged());
     EXPECT_EQ(host.LayoutSaves, 1);
-    EXPECT_NE(ReadFile(BlockFile()).find("Neu betitelt"), std::string::npos);
-    EXPECT_NE(ReadFile(out + "a.ged").find("Neu betitelt"), std::string::npos);
+    EXPECT_NE(ReadFile(FieldFile()).find("Neu notiert"), std::string::npos);
+    EXPECT_NE(ReadFile(out + "a.ged").find("Neu notiert"), std::string::npos);
 
     // The wrong drive ends every command before anything is asked.
     host.DriveOk = false;
