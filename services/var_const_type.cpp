@@ -10,6 +10,8 @@ namespace tavlo {
 std::string ProgramDir;
 std::string DatabaseDir;
 std::string ProgramDatabaseDir;
+std::string UserName;
+std::string UserAddress;
 std::string ProgramMultiMediaDir;
 std::string MultiMediaDir;
 std::string NLSDir;
@@ -28,6 +30,8 @@ platform::TSingleInstanceLock* SingleInstanceMutex = nullptr;
 bool GedComFileOnCommandLine = false;
 uint32_t ProgramDriveSerial = 0;
 std::string SearchWindowCaption;
+int32_t CurrentKindOfNamesToView = 0;
+int32_t CurrentKindOfPlacesToView = 0;
 bool VersionCheckSucceeded = false;
 std::string DeleteAtExitBlockRefFile;
 std::string DeleteAtExitFieldRefFile;

@@ -38,6 +38,12 @@ extern std::string HourGlassDir;  // hourglass pictures, beside the program
 extern std::string BordersDir;    // label frames, beside the program
 // SysdataDir and ProgramSysdataDir: CoreSettings().
 
+// ---- The program's user ------------------------------------------------------
+// Written as the submitter's name and address whenever the header of a data
+// space is rewritten.
+extern std::string UserName;
+extern std::string UserAddress;
+
 // ---- Data space and library ------------------------------------------------
 // The library's lock mark, handed to DsSelect: set while the selected data
 // space was written by a newer program version.
@@ -57,6 +63,9 @@ extern uint32_t ProgramDriveSerial;    // identity of the program's drive at sta
 extern platform::TSingleInstanceLock* SingleInstanceMutex;
 extern bool GedComFileOnCommandLine;   // started with a GEDCOM file to show
 extern std::string SearchWindowCaption; // caption of list windows showing search results
+// The filters with which the surname index and the place index open (0 all).
+extern int32_t CurrentKindOfNamesToView;
+extern int32_t CurrentKindOfPlacesToView;
 // Set by the version check when it reached the server and compared.
 extern bool VersionCheckSucceeded;
 
