@@ -94,6 +94,8 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
             connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
         }
 
+    ConnectLayoutMenuItems();
+
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
     ToolBar->setMovable(false);
@@ -206,6 +208,7 @@ void TfrmMainForm::mnuImportGedComFileClick(QObject*) {}
 
 void TfrmMainForm::mnuEndClick(QObject*)
 {
+    // The same path as the close box: closeEvent runs FormClose.
     close();
 }
 
@@ -236,6 +239,12 @@ void TfrmMainForm::changeEvent(QEvent* event)
 
 void TfrmMainForm::closeEvent(QCloseEvent* event)
 {
+    TCloseAction action = caFree;
+    FormClose(this, action);
+    if (action == caNone) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     // Closing the main window ends the program, whatever other windows are
     // open. exit, not quit: quit would first try to close every window.

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,24 @@ class QToolBar;
 namespace tavlo {
 
 class TWindowBarButton;
+
+// What the close handler leaves of the main window: caNone keeps it (and the
+// program) open; caFree ends the program.
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// ---- Window layout and closing: the targets of the one-line menu commands.
+// Each stays empty (its menu item disabled) until the window it opens is
+// built; tests put stand-ins in.
+struct TMainMenuTargets {
+    std::function<void()> MaintSourceForm;               // TfrmMaintSourceForm.Execute
+    std::function<void()> MaintObjectForm;               // TfrmMaintObjectForm.Execute
+    std::function<void()> MaintRepoForm;                 // TfrmMaintRepoForm.Execute
+    std::function<void(bool autoStart, bool freeChoice)> BuildPivotForm; // TfrmBuildPivotForm.Execute
+    std::function<void()> ShowContextHelp;               // TfrmShowHelpForm.ShowContextHelp
+    std::function<void()> WindowsRestoreForm;            // TfrmGetWindowsRestoreForm.Execute
+};
+TMainMenuTargets& MainMenuTargets();
+// ---- end of the layout targets ---------------------------------------------
 
 class TfrmMainForm : public QMainWindow {
     Q_OBJECT
@@ -82,6 +101,24 @@ public:
     // The start-up's check once it is due: the command, then the next date.
     void CheckVersionIfDue(QObject* Sender);
     // ---- end of the news and version block -----------------------------------
+
+    // ---- Window layout and closing (main_form_layout.cpp) ---------------------
+    // Writes the open child windows into the data space's layout file.
+    void SaveWindowLayout();
+    // Opens the chosen sheet of the layout file.
+    void RestoreSingleNameWindows();
+    // The main window's close handler; may set CloseAction to caNone.
+    void FormClose(QObject* Sender, TCloseAction& CloseAction);
+    void mnuMainSetUpPersClick(QObject* Sender);
+    void mnuSourcesClick(QObject* Sender);
+    void mnuMMClick(QObject* Sender);
+    void mnuRepoClick(QObject* Sender);
+    void mnuDecisionClick(QObject* Sender);
+    void mnuDumpClick(QObject* Sender);
+    void mnuContextHelpClick(QObject* Sender);
+    // Connects the menu items above; each is enabled when its target exists.
+    void ConnectLayoutMenuItems();
+    // ---- end of the layout block ---------------------------------------------
 
     // A menu entry of MainMenu by its object name (items and menus alike).
     QAction* MenuItem(const QString& name) const;

@@ -528,10 +528,6 @@ void TfrmMainForm::mnuMainSetUpLanguageClick(QObject*)
 
 // ---- Entries that later commands fill --------------------------------------
 
-void TfrmMainForm::RestoreWindowLayout() {}
-
-void TfrmMainForm::ClearWindowLayout() {}
-
 void TfrmMainForm::tbtNamenslisteClick(QObject*) {}
 
 void TfrmMainForm::CreateNewsThread()

@@ -54,6 +54,8 @@ struct TLibraryState {
     // working on under its feet; every export refuses it with its failure
     // result until control comes back.
     bool InProgramCallback = false;
+    // Set for good by GReleaseState at the program's end.
+    bool Released = false;
 };
 
 // Marks the time the library hands control to the program during long work.

@@ -12,7 +12,7 @@ int32_t GInit(int32_t a, int32_t b, int32_t c, const char* text)
 {
     // A fresh state in the middle of a merge or backup would pull the data
     // space from under it.
-    if (Library().InProgramCallback)
+    if (Library().InProgramCallback || Library().Released)
         return -1;
     try {
         auto db = std::make_unique<TDBDefaults>();
@@ -34,6 +34,24 @@ int32_t GFree(void)
 {
     // The state lives until the process ends.
     return -1;
+}
+
+int32_t GReleaseState(void)
+{
+    TLibraryState& lib = Library();
+    lib.Released = true;
+    lib.PersonNameCache.Clear();
+    if (TDBDefaults* db = lib.DBDefaults.get()) {
+        // Nothing is written: what the user did not save is given up.
+        db->RootPath.clear();
+        db->SpaceName.clear();
+        db->InitText.clear();
+        db->BlockIndex.clear();
+        db->FieldIndex.clear();
+        db->BlockIDX.clear();
+    }
+    lib.DBDefaults.reset();
+    return 0;
 }
 
 int32_t GDatabase(const char* folder, const char*, const char*, const char*)

@@ -33,6 +33,10 @@ TAVLO_EXPORT int32_t GClearPersonNameCache(void);
 /* The program's message display for errors the library catches; null removes it. */
 typedef void (*TavloMessageCallback)(const char* text);
 TAVLO_EXPORT void GSetMessageCallback(TavloMessageCallback callback);
+/* The program's end: empties the person-name cache and the state's texts and
+ * record indexes without writing anything and drops the state; every export
+ * called afterwards (GInit too) gives its failure result. 0. */
+TAVLO_EXPORT int32_t GReleaseState(void);
 
 /* Data spaces */
 /* Creates (or empties) a data space with a new header; 0, -1 for an unusable name or one that exists in another letter case. */

@@ -16,6 +16,7 @@ struct TTavloExports {
     decltype(&::GDatabase) GDatabase = &::GDatabase;
     decltype(&::GClearPersonNameCache) GClearPersonNameCache = &::GClearPersonNameCache;
     decltype(&::GSetMessageCallback) GSetMessageCallback = &::GSetMessageCallback;
+    decltype(&::GReleaseState) GReleaseState = &::GReleaseState;
 
     // Data spaces
     decltype(&::GDsCreate) GDsCreate = &::GDsCreate;

@@ -86,6 +86,13 @@ void TTavloImport::FreeDatabase()
         CallExport([&] { return exports_.GFree(); });
 }
 
+void TTavloImport::ReleaseState()
+{
+    TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);
+    if (frame.Allowed())
+        CallExport([&] { return exports_.GReleaseState(); });
+}
+
 bool TTavloImport::ClearPersonNameCache()
 {
     TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);

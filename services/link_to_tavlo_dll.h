@@ -49,6 +49,9 @@ public:
     // Points the library at the database folder (with its trailing "/").
     bool Database(const std::string& folder);
     void FreeDatabase();
+    // The program's end: the library drops its state without writing, and
+    // every later call of the binding fails cleanly.
+    void ReleaseState();
     // Makes the next person list be built afresh; false only when the call
     // failed.
     bool ClearPersonNameCache();

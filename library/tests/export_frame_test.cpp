@@ -17,6 +17,7 @@
 #include <dlfcn.h>
 #include <algorithm>
 #include <random>
+#include <filesystem>
 #include <set>
 
 using namespace tavlo;
@@ -78,7 +79,8 @@ TEST(ExportTable, NamesAreCompleteAndResolveInTheSharedLibrary)
         }
     }
     for (const char* direct : {"GClearPersonNameCache", "GDeleteFamily", "GFindFamilyByMembers", "GAssignChildToFamily",
-                               "GSetMessageCallback", "GSetApplication", "GGetDeleteAtExitFiles"})
+                               "GSetMessageCallback", "GSetApplication", "GGetDeleteAtExitFiles",
+                               "GReleaseState"})
         EXPECT_NE(::dlsym(lib, direct), nullptr) << direct;
     ::dlclose(lib);
 }
@@ -184,4 +186,27 @@ TEST(TextLists, OnceAndSortedOnceKeepTheFirstSpellingInEveryOrder)
         EXPECT_EQ(OncePerText(texts), once);
         EXPECT_EQ(SortedOnce(texts), sorted);
     }
+}
+
+TEST_F(LibraryTest, ReleasedStateWritesNothingAndEveryLaterCallFails)
+{
+    LoadSpace("Test", "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n");
+    ASSERT_EQ(GDsCntPers("Test"), 1);
+    const auto blockFile = BlockFilePath(dir.Path(), "Test");
+    const auto before = std::filesystem::last_write_time(blockFile);
+
+    EXPECT_EQ(GReleaseState(), 0);
+    EXPECT_EQ(DB(), nullptr);
+    EXPECT_FALSE(Library().PersonNameCache.Valid);
+    char buf[64] = {};
+    EXPECT_EQ(GDsCntPers("Test"), -1);
+    EXPECT_EQ(GDsSelect("Test"), -1);
+    EXPECT_LT(GDsGet("", buf, sizeof buf), 1);
+    EXPECT_EQ(GSaveDB("Test", dir.Path().c_str(), "Test"), -1);
+    EXPECT_EQ(GInit(0, 3, 1000, "."), -1);
+    EXPECT_EQ(GFree(), -1);
+    EXPECT_EQ(std::filesystem::last_write_time(blockFile), before);
+
+    // The other tests of this process start from a fresh state again.
+    Library().Released = false;
 }
