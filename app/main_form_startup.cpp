@@ -516,8 +516,6 @@ void TfrmMainForm::mnuMainSetUpLanguageClick(QObject*)
 
 // ---- Entries that later commands fill --------------------------------------
 
-void TfrmMainForm::tbtNamenslisteClick(QObject*) {}
-
 void TfrmMainForm::CreateNewsThread()
 {
     CreateMessageThread();
