@@ -194,6 +194,21 @@ public:
     bool ReplaceByImport(bool review);
     // ---- end of the import block ----------------------------------------------
 
+    // ---- Data commands, index openers, small menu commands (main_form_data.cpp)
+    // Public: the data-space commands call them and rely on their guards and
+    // messages.
+    void mnuSaveClick(QObject* Sender);
+    void mnuChangeTitelAndCommentClick(QObject* Sender);
+    void mnuNewPersonClick(QObject* Sender);
+    void mnuDelPersonClick(QObject* Sender);
+    void tbtPlaceslisteClick(QObject* Sender);
+    void mnuProfilClick(QObject* Sender);
+    void mnuDatenbankInfoClick(QObject* Sender);
+    // Rewrites the header with these texts, the program's user as submitter
+    // and the setting GedComFileFormat.
+    bool WriteDataSpaceHeader(const std::string& title, const std::string& note);
+    // ---- end of the data-command block ----------------------------------------
+
     // ---- GEDCOM export commands (main_form_export.cpp) ------------------------
     void mnuExportAsGedComClick(QObject* Sender);
     void mnuExportAsGedComOnlyShownPersClick(QObject* Sender);
@@ -216,6 +231,10 @@ private:
     // Connects the timer, the fixed "Fenster" entries and the child windows'
     // close path to the window-bar handlers.
     void ConnectWindowBar();
+    // Connects the data commands and the index openers, and points the
+    // persons lists and the person sheet at this window (main_form_data.cpp).
+    void ConnectDataCommands();
+    void OpenIndexWindow(bool places);
 
     QString droppedFileName_;
     bool dataModified_ = false;

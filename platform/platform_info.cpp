@@ -1,7 +1,10 @@
 #include "platform/platform_info.h"
 
 #include <climits>
+#include <pwd.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace tavlo::platform {
 
@@ -33,6 +36,28 @@ void SetProgramFolderOverride(std::string folder)
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     Override() = std::move(folder);
+}
+
+std::string FullNameOfAccountComment(const std::string& comment)
+{
+    return comment.substr(0, comment.find(','));
+}
+
+std::string AccountUserName()
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+        const std::string fullName = FullNameOfAccountComment(found->pw_gecos ? found->pw_gecos : "");
+        if (fullName.find_first_not_of(' ') != std::string::npos)
+            return fullName;
+        if (found->pw_name)
+            return found->pw_name;
+    }
+    const char* login = ::getlogin();
+    return login ? login : std::string();
 }
 
 } // namespace tavlo::platform

@@ -101,7 +101,8 @@ TEST(MainForm, MenuTableIsBuiltWithUniqueNamesCaptionsAndShortcuts)
     ASSERT_EQ(windows.size(), 3);
     EXPECT_EQ(windows[2]->objectName(), "N4");
     // Commands that come later are there but disabled; the end works.
-    EXPECT_FALSE(frmMainForm->MenuItem("mnuSave")->isEnabled());
+    EXPECT_FALSE(frmMainForm->MenuItem("mnuDelPersonAndFamilie")->isEnabled());
+    EXPECT_TRUE(frmMainForm->MenuItem("mnuSave")->isEnabled());
     EXPECT_TRUE(frmMainForm->MenuItem("mnuEnd")->isEnabled());
     EXPECT_FALSE(frmMainForm->MenuItem("mnuSaveAsShareable")->isVisible());
     EXPECT_FALSE(frmMainForm->MenuItem("mnuAssistanceContinue")->isVisible());

@@ -1,0 +1,305 @@
+// The main window's data commands and index openers over a data space of the
+// real library: dialogs answered by timers, message boxes recorded, index
+// windows stood in for by plain widgets.
+#include "app/index_windows.h"
+#include "app/main_form.h"
+#include "core/core_settings.h"
+#include "core/file_io.h"
+#include "core/profiler.h"
+#include "store/record_files.h"
+#include "core/ui/application_windows.h"
+#include "core/ui/child_windows.h"
+#include "core/ui/window_bar.h"
+#include "editors/person/add_new_person_form.h"
+#include "editors/person/edit_person_form.h"
+#include "editors/person/sel_person_form.h"
+#include "editors/person/tests/person_dialog_fixture.h"
+#include "platform/drive_info.h"
+#include "platform/program_file.h"
+#include "views/person/person_sheet.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+#include <filesystem>
+
+using namespace tavlo;
+
+namespace {
+
+const char* const kSpace = "0 HEAD\n1 CHAR UTF-8\n"
+                           "0 @I1@ INDI\n1 NAME Hans /Müller/\n1 SEX M\n1 BIRT\n2 DATE 12 MAR 1850\n2 PLAC Bonn\n"
+                           "0 @I2@ INDI\n1 NAME Eva /Weiß/\n1 SEX F\n"
+                           "0 TRLR\n";
+const char* const kNoPlaces = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Eva /Weiß/\n1 SEX F\n0 TRLR\n";
+
+int WindowBarButtons(QToolBar* bar)
+{
+    int n = 0;
+    for (QAction* a : bar->actions())
+        n += qobject_cast<TWindowBarButton*>(a) != nullptr;
+    return n;
+}
+
+std::vector<TfrmSingleNameForm*> Sheets()
+{
+    std::vector<TfrmSingleNameForm*> sheets;
+    for (QWidget* w : ApplicationWindows().Windows())
+        if (auto* s = qobject_cast<TfrmSingleNameForm*>(w))
+            sheets.push_back(s);
+    return sheets;
+}
+
+class MainFormData : public tavlo::testing::TPersonDialogTest {
+protected:
+    void SetUp() override
+    {
+        TPersonDialogTest::SetUp();
+        Use(kSpace);
+        // The status bar's texts come with the information panel's issue.
+        NLSObject.SetRecording(false);
+        savedDatabaseDir = DatabaseDir;
+        DatabaseDir = dir.Path() + "/";
+        ProgramDriveSerial = platform::GetDriveSerialNumber(platform::ProgramFile());
+        CreateForm<TfrmMainForm>(frmMainForm);
+        form = frmMainForm;
+        form->TimMarkButtonForWindow->stop();
+        // The window's creation leaves the binding to the start-up.
+        TavloImport = &binding;
+        frmAddNewPersonForm = &addNew;
+        frmSelPersonForm = &selPerson;
+        CreateForm<TfrmEditPersonForm>(frmEditPersonForm);
+        ActiveListForm.clear();
+    }
+    void TearDown() override
+    {
+        ActiveListForm.clear();
+        frmAddNewPersonForm = nullptr;
+        frmSelPersonForm = nullptr;
+        ApplicationWindows().DestroyAll();
+        DatabaseDir = savedDatabaseDir;
+        TPersonDialogTest::TearDown();
+    }
+    int Persons() { return std::stoi(binding.DsCntPers()); }
+    std::filesystem::file_time_type SavedTime()
+    {
+        return std::filesystem::last_write_time(FieldFilePath(dir.Path(), "Test"));
+    }
+
+    TfrmMainForm* form = nullptr;
+    TfrmAddNewPersonForm addNew;
+    TfrmSelPersonForm selPerson;
+    std::string savedDatabaseDir;
+};
+
+TEST_F(MainFormData, FailedSaveKeepsTheFlagAndTheNextSaveClearsIt)
+{
+    form->SetDataModified(true);
+    SetWriteFaultHook([](const std::string&) { return false; });
+    form->mnuSaveClick(nullptr);
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Fehler beim Sichern der Daten!"});
+    EXPECT_TRUE(form->DataModified());
+
+    boxes.clear();
+    form->mnuSaveClick(nullptr);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(form->DataModified());
+    EXPECT_FALSE(binding.IsDBChanged());
+}
+
+TEST_F(MainFormData, SaveOnAnotherDriveWritesNothing)
+{
+    form->mnuSaveClick(nullptr);
+    const auto before = SavedTime();
+    binding.DeletePerson(2);
+    ProgramDriveSerial ^= 0x5a5a5a5au;
+    boxes.clear();
+    form->mnuSaveClick(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Text.find("Falsches Laufwerk"), std::string::npos);
+    EXPECT_EQ(SavedTime(), before);
+    EXPECT_TRUE(binding.IsDBChanged());
+}
+
+TEST_F(MainFormData, HeaderRewriteKeepsTheUserAsSubmitter)
+{
+    UserName = "  Anna Schmidt ";
+    ASSERT_TRUE(form->WriteDataSpaceHeader("Neuer Titel", "Notiz"));
+    UserName.clear();
+    EXPECT_EQ(binding.DsGetTitle(), "Neuer Titel");
+    EXPECT_NE(binding.DsGetSubm().find("Anna Schmidt"), std::string::npos) << binding.DsGetSubm();
+    EXPECT_EQ(binding.DsGetSubm().find("  Anna"), std::string::npos);
+}
+
+TEST_F(MainFormData, TitleChangeCountsAsChangeAndCancelChangesNothing)
+{
+    const std::string title = binding.DsGetTitle();
+    TitleNoteDialog() = [](std::string& t, std::string&) {
+        t = "Abgebrochen";
+        return 2;
+    };
+    form->mnuChangeTitelAndCommentClick(nullptr);
+    EXPECT_EQ(binding.DsGetTitle(), title);
+    EXPECT_FALSE(form->DataModified());
+
+    TitleNoteDialog() = [](std::string& t, std::string&) {
+        t = "Familie Müller";
+        return 1;
+    };
+    form->mnuChangeTitelAndCommentClick(nullptr);
+    TitleNoteDialog() = nullptr;
+    EXPECT_EQ(binding.DsGetTitle(), "Familie Müller");
+    EXPECT_TRUE(form->DataModified());
+}
+
+TEST_F(MainFormData, NewPersonOpensASheetOnlyFromTheSheetButton)
+{
+    // Cancel in the new-person dialog creates nothing.
+    const int start = Persons();
+    Answer([&](QDialog* d) { ClickNamed(d, "btnClientBottomCancel"); });
+    form->mnuNewPersonClick(nullptr);
+    EXPECT_EQ(Persons(), start);
+
+    const auto createThenLeaveEditorWith = [&](const char* button) {
+        Answer([&, button](QDialog*) {
+            WhenModalShown([button](QDialog* editor) { ClickNamed(editor, button); });
+            addNew.edtClientClientSurName->setText("Neumann");
+            addNew.btnClientClientCreateOK->click();
+        });
+        form->mnuNewPersonClick(nullptr);
+    };
+    // Plain OK in the editor: created, no sheet.
+    createThenLeaveEditorWith("btnOK");
+    EXPECT_EQ(Persons(), start + 1);
+    EXPECT_TRUE(Sheets().empty());
+
+    // The sheet button, twice: a new sheet each time, each with its button.
+    for (int k = 1; k <= 2; ++k) {
+        createThenLeaveEditorWith("btnOkSelect");
+        EXPECT_EQ(Persons(), start + 1 + k);
+        const std::vector<TfrmSingleNameForm*> sheets = Sheets();
+        ASSERT_EQ(static_cast<int>(sheets.size()), k);
+        EXPECT_EQ(sheets.back()->PersID(), frmEditPersonForm->SelectedPersID());
+        EXPECT_EQ(WindowBarButtons(form->ToolBar), k);
+    }
+}
+
+TEST_F(MainFormData, DeleteNeedsAViewWithPersonsAndCancelChangesNothing)
+{
+    form->mnuDelPersonClick(nullptr);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"Aus dieser Ansicht können Personen nicht direkt gelöscht werden!"});
+
+    // A sheet of person 1 is a view with persons.
+    SetActiveListForm(ShowPersonSheet(1));
+    boxes.clear();
+    Answer([&](QDialog* d) { ClickNamed(d, "btnClientBottomCancel"); });
+    form->mnuDelPersonClick(nullptr);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Persons(), 2);
+}
+
+// Stand-in index window: counts its builds.
+struct TIndexStandIns {
+    QPointer<QWidget> variables[4];
+    int builds[4] = {};
+    std::vector<std::string> firstItems[4];
+
+    void Fill()
+    {
+        int k = 0;
+        for (TIndexOpener opener : {TIndexOpener::Names, TIndexOpener::Places})
+            for (bool alt : {false, true}) {
+                TIndexWindowRow& row = IndexWindowRow(opener, alt);
+                row.Variable = &variables[k];
+                row.Create = [] { return new QWidget; };
+                row.Build = [this, k](QWidget*, const TStringObjectList& items, int32_t) {
+                    ++builds[k];
+                    firstItems[k].push_back(items.Empty() ? std::string() : items.Strings(0));
+                };
+                ++k;
+            }
+    }
+    ~TIndexStandIns()
+    {
+        for (TIndexOpener opener : {TIndexOpener::Names, TIndexOpener::Places})
+            for (bool alt : {false, true})
+                IndexWindowRow(opener, alt) = TIndexWindowRow();
+        for (auto& v : variables)
+            delete v.data();
+    }
+};
+
+TEST_F(MainFormData, IndexOpenersRaiseRebuildAndRefuseEmptyLists)
+{
+    form->mnuSaveClick(nullptr); // nothing unsaved
+    for (bool places : {false, true})
+        for (bool alt : {false, true}) {
+            SCOPED_TRACE(std::to_string(places) + std::to_string(alt));
+            TIndexStandIns standIns;
+            standIns.Fill();
+            const int k = (places ? 2 : 0) + (alt ? 1 : 0);
+            AltNameList = alt;
+            const auto open = [&] { places ? form->tbtPlaceslisteClick(nullptr) : form->tbtNamenslisteClick(nullptr); };
+            open();
+            ASSERT_TRUE(standIns.variables[k]);
+            QPointer<QWidget> first = standIns.variables[k];
+            EXPECT_EQ(standIns.builds[k], 1);
+            EXPECT_EQ(standIns.firstItems[k].front(), places ? "Bonn" : "Müller");
+            first->showMinimized();
+            open();
+            EXPECT_EQ(standIns.variables[k], first);
+            EXPECT_FALSE(first->isMinimized());
+            EXPECT_EQ(standIns.builds[k], 1);
+
+            form->SetHtmlExportRunning(true);
+            open();
+            form->SetHtmlExportRunning(false);
+            EXPECT_EQ(standIns.builds[k], alt ? 1 : 2);
+            const int before = standIns.builds[k];
+            form->SetDataModified(true);
+            open();
+            form->SetDataModified(false);
+            EXPECT_EQ(standIns.builds[k], before + 1);
+            EXPECT_EQ(WindowBarButtons(form->ToolBar), 0);
+            EXPECT_TRUE(boxes.empty());
+        }
+    AltNameList = false;
+}
+
+TEST_F(MainFormData, EmptyPlaceIndexShowsItsMessageAndClosesAnOpenOne)
+{
+    TIndexStandIns standIns;
+    standIns.Fill();
+    for (bool alt : {false, true}) {
+        AltNameList = alt;
+        form->tbtPlaceslisteClick(nullptr);
+    }
+    ASSERT_TRUE(standIns.variables[2] && standIns.variables[3]);
+    // The place goes: both open indexes close on their next opening.
+    Use(kNoPlaces);
+    for (bool alt : {false, true}) {
+        AltNameList = alt;
+        form->SetDataModified(true);
+        form->tbtPlaceslisteClick(nullptr);
+        form->tbtPlaceslisteClick(nullptr);
+    }
+    AltNameList = false;
+    EXPECT_FALSE(standIns.variables[2] && standIns.variables[2]->isVisible());
+    EXPECT_FALSE(standIns.variables[3] && standIns.variables[3]->isVisible());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>(4, "Die Ortsliste ist leer!"));
+}
+
+TEST_F(MainFormData, ProfilerReportReplacesThePanelAndInfoNeedsNoMerge)
+{
+    form->show();
+    form->memInfo->setPlainText("vorher");
+    form->mnuProfilClick(nullptr);
+    EXPECT_EQ(form->memInfo->toPlainText().toStdString(), ProfilerReport());
+}
+
+} // namespace
