@@ -167,52 +167,58 @@ QString GetComMMSaveDialog(QWidget* owner)
     return ExecuteSaveFileDialog(owner, request);
 }
 
-void ExportAsGedCom(TGedComExportHost& host)
+namespace {
+
+// The steps both plain exports share: the drive, the save question, the
+// dialog and the header refresh. The chosen file, empty when the command ends.
+std::string PrepareExport(TGedComExportHost& host)
 {
-    if (!host.CheckProgramDrive())
-        return;
-    if (!AskSaveBeforeExport(host, true))
-        return;
+    if (!host.CheckProgramDrive() || !AskSaveBeforeExport(host, true))
+        return {};
     const QString fileName = GetComSaveDialog(host.DialogOwner());
     if (fileName.isEmpty())
-        return;
+        return {};
     RefreshHeader();
-    if (TavloImport->SaveDBAsGedCom(fileName.toStdString(), false, GedComFileFormat))
-        ShowInfoMessage(SavedText());
-    else
-        ShowInfoMessage(SaveErrorText());
+    return fileName.toStdString();
+}
+
+void ReportExport(bool written)
+{
+    ShowInfoMessage(written ? SavedText() : SaveErrorText());
+}
+
+// The persons of the list window looked at last; empty (after the message)
+// when it offers none.
+TStringObjectList ShownPersons()
+{
+    TStringObjectList persons;
+    GetActiveWindowSelection(persons);
+    if (persons.Empty())
+        ShowInfoMessage(NoPersonsText());
+    return persons;
+}
+
+} // namespace
+
+void ExportAsGedCom(TGedComExportHost& host)
+{
+    const std::string fileName = PrepareExport(host);
+    if (!fileName.empty())
+        ReportExport(TavloImport->SaveDBAsGedCom(fileName, false, GedComFileFormat));
 }
 
 void ExportAsGedComOnlyShownPers(TGedComExportHost& host)
 {
-    {
-        TStringObjectList persons;
-        GetActiveWindowSelection(persons);
-        if (persons.Empty()) {
-            ShowInfoMessage(NoPersonsText());
-            return;
-        }
-    }
-    if (!host.CheckProgramDrive())
+    if (ShownPersons().Empty())
         return;
-    if (!AskSaveBeforeExport(host, true))
+    const std::string fileName = PrepareExport(host);
+    if (fileName.empty())
         return;
-    const QString fileName = GetComSaveDialog(host.DialogOwner());
-    if (fileName.isEmpty())
-        return;
-    RefreshHeader();
     // The window may have changed while the dialogs were open: its answer
     // now is the one exported.
-    TStringObjectList persons;
-    GetActiveWindowSelection(persons);
-    if (persons.Empty()) {
-        ShowInfoMessage(NoPersonsText());
-        return;
-    }
-    if (TavloImport->SavePersonsAsGedCom(fileName.toStdString(), persons, false, GedComFileFormat))
-        ShowInfoMessage(SavedText());
-    else
-        ShowInfoMessage(SaveErrorText());
+    const TStringObjectList persons = ShownPersons();
+    if (!persons.Empty())
+        ReportExport(TavloImport->SavePersonsAsGedCom(fileName, persons, false, GedComFileFormat));
 }
 
 bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& subFolder)

@@ -9,12 +9,14 @@
 #include "kernel/tests/kernel_space_fixture.h"
 #include "platform/platform_info.h"
 #include "services/my_message_dlg_form.h"
+#include "services/tests/dialog_test_support.h"
 #include "services/stammbaum_progress_form.h"
 #include "services/var_const_type.h"
 #include "store/record_files.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QWidget>
 
 #include <deque>
@@ -402,6 +404,25 @@ TEST_F(GedComMMExport, ViewerSubFolderGetsProgramRelativeNames)
     EXPECT_EQ(ObjectFiles(binding), (std::vector<std::string>{"./Vexil/MultiMedia/0.jpg", "./Vexil/MultiMedia/1.png",
                                                              "http://example.org/bild.jpg",
                                                              "./Vexil/MultiMedia/3.jpg"}));
+}
+
+TEST_F(GedComExport, RealSaveDialogsAddTheSuffixAndAskBeforeReplacing)
+{
+    SetFileDialogHook(nullptr);
+    for (const auto& [show, name] : {std::pair{&GetComSaveDialog, "GetComSaveDialog"},
+                                     std::pair{&GetComMMSaveDialog, "GetComMMSaveDialog"}}) {
+        WhenModalShown([name = name](QDialog* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), name);
+            EXPECT_EQ(dialog->defaultSuffix(), "ged");
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            EXPECT_EQ(dialog->nameFilters(), QStringList{"GedCom Dateien (*.ged)"});
+            dialog->reject();
+        });
+        EXPECT_TRUE(show(nullptr).isEmpty()) << name;
+    }
 }
 
 TEST_F(GedComExport, KennedyFamilyImportsAgainWithTheSameCounts)

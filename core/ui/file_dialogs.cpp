@@ -41,12 +41,23 @@ void SetFileDialogHook(TFileDialogHook hook)
     dialogHook = std::move(hook);
 }
 
+namespace {
+
+// The hook's answer or the shown dialog's; a pick becomes the remembered
+// folder.
+QString Answer(const TFileDialogRequest& request, const std::function<QString()>& show)
+{
+    const QString picked = dialogHook ? dialogHook(request) : show();
+    if (!picked.isEmpty())
+        lastFolder = QFileInfo(picked).absolutePath();
+    return picked;
+}
+
+} // namespace
+
 QString ExecuteOpenFileDialog(QWidget* parent, const TFileDialogRequest& request)
 {
-    QString picked;
-    if (dialogHook) {
-        picked = dialogHook(request);
-    } else {
+    return Answer(request, [&] {
         QFileDialog dialog(parent, request.Title, request.Folder);
         dialog.setObjectName(QStringLiteral("OpenDialog"));
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -57,19 +68,14 @@ QString ExecuteOpenFileDialog(QWidget* parent, const TFileDialogRequest& request
         dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
         dialog.setNameFilters(FileDialogNameFilters(request.Filter));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            picked = dialog.selectedFiles().first();
-    }
-    if (!picked.isEmpty())
-        lastFolder = QFileInfo(picked).absolutePath();
-    return picked;
+            return dialog.selectedFiles().first();
+        return QString();
+    });
 }
 
 QString ExecuteSaveFileDialog(QWidget* parent, const TFileDialogRequest& request)
 {
-    QString picked;
-    if (dialogHook) {
-        picked = dialogHook(request);
-    } else {
+    return Answer(request, [&] {
         QFileDialog dialog(parent, request.Title, request.Folder);
         dialog.setObjectName(request.Name.isEmpty() ? QStringLiteral("SaveDialog") : request.Name);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -81,17 +87,12 @@ QString ExecuteSaveFileDialog(QWidget* parent, const TFileDialogRequest& request
         dialog.setNameFilters(FileDialogNameFilters(request.Filter));
         while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
             const QString chosen = dialog.selectedFiles().first();
-            // The dialog takes a typed folder that does not exist; the
-            // file could not be written there.
-            if (request.PathMustExist && !QFileInfo(chosen).absoluteDir().exists())
-                continue;
-            picked = chosen;
-            break;
+            // A typed folder that does not exist could not take the file.
+            if (!request.PathMustExist || QFileInfo(chosen).absoluteDir().exists())
+                return chosen;
         }
-    }
-    if (!picked.isEmpty())
-        lastFolder = QFileInfo(picked).absolutePath();
-    return picked;
+        return QString();
+    });
 }
 
 } // namespace tavlo
