@@ -99,6 +99,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
 
     ConnectLayoutMenuItems();
     ConnectHelpMenuItems();
+    ConnectExportMenuItems();
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));

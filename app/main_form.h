@@ -223,6 +223,16 @@ public:
     bool WriteDataSpaceHeader(const std::string& title, const std::string& note);
     // ---- end of the data-command block ----------------------------------------
 
+    // ---- GEDCOM export commands (main_form_export.cpp) ------------------------
+    void mnuExportAsGedComClick(QObject* Sender);
+    void mnuExportAsGedComOnlyShownPersClick(QObject* Sender);
+    void mnuExportAsGedComWithMMClick(QObject* Sender);
+    // Numbered copies of the multimedia files, the objects pointed at them
+    // (commands/gedcom_export_commands.h); always false.
+    bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& subFolder);
+    void ConnectExportMenuItems();
+    // ---- end of the export block ----------------------------------------------
+
 
 protected:
     void changeEvent(QEvent* event) override;

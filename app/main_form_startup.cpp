@@ -17,6 +17,7 @@
 #include "platform/ui/desktop_actions.h"
 #include "platform/ui/single_instance.h"
 #include "platform/ui/user_folders.h"
+#include "services/data_space_names.h"
 #include "services/language_sel_form.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
@@ -408,7 +409,7 @@ TfrmMainForm::TDataSpaceChoice TfrmMainForm::ChooseDataSpace(QObject* Sender, co
     SetEnabled(*this, "mnuAddPersonsFromOtherDB", true);
     std::vector<std::string> displayNames;
     for (const auto& item : list)
-        displayNames.push_back(NLSObject.GetText("EnCodeDataSpaces", item.Text, item.Text));
+        displayNames.push_back(DataSpaceDisplayName(item.Text));
 
     std::string choice;
     if (defaultDB.empty() || ForcedDatabaseSelection)
@@ -428,7 +429,7 @@ TfrmMainForm::TDataSpaceChoice TfrmMainForm::ChooseDataSpace(QObject* Sender, co
 
     bool selected = false;
     try {
-        const std::string name = NLSObject.GetText("DeCodeDataSpaces", choice, choice);
+        const std::string name = DataSpaceStoredName(choice);
         selected = TavloImport->DsSelect(name, SpaceIsReadOnly);
         CheckDataBaseVersion();
     } catch (const std::exception&) {
@@ -438,7 +439,7 @@ TfrmMainForm::TDataSpaceChoice TfrmMainForm::ChooseDataSpace(QObject* Sender, co
         readError();
 
     for (const std::string& display : displayNames)
-        NLSObject.GetText("DeCodeDataSpaces", display, display);
+        DataSpaceStoredName(display);
     return TDataSpaceChoice::Opened;
 }
 
@@ -489,7 +490,7 @@ void TfrmMainForm::ShowDataSpaceInStatusBar()
     const std::string name = TavloImport->GetDataSpace();
     // Appended piece by piece: " " + text makes GCC 12 warn falsely.
     std::string text(1, ' ');
-    text += NLSObject.GetText("EnCodeDataSpaces", name, name);
+    text += DataSpaceDisplayName(name);
     const std::string title = TavloImport->DsGetTitle();
     if (!QString::fromStdString(title).trimmed().isEmpty())
         text += " / " + title;
@@ -514,7 +515,6 @@ void TfrmMainForm::mnuMainSetUpLanguageClick(QObject*)
 }
 
 // ---- Entries that later commands fill --------------------------------------
-
 
 void TfrmMainForm::CreateNewsThread()
 {

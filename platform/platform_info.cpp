@@ -4,7 +4,10 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <pwd.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace tavlo::platform {
 
@@ -85,6 +88,28 @@ TMemoryStatus GlobalMemoryStatus()
 void SetMemoryStatusHook(std::function<TMemoryStatus()> hook)
 {
     MemoryStatusHook() = std::move(hook);
+}
+
+std::string FullNameOfAccountComment(const std::string& comment)
+{
+    return comment.substr(0, comment.find(','));
+}
+
+std::string AccountUserName()
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+        const std::string fullName = FullNameOfAccountComment(found->pw_gecos ? found->pw_gecos : "");
+        if (fullName.find_first_not_of(' ') != std::string::npos)
+            return fullName;
+        if (found->pw_name)
+            return found->pw_name;
+    }
+    const char* login = ::getlogin();
+    return login ? login : std::string();
 }
 
 } // namespace tavlo::platform

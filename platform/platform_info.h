@@ -32,4 +32,13 @@ TMemoryStatus GlobalMemoryStatus();
 // Tests give their own figures (empty: the machine's).
 void SetMemoryStatusHook(std::function<TMemoryStatus()> hook);
 
+// The user's name as the account gives it: the full name of the account
+// entry (its comment field up to the first ","), else the login name; empty
+// when neither can be read.
+std::string AccountUserName();
+
+// The part of an account's comment field that names the user: the text
+// before the first ",", the rest being room, telephone and the like.
+std::string FullNameOfAccountComment(const std::string& comment);
+
 } // namespace tavlo::platform

@@ -41,12 +41,23 @@ void SetFileDialogHook(TFileDialogHook hook)
     dialogHook = std::move(hook);
 }
 
+namespace {
+
+// The hook's answer or the shown dialog's; a pick becomes the remembered
+// folder.
+QString Answer(const TFileDialogRequest& request, const std::function<QString()>& show)
+{
+    const QString picked = dialogHook ? dialogHook(request) : show();
+    if (!picked.isEmpty())
+        lastFolder = QFileInfo(picked).absolutePath();
+    return picked;
+}
+
+} // namespace
+
 QString ExecuteOpenFileDialog(QWidget* parent, const TFileDialogRequest& request)
 {
-    QString picked;
-    if (dialogHook) {
-        picked = dialogHook(request);
-    } else {
+    return Answer(request, [&] {
         QFileDialog dialog(parent, request.Title, request.Folder);
         dialog.setObjectName(QStringLiteral("OpenDialog"));
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -57,11 +68,31 @@ QString ExecuteOpenFileDialog(QWidget* parent, const TFileDialogRequest& request
         dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
         dialog.setNameFilters(FileDialogNameFilters(request.Filter));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            picked = dialog.selectedFiles().first();
-    }
-    if (!picked.isEmpty())
-        lastFolder = QFileInfo(picked).absolutePath();
-    return picked;
+            return dialog.selectedFiles().first();
+        return QString();
+    });
+}
+
+QString ExecuteSaveFileDialog(QWidget* parent, const TFileDialogRequest& request)
+{
+    return Answer(request, [&] {
+        QFileDialog dialog(parent, request.Title, request.Folder);
+        dialog.setObjectName(request.Name.isEmpty() ? QStringLiteral("SaveDialog") : request.Name);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
+        dialog.setSizeGripEnabled(true);
+        dialog.setDefaultSuffix(request.DefaultSuffix);
+        dialog.setNameFilters(FileDialogNameFilters(request.Filter));
+        while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            const QString chosen = dialog.selectedFiles().first();
+            // A typed folder that does not exist could not take the file.
+            if (!request.PathMustExist || QFileInfo(chosen).absoluteDir().exists())
+                return chosen;
+        }
+        return QString();
+    });
 }
 
 } // namespace tavlo

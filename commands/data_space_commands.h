@@ -1,0 +1,60 @@
+// The file menu's data-space commands: create, rename, duplicate, delete a
+// chosen one, empty the current one, and switch to another. The work is
+// here; the main window hands in what of itself the commands use.
+#pragma once
+
+#include <QtGlobal>
+
+#include <string>
+
+namespace tavlo {
+
+// What the commands use of the main window.
+class TDataSpaceCommandHost {
+public:
+    virtual ~TDataSpaceCommandHost() = default;
+    // The merge guard at the start of every command; false: do nothing.
+    virtual bool CheckMergeInProgress() = 0;
+    // After every select: the version check of the selected data space.
+    virtual void CheckDataBaseVersion() = 0;
+    virtual bool DataModified() const = 0;
+    virtual void SetDataModified(bool value) = 0;
+    // The save command: header rewrite and save, with its own messages.
+    virtual void SaveCommand() = 0;
+    virtual void ShowDatabaseInfo() = 0;
+    virtual void CloseChildWindows() = 0;
+    virtual void SaveWindowLayout() = 0;
+    virtual void RestoreWindowLayout() = 0;
+    virtual void ClearWindowLayout() = 0;
+    virtual void UpdateDataSpaceMenus() = 0;
+    // The new-person command and the surname index opener.
+    virtual void NewPerson() = 0;
+    virtual void OpenSurnameIndex() = 0;
+};
+
+// The name rules of a typed data-space name: letters a to z of both cases
+// and "-", at most 24 characters, not blank, not ending with "-".
+extern const char* const kDataSpaceNameChars;
+constexpr int kDataSpaceNameLength = 24;
+bool IsTypedDataSpaceNameValid(const std::string& name);
+
+// The pause between backing up a data space that is about to be replaced
+// and selecting the current one again; tests shorten it.
+void SetOverwritePauseMs(int ms);
+
+// The files in the settings folder named after a data space follow it.
+// Copies (copy true) or moves its layout, font, relationship and birthday
+// files and its confidential notes to the new name, replacing those of
+// the new name.
+void CarrySpaceSettings(const std::string& from, const std::string& to, bool copy);
+// Removes them (the data space is gone or holds other persons now).
+void RemoveSpaceSettings(const std::string& name);
+
+void NewDataSpace(TDataSpaceCommandHost& host);
+void RenameDataSpace(TDataSpaceCommandHost& host);
+void DublicateDataSpace(TDataSpaceCommandHost& host);
+void DeleteChosenDataSpace(TDataSpaceCommandHost& host);
+void DeleteCurrentDataSpace(TDataSpaceCommandHost& host);
+void SelectDataSpace(TDataSpaceCommandHost& host);
+
+} // namespace tavlo
