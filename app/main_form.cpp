@@ -95,6 +95,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
         }
 
     ConnectLayoutMenuItems();
+    ConnectPortableMenuItems();
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
