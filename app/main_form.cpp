@@ -87,6 +87,9 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
         {"mnuInformCommercial", &TfrmMainForm::mnuInformCommercialClick},
         {"mnuInformNonCommercial", &TfrmMainForm::mnuInformNonCommercialClick},
         {"mnuInformOtherUsefullLinks", &TfrmMainForm::mnuInformOtherUsefullLinksClick},
+        // The GEDCOM imports.
+        {"mnuImportGedComFile", &TfrmMainForm::mnuImportGedComFileClick},
+        {"mnuImportGedComFileAdd", &TfrmMainForm::mnuImportGedComFileAddClick},
     };
     for (const auto& [name, handler] : startupItems)
         if (QAction* item = MenuItem(QString::fromLatin1(name))) {
@@ -204,8 +207,6 @@ void TfrmMainForm::FormDropFiles(QObject*, const QStringList& FileNames)
 void TfrmMainForm::ApplicationHint(QObject*) {}
 
 void TfrmMainForm::ApplicationIdle(QObject*) {}
-
-void TfrmMainForm::mnuImportGedComFileClick(QObject*) {}
 
 void TfrmMainForm::mnuEndClick(QObject*)
 {

@@ -177,7 +177,8 @@ public:
     void UpdateDataSpaceMenus();
     // First status-bar panel: the current data space's display name and title.
     void ShowDataSpaceInStatusBar();
-    // The information panel; until it is built, the status-bar text alone.
+    // The information panel (main_form_info.cpp): what the open data space
+    // holds, its name in the status bar and the coming birthdays.
     virtual void ShowDatabaseInfo();
     void mnuMainSetUpLanguageClick(QObject* Sender);
     // The link menus (main_form_links.cpp).
@@ -193,6 +194,19 @@ public:
     // Makes the news lock and the (suspended) news thread, once per run.
     virtual void CreateNewsThread();
     // ---- end of the start-up block -------------------------------------------
+
+    // ---- GEDCOM import commands (main_form_import.cpp) ------------------------
+    // Reads a picked file into the review data space "GTemp" and selects it.
+    virtual void mnuImportGedComFileAddClick(QObject* Sender);
+    // The dated backup of the current data space, then the file parsed into
+    // "_import_"; false (after its message) when either fails.
+    bool BackUpAndLoadGedCom(const QString& fileName);
+    // The message for a file the library could not parse.
+    void ShowGedComLoadError();
+    // Puts "_import_" in place of the current data space or of "GTemp" and
+    // refreshes the windows; false (after its message) when it fails.
+    bool ReplaceByImport(bool review);
+    // ---- end of the import block ----------------------------------------------
 
 
 protected:

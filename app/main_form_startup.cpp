@@ -445,14 +445,7 @@ TfrmMainForm::TDataSpaceChoice TfrmMainForm::ChooseDataSpace(QObject* Sender, co
 void TfrmMainForm::ImportGedComFromCommandLine(const QString& fileName)
 {
     if (!TavloImport->ImpLoadFile(fileName.toStdString(), false)) {
-        const int32_t line = TavloImport->ImpErrLineNo();
-        if (line != 0)
-            ShowInfoMessage(Text("Errors", "EGImpLoadFile", "Fehler beim Import der GedCom - Daten in Zeile") + " "
-                            + std::to_string(line));
-        else
-            ShowInfoMessage(Text("Errors", "EGImpLoadFileNoLine",
-                                 "Fehler beim Import der GedCom - Daten! Es konnten keine Zeilen gelesen werden. "
-                                 "Vielleicht ist die Datei von einem anderen Programm geöffnet?!"));
+        ShowGedComLoadError();
         return;
     }
     if (!TavloImport->ImpReplaceGedComTemp()) {
@@ -501,11 +494,6 @@ void TfrmMainForm::ShowDataSpaceInStatusBar()
     if (!QString::fromStdString(title).trimmed().isEmpty())
         text += " / " + title;
     panel->setText(QString::fromStdString(text));
-}
-
-void TfrmMainForm::ShowDatabaseInfo()
-{
-    ShowDataSpaceInStatusBar();
 }
 
 void TfrmMainForm::mnuMainSetUpLanguageClick(QObject*)

@@ -408,4 +408,33 @@ std::string Blanks(int32_t count)
     return count <= 0 ? std::string() : std::string(static_cast<std::size_t>(count), ' ');
 }
 
+std::string FillTextTemplate(std::string_view textTemplate, std::initializer_list<std::string_view> arguments)
+{
+    return FillTextTemplate(textTemplate, std::span<const std::string_view>(arguments.begin(), arguments.size()));
+}
+
+std::string FillTextTemplate(std::string_view textTemplate, std::span<const std::string_view> arguments)
+{
+    std::string out;
+    out.reserve(textTemplate.size());
+    auto next = arguments.begin();
+    for (std::size_t i = 0; i < textTemplate.size(); ++i) {
+        if (textTemplate[i] == '%' && i + 1 < textTemplate.size()) {
+            if (textTemplate[i + 1] == 's') {
+                if (next != arguments.end())
+                    out += *next++;
+                ++i;
+                continue;
+            }
+            if (textTemplate[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+        }
+        out += textTemplate[i];
+    }
+    return out;
+}
+
 } // namespace tavlo

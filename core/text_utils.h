@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -63,5 +65,13 @@ std::string PadRight(std::string_view text, char fill, int32_t width);
 
 // count blanks; empty for counts of 0 or less.
 std::string Blanks(int32_t count);
+
+// Fills a language text in one pass from left to right: each "%s" takes the
+// next argument (empty once they are used up), "%%" gives "%", every other
+// "%" stays as it is. A filled-in text is never scanned again, so a "%s" in a
+// person's name shows as it stands. No printf: the texts come from language
+// files and settings.
+std::string FillTextTemplate(std::string_view textTemplate, std::span<const std::string_view> arguments);
+std::string FillTextTemplate(std::string_view textTemplate, std::initializer_list<std::string_view> arguments);
 
 } // namespace tavlo

@@ -1,5 +1,6 @@
 #include "core/web_text.h"
 
+#include "core/text_utils.h"
 #include "core/utf8.h"
 #include "core/version_numbers.h"
 
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace tavlo {
 
@@ -68,26 +70,10 @@ void InitWebAccess()
 
 std::string FillAddressTemplate(const std::string& addressTemplate, const std::string& versionDigits)
 {
-    // Filled by hand: a template is a setting, and printf-style formatting of
-    // a text from outside could read arguments that are not there.
-    std::string out;
-    out.reserve(addressTemplate.size() + versionDigits.size());
-    for (std::size_t i = 0; i < addressTemplate.size(); ++i) {
-        if (addressTemplate[i] == '%' && i + 1 < addressTemplate.size()) {
-            if (addressTemplate[i + 1] == 's') {
-                out += versionDigits;
-                ++i;
-                continue;
-            }
-            if (addressTemplate[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-        }
-        out += addressTemplate[i];
-    }
-    return out;
+    // Every "%s" of an address stands for the version digits; a "%s" takes
+    // two bytes, so this many arguments cover them all.
+    const std::vector<std::string_view> arguments(addressTemplate.size() / 2 + 1, versionDigits);
+    return FillTextTemplate(addressTemplate, arguments);
 }
 
 std::string FetchWebText(const std::string& addressTemplate, const std::atomic<bool>* stop)

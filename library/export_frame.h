@@ -93,6 +93,9 @@ struct TApplicationHook {
     }
 };
 
+// The hook the program installed with GSetApplication (empty before).
+TApplicationHook& ApplicationHook();
+
 // Backups: the stamp of a moment, the pruning of one bucket and of all.
 std::string BackupStamp(double now);
 void DeleteFilesUpToPrefix(const std::string& folder, const std::string& prefix, const std::string& spaceName,

@@ -40,6 +40,8 @@ std::string& DeleteAtExitFieldRefFile()
 
 namespace {
 
+constexpr int32_t kLinesPerPump = 4096;
+
 // Character sets named by the header's CHAR line.
 enum class ECharSet { None, Ansi, Utf8, Unicode, Ansel, IbmPc };
 
@@ -492,6 +494,10 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                 }
             }
             more = lines.Next(line, lineNo);
+            // The windows stay responsive through a long file; not every
+            // line, which would cost more than the import.
+            if (lineNo % kLinesPerPump == 0)
+                ApplicationHook().Pump();
         }
         if (reader.Failed())
             throw TImportError("read error");

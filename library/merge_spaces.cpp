@@ -25,13 +25,13 @@ using namespace tavlo;
 
 namespace tavlo {
 
-namespace {
-
 TApplicationHook& ApplicationHook()
 {
     static TApplicationHook hook;
     return hook;
 }
+
+namespace {
 
 // Lets the windows process their pending messages now and then during long
 // work (not for every single line: that would cost more than the work).

@@ -382,5 +382,26 @@ TEST(Blanks, ExactCount)
     }
 }
 
+TEST(FillTextTemplate, OnePassLeftToRight)
+{
+    struct Case {
+        const char* templ;
+        std::vector<std::string_view> arguments;
+        const char* filled;
+    };
+    const Case cases[] = {
+        {"%s hat in %s Tagen Geburtstag.", {"Anna", "5"}, "Anna hat in 5 Tagen Geburtstag."},
+        // A filled-in "%s" is not filled again, nor does it take the next argument.
+        {"%s hat in %s Tagen Geburtstag.", {"50%s", "3"}, "50%s hat in 3 Tagen Geburtstag."},
+        {"%s und %%s", {"a", "b"}, "a und %s"},
+        {"%s, %s, %s", {"a"}, "a, , "},
+        {"100% %d %", {"x"}, "100% %d %"},
+        {"%", {}, "%"},
+        {"", {"a"}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FillTextTemplate(c.templ, c.arguments), c.filled) << c.templ;
+}
+
 } // namespace
 } // namespace tavlo

@@ -1,0 +1,65 @@
+// The information panel of the main window: what the open data space holds
+// and the birthdays of the coming two weeks.
+#include "app/birthday_reminders.h"
+#include "app/main_form.h"
+#include "core/core_settings.h"
+#include "core/file_io.h"
+#include "core/gedcom_dates.h"
+#include "core/text_trim.h"
+#include "core/text_utils.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/nls_support.h"
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+namespace tavlo {
+
+namespace {
+
+std::string InfoLabel(const char* key, const char* defaultText)
+{
+    return NLSObject.GetText("frmDatabaseInfoForm", key, defaultText);
+}
+
+void AddInfoLine(QStringList& lines, const std::string& label, std::string_view value)
+{
+    lines << QString::fromStdString("  " + label + " " + std::string(value));
+}
+
+} // namespace
+
+void TfrmMainForm::ShowDatabaseInfo()
+{
+    memInfo->clear();
+    if (!TavloImport)
+        return;
+    QStringList lines;
+    std::string author = TavloImport->DsGetSubm();
+    ReplaceAllInPlace("\r\n", " - ", author, true);
+    const std::pair<std::string, std::string> headers[] = {
+        {InfoLabel("GDsGetSour", "Quelle :"), TavloImport->DsGetSour()},
+        {InfoLabel("GDsGetTitle", "Datenbanktitel :"), TavloImport->DsGetTitle()},
+        {InfoLabel("GDsGetSubm", "Autor :"), author},
+    };
+    for (const auto& [label, value] : headers)
+        if (!IsBlank(value))
+            AddInfoLine(lines, label, TrimView(value));
+    AddInfoLine(lines, InfoLabel("GDsCntPers", "Personen :"), TavloImport->DsCntPers());
+    AddInfoLine(lines, InfoLabel("GDsCntFam", "Familien :"), TavloImport->DsCntFam());
+    AddInfoLine(lines, InfoLabel("GDsGetTm", "Letzte Änderung/Speicherung :"),
+                TimestampToDisplay(TavloImport->DsGetTm()));
+    ShowDataSpaceInStatusBar();
+
+    // No list, or one that cannot be read: no reminders and no message.
+    std::string listText;
+    if (ReadWholeFile(BirthdayListFileName(CoreSettings().SysdataDir, TavloImport->GetDataSpace()), listText))
+        for (const std::string& line :
+             BirthdayReminderLines(listText, Today(),
+                                   InfoLabel("BirthDayFuture", "%s hat in %s Tagen Geburtstag."),
+                                   InfoLabel("BirthDayToday", "%s hat heute Geburtstag.")))
+            lines << QString::fromStdString(line);
+    memInfo->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+} // namespace tavlo

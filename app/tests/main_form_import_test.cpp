@@ -1,0 +1,553 @@
+// The information panel and the GEDCOM import commands of the main window,
+// run offscreen against the real database library in temporary folders.
+#include "app/tests/app_test_support.h"
+#include "app/window_layout.h"
+#include "core/core_settings.h"
+#include "core/date_time.h"
+#include "core/file_io.h"
+#include "core/ini_file.h"
+#include "core/ui/child_form.h"
+#include "core/ui/file_dialogs.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/message_box_hook.h"
+#include "services/my_message_dlg_form.h"
+#include "services/nls_support.h"
+#include "services/var_const_type.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tavlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::string data;
+    ReadWholeFile(path, data);
+    return data;
+}
+
+// A GEDCOM file of n persons and m families, changed 10.03.2025 14:05.
+std::string SmallGedcom(int persons, int families, const std::string& headerExtra = {})
+{
+    std::ostringstream out;
+    out << "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n1 DATE 10 MAR 2025\n2 TIME 14:05\n"
+        << headerExtra;
+    for (int i = 1; i <= persons; ++i)
+        out << "0 @I" << i << "@ INDI\n1 NAME Person" << i << " /Muster/\n1 SEX M\n";
+    for (int i = 1; i <= families; ++i)
+        out << "0 @F" << i << "@ FAM\n1 HUSB @I" << i << "@\n";
+    out << "0 TRLR\n";
+    return out.str();
+}
+
+TDateTime Date(int year, int month, int day)
+{
+    TDateTime value = 0;
+    EXPECT_TRUE(TryEncodeDate(year, month, day, value));
+    return value;
+}
+
+// A child window of one of the classes the main window closes.
+class TStandInList : public TChildForm {
+public:
+    QString ExactClassName() const override { return QStringLiteral("TfrmNamesListForm"); }
+};
+
+// The main window with the opening of the surname index recorded.
+class TRecordingMainForm : public TfrmMainForm {
+public:
+    void tbtNamenslisteClick(QObject* Sender) override
+    {
+        Calls << (Sender ? QStringLiteral("Namensliste(sender)") : QStringLiteral("Namensliste"));
+    }
+    QStringList Calls;
+};
+
+class MainFormImport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        root_ = S(tmp_.path()) + "/";
+        DatabaseDir = root_ + "Database/";
+        CoreSettings().SysdataDir = root_ + "Sysdata/";
+        fs::create_directories(DatabaseDir);
+        fs::create_directories(CoreSettings().SysdataDir);
+        NLSTextCache.Clear();
+        NLSObject.ClearCache();
+        SetMessageBoxHook([this](TMessageBoxRequest& request) -> std::optional<int> {
+            Messages.push_back(request.Text);
+            if (answers_.empty())
+                return mrOk;
+            const int answer = answers_.front();
+            answers_.erase(answers_.begin());
+            return answer;
+        });
+        SetFileDialogHook([this](const TFileDialogRequest& request) {
+            ++DialogsShown;
+            LastRequest = request;
+            return DialogAnswer;
+        });
+        ResetFileDialogFolder();
+        CreateForm<TRecordingMainForm>(frmMainForm);
+        form = static_cast<TRecordingMainForm*>(frmMainForm.data());
+        // The window's creation lets go of the binding; the start-up makes it.
+        ASSERT_TRUE(binding_.Init(".", nullptr));
+        ASSERT_TRUE(binding_.Database(DatabaseDir));
+        TavloImport = &binding_;
+        SetClock([] { return Date(2025, 3, 10) + 0.5; });
+    }
+
+    void TearDown() override
+    {
+        ApplicationWindows().DestroyAll();
+        TavloImport = nullptr;
+        SetMessageBoxHook({});
+        SetFileDialogHook({});
+        SetWriteFaultHook({});
+        SetClock({});
+        ResetFileDialogFolder();
+    }
+
+    static std::string S(const QString& text) { return text.toStdString(); }
+
+    // Makes the data space from GEDCOM text and selects it.
+    void MakeSpace(const std::string& name, const std::string& gedcom)
+    {
+        const std::string file = root_ + name + "-source.ged";
+        WriteFile(file, gedcom);
+        bool readOnly = false;
+        ASSERT_TRUE(binding_.DsCreate(name, "", "", "", ""));
+        binding_.DsSelect(name, readOnly);
+        ASSERT_TRUE(binding_.ImpLoadFile(file, false));
+        ASSERT_TRUE(binding_.ImpReplace());
+        ASSERT_EQ(binding_.GetDataSpace(), name);
+    }
+
+    std::vector<std::string> InfoLines() const
+    {
+        std::vector<std::string> lines;
+        for (const QString& line : form->memInfo->toPlainText().split(QLatin1Char('\n')))
+            lines.push_back(S(line));
+        return lines;
+    }
+
+    std::string StatusText() const
+    {
+        auto* panel = form->StatusBar->findChild<QLabel*>(QStringLiteral("StatusBarPanel0"));
+        return panel ? S(panel->text()) : std::string();
+    }
+
+    // Both files of a data space, to compare before and after.
+    std::string SpaceBytes(const std::string& name) const
+    {
+        return ReadFile(DatabaseDir + name + "_BlockRef.Dat") + "|" + ReadFile(DatabaseDir + name + "_FieldRef.Dat");
+    }
+
+    bool Shown(const std::string& text) const
+    {
+        for (const std::string& m : Messages)
+            if (m.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    QPointer<QWidget> OpenStandIn()
+    {
+        QPointer<TStandInList> window;
+        CreateForm<TStandInList>(window);
+        window->show();
+        return QPointer<QWidget>(window.data());
+    }
+
+    void Answer(std::vector<int> answers) { answers_ = std::move(answers); }
+
+    QTemporaryDir tmp_;
+    std::string root_;
+    TTavloImport binding_;
+    TRecordingMainForm* form = nullptr;
+    std::vector<std::string> Messages;
+    std::vector<int> answers_;
+    int DialogsShown = 0;
+    TFileDialogRequest LastRequest;
+    QString DialogAnswer;
+};
+
+TEST_F(MainFormImport, InformationPanelDescribesTheDataSpace)
+{
+    MakeSpace("Test", SmallGedcom(3, 2));
+    form->ShowDatabaseInfo();
+    EXPECT_EQ(InfoLines(), (std::vector<std::string>{"  Personen : 3", "  Familien : 2",
+                                                      "  Letzte Änderung/Speicherung : 10.3.2025  14:05"}));
+    EXPECT_EQ(StatusText().rfind(" Test", 0), 0u) << StatusText();
+
+    MakeSpace("Zwei", SmallGedcom(1, 0, "1 SUBM @U1@\n1 NOTE Mein Titel\n0 @U1@ SUBM\n1 NAME Erste\n2 CONT Zweite\n"));
+    form->ShowDatabaseInfo();
+    const std::vector<std::string> lines = InfoLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  Autor : Erste - Zweite"), lines.end()) << S(form->memInfo->toPlainText());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  Datenbanktitel : Mein Titel"), lines.end());
+    EXPECT_EQ(StatusText().rfind(" Zwei", 0), 0u) << StatusText();
+}
+
+TEST_F(MainFormImport, BirthdayRemindersOfTheNextTwoWeeks)
+{
+    MakeSpace("Test", SmallGedcom(1, 0));
+    const std::string list = CoreSettings().SysdataDir + "Test_BIRTHDAYS.INI";
+    struct Case {
+        const char* name;
+        TDateTime today;
+        std::string file;
+        std::vector<std::string> reminders;
+    };
+    const Case cases[] = {
+        {"year with birth mark", Date(2025, 3, 10), "03.15\tX\t\t *1950\r\n",
+         {" * X hat in 5 Tagen Geburtstag. (75)"}},
+        {"full life dates", Date(2025, 3, 10), "03.15\tX\t\t15.03.1950 - 01.02.2020\n",
+         {" * X hat in 5 Tagen Geburtstag."}},
+        {"missing cells", Date(2025, 3, 10), "03.15\tX", {" * X hat in 5 Tagen Geburtstag."}},
+        {"farthest first, one day in file order", Date(2025, 3, 10),
+         "03.10\tA\t\t*1980\n03.24\tC\t\t*2000\n03.10\tB\t\t*1990\n03.25\tD\t\t*1990\n",
+         {" * C hat in 14 Tagen Geburtstag. (25)", " * A hat heute Geburtstag. (45)",
+          " * B hat heute Geburtstag. (35)"}},
+        {"29 February in a leap year", Date(2024, 2, 15), "02.29\tL\t\t*2000\n",
+         {" * L hat in 14 Tagen Geburtstag. (24)"}},
+        {"29 February not in 2025", Date(2025, 2, 15), "02.29\tL\t\t*2000\n03.01\tM\n",
+         {" * M hat in 14 Tagen Geburtstag."}},
+        {"age in the year of the birthday", Date(2026, 3, 10), "03.10\tX\t\t*1950\n",
+         {" * X hat heute Geburtstag. (76)"}},
+        {"no age from a death year or a guess", Date(2025, 3, 10),
+         "03.11\tT\t\t+2020\n03.11\tU\t\t*ca19\n03.11\tV\t\t*2030\n",
+         {" * T hat in 1 Tagen Geburtstag.", " * U hat in 1 Tagen Geburtstag.", " * V hat in 1 Tagen Geburtstag."}},
+        {"line with an empty key, a percent in the name", Date(2025, 3, 10),
+         "\t03.10\tZ\n03.10\t50%s\t\t*1975\r\n", {" * 50%s hat heute Geburtstag. (50)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(list, c.file);
+        const TDateTime today = c.today;
+        SetClock([today] { return today + 0.25; });
+        form->ShowDatabaseInfo();
+        std::vector<std::string> lines = InfoLines();
+        ASSERT_GE(lines.size(), 3u);
+        lines.erase(lines.begin(), lines.begin() + 3);
+        EXPECT_EQ(lines, c.reminders);
+    }
+    fs::remove(list);
+    form->ShowDatabaseInfo();
+    EXPECT_EQ(InfoLines().size(), 3u);
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(MainFormImport, ChangedDataAndNoEndsAtOnce)
+{
+    MakeSpace("Test", SmallGedcom(2, 1));
+    form->memInfo->setPlainText(QStringLiteral("vorher"));
+    form->SetDataModified(true);
+    DialogAnswer = QString::fromStdString(root_ + "new.ged");
+    WriteFile(root_ + "new.ged", SmallGedcom(5, 0));
+    const std::string before = SpaceBytes("Test");
+    Answer({mrNo});
+    form->mnuImportGedComFileClick(nullptr);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Daten wurden geändert. Jetzt überschreiben?");
+    EXPECT_EQ(DialogsShown, 0);
+    EXPECT_FALSE(fs::exists(DatabaseDir + "_import__BlockRef.Dat"));
+    EXPECT_EQ(form->memInfo->toPlainText(), QStringLiteral("vorher"));
+    EXPECT_TRUE(form->Calls.isEmpty());
+    EXPECT_EQ(SpaceBytes("Test"), before);
+}
+
+TEST_F(MainFormImport, ReplacingImportTakesTheFileAndRefreshes)
+{
+    MakeSpace("Test", SmallGedcom(2, 1));
+    form->SetDataModified(false);
+    QPointer<QWidget> window = OpenStandIn();
+    const std::string file = root_ + "folder/new.ged";
+    WriteFile(file, SmallGedcom(5, 2));
+    DialogAnswer = QString::fromStdString(file);
+    Answer({mrYes});
+    form->mnuImportGedComFileClick(nullptr);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("Die Daten im Datenbestand \"Test\" werden überschrieben!!!"), std::string::npos)
+        << Messages[0];
+    EXPECT_EQ(DialogsShown, 1);
+    // The first dialog opens the home folder, the next the folder of the pick.
+    EXPECT_EQ(LastRequest.Folder, QDir::homePath());
+    EXPECT_EQ(LastRequest.Filter, QStringLiteral("GedCom Dateien|*.ged|Alle Dateien|*.*"));
+    EXPECT_EQ(FileDialogFolder(), QString::fromStdString(root_ + "folder"));
+    EXPECT_EQ(form->Calls, QStringList{"Namensliste"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    EXPECT_EQ(TavloImport->DsCntPers(), "5");
+    EXPECT_EQ(TavloImport->GetDataSpace(), "Test");
+    // Saved before the import, erased after it: the next start reopens nothing.
+    EXPECT_EQ(TIniFile(WindowLayoutFileName()).ReadSections(), std::vector<std::string>{"FORMCOMMON"});
+    EXPECT_EQ(InfoLines().at(0), "  Personen : 5");
+    EXPECT_FALSE(form->DataModified());
+    EXPECT_FALSE(TavloImport->IsDBChanged());
+}
+
+TEST_F(MainFormImport, ChangedDataYesAndReplaceClearsTheFlag)
+{
+    MakeSpace("Test", SmallGedcom(2, 1));
+    form->SetDataModified(true);
+    const std::string file = root_ + "new.ged";
+    WriteFile(file, SmallGedcom(4, 0));
+    DialogAnswer = QString::fromStdString(file);
+    Answer({mrYes, mrYes});
+    form->mnuImportGedComFileClick(nullptr);
+    EXPECT_EQ(Messages.size(), 2u);
+    // Changed data: the layout of the old data is not saved.
+    EXPECT_EQ(form->Calls, QStringList{"Namensliste"});
+    EXPECT_EQ(TavloImport->DsCntPers(), "4");
+    EXPECT_FALSE(form->DataModified());
+}
+
+TEST_F(MainFormImport, NoToTheOverwriteQuestionKeepsEverything)
+{
+    MakeSpace("Test", SmallGedcom(2, 1));
+    QPointer<QWidget> window = OpenStandIn();
+    const std::string before = SpaceBytes("Test");
+    const std::string file = root_ + "new.ged";
+    WriteFile(file, SmallGedcom(5, 2));
+    DialogAnswer = QString::fromStdString(file);
+    Answer({mrNo});
+    form->mnuImportGedComFileClick(nullptr);
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(fs::exists(DatabaseDir + "_import__BlockRef.Dat"));
+    EXPECT_TRUE(fs::exists(DatabaseDir + "_import__FieldRef.Dat"));
+    int backups = 0;
+    for (const auto& entry : fs::directory_iterator(DatabaseDir))
+        if (const std::string name = entry.path().filename().string();
+            name.rfind("Test", 0) != 0
+            && (name.ends_with("_Test_BlockRef.Dat") || name.ends_with("_Test_FieldRef.Dat")))
+            ++backups;
+    EXPECT_EQ(backups, 2) << "a dated backup pair";
+    EXPECT_EQ(SpaceBytes("Test"), before);
+    EXPECT_EQ(TavloImport->DsCntPers(), "2");
+    EXPECT_GT(TIniFile(WindowLayoutFileName()).ReadSections().size(), 1u) << "the layout saved before the import";
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(form->Calls.isEmpty());
+    EXPECT_EQ(InfoLines().at(0), "  Personen : 2");
+}
+
+TEST_F(MainFormImport, FailuresLeaveTheDataSpaceAsItWas)
+{
+    MakeSpace("Test", SmallGedcom(2, 1));
+    const std::string before = SpaceBytes("Test");
+    std::string broken = "0 HEAD\n1 CHAR UTF-8\n";
+    for (int line = 3; line < 1233; ++line)
+        broken += "1 NOTE Zeile\n";
+    broken += "1 GEDC\n2 VERS 7.0\n0 TRLR\n";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string content;
+        bool refuseBackup;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"broken line", "broken.ged", broken, false, "Fehler beim Import der GedCom - Daten in Zeile 1234"},
+        // The library counts the empty first line as read.
+        {"empty file", "empty.ged", "", false, "Fehler beim Import der GedCom - Daten in Zeile 1"},
+        {"file gone", "", "", false, ""},
+        {"picture", "bild.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false,
+         "Fehler beim Import der GedCom - Daten"},
+        {"backup refused", "good.ged", SmallGedcom(7, 0), true, "Fehler beim Sichern der Backupdaten!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Messages.clear();
+        form->Calls.clear();
+        fs::remove(DatabaseDir + "_import__BlockRef.Dat");
+        fs::remove(DatabaseDir + "_import__FieldRef.Dat");
+        const std::string path = root_ + (c.file.empty() ? std::string("gone.ged") : c.file);
+        if (!c.file.empty())
+            WriteFile(path, c.content);
+        if (c.refuseBackup)
+            SetWriteFaultHook([](const std::string&) { return false; });
+        form->FormDropFiles(form, {QString::fromStdString(path), QStringLiteral("/ignored.ged")});
+        SetWriteFaultHook({});
+        EXPECT_EQ(DialogsShown, 0);
+        ASSERT_FALSE(Messages.empty());
+        const std::string message = c.message.empty()
+                                        ? std::string("Fehler beim Import der GedCom - Daten! Es konnten keine Zeilen")
+                                        : c.message;
+        EXPECT_TRUE(Shown(message)) << Messages.back();
+        if (c.refuseBackup) {
+            EXPECT_FALSE(fs::exists(DatabaseDir + "_import__BlockRef.Dat"));
+        }
+        EXPECT_EQ(SpaceBytes("Test"), before);
+        EXPECT_EQ(TavloImport->DsCntPers(), "2");
+        EXPECT_TRUE(form->Calls.isEmpty());
+        EXPECT_TRUE(form->DroppedFileName().isEmpty());
+    }
+}
+
+TEST_F(MainFormImport, DroppedFileSkipsTheDialogAndIsTakenOnce)
+{
+    MakeSpace("Test", SmallGedcom(2, 1));
+    const std::string file = root_ + "x.GED";
+    WriteFile(file, SmallGedcom(3, 1));
+    Answer({mrYes});
+    form->FormDropFiles(form, {QString::fromStdString(file)});
+    EXPECT_EQ(DialogsShown, 0);
+    EXPECT_TRUE(form->DroppedFileName().isEmpty());
+    EXPECT_EQ(TavloImport->DsCntPers(), "3");
+    // The next command asks again.
+    DialogAnswer.clear();
+    form->mnuImportGedComFileClick(nullptr);
+    EXPECT_EQ(DialogsShown, 1);
+}
+
+TEST_F(MainFormImport, ReviewImportSelectsGTempAndLeavesTheDataSpace)
+{
+    MakeSpace("Test", SmallGedcom(2, 1));
+    form->UpdateDataSpaceMenus();
+    EXPECT_FALSE(form->MenuItem(QStringLiteral("mnuSelectDataSpace"))->isEnabled());
+    const std::string before = SpaceBytes("Test");
+    const std::string file = root_ + "review.ged";
+    WriteFile(file, SmallGedcom(6, 3));
+    DialogAnswer = QString::fromStdString(file);
+    form->mnuImportGedComFileAddClick(nullptr);
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_EQ(SpaceBytes("Test"), before);
+    EXPECT_EQ(TavloImport->GetDataSpace(), "GTemp");
+    EXPECT_EQ(TavloImport->DsCntPers(), "6");
+    EXPECT_TRUE(form->MenuItem(QStringLiteral("mnuSelectDataSpace"))->isEnabled());
+    EXPECT_EQ(form->Calls, QStringList{"Namensliste"});
+    EXPECT_EQ(InfoLines().at(0), "  Personen : 6");
+    EXPECT_EQ(StatusText().rfind(" GTemp", 0), 0u) << StatusText();
+}
+
+TEST_F(MainFormImport, ReviewImportWithChangedData)
+{
+    const std::string file = root_ + "review.ged";
+    WriteFile(file, SmallGedcom(6, 3));
+    DialogAnswer = QString::fromStdString(file);
+
+    {
+        SCOPED_TRACE("cancel");
+        MakeSpace("Test", SmallGedcom(2, 1));
+        form->SetDataModified(true);
+        form->memInfo->setPlainText(QStringLiteral("vorher"));
+        Answer({mrCancel});
+        form->mnuImportGedComFileAddClick(nullptr);
+        EXPECT_EQ(Messages, std::vector<std::string>{"Geänderte Daten jetzt speichern?"});
+        EXPECT_EQ(TavloImport->GetDataSpace(), "Test");
+        EXPECT_EQ(form->memInfo->toPlainText(), QStringLiteral("vorher"));
+        EXPECT_FALSE(fs::exists(DatabaseDir + "_import__BlockRef.Dat"));
+    }
+    {
+        SCOPED_TRACE("failed save");
+        Messages.clear();
+        form->SetDataModified(true);
+        SetWriteFaultHook([](const std::string&) { return false; });
+        Answer({mrYes});
+        form->mnuImportGedComFileAddClick(nullptr);
+        SetWriteFaultHook({});
+        EXPECT_TRUE(Shown("Fehler beim Sichern der Daten!"));
+        EXPECT_FALSE(fs::exists(DatabaseDir + "_import__BlockRef.Dat"));
+        EXPECT_EQ(TavloImport->GetDataSpace(), "Test");
+        EXPECT_TRUE(form->DataModified());
+        EXPECT_TRUE(form->Calls.isEmpty());
+    }
+    {
+        SCOPED_TRACE("saved");
+        Messages.clear();
+        Answer({mrYes});
+        form->mnuImportGedComFileAddClick(nullptr);
+        EXPECT_EQ(Messages, std::vector<std::string>{"Geänderte Daten jetzt speichern?"});
+        EXPECT_EQ(TavloImport->GetDataSpace(), "GTemp");
+        EXPECT_FALSE(form->DataModified());
+        EXPECT_EQ(form->Calls, QStringList{"Namensliste"});
+    }
+}
+
+TEST_F(MainFormImport, CancelledDialogOnlyRefreshesThePanel)
+{
+    MakeSpace("Test", SmallGedcom(2, 1));
+    form->mnuImportGedComFileAddClick(nullptr);
+    form->mnuImportGedComFileClick(nullptr);
+    EXPECT_EQ(DialogsShown, 2);
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_FALSE(fs::exists(DatabaseDir + "_import__BlockRef.Dat"));
+    EXPECT_EQ(InfoLines().at(0), "  Personen : 2");
+}
+
+TEST_F(MainFormImport, EveryCorpusFileThroughTheReplaceCommand)
+{
+    const fs::path corpus = fs::path(TAVLO_TESTDATA_DIR) / "gedcom";
+    if (!fs::exists(corpus))
+        GTEST_SKIP() << "no corpus";
+    MakeSpace("Test", SmallGedcom(1, 0));
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+        const std::string path = entry.path().string();
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || path.find("/malformed/") != std::string::npos
+            || (ext != ".ged" && ext != ".GED"))
+            continue;
+        SCOPED_TRACE(path);
+        Messages.clear();
+        Answer({mrYes});
+        form->FormDropFiles(form, {QString::fromStdString(path)});
+        if (Shown("Fehler beim"))
+            continue; // not importable: its message was shown
+        ++files;
+        const std::string persons = "  Personen : " + TavloImport->DsCntPers();
+        const std::string families = "  Familien : " + TavloImport->DsCntFam();
+        const std::vector<std::string> lines = InfoLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), persons), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), families), lines.end());
+    }
+    EXPECT_GT(files, 30);
+}
+
+TEST_F(MainFormImport, ScreenshotAfterImportingTheKennedyFamily)
+{
+    const std::string kennedy = std::string(TAVLO_TESTDATA_DIR) + "/gedcom/D-Jeffrey-gedcom-samples/Kennedy+Family.ged";
+    if (!fs::exists(kennedy))
+        GTEST_SKIP() << "no corpus";
+    MakeSpace("Test", SmallGedcom(1, 0));
+    WriteFile(CoreSettings().SysdataDir + "Test_BIRTHDAYS.INI",
+              "03.10\tJohn Fitzgerald Kennedy\t\t*1917\r\n03.17\tJacqueline Lee Bouvier\t\t*1929\r\n");
+    DialogAnswer = QString::fromStdString(kennedy);
+    Answer({mrYes});
+    form->resize(960, 360);
+    form->show();
+    form->mnuImportGedComFileClick(nullptr);
+    ASSERT_EQ(Messages.size(), 1u);
+    const std::vector<std::string> lines = InfoLines();
+    EXPECT_EQ(lines.at(lines.size() - 2), " * Jacqueline Lee Bouvier hat in 7 Tagen Geburtstag. (96)");
+    EXPECT_EQ(lines.back(), " * John Fitzgerald Kennedy hat heute Geburtstag. (108)");
+    QCoreApplication::processEvents();
+    const QString png = QStringLiteral(TAVLO_BINARY_DIR "/main_form_kennedy_import.png");
+    EXPECT_TRUE(form->grab().save(png));
+}
+
+} // namespace
+} // namespace tavlo

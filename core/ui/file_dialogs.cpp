@@ -1,0 +1,67 @@
+#include "core/ui/file_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace tavlo {
+
+namespace {
+
+QString lastFolder;
+TFileDialogHook dialogHook;
+
+} // namespace
+
+QString FileDialogFolder()
+{
+    return lastFolder.isEmpty() ? QDir::homePath() : lastFolder;
+}
+
+void ResetFileDialogFolder()
+{
+    lastFolder.clear();
+}
+
+QStringList FileDialogNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList choices;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        choices << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return choices;
+}
+
+void SetFileDialogHook(TFileDialogHook hook)
+{
+    dialogHook = std::move(hook);
+}
+
+QString ExecuteOpenFileDialog(QWidget* parent, const TFileDialogRequest& request)
+{
+    QString picked;
+    if (dialogHook) {
+        picked = dialogHook(request);
+    } else {
+        QFileDialog dialog(parent, request.Title, request.Folder);
+        dialog.setObjectName(QStringLiteral("OpenDialog"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        // Qt's own dialog matches the patterns in any letter case; the
+        // desktop's dialogs do not all do that ("*.GED" files are common).
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+        dialog.setNameFilters(FileDialogNameFilters(request.Filter));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            picked = dialog.selectedFiles().first();
+    }
+    if (!picked.isEmpty())
+        lastFolder = QFileInfo(picked).absolutePath();
+    return picked;
+}
+
+} // namespace tavlo
