@@ -64,4 +64,33 @@ QString ExecuteOpenFileDialog(QWidget* parent, const TFileDialogRequest& request
     return picked;
 }
 
+QString ExecuteSaveFileDialog(QWidget* parent, const TFileDialogRequest& request)
+{
+    TFileDialogRequest saving = request;
+    saving.ForSaving = true;
+    QString picked;
+    if (dialogHook) {
+        picked = dialogHook(saving);
+    } else {
+        QFileDialog dialog(parent, saving.Title, saving.Folder);
+        dialog.setObjectName(QStringLiteral("SaveDialog"));
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+        if (!saving.Filter.isEmpty())
+            dialog.setNameFilters(FileDialogNameFilters(saving.Filter));
+        if (!saving.FileName.isEmpty())
+            dialog.selectFile(saving.FileName);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            picked = dialog.selectedFiles().first();
+    }
+    // Only a name in an existing folder counts.
+    if (!picked.isEmpty() && !QFileInfo(QFileInfo(picked).absolutePath()).isDir())
+        picked.clear();
+    if (!picked.isEmpty())
+        lastFolder = QFileInfo(picked).absolutePath();
+    return picked;
+}
+
 } // namespace tavlo

@@ -18,11 +18,20 @@ struct TFileDialogRequest {
     QString Filter;
     // The folder the dialog opens in.
     QString Folder;
+    // The name a save dialog offers.
+    QString FileName;
+    // Set by the save dialog, so that an answer can tell the two apart.
+    bool ForSaving = false;
 };
 
 // Shows the open dialog and returns the picked file's full path, or an empty
 // text when the user cancelled. A pick becomes the remembered folder.
 QString ExecuteOpenFileDialog(QWidget* parent, const TFileDialogRequest& request);
+
+// Shows the save dialog, which asks before overwriting and takes only a name
+// in an existing folder; returns the full path or an empty text on a cancel.
+// A pick becomes the remembered folder.
+QString ExecuteSaveFileDialog(QWidget* parent, const TFileDialogRequest& request);
 
 // The folder the next dialog opens in: the folder of the last pick in this
 // run, and the user's home folder before the first (the program's own folder
