@@ -48,19 +48,6 @@ std::string S(const QString& text)
     return text.toStdString();
 }
 
-void WriteFile(const std::string& path, const std::string& text)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::string data;
-    return ReadWholeFile(path, data) ? data : std::string("<missing>");
-}
-
 // A GEDCOM text with the given number of persons.
 std::string Persons(int count, const std::string& surname)
 {
@@ -79,12 +66,7 @@ protected:
         EnsureApp();
         program_ = S(root_.path()) + "/stick/";
         user_ = S(root_.path()) + "/user/";
-        QDir().mkpath(QString::fromStdString(program_ + "NLS"));
-        for (const char* file : {"NLS.49", "NLS.44"})
-            QFile::copy(QStringLiteral(TAVLO_SOURCE_DIR "/assets/NLS/") + QString::fromLatin1(file),
-                        QString::fromStdString(program_ + "NLS/" + file));
-        WriteFile(program_ + "tavlo", "#!/bin/sh\n");
-        SetStartupProgramFileOverride(program_ + "tavlo");
+        MakeProgramFolder(program_);
         platform::SetProgramFolderOverride(program_);
         platform::SetPerUserBaseFolderOverride(user_ + "Tavlo");
         QDir().mkpath(root_.path() + QStringLiteral("/locks"));
@@ -134,7 +116,7 @@ protected:
 
     static void WriteDefaults(const std::string& folder, const std::string& extra)
     {
-        WriteFile(folder + "DEFAULTS.INI",
+        WriteTextFile(folder + "DEFAULTS.INI",
                   "[Language]\nMain=Deutsch\nID=49\n[Personal]\nProofCurrentVersion=01.01.2999\n" + extra);
     }
 
@@ -146,7 +128,7 @@ protected:
         ASSERT_TRUE(binding.Init(".", nullptr));
         ASSERT_TRUE(binding.Database(folder));
         const std::string ged = S(root_.path()) + "/make.ged";
-        WriteFile(ged, Persons(persons, name));
+        WriteTextFile(ged, Persons(persons, name));
         ASSERT_TRUE(binding.ImpLoadFile(ged, false));
         bool readOnly = false;
         binding.DsSelect(name, readOnly);
@@ -219,7 +201,7 @@ TEST_F(PortableTest, TakingDataFromTheInstalledCopyReplacesAndReloads)
     TfrmMainForm& form = Start();
     EXPECT_TRUE(form.MenuItem(QStringLiteral("mnuGetDataFromUser"))->isVisible());
     EXPECT_EQ(TavloImport->DsCntPers(), "2");
-    const std::string installedBlock = ReadFile(Installed() + "GData_BlockRef.Dat");
+    const std::string installedBlock = ReadTextFile(Installed() + "GData_BlockRef.Dat");
     ChangeInMemory();
 
     Answer(SaveQuestion, mrNo);
@@ -233,7 +215,7 @@ TEST_F(PortableTest, TakingDataFromTheInstalledCopyReplacesAndReloads)
     EXPECT_EQ(messages_[3], DoneInfo);
     // The installed pair replaced the drive's, the unsaved change is gone
     // and the reselection loaded the copied data space.
-    EXPECT_EQ(ReadFile(Stick() + "GData_BlockRef.Dat"), installedBlock);
+    EXPECT_EQ(ReadTextFile(Stick() + "GData_BlockRef.Dat"), installedBlock);
     EXPECT_EQ(TavloImport->DsCntPers(), "5");
     EXPECT_FALSE(TavloImport->IsDBChanged());
     EXPECT_TRUE(FileExists(Stick() + "NurStick_BlockRef.Dat"));
@@ -247,12 +229,12 @@ TEST_F(PortableTest, InstalledCopyWithoutDataSpacesCopiesNothing)
     MakeSpace(Stick(), "NurStick", 1);
     fs::create_directories(Installed());
     TfrmMainForm& form = Start();
-    const std::string before = ReadFile(Stick() + "GData_BlockRef.Dat");
+    const std::string before = ReadTextFile(Stick() + "GData_BlockRef.Dat");
     Answer(ToStickQuestion, mrYes);
     form.mnuGetDataFromUserClick(nullptr);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find(ToStickQuestion), std::string::npos);
-    EXPECT_EQ(ReadFile(Stick() + "GData_BlockRef.Dat"), before);
+    EXPECT_EQ(ReadTextFile(Stick() + "GData_BlockRef.Dat"), before);
     EXPECT_EQ(ListedDataSpaces(), (std::vector<std::string>{"GData", "NurStick"}));
     EXPECT_EQ(TavloImport->DsCntPers(), "2");
 }
@@ -284,7 +266,7 @@ TEST_F(PortableTest, FailedSaveEndsTheCommandWithTheChangeKept)
     MakeSpace(Stick(), "GData", 2);
     MakeSpace(Installed(), "GData", 5);
     TfrmMainForm& form = Start();
-    const std::string before = ReadFile(Stick() + "GData_BlockRef.Dat");
+    const std::string before = ReadTextFile(Stick() + "GData_BlockRef.Dat");
     ChangeInMemory();
     SetWriteFaultHook([](const std::string&) { return false; });
     Answer(SaveQuestion, mrYes);
@@ -293,7 +275,7 @@ TEST_F(PortableTest, FailedSaveEndsTheCommandWithTheChangeKept)
     SetWriteFaultHook(nullptr);
 
     EXPECT_EQ(messages_, (std::vector<std::string>{SaveQuestion, "Fehler beim Sichern der Daten!"}));
-    EXPECT_EQ(ReadFile(Stick() + "GData_BlockRef.Dat"), before);
+    EXPECT_EQ(ReadTextFile(Stick() + "GData_BlockRef.Dat"), before);
     EXPECT_TRUE(TavloImport->IsDBChanged());
     TObjectRec object;
     EXPECT_TRUE(TavloImport->GetObjectByName("Ungespeichert", object));
@@ -307,7 +289,7 @@ TEST_F(PortableTest, GivingDataToTheInstalledCopy)
     MakeSpace(Installed(), "GData", 5);
     TfrmMainForm& form = Start();
     const std::string installedBlock = Installed() + "GData_BlockRef.Dat";
-    const std::string installedBefore = ReadFile(installedBlock);
+    const std::string installedBefore = ReadTextFile(installedBlock);
     const auto installedTime = fs::last_write_time(installedBlock);
 
     // Another drive in place of the program's: nothing happens.
@@ -346,9 +328,9 @@ TEST_F(PortableTest, GivingDataToTheInstalledCopy)
         EXPECT_EQ(messages_.back(), DoneInfo);
         EXPECT_TRUE(FileExists(Installed() + "Zweig_BlockRef.Dat"));
         if (answer == mrNo)
-            EXPECT_EQ(ReadFile(installedBlock), installedBefore);
+            EXPECT_EQ(ReadTextFile(installedBlock), installedBefore);
         else
-            EXPECT_EQ(ReadFile(installedBlock), ReadFile(Stick() + "GData_BlockRef.Dat"));
+            EXPECT_EQ(ReadTextFile(installedBlock), ReadTextFile(Stick() + "GData_BlockRef.Dat"));
     }
     // The open data space was not touched.
     EXPECT_TRUE(TavloImport->IsDBChanged());
@@ -368,11 +350,11 @@ protected:
         MakeSpace(Stick(), space, 2);
         if (space != "GData")
             WriteDefaults(program_ + "Tavlo/Sysdata/", "[Common]\nDefaultDB=" + space + "\n");
-        WriteFile(program_ + "Tavlo/Sysdata/SYNONYMS.INI", "[Synonyme]\nHans=Johann\n");
+        WriteTextFile(program_ + "Tavlo/Sysdata/SYNONYMS.INI", "[Synonyme]\nHans=Johann\n");
         Start();
         pictures_ = S(root_.path()) + "/bilder/";
-        WriteFile(pictures_ + "a.jpg", "JPEG-A");
-        WriteFile(pictures_ + "c.png", "PNG-C");
+        WriteTextFile(pictures_ + "a.jpg", "JPEG-A");
+        WriteTextFile(pictures_ + "c.png", "PNG-C");
         const std::vector<std::pair<std::string, std::string>> objects = {
             {"Bild A", pictures_ + "a.jpg"}, {"Bild B", pictures_ + "weg.jpg"}, {"Bild C", pictures_ + "c.png"}};
         for (const auto& [title, file] : objects) {
@@ -399,8 +381,8 @@ protected:
         return paths;
     }
 
-    std::string Block() const { return ReadFile(Stick() + TavloImport->GetDataSpace() + "_BlockRef.Dat"); }
-    std::string Field() const { return ReadFile(Stick() + TavloImport->GetDataSpace() + "_FieldRef.Dat"); }
+    std::string Block() const { return ReadTextFile(Stick() + TavloImport->GetDataSpace() + "_BlockRef.Dat"); }
+    std::string Field() const { return ReadTextFile(Stick() + TavloImport->GetDataSpace() + "_FieldRef.Dat"); }
 
     // The run with Yes to the save question. The user's files are taken as
     // they are when the first file of the package is written: after the
@@ -460,12 +442,12 @@ TEST_P(ViewerPackageOfSpace, WritesThePackageAndLeavesTheUsersDataAlone)
     EXPECT_EQ(dialogs_[0].Title, QStringLiteral("Bitte wählen Sie den Ordner..."));
     ASSERT_FALSE(messages_.empty());
     EXPECT_NE(messages_.back().find(Success), std::string::npos) << messages_.back();
-    EXPECT_EQ(ReadFile(target_ + "NLS/NLS.49"), ReadFile(program_ + "NLS/NLS.49"));
-    EXPECT_EQ(ReadFile(target_ + "Vexil/SysData/SYNONYMS.INI"), "[Synonyme]\nHans=Johann\n");
-    EXPECT_EQ(ReadFile(target_ + "Vexil/SysData/DEFAULTS.INI"), ReadFile(program_ + "Tavlo/Sysdata/DEFAULTS.INI"));
-    EXPECT_EQ(ReadFile(target_ + "Vexil/MultiMedia/0.jpg"), "JPEG-A");
+    EXPECT_EQ(ReadTextFile(target_ + "NLS/NLS.49"), ReadTextFile(program_ + "NLS/NLS.49"));
+    EXPECT_EQ(ReadTextFile(target_ + "Vexil/SysData/SYNONYMS.INI"), "[Synonyme]\nHans=Johann\n");
+    EXPECT_EQ(ReadTextFile(target_ + "Vexil/SysData/DEFAULTS.INI"), ReadTextFile(program_ + "Tavlo/Sysdata/DEFAULTS.INI"));
+    EXPECT_EQ(ReadTextFile(target_ + "Vexil/MultiMedia/0.jpg"), "JPEG-A");
     EXPECT_FALSE(FileExists(target_ + "Vexil/MultiMedia/1.jpg"));
-    EXPECT_EQ(ReadFile(target_ + "Vexil/MultiMedia/2.png"), "PNG-C");
+    EXPECT_EQ(ReadTextFile(target_ + "Vexil/MultiMedia/2.png"), "PNG-C");
     EXPECT_FALSE(fs::exists(target_ + "Vexil/DataBase"));
     ExpectUserDataUntouched();
     TObjectRec saved;

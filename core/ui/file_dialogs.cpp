@@ -41,56 +41,52 @@ void SetFileDialogHook(TFileDialogHook hook)
     dialogHook = std::move(hook);
 }
 
-QString ExecuteOpenFileDialog(QWidget* parent, const TFileDialogRequest& request)
+namespace {
+
+// Both dialogs: the hook answers in tests, Qt's own dialog otherwise.
+QString RunFileDialog(QWidget* parent, const TFileDialogRequest& request)
 {
     QString picked;
     if (dialogHook) {
         picked = dialogHook(request);
     } else {
         QFileDialog dialog(parent, request.Title, request.Folder);
-        dialog.setObjectName(QStringLiteral("OpenDialog"));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setObjectName(request.ForSaving ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
+        dialog.setFileMode(request.ForSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setAcceptMode(request.ForSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         // Qt's own dialog matches the patterns in any letter case; the
         // desktop's dialogs do not all do that ("*.GED" files are common).
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-        dialog.setNameFilters(FileDialogNameFilters(request.Filter));
+        if (!request.Filter.isEmpty())
+            dialog.setNameFilters(FileDialogNameFilters(request.Filter));
+        if (!request.FileName.isEmpty())
+            dialog.selectFile(request.FileName);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             picked = dialog.selectedFiles().first();
     }
+    // A save dialog takes only a name in an existing folder.
+    if (request.ForSaving && !picked.isEmpty() && !QFileInfo(QFileInfo(picked).absolutePath()).isDir())
+        picked.clear();
     if (!picked.isEmpty())
         lastFolder = QFileInfo(picked).absolutePath();
     return picked;
+}
+
+} // namespace
+
+QString ExecuteOpenFileDialog(QWidget* parent, const TFileDialogRequest& request)
+{
+    TFileDialogRequest opening = request;
+    opening.ForSaving = false;
+    return RunFileDialog(parent, opening);
 }
 
 QString ExecuteSaveFileDialog(QWidget* parent, const TFileDialogRequest& request)
 {
     TFileDialogRequest saving = request;
     saving.ForSaving = true;
-    QString picked;
-    if (dialogHook) {
-        picked = dialogHook(saving);
-    } else {
-        QFileDialog dialog(parent, saving.Title, saving.Folder);
-        dialog.setObjectName(QStringLiteral("SaveDialog"));
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-        if (!saving.Filter.isEmpty())
-            dialog.setNameFilters(FileDialogNameFilters(saving.Filter));
-        if (!saving.FileName.isEmpty())
-            dialog.selectFile(saving.FileName);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            picked = dialog.selectedFiles().first();
-    }
-    // Only a name in an existing folder counts.
-    if (!picked.isEmpty() && !QFileInfo(QFileInfo(picked).absolutePath()).isDir())
-        picked.clear();
-    if (!picked.isEmpty())
-        lastFolder = QFileInfo(picked).absolutePath();
-    return picked;
+    return RunFileDialog(parent, saving);
 }
 
 } // namespace tavlo
