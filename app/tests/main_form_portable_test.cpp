@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -544,6 +545,8 @@ TEST_F(PortableTest, ScreenshotOfThePortableMainWindow)
     }
     TfrmMainForm& form = Start();
     EXPECT_GT(std::stoi(TavloImport->DsCntPers()), 10);
+    form.ShowDatabaseInfo();
+    EXPECT_FALSE(form.memInfo->toPlainText().isEmpty());
     form.resize(1100, 420);
     form.show();
     QMenu* file = nullptr;
@@ -565,7 +568,8 @@ TEST_F(PortableTest, ScreenshotOfThePortableMainWindow)
     {
         QPainter painter(&picture);
         painter.drawPixmap(0, 0, window);
-        painter.drawPixmap(0, form.MainMenu->height(), menu);
+        // Beside the information panel's lines rather than over them.
+        painter.drawPixmap(window.width() - menu.width(), form.MainMenu->height(), menu);
     }
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/portable_main_window.png");
     EXPECT_TRUE(picture.save(path));
