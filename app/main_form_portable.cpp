@@ -313,8 +313,11 @@ void TfrmMainForm::mnuSaveAsShareableClick(QObject*)
     TFileDialogRequest SharedSaveDialog;
     SharedSaveDialog.Title =
         QString::fromStdString(Text("Information", "IShortSelectFolderToCreateSharedFiles", "Bitte wählen Sie den Ordner..."));
-    SharedSaveDialog.Folder = FileDialogFolder();
-    SharedSaveDialog.FileName = QStringLiteral("Vexil.exe");
+    SharedSaveDialog.Name = QStringLiteral("SharedSaveDialog");
+    // A file in the starting folder presets the name.
+    SharedSaveDialog.Folder = QDir(FileDialogFolder()).filePath(QStringLiteral("Vexil.exe"));
+    SharedSaveDialog.OverwritePrompt = true;
+    SharedSaveDialog.PathMustExist = true;
     const QString picked = ExecuteSaveFileDialog(this, SharedSaveDialog);
     if (picked.isEmpty())
         return;

@@ -438,8 +438,9 @@ TEST_P(ViewerPackageOfSpace, WritesThePackageAndLeavesTheUsersDataAlone)
     Run();
 
     ASSERT_EQ(dialogs_.size(), 1u);
-    EXPECT_TRUE(dialogs_[0].ForSaving);
-    EXPECT_EQ(dialogs_[0].FileName, QStringLiteral("Vexil.exe"));
+    EXPECT_EQ(dialogs_[0].Name, QStringLiteral("SharedSaveDialog"));
+    EXPECT_TRUE(dialogs_[0].Folder.endsWith(QStringLiteral("/Vexil.exe")));
+    EXPECT_TRUE(dialogs_[0].PathMustExist);
     EXPECT_EQ(dialogs_[0].Title, QStringLiteral("Bitte wählen Sie den Ordner..."));
     ASSERT_FALSE(messages_.empty());
     EXPECT_NE(messages_.back().find(Success), std::string::npos) << messages_.back();

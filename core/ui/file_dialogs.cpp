@@ -41,52 +41,57 @@ void SetFileDialogHook(TFileDialogHook hook)
     dialogHook = std::move(hook);
 }
 
-namespace {
-
-// Both dialogs: the hook answers in tests, Qt's own dialog otherwise.
-QString RunFileDialog(QWidget* parent, const TFileDialogRequest& request)
+QString ExecuteOpenFileDialog(QWidget* parent, const TFileDialogRequest& request)
 {
     QString picked;
     if (dialogHook) {
         picked = dialogHook(request);
     } else {
         QFileDialog dialog(parent, request.Title, request.Folder);
-        dialog.setObjectName(request.ForSaving ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
-        dialog.setFileMode(request.ForSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dialog.setAcceptMode(request.ForSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setObjectName(QStringLiteral("OpenDialog"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
         // Qt's own dialog matches the patterns in any letter case; the
         // desktop's dialogs do not all do that ("*.GED" files are common).
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-        if (!request.Filter.isEmpty())
-            dialog.setNameFilters(FileDialogNameFilters(request.Filter));
-        if (!request.FileName.isEmpty())
-            dialog.selectFile(request.FileName);
+        dialog.setNameFilters(FileDialogNameFilters(request.Filter));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             picked = dialog.selectedFiles().first();
     }
-    // A save dialog takes only a name in an existing folder.
-    if (request.ForSaving && !picked.isEmpty() && !QFileInfo(QFileInfo(picked).absolutePath()).isDir())
-        picked.clear();
     if (!picked.isEmpty())
         lastFolder = QFileInfo(picked).absolutePath();
     return picked;
 }
 
-} // namespace
-
-QString ExecuteOpenFileDialog(QWidget* parent, const TFileDialogRequest& request)
-{
-    TFileDialogRequest opening = request;
-    opening.ForSaving = false;
-    return RunFileDialog(parent, opening);
-}
-
 QString ExecuteSaveFileDialog(QWidget* parent, const TFileDialogRequest& request)
 {
-    TFileDialogRequest saving = request;
-    saving.ForSaving = true;
-    return RunFileDialog(parent, saving);
+    QString picked;
+    if (dialogHook) {
+        picked = dialogHook(request);
+    } else {
+        QFileDialog dialog(parent, request.Title, request.Folder);
+        dialog.setObjectName(request.Name.isEmpty() ? QStringLiteral("SaveDialog") : request.Name);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
+        dialog.setSizeGripEnabled(true);
+        dialog.setDefaultSuffix(request.DefaultSuffix);
+        dialog.setNameFilters(FileDialogNameFilters(request.Filter));
+        while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            const QString chosen = dialog.selectedFiles().first();
+            // The dialog takes a typed folder that does not exist; the
+            // file could not be written there.
+            if (request.PathMustExist && !QFileInfo(chosen).absoluteDir().exists())
+                continue;
+            picked = chosen;
+            break;
+        }
+    }
+    if (!picked.isEmpty())
+        lastFolder = QFileInfo(picked).absolutePath();
+    return picked;
 }
 
 } // namespace tavlo

@@ -18,19 +18,23 @@ struct TFileDialogRequest {
     QString Filter;
     // The folder the dialog opens in.
     QString Folder;
-    // The name a save dialog offers.
-    QString FileName;
-    // Set by the save dialog, so that an answer can tell the two apart.
-    bool ForSaving = false;
+    // ---- Save dialogs only ----
+    // The dialog's object name.
+    QString Name;
+    // Appended (after a dot) to a name typed without extension.
+    QString DefaultSuffix;
+    // Asks before an existing file is replaced.
+    bool OverwritePrompt = true;
+    // Only a file in an existing folder can be picked.
+    bool PathMustExist = false;
 };
 
 // Shows the open dialog and returns the picked file's full path, or an empty
 // text when the user cancelled. A pick becomes the remembered folder.
 QString ExecuteOpenFileDialog(QWidget* parent, const TFileDialogRequest& request);
 
-// Shows the save dialog, which asks before overwriting and takes only a name
-// in an existing folder; returns the full path or an empty text on a cancel.
-// A pick becomes the remembered folder.
+// Shows the save dialog and returns the chosen file's full path, or an empty
+// text when the user cancelled. The choice becomes the remembered folder.
 QString ExecuteSaveFileDialog(QWidget* parent, const TFileDialogRequest& request);
 
 // The folder the next dialog opens in: the folder of the last pick in this
@@ -44,7 +48,7 @@ void ResetFileDialogFolder();
 // Patterns match in any letter case.
 QStringList FileDialogNameFilters(const QString& filter);
 
-// Tests answer the dialog: the hook gets the request and returns the path to
+// Tests answer the open and save dialogs: the hook gets the request and returns the path to
 // take, or an empty text for a cancel. An empty function shows the dialog.
 using TFileDialogHook = std::function<QString(const TFileDialogRequest& request)>;
 void SetFileDialogHook(TFileDialogHook hook);
