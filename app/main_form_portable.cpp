@@ -6,9 +6,9 @@
 // again, so that memory and files agree.
 #include "app/main_form.h"
 
+#include "core/core_settings.h"
 #include "core/file_io.h"
 #include "core/small_helpers.h"
-#include "core/core_settings.h"
 #include "core/ui/file_dialogs.h"
 #include "core/utf8.h"
 #include "platform/platform_info.h"
