@@ -100,6 +100,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectLayoutMenuItems();
     ConnectHelpMenuItems();
     ConnectExportMenuItems();
+    ConnectPortableMenuItems();
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));

@@ -134,6 +134,20 @@ public:
     void ConnectHelpMenuItems();
     // ---- end of the about and arrangement block --------------------------------
 
+    // ---- Portable data exchange and the viewer package (main_form_portable.cpp)
+    // Installed copy -> portable drive, and back.
+    void mnuGetDataFromUserClick(QObject* Sender);
+    void mnuGetDataToUserClick(QObject* Sender);
+    // Writes the folder for the read-only viewer: settings, language file,
+    // multimedia copies and the data space as "GData".
+    void mnuSaveAsShareableClick(QObject* Sender);
+    // Saving first, before data spaces are copied: true when the command
+    // goes on.
+    bool SaveBeforeDataExchange();
+    // Connects the three items (the viewer item stays hidden).
+    void ConnectPortableMenuItems();
+    // ---- end of the portable block ---------------------------------------------
+
     // A menu entry of MainMenu by its object name (items and menus alike).
     QAction* MenuItem(const QString& name) const;
 

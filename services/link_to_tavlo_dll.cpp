@@ -354,6 +354,11 @@ bool TTavloImport::SaveDB(const std::string& folder, bool& failed)
     return ok;
 }
 
+bool TTavloImport::SaveDBAs(const std::string& folder, const std::string& saveName)
+{
+    return CallWrapper([&] { return exports_.GSaveDB(DataSpace.c_str(), folder.c_str(), saveName.c_str()); }) >= 0;
+}
+
 bool TTavloImport::BackUpDB(const std::string& folder, bool prune)
 {
     return CallWrapper(

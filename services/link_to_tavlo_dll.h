@@ -224,6 +224,11 @@ public:
     // Stamps the header time, then saves the current data space into the
     // folder; failed becomes the opposite of the result.
     bool SaveDB(const std::string& folder, bool& failed);
+    // Writes the current data space into the folder under another name (a
+    // package for another program). Afterwards the library takes the arrays
+    // in memory for the data space of that name: the next call for the
+    // current data space loads it from its own files again.
+    bool SaveDBAs(const std::string& folder, const std::string& saveName);
     // A dated backup pair in the folder; prune thins out older ones.
     bool BackUpDB(const std::string& folder, bool prune);
     // True while the current data space has unsaved changes (and whenever the

@@ -8,7 +8,16 @@
 #include "core/ui/application_windows.h"
 #include "core/ui/tests/qt_test_app.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/main_form_startup.h"
+#include "core/file_io.h"
 
 namespace tavlo {
 
@@ -34,5 +43,33 @@ public:
     TProgramArguments(const TProgramArguments&) = delete;
     TProgramArguments& operator=(const TProgramArguments&) = delete;
 };
+
+// A text file written whole, its folder made first.
+inline void WriteTextFile(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// The file's bytes; empty when it cannot be read.
+inline std::string ReadTextFile(const std::string& path)
+{
+    std::string data;
+    ReadWholeFile(path, data);
+    return data;
+}
+
+// A program folder (with its trailing "/") as the start-up finds it: the
+// shipped language files and the program file the start-up works from.
+inline void MakeProgramFolder(const std::string& program)
+{
+    QDir().mkpath(QString::fromStdString(program + "NLS"));
+    for (const char* file : {"NLS.49", "NLS.44"})
+        QFile::copy(QStringLiteral(TAVLO_SOURCE_DIR "/assets/NLS/") + QString::fromLatin1(file),
+                    QString::fromStdString(program + "NLS/" + file));
+    WriteTextFile(program + "tavlo", "#!/bin/sh\n");
+    SetStartupProgramFileOverride(program + "tavlo");
+}
 
 } // namespace tavlo

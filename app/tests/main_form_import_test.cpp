@@ -34,20 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const std::string& path, const std::string& text)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::string data;
-    ReadWholeFile(path, data);
-    return data;
-}
-
 // A GEDCOM file of n persons and m families, changed 10.03.2025 14:05.
 std::string SmallGedcom(int persons, int families, const std::string& headerExtra = {})
 {
@@ -137,7 +123,7 @@ protected:
     void MakeSpace(const std::string& name, const std::string& gedcom)
     {
         const std::string file = root_ + name + "-source.ged";
-        WriteFile(file, gedcom);
+        WriteTextFile(file, gedcom);
         bool readOnly = false;
         ASSERT_TRUE(binding_.DsCreate(name, "", "", "", ""));
         binding_.DsSelect(name, readOnly);
@@ -163,7 +149,8 @@ protected:
     // Both files of a data space, to compare before and after.
     std::string SpaceBytes(const std::string& name) const
     {
-        return ReadFile(DatabaseDir + name + "_BlockRef.Dat") + "|" + ReadFile(DatabaseDir + name + "_FieldRef.Dat");
+        return ReadTextFile(DatabaseDir + name + "_BlockRef.Dat") + "|" +
+               ReadTextFile(DatabaseDir + name + "_FieldRef.Dat");
     }
 
     bool Shown(const std::string& text) const
@@ -253,7 +240,7 @@ TEST_F(MainFormImport, BirthdayRemindersOfTheNextTwoWeeks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(list, c.file);
+        WriteTextFile(list, c.file);
         const TDateTime today = c.today;
         SetClock([today] { return today + 0.25; });
         form->ShowDatabaseInfo();
@@ -274,7 +261,7 @@ TEST_F(MainFormImport, ChangedDataAndNoEndsAtOnce)
     form->memInfo->setPlainText(QStringLiteral("vorher"));
     form->SetDataModified(true);
     DialogAnswer = QString::fromStdString(root_ + "new.ged");
-    WriteFile(root_ + "new.ged", SmallGedcom(5, 0));
+    WriteTextFile(root_ + "new.ged", SmallGedcom(5, 0));
     const std::string before = SpaceBytes("Test");
     Answer({mrNo});
     form->mnuImportGedComFileClick(nullptr);
@@ -294,7 +281,7 @@ TEST_F(MainFormImport, ReplacingImportTakesTheFileAndRefreshes)
     form->SetDataModified(false);
     QPointer<QWidget> window = OpenStandIn();
     const std::string file = root_ + "folder/new.ged";
-    WriteFile(file, SmallGedcom(5, 2));
+    WriteTextFile(file, SmallGedcom(5, 2));
     DialogAnswer = QString::fromStdString(file);
     Answer({mrYes});
     form->mnuImportGedComFileClick(nullptr);
@@ -323,7 +310,7 @@ TEST_F(MainFormImport, ChangedDataYesAndReplaceClearsTheFlag)
     MakeSpace("Test", SmallGedcom(2, 1));
     form->SetDataModified(true);
     const std::string file = root_ + "new.ged";
-    WriteFile(file, SmallGedcom(4, 0));
+    WriteTextFile(file, SmallGedcom(4, 0));
     DialogAnswer = QString::fromStdString(file);
     Answer({mrYes, mrYes});
     form->mnuImportGedComFileClick(nullptr);
@@ -341,7 +328,7 @@ TEST_F(MainFormImport, NoToTheOverwriteQuestionKeepsEverything)
     QPointer<QWidget> window = OpenStandIn();
     const std::string before = SpaceBytes("Test");
     const std::string file = root_ + "new.ged";
-    WriteFile(file, SmallGedcom(5, 2));
+    WriteTextFile(file, SmallGedcom(5, 2));
     DialogAnswer = QString::fromStdString(file);
     Answer({mrNo});
     form->mnuImportGedComFileClick(nullptr);
@@ -396,7 +383,7 @@ TEST_F(MainFormImport, FailuresLeaveTheDataSpaceAsItWas)
         fs::remove(DatabaseDir + "_import__FieldRef.Dat");
         const std::string path = root_ + (c.file.empty() ? std::string("gone.ged") : c.file);
         if (!c.file.empty())
-            WriteFile(path, c.content);
+            WriteTextFile(path, c.content);
         if (c.refuseBackup)
             SetWriteFaultHook([](const std::string&) { return false; });
         form->FormDropFiles(form, {QString::fromStdString(path), QStringLiteral("/ignored.ged")});
@@ -421,7 +408,7 @@ TEST_F(MainFormImport, DroppedFileSkipsTheDialogAndIsTakenOnce)
 {
     MakeSpace("Test", SmallGedcom(2, 1));
     const std::string file = root_ + "x.GED";
-    WriteFile(file, SmallGedcom(3, 1));
+    WriteTextFile(file, SmallGedcom(3, 1));
     Answer({mrYes});
     form->FormDropFiles(form, {QString::fromStdString(file)});
     EXPECT_EQ(DialogsShown, 0);
@@ -440,7 +427,7 @@ TEST_F(MainFormImport, ReviewImportSelectsGTempAndLeavesTheDataSpace)
     EXPECT_FALSE(form->MenuItem(QStringLiteral("mnuSelectDataSpace"))->isEnabled());
     const std::string before = SpaceBytes("Test");
     const std::string file = root_ + "review.ged";
-    WriteFile(file, SmallGedcom(6, 3));
+    WriteTextFile(file, SmallGedcom(6, 3));
     DialogAnswer = QString::fromStdString(file);
     form->mnuImportGedComFileAddClick(nullptr);
     EXPECT_TRUE(Messages.empty()) << Messages.front();
@@ -456,7 +443,7 @@ TEST_F(MainFormImport, ReviewImportSelectsGTempAndLeavesTheDataSpace)
 TEST_F(MainFormImport, ReviewImportWithChangedData)
 {
     const std::string file = root_ + "review.ged";
-    WriteFile(file, SmallGedcom(6, 3));
+    WriteTextFile(file, SmallGedcom(6, 3));
     DialogAnswer = QString::fromStdString(file);
 
     {
@@ -543,7 +530,7 @@ TEST_F(MainFormImport, ScreenshotAfterImportingTheKennedyFamily)
     if (!fs::exists(kennedy))
         GTEST_SKIP() << "no corpus";
     MakeSpace("Test", SmallGedcom(1, 0));
-    WriteFile(CoreSettings().SysdataDir + "Test_BIRTHDAYS.INI",
+    WriteTextFile(CoreSettings().SysdataDir + "Test_BIRTHDAYS.INI",
               "03.10\tJohn Fitzgerald Kennedy\t\t*1917\r\n03.17\tJacqueline Lee Bouvier\t\t*1929\r\n");
     DialogAnswer = QString::fromStdString(kennedy);
     Answer({mrYes});

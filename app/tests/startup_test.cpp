@@ -47,13 +47,6 @@ std::string S(const QString& text)
     return text.toStdString();
 }
 
-void WriteFile(const std::string& path, const std::string& text)
-{
-    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
 // A program folder with the shipped language files and links, a per-user
 // folder, and every way out of the start-up recorded instead of taken.
 class StartupTest : public ::testing::Test {
@@ -63,12 +56,7 @@ protected:
         EnsureApp();
         program_ = S(root_.path()) + "/prog/";
         user_ = S(root_.path()) + "/user/";
-        QDir().mkpath(QString::fromStdString(program_ + "NLS"));
-        for (const char* file : {"NLS.49", "NLS.44"})
-            QFile::copy(QStringLiteral(TAVLO_SOURCE_DIR "/assets/NLS/") + QString::fromLatin1(file),
-                        QString::fromStdString(program_ + "NLS/" + file));
-        WriteFile(program_ + "tavlo", "#!/bin/sh\n");
-        SetStartupProgramFileOverride(program_ + "tavlo");
+        MakeProgramFolder(program_);
         platform::SetPerUserBaseFolderOverride(user_ + "Tavlo");
         QDir().mkpath(root_.path() + QStringLiteral("/locks"));
         platform::SetLockFolderOverride(S(root_.path()) + "/locks/");
@@ -127,7 +115,7 @@ protected:
     // DEFAULTS.INI with a language chosen and no version check due.
     void WriteDefaults(const std::string& folder, const std::string& extra = {})
     {
-        WriteFile(folder + "DEFAULTS.INI", "[Language]\nMain=Deutsch\nID=49\n[Personal]\nProofCurrentVersion=01.01.2999\n"
+        WriteTextFile(folder + "DEFAULTS.INI", "[Language]\nMain=Deutsch\nID=49\n[Personal]\nProofCurrentVersion=01.01.2999\n"
                                                + extra);
     }
 
@@ -267,7 +255,7 @@ TEST_F(StartupTest, FailedTakeOverEndsOnceWithNoDataSpaces)
     WriteDefaults(UserSysdata());
     // A plain file where the per-user database folder belongs: nothing can be
     // copied there, also as root.
-    WriteFile(user_ + "Tavlo/Database", "kein Ordner");
+    WriteTextFile(user_ + "Tavlo/Database", "kein Ordner");
     TfrmMainForm& form = Form();
     form.FormPaint(&form);
     EXPECT_EQ(applicationEnds_, std::vector<int>{0});
@@ -374,7 +362,7 @@ TEST_F(StartupTest, GedcomArgumentIsImportedWithoutLockOrChoice)
     MakeDataSpaces(UserDatabase(), {"GData", "Meier"});
     WriteDefaults(UserSysdata());
     const std::string ged = S(root_.path()) + "/x.GED";
-    WriteFile(ged, "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jörg /Weiß/\n1 SEX M\n0 TRLR\n");
+    WriteTextFile(ged, "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jörg /Weiß/\n1 SEX M\n0 TRLR\n");
     TPickerAnswer picker(QString{});
     TfrmMainForm& form = Form({QString::fromStdString(ged)});
     form.FormPaint(&form);
@@ -446,7 +434,7 @@ TEST_F(StartupTest, LanguageAndVersionSteps)
 {
     MakeDataSpaces(UserDatabase(), {"GData"});
     // No language yet: the dialog comes once.
-    WriteFile(UserSysdata() + "DEFAULTS.INI", "[Personal]\nProofCurrentVersion=01.01.2999\n");
+    WriteTextFile(UserSysdata() + "DEFAULTS.INI", "[Personal]\nProofCurrentVersion=01.01.2999\n");
     {
         int dialogs = 0;
         std::function<void()> answer = [&] {
@@ -482,7 +470,7 @@ TEST_F(StartupTest, LanguageAndVersionSteps)
         messages_.clear();
         sounds_.clear();
         PlayStartSound = true;
-        WriteFile(UserSysdata() + "DEFAULTS.INI", std::string(c.extra) + "[Common]\nVersionIsToOldVers=" + own + "\n");
+        WriteTextFile(UserSysdata() + "DEFAULTS.INI", std::string(c.extra) + "[Common]\nVersionIsToOldVers=" + own + "\n");
         TfrmMainForm& form = Form();
         form.FormPaint(&form);
         EXPECT_EQ(NLSObject.GetLanguage(), 44);
@@ -497,13 +485,13 @@ TEST_F(StartupTest, LanguageAndVersionSteps)
 
 TEST_F(StartupTest, LinkMenusSortAndOpenTheirOwnSection)
 {
-    WriteFile(program_ + "LINKS/LINKS.INI",
+    WriteTextFile(program_ + "LINKS/LINKS.INI",
               "[DBLINKSTOINTERNET]\nzeta=https://zeta.example/\nAlpha=alpha.example\nbeta=mailto:b@example.org\n"
               "Skript=" + program_ + "run.sh\nText=" + program_ + "liesmich.txt\nShell=javascript:alert(1)\n"
               "[OTHERLINKSTOINTERNET]\nAlpha=https://other.example/\n");
-    WriteFile(program_ + "run.sh", "#!/bin/sh\n");
+    WriteTextFile(program_ + "run.sh", "#!/bin/sh\n");
     QFile::setPermissions(QString::fromStdString(program_ + "run.sh"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    WriteFile(program_ + "liesmich.txt", "Text\n");
+    WriteTextFile(program_ + "liesmich.txt", "Text\n");
     WriteDefaults(UserSysdata());
     TfrmMainForm& form = Form();
     LinksDir = program_ + "LINKS/";
