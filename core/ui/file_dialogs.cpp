@@ -95,34 +95,4 @@ QString ExecuteSaveFileDialog(QWidget* parent, const TFileDialogRequest& request
     });
 }
 
-QString ExecuteSaveFileDialog(QWidget* parent, const TFileDialogRequest& request)
-{
-    QString picked;
-    if (dialogHook) {
-        picked = dialogHook(request);
-    } else {
-        QFileDialog dialog(parent, request.Title, request.Folder);
-        dialog.setObjectName(request.Name.isEmpty() ? QStringLiteral("SaveDialog") : request.Name);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
-        dialog.setSizeGripEnabled(true);
-        dialog.setDefaultSuffix(request.DefaultSuffix);
-        dialog.setNameFilters(FileDialogNameFilters(request.Filter));
-        while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            const QString chosen = dialog.selectedFiles().first();
-            // The dialog takes a typed folder that does not exist; the
-            // file could not be written there.
-            if (request.PathMustExist && !QFileInfo(chosen).absoluteDir().exists())
-                continue;
-            picked = chosen;
-            break;
-        }
-    }
-    if (!picked.isEmpty())
-        lastFolder = QFileInfo(picked).absolutePath();
-    return picked;
-}
-
 } // namespace tavlo
