@@ -209,6 +209,18 @@ public:
     bool WriteDataSpaceHeader(const std::string& title, const std::string& note);
     // ---- end of the data-command block ----------------------------------------
 
+    // ---- Data-space commands (main_form_data_spaces.cpp; the work is in
+    // commands/data_space_commands.cpp) ----------------------------------------
+    void mnuNewDataSpaceClick(QObject* Sender);
+    void mnuRenameDataSpaceClick(QObject* Sender);
+    void mnuDublicateDataSpaceClick(QObject* Sender);
+    void mnuDelDataSpaceSelClick(QObject* Sender);
+    void mnuDelDataSpaceCurClick(QObject* Sender);
+    void mnuSelectDataSpaceClick(QObject* Sender);
+    // Connects the items above and the title command's dialog.
+    void ConnectDataSpaceCommands();
+    // ---- end of the data-space block -------------------------------------------
+
 
 protected:
     void changeEvent(QEvent* event) override;
