@@ -46,12 +46,7 @@ TEST(DataSpaceMenu, CreateSwitchRenameAndDeleteFromTheFileMenu)
     ASSERT_TRUE(binding.DsCreate("Familie", "Unsere Familie", "", "", ""));
     bool failed = false;
     ASSERT_TRUE(binding.SaveDB(DatabaseDir, failed));
-    if (!frmGetAStringForm)
-        frmGetAStringForm = new TfrmGetAStringForm();
-    if (!frmSelStringListItemForm)
-        frmSelStringListItemForm = new TfrmSelStringListItemForm();
-    if (!frmGetTitleNoteForDBForm)
-        frmGetTitleNoteForDBForm = new TfrmGetTitleNoteForDBForm();
+    MakeDataSpaceDialogs();
     SetMessageBoxHook([](TMessageBoxRequest& request) -> std::optional<int> {
         return request.Kind == 3 ? 6 : 1; // every question answered Yes
     });

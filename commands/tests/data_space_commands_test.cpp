@@ -125,12 +125,7 @@ protected:
         UserName = "Erika Mustermann";
         UserAddress = " Hauptstr. 1 ";
         SetOverwritePauseMs(0);
-        if (!frmGetAStringForm)
-            frmGetAStringForm = new TfrmGetAStringForm();
-        if (!frmSelStringListItemForm)
-            frmSelStringListItemForm = new TfrmSelStringListItemForm();
-        if (!frmGetTitleNoteForDBForm)
-            frmGetTitleNoteForDBForm = new TfrmGetTitleNoteForDBForm();
+        MakeDataSpaceDialogs();
         SetMessageBoxHook([this](TMessageBoxRequest& request) -> std::optional<int> {
             messages.push_back({request.Text, request.Buttons});
             if (request.Kind != 3)

@@ -2,7 +2,10 @@
 // as it shows (the name entry, the title-and-note dialog, the pick list).
 #pragma once
 
+#include "commands/get_title_note_for_db_form.h"
 #include "core/ui/tests/qt_test_app.h"
+#include "services/get_a_string_form.h"
+#include "services/sel_string_list_item_form.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,18 @@ inline TDialogAction Pick(const std::string& entry, std::vector<std::string>* of
         else
             Click(dialog, "btnClientClientSelectOK");
     };
+}
+
+// The three windows the commands show, made once as the program makes them
+// at start.
+inline void MakeDataSpaceDialogs()
+{
+    if (!frmGetAStringForm)
+        frmGetAStringForm = new TfrmGetAStringForm();
+    if (!frmSelStringListItemForm)
+        frmSelStringListItemForm = new TfrmSelStringListItemForm();
+    if (!frmGetTitleNoteForDBForm)
+        frmGetTitleNoteForDBForm = new TfrmGetTitleNoteForDBForm();
 }
 
 } // namespace tavlo::testing
