@@ -93,12 +93,6 @@ void TfrmMainForm::ConnectDataCommands()
     TPersonListLinks& links = PersonListLinks();
     links.WindowBar = ToolBar;
     links.RestoreChildWindow = restore;
-    links.Activated = [](QWidget* window) { SetActiveListForm(window); };
-    links.Closing = [self](QWidget* window) {
-        ClearActiveListForm(window);
-        if (self)
-            self->RemoveWindowButton(window);
-    };
     UsePersonSheetClass<TfrmSingleNameForm>();
     SetPersonSheetWindowBar(ToolBar, restore);
 }

@@ -174,6 +174,14 @@ protected:
         return false;
     }
 
+    // The layout keeps every window, so that the save before an import
+    // leaves its trace in the file.
+    static void KeepAllWindows()
+    {
+        TIniFile ini(WindowLayoutFileName());
+        ini.WriteString("FORMCOMMON", "SaveAll", "True");
+    }
+
     QPointer<QWidget> OpenStandIn()
     {
         QPointer<TStandInList> window;
@@ -282,6 +290,7 @@ TEST_F(MainFormImport, ChangedDataAndNoEndsAtOnce)
 TEST_F(MainFormImport, ReplacingImportTakesTheFileAndRefreshes)
 {
     MakeSpace("Test", SmallGedcom(2, 1));
+    KeepAllWindows();
     form->SetDataModified(false);
     QPointer<QWidget> window = OpenStandIn();
     const std::string file = root_ + "folder/new.ged";
@@ -328,6 +337,7 @@ TEST_F(MainFormImport, ChangedDataYesAndReplaceClearsTheFlag)
 TEST_F(MainFormImport, NoToTheOverwriteQuestionKeepsEverything)
 {
     MakeSpace("Test", SmallGedcom(2, 1));
+    KeepAllWindows();
     QPointer<QWidget> window = OpenStandIn();
     const std::string before = SpaceBytes("Test");
     const std::string file = root_ + "new.ged";

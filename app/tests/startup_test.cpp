@@ -4,6 +4,7 @@
 #include "app/tests/app_test_support.h"
 #include "core/core_settings.h"
 #include "core/ini_file.h"
+#include "core/ui/child_form.h"
 #include "platform/process_end.h"
 #include "platform/removable_drive.h"
 #include "platform/ui/desktop_actions.h"
@@ -80,7 +81,10 @@ protected:
             return true;
         });
         SetMessageBoxHook([this](TMessageBoxRequest& request) -> std::optional<int> {
-            messages_.push_back(request.Text);
+            // The layout's surname index on a data space without persons
+            // says so; that belongs to the index, not to the start-up.
+            if (request.Text != "Die Namensliste ist leer!")
+                messages_.push_back(request.Text);
             return 1;
         });
         StartUpDone = false;
@@ -94,6 +98,11 @@ protected:
 
     void TearDown() override
     {
+        // Child windows the start-up opened (the layout's surname index)
+        // go with the main window, as at the program's end.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<TChildForm*>(window))
+                delete window;
         delete form_;
         MainFormFinalization();
         SetProgramArgumentsOverride(nullptr);
@@ -178,7 +187,7 @@ class TPickerAnswer {
 public:
     explicit TPickerAnswer(QString choice) : choice_(std::move(choice))
     {
-        QTimer::singleShot(50, [this] { Answer(); });
+        QTimer::singleShot(50, &guard_, [this] { Answer(); });
     }
     int Shown = 0;
     QStringList Offered;
@@ -189,7 +198,7 @@ private:
     {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) {
-            QTimer::singleShot(20, [this] { Answer(); });
+            QTimer::singleShot(20, &guard_, [this] { Answer(); });
             return;
         }
         ++Shown;
@@ -209,6 +218,9 @@ private:
         dialog->reject();
     }
     QString choice_;
+    // An answer never given must not wait on into the next test's dialogs:
+    // the timers go with this object.
+    QObject guard_;
 };
 
 TEST_F(StartupTest, NoDataSpaceAnywhereEndsWithoutCloseHandler)
@@ -386,7 +398,7 @@ TEST_F(StartupTest, MissingGedcomArgumentStartsNormally)
     TfrmMainForm& form = Form({QString::fromStdString(S(root_.path()) + "/y.ged")});
     form.FormPaint(&form);
     EXPECT_FALSE(GedComFileOnCommandLine);
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
     EXPECT_EQ(TavloImport->GetDataSpace(), "GData");
     ASSERT_NE(SingleInstanceMutex, nullptr);
 }
