@@ -12,6 +12,7 @@
 #include "app/options_form.h"
 #include "app/show_help_form.h"
 #include "app/windows_restore_form.h"
+#include "commands/get_title_note_for_db_form.h"
 #include "core/ui/application_windows.h"
 #include "services/common_dialogs.h"
 #include "services/error_form.h"
@@ -133,7 +134,8 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 4: TfrmEditRepoForm, TfrmViewSubSourceForm, TfrmEditPictureForm, TfrmAddObjectForm
         {},
         // 5: TfrmAddPersonForm, TfrmGetTitleNoteForDBForm, TfrmSelStringListItemForm, TfrmDataBaseBackupForm
-        {Dialog<TfrmAddPersonForm>(frmAddPersonForm), Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm)},
+        {Dialog<TfrmAddPersonForm>(frmAddPersonForm), Dialog<TfrmGetTitleNoteForDBForm>(frmGetTitleNoteForDBForm),
+         Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm)},
         // 6: TfrmAddNewPersonForm, TfrmSchowMultiMediaForm, TfrmSelPersonForm, TfrmEditSynonymForm
         {Dialog<TfrmAddNewPersonForm>(frmAddNewPersonForm), Dialog<TfrmSelPersonForm>(frmSelPersonForm)},
         // 7: TfrmGetSynonymForm, TfrmErrorForm, TfrmGetGenerationsForm, TfrmGetStatKindAndGenForm

@@ -130,6 +130,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     TimMarkButtonForWindow = NamedTimer(this, "TimMarkButtonForWindow", 350, true);
     ConnectWindowBar();
     ConnectDataCommands();
+    ConnectDataSpaceCommands();
     timBackUp = NamedTimer(this, "timBackUp", 900000, true);
     timMessageTimer = NamedTimer(this, "timMessageTimer", 10000, false);
     connect(timMessageTimer, &QTimer::timeout, this, [this] { timMessageTimerTimer(timMessageTimer); });

@@ -247,6 +247,18 @@ public:
     void ConnectExportMenuItems();
     // ---- end of the export block ----------------------------------------------
 
+    // ---- Data-space commands (main_form_data_spaces.cpp; the work is in
+    // commands/data_space_commands.cpp) ----------------------------------------
+    void mnuNewDataSpaceClick(QObject* Sender);
+    void mnuRenameDataSpaceClick(QObject* Sender);
+    void mnuDublicateDataSpaceClick(QObject* Sender);
+    void mnuDelDataSpaceSelClick(QObject* Sender);
+    void mnuDelDataSpaceCurClick(QObject* Sender);
+    void mnuSelectDataSpaceClick(QObject* Sender);
+    // Connects the items above and the title command's dialog.
+    void ConnectDataSpaceCommands();
+    // ---- end of the data-space block -------------------------------------------
+
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "core/text_utils.h"
 #include "core/ui/file_dialogs.h"
+#include "services/data_space_names.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
@@ -142,7 +143,7 @@ void TfrmMainForm::mnuImportGedComFileClick(QObject*)
             Text("Confirmation", "DataImportOK_Overwrite",
                  "Die Überprüfung der Importdatei ist abgeschlossen. Sollen alle Fenster geschlossen und die neuen "
                  "Daten übernommen werden?\r\n\r\nDie Daten im Datenbestand \"%s\" werden überschrieben!!!"),
-            {NLSObject.GetText("EnCodeDataSpaces", space, space)});
+            {DataSpaceDisplayName(space)});
         if (ShowMessageDialog(question, mtConfirmation, mbYesNo) == mrYes)
             ReplaceByImport(false);
     }

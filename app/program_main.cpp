@@ -8,6 +8,8 @@
 #include "core/profiler.h"
 #include "core/ui/application_windows.h"
 #include "core/web_text.h"
+#include "platform/platform_info.h"
+#include "services/var_const_type.h"
 
 #include <QApplication>
 
@@ -19,6 +21,10 @@ int RunProgram(int argc, char** argv, const TProgramRunHooks& hooks)
     // thread that downloads can start.
     InitWebAccess();
     ChoosePlatformPlugin();
+    // The submitter of the data spaces this user creates. The account
+    // knows no postal address, so that stays empty.
+    UserName = platform::AccountUserName();
+    UserAddress.clear();
 
     QApplication app(argc, argv);
     FixFormatSettings();

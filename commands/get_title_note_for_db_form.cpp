@@ -11,7 +11,7 @@
 
 namespace tavlo {
 
-TfrmGetTitleNoteForDBForm* frmGetTitleNoteForDBForm = nullptr;
+QPointer<TfrmGetTitleNoteForDBForm> frmGetTitleNoteForDBForm;
 
 namespace {
 

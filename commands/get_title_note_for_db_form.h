@@ -4,6 +4,8 @@
 
 #include "services/modal_dialog.h"
 
+#include <QPointer>
+
 #include <string>
 
 class QLabel;
@@ -35,6 +37,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-extern TfrmGetTitleNoteForDBForm* frmGetTitleNoteForDBForm;
+extern QPointer<TfrmGetTitleNoteForDBForm> frmGetTitleNoteForDBForm;
 
 } // namespace tavlo

@@ -3,6 +3,7 @@
 // pick dialogs by a script that acts on each modal window in turn.
 #include "commands/data_space_commands.h"
 #include "commands/get_title_note_for_db_form.h"
+#include "commands/tests/dialog_script.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
 #include "core/ini_file.h"
@@ -38,56 +39,7 @@
 namespace tavlo {
 namespace {
 
-using TDialogAction = std::function<void(QDialog*)>;
-
-// Acts on each modal window as it shows, one action per showing, in order.
-class TDialogScript {
-public:
-    // The timer starts with the first action, once the application exists.
-    void Add(TDialogAction action)
-    {
-        actions_.push_back(std::move(action));
-        if (timer_.isActive())
-            return;
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-        timer_.start();
-    }
-    std::size_t Left() const { return actions_.size(); }
-    // Object names of the windows the script met, in order.
-    std::vector<std::string> Seen;
-
-private:
-    void Tick()
-    {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        Seen.push_back(dialog->objectName().toStdString());
-        if (actions_.empty()) {
-            ADD_FAILURE() << "unexpected window " << Seen.back();
-            dialog->done(2);
-            return;
-        }
-        TDialogAction action = std::move(actions_.front());
-        actions_.pop_front();
-        action(dialog);
-    }
-    QTimer timer_;
-    std::deque<TDialogAction> actions_;
-};
-
-// Types the text key by key, as the user would (also characters that have
-// no key of their own on the test's keyboard).
-void Type(QLineEdit* edit, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &release);
-    }
-}
+using namespace tavlo::testing;
 
 // The texts the language files lack, apart from the data-space names,
 // which are looked up in them by design.
@@ -104,56 +56,6 @@ std::string MissingTexts(const TNLSRecordingScope& nls)
         start = end == std::string::npos ? all.size() : end + 1;
     }
     return missing;
-}
-
-void Click(QDialog* dialog, const char* name)
-{
-    auto* button = dialog->findChild<QAbstractButton*>(name);
-    ASSERT_TRUE(button) << name;
-    button->click();
-}
-
-TDialogAction TypeName(const std::string& name)
-{
-    return [name](QDialog* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>("edtString");
-        edit->clear();
-        Type(edit, QString::fromStdString(name));
-        Click(dialog, "btnBottomOK");
-    };
-}
-
-TDialogAction CancelDialog()
-{
-    return [](QDialog* dialog) { dialog->done(2); };
-}
-
-TDialogAction ConfirmTitle(const std::string& title, const std::string& note)
-{
-    return [title, note](QDialog* dialog) {
-        dialog->findChild<QLineEdit*>("edtClientClientTitel")->setText(QString::fromStdString(title));
-        dialog->findChild<QLineEdit*>("edtClientClientNote")->setText(QString::fromStdString(note));
-        Click(dialog, "btnClientBottomOK");
-    };
-}
-
-// Picks the entry (empty: cancels) and records what the list offered.
-TDialogAction Pick(const std::string& entry, std::vector<std::string>* offered = nullptr)
-{
-    return [entry, offered](QDialog* dialog) {
-        auto* list = dialog->findChild<QTreeWidget*>("lbxClientClient");
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const std::string text = list->topLevelItem(i)->text(0).toStdString();
-            if (offered)
-                offered->push_back(text);
-            if (text == entry)
-                list->setCurrentItem(list->topLevelItem(i));
-        }
-        if (entry.empty())
-            dialog->done(2);
-        else
-            Click(dialog, "btnClientClientSelectOK");
-    };
 }
 
 // The main window as the commands see it; the save command is a stand-in
@@ -223,12 +125,7 @@ protected:
         UserName = "Erika Mustermann";
         UserAddress = " Hauptstr. 1 ";
         SetOverwritePauseMs(0);
-        if (!frmGetAStringForm)
-            frmGetAStringForm = new TfrmGetAStringForm();
-        if (!frmSelStringListItemForm)
-            frmSelStringListItemForm = new TfrmSelStringListItemForm();
-        if (!frmGetTitleNoteForDBForm)
-            frmGetTitleNoteForDBForm = new TfrmGetTitleNoteForDBForm();
+        MakeDataSpaceDialogs();
         SetMessageBoxHook([this](TMessageBoxRequest& request) -> std::optional<int> {
             messages.push_back({request.Text, request.Buttons});
             if (request.Kind != 3)
