@@ -77,7 +77,11 @@ void UsePersonSheetClass()
         static_cast<TSheet*>(sheet)->SetPerson(persId, button);
     };
     l.BuildSheet = [](QWidget* sheet, const TIntArray& fams, int32_t persId) {
-        static_cast<TSheet*>(sheet)->BuildSheet(fams, persId, false, std::string(), std::string());
+        auto* form = static_cast<TSheet*>(sheet);
+        form->BuildSheet(fams, persId, false, std::string(), std::string());
+        // A new sheet is made hidden; a reused one may lie under the list.
+        form->show();
+        form->raise();
     };
 }
 

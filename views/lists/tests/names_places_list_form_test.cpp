@@ -357,6 +357,7 @@ TEST_F(PersonListClicks, PressAndReleaseOnOnePersonOpensTheSheet)
     EXPECT_EQ(Sheets()[0]->Calls, (std::vector<std::string>{"SetPerson " + std::to_string(hans),
                                                             "BuildSheet " + std::to_string(hans) + " [" + famText + "]"}));
     EXPECT_TRUE(Sheets()[0]->Button);
+    EXPECT_TRUE(Sheets()[0]->isVisible()) << "the sheet shows itself";
 
     // A partner cell opens the partner in the same sheet.
     Click(5, 2);
