@@ -5,6 +5,7 @@
 #include "store/line_chain.h"
 #include "store/line_editing.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -141,19 +142,62 @@ int32_t GetAssociates(const TAssociationKind& kind, const TBlockIndex& blocks, c
     return 0;
 }
 
+// The identifiers that name the associate: exactly the values v with
+// FindBlockByXref(v) == associate. A found entry always holds v itself, so
+// only identifiers of the associate's own index entries can name it; checking
+// each through the lookup keeps a stale or doubled index entry answering as
+// the lookup does.
+std::vector<std::string_view> XrefsNaming(const TBlockIDX& blockIDX, int32_t associate)
+{
+    std::vector<std::string_view> xrefs;
+    for (const TBlockID& e : blockIDX) {
+        const std::string_view xref = e.Xref.view();
+        if (e.BlockNo == associate && std::find(xrefs.begin(), xrefs.end(), xref) == xrefs.end() &&
+            FindBlockByXref(blockIDX, xref) == associate)
+            xrefs.push_back(xref);
+    }
+    return xrefs;
+}
+
+bool Names(const std::vector<std::string_view>& xrefs, std::string_view value)
+{
+    return std::find(xrefs.begin(), xrefs.end(), value) != xrefs.end();
+}
+
+// The holders from first on are those whose chain holds a link naming the
+// associate. Walking every holder's chain and resolving every link costs far
+// too much on a large data space, so one pass over the line array (in memory
+// order, reading only the head of each line) finds the few records that hold
+// a link line with one of the associate's identifiers; only their chains are
+// then walked, as before, which keeps the answer, its order and the handling
+// of damaged chains exactly as a walk of all holders would give.
 int32_t GetHolders(const TAssociationKind& kind, const TBlockIndex& blocks, const TFieldIndex& fields,
                    const TBlockIDX& blockIDX, int32_t associate, std::vector<std::string>& list, int32_t first)
 {
     if (!ValidBlock(blocks, associate))
         return 0;
-    for (std::size_t h = first > 0 ? static_cast<std::size_t>(first) : 0; h < blocks.size(); ++h) {
-        if (blocks[h].BlockName != kind.HolderTag)
+    const std::vector<std::string_view> xrefs = XrefsNaming(blockIDX, associate);
+    if (xrefs.empty())
+        return 0;
+    const int64_t start = first > 0 ? first : 0;
+    std::vector<int32_t> candidates;
+    for (const TFieldRef& f : fields) {
+        if (f.Level != 1 || f.FieldName.view() != kind.LinkTag || !Names(xrefs, f.DataStr.view()))
             continue;
-        const auto holder = static_cast<int32_t>(h);
-        ForEachAssociate(kind, blocks, fields, blockIDX, holder, [&](int32_t id) {
-            if (id == associate)
+        const int64_t h = static_cast<int64_t>(f.BlockID) - 1;
+        if (h >= start && ValidBlock(blocks, h) && blocks[static_cast<std::size_t>(h)].BlockName == kind.HolderTag)
+            candidates.push_back(static_cast<int32_t>(h));
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (const int32_t holder : candidates) {
+        for (int32_t i : RecordLines(blocks, fields, holder)) {
+            const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+            if (f.BlockID != holder + 1)
+                break;
+            if (Names(xrefs, f.DataStr.view()) && IsAssociationLink(kind, fields, f))
                 list.push_back(std::to_string(holder));
-        });
+        }
     }
     return 0;
 }
