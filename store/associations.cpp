@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace tavlo {
 
@@ -164,6 +166,27 @@ bool Names(const std::vector<std::string_view>& xrefs, std::string_view value)
     return std::find(xrefs.begin(), xrefs.end(), value) != xrefs.end();
 }
 
+// Appends the holder of every line in [from, to) that may be a link to the
+// associate: a level-1 line of the link tag naming one of its identifiers,
+// owned by a holder from start on.
+void CollectHolders(const TAssociationKind& kind, const TBlockIndex& blocks, const TFieldIndex& fields,
+                    const std::vector<std::string_view>& xrefs, int64_t start, std::size_t from, std::size_t to,
+                    std::vector<int32_t>& holders)
+{
+    // The tag's length byte and first letter settle nearly every line before
+    // a full comparison, which on millions of lines costs more than the pass.
+    const std::string_view tag = kind.LinkTag;
+    for (std::size_t i = from; i < to; ++i) {
+        const TFieldRef& f = fields[i];
+        if (f.Level != 1 || f.FieldName.Len != tag.size() || f.FieldName.Text[0] != tag[0] ||
+            f.FieldName.view() != tag || !Names(xrefs, f.DataStr.view()))
+            continue;
+        const int64_t h = static_cast<int64_t>(f.BlockID) - 1;
+        if (h >= start && ValidBlock(blocks, h) && blocks[static_cast<std::size_t>(h)].BlockName == kind.HolderTag)
+            holders.push_back(static_cast<int32_t>(h));
+    }
+}
+
 // The holders from first on are those whose chain holds a link naming the
 // associate. Walking every holder's chain and resolving every link costs far
 // too much on a large data space, so one pass over the line array (in memory
@@ -180,14 +203,31 @@ int32_t GetHolders(const TAssociationKind& kind, const TBlockIndex& blocks, cons
     if (xrefs.empty())
         return 0;
     const int64_t start = first > 0 ? first : 0;
-    std::vector<int32_t> candidates;
-    for (const TFieldRef& f : fields) {
-        if (f.Level != 1 || f.FieldName.view() != kind.LinkTag || !Names(xrefs, f.DataStr.view()))
-            continue;
-        const int64_t h = static_cast<int64_t>(f.BlockID) - 1;
-        if (h >= start && ValidBlock(blocks, h) && blocks[static_cast<std::size_t>(h)].BlockName == kind.HolderTag)
-            candidates.push_back(static_cast<int32_t>(h));
+    // The pass is bound by memory reads: on a large data space a few threads
+    // reading their own stretch of the array each finish it much sooner.
+    std::size_t parts = 1;
+    if (fields.size() >= 1u << 18)
+        parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::vector<int32_t>> found(parts);
+    std::vector<std::thread> threads;
+    const auto scan = [&](std::size_t part) {
+        const std::size_t from = fields.size() * part / parts;
+        const std::size_t to = fields.size() * (part + 1) / parts;
+        CollectHolders(kind, blocks, fields, xrefs, start, from, to, found[part]);
+    };
+    for (std::size_t part = 1; part < parts; ++part) {
+        try {
+            threads.emplace_back(scan, part);
+        } catch (const std::system_error&) {
+            scan(part); // no thread to be had: this one reads the stretch
+        }
     }
+    scan(0);
+    for (std::thread& t : threads)
+        t.join();
+    std::vector<int32_t> candidates;
+    for (const std::vector<int32_t>& f : found)
+        candidates.insert(candidates.end(), f.begin(), f.end());
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     for (const int32_t holder : candidates) {

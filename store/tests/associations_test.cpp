@@ -367,3 +367,59 @@ TEST(Associations, ReverseLookupsEqualTheFullScanOnDamagedChainsAndIndexes)
     s.BlockIndex[9].Adress.clear();
     ExpectSameAsScan(s, "record without identifier");
 }
+
+TEST(Associations, ReverseLookupsOnALargeSpaceEqualTheFullScan)
+{
+    // Enough lines for the pass to be split into stretches; links in early,
+    // middle and late lines, and a holder whose chain goes on in lines
+    // appended at the end of the array.
+    TSpace s = BuildSpace(kLinkedSpace);
+    const auto firstFiller = static_cast<int32_t>(s.BlockIndex.size());
+    const int32_t fillers = 30000;
+    for (int32_t p = 0; p < fillers; ++p) {
+        const auto block = static_cast<int32_t>(s.BlockIndex.size());
+        const auto line = static_cast<int32_t>(s.FieldIndex.size());
+        s.BlockIndex.push_back(MakeBlock(p % 7 == 0 ? "FAM" : "INDI", "@X" + std::to_string(p) + "@", line));
+        const bool links = p % 997 == 0;
+        const char* tag = p % 7 == 0 ? "_ASSO" : "ASSO";
+        const char* rela = p % 7 == 0 ? "Witness_of_Marriage" : "Godparent";
+        const std::string target = p % 2 == 0 ? "@I3@" : "@I4@";
+        const std::vector<std::pair<int32_t, std::string>> lines = {
+            {1, "NAME"}, {1, links ? tag : "NOTE"}, {2, links ? "RELA" : "CONT"}, {1, "SEX"},
+            {1, "BIRT"}, {2, "DATE"},  {2, "PLAC"}, {1, "CHAN"}, {2, "DATE"}};
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string value = i == 1 ? target : i == 2 ? std::string(links ? rela : "x") : "y";
+            s.FieldIndex.push_back(MakeField(block + 1, lines[i].first, lines[i].second, value,
+                                             i + 1 < lines.size() ? line + static_cast<int32_t>(i) + 1 : 0));
+        }
+    }
+    // The first filler's chain goes on at the end with one more godparent link.
+    const auto tail = static_cast<int32_t>(s.FieldIndex.size());
+    s.FieldIndex.push_back(MakeField(firstFiller + 1, 1, "_ASSO", "@I4@", tail + 1));
+    s.FieldIndex.push_back(MakeField(firstFiller + 1, 2, "RELA", "Witness_of_Marriage"));
+    s.FieldIndex[static_cast<std::size_t>(s.BlockIndex[static_cast<std::size_t>(firstFiller)].FieldID) + 8].NextID =
+        tail;
+    for (std::size_t i = static_cast<std::size_t>(firstFiller); i < s.BlockIndex.size(); ++i)
+        s.BlockIDX.push_back(MakeBlockID(static_cast<int32_t>(i), s.BlockIndex[i].Adress.view()));
+    SortBlockIDX(s.BlockIDX);
+    UpdateMarkers(s);
+    ASSERT_GE(s.FieldIndex.size(), 1u << 18);
+    for (int32_t id : {5, 6, 3, firstFiller}) {
+        for (int32_t first : {0, s.FirstFamBlock, firstFiller + 1}) {
+            SCOPED_TRACE("first " + std::to_string(first) + ", record " + std::to_string(id));
+            Ids godchildren, witnessed;
+            GetPersForGodparent(s.BlockIndex, s.FieldIndex, s.BlockIDX, id, godchildren, first);
+            GetPersForWitness(s.BlockIndex, s.FieldIndex, s.BlockIDX, id, witnessed, first);
+            EXPECT_EQ(godchildren, ScanHolders(s, "INDI", "ASSO", {"GODPARENT"}, id, first));
+            EXPECT_EQ(witnessed,
+                      ScanHolders(s, "FAM", "_ASSO",
+                                  {"WITNESS_OF_MARRIAGE", "WITNESS_OF_CIVIL_MARRIAGE", "WITNESS_OF_RELIGIOUS_MARRIAGE"},
+                                  id, first));
+            if (id == 6 && first == 0) {
+                EXPECT_GT(godchildren.size(), 10u);
+                EXPECT_GT(witnessed.size(), 3u);
+                EXPECT_EQ(witnessed.front(), "10");
+            }
+        }
+    }
+}
