@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 using namespace tavlo;
 using namespace tavlo::testing;
@@ -265,21 +266,29 @@ Ids ScanHolders(const TSpace& s, std::string_view holderTag, std::string_view li
     return out;
 }
 
+// Both reverse lookups of one record against the full scan; gives the
+// godchildren and the witnessed families found.
+std::pair<Ids, Ids> ExpectLookupsEqualScan(const TSpace& s, int32_t id, int32_t first)
+{
+    SCOPED_TRACE("first " + std::to_string(first) + ", record " + std::to_string(id));
+    Ids godchildren, witnessed;
+    GetPersForGodparent(s.BlockIndex, s.FieldIndex, s.BlockIDX, id, godchildren, first);
+    GetPersForWitness(s.BlockIndex, s.FieldIndex, s.BlockIDX, id, witnessed, first);
+    EXPECT_EQ(godchildren, ScanHolders(s, "INDI", "ASSO", {"GODPARENT"}, id, first));
+    EXPECT_EQ(witnessed,
+              ScanHolders(s, "FAM", "_ASSO",
+                          {"WITNESS_OF_MARRIAGE", "WITNESS_OF_CIVIL_MARRIAGE", "WITNESS_OF_RELIGIOUS_MARRIAGE"}, id,
+                          first));
+    return {godchildren, witnessed};
+}
+
 void ExpectSameAsScan(const TSpace& s, const std::string& step)
 {
     SCOPED_TRACE(step);
     const auto n = static_cast<int32_t>(s.BlockIndex.size());
     for (int32_t first : {-1, 0, 2, s.FirstPersBlock, s.FirstFamBlock, n}) {
         for (int32_t id = -1; id <= n; ++id) {
-            SCOPED_TRACE("first " + std::to_string(first) + ", record " + std::to_string(id));
-            Ids godchildren, witnessed;
-            GetPersForGodparent(s.BlockIndex, s.FieldIndex, s.BlockIDX, id, godchildren, first);
-            GetPersForWitness(s.BlockIndex, s.FieldIndex, s.BlockIDX, id, witnessed, first);
-            EXPECT_EQ(godchildren, ScanHolders(s, "INDI", "ASSO", {"GODPARENT"}, id, first));
-            EXPECT_EQ(witnessed,
-                      ScanHolders(s, "FAM", "_ASSO",
-                                  {"WITNESS_OF_MARRIAGE", "WITNESS_OF_CIVIL_MARRIAGE", "WITNESS_OF_RELIGIOUS_MARRIAGE"},
-                                  id, first));
+            ExpectLookupsEqualScan(s, id, first);
         }
     }
 }
@@ -406,15 +415,7 @@ TEST(Associations, ReverseLookupsOnALargeSpaceEqualTheFullScan)
     ASSERT_GE(s.FieldIndex.size(), 1u << 18);
     for (int32_t id : {5, 6, 3, firstFiller}) {
         for (int32_t first : {0, s.FirstFamBlock, firstFiller + 1}) {
-            SCOPED_TRACE("first " + std::to_string(first) + ", record " + std::to_string(id));
-            Ids godchildren, witnessed;
-            GetPersForGodparent(s.BlockIndex, s.FieldIndex, s.BlockIDX, id, godchildren, first);
-            GetPersForWitness(s.BlockIndex, s.FieldIndex, s.BlockIDX, id, witnessed, first);
-            EXPECT_EQ(godchildren, ScanHolders(s, "INDI", "ASSO", {"GODPARENT"}, id, first));
-            EXPECT_EQ(witnessed,
-                      ScanHolders(s, "FAM", "_ASSO",
-                                  {"WITNESS_OF_MARRIAGE", "WITNESS_OF_CIVIL_MARRIAGE", "WITNESS_OF_RELIGIOUS_MARRIAGE"},
-                                  id, first));
+            const auto [godchildren, witnessed] = ExpectLookupsEqualScan(s, id, first);
             if (id == 6 && first == 0) {
                 EXPECT_GT(godchildren.size(), 10u);
                 EXPECT_GT(witnessed.size(), 3u);
