@@ -5,8 +5,11 @@
 #include "store/line_chain.h"
 #include "store/line_editing.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace tavlo {
 
@@ -141,19 +144,100 @@ int32_t GetAssociates(const TAssociationKind& kind, const TBlockIndex& blocks, c
     return 0;
 }
 
+// The identifiers that name the associate: exactly the values v with
+// FindBlockByXref(v) == associate. A found entry always holds v itself, so
+// only identifiers of the associate's own index entries can name it; checking
+// each through the lookup keeps a stale or doubled index entry answering as
+// the lookup does.
+std::vector<std::string_view> XrefsNaming(const TBlockIDX& blockIDX, int32_t associate)
+{
+    std::vector<std::string_view> xrefs;
+    for (const TBlockID& e : blockIDX) {
+        const std::string_view xref = e.Xref.view();
+        if (e.BlockNo == associate && std::find(xrefs.begin(), xrefs.end(), xref) == xrefs.end() &&
+            FindBlockByXref(blockIDX, xref) == associate)
+            xrefs.push_back(xref);
+    }
+    return xrefs;
+}
+
+bool Names(const std::vector<std::string_view>& xrefs, std::string_view value)
+{
+    return std::find(xrefs.begin(), xrefs.end(), value) != xrefs.end();
+}
+
+// Appends the holder of every line in [from, to) that may be a link to the
+// associate: a level-1 line of the link tag naming one of its identifiers,
+// owned by a holder from start on.
+void CollectHolders(const TAssociationKind& kind, const TBlockIndex& blocks, const TFieldIndex& fields,
+                    const std::vector<std::string_view>& xrefs, int64_t start, std::size_t from, std::size_t to,
+                    std::vector<int32_t>& holders)
+{
+    // The tag's length byte and first letter settle nearly every line before
+    // a full comparison, which on millions of lines costs more than the pass.
+    const std::string_view tag = kind.LinkTag;
+    for (std::size_t i = from; i < to; ++i) {
+        const TFieldRef& f = fields[i];
+        if (f.Level != 1 || f.FieldName.Len != tag.size() || f.FieldName.Text[0] != tag[0] ||
+            f.FieldName.view() != tag || !Names(xrefs, f.DataStr.view()))
+            continue;
+        const int64_t h = static_cast<int64_t>(f.BlockID) - 1;
+        if (h >= start && ValidBlock(blocks, h) && blocks[static_cast<std::size_t>(h)].BlockName == kind.HolderTag)
+            holders.push_back(static_cast<int32_t>(h));
+    }
+}
+
+// The holders from first on are those whose chain holds a link naming the
+// associate. Walking every holder's chain and resolving every link costs far
+// too much on a large data space, so one pass over the line array (in memory
+// order, reading only the head of each line) finds the few records that hold
+// a link line with one of the associate's identifiers; only their chains are
+// then walked, as before, which keeps the answer, its order and the handling
+// of damaged chains exactly as a walk of all holders would give.
 int32_t GetHolders(const TAssociationKind& kind, const TBlockIndex& blocks, const TFieldIndex& fields,
                    const TBlockIDX& blockIDX, int32_t associate, std::vector<std::string>& list, int32_t first)
 {
     if (!ValidBlock(blocks, associate))
         return 0;
-    for (std::size_t h = first > 0 ? static_cast<std::size_t>(first) : 0; h < blocks.size(); ++h) {
-        if (blocks[h].BlockName != kind.HolderTag)
-            continue;
-        const auto holder = static_cast<int32_t>(h);
-        ForEachAssociate(kind, blocks, fields, blockIDX, holder, [&](int32_t id) {
-            if (id == associate)
+    const std::vector<std::string_view> xrefs = XrefsNaming(blockIDX, associate);
+    if (xrefs.empty())
+        return 0;
+    const int64_t start = first > 0 ? first : 0;
+    // The pass is bound by memory reads: on a large data space a few threads
+    // reading their own stretch of the array each finish it much sooner.
+    std::size_t parts = 1;
+    if (fields.size() >= 1u << 18)
+        parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::vector<int32_t>> found(parts);
+    std::vector<std::thread> threads;
+    const auto scan = [&](std::size_t part) {
+        const std::size_t from = fields.size() * part / parts;
+        const std::size_t to = fields.size() * (part + 1) / parts;
+        CollectHolders(kind, blocks, fields, xrefs, start, from, to, found[part]);
+    };
+    for (std::size_t part = 1; part < parts; ++part) {
+        try {
+            threads.emplace_back(scan, part);
+        } catch (const std::system_error&) {
+            scan(part); // no thread to be had: this one reads the stretch
+        }
+    }
+    scan(0);
+    for (std::thread& t : threads)
+        t.join();
+    std::vector<int32_t> candidates;
+    for (const std::vector<int32_t>& f : found)
+        candidates.insert(candidates.end(), f.begin(), f.end());
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (const int32_t holder : candidates) {
+        for (int32_t i : RecordLines(blocks, fields, holder)) {
+            const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+            if (f.BlockID != holder + 1)
+                break;
+            if (Names(xrefs, f.DataStr.view()) && IsAssociationLink(kind, fields, f))
                 list.push_back(std::to_string(holder));
-        });
+        }
     }
     return 0;
 }

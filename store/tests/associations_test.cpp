@@ -1,9 +1,15 @@
 #include "store/associations.h"
+#include "store/consistency_check.h"
+#include "store/person_family_records.h"
 
 #include "store/tests/fixed_clock.h"
 #include "store/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
 
 using namespace tavlo;
 using namespace tavlo::testing;
@@ -221,4 +227,200 @@ TEST(Associations, WrongHolderOrUnknownAssociateChangesNothing)
     EXPECT_TRUE(Witnesses(s, 1).empty());
     EXPECT_TRUE(Godparents(s, 99).empty());
     EXPECT_TRUE(Godchildren(s, -5).empty());
+}
+
+namespace {
+
+// The reverse lookups as they were first written: every holder's chain walked,
+// every link resolved through the index. The faster lookups must give the
+// same list in the same order on any data space, damaged ones included.
+Ids ScanHolders(const TSpace& s, std::string_view holderTag, std::string_view linkTag,
+                const std::vector<std::string>& relations, int32_t associate, int32_t first)
+{
+    Ids out;
+    if (associate < 0 || static_cast<std::size_t>(associate) >= s.BlockIndex.size())
+        return out;
+    for (std::size_t h = first > 0 ? static_cast<std::size_t>(first) : 0; h < s.BlockIndex.size(); ++h) {
+        if (s.BlockIndex[h].BlockName.view() != holderTag)
+            continue;
+        for (int32_t i : RecordLines(s.BlockIndex, s.FieldIndex, static_cast<int32_t>(h))) {
+            const TFieldRef& f = s.FieldIndex[static_cast<std::size_t>(i)];
+            if (f.BlockID != static_cast<int32_t>(h) + 1)
+                break;
+            if (f.Level != 1 || f.FieldName.view() != linkTag)
+                continue;
+            const int32_t next = f.NextID;
+            if (next <= 0 || static_cast<std::size_t>(next) >= s.FieldIndex.size())
+                continue;
+            const TFieldRef& rela = s.FieldIndex[static_cast<std::size_t>(next)];
+            std::string value(rela.DataStr.view());
+            for (char& c : value)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (rela.BlockID != f.BlockID || rela.Level != 2 || rela.FieldName.view() != "RELA" ||
+                std::find(relations.begin(), relations.end(), value) == relations.end())
+                continue;
+            if (FindBlockByXref(s.BlockIDX, f.DataStr.view()) == associate)
+                out.push_back(std::to_string(h));
+        }
+    }
+    return out;
+}
+
+// Both reverse lookups of one record against the full scan; gives the
+// godchildren and the witnessed families found.
+std::pair<Ids, Ids> ExpectLookupsEqualScan(const TSpace& s, int32_t id, int32_t first)
+{
+    SCOPED_TRACE("first " + std::to_string(first) + ", record " + std::to_string(id));
+    Ids godchildren, witnessed;
+    GetPersForGodparent(s.BlockIndex, s.FieldIndex, s.BlockIDX, id, godchildren, first);
+    GetPersForWitness(s.BlockIndex, s.FieldIndex, s.BlockIDX, id, witnessed, first);
+    EXPECT_EQ(godchildren, ScanHolders(s, "INDI", "ASSO", {"GODPARENT"}, id, first));
+    EXPECT_EQ(witnessed,
+              ScanHolders(s, "FAM", "_ASSO",
+                          {"WITNESS_OF_MARRIAGE", "WITNESS_OF_CIVIL_MARRIAGE", "WITNESS_OF_RELIGIOUS_MARRIAGE"}, id,
+                          first));
+    return {godchildren, witnessed};
+}
+
+void ExpectSameAsScan(const TSpace& s, const std::string& step)
+{
+    SCOPED_TRACE(step);
+    const auto n = static_cast<int32_t>(s.BlockIndex.size());
+    for (int32_t first : {-1, 0, 2, s.FirstPersBlock, s.FirstFamBlock, n}) {
+        for (int32_t id = -1; id <= n; ++id) {
+            ExpectLookupsEqualScan(s, id, first);
+        }
+    }
+}
+
+// Several godparents and witnesses per person, a holder before the usual
+// first person, a deleted holder, a dangling link, a link under the wrong
+// level or tag, an identifier longer than the index keeps.
+const char* const kLinkedSpace =
+    "0 HEAD\n"
+    "0 @I0@ INDI\n1 ASSO @I3@\n2 RELA Godparent\n"
+    "0 @S1@ SOUR\n1 ASSO @I3@\n2 RELA Godparent\n"
+    "0 @I1@ INDI\n1 NAME Kind /Albers/\n1 ASSO @I3@\n2 RELA Godparent\n1 ASSO @I4@\n2 RELA GODPARENT\n"
+    "1 ASSO @I3@\n2 RELA godparent\n1 ASSO @I99@\n2 RELA Godparent\n1 ASSO @I4@\n2 RELA Friend\n"
+    "0 @I2@ INDI\n1 ASSO @I4@\n2 RELA Godparent\n1 _ASSO @I3@\n2 RELA Witness_of_Marriage\n"
+    "2 ASSO @I3@\n3 RELA Godparent\n"
+    "0 @I3@ INDI\n1 NAME Pate /Brandt/\n"
+    "0 @I4@ INDI\n1 NAME Zeuge /Claus/\n"
+    "0 @I5@ INDI-\n1 ASSO @I3@\n2 RELA Godparent\n"
+    "0 @I6@ INDI\n1 ASSO @I_EIN_SEHR_LANGER_VERWEIS_DER_ABGESCHNITTEN_WIRD@\n2 RELA Godparent\n"
+    "0 @I_EIN_SEHR_LANGER_VERWEIS_DER_ABGESCHNITTEN_WIRD@ INDI\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n1 _ASSO @I3@\n2 RELA Witness_of_civil_marriage\n1 _ASSO @I4@\n"
+    "2 RELA WITNESS_OF_RELIGIOUS_MARRIAGE\n1 _ASSO @I3@\n2 RELA Witness_of_Marriage\n1 ASSO @I4@\n2 RELA Godparent\n"
+    "0 @F2@ FAM-\n1 _ASSO @I3@\n2 RELA Witness_of_Marriage\n"
+    "0 @F3@ FAM\n1 _ASSO @I4@\n2 RELA Witness_of_Marriage\n1 _ASSO @F1@\n2 RELA Witness_of_Marriage\n";
+
+} // namespace
+
+TEST(Associations, ReverseLookupsEqualTheFullScanOnEveryKindOfSpace)
+{
+    FixedClock clock;
+    TSpace s = BuildSpace(kLinkedSpace);
+    s.FirstPersBlock = 3; // the person before it is not listed from the usual start on
+    ExpectSameAsScan(s, "loaded");
+    EXPECT_EQ(Godchildren(s, 5), (Ids{"3", "3"}));
+    EXPECT_EQ(Godchildren(s, 6), (Ids{"3", "4"}));
+    EXPECT_EQ(WitnessedFamilies(s, 5), (Ids{"10", "10"}));
+    EXPECT_EQ(WitnessedFamilies(s, 6), (Ids{"10", "12"}));
+
+    // Edits through the store's own operations.
+    const auto F = [&](auto op, int32_t holder, int32_t associate) {
+        ASSERT_EQ(op(s.BlockIndex, s.FieldIndex, s.BlockIDX, holder, associate), 0);
+    };
+    F(AddGodparentToPers, 6, 5);
+    ExpectSameAsScan(s, "godparent added");
+    F(RemoveGodparentFromPers, 3, 5);
+    ExpectSameAsScan(s, "godparent removed");
+    F(AddWitnessToFam, 12, 5);
+    ExpectSameAsScan(s, "witness added");
+    F(RemoveWitnessFromFam, 10, 6);
+    ExpectSameAsScan(s, "witness removed");
+    ASSERT_EQ(DeletePerson(s.BlockIndex, s.FieldIndex, s.BlockIDX, 4), 1);
+    ExpectSameAsScan(s, "holder deleted");
+    ASSERT_EQ(DeletePerson(s.BlockIndex, s.FieldIndex, s.BlockIDX, 5), 1);
+    ExpectSameAsScan(s, "associate deleted");
+    ASSERT_EQ(DeleteFamily(12, s.BlockIndex, s.FieldIndex, s.BlockIDX), 1);
+    ExpectSameAsScan(s, "family deleted");
+}
+
+TEST(Associations, ReverseLookupsEqualTheFullScanOnDamagedChainsAndIndexes)
+{
+    TSpace s = BuildSpace(kLinkedSpace);
+    auto line = [&](int32_t i) -> TFieldRef& { return s.FieldIndex[static_cast<std::size_t>(i)]; };
+    // A link line outside every chain, owned by a person.
+    s.FieldIndex.push_back(MakeField(7, 1, "ASSO", "@I3@"));
+    s.FieldIndex.push_back(MakeField(7, 2, "RELA", "Godparent"));
+    line(static_cast<int32_t>(s.FieldIndex.size()) - 2).NextID = static_cast<int32_t>(s.FieldIndex.size()) - 1;
+    ExpectSameAsScan(s, "line outside the chains");
+    // A chain of person 1 that runs into another record's lines: the walk ends there.
+    const int32_t firstOfPerson1 = s.BlockIndex[3].FieldID;
+    const int32_t firstOfPerson2 = s.BlockIndex[4].FieldID;
+    line(firstOfPerson1).NextID = firstOfPerson2;
+    ExpectSameAsScan(s, "chain into another record");
+    // A chain that loops back on itself, and one that points past the lines.
+    line(firstOfPerson2 + 1).NextID = firstOfPerson2;
+    line(s.BlockIndex[10].FieldID + 2).NextID = 100000;
+    ExpectSameAsScan(s, "looping and broken chains");
+    // A stale index entry that names person 4 by another identifier, and a
+    // doubled identifier that resolves to only one of its records.
+    s.BlockIDX.push_back(MakeBlockID(6, "@I3@"));
+    s.BlockIDX.push_back(MakeBlockID(6, "@I77@"));
+    SortBlockIDX(s.BlockIDX);
+    s.FieldIndex.push_back(MakeField(4, 1, "ASSO", "@I77@"));
+    ExpectSameAsScan(s, "stale index");
+    line(s.BlockIndex[3].FieldID).Level = 1;
+    s.BlockIndex[9].Adress.clear();
+    ExpectSameAsScan(s, "record without identifier");
+}
+
+TEST(Associations, ReverseLookupsOnALargeSpaceEqualTheFullScan)
+{
+    // Enough lines for the pass to be split into stretches; links in early,
+    // middle and late lines, and a holder whose chain goes on in lines
+    // appended at the end of the array.
+    TSpace s = BuildSpace(kLinkedSpace);
+    const auto firstFiller = static_cast<int32_t>(s.BlockIndex.size());
+    const int32_t fillers = 30000;
+    for (int32_t p = 0; p < fillers; ++p) {
+        const auto block = static_cast<int32_t>(s.BlockIndex.size());
+        const auto line = static_cast<int32_t>(s.FieldIndex.size());
+        s.BlockIndex.push_back(MakeBlock(p % 7 == 0 ? "FAM" : "INDI", "@X" + std::to_string(p) + "@", line));
+        const bool links = p % 997 == 0;
+        const char* tag = p % 7 == 0 ? "_ASSO" : "ASSO";
+        const char* rela = p % 7 == 0 ? "Witness_of_Marriage" : "Godparent";
+        const std::string target = p % 2 == 0 ? "@I3@" : "@I4@";
+        const std::vector<std::pair<int32_t, std::string>> lines = {
+            {1, "NAME"}, {1, links ? tag : "NOTE"}, {2, links ? "RELA" : "CONT"}, {1, "SEX"},
+            {1, "BIRT"}, {2, "DATE"},  {2, "PLAC"}, {1, "CHAN"}, {2, "DATE"}};
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string value = i == 1 ? target : i == 2 ? std::string(links ? rela : "x") : "y";
+            s.FieldIndex.push_back(MakeField(block + 1, lines[i].first, lines[i].second, value,
+                                             i + 1 < lines.size() ? line + static_cast<int32_t>(i) + 1 : 0));
+        }
+    }
+    // The first filler's chain goes on at the end with one more godparent link.
+    const auto tail = static_cast<int32_t>(s.FieldIndex.size());
+    s.FieldIndex.push_back(MakeField(firstFiller + 1, 1, "_ASSO", "@I4@", tail + 1));
+    s.FieldIndex.push_back(MakeField(firstFiller + 1, 2, "RELA", "Witness_of_Marriage"));
+    s.FieldIndex[static_cast<std::size_t>(s.BlockIndex[static_cast<std::size_t>(firstFiller)].FieldID) + 8].NextID =
+        tail;
+    for (std::size_t i = static_cast<std::size_t>(firstFiller); i < s.BlockIndex.size(); ++i)
+        s.BlockIDX.push_back(MakeBlockID(static_cast<int32_t>(i), s.BlockIndex[i].Adress.view()));
+    SortBlockIDX(s.BlockIDX);
+    UpdateMarkers(s);
+    ASSERT_GE(s.FieldIndex.size(), 1u << 18);
+    for (int32_t id : {5, 6, 3, firstFiller}) {
+        for (int32_t first : {0, s.FirstFamBlock, firstFiller + 1}) {
+            const auto [godchildren, witnessed] = ExpectLookupsEqualScan(s, id, first);
+            if (id == 6 && first == 0) {
+                EXPECT_GT(godchildren.size(), 10u);
+                EXPECT_GT(witnessed.size(), 3u);
+                EXPECT_EQ(witnessed.front(), "10");
+            }
+        }
+    }
 }
