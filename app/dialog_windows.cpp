@@ -14,6 +14,7 @@
 #include "app/windows_restore_form.h"
 #include "commands/get_title_note_for_db_form.h"
 #include "core/ui/application_windows.h"
+#include "kernel/active_window_selection.h"
 #include "services/common_dialogs.h"
 #include "services/error_form.h"
 #include "services/get_2ways_form.h"
@@ -48,6 +49,7 @@ void CreateRelationShipForm()
         if (frmEditPersonForm)
             frmEditPersonForm->ShowPerson(persId, true, false);
     };
+    PersonSheetHooks().ActiveWindowSelection = [](TStringObjectList& persons) { GetActiveWindowSelection(persons); };
     PersonSheetHooks().Relations = [](const TStringObjectList& persons) -> int32_t {
         int32_t persId = 0;
         if (!frmSelPersonForm || !frmRelationShipForm || frmSelPersonForm->SelectPerson(persId, persons) != 1)

@@ -1,5 +1,6 @@
 #include "views/person/person_sheet.h"
 
+#include "core/person_caption.h"
 #include "core/text_trim.h"
 #include "core/text_utils.h"
 #include "kernel/print_services.h"
@@ -365,9 +366,16 @@ void TfrmSingleNameForm::btnRelationViewClick()
     TStringObjectList persons;
     if (PersonSheetHooks().ActiveWindowSelection)
         PersonSheetHooks().ActiveWindowSelection(persons);
-    else
-        for (const int32_t id : ShownPersons())
-            persons.AddObject(std::to_string(id), id);
+    // The sheet's own persons when the active view offers none, named as
+    // the selection lists name them.
+    if (persons.Empty() && TavloImport)
+        for (const int32_t id : ShownPersons()) {
+            TPersRec rec;
+            TavloImport->GetPersByID(id, rec);
+            persons.AddObject(BuildPersonCaption(rec, true, true, ShortNames, false, false, AddPersIDToName,
+                                                 AncestorCalculated),
+                              id);
+        }
     if (persons.Empty())
         return;
     const int32_t selected = PersonSheetHooks().Relations(persons);

@@ -288,7 +288,9 @@ TEST_F(RelativesView, ChosenPersonShowsInTheSameSheet)
     // The sheet's "Verwandtschaft" with the proband picked as the first of
     // the sheet's persons; in the view the user refocuses on the sibling and
     // leaves with "OK und neue Stammtafel öffnen".
-    PersonSheetHooks().Relations = [this](const TStringObjectList& persons) -> int32_t {
+    std::string firstOffered;
+    PersonSheetHooks().Relations = [this, &firstOffered](const TStringObjectList& persons) -> int32_t {
+        firstOffered = persons.Strings(0);
         QTimer::singleShot(0, form, [this] {
             QListWidget* siblings = List(rlSibling);
             siblings->setCurrentRow(Row(siblings, 4));
@@ -305,6 +307,9 @@ TEST_F(RelativesView, ChosenPersonShowsInTheSameSheet)
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(sheet->PersID(), 4);
+    // The offered persons are named, not numbered.
+    EXPECT_NE(firstOffered, "1");
+    EXPECT_FALSE(firstOffered.empty());
     delete sheet;
     PersonSheetHooks() = TPersonSheetHooks{};
 }
