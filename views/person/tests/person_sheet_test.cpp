@@ -28,30 +28,12 @@ using namespace tavlo::testing;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "views_person_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
-                                                        : new QApplication(argc, argv);
-    return *app;
-}
-
 QStringList Ids(std::initializer_list<int> ids)
 {
     QStringList list;
     for (const int id : ids)
         list.append(QString::number(id));
     return list;
-}
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 }
 
 std::vector<TfrmSingleNameForm*> OpenSheets()
@@ -67,7 +49,7 @@ class SheetWindow : public TBindingSpaceTest {
 protected:
     void SetUp() override
     {
-        App();
+        SheetTestApp();
         TBindingSpaceTest::SetUp();
         Use(SheetSpace);
         SetShiftKeyQuery([] { return false; });
@@ -182,7 +164,7 @@ TEST_F(SheetWindow, RebuildMessagesFollowTheData)
     // Families: the shown person appended again.
     ASSERT_TRUE(ShowPersonSheet(1, sheet));
     PostWindowMessage(sheet, WM_USER, RefreshWParam, RefreshLParam);
-    Settle();
+    SettleEvents();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->HistoryList(), Ids({1, 1}));
 
@@ -191,7 +173,7 @@ TEST_F(SheetWindow, RebuildMessagesFollowTheData)
         QPointer<TfrmSingleNameForm> alone;
         ASSERT_TRUE(ShowPersonSheet(id, alone));
         PostWindowMessage(alone, WM_USER, RefreshWParam, RefreshLParam);
-        Settle();
+        SettleEvents();
         ASSERT_TRUE(alone) << id;
         EXPECT_EQ(alone->HistoryList(), Ids({id}));
     }
@@ -204,13 +186,13 @@ TEST_F(SheetWindow, RebuildMessagesFollowTheData)
     ASSERT_TRUE(ShowPersonSheet(4, otto));
     binding.DeletePerson(4);
     PostWindowMessage(otto, WM_USER, RefreshWParam, RefreshLParam);
-    Settle();
+    SettleEvents();
     EXPECT_FALSE(otto);
 
     // The last family gone: closed.
     binding.DeleteFamily(KarlFamily);
     PostWindowMessage(sheet, WM_USER, RefreshWParam, RefreshLParam);
-    Settle();
+    SettleEvents();
     EXPECT_FALSE(sheet);
 }
 
@@ -238,7 +220,7 @@ TEST_F(SheetWindow, QuickViewChoiceShowsInTheSameSheet)
     ASSERT_TRUE(ShowPersonSheet(1, sheet));
     ASSERT_TRUE(sheet->btnFastView->isEnabled());
     QTest::mouseClick(sheet->btnFastView, Qt::LeftButton);
-    Settle();
+    SettleEvents();
     EXPECT_EQ(sheet->PersID(), 4);
     EXPECT_EQ(sheet->HistoryList(), Ids({1, 4}));
     EXPECT_EQ(OpenSheets().size(), 1u);
@@ -347,7 +329,7 @@ TEST_F(SheetWindow, KennedyFamilyPicture)
     ASSERT_GT(jacqueline, 0);
     ASSERT_TRUE(ShowPersonSheet(jacqueline, sheet));
     sheet->resize(900, 760);
-    Settle();
+    SettleEvents();
     const TSheetModel& model = sheet->Model();
     ASSERT_EQ(model.Families.size(), 2u);
     EXPECT_EQ(model.HeadText.rfind("2 Familien.", 0), 0u);
@@ -372,7 +354,7 @@ TEST_F(SheetWindow, LongNameGoesOnTwoLines)
             "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n");
         ShowPersonSheet(1, sheet, false);
         sheet->resize(1400, 600);
-        Settle();
+        SettleEvents();
         for (TLabel* label : sheet->sbxContent->findChildren<TLabel*>())
             if (label->text().contains("Meier"))
                 return std::make_pair(label, label->parentWidget()->parentWidget()->height());
@@ -419,14 +401,14 @@ TEST_F(SheetWindow, TwoFamiliesPictures)
         "0 TRLR\n");
     ASSERT_TRUE(ShowPersonSheet(1, sheet));
     sheet->resize(1100, 900);
-    Settle();
+    SettleEvents();
     ASSERT_EQ(sheet->Model().Families.size(), 2u);
     ExpectNothingClipped(sheet->sbxContent);
     const QString folder = QCoreApplication::applicationDirPath();
     ASSERT_TRUE(sheet->grab().save(folder + "/person_sheet_two_families.png"));
     sheet->CompactView = true;
     sheet->BuildSheet(sheet->FamIDs(), 1, false, "", "");
-    Settle();
+    SettleEvents();
     EXPECT_TRUE(sheet->pnlBottom->isHidden());
     // The compact family panel without lines: 4 + 16.
     int compactPanels = 0;

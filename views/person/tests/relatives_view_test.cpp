@@ -22,6 +22,8 @@
 #include <QScrollArea>
 #include <QTimer>
 
+#include "views/person/tests/sheet_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,21 +35,11 @@ using namespace tavlo::testing;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "views_person_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
-                                                        : new QApplication(argc, argv);
-    return *app;
-}
-
 class RelativesView : public TBindingSpaceTest {
 protected:
     void SetUp() override
     {
-        App();
+        SheetTestApp();
         TBindingSpaceTest::SetUp();
         Use(RelativesSpace());
         SetMessageBoxHook([this](TMessageBoxRequest& r) -> std::optional<int> {
