@@ -5,6 +5,7 @@
 // and whatever may have replaced the current data space's files is loaded
 // again, so that memory and files agree.
 #include "app/main_form.h"
+#include "commands/data_space_commands.h"
 
 #include "core/core_settings.h"
 #include "core/file_io.h"
@@ -173,25 +174,13 @@ void TfrmMainForm::ConnectPortableMenuItems()
 // changes the user has just asked to keep.
 bool TfrmMainForm::SaveBeforeDataExchange()
 {
-    if (!TavloImport->IsDBChanged() && !dataModified_) {
+    // The layout is kept with the data: when nothing changed or once saved.
+    const bool changed = TavloImport->IsDBChanged() || dataModified_;
+    bool saved = false;
+    if (!SaveChangesFirst(dataModified_, [this](bool failed) { dataModified_ = failed; }, saved))
+        return false;
+    if (!changed || saved)
         SaveWindowLayout();
-        return true;
-    }
-    const int answer =
-        ShowMessageDialog(Text("Confirmation", "SaveData", "Geänderte Daten jetzt speichern?"), mtConfirmation,
-                          mbYesNoCancel);
-    if (answer == mrNo)
-        return true;
-    if (answer != mrYes)
-        return false;
-    bool failed = false;
-    TavloImport->SaveDB(DatabaseDir, failed);
-    dataModified_ = failed;
-    if (failed) {
-        ShowError("EGSaveDB", "Fehler beim Sichern der Daten!");
-        return false;
-    }
-    SaveWindowLayout();
     return true;
 }
 

@@ -91,12 +91,12 @@ bool BackUpCurrent()
     return false;
 }
 
-// The unsaved changes, before anything reloads the data: true to go on.
-// No goes on without them; a failed save ends the command.
-bool SaveChangesFirst(TDataSpaceCommandHost& host, bool& saved)
+} // namespace
+
+bool SaveChangesFirst(bool dataModified, const std::function<void(bool failed)>& setDataModified, bool& saved)
 {
     saved = false;
-    if (!TavloImport->IsDBChanged() && !host.DataModified())
+    if (!TavloImport->IsDBChanged() && !dataModified)
         return true;
     const int answer = Ask(Text("Confirmation", "SaveData", "Geänderte Daten jetzt speichern?"), mbYesNoCancel);
     if (answer == mrNo)
@@ -105,13 +105,20 @@ bool SaveChangesFirst(TDataSpaceCommandHost& host, bool& saved)
         return false;
     bool failed = false;
     TavloImport->SaveDB(DatabaseDir, failed);
-    host.SetDataModified(failed);
+    setDataModified(failed);
     if (failed) {
         ShowError("EGSaveDB", "Fehler beim Sichern der Daten!");
         return false;
     }
     saved = true;
     return true;
+}
+
+namespace {
+
+bool SaveChangesFirst(TDataSpaceCommandHost& host, bool& saved)
+{
+    return tavlo::SaveChangesFirst(host.DataModified(), [&host](bool failed) { host.SetDataModified(failed); }, saved);
 }
 
 enum class TNameCommand { Create, Rename, Dublicate };

@@ -3,6 +3,8 @@
 // here; the main window hands in what of itself the commands use.
 #pragma once
 
+#include <functional>
+
 #include <QtGlobal>
 
 #include <string>
@@ -31,6 +33,12 @@ public:
     virtual void NewPerson() = 0;
     virtual void OpenSurnameIndex() = 0;
 };
+
+// The unsaved changes, before anything reloads or copies the data: true to
+// go on. "SaveData" is asked when the library or the program counts a change;
+// No goes on without saving, Cancel ends, and a failed save ends after its
+// message. saved tells whether a save ran.
+bool SaveChangesFirst(bool dataModified, const std::function<void(bool failed)>& setDataModified, bool& saved);
 
 // The name rules of a typed data-space name: letters a to z of both cases
 // and "-", at most 24 characters, not blank, not ending with "-".
