@@ -246,9 +246,13 @@ void TfrmMainForm::FormPaint(QObject* Sender)
             setFont(mainFont);
 
             // 13.
-            if (settings.LanguageMain.empty())
+            if (settings.LanguageMain.empty()) {
+                // The choice is kept in the per-user settings, whose folder
+                // does not exist yet at the very first start; without it the
+                // choice would be lost and asked for again.
+                MakeFolder(CoreSettings().SysdataDir);
                 mnuMainSetUpLanguageClick(nullptr);
-            else
+            } else
                 NLSObject.SetLanguage(settings.LanguageID);
         }
 

@@ -228,6 +228,31 @@ TEST_F(StartupTest, NoDataSpaceAnywhereEndsWithoutCloseHandler)
     EXPECT_EQ(LinksDir, program_ + "LINKS/");
 }
 
+TEST_F(StartupTest, FirstStartWithoutUserFolderAsksForTheLanguageOnce)
+{
+    // Nothing of the user yet: the shipped data space comes over and the
+    // start-up runs again, which must find the language chosen in the first.
+    MakeDataSpaces(ProgramDatabase(), {"GData"});
+    int dialogs = 0;
+    std::function<void()> answer;
+    QObject guard;
+    answer = [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (modal->inherits("tavlo::TfrmLanguageSelForm")) {
+                ++dialogs;
+                qobject_cast<QDialog*>(modal)->accept();
+            }
+        }
+        QTimer::singleShot(20, &guard, answer);
+    };
+    QTimer::singleShot(20, &guard, answer);
+    TfrmMainForm& form = Form();
+    form.FormPaint(&form);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(TavloImport->GetDataSpace(), "GData");
+    EXPECT_NE(TIniFile(UserSysdata() + "DEFAULTS.INI").ReadString("Language", "Main", ""), "");
+}
+
 TEST_F(StartupTest, ShippedDataSpaceIsTakenOverAndOpensWithoutPicker)
 {
     MakeDataSpaces(ProgramDatabase(), {"GData"});
