@@ -105,6 +105,26 @@ void CreateWindowsRestoreForm()
     EnableMainMenuItem("mnuMainSetUpPers");
 }
 
+// The person editor, also behind the edit buttons of the person sheet.
+void CreateEditPersonForm()
+{
+    CreateForm<TfrmEditPersonForm>(frmEditPersonForm);
+    PersonSheetHooks().EditPerson = [](int32_t persId) {
+        if (frmEditPersonForm)
+            frmEditPersonForm->ShowPerson(persId, true, true);
+    };
+    PersonSheetHooks().EditorSelected = [] { return frmEditPersonForm ? frmEditPersonForm->SelectedPersID() : 0; };
+}
+
+// The reduced reopen-windows dialog of the sheet's "reopen at start".
+void CreateWindowsRestoreFormMin()
+{
+    CreateForm<TfrmGetWindowsRestoreFormMin>(frmGetWindowsRestoreFormMin);
+    PersonSheetHooks().ChooseReopenedSheet = [] {
+        return frmGetWindowsRestoreFormMin && frmGetWindowsRestoreFormMin->Execute();
+    };
+}
+
 void CreateShowHelpForm()
 {
     CreateForm<TfrmShowHelpForm>(frmShowHelpForm);
@@ -127,10 +147,10 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {Dialog<TfrmLanguageSelForm>(frmLanguageSelForm), Dialog<TfrmDatabaseInfoForm>(frmDatabaseInfoForm),
          CreateWindowsRestoreForm},
         // 2: TfrmGetWindowsRestoreFormMin, TfrmStammbaumProgressForm, TfrmSetUpColorForm, TfrmViewSourceForm
-        {Dialog<TfrmGetWindowsRestoreFormMin>(frmGetWindowsRestoreFormMin),
+        {CreateWindowsRestoreFormMin,
          Dialog<TfrmStammbaumProgressForm>(frmStammbaumProgressForm), Dialog<TfrmSetUpColorForm>(frmSetUpColorForm)},
         // 3: TfrmGet2WaysForm, TfrmEditPersonForm, TfrmAddSourceForm, TfrmAddRepoForm
-        {Dialog<TfrmGet2WaysForm>(frmGet2WaysForm), Dialog<TfrmEditPersonForm>(frmEditPersonForm)},
+        {Dialog<TfrmGet2WaysForm>(frmGet2WaysForm), CreateEditPersonForm},
         // 4: TfrmEditRepoForm, TfrmViewSubSourceForm, TfrmEditPictureForm, TfrmAddObjectForm
         {},
         // 5: TfrmAddPersonForm, TfrmGetTitleNoteForDBForm, TfrmSelStringListItemForm, TfrmDataBaseBackupForm

@@ -10,6 +10,7 @@
 #include "views/person/person_sheet_model.h"
 #include "views/person/person_sheet_panel_layout.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -49,6 +50,16 @@ struct TPersonSheetHooks {
     std::function<int32_t(const std::string& name)> SourceEditor;
     // The persons of the active list window; empty: the sheet's own.
     std::function<void(TStringObjectList& persons)> ActiveWindowSelection;
+    // The person editor, shown modally with its open-new-sheet button.
+    std::function<void(int32_t persId)> EditPerson;
+    // The reduced reopen-windows dialog; true when the chosen mode opens
+    // the chosen sheet at the next start.
+    std::function<bool()> ChooseReopenedSheet;
+    // The window of a person's complete stored lines; without it the edit
+    // buttons always open the editor.
+    std::function<void(const std::string& text)> ShowCompleteData;
+    // Whether Shift and Ctrl are both held (empty: the keyboard's).
+    std::function<bool()> ShiftAndCtrlDown;
 };
 TPersonSheetHooks& PersonSheetHooks();
 
@@ -87,6 +98,17 @@ public:
     // The small buttons beside each person (Tag: the person).
     void btnEditClick(TBitBtn* Sender);
     void btnStatClick(TBitBtn* Sender);
+    // ---- Commands of the sheet's buttons (person_sheet_commands.cpp) ----
+    void btnDefaultClick();
+    void btnPrintClick();
+    // Compressed when the sender is btnCopyGridComp.
+    void btnCopyGridClick(TBitBtn* Sender);
+    // The text the copy commands put on the clipboard.
+    QString SheetCopyText(bool compressed) const;
+    void btnResizeClick();
+    // The wheel over the scroll box or anything inside it scrolls the sheet;
+    // true when the event was taken.
+    bool FormMouseWheel(int wheelDelta, QPoint mousePos);
     void WMRefresh(int32_t wParam, int32_t lParam);
     void sbxClientResize();
     // The panels' resize handlers: each places its panel's controls again
@@ -155,6 +177,7 @@ protected:
 
 private:
     void ShowPerson(int32_t persId);
+    void ConnectCommands();
     void ChoosePerson(int32_t persId);
     void CutForwardEntries();
     void ClearContent();
