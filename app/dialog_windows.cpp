@@ -6,6 +6,7 @@
 #include "views/person/person_sheet.h"
 #include "views/person/quick_family_view.h"
 #include "views/person/relatives_view.h"
+#include "views/lineage/generation_dialogs.h"
 
 #include "app/database_info_form.h"
 #include "app/main_form.h"
@@ -159,9 +160,11 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 6: TfrmAddNewPersonForm, TfrmSchowMultiMediaForm, TfrmSelPersonForm, TfrmEditSynonymForm
         {Dialog<TfrmAddNewPersonForm>(frmAddNewPersonForm), Dialog<TfrmSelPersonForm>(frmSelPersonForm)},
         // 7: TfrmGetSynonymForm, TfrmErrorForm, TfrmGetGenerationsForm, TfrmGetStatKindAndGenForm
-        {Dialog<TfrmErrorForm>(frmErrorForm)},
+        {Dialog<TfrmErrorForm>(frmErrorForm), Dialog<TfrmGetGenerationsForm>(frmGetGenerationsForm),
+         Dialog<TfrmGetStatKindAndGenForm>(frmGetStatKindAndGenForm)},
         // 8: TfrmGetKekuleAndGenForm, TfrmGetOneGenerationForm, TfrmGetStringsForm, TfrmViewGridForm
-        {},
+        {Dialog<TfrmGetKekuleAndGenForm>(frmGetKekuleAndGenForm),
+         Dialog<TfrmGetOneGenerationForm>(frmGetOneGenerationForm)},
         // 9: TfrmSaveToForm, TfrmGetAStringForm, TfrmShowGetComInfoForm, TfrmSearchPersonForm
         {Dialog<TfrmGetAStringForm>(frmGetAStringForm)},
         // 10: TfrmGetFamilyTreeSettingsForm, TfrmGetExportFilterForm
