@@ -680,11 +680,6 @@ int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block)
     return y;
 }
 
-void TfrmSingleNameForm::btnStatClick(TBitBtn*)
-{
-    // The relatives' statistics open from here once they are connected.
-}
-
 namespace {
 
 TPanel* MakeContentPanel(QWidget* parent, int height, const QString& caption = QString())

@@ -18,6 +18,9 @@
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
+#include "services/stammbaum_progress_form.h"
+#include "views/lineage/generation_dialogs.h"
+#include "views/person/person_statistics.h"
 #include "views/person/picture_printing.h"
 
 #include <QApplication>
@@ -225,6 +228,29 @@ void TfrmSingleNameForm::btnEditClick(TBitBtn* Sender)
         PostWindowMessage(this, WM_USER, EditorFocusWParam, EditorFocusLParam);
     else if (TavloImport->DBFieldRecords() != lineCount)
         PostWindowMessage(this, WM_USER, RefreshWParam, RefreshLParam);
+}
+
+void TfrmSingleNameForm::btnStatClick(TBitBtn* Sender)
+{
+    const int32_t persId = Sender ? static_cast<int32_t>(Sender->Tag) : 0;
+    if (persId == 0) {
+        ShowInfoMessage(Tr("Errors", "PersonUnknownStat", "Die Person ist unbekannt, keine Informationen verfügbar!")
+                            .toStdString());
+        return;
+    }
+    if (!TavloImport || !frmGetStatKindAndGenForm)
+        return;
+    TStatisticsRequest request;
+    request.PersID = persId;
+    if (frmGetStatKindAndGenForm->Execute(request.AncestorGenerations, request.DescendantGenerations, 24, 24) != 1)
+        return;
+    request.Detailed = frmGetStatKindAndGenForm->GetDetailedStatReport();
+    request.Full = frmGetStatKindAndGenForm->GetSolidStatReport();
+    request.Compressed = frmGetStatKindAndGenForm->GetSimpleStatReport();
+    request.Language = NLSObject.GetLanguage();
+    std::string text;
+    if (BuildPersonStatistics(*TavloImport, request, frmStammbaumProgressForm, text))
+        ShowInfoMessage(text);
 }
 
 void TfrmSingleNameForm::btnResizeClick()
