@@ -256,4 +256,28 @@ TEST_F(PersonStatistics, SheetButtonAsksAndShowsTheReport)
     frmGetStatKindAndGenForm = nullptr;
 }
 
+TEST_F(PersonStatistics, KennedyReportPicture)
+{
+    if (!ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/Kennedy+Family.ged", "Kennedy"))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    TStringObjectList persons;
+    ASSERT_TRUE(binding.GetAllPersonsName(persons, 0, 0, 0, false));
+    int32_t john = 0;
+    for (const TStringObjectItem& person : persons) {
+        TPersRec rec;
+        if (person.Text.find("John Fitzgerald") != std::string::npos && binding.GetPersByID(person.Object, rec) &&
+            rec.BirthDate.rfind("1917", 0) == 0)
+            john = person.Object;
+    }
+    ASSERT_GT(john, 0);
+    const std::string text = Report(3, 2, true, true, true, GermanLanguage, john);
+    EXPECT_NE(text.find("Zu John Fitzgerald"), std::string::npos) << text;
+    EXPECT_NE(text.find("ein Vater von einem möglichen gefunden, es ist Joseph Patrick"), std::string::npos) << text;
+    WhenModalShown([](QDialog* box) {
+        box->grab().save(QCoreApplication::applicationDirPath() + "/person_statistics_kennedy.png");
+        box->reject();
+    }, [](QDialog*) { return frmMyMessageDLGForm && frmMyMessageDLGForm->IsSized(); });
+    ShowInfoMessage(text);
+}
+
 } // namespace
