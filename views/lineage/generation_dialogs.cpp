@@ -1,6 +1,7 @@
 #include "views/lineage/generation_dialogs.h"
 
 #include "core/ui/window_bar.h"
+#include "services/get_a_string_form.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 
@@ -249,17 +250,8 @@ void TfrmGetKekuleAndGenForm::edtKekuleChange()
         return;
     cleaning_ = true;
     const QString allowed = allowed_.isEmpty() ? QStringLiteral("0123456789\b\r") : allowed_;
-    QString text = edtKekule->text();
     int deletedAt = -1;
-    for (int i = 0; i < text.size();) {
-        if (!allowed.contains(text[i])) {
-            text.remove(i, 1);
-            deletedAt = i;
-            i = 0; // the scan starts again after each deletion
-        } else {
-            ++i;
-        }
-    }
+    const QString text = FilterAllowedChars(edtKekule->text(), allowed, deletedAt);
     if (deletedAt >= 0) {
         edtKekule->setText(text);
         edtKekule->setCursorPosition(deletedAt);

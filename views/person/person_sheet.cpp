@@ -49,6 +49,8 @@ const char* const SourceLabelMark = "tavloSourceLabel";
 // Which resize handler a content panel has (ESheetPanelLayout).
 const char* const PanelLayoutProperty = "tavloPanelLayout";
 
+} // namespace
+
 QPointer<QToolBar>& SheetWindowBar()
 {
     static QPointer<QToolBar> bar;
@@ -60,6 +62,8 @@ std::function<void(TWindowBarButton*)>& SheetWindowBarClick()
     static std::function<void(TWindowBarButton*)> click;
     return click;
 }
+
+namespace {
 
 std::string SheetText(const std::string& section, const std::string& key, const std::string& defaultText)
 {
@@ -194,6 +198,9 @@ TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : TChildForm(parent)
     connect(btnClone, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnCloneClick(); }); });
     connect(btnFastView, &QPushButton::clicked, this, [this] { btnFastViewClick(); });
     connect(btnRelationView, &QPushButton::clicked, this, [this] { btnRelationViewClick(); });
+    connect(btnAhnenListe, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnAhnenListeClick(); }); });
+    connect(btnTreeView, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnTreeViewClick(); }); });
+    connect(btnFamilyView, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnFamilyViewClick(); }); });
     connect(btnDefault, &QPushButton::clicked, this, [this] { btnDefaultClick(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnPrintClick(); }); });
     connect(btnCopyGrid, &QPushButton::clicked, this, [this] { btnCopyGridClick(btnCopyGrid); });

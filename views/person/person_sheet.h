@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <typeinfo>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@ class QToolBar;
 namespace tavlo {
 
 class TBitBtn;
+class TfrmSingleNameForm;
 class TLabel;
 class TPanel;
 
@@ -60,12 +62,25 @@ struct TPersonSheetHooks {
     std::function<void(const std::string& text)> ShowCompleteData;
     // Whether Shift and Ctrl are both held (empty: the keyboard's).
     std::function<bool()> ShiftAndCtrlDown;
+    // The list and tree windows, connected by their own parts of the program
+    // (empty: their buttons stay disabled). Each opens its window for the
+    // sheet through OpenTargetWindow, gives it the window-bar button and
+    // builds it: the ancestor list from the family list, the first Kekule
+    // number and the generations; the descendant tree; the clan tree with
+    // the generations before and after.
+    std::function<void(TfrmSingleNameForm& sheet, const TIntArray& fams, int32_t firstKekule, int32_t generations,
+                       int32_t minGenerations)>
+        AncestorList;
+    std::function<void(TfrmSingleNameForm& sheet)> DescendantTree;
+    std::function<void(TfrmSingleNameForm& sheet, int32_t before, int32_t after)> ClanTree;
 };
 TPersonSheetHooks& PersonSheetHooks();
 
 // The main window's window bar and the click handler of its buttons, for
 // every sheet opened later (none in tests that need no bar).
 void SetPersonSheetWindowBar(QToolBar* bar, std::function<void(TWindowBarButton*)> onClick);
+QPointer<QToolBar>& SheetWindowBar();
+std::function<void(TWindowBarButton*)>& SheetWindowBarClick();
 
 class TfrmSingleNameForm : public TChildForm, public TPersonSheetWindow {
     Q_OBJECT
@@ -99,6 +114,15 @@ public:
     void btnEditClick(TBitBtn* Sender);
     void btnStatClick(TBitBtn* Sender);
     // ---- Commands of the sheet's buttons (person_sheet_commands.cpp) ----
+    void btnAhnenListeClick();
+    void btnTreeViewClick();
+    void btnFamilyViewClick();
+    // The open window of exactly that class that comes first in the
+    // application's window list, brought to the front, or a new one made by
+    // create (also when Shift is held); its window-bar button shows the
+    // window's caption and the shown person. Returns the window.
+    QWidget* OpenTargetWindow(const std::type_info& windowClass, const std::function<QWidget*()>& create,
+                              TWindowBarButton*& button);
     void btnDefaultClick();
     void btnPrintClick();
     // Compressed when the sender is btnCopyGridComp.

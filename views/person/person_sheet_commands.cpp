@@ -6,13 +6,17 @@
 #include "core/core_settings.h"
 #include "core/gedcom_names.h"
 #include "core/ini_file.h"
+#include "core/kekule_numbers.h"
+#include "core/ui/application_windows.h"
 #include "core/ui/bit_btn.h"
 #include "core/ui/canvas.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/child_window_messages.h"
 #include "core/ui/label_memo.h"
 #include "core/ui/window_bar.h"
+#include "kernel/family_checks.h"
 #include "kernel/print_services.h"
+#include "services/get_a_string_form.h"
 #include "services/error_form.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
@@ -25,10 +29,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QToolBar>
 #include <QGuiApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <charconv>
 #include <typeinfo>
 
 namespace tavlo {
@@ -99,12 +106,125 @@ int32_t CharacterFontHeight(const QFont& font)
     return measure.Font().Height;
 }
 
+// Asks for a number with the one-line input; false when the user cancelled
+// or entered no number (then after a message).
+bool AskNumber(int32_t& value, const char* captionKey, const char* captionText, const char* labelKey,
+               const char* labelText, int32_t maxLength)
+{
+    if (GetStringFromUser(std::to_string(value), Tr("CommonTXT", captionKey, captionText).toStdString(),
+                          Tr("CommonTXT", labelKey, labelText).toStdString(), maxLength, "0123456789\b\r") != 1)
+        return false;
+    const std::string text = frmGetAStringForm ? frmGetAStringForm->GetEnteredText() : std::string();
+    int32_t entered = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), entered);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        ShowInfoMessage(Tr("Errors", "ENoValidNumber", "Bitte geben Sie eine gültige Zahl ein!").toStdString());
+        return false;
+    }
+    value = entered;
+    return true;
+}
+
 } // namespace
+
+QWidget* TfrmSingleNameForm::OpenTargetWindow(const std::type_info& windowClass,
+                                              const std::function<QWidget*()>& create, TWindowBarButton*& button)
+{
+    QPointer<QWidget> window;
+    const std::vector<QWidget*> windows = ApplicationWindows().Windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (*it && typeid(**it) == windowClass)
+            window = *it;
+    OpenWindowsBarButton(window, create, SheetWindowBar(), SheetWindowBarClick(), false, true,
+                         cbxTop->currentText().left(200).trimmed(), button);
+    if (button && window)
+        button->setText(window->windowTitle() + " " + GetShownPersonName());
+    return window;
+}
+
+void TfrmSingleNameForm::btnAhnenListeClick()
+{
+    const TPersonSheetHooks& hooks = PersonSheetHooks();
+    if (!hooks.AncestorList)
+        return;
+    if (AskForKekNum) {
+        if (!AskNumber(FirstKekuleNumber, "TStartKekNumCaption", "Die erste Kekulénummer...",
+                       "TStartKekNumLabelCaption", "Die erste Kekulénummer:", 6))
+            return;
+        if (FirstKekuleNumber < 1) {
+            ShowInfoMessage(Tr("Errors", "ENoValidNumber", "Bitte geben Sie eine gültige Zahl ein!").toStdString());
+            return;
+        }
+    } else {
+        FirstKekuleNumber = 1;
+    }
+    if (AskForMaxGen) {
+        if (!AskNumber(MaxGenerations, "TMaxGenCaption", "Anzahl Generationen (inkl. Kinder!)...",
+                       "TMaxGenLabelCaption", "Generationen (inkl. Kinder!):", 3))
+            return;
+    } else {
+        MaxGenerations = 129;
+    }
+    if (AskForMinGen) {
+        if (!AskNumber(MinGenerations, "TMinGenCaption", "Anzeigen ab Generationen (inkl. Kinder!) ...",
+                       "TMinGenLabelCaption", "Anzeigen ab Generationen (inkl. Kinder!):", 3))
+            return;
+    } else {
+        MinGenerations = 0;
+    }
+    if (MaxGenerations > 129) {
+        MaxGenerations = 129;
+        ShowInfoMessage(Tr("Errors", "TMaxGenToBig",
+                           "Die Anzahl der Generationen ist auf 129 beschränkt! \nDer Wert wurde angepasst.")
+                            .toStdString());
+    } else if (MaxGenerations < 3) {
+        MaxGenerations = 3;
+        ShowInfoMessage(Tr("Errors", "TMaxGenToSmall",
+                           "Die Anzahl der Generationen muss mindesten 3 betragen! \nDer Wert wurde angepasst.")
+                            .toStdString());
+    }
+    TIntArray fams = famIds_;
+    int32_t offset = 2;
+    if (fams.size() > 1) {
+        const int32_t chosen = SelectFamilyOfPerson(fams);
+        if (chosen < 0)
+            return;
+        fams = {chosen};
+        offset = 1;
+    } else if (fams.size() == 1) {
+        offset = 1;
+    }
+    // The generations counted from the shown person's own generation: the
+    // generation of ancestor number n, less one, is the whole part of
+    // log2(n), without floating point.
+    const int32_t kekuleGenerations = KekuleGeneration(KekuleAdd(std::to_string(FirstKekuleNumber), "1")) - 1;
+    hooks.AncestorList(*this, fams, FirstKekuleNumber, MaxGenerations + offset + kekuleGenerations, MinGenerations);
+}
+
+void TfrmSingleNameForm::btnTreeViewClick()
+{
+    if (PersonSheetHooks().DescendantTree)
+        PersonSheetHooks().DescendantTree(*this);
+}
+
+void TfrmSingleNameForm::btnFamilyViewClick()
+{
+    const TPersonSheetHooks& hooks = PersonSheetHooks();
+    if (!hooks.ClanTree || !frmGetGenerationsForm)
+        return;
+    int32_t before = 0, after = 0;
+    if (frmGetGenerationsForm->Execute(before, after, 24, 24) != 1)
+        return;
+    hooks.ClanTree(*this, famIds_.empty() ? before : before + 1, after);
+}
 
 void TfrmSingleNameForm::ConnectCommands()
 {
     const TPersonSheetHooks& hooks = PersonSheetHooks();
     btnDefault->setEnabled(static_cast<bool>(hooks.ChooseReopenedSheet));
+    btnAhnenListe->setEnabled(static_cast<bool>(hooks.AncestorList));
+    btnTreeView->setEnabled(static_cast<bool>(hooks.DescendantTree));
+    btnFamilyView->setEnabled(static_cast<bool>(hooks.ClanTree));
     for (TBitBtn* button : {btnResize, btnPrint, btnCopyGrid, btnCopyGridComp})
         button->setEnabled(true);
 }

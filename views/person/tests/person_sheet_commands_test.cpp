@@ -15,7 +15,10 @@
 #include "services/my_message_dlg_form.h"
 #include "services/tests/dialog_test_support.h"
 #include "services/var_const_type.h"
+#include "services/get_a_string_form.h"
+#include "views/lineage/generation_dialogs.h"
 #include "views/person/person_sheet.h"
+#include "core/ui/application_windows.h"
 #include "views/person/picture_printing.h"
 
 #include <QApplication>
@@ -23,7 +26,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QWheelEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +57,13 @@ protected:
     }
     void TearDown() override
     {
-        delete sheet.data();
+        std::vector<QPointer<QWidget>> sheets;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmSingleNameForm*>(widget))
+                sheets.emplace_back(widget);
+        for (const QPointer<QWidget>& open : sheets)
+            delete open.data();
+        SettleEvents();
         PersonSheetHooks() = TPersonSheetHooks{};
         PrinterChoiceHook() = nullptr;
         SetShiftKeyQuery({});
@@ -331,6 +344,179 @@ TEST_F(SheetCommands, WheelScrollsInsideTheBoxOnly)
         QApplication::sendEvent(target, &wheel);
         EXPECT_EQ(bar->value(), 100 - (height - 3));
     }
+}
+
+// Answers the coming modal windows in turn: an entry string types its text
+// into the one-line input and confirms; a message box is recorded and closed.
+struct TAnswers {
+    std::vector<std::string> Entries;
+    std::vector<std::string> Messages;
+    QPointer<QDialog> Busy; // answered, not yet closed
+    QTimer Timer;
+    void Next()
+    {
+        Timer.setInterval(5);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || dialog == Busy)
+                return;
+            if (dialog == frmMyMessageDLGForm && !frmMyMessageDLGForm->IsSized())
+                return;
+            Busy = dialog;
+            QObject::connect(dialog, &QDialog::finished, dialog, [this] { Busy = nullptr; },
+                             Qt::SingleShotConnection);
+            if (dialog == frmMyMessageDLGForm) {
+                Messages.push_back(frmMyMessageDLGForm->Memo->toPlainText().toStdString());
+                dialog->reject();
+            } else if (frmGetAStringForm && dialog == frmGetAStringForm && !Entries.empty()) {
+                frmGetAStringForm->edtString->setText(QString::fromStdString(Entries.front()));
+                Entries.erase(Entries.begin());
+                frmGetAStringForm->btnBottomOK->click();
+            } else {
+                dialog->reject();
+            }
+        });
+        Timer.start();
+    }
+};
+
+class SheetAncestorList : public SheetCommands {
+protected:
+    void SetUp() override
+    {
+        SheetCommands::SetUp();
+        PersonSheetHooks().AncestorList = [this](TfrmSingleNameForm&, const TIntArray& fams, int32_t first,
+                                                 int32_t generations, int32_t minGenerations) {
+            builds.push_back({fams, first, generations, minGenerations});
+        };
+    }
+    void TearDown() override
+    {
+        AskForKekNum = AskForMaxGen = AskForMinGen = false;
+        SheetCommands::TearDown();
+    }
+    struct TBuild {
+        TIntArray Fams;
+        int32_t First, Generations, Min;
+    };
+    std::vector<TBuild> builds;
+};
+
+TEST_F(SheetAncestorList, FamiliesGiveTheOffset)
+{
+    // Without a family: the empty list and Offset 2; the fixed 129 generations.
+    ASSERT_TRUE(ShowPersonSheet(4, sheet));
+    EXPECT_TRUE(sheet->btnAhnenListe->isEnabled());
+    sheet->btnAhnenListeClick();
+    ASSERT_EQ(builds.size(), 1u);
+    EXPECT_TRUE(builds[0].Fams.empty());
+    EXPECT_EQ(builds[0].Generations, 129 + 2);
+    EXPECT_EQ(builds[0].First, 1);
+    EXPECT_EQ(builds[0].Min, 0);
+    // One family: that family and Offset 1.
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    sheet->btnAhnenListeClick();
+    ASSERT_EQ(builds.size(), 2u);
+    EXPECT_EQ(builds[1].Fams, TIntArray{KarlFamily});
+    EXPECT_EQ(builds[1].Generations, 129 + 1);
+}
+
+TEST_F(SheetAncestorList, AskedNumbersAreLimitedAndCounted)
+{
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    AskForKekNum = AskForMaxGen = true;
+    const struct {
+        const char* First;
+        const char* Max;
+        int32_t Generations; // given to the list
+        const char* Message;
+    } cases[] = {
+        {"8", "200", 129 + 1 + 3, "Die Anzahl der Generationen ist auf 129 beschränkt! "},
+        {"1", "2", 3 + 1 + 0, "Die Anzahl der Generationen muss mindesten 3 betragen! "},
+        {"7", "10", 10 + 1 + 2, ""},
+        {"999999", "10", 10 + 1 + 19, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.First);
+        builds.clear();
+        TAnswers answers;
+        answers.Entries = {c.First, c.Max};
+        answers.Next();
+        sheet->btnAhnenListeClick();
+        SettleEvents();
+        ASSERT_EQ(builds.size(), 1u);
+        EXPECT_EQ(builds[0].Generations, c.Generations);
+        EXPECT_EQ(builds[0].First, std::stoi(c.First));
+        if (*c.Message) {
+            ASSERT_EQ(answers.Messages.size(), 1u);
+            EXPECT_EQ(answers.Messages[0].rfind(c.Message, 0), 0u) << answers.Messages[0];
+        } else {
+            EXPECT_TRUE(answers.Messages.empty());
+        }
+    }
+    // An empty entry: our message, nothing built.
+    builds.clear();
+    TAnswers answers;
+    answers.Entries = {""};
+    answers.Next();
+    sheet->btnAhnenListeClick();
+    SettleEvents();
+    EXPECT_TRUE(builds.empty());
+    ASSERT_EQ(answers.Messages.size(), 1u);
+    EXPECT_EQ(answers.Messages[0], "Bitte geben Sie eine gültige Zahl ein!");
+}
+
+// A stand-in for a tree window: the sheet finds it by its exact class.
+class TStandInTree : public QWidget {
+public:
+    TStandInTree() { setWindowTitle("Baum"); }
+};
+
+TEST_F(SheetAncestorList, TreeWindowIsReusedUnlessShiftIsHeld)
+{
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    QToolBar bar;
+    SetPersonSheetWindowBar(&bar, {});
+    std::vector<std::unique_ptr<QWidget>> made;
+    const auto create = [&]() -> QWidget* {
+        QPointer<QWidget> form;
+        CreateForm<TStandInTree>(form);
+        made.emplace_back(form.data());
+        return form;
+    };
+    TWindowBarButton* button = nullptr;
+    QWidget* first = sheet->OpenTargetWindow(typeid(TStandInTree), create, button);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Baum " + sheet->GetShownPersonName());
+    EXPECT_EQ(sheet->OpenTargetWindow(typeid(TStandInTree), create, button), first);
+    SetShiftKeyQuery([] { return true; });
+    QWidget* second = sheet->OpenTargetWindow(typeid(TStandInTree), create, button);
+    EXPECT_NE(second, first);
+    SetShiftKeyQuery([] { return false; });
+    // The oldest window of the class is the one reused.
+    EXPECT_EQ(sheet->OpenTargetWindow(typeid(TStandInTree), create, button), first);
+    EXPECT_EQ(made.size(), 2u);
+    SetPersonSheetWindowBar(nullptr, {});
+}
+
+TEST_F(SheetAncestorList, ClanTreeTakesTheGenerationsDialog)
+{
+    TfrmGetGenerationsForm dialog;
+    frmGetGenerationsForm = &dialog;
+    std::vector<std::pair<int32_t, int32_t>> clans;
+    PersonSheetHooks().ClanTree = [&](TfrmSingleNameForm&, int32_t before, int32_t after) {
+        clans.emplace_back(before, after);
+    };
+    for (const int32_t person : {4, 1}) {
+        ASSERT_TRUE(ShowPersonSheet(person, sheet));
+        WhenModalShown([](QDialog* d) { ClickNamed(d, "OK"); });
+        sheet->btnFamilyViewClick();
+    }
+    WhenModalShown([](QDialog* d) { ClickNamed(d, "btnClientBottomCancel"); });
+    sheet->btnFamilyViewClick();
+    // Without a family the generations before stay as chosen.
+    EXPECT_EQ(clans, (std::vector<std::pair<int32_t, int32_t>>{{4, 3}, {5, 3}}));
+    frmGetGenerationsForm = nullptr;
 }
 
 } // namespace
