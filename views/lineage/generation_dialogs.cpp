@@ -115,30 +115,30 @@ int TGenerationDialog::RunGenerations(QComboBox* first, int32_t& firstValue, int
     return result;
 }
 
-// ----------------------------------------------------------- generations
+// ------------------------------------------------- before and after
 
-TfrmGetGenerationsForm::TfrmGetGenerationsForm(QWidget*)
-    : TGenerationDialog("frmGetGenerationsForm", "Anzahl der Generationen vorwärts und zurück")
+TTwoGenerationsDialog::TTwoGenerationsDialog(const char* name, const char* caption, const char* forwardText,
+                                             const char* backwardText)
+    : TGenerationDialog(name, caption)
 {
-    cbxClientClientForward =
-        AddGenerationQuestion("lblClientClientForward", "cbxClientClientForward",
-                              "Anzahl der Generationen vor der aktuellen Familie bzw. Person :", &lblClientClientForward);
+    cbxClientClientForward = AddGenerationQuestion("lblClientClientForward", "cbxClientClientForward", forwardText,
+                                                   &lblClientClientForward);
     cbxClientClientBackWard = AddGenerationQuestion("lblClientClientBackWard", "cbxClientClientBackWard",
-                                                    "Anzahl der Generationen nach der aktuellen Familie bzw. Person :",
-                                                    &lblClientClientBackWard);
+                                                    backwardText, &lblClientClientBackWard);
     FormCreate();
 }
 
-void TfrmGetGenerationsForm::FormCreate()
+void TTwoGenerationsDialog::FormCreate()
 {
     before_ = 4;
     after_ = 3;
 }
 
-int TfrmGetGenerationsForm::Execute(int32_t& Before, int32_t& After, int32_t MaxBefore, int32_t MaxAfter)
+int TTwoGenerationsDialog::Execute(int32_t& Before, int32_t& After, int32_t MaxBefore, int32_t MaxAfter)
 {
     TranslateWindow(this);
     ApplyBasicFontSize();
+    PrepareExecute();
     const int result =
         RunGenerations(cbxClientClientForward, before_, MaxBefore, cbxClientClientBackWard, after_, MaxAfter);
     Before = before_;
@@ -146,41 +146,26 @@ int TfrmGetGenerationsForm::Execute(int32_t& Before, int32_t& After, int32_t Max
     return result;
 }
 
+TfrmGetGenerationsForm::TfrmGetGenerationsForm(QWidget*)
+    : TTwoGenerationsDialog("frmGetGenerationsForm", "Anzahl der Generationen vorwärts und zurück",
+                            "Anzahl der Generationen vor der aktuellen Familie bzw. Person :",
+                            "Anzahl der Generationen nach der aktuellen Familie bzw. Person :")
+{
+}
+
 // -------------------------------------------------- statistics and kind
 
 TfrmGetStatKindAndGenForm::TfrmGetStatKindAndGenForm(QWidget*)
-    : TGenerationDialog("frmGetStatKindAndGenForm", "Anzahl der Generationen vorwärts und zurück")
+    : TTwoGenerationsDialog("frmGetStatKindAndGenForm", "Anzahl der Generationen vorwärts und zurück",
+                            "Anzahl der Generationen vor der aktuellen Person :",
+                            "Anzahl der Generationen nach der aktuellen Person :")
 {
-    cbxClientClientForward = AddGenerationQuestion("lblClientClientForward", "cbxClientClientForward",
-                                                   "Anzahl der Generationen vor der aktuellen Person :",
-                                                   &lblClientClientForward);
-    cbxClientClientBackWard = AddGenerationQuestion("lblClientClientBackWard", "cbxClientClientBackWard",
-                                                    "Anzahl der Generationen nach der aktuellen Person :",
-                                                    &lblClientClientBackWard);
     cbxDetailedStatReport =
         AddCheckBox("cbxDetailedStatReport", "Ausführliche Aufzählung der verbundenen Personen", false);
     cbxSolidStatReport =
         AddCheckBox("cbxSolidStatReport", "Ausführliche Zusammenfassung der verbundenen Personen", true);
     cbxSimpleStatReport =
         AddCheckBox("cbxSimpleStatReport", "Komprimierte Zusammenfassung der verbundenen Personen", false);
-    FormCreate();
-}
-
-void TfrmGetStatKindAndGenForm::FormCreate()
-{
-    before_ = 4;
-    after_ = 3;
-}
-
-int TfrmGetStatKindAndGenForm::Execute(int32_t& Before, int32_t& After, int32_t MaxBefore, int32_t MaxAfter)
-{
-    TranslateWindow(this);
-    ApplyBasicFontSize();
-    const int result =
-        RunGenerations(cbxClientClientForward, before_, MaxBefore, cbxClientClientBackWard, after_, MaxAfter);
-    Before = before_;
-    After = after_;
-    return result;
 }
 
 bool TfrmGetStatKindAndGenForm::GetDetailedStatReport() const { return cbxDetailedStatReport->isChecked(); }
@@ -190,14 +175,10 @@ bool TfrmGetStatKindAndGenForm::GetSimpleStatReport() const { return cbxSimpleSt
 // ------------------------------------------ relationship calculator
 
 TfrmGetKekuleAndGenForm::TfrmGetKekuleAndGenForm(QWidget*)
-    : TGenerationDialog("frmGetKekuleAndGenForm", "Vorgaben für den Verwandtschaftsrechner")
+    : TTwoGenerationsDialog("frmGetKekuleAndGenForm", "Vorgaben für den Verwandtschaftsrechner",
+                            "Anzahl der Generationen vor der aktuellen Person :",
+                            "Anzahl der Generationen nach der aktuellen Person :")
 {
-    cbxClientClientForward = AddGenerationQuestion("lblClientClientForward", "cbxClientClientForward",
-                                                   "Anzahl der Generationen vor der aktuellen Person :",
-                                                   &lblClientClientForward);
-    cbxClientClientBackWard = AddGenerationQuestion("lblClientClientBackWard", "cbxClientClientBackWard",
-                                                    "Anzahl der Generationen nach der aktuellen Person :",
-                                                    &lblClientClientBackWard);
     cbxWithImplex = AddCheckBox("cbxWithImplex",
                                 "Durch Ahnenimplex entstandenen zusätzlichen Verwandtschaften anzeigen", false);
     cbxAddNumber = AddCheckBox("cbxAddNumber", "Nummern den Verwandtschaftsangaben hinzufügen", false);
@@ -213,26 +194,12 @@ TfrmGetKekuleAndGenForm::TfrmGetKekuleAndGenForm(QWidget*)
     lblKekule->setEnabled(false);
     connect(edtKekule, &QLineEdit::textChanged, this, [this] { edtKekuleChange(); });
     connect(cbxAddNumber, &QCheckBox::toggled, this, [this] { cbxAddNumberChange(); });
-    FormCreate();
 }
 
-void TfrmGetKekuleAndGenForm::FormCreate()
+void TfrmGetKekuleAndGenForm::PrepareExecute()
 {
-    before_ = 4;
-    after_ = 3;
-}
-
-int TfrmGetKekuleAndGenForm::Execute(int32_t& Before, int32_t& After, int32_t MaxBefore, int32_t MaxAfter)
-{
-    TranslateWindow(this);
-    ApplyBasicFontSize();
     allowed_ = QStringLiteral("0123456789\b\r");
     cbxAddNumberChange();
-    const int result =
-        RunGenerations(cbxClientClientForward, before_, MaxBefore, cbxClientClientBackWard, after_, MaxAfter);
-    Before = before_;
-    After = after_;
-    return result;
 }
 
 bool TfrmGetKekuleAndGenForm::GetWithImplex() const { return cbxWithImplex->isChecked(); }

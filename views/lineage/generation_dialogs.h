@@ -48,10 +48,10 @@ protected:
     int nextRow_ = 0;
 };
 
-class TfrmGetGenerationsForm : public TGenerationDialog {
+// The dialogs with generations before and after the person.
+class TTwoGenerationsDialog : public TGenerationDialog {
     Q_OBJECT
 public:
-    explicit TfrmGetGenerationsForm(QWidget* parent = nullptr);
     void FormCreate();
     int Execute(int32_t& Before, int32_t& After, int32_t MaxBefore, int32_t MaxAfter);
 
@@ -60,40 +60,39 @@ public:
     QLabel* lblClientClientBackWard = nullptr;
     QComboBox* cbxClientClientBackWard = nullptr;
 
+protected:
+    TTwoGenerationsDialog(const char* name, const char* caption, const char* forwardText, const char* backwardText);
+    // Runs after the translation, before the lists are filled.
+    virtual void PrepareExecute() {}
+
 private:
     int32_t before_ = 4;
     int32_t after_ = 3;
 };
 
-class TfrmGetStatKindAndGenForm : public TGenerationDialog {
+class TfrmGetGenerationsForm : public TTwoGenerationsDialog {
+    Q_OBJECT
+public:
+    explicit TfrmGetGenerationsForm(QWidget* parent = nullptr);
+};
+
+class TfrmGetStatKindAndGenForm : public TTwoGenerationsDialog {
     Q_OBJECT
 public:
     explicit TfrmGetStatKindAndGenForm(QWidget* parent = nullptr);
-    void FormCreate();
-    int Execute(int32_t& Before, int32_t& After, int32_t MaxBefore, int32_t MaxAfter);
     bool GetDetailedStatReport() const;
     bool GetSolidStatReport() const;
     bool GetSimpleStatReport() const;
 
-    QLabel* lblClientClientForward = nullptr;
-    QComboBox* cbxClientClientForward = nullptr;
-    QLabel* lblClientClientBackWard = nullptr;
-    QComboBox* cbxClientClientBackWard = nullptr;
     QCheckBox* cbxDetailedStatReport = nullptr;
     QCheckBox* cbxSolidStatReport = nullptr;
     QCheckBox* cbxSimpleStatReport = nullptr;
-
-private:
-    int32_t before_ = 4;
-    int32_t after_ = 3;
 };
 
-class TfrmGetKekuleAndGenForm : public TGenerationDialog {
+class TfrmGetKekuleAndGenForm : public TTwoGenerationsDialog {
     Q_OBJECT
 public:
     explicit TfrmGetKekuleAndGenForm(QWidget* parent = nullptr);
-    void FormCreate();
-    int Execute(int32_t& Before, int32_t& After, int32_t MaxBefore, int32_t MaxAfter);
     bool GetWithImplex() const;
     bool GetAddNumber() const;
     // The Kekulé number entered; 1 when the text is no 32-bit number.
@@ -103,18 +102,15 @@ public:
     void edtKekuleChange();
     void cbxAddNumberChange();
 
-    QLabel* lblClientClientForward = nullptr;
-    QComboBox* cbxClientClientForward = nullptr;
-    QLabel* lblClientClientBackWard = nullptr;
-    QComboBox* cbxClientClientBackWard = nullptr;
     QCheckBox* cbxWithImplex = nullptr;
     QCheckBox* cbxAddNumber = nullptr;
     QLabel* lblKekule = nullptr;
     QLineEdit* edtKekule = nullptr;
 
+protected:
+    void PrepareExecute() override;
+
 private:
-    int32_t before_ = 4;
-    int32_t after_ = 3;
     QString allowed_;
     bool cleaning_ = false;
 };
