@@ -142,6 +142,20 @@ TEST_F(PersonStatistics, GenerationsWalkedAndKindsChosen)
     EXPECT_EQ(Report(3, 2, false, false, false), "");
 }
 
+TEST_F(PersonStatistics, RelativeReachedTwiceIsCountedOnceByTheNearestWord)
+{
+    // Maria is Otto's daughter as well: Otto is the grandfather on both
+    // sides and is named once, as grandfather.
+    std::string space = StatSpace;
+    space.replace(space.find("1 FAMC @F3@\n1 FAMS @F1@"), 22, "1 FAMC @F2@\n1 FAMS @F1@");
+    space.replace(space.find("1 CHIL @I7@\n"), 12, "1 CHIL @I7@\n1 CHIL @I3@\n");
+    Use(space);
+    const std::string text = Report(3, 1, false, true, false);
+    EXPECT_NE(text.find("1 mal ein Großvater von 2 möglichen gefunden\n\t"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Emil"), std::string::npos); // no longer a relative
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\t'), 5); // father, mother, Otto, son, uncle
+}
+
 TEST_F(PersonStatistics, WordFormsAsTables)
 {
     const struct {
