@@ -6,6 +6,7 @@
 #include "views/person/person_sheet.h"
 #include "views/person/quick_family_view.h"
 #include "views/person/relatives_view.h"
+#include "views/lineage/generation_dialogs.h"
 
 #include "app/database_info_form.h"
 #include "app/main_form.h"
@@ -107,6 +108,26 @@ void CreateWindowsRestoreForm()
     EnableMainMenuItem("mnuMainSetUpPers");
 }
 
+// The person editor, also behind the edit buttons of the person sheet.
+void CreateEditPersonForm()
+{
+    CreateForm<TfrmEditPersonForm>(frmEditPersonForm);
+    PersonSheetHooks().EditPerson = [](int32_t persId) {
+        if (frmEditPersonForm)
+            frmEditPersonForm->ShowPerson(persId, true, true);
+    };
+    PersonSheetHooks().EditorSelected = [] { return frmEditPersonForm ? frmEditPersonForm->SelectedPersID() : 0; };
+}
+
+// The reduced reopen-windows dialog of the sheet's "reopen at start".
+void CreateWindowsRestoreFormMin()
+{
+    CreateForm<TfrmGetWindowsRestoreFormMin>(frmGetWindowsRestoreFormMin);
+    PersonSheetHooks().ChooseReopenedSheet = [] {
+        return frmGetWindowsRestoreFormMin && frmGetWindowsRestoreFormMin->Execute();
+    };
+}
+
 void CreateShowHelpForm()
 {
     CreateForm<TfrmShowHelpForm>(frmShowHelpForm);
@@ -129,10 +150,10 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {Dialog<TfrmLanguageSelForm>(frmLanguageSelForm), Dialog<TfrmDatabaseInfoForm>(frmDatabaseInfoForm),
          CreateWindowsRestoreForm},
         // 2: TfrmGetWindowsRestoreFormMin, TfrmStammbaumProgressForm, TfrmSetUpColorForm, TfrmViewSourceForm
-        {Dialog<TfrmGetWindowsRestoreFormMin>(frmGetWindowsRestoreFormMin),
+        {CreateWindowsRestoreFormMin,
          Dialog<TfrmStammbaumProgressForm>(frmStammbaumProgressForm), Dialog<TfrmSetUpColorForm>(frmSetUpColorForm)},
         // 3: TfrmGet2WaysForm, TfrmEditPersonForm, TfrmAddSourceForm, TfrmAddRepoForm
-        {Dialog<TfrmGet2WaysForm>(frmGet2WaysForm), Dialog<TfrmEditPersonForm>(frmEditPersonForm)},
+        {Dialog<TfrmGet2WaysForm>(frmGet2WaysForm), CreateEditPersonForm},
         // 4: TfrmEditRepoForm, TfrmViewSubSourceForm, TfrmEditPictureForm, TfrmAddObjectForm
         {},
         // 5: TfrmAddPersonForm, TfrmGetTitleNoteForDBForm, TfrmSelStringListItemForm, TfrmDataBaseBackupForm
@@ -141,9 +162,11 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 6: TfrmAddNewPersonForm, TfrmSchowMultiMediaForm, TfrmSelPersonForm, TfrmEditSynonymForm
         {Dialog<TfrmAddNewPersonForm>(frmAddNewPersonForm), Dialog<TfrmSelPersonForm>(frmSelPersonForm)},
         // 7: TfrmGetSynonymForm, TfrmErrorForm, TfrmGetGenerationsForm, TfrmGetStatKindAndGenForm
-        {Dialog<TfrmErrorForm>(frmErrorForm)},
+        {Dialog<TfrmErrorForm>(frmErrorForm), Dialog<TfrmGetGenerationsForm>(frmGetGenerationsForm),
+         Dialog<TfrmGetStatKindAndGenForm>(frmGetStatKindAndGenForm)},
         // 8: TfrmGetKekuleAndGenForm, TfrmGetOneGenerationForm, TfrmGetStringsForm, TfrmViewGridForm
-        {},
+        {Dialog<TfrmGetKekuleAndGenForm>(frmGetKekuleAndGenForm),
+         Dialog<TfrmGetOneGenerationForm>(frmGetOneGenerationForm)},
         // 9: TfrmSaveToForm, TfrmGetAStringForm, TfrmShowGetComInfoForm, TfrmSearchPersonForm
         {Dialog<TfrmGetAStringForm>(frmGetAStringForm)},
         // 10: TfrmGetFamilyTreeSettingsForm, TfrmGetExportFilterForm

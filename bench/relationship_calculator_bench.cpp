@@ -1,13 +1,15 @@
 // One run of the relationship calculator as the relationship command makes
 // it: a proband of a middle generation of the shared generator's 5,000
 // persons (or of the file named by TAVLO_BENCH_GEDCOM), 24 generations each
-// way, numbers on, once in passes (first text wins) and once merging:
+// way, numbers on, once in passes (first text wins) and once merging; and
+// the person statistics of that proband:
 //   build-bench/bench/relationship_calculator_bench
 #include "bench/generated_gedcom.h"
 #include "core/ini_file.h"
 #include "kernel/relationship_calculator.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
+#include "views/person/person_statistics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +105,27 @@ BENCHMARK(BM_RelationshipsInPasses)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 void BM_RelationshipsMerging(benchmark::State& state) { RunCalculation(state, true); }
 BENCHMARK(BM_RelationshipsMerging)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The person statistics of the same proband, 24 generations each way, all
+// three report kinds.
+void BM_PersonStatistics(benchmark::State& state)
+{
+    TBenchSpace* space = Space();
+    if (space == nullptr) {
+        state.SkipWithError("GEDCOM file not found");
+        return;
+    }
+    tavlo::TStatisticsRequest request;
+    request.PersID = space->Proband;
+    request.AncestorGenerations = 24;
+    request.DescendantGenerations = 24;
+    request.Detailed = request.Full = request.Compressed = true;
+    std::string text;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tavlo::BuildPersonStatistics(space->Binding, request, nullptr, text));
+    state.counters["lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
+}
+BENCHMARK(BM_PersonStatistics)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -33,6 +33,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <filesystem>
@@ -49,6 +50,8 @@ const char* const SourceLabelMark = "tavloSourceLabel";
 // Which resize handler a content panel has (ESheetPanelLayout).
 const char* const PanelLayoutProperty = "tavloPanelLayout";
 
+} // namespace
+
 QPointer<QToolBar>& SheetWindowBar()
 {
     static QPointer<QToolBar> bar;
@@ -60,6 +63,8 @@ std::function<void(TWindowBarButton*)>& SheetWindowBarClick()
     static std::function<void(TWindowBarButton*)> click;
     return click;
 }
+
+namespace {
 
 std::string SheetText(const std::string& section, const std::string& key, const std::string& defaultText)
 {
@@ -194,6 +199,16 @@ TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : TChildForm(parent)
     connect(btnClone, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnCloneClick(); }); });
     connect(btnFastView, &QPushButton::clicked, this, [this] { btnFastViewClick(); });
     connect(btnRelationView, &QPushButton::clicked, this, [this] { btnRelationViewClick(); });
+    connect(btnAhnenListe, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnAhnenListeClick(); }); });
+    connect(btnTreeView, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnTreeViewClick(); }); });
+    connect(btnFamilyView, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnFamilyViewClick(); }); });
+    connect(btnDefault, &QPushButton::clicked, this, [this] { btnDefaultClick(); });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnPrintClick(); }); });
+    connect(btnCopyGrid, &QPushButton::clicked, this, [this] { btnCopyGridClick(btnCopyGrid); });
+    connect(btnCopyGridComp, &QPushButton::clicked, this, [this] { btnCopyGridClick(btnCopyGridComp); });
+    connect(btnResize, &QPushButton::clicked, this, [this] { btnResizeClick(); });
+    // The wheel scrolls the sheet, also over a memo that would take it itself.
+    sbxClient->viewport()->installEventFilter(this);
     FormCreate(this);
 }
 
@@ -210,6 +225,7 @@ void TfrmSingleNameForm::FormCreate(QObject*)
     CompactView = false;
     btnFastView->setEnabled(static_cast<bool>(PersonSheetHooks().FastView));
     btnRelationView->setEnabled(static_cast<bool>(PersonSheetHooks().Relations));
+    ConnectCommands();
 }
 
 void TfrmSingleNameForm::SetPerson(int32_t persId, TWindowBarButton* button)
@@ -679,16 +695,6 @@ int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block)
     return y;
 }
 
-void TfrmSingleNameForm::btnEditClick(TBitBtn*)
-{
-    // The person editor opens from here once it is connected.
-}
-
-void TfrmSingleNameForm::btnStatClick(TBitBtn*)
-{
-    // The relatives' statistics open from here once they are connected.
-}
-
 namespace {
 
 TPanel* MakeContentPanel(QWidget* parent, int height, const QString& caption = QString())
@@ -910,6 +916,11 @@ void TfrmSingleNameForm::RunPanelLayout(TPanel* panel)
 
 bool TfrmSingleNameForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (FormMouseWheel(wheel->angleDelta().y(), wheel->globalPosition().toPoint()))
+            return true;
+    }
     if (event->type() == QEvent::Resize && watched == sbxClient)
         sbxClientResize();
     else if (event->type() == QEvent::Resize && !placing_)
@@ -1008,6 +1019,8 @@ void TfrmSingleNameForm::FinishBuild()
     if (templateScheme_.empty()) {
         sbxClientResize();
     }
+    for (TMemo* memo : sbxContent->findChildren<TMemo*>())
+        memo->viewport()->installEventFilter(this);
     std::vector<std::function<void()>> pending;
     pending.swap(afterBuild_);
     if (closeAfterBuild_) {

@@ -10,12 +10,14 @@
 #include "views/person/person_sheet_model.h"
 #include "views/person/person_sheet_panel_layout.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <typeinfo>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,7 @@ class QToolBar;
 namespace tavlo {
 
 class TBitBtn;
+class TfrmSingleNameForm;
 class TLabel;
 class TPanel;
 
@@ -49,12 +52,35 @@ struct TPersonSheetHooks {
     std::function<int32_t(const std::string& name)> SourceEditor;
     // The persons of the active list window; empty: the sheet's own.
     std::function<void(TStringObjectList& persons)> ActiveWindowSelection;
+    // The person editor, shown modally with its open-new-sheet button.
+    std::function<void(int32_t persId)> EditPerson;
+    // The reduced reopen-windows dialog; true when the chosen mode opens
+    // the chosen sheet at the next start.
+    std::function<bool()> ChooseReopenedSheet;
+    // The window of a person's complete stored lines; without it the edit
+    // buttons always open the editor.
+    std::function<void(const std::string& text)> ShowCompleteData;
+    // Whether Shift and Ctrl are both held (empty: the keyboard's).
+    std::function<bool()> ShiftAndCtrlDown;
+    // The list and tree windows, connected by their own parts of the program
+    // (empty: their buttons stay disabled). Each opens its window for the
+    // sheet through OpenTargetWindow, gives it the window-bar button and
+    // builds it: the ancestor list from the family list, the first Kekule
+    // number and the generations; the descendant tree; the clan tree with
+    // the generations before and after.
+    std::function<void(TfrmSingleNameForm& sheet, const TIntArray& fams, int32_t firstKekule, int32_t generations,
+                       int32_t minGenerations)>
+        AncestorList;
+    std::function<void(TfrmSingleNameForm& sheet)> DescendantTree;
+    std::function<void(TfrmSingleNameForm& sheet, int32_t before, int32_t after)> ClanTree;
 };
 TPersonSheetHooks& PersonSheetHooks();
 
 // The main window's window bar and the click handler of its buttons, for
 // every sheet opened later (none in tests that need no bar).
 void SetPersonSheetWindowBar(QToolBar* bar, std::function<void(TWindowBarButton*)> onClick);
+QPointer<QToolBar>& SheetWindowBar();
+std::function<void(TWindowBarButton*)>& SheetWindowBarClick();
 
 class TfrmSingleNameForm : public TChildForm, public TPersonSheetWindow {
     Q_OBJECT
@@ -87,6 +113,26 @@ public:
     // The small buttons beside each person (Tag: the person).
     void btnEditClick(TBitBtn* Sender);
     void btnStatClick(TBitBtn* Sender);
+    // ---- Commands of the sheet's buttons (person_sheet_commands.cpp) ----
+    void btnAhnenListeClick();
+    void btnTreeViewClick();
+    void btnFamilyViewClick();
+    // The open window of exactly that class that comes first in the
+    // application's window list, brought to the front, or a new one made by
+    // create (also when Shift is held); its window-bar button shows the
+    // window's caption and the shown person. Returns the window.
+    QWidget* OpenTargetWindow(const std::type_info& windowClass, const std::function<QWidget*()>& create,
+                              TWindowBarButton*& button);
+    void btnDefaultClick();
+    void btnPrintClick();
+    // Compressed when the sender is btnCopyGridComp.
+    void btnCopyGridClick(TBitBtn* Sender);
+    // The text the copy commands put on the clipboard.
+    QString SheetCopyText(bool compressed) const;
+    void btnResizeClick();
+    // The wheel over the scroll box or anything inside it scrolls the sheet;
+    // true when the event was taken.
+    bool FormMouseWheel(int wheelDelta, QPoint mousePos);
     void WMRefresh(int32_t wParam, int32_t lParam);
     void sbxClientResize();
     // The panels' resize handlers: each places its panel's controls again
@@ -155,6 +201,7 @@ protected:
 
 private:
     void ShowPerson(int32_t persId);
+    void ConnectCommands();
     void ChoosePerson(int32_t persId);
     void CutForwardEntries();
     void ClearContent();
