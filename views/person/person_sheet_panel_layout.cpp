@@ -12,6 +12,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <vector>
 #include <typeinfo>
 
 namespace tavlo {
@@ -119,6 +120,7 @@ void ParentPanelLayout(TPanel& block, const TSheetPanelMetrics& metrics)
         const int width = side->width();
         int y = 4;
         int buttonShift = 0;
+        std::vector<TBitBtn*> besideLabel;
         for (QObject* item : side->children()) {
             if (TMemo* memo = Exactly<TMemo>(item)) {
                 y += PlaceMemo(*memo, width / 12, y, RoundHalfEven(width / 1.2));
@@ -127,7 +129,17 @@ void ParentPanelLayout(TPanel& block, const TSheetPanelMetrics& metrics)
                     continue;
                 button->move(lastLabel->x() + lastLabel->width() + 8 + buttonShift, lastLabel->y());
                 buttonShift += 26;
+                besideLabel.push_back(button);
+                // Buttons past the side's edge pull their label to the left,
+                // as far as it can go, so that none of them is cut off.
+                const int over = std::min(button->x() + button->width() - (width - 2), lastLabel->x());
+                if (over > 0) {
+                    lastLabel->move(lastLabel->x() - over, lastLabel->y());
+                    for (TBitBtn* placed : besideLabel)
+                        placed->move(placed->x() - over, placed->y());
+                }
             } else if (TLabel* label = Exactly<TLabel>(item)) {
+                besideLabel.clear();
                 lastLabel = label;
                 CentreLabel(*label, width, y);
                 y = AfterLabel(*label, y, true, metrics);

@@ -439,6 +439,11 @@ void ExpectWhole(QWidget* content)
     }
     for (TMemo* memo : content->findChildren<TMemo*>())
         EXPECT_LE(memo->geometry().bottom(), memo->parentWidget()->height() - 1);
+    for (TBitBtn* button : content->findChildren<TBitBtn*>()) {
+        if (!button->isHidden()) {
+            EXPECT_LE(button->geometry().right(), button->parentWidget()->width() - 1);
+        }
+    }
 }
 
 int32_t FindPerson(TTavloImport& binding, const std::string& given, const std::string& surname)
@@ -521,6 +526,12 @@ TEST_F(SheetSources, KennedySheetAtTwoWidths)
         ASSERT_TRUE(sheet->grab().save(folder + name + ".png"));
         ASSERT_TRUE(sheet->sbxContent->grab().save(folder + name + "_content.png"));
     }
+    // A narrow sheet: the partner's long name keeps its buttons inside.
+    sheet->resize(640, 1000);
+    Settle();
+    ExpectWhole(sheet->sbxContent);
+    sheet->resize(1400, 1000);
+    Settle();
     // The numbered page picture of the wide sheet, kept beside the others.
     const std::string page = (folder + "/000003 Jacqueline_Bouvier.tvf").toStdString();
     std::filesystem::remove(page);
