@@ -305,8 +305,7 @@ void TfrmMainForm::FormPaint(QObject* Sender)
         } catch (const std::exception&) {
         }
         NLSObject.TranslateForm(this);
-        SearchWindowCaption = Text("CommonTXT", "SingleNamesListAsSearchWindowCapt",
-                                   "Personen und Familien, in deren Daten das gesuchte vorkommt.");
+        ReadSearchWindowCaption();
 
         // 20.
         if (!GedComFileOnCommandLine) {

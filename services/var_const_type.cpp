@@ -2,6 +2,7 @@
 
 #include "core/common_settings.h"
 #include "core/ini_values.h"
+#include "services/nls_support.h"
 
 #include <utility>
 
@@ -166,5 +167,12 @@ std::string AnchestorsInTreeViewNV = "\xE2\x9C\x95";
 TStammBaumFonts StammBaumFonts;
 TAhnenListeFonts AhnenListeFonts;
 TNamensListeFonts NamensListeFonts;
+
+void ReadSearchWindowCaption()
+{
+    SearchWindowCaption = NLSText(QStringLiteral("CommonTXT"), QStringLiteral("SingleNamesListAsSearchWindowCapt"),
+                                  QStringLiteral("Personen und Familien, in deren Daten das gesuchte vorkommt."))
+                              .toStdString();
+}
 
 } // namespace tavlo

@@ -63,6 +63,9 @@ extern uint32_t ProgramDriveSerial;    // identity of the program's drive at sta
 extern platform::TSingleInstanceLock* SingleInstanceMutex;
 extern bool GedComFileOnCommandLine;   // started with a GEDCOM file to show
 extern std::string SearchWindowCaption; // caption of list windows showing search results
+// Reads SearchWindowCaption in the current language ([CommonTXT]
+// "SingleNamesListAsSearchWindowCapt").
+void ReadSearchWindowCaption();
 // The filters with which the surname index and the place index open (0 all).
 extern int32_t CurrentKindOfNamesToView;
 extern int32_t CurrentKindOfPlacesToView;

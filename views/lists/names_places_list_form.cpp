@@ -40,8 +40,9 @@ TPersonListLinks& PersonListLinks()
 
 QString SearchListCaption()
 {
-    return NLSText(QStringLiteral("CommonTXT"), QStringLiteral("SingleNamesListAsSearchWindowCapt"),
-                   QStringLiteral("Personen, in deren Daten das gesuchte vorkommt."));
+    if (SearchWindowCaption.empty())
+        ReadSearchWindowCaption();
+    return QString::fromStdString(SearchWindowCaption);
 }
 
 namespace {
