@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace tavlo;
@@ -198,6 +199,30 @@ TEST(NlsFiles, BothFilesHoldTheSameKeys)
         EXPECT_EQ(german.ReadSection(section), english.ReadSection(section)) << section;
         for (const std::string& key : english.ReadSection(section))
             EXPECT_FALSE(IsBlank(english.ReadString(section, key, ""))) << section << "/" << key;
+    }
+}
+
+// A key written twice in one section is read from its first line only; the
+// second, usually a merge's leftover with another text, would never show.
+TEST(NlsFiles, EveryKeyStandsOncePerSection)
+{
+    for (const char* file : {"NLS.49", "NLS.44"}) {
+        std::ifstream in(kShippedDir + file);
+        std::string line, section;
+        std::set<std::string> seen;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty() && line.front() == '[') {
+                section = line;
+                continue;
+            }
+            const std::size_t eq = line.find('=');
+            if (eq == std::string::npos || line.front() == ';')
+                continue;
+            EXPECT_TRUE(seen.insert(section + line.substr(0, eq)).second)
+                << file << ": " << section << " " << line.substr(0, eq);
+        }
     }
 }
 
