@@ -87,7 +87,12 @@ void GetActiveWindowSelection(TStringObjectList& list)
     if (!offered)
         return;
     list.Clear();
-    for (const int32_t persId : Distinct(*offered)) {
+    NamedPersonList(Distinct(*offered), list);
+}
+
+void NamedPersonList(const TIntArray& persons, TStringObjectList& list)
+{
+    for (const int32_t persId : persons) {
         TPersRec rec;
         TavloImport->GetPersByID(persId, rec);
         list.AddObject(BuildPersonCaption(rec, true, true, ShortNames, false, false, AddPersIDToName,

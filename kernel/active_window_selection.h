@@ -14,5 +14,8 @@ namespace tavlo {
 void GetActiveWindowSelection(TStringObjectList& list);
 // The same persons' numbers, in the same order.
 void GetActiveWindowSelection(TIntArray& persons);
+// One caption line per person, each carrying the person's number, as the
+// selection lists name them.
+void NamedPersonList(const TIntArray& persons, TStringObjectList& list);
 
 } // namespace tavlo

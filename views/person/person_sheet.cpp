@@ -1,8 +1,8 @@
 #include "views/person/person_sheet.h"
 
-#include "core/person_caption.h"
 #include "core/text_trim.h"
 #include "core/text_utils.h"
+#include "kernel/active_window_selection.h"
 #include "kernel/print_services.h"
 #include "core/ui/bit_btn.h"
 #include "core/ui/canvas.h"
@@ -385,13 +385,7 @@ void TfrmSingleNameForm::btnRelationViewClick()
     // The sheet's own persons when the active view offers none, named as
     // the selection lists name them.
     if (persons.Empty() && TavloImport)
-        for (const int32_t id : ShownPersons()) {
-            TPersRec rec;
-            TavloImport->GetPersByID(id, rec);
-            persons.AddObject(BuildPersonCaption(rec, true, true, ShortNames, false, false, AddPersIDToName,
-                                                 AncestorCalculated),
-                              id);
-        }
+        NamedPersonList(ShownPersons(), persons);
     if (persons.Empty())
         return;
     const int32_t selected = PersonSheetHooks().Relations(persons);
