@@ -1,5 +1,6 @@
 // The window layout file's three operations, the close of the main window and
 // the menu commands that only hand over to another window.
+#include "app/ancestor_list_entries.h"
 #include "app/main_form.h"
 #include "app/news_thread.h"
 #include "app/index_window_rows.h"
@@ -255,6 +256,7 @@ void TfrmMainForm::ConnectLayoutMenuItems()
 {
     InstallPersonWindowEntries(this);
     InstallIndexWindowEntries(this);
+    InstallAncestorListEntries(this);
     const TMainMenuTargets& t = MainMenuTargets();
     const struct {
         const char* name;

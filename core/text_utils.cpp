@@ -420,7 +420,7 @@ std::string FillTextTemplate(std::string_view textTemplate, std::span<const std:
     auto next = arguments.begin();
     for (std::size_t i = 0; i < textTemplate.size(); ++i) {
         if (textTemplate[i] == '%' && i + 1 < textTemplate.size()) {
-            if (textTemplate[i + 1] == 's') {
+            if (textTemplate[i + 1] == 's' || textTemplate[i + 1] == 'd') {
                 if (next != arguments.end())
                     out += *next++;
                 ++i;

@@ -66,8 +66,9 @@ std::string PadRight(std::string_view text, char fill, int32_t width);
 // count blanks; empty for counts of 0 or less.
 std::string Blanks(int32_t count);
 
-// Fills a language text in one pass from left to right: each "%s" takes the
-// next argument (empty once they are used up), "%%" gives "%", every other
+// Fills a language text in one pass from left to right: each "%s" (or "%d",
+// which some texts hold for a number given as its text) takes the next
+// argument (empty once they are used up), "%%" gives "%", every other
 // "%" stays as it is. A filled-in text is never scanned again, so a "%s" in a
 // person's name shows as it stands. No printf: the texts come from language
 // files and settings.

@@ -470,37 +470,50 @@ private:
     QRect geometry_;
 };
 
+// The panels a page is composed of: widgets of a scroll box, or the rows of
+// a list that paints itself.
+struct TPanelSource {
+    std::size_t Count = 0;
+    std::function<bool(std::size_t)> Printable;
+    std::function<int32_t(std::size_t)> Height;
+    std::function<void(QPainter&, std::size_t, int32_t)> Paint;
+};
+
 // Paints the panels from index start on onto the page below each other; the
 // first panel of a page is painted even when it is taller (clipped), a later
 // one that does not fit starts the next page. Returns the next start index.
-std::size_t AddToBitMap(QImage& page, const std::vector<QWidget*>& controls, std::size_t start,
+std::size_t AddToBitMap(QImage& page, const TPanelSource& panels, std::size_t start,
                         const std::vector<int32_t>& pageBreaks, std::vector<std::string>& log)
 {
     QPainter painter(&page);
     int32_t y = 0;
     bool first = true;
     std::size_t i = start;
-    for (; i < controls.size(); ++i) {
+    for (; i < panels.Count; ++i) {
         if (std::find(pageBreaks.begin(), pageBreaks.end(), static_cast<int32_t>(i)) != pageBreaks.end())
             log.push_back("PrintScrollBox : IsInLongIntArray = true ");
-        QWidget* control = controls[i];
-        if (!IsPanel(control) || control->isHidden())
+        if (!panels.Printable(i))
             continue;
-        if (!first && y + control->height() > page.height())
+        const int32_t height = panels.Height(i);
+        if (!first && y + height > page.height())
             break;
         try {
             log.push_back("PrintScrollBox, AddToBitMap : lCtrl.PaintTo ");
-            control->render(&painter, QPoint(0, y), QRegion(),
-                            QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            panels.Paint(painter, i, y);
             log.push_back("PrintScrollBox, AddToBitMap : lCtrl.PaintTo - OK ");
         } catch (const std::exception& e) {
             log.push_back(std::string("PrintScrollBox, AddToBitMap : Fehler : ") + e.what());
         }
-        y += control->height();
+        y += height;
         first = false;
     }
     return i;
 }
+
+// The pages of the panels, pageWidth wide, printed or saved.
+bool ComposePages(const TPanelSource& panels, int32_t pageWidth, TPrinter* printer, const std::string& fileName,
+                  const std::string& caption, const std::vector<int32_t>& pageBreaks, int32_t smoothing,
+                  std::vector<std::string>& log);
 
 uint8_t Tent(int a, int b, int c)
 {
@@ -581,6 +594,55 @@ void SaveAsJpeg(const QImage& picture, const std::string& fileName)
 
 } // namespace
 
+namespace {
+
+bool ComposePages(const TPanelSource& panels, int32_t pageWidth, TPrinter* printer, const std::string& fileName,
+                  const std::string& caption, const std::vector<int32_t>& pageBreaks, int32_t smoothing,
+                  std::vector<std::string>& log)
+{
+    double ratio = 0.70709806157;
+    if (printer) {
+        log.push_back("PrintScrollBox : Printer.PageWidth = " + std::to_string(printer->PageWidth()));
+        log.push_back("PrintScrollBox : Printer.PageHeight = " + std::to_string(printer->PageHeight()));
+        ratio = static_cast<double>(printer->PageWidth()) / printer->PageHeight();
+        log.push_back("PrintScrollBox : WidthDivHeigthPRN = " + FormatFact(ratio));
+    }
+    bool result = true;
+    std::size_t start = 0;
+    do {
+        log.push_back("PrintScrollBox : BitMap := TBitMap.Create;");
+        const int32_t pageHeight = RoundHalfEven(pageWidth / ratio) - 20;
+        QImage page = NewPage(pageWidth, pageHeight);
+        log.push_back("PrintScrollBox : BitMap.Width = " + std::to_string(page.width()));
+        log.push_back("PrintScrollBox : BitMap.Height = " + std::to_string(page.height()));
+        log.push_back("PrintScrollBox : BitMap.PixelFormat = pf24bit");
+        start = AddToBitMap(page, panels, start, pageBreaks, log);
+        if (smoothing == 1)
+            log.push_back("PrintScrollBox : Sanftes Weichzeichnen ");
+        else if (smoothing == 2)
+            log.push_back("PrintScrollBox : Starkes Weichzeichnen ");
+        else
+            log.push_back("PrintScrollBox : Kein Weichzeichnen ");
+        page = SmoothPage(page, smoothing);
+        if (printer) {
+            log.push_back("PrintScrollBox : Vor if PrintBitMap() ");
+            if (!PrintBitMap(page, *printer, log, std::string(), false)) {
+                log.push_back("PrintScrollBox : PrintBitMap() = False ");
+                result = false;
+                break;
+            }
+        } else if (!fileName.empty()) {
+            log.push_back("PrintScrollBox : Vor BitMap.SaveToFile()");
+            SaveAsJpeg(WithCaptionStrip(page, caption), FirstFreeFileName(fileName));
+        }
+    } while (start < panels.Count);
+    if (printer && printer->Printing())
+        printer->EndDoc();
+    return result;
+}
+
+} // namespace
+
 bool PrintScrollBox(QScrollArea& scrollBox, TPrinter* printer, const std::string& fileName,
                     const std::string& caption, const std::vector<int32_t>& pageBreaks, int32_t smoothing,
                     std::vector<std::string>& log, int32_t renderWidth)
@@ -590,45 +652,38 @@ bool PrintScrollBox(QScrollArea& scrollBox, TPrinter* printer, const std::string
     QWidget* panel = scrollBox.parentWidget() ? scrollBox.parentWidget() : &scrollBox;
     try {
         const TRenderWidth width(panel, renderWidth == 0 ? 1024 : renderWidth);
-        double ratio = 0.70709806157;
-        if (printer) {
-            log.push_back("PrintScrollBox : Printer.PageWidth = " + std::to_string(printer->PageWidth()));
-            log.push_back("PrintScrollBox : Printer.PageHeight = " + std::to_string(printer->PageHeight()));
-            ratio = static_cast<double>(printer->PageWidth()) / printer->PageHeight();
-            log.push_back("PrintScrollBox : WidthDivHeigthPRN = " + FormatFact(ratio));
-        }
         const std::vector<QWidget*> controls = ScrollBoxControls(scrollBox);
-        std::size_t start = 0;
-        do {
-            log.push_back("PrintScrollBox : BitMap := TBitMap.Create;");
-            const int32_t pageWidth = scrollBox.viewport()->width();
-            const int32_t pageHeight = RoundHalfEven(pageWidth / ratio) - 20;
-            QImage page = NewPage(pageWidth, pageHeight);
-            log.push_back("PrintScrollBox : BitMap.Width = " + std::to_string(page.width()));
-            log.push_back("PrintScrollBox : BitMap.Height = " + std::to_string(page.height()));
-            log.push_back("PrintScrollBox : BitMap.PixelFormat = pf24bit");
-            start = AddToBitMap(page, controls, start, pageBreaks, log);
-            if (smoothing == 1)
-                log.push_back("PrintScrollBox : Sanftes Weichzeichnen ");
-            else if (smoothing == 2)
-                log.push_back("PrintScrollBox : Starkes Weichzeichnen ");
-            else
-                log.push_back("PrintScrollBox : Kein Weichzeichnen ");
-            page = SmoothPage(page, smoothing);
-            if (printer) {
-                log.push_back("PrintScrollBox : Vor if PrintBitMap() ");
-                if (!PrintBitMap(page, *printer, log, std::string(), false)) {
-                    log.push_back("PrintScrollBox : PrintBitMap() = False ");
-                    result = false;
-                    break;
-                }
-            } else if (!fileName.empty()) {
-                log.push_back("PrintScrollBox : Vor BitMap.SaveToFile()");
-                SaveAsJpeg(WithCaptionStrip(page, caption), FirstFreeFileName(fileName));
-            }
-        } while (start < controls.size());
-        if (printer && printer->Printing())
-            printer->EndDoc();
+        TPanelSource panels;
+        panels.Count = controls.size();
+        panels.Printable = [&](std::size_t i) { return IsPanel(controls[i]) && !controls[i]->isHidden(); };
+        panels.Height = [&](std::size_t i) { return controls[i]->height(); };
+        panels.Paint = [&](QPainter& painter, std::size_t i, int32_t y) {
+            controls[i]->render(&painter, QPoint(0, y), QRegion(),
+                                QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        };
+        result = ComposePages(panels, scrollBox.viewport()->width(), printer, fileName, caption, pageBreaks,
+                              smoothing, log);
+    } catch (const std::exception& e) {
+        log.push_back(std::string("PrintScrollBox : Fehler : ") + e.what());
+        result = false;
+    }
+    return result;
+}
+
+bool PrintScrollBox(const TPrintRows& rows, TPrinter* printer, const std::string& fileName,
+                    const std::string& caption, const std::vector<int32_t>& pageBreaks, int32_t smoothing,
+                    std::vector<std::string>& log, int32_t renderWidth)
+{
+    log.push_back("PrintScrollBox : " + Now());
+    bool result = true;
+    try {
+        TPanelSource panels;
+        panels.Count = rows.Heights.size();
+        panels.Printable = [&](std::size_t) { return true; };
+        panels.Height = [&](std::size_t i) { return rows.Heights[i]; };
+        const int32_t width = renderWidth == 0 ? 1024 : renderWidth;
+        panels.Paint = [&](QPainter& painter, std::size_t i, int32_t y) { rows.Paint(painter, i, y, width); };
+        result = ComposePages(panels, width, printer, fileName, caption, pageBreaks, smoothing, log);
     } catch (const std::exception& e) {
         log.push_back(std::string("PrintScrollBox : Fehler : ") + e.what());
         result = false;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QPainter;
 class QScrollArea;
 class QWidget;
 
@@ -70,6 +71,16 @@ std::string FirstFreeFileName(const std::string& fileName);
 // first free name of fileName. Indexes in pageBreaks are logged only: pages
 // break where the next panel no longer fits. False when a page failed.
 bool PrintScrollBox(QScrollArea& scrollBox, TPrinter* printer, const std::string& fileName,
+                    const std::string& caption, const std::vector<int32_t>& pageBreaks, int32_t smoothing,
+                    std::vector<std::string>& log, int32_t renderWidth);
+
+// The same for a list that paints its own rows: each row is a panel of the
+// given height, painted at (0, y) of a page renderWidth wide (0: 1024).
+struct TPrintRows {
+    std::vector<int32_t> Heights;
+    std::function<void(QPainter& painter, std::size_t row, int32_t y, int32_t width)> Paint;
+};
+bool PrintScrollBox(const TPrintRows& rows, TPrinter* printer, const std::string& fileName,
                     const std::string& caption, const std::vector<int32_t>& pageBreaks, int32_t smoothing,
                     std::vector<std::string>& log, int32_t renderWidth);
 

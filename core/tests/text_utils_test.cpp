@@ -395,7 +395,8 @@ TEST(FillTextTemplate, OnePassLeftToRight)
         {"%s hat in %s Tagen Geburtstag.", {"50%s", "3"}, "50%s hat in 3 Tagen Geburtstag."},
         {"%s und %%s", {"a", "b"}, "a und %s"},
         {"%s, %s, %s", {"a"}, "a, , "},
-        {"100% %d %", {"x"}, "100% %d %"},
+        {"100% %d %", {"x"}, "100% x %"},
+        {"Von %s Ahnen: %d von %d", {"2^20 - 2", "7", "9"}, "Von 2^20 - 2 Ahnen: 7 von 9"},
         {"%", {}, "%"},
         {"", {"a"}, ""},
     };

@@ -1,0 +1,63 @@
+#include "app/ancestor_list_entries.h"
+
+#include "app/main_form.h"
+#include "app/window_layout.h"
+#include "core/ui/application_windows.h"
+#include "core/ui/window_bar.h"
+#include "views/lineage/ancestor_list_form.h"
+#include "views/person/person_sheet.h"
+#include "views/person/picture_printing.h"
+
+#include <QPointer>
+
+namespace tavlo {
+
+void InstallAncestorListEntries(TfrmMainForm* main)
+{
+    QPointer<TfrmMainForm> self(main);
+    AncestorListLinks().ChoosePrinter = [](QWidget* owner, bool landscape) { return ChoosePrinter(owner, landscape); };
+
+    PersonSheetHooks().AncestorList = [](TfrmSingleNameForm& sheet, const TIntArray& fams, int32_t firstKekule,
+                                         int32_t generations, int32_t minGenerations) {
+        TWindowBarButton* button = nullptr;
+        QPointer<TfrmAhnenListeForm> created;
+        QWidget* window = sheet.OpenTargetWindow(
+            typeid(TfrmAhnenListeForm), [&created]() -> QWidget* { return CreateForm<TfrmAhnenListeForm>(created); },
+            button);
+        auto* list = qobject_cast<TfrmAhnenListeForm*>(window);
+        if (!list)
+            return;
+        list->SetWindowButton(button);
+        list->BuildKekuleList(fams, sheet.PersID(), firstKekule, generations, minGenerations);
+    };
+
+    TWindowLayoutKind* kind = FindWindowLayoutKind("AhnenListe");
+    if (!kind)
+        return;
+    kind->Report = [](QWidget* window, TWindowState& state) {
+        static_cast<TfrmAhnenListeForm*>(window)->GetFormPlacement(state.Ids, state.PersId, state.PersName,
+                                                                    state.StartKekNum, state.MaxGen, state.MinGen,
+                                                                    state.Bounds);
+    };
+    kind->Reopen = [self](const TWindowState& saved) -> QWidget* {
+        QPointer<TfrmAhnenListeForm> form;
+        TWindowBarButton* button = nullptr;
+        OpenWindowsBarButton(form, self ? self->ToolBar : nullptr,
+                             [self](TWindowBarButton* b) {
+                                 if (self)
+                                     self->RestoreChildWindow(b);
+                             },
+                             true, false, saved.PersName, button);
+        if (!form)
+            return nullptr;
+        form->SetWindowButton(button);
+        form->BuildKekuleList(saved.Ids, saved.PersId, saved.StartKekNum, saved.MaxGen, saved.MinGen);
+        if (!form)
+            return nullptr;
+        if (saved.HasBounds)
+            form->setGeometry(saved.Bounds);
+        return form;
+    };
+}
+
+} // namespace tavlo
