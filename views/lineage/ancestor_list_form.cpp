@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace tavlo {
@@ -78,8 +79,11 @@ bool IsHeadlineLabel(const TAncestorLabel& label)
 // "%0.2f" in the program's number format.
 std::string Percent(double value)
 {
+    // Halves round away from zero, as the program's number format does
+    // (3.125 gives 3.13).
+    const double rounded = std::floor(value * 100.0 + 0.5) / 100.0;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    std::snprintf(buffer, sizeof buffer, "%.2f", rounded);
     std::string text = buffer;
     std::replace(text.begin(), text.end(), '.', FormatSettings().DecimalSeparator);
     return text;
@@ -321,13 +325,8 @@ TfrmAhnenListeForm::TfrmAhnenListeForm(QWidget* parent) : TChildForm(parent)
     FindDialog->setObjectName(QStringLiteral("FindDialog"));
     FindDialog->OnFind = [this] { FindDialogFind(); };
 
-    // The closing information of a build, shown while the headlines blink.
-    model_.ShowClosingInformation = [this](const std::string& text) {
-        blink_ = true;
-        timCaptionBlink->start();
-        ShowInfoMessageOnce(text);
-        blink_ = false;
-    };
+    // The closing information of a build waits until the list is shown.
+    model_.ShowClosingInformation = [this](const std::string& text) { closingText_ = text; };
     ClearListState();
 }
 
@@ -388,7 +387,7 @@ void TfrmAhnenListeForm::BuildKekuleList(const TIntArray& famIds, int32_t startP
         ClearListState();
         sbxClient->hide();
         QCoreApplication::processEvents();
-        model_.ShowClosingInformation = nullptr;
+        closingText_.clear();
         model_.BuildKekuleList(famIds, startPersID, startKekNum, maxGen, minGen);
         btnPrint->setVisible(model_.ButtonsVisible);
         btnPrintFamBook->setVisible(model_.ButtonsVisible);
@@ -399,11 +398,11 @@ void TfrmAhnenListeForm::BuildKekuleList(const TIntArray& famIds, int32_t startP
     building_ = false;
     show();
     // 6. The closing information, the headlines blinking while it is open.
+    if (closingText_.empty())
+        return;
     blink_ = true;
     timCaptionBlink->start();
-    ShowInfoMessageOnce(GetText("Information", "ClickOnHeaderToGetMoreInformation",
-                                "Klicken Sie auf die Überschrift des Probanden, um die Vollständigkeit der Ahnen "
-                                "angezeigt zu bekommen."));
+    ShowInfoMessageOnce(closingText_);
     blink_ = false;
 }
 

@@ -189,6 +189,7 @@ private:
     TMarkSlot slots_[2];
     int32_t foundBackground_ = 0, foundFontColor_ = 0;
     bool blink_ = false;
+    std::string closingText_;
     bool building_ = false;
 };
 
