@@ -455,3 +455,51 @@ TEST_F(AncestorListForm, ControlsCarryTheirNamesAndWaitForTheirCommands)
 }
 
 } // namespace
+
+namespace {
+
+// Charles's list of eight generations with his parents' numbers marked, as
+// a picture in the test program's folder for a look by eye.
+TEST_F(AncestorListForm, RoyalListScreenshot)
+{
+    if (!ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/royal92.ged", "Royal"))
+        GTEST_SKIP() << "corpus absent";
+    int32_t charles = 0;
+    for (int32_t id = 1; id < 4000 && charles == 0; ++id) {
+        TPersRec rec;
+        if (binding.GetPersByID(id, rec) && rec.GivenNames == "Charles Philip Arthur" && rec.Surname == "Windsor")
+            charles = id;
+    }
+    ASSERT_NE(charles, 0);
+    form->resize(1155, 700);
+    form->show();
+    form->BuildKekuleList({}, charles, 1, 10, 0);
+    const int32_t child = RowOf("1");
+    ASSERT_GE(child, 0);
+    EXPECT_EQ(Label(child, 4).Text, "2 && 3");
+    form->KekuleLabelClick(child, 4);
+    EXPECT_TRUE(Marked(Label(RowOf("2"), 0)));
+    EXPECT_TRUE(Marked(Label(RowOf("3"), 0)));
+    form->sbxClient->verticalScrollBar()->setValue(0);
+    bool grey = false;
+    for (const TAncestorRow& row : form->Model().Rows)
+        grey = grey || (row.Tag == RowTagPerson && row.Labels[1].Font.Color == 0x808080u);
+    EXPECT_TRUE(grey);
+    QTest::qWait(20);
+    form->grab().save(QCoreApplication::applicationDirPath() + "/ancestor_list_royal.png");
+    // A part further down, where the repeats stand.
+    const int32_t repeat = [&] {
+        for (std::size_t i = 0; i < form->Model().Rows.size(); ++i) {
+            const TAncestorRow& row = form->Model().Rows[i];
+            if (row.Tag == RowTagPerson && row.Labels.back().Text.starts_with("Wie Nr."))
+                return static_cast<int32_t>(i);
+        }
+        return -1;
+    }();
+    ASSERT_GE(repeat, 0);
+    form->ScrollRowIntoView(repeat);
+    QTest::qWait(20);
+    form->grab().save(QCoreApplication::applicationDirPath() + "/ancestor_list_royal_repeats.png");
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// The ancestor list in the running program: the person sheet's
+// "Vorfahrenliste" opens it, and the window layout saves and reopens it.
+#include "app/ancestor_list_entries.h"
+
+#include "app/window_layout.h"
+#include "core/ui/application_windows.h"
+#include "core/ui/bit_btn.h"
+#include "core/ui/window_bar.h"
+#include "services/message_box_hook.h"
+#include "services/my_message_dlg_form.h"
+#include "views/lineage/ancestor_list_form.h"
+#include "views/lineage/tests/ancestor_list_test_support.h"
+#include "views/person/person_sheet.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace tavlo::testing {
+namespace {
+
+class AncestorListEntries : public AncestorListTest {
+protected:
+    void SetUp() override
+    {
+        AncestorListTest::SetUp();
+        savedKinds = WindowLayoutKinds();
+        savedHooks = PersonSheetHooks();
+        SetShiftKeyQuery([] { return false; });
+        InstallAncestorListEntries(nullptr);
+    }
+    void TearDown() override
+    {
+        ApplicationWindows().DestroyAll();
+        SettleEvents();
+        WindowLayoutKinds() = savedKinds;
+        PersonSheetHooks() = savedHooks;
+        AncestorListLinks() = TAncestorListLinks();
+        SetShiftKeyQuery({});
+        AncestorListTest::TearDown();
+    }
+    std::vector<TfrmAhnenListeForm*> Lists() const
+    {
+        std::vector<TfrmAhnenListeForm*> lists;
+        for (QWidget* w : ApplicationWindows().Windows())
+            if (auto* list = qobject_cast<TfrmAhnenListeForm*>(w))
+                lists.push_back(list);
+        return lists;
+    }
+    std::vector<TWindowLayoutKind> savedKinds;
+    TPersonSheetHooks savedHooks;
+};
+
+TEST_F(AncestorListEntries, SheetButtonOpensTheListAndTheLayoutReopensIt)
+{
+    Use(KekuleSpace);
+    QPointer<TfrmSingleNameForm> sheet;
+    ASSERT_NE(ShowPersonSheet(Lonely, sheet), nullptr);
+    ASSERT_TRUE(sheet->btnAhnenListe->isEnabled());
+    sheet->btnAhnenListe->click();
+    ASSERT_EQ(Lists().size(), 1u);
+    TfrmAhnenListeForm* list = Lists().front();
+    EXPECT_EQ(list->Model().StartPersID, Lonely);
+    EXPECT_TRUE(list->Model().FamIDs.empty());
+    EXPECT_EQ(list->Model().Rows[1].Labels.front().Text, "Otto Allein");
+    // Printing comes with the program's printer choice.
+    EXPECT_TRUE(list->btnPrint->isEnabled());
+
+    // Karl's sheet: his own family, Paul the proband; the list window is
+    // reused.
+    ASSERT_NE(ShowPersonSheet(Karl, sheet), nullptr);
+    sheet->btnAhnenListe->click();
+    ASSERT_EQ(Lists().size(), 1u);
+    EXPECT_EQ(list->Model().FamIDs, TIntArray{PaulFamily});
+    ASSERT_NE(PersonRowOf(list->Model(), "2"), nullptr);
+    EXPECT_EQ(PersonRowOf(list->Model(), "2")->Labels[1].Text, "Karl Meier");
+
+    TWindowLayoutKind* kind = FindWindowLayoutKind("AhnenListe");
+    ASSERT_TRUE(kind->Report && kind->Reopen);
+    TWindowState state;
+    kind->Report(list, state);
+    EXPECT_EQ(state.Ids, TIntArray{PaulFamily});
+    EXPECT_EQ(state.PersId, Karl);
+    EXPECT_EQ(state.StartKekNum, 1);
+    EXPECT_EQ(state.MaxGen, 129 + 1);
+    EXPECT_EQ(state.MinGen, 0);
+    state.Bounds = QRect(30, 40, 900, 500);
+    QWidget* reopened = kind->Reopen(state);
+    ASSERT_NE(reopened, nullptr);
+    auto* again = qobject_cast<TfrmAhnenListeForm*>(reopened);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, list);
+    EXPECT_EQ(RowLines(again->Model()), RowLines(list->Model()));
+    EXPECT_EQ(again->geometry(), state.Bounds);
+}
+
+} // namespace
+} // namespace tavlo::testing
