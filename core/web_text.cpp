@@ -70,10 +70,21 @@ void InitWebAccess()
 
 std::string FillAddressTemplate(const std::string& addressTemplate, const std::string& versionDigits)
 {
-    // Every "%s" of an address stands for the version digits; a "%s" takes
-    // two bytes, so this many arguments cover them all.
-    const std::vector<std::string_view> arguments(addressTemplate.size() / 2 + 1, versionDigits);
-    return FillTextTemplate(addressTemplate, arguments);
+    // Every "%s" of an address stands for the version digits and "%%" for
+    // "%". Nothing else: an address holds percent escapes such as "%de",
+    // which the language texts' filler would take for a number.
+    std::string out;
+    out.reserve(addressTemplate.size() + versionDigits.size());
+    for (std::size_t i = 0; i < addressTemplate.size(); ++i) {
+        if (addressTemplate[i] == '%' && i + 1 < addressTemplate.size() &&
+            (addressTemplate[i + 1] == 's' || addressTemplate[i + 1] == '%')) {
+            out += addressTemplate[i + 1] == 's' ? versionDigits : std::string("%");
+            ++i;
+            continue;
+        }
+        out += addressTemplate[i];
+    }
+    return out;
 }
 
 std::string FetchWebText(const std::string& addressTemplate, const std::atomic<bool>* stop)

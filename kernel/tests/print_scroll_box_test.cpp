@@ -177,6 +177,32 @@ TEST_F(PrintScrollBoxTest, AnUnwritableFileIsLoggedAsFailure)
     EXPECT_EQ(log_.back().rfind("PrintScrollBox : Fehler : ", 0), 0u) << log_.back();
 }
 
+// A list that paints its own rows composes the same pages: rows fill a page
+// until the next no longer fits, each painted at its place.
+TEST_F(PrintScrollBoxTest, RowsPaintedByTheListMakeThePages)
+{
+    const std::vector<QColor> colours = {QColor(255, 220, 220), QColor(220, 255, 220), QColor(220, 220, 255)};
+    TPrintRows rows;
+    rows.Heights = {300, 300, 300};
+    std::vector<int32_t> widths;
+    rows.Paint = [&](QPainter& painter, std::size_t row, int32_t y, int32_t width) {
+        widths.push_back(width);
+        painter.fillRect(QRect(0, y, width, 300), colours[row]);
+    };
+    TRecordingPrinter printer;
+    ASSERT_TRUE(PrintScrollBox(rows, &printer, "", "", {}, 0, log_, 1320));
+    EXPECT_EQ(widths, (std::vector<int32_t>{1320, 1320, 1320}));
+    // Portrait A4 at 1320 pixels holds four rows of 300: all on one page.
+    ASSERT_EQ(printer.Pages.size(), 1u);
+    EXPECT_EQ(printer.Calls.back(), "EndDoc");
+
+    TRecordingPrinter failing;
+    failing.FailBeginDoc = true;
+    log_.clear();
+    EXPECT_FALSE(PrintScrollBox(rows, &failing, "", "", {}, 0, log_, 1320));
+    EXPECT_EQ(CountLines(log_, "PrintScrollBox : PrintBitMap() = False "), 1u);
+}
+
 TEST(SmoothPage, DoublesThePageAndSmoothsEdges)
 {
     QImage page(4, 2, QImage::Format_RGB888);

@@ -7,6 +7,7 @@
 #include "core/ui/stored_colors.h"
 #include "kernel/printer.h"
 #include "services/error_form.h"
+#include "services/tests/dialog_test_support.h"
 #include "views/lineage/tests/ancestor_list_test_support.h"
 
 #include <QClipboard>
@@ -500,6 +501,19 @@ TEST_F(AncestorListForm, RoyalListScreenshot)
     form->ScrollRowIntoView(repeat);
     QTest::qWait(20);
     form->grab().save(QCoreApplication::applicationDirPath() + "/ancestor_list_royal_repeats.png");
+
+    // The completeness box of the headline, as the user sees it.
+    SetMessageBoxHook(nullptr);
+    QString shown;
+    WhenModalShown([&](QDialog* box) {
+        if (frmMyMessageDLGForm)
+            shown = frmMyMessageDLGForm->Memo->toPlainText();
+        box->grab().save(QCoreApplication::applicationDirPath() + "/ancestor_list_completeness.png");
+        box->reject();
+    }, [](QDialog*) { return frmMyMessageDLGForm && frmMyMessageDLGForm->IsSized(); });
+    form->lblClick(1, 0);
+    EXPECT_TRUE(shown.contains(QStringLiteral("1. Generation - Mögliche Ahnen: 2, davon erfasst: 2 (100.00%)")))
+        << shown.toStdString();
 }
 
 } // namespace
