@@ -116,6 +116,7 @@ struct TAncestorListModel::TIndex {
     std::unordered_map<std::string, std::vector<int32_t>> ByPerson;
     std::unordered_map<std::string, std::vector<int32_t>> ByPartner;
     std::unordered_map<std::string, std::vector<int32_t>> ByNumber;
+    std::vector<int32_t> BadLines; // lines whose number is not all digits, ascending
 };
 
 TAncestorListModel::TAncestorListModel()
@@ -384,6 +385,8 @@ void TAncestorListModel::IndexLines(const TStringObjectList& ancestors)
         std::string number = GetField1(line, ';');
         std::string person = GetField2(line, ';');
         const std::string partner = GetField3(line, ';');
+        if (!AllDigits(number))
+            index->BadLines.push_back(j);
         index->ByNumber[number].push_back(j);
         if (!IsNoPerson(person))
             index->ByPerson[person].push_back(j);
@@ -419,21 +422,23 @@ TAncestorRow TAncestorListModel::PersonRow(const TPersonRowInput& in, const TStr
         const auto& map = known ? index.ByPerson : index.ByPartner;
         const auto it = map.find(known ? in.PersID : in.PartnerRef);
         if (it != map.end()) {
-            const std::string floor = in.KekNum;
+            // A line whose number is no number starts the counts again after
+            // it: C2 after the last such line of the list, C1 and M after the
+            // last one from the row's position on.
+            const int32_t lastBad = index.BadLines.empty() ? -1 : index.BadLines.back();
+            const int32_t lastBadFrom = lastBad >= in.Position ? lastBad : -1;
             for (const int32_t p : it->second) {
-                const std::string& n = index.Numbers[static_cast<std::size_t>(p)];
-                if (!AllDigits(n)) {
-                    // A damaged number starts the count again after it.
-                    c1 = c2 = 0;
-                    m.clear();
+                if (p <= lastBad)
                     continue;
-                }
                 ++c2;
-                if (p >= in.Position) {
-                    ++c1;
-                    if (KekuleLess(floor, KekuleAdd(n, "2")))
-                        m = n;
-                }
+            }
+            for (const int32_t p : it->second) {
+                if (p < in.Position || p <= lastBadFrom)
+                    continue;
+                ++c1;
+                const std::string& n = index.Numbers[static_cast<std::size_t>(p)];
+                if (KekuleLess(in.KekNum, KekuleAdd(n, "2")))
+                    m = n;
             }
         }
     }

@@ -142,12 +142,15 @@ public:
     // "  %s. Generation" with the generation name of counter (n = counter - 1).
     static std::string GenerationCaption(int32_t number, int32_t nameIndex);
 
+    // Indexes the ancestor lines that the person rows look up; the builder
+    // does it for every family.
+    void IndexLines(const TStringObjectList& ancestors);
+
 private:
     void AppendColumnHeads(TAncestorRow& row, int32_t top) const;
     int32_t TextHeight(const TGridFont& font) const;
     int32_t TextWidth(const TGridFont& font, const std::string& text) const;
     TGridFont MakeFont(const std::string& name, int32_t points, int32_t color, TFontStyles style) const;
-    void IndexLines(const TStringObjectList& ancestors);
 
     std::vector<int32_t> real_;
     std::vector<int32_t> recorded_;

@@ -3,6 +3,7 @@
 #include "views/lineage/ancestor_list_model.h"
 
 #include "core/kekule_numbers.h"
+#include "core/text_utils.h"
 #include "views/lineage/tests/ancestor_list_test_support.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,32 @@ TEST_F(AncestorListModel, ParentsOfAChildNeedAKnownFather)
     EXPECT_EQ(model.Rows.back().Tag, RowTagSeparator);
 }
 
+// A line whose number is no number (a damaged list) starts the counts of
+// the marks again after it; before the row's position it only touches C2.
+TEST_F(AncestorListModel, DamagedNumberStartsTheMarksAgain)
+{
+    Use(KekuleSpace);
+    struct Case {
+        std::vector<std::string> Lines;
+        int32_t Position;
+        const char* Remark;
+    };
+    const Case cases[] = {
+        {{"4;7;", "5;8;", "10;7;", "11;9;"}, 0, "Wie Nr. 10"},
+        {{"4;7;", "5;8;", "1O;7;", "11;9;", "12;7;"}, 0, ""},
+        {{"x;1;", "4;7;", "5;8;", "10;7;"}, 1, "Wie Nr. 10"},
+        {{"4;7;", "5;8;", "10;7;", "11;9;", "x;3;"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        TStringObjectList lines;
+        for (const std::string& line : c.Lines)
+            lines.Add(line);
+        model.IndexLines(lines);
+        TPersonRowInput in{GetField1(lines.Strings(c.Position), ';'), "7", "", c.Position, false, 0, 3};
+        EXPECT_EQ(model.PersonRow(in, lines).Labels.back().Text, c.Remark) << c.Lines[2];
+    }
+}
+
 TEST_F(AncestorListModel, MarriageRowsHoldBothDatesAndTheWitness)
 {
     Use(KekuleSpace);
@@ -202,9 +229,11 @@ TEST_F(AncestorListModel, MarriageRowsHoldBothDatesAndTheWitness)
     ASSERT_EQ(marriages.size(), 1u); // only Karl and Anna have a marriage
     EXPECT_EQ(marriages[0], "20||Heirat: 05.05.1905 Potsdam, 06.05.1905 Berlin, Zeuge/Zeugin : Erna Zeugin\r\n");
     // Right after the father's row.
-    for (std::size_t i = 0; i < model.Rows.size(); ++i)
-        if (model.Rows[i].Tag == RowTagMarriage)
+    for (std::size_t i = 0; i < model.Rows.size(); ++i) {
+        if (model.Rows[i].Tag == RowTagMarriage) {
             EXPECT_EQ(model.Rows[i - 1].Labels[0].Text, "2");
+        }
+    }
     ShowMarriedInAncestorList = false;
     model.BuildKekuleList({PaulFamily}, 0, 1, 20, 0);
     EXPECT_TRUE(LinesOf(RowTagMarriage).empty());
