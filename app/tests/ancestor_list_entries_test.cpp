@@ -2,7 +2,9 @@
 // "Vorfahrenliste" opens it, and the window layout saves and reopens it.
 #include "app/ancestor_list_entries.h"
 
+#include "app/main_form.h"
 #include "app/window_layout.h"
+#include "core/ini_file.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/bit_btn.h"
 #include "core/ui/window_bar.h"
@@ -13,6 +15,7 @@
 #include "views/person/person_sheet.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,53 @@ TEST_F(AncestorListEntries, SheetButtonOpensTheListAndTheLayoutReopensIt)
     EXPECT_NE(again, list);
     EXPECT_EQ(RowLines(again->Model()), RowLines(list->Model()));
     EXPECT_EQ(again->geometry(), state.Bounds);
+}
+
+} // namespace
+} // namespace tavlo::testing
+
+namespace tavlo::testing {
+namespace {
+
+// Saved with the open windows into <space>_FORMS.INI and reopened from it by
+// the main window: the same list, built without a family.
+TEST_F(AncestorListEntries, LayoutFileReopensTheSameList)
+{
+    Use(KekuleSpace);
+    CreateForm<TfrmMainForm>(frmMainForm);
+    QPointer<TfrmMainForm> main = frmMainForm;
+    ASSERT_TRUE(main);
+    main->TimMarkButtonForWindow->stop();
+    QPointer<TfrmSingleNameForm> sheet;
+    ASSERT_NE(ShowPersonSheet(Paul, sheet), nullptr);
+    ViewAhnenListeShowChildGen = true;
+    sheet->btnAhnenListe->click();
+    ASSERT_EQ(Lists().size(), 1u);
+    const std::vector<std::string> rows = RowLines(Lists().front()->Model());
+    EXPECT_TRUE(Lists().front()->Model().FamIDs.empty());
+    {
+        TIniFile ini(WindowLayoutFileName());
+        ini.EraseSection("FORMCOMMON");
+        ini.WriteString("FORMCOMMON", "SaveAll", "TRUE");
+    }
+    main->SaveWindowLayout();
+    const TIniFile saved(WindowLayoutFileName());
+    bool found = false;
+    for (const std::string& section : saved.ReadSections())
+        if (section.ends_with("AhnenListeCOM")) {
+            found = true;
+            EXPECT_EQ(saved.ReadInteger(section, "PERS", 0), Paul);
+            EXPECT_EQ(saved.ReadInteger(section, "MaxGen", 0), 129 + 2);
+        }
+    EXPECT_TRUE(found);
+    delete Lists().front();
+    delete sheet.data();
+    SettleEvents();
+    ASSERT_TRUE(Lists().empty());
+    main->RestoreWindowLayout();
+    SettleEvents();
+    ASSERT_EQ(Lists().size(), 1u);
+    EXPECT_EQ(RowLines(Lists().front()->Model()), rows);
 }
 
 } // namespace
