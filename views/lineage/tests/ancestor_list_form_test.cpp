@@ -342,6 +342,28 @@ TEST_F(AncestorListForm, CopiedTextHasTheCompletenessThenTabbedRows)
     EXPECT_EQ(picture.size(), form->View->size());
 }
 
+// A list in the extra containers: the rows placed in the list itself with the
+// completeness after two blank lines, then the extra containers' rows.
+TEST_F(AncestorListForm, CopiedTextOfAListInTheExtraContainers)
+{
+    Use(FullPedigree(10));
+    TStringObjectList fams;
+    binding.GetFamIdsByPersId(2, fams, false, false, false);
+    ASSERT_GT(fams.Count(), 0);
+    form->BuildKekuleList({std::stoi(fams.Strings(0))}, 0, 1, 20, 0);
+    ASSERT_TRUE(form->Model().TooManyPersons);
+    const QString text = form->CopyText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Liste der Vorfahren nach Kekulé\t\r\n\r\n\r\nFamilie Ahn2 Stamm2, "
+                                               "Ahn3 Stamm3\r\n1. Generation - Mögliche Ahnen: 2, davon erfasst: 2 "
+                                               "(100.00%)\r\n")))
+        << text.left(300).toStdString();
+    // The heads end the part of the list itself; the rows follow, one a line.
+    const qsizetype heads = text.indexOf(QStringLiteral("Bemerkung\t\r\n"));
+    ASSERT_GT(heads, 0);
+    EXPECT_TRUE(text.mid(heads).contains(QStringLiteral("\r\n1\tAhn1 Stamm1\t\t\t2 & 3\t\t\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n512\tAhn512 Stamm512\t")));
+}
+
 TEST_F(AncestorListForm, CopiedPictureIsTheWholeListInAWhiteFrame)
 {
     Use(KekuleSpace);
