@@ -779,7 +779,8 @@ void TTreeWindowModel::ButtonDClick()
             cell.Object = grid.Objects(c, r);
         }
     grid.BeginUpdate();
-    grid.ClearCells();
+    // Emptied to no rows first, so the reshaping never holds both long sides.
+    grid.SetRowCount(0);
     grid.SetColCount(oldRows);
     grid.SetRowCount(oldCols);
     for (int32_t r = 0; r < oldCols; ++r)
