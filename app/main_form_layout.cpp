@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/news_thread.h"
 #include "app/index_window_rows.h"
+#include "app/tree_window_entries.h"
 #include "app/window_layout.h"
 
 #include "core/ini_file.h"
@@ -254,6 +255,7 @@ void TfrmMainForm::mnuContextHelpClick(QObject*)
 void TfrmMainForm::ConnectLayoutMenuItems()
 {
     InstallPersonWindowEntries(this);
+    InstallTreeWindowLayoutEntries(this);
     InstallIndexWindowEntries(this);
     const TMainMenuTargets& t = MainMenuTargets();
     const struct {

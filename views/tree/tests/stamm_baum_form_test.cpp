@@ -1,0 +1,382 @@
+#include "views/tree/tests/tree_test_support.h"
+
+#include "core/file_io.h"
+#include "core/ui/bit_btn.h"
+#include "core/ui/child_window_messages.h"
+#include "core/ui/child_windows.h"
+#include "core/ui/string_grid_view.h"
+#include "core/ui/tree_view.h"
+#include "kernel/active_window_selection.h"
+#include "kernel/tree_list_files.h"
+#include "services/link_to_tavlo_dll.h"
+#include "views/person/tests/sheet_test_support.h"
+#include "views/tree/stamm_baum_form.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace tavlo::testing {
+namespace {
+
+constexpr int32_t Hans = 1, Anna = 2, Karl = 3, Eva = 4, Paul = 5, Kim = 6;
+constexpr int32_t MeierAdler = 11, MeierBerg = 12;
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class TreeWindowTest : public TTreeModelTest {
+protected:
+    void SetUp() override
+    {
+        TTreeModelTest::SetUp();
+        Use(TreeSpace);
+    }
+    void TearDown() override
+    {
+        for (QPointer<TfrmStammBaumForm>& w : windows)
+            delete w.data();
+        Settle();
+        TTreeModelTest::TearDown();
+    }
+    template <class TForm = TfrmNachkommenBaumForm>
+    TfrmStammBaumForm* Open()
+    {
+        auto* form = new TForm;
+        form->FormCreate(form);
+        form->Model().Progress = &progress;
+        form->Model().AskTrimming = model.AskTrimming;
+        windows.push_back(form);
+        return form;
+    }
+    std::vector<QPointer<TfrmStammBaumForm>> windows;
+};
+
+TEST_F(TreeWindowTest, OneTabPerStartFamilyOrTheEmptyPanel)
+{
+    TfrmStammBaumForm* form = Open();
+    form->BuildTreeList({MeierAdler, MeierBerg}, Hans, true, false, false, "", 0, 0, 1);
+    ASSERT_EQ(form->pctClient->count(), 2);
+    EXPECT_EQ(form->pctClient->tabText(0), "Hans Meier / Anna Adler");
+    EXPECT_EQ(form->pctClient->tabText(1), "Karl Meier *1872 / Eva Berg");
+    EXPECT_EQ(form->pctClient->currentIndex(), 0);
+    EXPECT_FALSE(form->pnlNoViewPossible->isVisible());
+    for (int i = 0; i < 2; ++i) {
+        const TPersIDFamIDRec* root = form->Model().Tabs[static_cast<std::size_t>(i)]->Tree.GetFirstNode()->Data();
+        EXPECT_EQ(root->FamID, i == 0 ? MeierAdler : MeierBerg);
+        EXPECT_EQ(root->FirstPartnerID, 0);
+        EXPECT_EQ(root->SecondPartnerID, 0);
+        EXPECT_EQ(form->Model().Tabs[static_cast<std::size_t>(i)]->Orientation, 1);
+    }
+    // The grid shows the laid-out tree; the selected cell is the root's.
+    TStringGridView* grid = form->ActiveGridView();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(grid->Grid(), form->Model().Tabs[0]->Grid.get());
+    EXPECT_EQ(grid->Grid()->Cells(grid->Grid()->Col, grid->Grid()->Row), "Hans Meier\r\nAnna Adler");
+    EXPECT_FALSE(form->IsBuilding());
+    EXPECT_TRUE(form->IsInteractive());
+
+    // A person without families: no tab, the panel says why.
+    form->BuildTreeList({}, Paul, true, false, false, "", 0, 0, 1);
+    EXPECT_EQ(form->pctClient->count(), 0);
+    EXPECT_TRUE(form->pnlNoViewPossible->isVisible());
+    EXPECT_EQ(form->pnlNoViewPossible->text(),
+              "Zur gewählten Person oder Familie kann keine Baumansicht angezeigt werden.");
+}
+
+TEST_F(TreeWindowTest, TabPanelsHoldCopiesOfTheTemplateButtons)
+{
+    TfrmStammBaumForm* form = Open();
+    form->BuildTreeList({MeierAdler}, Hans, true, false, false, "", 0, 0, 1);
+    QWidget* page = form->pctClient->widget(0);
+    struct Case {
+        const char* name;
+        const char* hint;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"btnOpenTreeView", "Gespeicherte Liste öffnen", false},
+        {"btnBuildDescendantList", "Nachkommenliste erzeugen", false},
+        {"btnTurnView", "Ansicht drehen", true},
+        {"btnTopZoomIn", "Vergrössern", true},
+        {"btnTopZoomOut", "Verkleinern", true},
+        {"btnFindName", "Namen suchen", false},
+        {"btnDoStammListeMale", "Stammliste der männlichen Nachfahren vom gewählten Probanden an erstellen", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto copies = page->findChildren<TBitBtn*>(QString::fromLatin1(c.name));
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(copies.front()->toolTip(), QString::fromUtf8(c.hint));
+        EXPECT_EQ(copies.front()->isEnabled(), c.enabled);
+        EXPECT_FALSE(copies.front()->Glyph().isNull());
+    }
+    // The copy of the turn button turns the active tab.
+    page->findChild<TBitBtn*>(QStringLiteral("btnTurnView"))->click();
+    EXPECT_EQ(form->Model().Tabs[0]->Orientation, 2);
+}
+
+TEST_F(TreeWindowTest, TheAncestorViewSwapsLabelsAndColours)
+{
+    TreeViewColors.ParentBack = 0x0000FF; // red
+    TreeViewColors.ChildBack = 0xFF0000;  // blue
+    TfrmStammBaumForm* form = Open<TfrmVorfahrenbaumForm>();
+    form->BuildTreeList({MeierAdler}, Hans, false, true, false, "", 0, 0, 1);
+    EXPECT_EQ(form->lblBottomClientRightClient->text(), "Kinder :");
+    EXPECT_EQ(form->lblBottomClientClientClient->text(), "Eltern :");
+    EXPECT_EQ(form->memBottomParent->palette().color(QPalette::Base), QColor(0, 0, 255));
+    EXPECT_EQ(form->memBottomChilds->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QWidget* page = form->pctClient->widget(0);
+    for (const char* name : {"btnBuildDescendantList", "btnDoStammListeMale", "btnDoStammListeFeMale", "btnNiceViewList"})
+        EXPECT_TRUE(page->findChild<TBitBtn*>(QString::fromLatin1(name))->isHidden()) << name;
+    EXPECT_FALSE(page->findChild<TBitBtn*>(QStringLiteral("btnTurnView"))->isHidden());
+    // A second build keeps the swap; the rebuild broadcast translates first.
+    form->BuildTreeList({MeierAdler}, Hans, false, true, false, "", 0, 0, 1);
+    EXPECT_EQ(form->lblBottomClientRightClient->text(), "Kinder :");
+    PostWindowMessage(form, 0, RebuildWParam, RebuildLParam);
+    Settle();
+    EXPECT_EQ(form->lblBottomClientRightClient->text(), "Kinder :");
+    TreeViewColors = TTreeViewColors();
+
+    TfrmStammBaumForm* desc = Open();
+    desc->BuildTreeList({MeierAdler}, Hans, true, false, false, "", 0, 0, 1);
+    EXPECT_EQ(desc->lblBottomClientRightClient->text(), "Eltern :");
+}
+
+TEST_F(TreeWindowTest, ActivationAndCloseKeepTheActiveListWindow)
+{
+    TfrmStammBaumForm* first = Open();
+    TfrmStammBaumForm* second = Open();
+    first->BuildTreeList({MeierAdler}, Hans, true, false, false, "", 0, 0, 1);
+    second->BuildTreeList({MeierBerg}, Karl, true, false, false, "", 0, 0, 1);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(first, &activate);
+    EXPECT_EQ(ActiveListForm.data(), first);
+    QApplication::sendEvent(second, &activate);
+    EXPECT_EQ(ActiveListForm.data(), second);
+    first->close();
+    Settle();
+    EXPECT_EQ(ActiveListForm.data(), second);
+    EXPECT_EQ(ActiveListFormClass, "TfrmNachkommenBaumForm");
+}
+
+TEST_F(TreeWindowTest, SelectedPersonsOfTheActiveTab)
+{
+    TfrmStammBaumForm* form = Open();
+    form->BuildTreeList({MeierAdler}, Hans, true, false, false, "", 0, 0, 1);
+    // Root (Hans, Anna), Karl's family (Karl, Eva), Paul, Kim.
+    TIntArray persons;
+    form->GetSelectedPersons(persons);
+    EXPECT_EQ(persons, (TIntArray{Hans, Anna, Karl, Eva, Paul, Kim}));
+
+    // A person twice is given twice; a family without wife gives 0.
+    TTreeTab& tab = *form->Model().Tabs[0];
+    tab.Tree.AddChildObject(nullptr, "Paul", {0, Paul, 0, -1});
+    tab.Tree.AddChildObject(nullptr, "Vogt", {9, 0, 15, -1});
+    tab.Tree.AddChild(nullptr, "ohne Daten");
+    form->GetSelectedPersons(persons);
+    EXPECT_EQ(persons, (TIntArray{Hans, Anna, Karl, Eva, Paul, Kim, Paul, 0, 9}));
+
+    // The selection service asks the window the user activated last.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(form, &activate);
+    TIntArray selection;
+    GetActiveWindowSelection(selection);
+    EXPECT_EQ(selection, (TIntArray{Hans, Anna, Karl, Eva, Paul, Kim, 9}));
+}
+
+TEST_F(TreeWindowTest, FamilyInformationOfACell)
+{
+    TfrmStammBaumForm* form = Open();
+    std::string first = "alt", couple;
+    std::vector<std::string> children;
+    TPersIDFamIDRecArray current(2);
+    form->GetPersonFamilyInfo(first, children, couple, Karl, 0, current, Eva);
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(couple, "Karl Meier *1872\r\nEva Berg");
+    EXPECT_EQ(children, (std::vector<std::string>{"Paul Meier"}));
+    EXPECT_EQ(current[0].FirstPartnerID, Karl);
+    EXPECT_EQ(current[0].SecondPartnerID, 0);
+    EXPECT_EQ(current[1].SecondPartnerID, Eva);
+    EXPECT_EQ(current[0].FamID, MeierBerg);
+
+    // Two families with the same partner: the last one's records, the
+    // children of both.
+    Use("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
+        "0 @I2@ INDI\n1 NAME Anna /Adler/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F2@\n"
+        "0 @I3@ INDI\n1 NAME Erst /Meier/\n1 FAMC @F1@\n0 @I4@ INDI\n1 NAME Zweit /Meier/\n1 FAMC @F2@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1900\n"
+        "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I4@\n1 MARR\n2 DATE 1910\n0 TRLR\n");
+    children.clear();
+    form->GetPersonFamilyInfo(first, children, couple, 1, 0, current, 2);
+    EXPECT_EQ(children, (std::vector<std::string>{"Erst Meier", "Zweit Meier"}));
+    EXPECT_EQ(current[0].FamID, 6);
+    EXPECT_EQ(current[1].FamID, 6);
+    // Person 0 gives nothing.
+    children.clear();
+    form->GetPersonFamilyInfo(first, children, couple, 0, 0, current, 2);
+    EXPECT_TRUE(children.empty());
+}
+
+TEST_F(TreeWindowTest, RebuildBroadcast)
+{
+    TfrmStammBaumForm* form = Open();
+    form->BuildTreeList({MeierAdler}, Hans, true, false, false, "", 0, 0, 1);
+    const int32_t count = form->Model().Tabs[0]->Tree.Count();
+    // Other values are ignored.
+    const TTreeTab* before = form->Model().Tabs[0].get();
+    PostWindowMessage(form, 0, 1111, 9998);
+    Settle();
+    EXPECT_EQ(form->Model().Tabs[0].get(), before);
+
+    // A child added since shows after the broadcast, the turn kept.
+    form->ButtonDClick(nullptr);
+    std::string text = TreeSpace;
+    const std::string f1 = "1 CHIL @I6@\n";
+    text.insert(text.find(f1) + f1.size(), "1 CHIL @I11@\n");
+    text.insert(text.find("0 TRLR"), "0 @I11@ INDI\n1 NAME Neu /Meier/\n1 FAMC @F1@\n");
+    Use(text);
+    PostWindowMessage(form, 0, RebuildWParam, RebuildLParam);
+    Settle();
+    ASSERT_EQ(form->Model().Tabs.size(), 1u);
+    EXPECT_EQ(form->Model().Tabs[0]->Tree.Count(), count + 1);
+    EXPECT_EQ(form->Model().Tabs[0]->Orientation, 2);
+
+    // A broadcast that arrives during a build is held and runs once after it.
+    int32_t builds = 0;
+    form->Model().OnTabAdded = [&builds, form, orig = form->Model().OnTabAdded](TTreeTab& tab) {
+        ++builds;
+        orig(tab);
+        if (builds == 1) {
+            PostWindowMessage(form, 0, RebuildWParam, RebuildLParam);
+            PostWindowMessage(form, 0, RebuildWParam, RebuildLParam);
+            Settle();
+        }
+    };
+    form->BuildTreeList({MeierAdler}, Hans, true, false, false, "", 0, 0, 1);
+    Settle();
+    EXPECT_EQ(builds, 2);
+}
+
+TEST_F(TreeWindowTest, AFileWindowReadsItsFileAgain)
+{
+    const auto record = [](const std::string& text, int32_t level, int32_t woman, int32_t man, int32_t fam) {
+        std::string r(TreeListRecordSize, '\0');
+        r[0] = static_cast<char>(text.size());
+        std::memcpy(&r[1], text.data(), text.size());
+        std::memcpy(&r[TreeListLevelOffset], &level, 4);
+        std::memcpy(&r[TreeListWomanOffset], &woman, 4);
+        std::memcpy(&r[TreeListManOffset], &man, 4);
+        std::memcpy(&r[TreeListFamilyOffset], &fam, 4);
+        return r;
+    };
+    const std::string file = sysdata.File("Baum.tvs");
+    ASSERT_TRUE(WriteFileAtomically(file, record("Hans / Anna", 0, 0, 0, 11) + record("Karl", 1, 0, 3, 0)));
+    TfrmStammBaumForm* form = Open();
+    form->BuildTreeList({MeierAdler}, Hans, true, false, false, file, 0, 0, 1);
+    ASSERT_EQ(form->Model().Tabs.size(), 1u);
+    EXPECT_EQ(form->Model().Tabs[0]->Tree.Count(), 2);
+    ASSERT_TRUE(WriteFileAtomically(file, record("Hans / Anna", 0, 0, 0, 11) + record("Karl", 1, 0, 3, 0) +
+                                              record("Kim", 1, 0, 6, 0)));
+    PostWindowMessage(form, 0, RebuildWParam, RebuildLParam);
+    Settle();
+    ASSERT_EQ(form->Model().Tabs.size(), 1u);
+    EXPECT_EQ(form->Model().Tabs[0]->Tree.Count(), 3);
+    EXPECT_EQ(form->pctClient->tabText(0).toStdString(), file);
+}
+
+TEST_F(TreeWindowTest, AFailingBuildSaysSoAndClosesTheWindow)
+{
+    QPointer<TfrmStammBaumForm> form = Open<TfrmSippenBaumForm>();
+    form->Model().ClanBuilder = [](TTreeTab&, int32_t) -> bool { throw std::runtime_error("kaputt"); };
+    form->BuildTreeList({MeierAdler}, Hans, false, false, true, "", 2, 2, 1);
+    // The window is still there when the call returns.
+    ASSERT_FALSE(form.isNull());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Ein unbekannter Fehler ist aufgetreten, die Ansicht kann nicht erstellt werden.");
+    EXPECT_FALSE(progress.shown);
+    Settle();
+    EXPECT_TRUE(form.isNull() || form->Closing());
+}
+
+TEST_F(TreeWindowTest, PlacementForTheSavedLayout)
+{
+    TfrmStammBaumForm* form = Open<TfrmSippenBaumForm>();
+    form->setGeometry(40, 50, 900, 600);
+    form->BuildTreeList({MeierAdler}, Hans, false, false, true, "", 3, 2, 2);
+    TIntArray fams;
+    int32_t pers = 0, asc = 0, des = 0, orientation = 0;
+    QString name, file;
+    bool d = true, a = true, c = false, saveable = false;
+    QRect bounds;
+    form->GetFormPlacement(fams, pers, name, d, a, c, file, asc, des, orientation, bounds, saveable);
+    EXPECT_EQ(fams, TIntArray{MeierAdler});
+    EXPECT_EQ(pers, Hans);
+    EXPECT_FALSE(d);
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(c);
+    EXPECT_EQ(asc, 3);
+    EXPECT_EQ(des, 2);
+    EXPECT_EQ(orientation, 2);
+    EXPECT_EQ(bounds.size(), QSize(900, 600));
+    EXPECT_TRUE(saveable);
+    EXPECT_EQ(form->ExactClassName(), "TfrmSippenBaumForm");
+}
+
+TEST_F(TreeWindowTest, KennedyScreenshot)
+{
+    if (!ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/Kennedy+Family.ged", "KennedyWindow"))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    TStringObjectList persons;
+    ASSERT_TRUE(binding.GetAllPersonsName(persons, 0, 0, 0, false));
+    int32_t patrick = 0;
+    for (const TStringObjectItem& person : persons) {
+        TPersRec rec;
+        if (binding.GetPersByID(person.Object, rec) && rec.GivenNames == "Patrick" && rec.Surname == "KENNEDY")
+            patrick = person.Object;
+    }
+    ASSERT_GT(patrick, 0);
+    TStringObjectList fams;
+    binding.GetFamIdsByPersId(patrick, fams, true, false, false);
+    ASSERT_EQ(fams.Count(), 1);
+    TfrmStammBaumForm* form = Open();
+    form->resize(1280, 800);
+    form->BuildTreeList({MemberId(fams, 0)}, patrick, true, false, false, "", 0, 0, 1);
+    ASSERT_EQ(form->pctClient->count(), 1);
+    // Select the cell of Joseph Patrick Kennedy and Rose Fitzgerald.
+    TStringGrid& grid = *form->Model().Tabs[0]->Grid;
+    bool found = false;
+    for (int32_t c = 0; c < grid.ColCount() && !found; ++c)
+        for (int32_t r = 0; r < grid.RowCount() && !found; ++r)
+            if (grid.Cells(c, r).find("Joseph Patrick KENNEDY 1888") != std::string::npos &&
+                grid.Cells(c, r).find("Rose FITZGERALD") != std::string::npos) {
+                grid.Col = c;
+                grid.Row = r;
+                grid.Selection = {c, r, c, r};
+                grid.Changed();
+                found = true;
+            }
+    ASSERT_TRUE(found);
+    form->show();
+    Settle();
+    form->ActiveGridView()->SyncNow();
+    form->ActiveGridView()->scrollTo(form->ActiveGridView()->model()->index(grid.Row, grid.Col),
+                                     QAbstractItemView::PositionAtCenter);
+    Settle();
+    const QString folder = QCoreApplication::applicationDirPath();
+    ASSERT_TRUE(form->grab().save(folder + "/tree_window_kennedy.png"));
+}
+
+} // namespace
+} // namespace tavlo::testing
