@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -81,6 +82,16 @@ TfrmStammBaumForm::TfrmStammBaumForm(QWidget* parent) : TChildForm(parent)
     CreateComponents();
     model_.OnTabAdded = [this](TTreeTab& tab) { AddTabViews(tab); };
     model_.OnGridChanged = [this](TTreeTab& tab) { ShowGrid(tab); };
+    model_.OnTreeChange = [this](TTreeTab& tab) {
+        if (TTreeNode* node = tab.Tree.Selected())
+            model_.TreeViewChange(node);
+    };
+    model_.OnMemosChanged = [this] { ShowMemos(); };
+    model_.PersonFamilyInfo = [this](std::string& firstText, std::vector<std::string>& childTexts,
+                                     std::string& coupleText, int32_t persId, int32_t famId,
+                                     TPersIDFamIDRecArray& current, int32_t otherPartner) {
+        GetPersonFamilyInfo(firstText, childTexts, coupleText, persId, famId, current, otherPartner);
+    };
     model_.OnCollapseTree = [this](TTreeTab&) {
         if (TTreeView* view = ActiveTreeView())
             view->collapseAll();
@@ -273,6 +284,18 @@ void TfrmStammBaumForm::AddTabViews(TTreeTab& tab)
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
     auto* tree = new TTreeView(left, &tab.Tree);
+    // A node the user picks selects its cell; the node a cell selection
+    // picked itself is left alone.
+    connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, tree](const QModelIndex& current) {
+                TTreeNode* node = tree->NodeAt(current);
+                if (!node || node == cellNode_ || busy_)
+                    return;
+                model_.TreeViewChange(node);
+                cellNode_ = node;
+                if (TStringGridView* view = ActiveGridView())
+                    view->SyncNow();
+            });
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     QPalette palette = tree->palette();
     palette.setColor(QPalette::Base, StoredColorToQColor(TreeViewColors.AllBack, palette));
@@ -296,6 +319,12 @@ void TfrmStammBaumForm::AddTabViews(TTreeTab& tab)
     grid.Color = static_cast<TColor>(TreeViewColors.AllBack);
     grid.Font.Color = static_cast<TColor>(TreeViewColors.AllFont);
     grid.PopupMenu = menStringGridTreeView;
+    grid.OnSelectCell = [this](TStringGrid&, int32_t col, int32_t row, bool& canSelect) {
+        model_.SGridSelectCell(col, row, canSelect);
+    };
+    // The wheel does not move the grid.
+    grid.OnMouseWheelDown = [](TStringGrid&, TShiftState, TPoint, bool& handled) { handled = true; };
+    grid.OnMouseWheelUp = [](TStringGrid&, TShiftState, TPoint, bool& handled) { handled = true; };
     {
         const TIniFile ini(CoreSettings().SysdataDir + "DEFAULTS.INI");
         grid.SetDefaultColWidth(ini.ReadInteger("StammBaumForm", "GridDefaultColWidth", grid.DefaultColWidth()));
@@ -538,10 +567,30 @@ void TfrmStammBaumForm::btnTopZoomOutClick()
 
 void TfrmStammBaumForm::pctClientChange()
 {
-    // The views of the newly active tab follow its grid; cell selection and
-    // the memos are filled by the grid's selection handler.
-    if (TTreeTab* tab = model_.ActiveTabPtr())
-        ShowGrid(*tab);
+    // The memos show the newly active tab's selected cell.
+    TTreeTab* tab = model_.ActiveTabPtr();
+    if (!tab)
+        return;
+    ShowGrid(*tab);
+    if (tab->Grid && tab->Grid->Visible && tab->Grid->InGrid(tab->Grid->Col, tab->Grid->Row)) {
+        model_.LastCol = model_.LastRow = -1;
+        bool canSelect = true;
+        model_.SGridSelectCell(tab->Grid->Col, tab->Grid->Row, canSelect);
+    }
+}
+
+void TfrmStammBaumForm::ShowMemos()
+{
+    const auto show = [](QPlainTextEdit* memo, const std::string& text) {
+        memo->setPlainText(QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    };
+    show(memBottomPerson, model_.MemoPerson);
+    show(memBottomParent, model_.MemoParent);
+    show(memBottomChilds, model_.MemoChilds);
+    const TTreeTab* tab = model_.ActiveTabPtr();
+    cellNode_ = tab ? tab->Tree.Selected() : nullptr;
+    if (tab && tab->Grid)
+        tab->Grid->Changed();
 }
 
 void TfrmStammBaumForm::SetWindowButton(TWindowBarButton* button)

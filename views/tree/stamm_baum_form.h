@@ -128,6 +128,7 @@ private:
     // arrived meanwhile, once.
     void Guarded(const std::function<void()>& work);
     void WMRefresh();
+    void ShowMemos();
 
     TTreeWindowModel model_;
     std::vector<TTabViews> tabViews_;
@@ -137,6 +138,8 @@ private:
     bool refreshPending_ = false;
     bool closePending_ = false;
     bool ancestorLabels_ = false;
+    // The node the last cell selection selected; compared, never followed.
+    const TTreeNode* cellNode_ = nullptr;
 };
 
 // The three window classes the openers create; they differ only in their

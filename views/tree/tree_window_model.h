@@ -198,6 +198,44 @@ public:
     // Layout, then turns to orientation.
     void LayoutAndTurnTo(int32_t orientation);
 
+    // ---- cell and node selection ------------------------------------------------------------
+    // The grid's select handler: matches the cell with its tree node, fills
+    // the memo texts and the records the cells are coloured by. canSelect is
+    // false for an empty cell unless the grid is being rebuilt.
+    void SGridSelectCell(int32_t col, int32_t row, bool& canSelect);
+    // The tree view's change handler: selects the cell of node (its text,
+    // record, level and occurrence).
+    void TreeViewChange(TTreeNode* node);
+    // The level (roots -1) and occurrence (from 1) of a cell in the active
+    // tab's grid, as its orientation lays the tree out.
+    void CellLevelAndOccurrence(const TStringGrid& grid, int32_t orientation, int32_t col, int32_t row,
+                                int32_t& level, int32_t& occurrence) const;
+
+    // The state of the last cell selection.
+    int32_t LastCol = -1;
+    int32_t LastRow = -1;
+    int32_t SelectedLevel = 0;
+    int32_t SelectedOccurrence = 0;
+    TPersIDFamIDRecArray CurrentRecords = TPersIDFamIDRecArray(2);
+    TPersIDFamIDRecArray ParentRecords;
+    TPersIDFamIDRecArray ChildRecords;
+    TPersIDFamIDRecArray SiblingRecords;
+    std::vector<std::string> ChildTexts;
+    bool CellSelectRunning = false;
+    bool TreeChangeRunning = false;
+    bool DeletionRunning = false;
+    // What the three memos below the tabs show.
+    std::string MemoPerson;
+    std::string MemoParent;
+    std::string MemoChilds;
+    // Told when the memo texts changed; the grid is to be repainted.
+    std::function<void()> OnMemosChanged;
+    // The family information of a cell in the ancestor view (the window's
+    // GetPersonFamilyInfo).
+    std::function<void(std::string& firstText, std::vector<std::string>& childTexts, std::string& coupleText,
+                       int32_t persId, int32_t famId, TPersIDFamIDRecArray& current, int32_t otherPartner)>
+        PersonFamilyInfo;
+
 private:
     TTreeProgress& progress() const;
     bool ProgressChance() const;

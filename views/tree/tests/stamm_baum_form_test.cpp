@@ -364,10 +364,15 @@ TEST_F(TreeWindowTest, KennedyScreenshot)
                 grid.Col = c;
                 grid.Row = r;
                 grid.Selection = {c, r, c, r};
-                grid.Changed();
+                bool can = true;
+                form->Model().SGridSelectCell(c, r, can);
                 found = true;
             }
     ASSERT_TRUE(found);
+    // The memos describe the couple: the cell, its parents' family, its children.
+    EXPECT_TRUE(form->memBottomPerson->toPlainText().startsWith(QString::fromUtf8("\u2714 Joseph Patrick KENNEDY")));
+    EXPECT_TRUE(form->memBottomParent->toPlainText().contains("Patrick Joseph KENNEDY"));
+    EXPECT_TRUE(form->memBottomChilds->toPlainText().contains("John Fitzgerald KENNEDY"));
     form->show();
     Settle();
     form->ActiveGridView()->SyncNow();
@@ -376,6 +381,58 @@ TEST_F(TreeWindowTest, KennedyScreenshot)
     Settle();
     const QString folder = QCoreApplication::applicationDirPath();
     ASSERT_TRUE(form->grab().save(folder + "/tree_window_kennedy.png"));
+}
+
+// A window of each state, saved for a look: two tabs of Jacqueline
+// Bouvier's families, the ancestors of her daughter Caroline, and a person
+// without families. Under xvfb-run the same test shows the platform's look.
+TEST_F(TreeWindowTest, ScreenshotsOfTheThreeStates)
+{
+    if (!ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/Kennedy+Family.ged", "KennedyStates"))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    TStringObjectList persons;
+    ASSERT_TRUE(binding.GetAllPersonsName(persons, 0, 0, 0, false));
+    const auto find = [&](const std::string& given, const std::string& surname) {
+        for (const TStringObjectItem& person : persons) {
+            TPersRec rec;
+            if (binding.GetPersByID(person.Object, rec) && rec.GivenNames == given && rec.Surname == surname)
+                return person.Object;
+        }
+        return 0;
+    };
+    const int32_t jacqueline = find("Jacqueline", "BOUVIER");
+    const int32_t caroline = find("Caroline Bouvier", "KENNEDY");
+    ASSERT_GT(jacqueline, 0);
+    ASSERT_GT(caroline, 0);
+    TStringObjectList fams;
+    binding.GetFamIdsByPersId(jacqueline, fams, true, false, false);
+    ASSERT_EQ(fams.Count(), 2);
+    const QString folder = QCoreApplication::applicationDirPath();
+
+    TfrmStammBaumForm* two = Open();
+    two->resize(1100, 700);
+    two->BuildTreeList({MemberId(fams, 0), MemberId(fams, 1)}, jacqueline, true, false, false, "", 0, 0, 1);
+    ASSERT_EQ(two->pctClient->count(), 2);
+    two->show();
+    Settle();
+    ASSERT_TRUE(two->grab().save(folder + "/tree_window_two_tabs.png"));
+
+    TfrmStammBaumForm* up = Open<TfrmVorfahrenbaumForm>();
+    up->resize(1100, 700);
+    up->BuildTreeList({}, caroline, false, true, false, "", 0, 0, 1);
+    ASSERT_EQ(up->pctClient->count(), 1);
+    EXPECT_GT(up->Model().Tabs[0]->Tree.Count(), 4);
+    up->show();
+    Settle();
+    ASSERT_TRUE(up->grab().save(folder + "/tree_window_ancestors.png"));
+
+    TfrmStammBaumForm* none = Open();
+    none->resize(800, 500);
+    none->BuildTreeList({}, caroline, true, false, false, "", 0, 0, 1);
+    none->show();
+    Settle();
+    EXPECT_TRUE(none->pnlNoViewPossible->isVisible());
+    ASSERT_TRUE(none->grab().save(folder + "/tree_window_empty.png"));
 }
 
 } // namespace

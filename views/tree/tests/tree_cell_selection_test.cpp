@@ -1,0 +1,137 @@
+#include "views/tree/tests/tree_test_support.h"
+
+#include "kernel/tests/family_tree_test_trees.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace tavlo::testing {
+namespace {
+
+using tavlo::test::BuildTree;
+
+class CellSelectionTest : public TTreeModelTest {
+protected:
+    TTreeTab& Tab(const std::vector<std::string>& lines, int32_t orientation)
+    {
+        auto tab = std::make_unique<TTreeTab>();
+        BuildTree(tab->Tree, lines);
+        model.Tabs.push_back(std::move(tab));
+        model.ActiveTab = static_cast<int32_t>(model.Tabs.size()) - 1;
+        model.LayoutAndTurnTo(orientation);
+        return *model.Tabs.back();
+    }
+    TStringGrid& Grid() { return *model.ActiveTabPtr()->Grid; }
+    // Every cell of the text, in column order.
+    std::vector<std::pair<int32_t, int32_t>> CellsOf(const std::string& text)
+    {
+        std::vector<std::pair<int32_t, int32_t>> cells;
+        for (int32_t c = 0; c < Grid().ColCount(); ++c)
+            for (int32_t r = 0; r < Grid().RowCount(); ++r)
+                if (Grid().Cells(c, r) == text)
+                    cells.emplace_back(c, r);
+        return cells;
+    }
+    bool Select(int32_t col, int32_t row)
+    {
+        bool can = true;
+        Grid().Col = col;
+        Grid().Row = row;
+        model.SGridSelectCell(col, row, can);
+        return can;
+    }
+};
+
+// Anna is shown twice on the children's line: under her father's family and
+// as a wife's family under the second root.
+const std::vector<std::string> TwiceOnALine = {
+    "Hans / Eva | 2 1 10", "  Anna | 3 0 0", "  Karl | 0 4 0", "    Anna | 3 0 0", "Otto | 0 5 0", "  Anna | 3 0 0",
+};
+
+TEST_F(CellSelectionTest, APersonTwiceOnALineSelectsTwoNodesInEveryOrientation)
+{
+    model.Descendants = true;
+    for (int32_t orientation = 0; orientation < 4; ++orientation) {
+        SCOPED_TRACE(::testing::Message() << "orientation " << orientation);
+        TTreeTab& tab = Tab(TwiceOnALine, orientation);
+        ASSERT_EQ(tab.Orientation, orientation);
+        const TTreeNode* first = tab.Tree.Item(1);  // Anna under Hans / Eva
+        const TTreeNode* second = tab.Tree.Item(5); // Anna under Otto
+        // Occurrence by the layout's order (reversed on screen in 2 and 3).
+        std::map<int32_t, const TTreeNode*> byOccurrence;
+        for (const auto& [c, r] : CellsOf("Anna")) {
+            ASSERT_TRUE(Select(c, r));
+            if (model.SelectedLevel == 0)
+                byOccurrence[model.SelectedOccurrence] = tab.Tree.Selected();
+        }
+        EXPECT_EQ(byOccurrence, (std::map<int32_t, const TTreeNode*>{{1, first}, {2, second}}));
+    }
+}
+
+TEST_F(CellSelectionTest, MemosAndRecordsOfTheSelectedCell)
+{
+    model.Descendants = true;
+    TTreeTab& tab = Tab({"Hans / Eva | 2 1 10", "  Karl / Ida | 6 3 11", "    Paul | 0 7 0", "    Lena | 8 0 0",
+                         "  Kim | 0 4 0"},
+                        0);
+    const auto karl = CellsOf("Karl\r\nIda");
+    ASSERT_EQ(karl.size(), 1u);
+    ASSERT_TRUE(Select(karl[0].first, karl[0].second));
+    EXPECT_EQ(model.MemoPerson, "Karl\r\nIda");
+    EXPECT_EQ(model.MemoParent, "Hans / Eva");
+    EXPECT_EQ(model.MemoChilds, "Paul\r\nLena");
+    EXPECT_EQ(tab.Tree.Selected(), tab.Tree.Item(1));
+    EXPECT_EQ(model.CurrentRecords[0].FamID, 11);
+    EXPECT_EQ(model.CurrentRecords[0].FirstPartnerID, 3);
+    ASSERT_EQ(model.ParentRecords.size(), 1u);
+    EXPECT_EQ(model.ParentRecords[0].FamID, 10);
+    EXPECT_EQ(model.ChildRecords.size(), 2u);
+    EXPECT_EQ(model.SiblingRecords.size(), 2u);
+
+    // An empty cell is refused; while the grid is rebuilt it is taken and
+    // resets the current records.
+    int32_t emptyCol = -1, emptyRow = -1;
+    for (int32_t c = 0; c < Grid().ColCount() && emptyCol < 0; ++c)
+        for (int32_t r = 0; r < Grid().RowCount(); ++r)
+            if (Grid().Cells(c, r).empty()) {
+                emptyCol = c;
+                emptyRow = r;
+                break;
+            }
+    ASSERT_GE(emptyCol, 0);
+    EXPECT_FALSE(Select(emptyCol, emptyRow));
+    EXPECT_EQ(model.CurrentRecords[0].FamID, 11);
+    model.GridRebuild = true;
+    EXPECT_TRUE(Select(emptyCol, emptyRow));
+    model.GridRebuild = false;
+    EXPECT_EQ(model.CurrentRecords[0].FamID, 0);
+    EXPECT_EQ(model.MemoPerson, "");
+}
+
+TEST_F(CellSelectionTest, ANodeSelectsTheCellOfItsRecordLevelAndOccurrence)
+{
+    model.Descendants = true;
+    for (int32_t orientation : {0, 1, 2, 3}) {
+        SCOPED_TRACE(::testing::Message() << "orientation " << orientation);
+        TTreeTab& tab = Tab(TwiceOnALine, orientation);
+        // The second Anna of the children's line, under the second root.
+        model.TreeViewChange(tab.Tree.Item(5));
+        EXPECT_EQ(tab.Tree.Selected(), tab.Tree.Item(5));
+        EXPECT_EQ(model.SelectedLevel, 0);
+        EXPECT_EQ(model.SelectedOccurrence, 2);
+        EXPECT_EQ(Grid().Cells(Grid().Col, Grid().Row), "Anna");
+        // The grandchild Anna: one line further.
+        model.TreeViewChange(tab.Tree.Item(3));
+        EXPECT_EQ(model.SelectedLevel, 1);
+        EXPECT_EQ(model.SelectedOccurrence, 1);
+        // A root.
+        model.TreeViewChange(tab.Tree.Item(4));
+        EXPECT_EQ(model.SelectedLevel, -1);
+        EXPECT_EQ(Grid().Cells(Grid().Col, Grid().Row), "Otto");
+        EXPECT_EQ(model.MemoParent, "");
+    }
+}
+
+} // namespace
+} // namespace tavlo::testing

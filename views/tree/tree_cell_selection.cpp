@@ -1,0 +1,192 @@
+// Cell and tree-node selection of a tab: the grid and the tree list act as
+// one view, and the memos describe the selected cell.
+#include "views/tree/tree_window_model.h"
+
+#include "core/person_records.h"
+#include "core/text_trim.h"
+#include "core/text_utils.h"
+#include "kernel/tree_list_files.h"
+
+namespace tavlo {
+
+namespace {
+
+std::string CellToNodeText(const std::string& text)
+{
+    return ReplaceAll("\r\n", " / ", text, true);
+}
+
+std::string NodeToCellText(const std::string& text)
+{
+    return ReplaceAll(" / ", "\r\n", text, true);
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines)
+        out += (out.empty() ? "" : "\r\n") + line;
+    return out;
+}
+
+} // namespace
+
+void TTreeWindowModel::CellLevelAndOccurrence(const TStringGrid& grid, int32_t orientation, int32_t col,
+                                              int32_t row, int32_t& level, int32_t& occurrence) const
+{
+    const std::string& text = grid.Cells(col, row);
+    occurrence = 0;
+    switch (orientation) {
+    case 1:
+        level = col - 1;
+        for (int32_t r = 0; r <= row; ++r)
+            occurrence += grid.Cells(col, r) == text;
+        break;
+    case 2:
+        level = row - 1;
+        for (int32_t c = grid.ColCount() - 1; c >= col; --c)
+            occurrence += grid.Cells(c, row) == text;
+        break;
+    case 3:
+        level = grid.ColCount() - col - 2;
+        for (int32_t r = grid.RowCount() - 1; r >= row; --r)
+            occurrence += grid.Cells(col, r) == text;
+        break;
+    default:
+        level = grid.RowCount() - row - 2;
+        for (int32_t c = 0; c <= col; ++c)
+            occurrence += grid.Cells(c, row) == text;
+        break;
+    }
+}
+
+void TTreeWindowModel::SGridSelectCell(int32_t col, int32_t row, bool& canSelect)
+{
+    TTreeTab* tab = ActiveTabPtr();
+    if (!tab || !tab->Grid)
+        return;
+    TStringGrid& grid = *tab->Grid;
+    if (!CellSelectRunning) {
+        if (col == LastCol && row == LastRow && !GridRebuild)
+            return;
+        LastCol = col;
+        LastRow = row;
+    }
+    struct TRunning {
+        bool& flag;
+        const bool was;
+        explicit TRunning(bool& f) : flag(f), was(f) { flag = true; }
+        ~TRunning() { flag = was; }
+    } running(CellSelectRunning);
+
+    const std::string text = CellToNodeText(grid.Cells(col, row));
+    canSelect = !Trim(text).empty() || GridRebuild;
+    if (!canSelect)
+        return;
+    MemoPerson.clear();
+    MemoParent.clear();
+    MemoChilds.clear();
+    if (!LayoutRunning)
+        tab->Tree.SetSelected(nullptr);
+    ChildTexts.clear();
+    if (Trim(text).empty()) {
+        CurrentRecords.assign(2, TPersIDFamIDRec{0, 0, 0, 0});
+        if (OnMemosChanged)
+            OnMemosChanged();
+        return;
+    }
+    MemoPerson = grid.Cells(col, row);
+
+    CellLevelAndOccurrence(grid, tab->Orientation, col, row, SelectedLevel, SelectedOccurrence);
+    ParentRecords.clear();
+    ChildRecords.clear();
+    SiblingRecords.clear();
+    std::string parentText;
+    // One counter over all roots, from 1 as the grid counts: the node is
+    // found once its occurrence is reached, also under a later root.
+    int32_t counter = 1;
+    for (int32_t r = 0; r < tab->Tree.RootCount() && SiblingRecords.empty(); ++r) {
+        SelectTreeNodeForCell(parentText, text, tab->Tree.Root(r), SelectedLevel, SelectedOccurrence, 0, counter,
+                              ChildTexts, ChildRecords, ParentRecords, SiblingRecords, !TreeChangeRunning);
+        if (SelectedLevel < 0)
+            break; // the first root's call went through every root
+    }
+
+    const TPersIDFamIDRec* cell = grid.Objects(col, row).Rec();
+    if (Ancestors && !parentText.empty() && cell && PersonFamilyInfo) {
+        const bool first = cell->FirstPartnerID != 0;
+        const int32_t person = first ? cell->FirstPartnerID : cell->SecondPartnerID;
+        int32_t other = 0;
+        if (SiblingRecords.size() >= 2) {
+            const TPersIDFamIDRec& a = SiblingRecords[0];
+            const TPersIDFamIDRec& b = SiblingRecords[1];
+            if (first)
+                other = a.SecondPartnerID != 0 ? b.FirstPartnerID : a.FirstPartnerID;
+            else
+                other = a.FirstPartnerID != 0 ? b.SecondPartnerID : a.SecondPartnerID;
+        }
+        std::string firstText;
+        std::string couple;
+        std::vector<std::string> ignored;
+        PersonFamilyInfo(firstText, ignored, couple, person, cell->FamID, CurrentRecords, other);
+        if (!firstText.empty())
+            MemoPerson = firstText;
+        MemoParent = couple;
+    } else if (!Ancestors) {
+        if (cell)
+            CurrentRecords[0] = {cell->SecondPartnerID, cell->FirstPartnerID, cell->FamID, 0};
+        if (!parentText.empty())
+            MemoParent = parentText;
+    }
+    if (parentText.empty() && tab->Tree.Selected() == nullptr)
+        tab->Tree.SetSelected(tab->Tree.GetFirstNode());
+    MemoChilds = Lines(ChildTexts);
+    if (OnMemosChanged)
+        OnMemosChanged();
+}
+
+void TTreeWindowModel::TreeViewChange(TTreeNode* node)
+{
+    TTreeTab* tab = ActiveTabPtr();
+    if (!tab || !tab->Grid || !node || DeletionRunning || LayoutRunning || CellSelectRunning)
+        return;
+    const bool wasRebuild = GridRebuild;
+    TreeChangeRunning = true;
+    GridRebuild = true;
+    TStringGrid& grid = *tab->Grid;
+    const std::string text = NodeToCellText(node->Text());
+    bool done = false;
+    for (int32_t c = 0; c < grid.ColCount() && !done; ++c)
+        for (int32_t r = 0; r < grid.RowCount() && !done; ++r) {
+            if (grid.Cells(c, r) != text)
+                continue;
+            const int32_t oldCol = grid.Col;
+            const int32_t oldRow = grid.Row;
+            grid.Col = c;
+            grid.Row = r;
+            bool can = true;
+            LastCol = LastRow = -1;
+            SGridSelectCell(c, r, can);
+            const TPersIDFamIDRec* cell = grid.Objects(c, r).Rec();
+            const TPersIDFamIDRec* own = node->Data();
+            if (cell && own && (SamePersIDFamIDRec(*cell, *own) || cell->FamID == own->FamID)) {
+                int32_t depth = 0;
+                int32_t counter = 1;
+                if (FindTreeNodeByText(node->Text(), node, tab->Tree.GetFirstNode(), depth, node->Level() - 1, counter,
+                                       -1) &&
+                    depth == SelectedLevel && counter == SelectedOccurrence) {
+                    grid.Selection = {c, r, c, r};
+                    done = true;
+                    break;
+                }
+            }
+            grid.Col = oldCol;
+            grid.Row = oldRow;
+        }
+    tab->Tree.SetSelected(node);
+    grid.Changed();
+    TreeChangeRunning = false;
+    GridRebuild = wasRebuild;
+}
+
+} // namespace tavlo
