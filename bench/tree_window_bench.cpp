@@ -27,12 +27,14 @@ void BM_BuildTreeListWindow(benchmark::State& state)
     CoreSettings().SysdataDir = folder;
     int32_t nodes = 0;
     for (auto _ : state) {
-        TfrmNachkommenBaumForm form;
-        form.resize(1280, 800);
-        form.BuildTreeList({rootFamily}, 1, true, false, false, std::string(), 0, 0, 1);
-        nodes = form.Model().Tabs.empty() ? 0 : form.Model().Tabs[0]->Tree.Count();
         state.PauseTiming();
-        form.close();
+        auto* form = new TfrmNachkommenBaumForm;
+        form->resize(1280, 800);
+        state.ResumeTiming();
+        form->BuildTreeList({rootFamily}, 1, true, false, false, std::string(), 0, 0, 1);
+        state.PauseTiming();
+        nodes = form->Model().Tabs.empty() ? 0 : form->Model().Tabs[0]->Tree.Count();
+        delete form;
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
