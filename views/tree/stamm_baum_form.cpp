@@ -293,8 +293,7 @@ void TfrmStammBaumForm::AddTabViews(TTreeTab& tab)
                     return;
                 model_.TreeViewChange(node);
                 cellNode_ = node;
-                if (TStringGridView* view = ActiveGridView())
-                    view->SyncNow();
+                SyncGridCurrent();
             });
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     QPalette palette = tree->palette();
@@ -319,6 +318,10 @@ void TfrmStammBaumForm::AddTabViews(TTreeTab& tab)
     grid.Color = static_cast<TColor>(TreeViewColors.AllBack);
     grid.Font.Color = static_cast<TColor>(TreeViewColors.AllFont);
     grid.PopupMenu = menStringGridTreeView;
+    grid.DefaultDrawing = false;
+    grid.OnDrawCell = [this](TStringGrid& g, int32_t col, int32_t row, const TRect& rect, TGridDrawState state) {
+        model_.SGridDrawCell(g, col, row, rect, state);
+    };
     grid.OnSelectCell = [this](TStringGrid&, int32_t col, int32_t row, bool& canSelect) {
         model_.SGridSelectCell(col, row, canSelect);
     };
@@ -451,11 +454,8 @@ void TfrmStammBaumForm::BuildTreeList(const TIntArray& startFamilies, int32_t st
     QGuiApplication::restoreOverrideCursor();
     show();
     pctClientChange();
-    if (TStringGridView* view = ActiveGridView(); view && view->Grid()) {
-        const TStringGrid& grid = *view->Grid();
-        view->SyncNow();
-        if (grid.InGrid(grid.Col, grid.Row))
-            view->scrollTo(view->model()->index(grid.Row, grid.Col), QAbstractItemView::PositionAtCenter);
+    if (TStringGridView* view = ActiveGridView()) {
+        SyncGridCurrent();
         view->setFocus();
     }
     busy_ = false;
@@ -550,19 +550,44 @@ void TfrmStammBaumForm::ButtonDClick(QObject* /*Sender*/)
 {
     Guarded([&] {
         model_.ButtonDClick();
+        SyncGridCurrent();
         if (TStringGridView* view = ActiveGridView())
             view->setFocus();
     });
 }
 
+void TfrmStammBaumForm::SyncGridCurrent()
+{
+    TStringGridView* view = ActiveGridView();
+    if (!view || !view->Grid())
+        return;
+    const TStringGrid& grid = *view->Grid();
+    view->SyncNow();
+    if (!grid.InGrid(grid.Col, grid.Row))
+        return;
+    // The view keeps its own current cell; it must name the grid's, or the
+    // next focus or click starts from another cell. The cell is the one
+    // selected last, so the select handler leaves it as it is.
+    const QModelIndex index = view->model()->index(grid.Row - grid.FixedRows(), grid.Col - grid.FixedCols());
+    if (view->currentIndex() != index)
+        view->setCurrentIndex(index);
+    view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
 void TfrmStammBaumForm::btnTopZoomInClick()
 {
-    Guarded([&] { model_.btnTopZoomInClick(); });
+    Guarded([&] {
+        model_.btnTopZoomInClick();
+        SyncGridCurrent();
+    });
 }
 
 void TfrmStammBaumForm::btnTopZoomOutClick()
 {
-    Guarded([&] { model_.btnTopZoomOutClick(); });
+    Guarded([&] {
+        model_.btnTopZoomOutClick();
+        SyncGridCurrent();
+    });
 }
 
 void TfrmStammBaumForm::pctClientChange()
@@ -576,6 +601,7 @@ void TfrmStammBaumForm::pctClientChange()
         model_.LastCol = model_.LastRow = -1;
         bool canSelect = true;
         model_.SGridSelectCell(tab->Grid->Col, tab->Grid->Row, canSelect);
+        SyncGridCurrent();
     }
 }
 

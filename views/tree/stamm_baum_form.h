@@ -129,6 +129,7 @@ private:
     void Guarded(const std::function<void()>& work);
     void WMRefresh();
     void ShowMemos();
+    void SyncGridCurrent();
 
     TTreeWindowModel model_;
     std::vector<TTabViews> tabViews_;

@@ -5,7 +5,9 @@
 #include "core/person_records.h"
 #include "core/text_trim.h"
 #include "core/text_utils.h"
+#include "core/ui/canvas.h"
 #include "kernel/tree_list_files.h"
+#include "services/var_const_type.h"
 
 namespace tavlo {
 
@@ -29,7 +31,108 @@ std::string Lines(const std::vector<std::string>& lines)
     return out;
 }
 
+bool HasPartner(const TPersIDFamIDRec& rec)
+{
+    return rec.FirstPartnerID != 0 || rec.SecondPartnerID != 0;
+}
+
+constexpr TColor SelectedFrame = 0x0000FF; // red
+
 } // namespace
+
+void TTreeWindowModel::CellColors(const TStringGrid& grid, int32_t col, int32_t row, TColor& back,
+                                  TColor& font) const
+{
+    const TTreeViewColors& c = TreeViewColors;
+    const std::string& text = grid.Cells(col, row);
+    if (col == grid.Col && row == grid.Row && !text.empty()) {
+        back = static_cast<TColor>(c.PersonBack);
+        font = static_cast<TColor>(c.PersonFont);
+        return;
+    }
+    back = static_cast<TColor>(c.AllBack);
+    font = static_cast<TColor>(c.AllFont);
+    const TPersIDFamIDRec* rec = grid.Objects(col, row).Rec();
+    if (!rec)
+        return;
+    if (!text.empty() && rec->NodeMark == 1) {
+        back = static_cast<TColor>(c.MarkedBack);
+        font = static_cast<TColor>(c.MarkedFont);
+    }
+    if (CurrentRecords.size() == 2 && (HasPartner(CurrentRecords[0]) || HasPartner(CurrentRecords[1])) &&
+        HasPartner(*rec) &&
+        (SamePersIDFamIDRec(*rec, CurrentRecords[1]) || SamePersIDFamIDRec(*rec, CurrentRecords[0]))) {
+        back = static_cast<TColor>(c.PersonBack);
+        font = static_cast<TColor>(c.PersonFont);
+    }
+    if (text.empty())
+        return;
+    // The ancestor view shows the tree upside down: its parents are the
+    // tree's children.
+    const int32_t parentBack = Ancestors ? c.ChildBack : c.ParentBack;
+    const int32_t parentFont = Ancestors ? c.ChildFont : c.ParentFont;
+    const int32_t childBack = Ancestors ? c.ParentBack : c.ChildBack;
+    const int32_t childFont = Ancestors ? c.ParentFont : c.ChildFont;
+    for (const TPersIDFamIDRec& p : ParentRecords)
+        if (rec->FamID == p.FamID && SamePersIDFamIDRec(*rec, p)) {
+            back = static_cast<TColor>(parentBack);
+            font = static_cast<TColor>(parentFont);
+        }
+    for (const TPersIDFamIDRec& k : ChildRecords)
+        if (SamePersIDFamIDRec(*rec, k)) {
+            back = static_cast<TColor>(childBack);
+            font = static_cast<TColor>(childFont);
+        }
+}
+
+void TTreeWindowModel::SGridDrawCell(TStringGrid& grid, int32_t col, int32_t row, const TRect& rect,
+                                     TGridDrawState /*state*/) const
+{
+    TCanvas* canvas = grid.Canvas;
+    if (!canvas)
+        return;
+    TColor back = 0;
+    TColor font = 0;
+    CellColors(grid, col, row, back, font);
+    const bool selected = col == grid.Col && row == grid.Row;
+    TRect r = rect;
+    if (selected) {
+        canvas->BrushColor = SelectedFrame;
+        canvas->FillRect(r);
+        r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
+    }
+    canvas->BrushColor = back;
+    canvas->FillRect(r);
+    canvas->SetFontColor(font);
+    // At most three parts: the first two lines and the rest.
+    std::vector<std::string> parts;
+    std::string rest = grid.Cells(col, row);
+    for (int i = 0; i < 2; ++i) {
+        const auto br = rest.find("\r\n");
+        if (br == std::string::npos)
+            break;
+        parts.push_back(rest.substr(0, br));
+        rest = rest.substr(br + 2);
+    }
+    parts.push_back(rest);
+    const int32_t half = (rect.Bottom - rect.Top) / 2;
+    canvas->BrushClear = true;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const TRect band{r.Left, r.Top + static_cast<int32_t>(i) * half, r.Right,
+                         std::min(r.Bottom, r.Top + static_cast<int32_t>(i + 1) * half)};
+        if (band.Bottom > band.Top)
+            canvas->TextRect(band, r.Left + 2, band.Top + 1, parts[i]);
+    }
+    canvas->BrushClear = false;
+    if (selected) {
+        canvas->PenColor = SelectedFrame;
+        canvas->PenWidth = 1;
+        canvas->BrushClear = true;
+        for (int32_t inset : {0, 1, 2})
+            canvas->Rectangle({rect.Left + inset, rect.Top + inset, rect.Right - inset, rect.Bottom - inset});
+        canvas->BrushClear = false;
+    }
+}
 
 void TTreeWindowModel::CellLevelAndOccurrence(const TStringGrid& grid, int32_t orientation, int32_t col,
                                               int32_t row, int32_t& level, int32_t& occurrence) const

@@ -211,6 +211,13 @@ public:
     void CellLevelAndOccurrence(const TStringGrid& grid, int32_t orientation, int32_t col, int32_t row,
                                 int32_t& level, int32_t& occurrence) const;
 
+    // The colours a cell is drawn in: the selected cell, marks, the
+    // current person's cells, the selected node's parent and children.
+    void CellColors(const TStringGrid& grid, int32_t col, int32_t row, TColor& back, TColor& font) const;
+    // The grid's draw handler: the colours, the text in two half-height
+    // bands, the selected cell with a red border.
+    void SGridDrawCell(TStringGrid& grid, int32_t col, int32_t row, const TRect& rect, TGridDrawState state) const;
+
     // The state of the last cell selection.
     int32_t LastCol = -1;
     int32_t LastRow = -1;

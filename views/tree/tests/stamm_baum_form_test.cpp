@@ -354,31 +354,30 @@ TEST_F(TreeWindowTest, KennedyScreenshot)
     form->resize(1280, 800);
     form->BuildTreeList({MemberId(fams, 0)}, patrick, true, false, false, "", 0, 0, 1);
     ASSERT_EQ(form->pctClient->count(), 1);
-    // Select the cell of Joseph Patrick Kennedy and Rose Fitzgerald.
+    // A click on the cell of Joseph Patrick Kennedy and Rose Fitzgerald.
     TStringGrid& grid = *form->Model().Tabs[0]->Grid;
-    bool found = false;
-    for (int32_t c = 0; c < grid.ColCount() && !found; ++c)
-        for (int32_t r = 0; r < grid.RowCount() && !found; ++r)
+    int32_t col = -1, row = -1;
+    for (int32_t c = 0; c < grid.ColCount() && col < 0; ++c)
+        for (int32_t r = 0; r < grid.RowCount() && col < 0; ++r)
             if (grid.Cells(c, r).find("Joseph Patrick KENNEDY 1888") != std::string::npos &&
                 grid.Cells(c, r).find("Rose FITZGERALD") != std::string::npos) {
-                grid.Col = c;
-                grid.Row = r;
-                grid.Selection = {c, r, c, r};
-                bool can = true;
-                form->Model().SGridSelectCell(c, r, can);
-                found = true;
+                col = c;
+                row = r;
             }
-    ASSERT_TRUE(found);
+    ASSERT_GE(col, 0);
+    form->show();
+    Settle();
+    form->ActiveGridView()->setCurrentIndex(form->ActiveGridView()->model()->index(row, col));
+    Settle();
+    EXPECT_EQ(grid.Col, col);
+    EXPECT_EQ(grid.Row, row);
     // The memos describe the couple: the cell, its parents' family, its children.
     EXPECT_TRUE(form->memBottomPerson->toPlainText().startsWith(QString::fromUtf8("\u2714 Joseph Patrick KENNEDY")));
     EXPECT_TRUE(form->memBottomParent->toPlainText().contains("Patrick Joseph KENNEDY"));
     EXPECT_TRUE(form->memBottomChilds->toPlainText().contains("John Fitzgerald KENNEDY"));
-    form->show();
-    Settle();
-    form->ActiveGridView()->SyncNow();
-    form->ActiveGridView()->scrollTo(form->ActiveGridView()->model()->index(grid.Row, grid.Col),
-                                     QAbstractItemView::PositionAtCenter);
-    Settle();
+    // The tree list selects the couple's node.
+    ASSERT_NE(form->Model().Tabs[0]->Tree.Selected(), nullptr);
+    EXPECT_EQ(form->Model().Tabs[0]->Tree.Selected()->Level(), 2);
     const QString folder = QCoreApplication::applicationDirPath();
     ASSERT_TRUE(form->grab().save(folder + "/tree_window_kennedy.png"));
 }

@@ -1,6 +1,11 @@
 #include "views/tree/tests/tree_test_support.h"
 
+#include "core/ui/stored_colors.h"
+#include "core/ui/string_grid_view.h"
 #include "kernel/tests/family_tree_test_trees.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +136,87 @@ TEST_F(CellSelectionTest, ANodeSelectsTheCellOfItsRecordLevelAndOccurrence)
         EXPECT_EQ(Grid().Cells(Grid().Col, Grid().Row), "Otto");
         EXPECT_EQ(model.MemoParent, "");
     }
+}
+
+TEST_F(CellSelectionTest, CellColoursByRole)
+{
+    TreeViewColors = TTreeViewColors();
+    const TTreeViewColors& k = TreeViewColors;
+    const std::vector<std::string> tree = {"Hans / Eva | 2 1 10", "  Karl / Ida | 6 3 11", "    Paul | 0 7 0",
+                                           "  Kim | 0 4 0",       "Otto | 0 3 0"};
+    struct Case {
+        const char* name;
+        bool ancestors;
+        const char* cell;
+        int32_t back;
+        int32_t font;
+    };
+    const std::vector<Case> cases = {
+        {"the selected cell", false, "Karl\r\nIda", k.PersonBack, k.PersonFont},
+        {"the parent's family", false, "Hans\r\nEva", k.ParentBack, k.ParentFont},
+        {"a child", false, "Paul", k.ChildBack, k.ChildFont},
+        {"the current person in another cell", false, "Otto", k.PersonBack, k.PersonFont},
+        {"every other cell", false, "Kim", k.AllBack, k.AllFont},
+        {"the ancestor view swaps parents and children", true, "Hans\r\nEva", k.ChildBack, k.ChildFont},
+        {"... and children and parents", true, "Paul", k.ParentBack, k.ParentFont},
+        {"a marked cell", false, "Kim", k.MarkedBack, k.MarkedFont},
+        {"marked and a child: the child colours", false, "Paul", k.ChildBack, k.ChildFont},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.Descendants = !c.ancestors;
+        model.Ancestors = c.ancestors;
+        Tab(tree, 0);
+        if (std::string(c.name).find("mark") != std::string::npos)
+            for (int32_t col = 0; col < Grid().ColCount(); ++col)
+                for (int32_t row = 0; row < Grid().RowCount(); ++row)
+                    if (TPersIDFamIDRec* rec = Grid().Objects(col, row).Rec())
+                        rec->NodeMark = 1;
+        const auto karl = CellsOf("Karl\r\nIda");
+        ASSERT_TRUE(Select(karl[0].first, karl[0].second));
+        const auto cell = CellsOf(c.cell);
+        ASSERT_EQ(cell.size(), 1u);
+        TColor back = 0, font = 0;
+        model.CellColors(Grid(), cell[0].first, cell[0].second, back, font);
+        EXPECT_EQ(back, static_cast<TColor>(c.back));
+        EXPECT_EQ(font, static_cast<TColor>(c.font));
+    }
+}
+
+TEST_F(CellSelectionTest, TheSelectedCellIsDrawnWithARedBorder)
+{
+    EnsureQtApp();
+    model.Descendants = true;
+    Tab({"Hans / Eva | 2 1 10", "  Kim | 0 4 0", "Otto | 0 9 0"}, 0);
+    TStringGrid& grid = Grid();
+    grid.OnDrawCell = [this](TStringGrid& g, int32_t col, int32_t row, const TRect& rect, TGridDrawState state) {
+        model.SGridDrawCell(g, col, row, rect, state);
+    };
+    grid.DefaultDrawing = false;
+    const auto otto = CellsOf("Otto");
+    const auto root = CellsOf("Hans\r\nEva");
+    ASSERT_TRUE(Select(root[0].first, root[0].second));
+    TStringGridView view(nullptr, &grid);
+    const auto paint = [&](int32_t col, int32_t row) {
+        QImage image(grid.DefaultColWidth(), grid.DefaultRowHeight(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view.PaintCell(&painter, image.rect(), col, row);
+        return image;
+    };
+    const QImage selected = paint(root[0].first, root[0].second);
+    for (int inset : {0, 1, 2})
+        EXPECT_EQ(selected.pixelColor(inset, selected.height() / 2), QColor(255, 0, 0)) << inset;
+    EXPECT_EQ(selected.pixelColor(selected.width() - 4, selected.height() - 5),
+              StoredColorToQColor(TreeViewColors.PersonBack));
+    // By default: light yellow behind blue text.
+    const QImage other = paint(otto[0].first, otto[0].second);
+    EXPECT_EQ(other.pixelColor(other.width() - 3, other.height() - 3), QColor(0xFF, 0xFF, 0xB7));
+    bool blue = false;
+    for (int x = 0; x < other.width(); ++x)
+        for (int y = 0; y < other.height() / 2; ++y)
+            blue = blue || other.pixelColor(x, y).blue() > 200 && other.pixelColor(x, y).red() < 120;
+    EXPECT_TRUE(blue);
 }
 
 } // namespace
