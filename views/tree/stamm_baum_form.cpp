@@ -3,6 +3,7 @@
 #include "core/core_settings.h"
 #include "core/ini_file.h"
 #include "core/person_caption.h"
+#include "core/ui/application_windows.h"
 #include "core/ui/bit_btn.h"
 #include "core/ui/find_dialog.h"
 #include "core/ui/stored_colors.h"
@@ -14,6 +15,7 @@
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
+#include "views/person/person_sheet.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -27,6 +29,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -296,6 +299,7 @@ void TfrmStammBaumForm::AddTabViews(TTreeTab& tab)
                 SyncGridCurrent();
             });
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree, &QAbstractItemView::doubleClicked, this, [this] { TreeViewDBLClick(); });
     QPalette palette = tree->palette();
     palette.setColor(QPalette::Base, StoredColorToQColor(TreeViewColors.AllBack, palette));
     palette.setColor(QPalette::Text, StoredColorToQColor(TreeViewColors.AllFont, palette));
@@ -322,6 +326,7 @@ void TfrmStammBaumForm::AddTabViews(TTreeTab& tab)
     grid.OnDrawCell = [this](TStringGrid& g, int32_t col, int32_t row, const TRect& rect, TGridDrawState state) {
         model_.SGridDrawCell(g, col, row, rect, state);
     };
+    grid.OnDblClick = [this](TStringGrid&) { TreeViewDBLClick(); };
     grid.OnSelectCell = [this](TStringGrid&, int32_t col, int32_t row, bool& canSelect) {
         model_.SGridSelectCell(col, row, canSelect);
     };
@@ -617,6 +622,58 @@ void TfrmStammBaumForm::ShowMemos()
     cellNode_ = tab ? tab->Tree.Selected() : nullptr;
     if (tab && tab->Grid)
         tab->Grid->Changed();
+}
+
+void TfrmStammBaumForm::TreeViewDBLClick()
+{
+    // Numbers from here on stand for filler nodes, not for persons.
+    constexpr int32_t NoPersonFrom = 1073741824;
+    TTreeTab* tab = model_.ActiveTabPtr();
+    TTreeNode* node = tab ? tab->Tree.Selected() : nullptr;
+    TPersIDFamIDRec* rec = node ? node->Data() : nullptr;
+    if (!rec || busy_)
+        return;
+    int32_t person = rec->FirstPartnerID != 0 ? rec->FirstPartnerID : rec->SecondPartnerID;
+    if (person == 0) {
+        TStringObjectList members;
+        TavloImport->GetPersIdsByFamId(rec->FamID, members, SwitchParents);
+        if (members.Empty())
+            return;
+        // A family without first partner lists "0" first: its second
+        // partner is the one to show.
+        const int32_t first = std::max(0, MemberId(members, 0));
+        const int32_t second = std::max(0, MemberId(members, 1));
+        if (first != 0) {
+            rec->FirstPartnerID = first;
+            rec->SecondPartnerID = 0;
+            person = first;
+        } else if (second != 0) {
+            rec->FirstPartnerID = 0;
+            rec->SecondPartnerID = second;
+            person = second;
+        }
+    }
+    if (person <= 0 || person >= NoPersonFrom)
+        return;
+    TStringObjectList famList;
+    TavloImport->GetFamIdsByPersId(person, famList, false, false, SwitchParents);
+    TIntArray fams;
+    for (int32_t i = 0; i < famList.Count(); ++i)
+        fams.push_back(MemberId(famList, i));
+    QPointer<TfrmSingleNameForm> sheet;
+    for (QWidget* window : ApplicationWindows().Windows())
+        if (auto* open = qobject_cast<TfrmSingleNameForm*>(window); open && !open->Closing())
+            sheet = open;
+    // The sheet's button is its own; this window keeps its button.
+    TWindowBarButton* sheetButton = nullptr;
+    OpenWindowsBarButton(sheet, SheetWindowBar(), SheetWindowBarClick(), false, false,
+                         QString::fromStdString(node->Text()), sheetButton);
+    if (!sheet)
+        return;
+    sheet->SetPerson(person, sheetButton);
+    sheet->BuildSheet(fams, person, false, std::string(), std::string());
+    if (sheet)
+        sheet->show();
 }
 
 void TfrmStammBaumForm::SetWindowButton(TWindowBarButton* button)

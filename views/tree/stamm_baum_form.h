@@ -66,6 +66,8 @@ public:
     void btnTopZoomInClick();
     void btnTopZoomOutClick();
     void pctClientChange();
+    // Opens the person sheet of the selected node's person.
+    void TreeViewDBLClick();
 
     // Components.
     QWidget* pnlTopCopyLeft = nullptr;

@@ -11,6 +11,10 @@
 #include "services/link_to_tavlo_dll.h"
 #include "views/person/tests/sheet_test_support.h"
 #include "views/tree/stamm_baum_form.h"
+#include "views/person/person_sheet.h"
+#include "core/ui/application_windows.h"
+
+#include <QToolBar>
 
 #include <QApplication>
 #include <QLabel>
@@ -380,6 +384,66 @@ TEST_F(TreeWindowTest, KennedyScreenshot)
     EXPECT_EQ(form->Model().Tabs[0]->Tree.Selected()->Level(), 2);
     const QString folder = QCoreApplication::applicationDirPath();
     ASSERT_TRUE(form->grab().save(folder + "/tree_window_kennedy.png"));
+}
+
+TEST_F(TreeWindowTest, DoubleClickOpensThePersonSheet)
+{
+    QToolBar bar;
+    SetPersonSheetWindowBar(&bar, {});
+    TfrmStammBaumForm* form = Open();
+    form->BuildTreeList({MeierAdler}, Hans, true, false, false, "", 0, 0, 1);
+    TTreeTab& tab = *form->Model().Tabs[0];
+    const auto sheets = [] {
+        std::vector<TfrmSingleNameForm*> open;
+        for (QWidget* w : ApplicationWindows().Windows())
+            if (auto* s = qobject_cast<TfrmSingleNameForm*>(w))
+                open.push_back(s);
+        return open;
+    };
+    // Karl's family node: the first partner, his families.
+    tab.Tree.SetSelected(tab.Tree.Item(1));
+    form->TreeViewDBLClick();
+    ASSERT_EQ(sheets().size(), 1u);
+    TfrmSingleNameForm* sheet = sheets().front();
+    EXPECT_EQ(sheet->PersID(), Karl);
+    EXPECT_EQ(sheet->FamIDs(), TIntArray{MeierBerg});
+    // The root (a family without partners in its record): its first partner
+    // is written into the record; the same sheet shows him.
+    tab.Tree.SetSelected(tab.Tree.GetFirstNode());
+    form->TreeViewDBLClick();
+    ASSERT_EQ(sheets().size(), 1u);
+    EXPECT_EQ(sheets().front(), sheet);
+    EXPECT_EQ(sheet->PersID(), Hans);
+    EXPECT_EQ(tab.Tree.GetFirstNode()->Data()->FirstPartnerID, Hans);
+    EXPECT_EQ(tab.Tree.GetFirstNode()->Data()->SecondPartnerID, 0);
+    // The window keeps its own button.
+    EXPECT_EQ(form->WindowButton(), nullptr);
+
+    // A family without first partner opens the second; an empty family, a
+    // filler and a node without record open nothing.
+    struct Case {
+        const char* name;
+        TPersIDFamIDRec rec;
+        bool withRecord;
+        int32_t shown;
+    };
+    const Case cases[] = {
+        {"wife only", {0, 0, 15, -1}, true, 9},
+        {"empty family", {0, 0, 14, -1}, true, 9},
+        {"filler", {2147483647 - 3, 2147483647 - 3, 2147483647 - 3, -1}, true, 9},
+        {"no record", {}, false, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTreeNode* n = c.withRecord ? tab.Tree.AddChildObject(nullptr, c.name, c.rec) : tab.Tree.AddChild(nullptr, c.name);
+        tab.Tree.SetSelected(n);
+        form->TreeViewDBLClick();
+        ASSERT_EQ(sheets().size(), 1u);
+        EXPECT_EQ(sheet->PersID(), c.shown);
+    }
+    EXPECT_EQ(tab.Tree.Item(tab.Tree.Count() - 4)->Data()->SecondPartnerID, 9);
+    delete sheet;
+    SetPersonSheetWindowBar(nullptr, {});
 }
 
 // A window of each state, saved for a look: two tabs of Jacqueline
