@@ -197,7 +197,8 @@ void TfrmStammBaumForm::CreateComponents()
     btnTurnView->OnClick = [this](TBitBtn*) { ButtonDClick(btnTurnView); };
     btnTopZoomIn->OnClick = [this](TBitBtn*) { btnTopZoomInClick(); };
     btnTopZoomOut->OnClick = [this](TBitBtn*) { btnTopZoomOutClick(); };
-    for (TBitBtn* live : {btnTurnView, btnTopZoomIn, btnTopZoomOut})
+    btnFindName->OnClick = [this](TBitBtn*) { btnFindNameClick(); };
+    for (TBitBtn* live : {btnTurnView, btnTopZoomIn, btnTopZoomOut, btnFindName})
         live->setEnabled(true);
 
     // Tabs.
@@ -251,6 +252,7 @@ void TfrmStammBaumForm::CreateComponents()
     menStringGridTreeView->setObjectName(QStringLiteral("menStringGridTreeView"));
     FindDialog = new TFindDialog(this);
     FindDialog->setObjectName(QStringLiteral("FindDialog"));
+    FindDialog->OnFind = [this] { FindDialogFind(true); };
 }
 
 void TfrmStammBaumForm::CopyButtons(QWidget* from, QWidget* to)
@@ -674,6 +676,26 @@ void TfrmStammBaumForm::TreeViewDBLClick()
     sheet->BuildSheet(fams, person, false, std::string(), std::string());
     if (sheet)
         sheet->show();
+}
+
+void TfrmStammBaumForm::btnFindNameClick()
+{
+    // One dialog, searching downwards only.
+    FindDialog->Execute();
+}
+
+void TfrmStammBaumForm::FindDialogFind(bool fromDialog)
+{
+    if (busy_)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool found =
+        model_.FindNextCell(FindDialog->FindText().toStdString(), FindDialog->MatchCase(), FindDialog->WholeWord());
+    if (found)
+        SyncGridCurrent();
+    QGuiApplication::restoreOverrideCursor();
+    if (!found && fromDialog)
+        ShowInfoMessage("Nicht gefunden.");
 }
 
 void TfrmStammBaumForm::SetWindowButton(TWindowBarButton* button)

@@ -68,6 +68,9 @@ public:
     void pctClientChange();
     // Opens the person sheet of the selected node's person.
     void TreeViewDBLClick();
+    void btnFindNameClick();
+    // The find dialog's next match; fromDialog: the dialog itself asked.
+    void FindDialogFind(bool fromDialog = true);
 
     // Components.
     QWidget* pnlTopCopyLeft = nullptr;

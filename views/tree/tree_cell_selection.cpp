@@ -6,6 +6,7 @@
 #include "core/text_trim.h"
 #include "core/text_utils.h"
 #include "core/ui/canvas.h"
+#include "core/utf8.h"
 #include "kernel/tree_list_files.h"
 #include "services/var_const_type.h"
 
@@ -39,6 +40,53 @@ bool HasPartner(const TPersIDFamIDRec& rec)
 constexpr TColor SelectedFrame = 0x0000FF; // red
 
 } // namespace
+
+bool TreeSearchMatches(const std::string& find, const std::string& cell, bool matchCase, bool wholeWord)
+{
+    const std::string f = matchCase ? find : UpperCase(find);
+    const std::string c = matchCase ? cell : UpperCase(cell);
+    if (f.empty() || c.find(f) == std::string::npos)
+        return false;
+    if (!wholeWord)
+        return true;
+    const std::string endsWith = " " + f;
+    return (c.size() >= endsWith.size() && c.compare(c.size() - endsWith.size(), endsWith.size(), endsWith) == 0) ||
+           c.rfind(f + " ", 0) == 0 || c.find(" " + f + " ") != std::string::npos || c.size() == f.size();
+}
+
+bool TTreeWindowModel::FindNextCell(const std::string& find, bool matchCase, bool wholeWord)
+{
+    TTreeTab* tab = ActiveTabPtr();
+    if (!tab || !tab->Grid || tab->Grid->ColCount() == 0 || tab->Grid->RowCount() == 0)
+        return false;
+    TStringGrid& grid = *tab->Grid;
+    const int32_t startCol = grid.Col;
+    const int32_t startRow = grid.Row;
+    int32_t c = startCol;
+    int32_t r = startRow;
+    const int64_t cells = static_cast<int64_t>(grid.ColCount()) * grid.RowCount();
+    for (int64_t k = 0; k < cells; ++k) {
+        if (++c >= grid.ColCount()) {
+            c = 0;
+            if (++r >= grid.RowCount())
+                r = 0;
+        }
+        if (c == startCol && r == startRow)
+            return false;
+        if (!TreeSearchMatches(find, grid.Cells(c, r), matchCase, wholeWord))
+            continue;
+        const bool wasRebuild = GridRebuild;
+        GridRebuild = true;
+        grid.Col = c;
+        grid.Row = r;
+        grid.Selection = {c, r, c, r};
+        bool canSelect = true;
+        SGridSelectCell(c, r, canSelect);
+        GridRebuild = wasRebuild;
+        return true;
+    }
+    return false;
+}
 
 void TTreeWindowModel::CellColors(const TStringGrid& grid, int32_t col, int32_t row, TColor& back,
                                   TColor& font) const

@@ -218,6 +218,12 @@ public:
     // bands, the selected cell with a red border.
     void SGridDrawCell(TStringGrid& grid, int32_t col, int32_t row, const TRect& rect, TGridDrawState state) const;
 
+    // The search of the grid: from the cell right of the selected one, row
+    // by row, wrapping from the last row to the first, up to the selected
+    // cell, which is not tested. A match becomes the selected cell; false
+    // when none matched.
+    bool FindNextCell(const std::string& find, bool matchCase, bool wholeWord);
+
     // The state of the last cell selection.
     int32_t LastCol = -1;
     int32_t LastRow = -1;
@@ -259,6 +265,10 @@ std::string TreePersonCaption(int32_t persId);
 // of the family's member list; the outputs are the members at 0 and 1.
 bool IsPartnerOfFamily(int32_t persId, int32_t famId, int32_t& firstPartner, int32_t& secondPartner);
 bool IsMemberOfFamily(int32_t persId, int32_t famId, int32_t& firstPartner, int32_t& secondPartner);
+// Whether a cell's text matches the search: upper-cased unless matchCase;
+// with wholeWord only where the text ends in a blank and the find text,
+// starts with it and a blank, holds it between blanks, or is as long as it.
+bool TreeSearchMatches(const std::string& find, const std::string& cell, bool matchCase, bool wholeWord);
 // The number of the member list entry, -1 when it is missing or no number.
 int32_t MemberId(const TStringObjectList& members, int32_t index);
 

@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "core/ui/bit_btn.h"
+#include "core/ui/find_dialog.h"
 #include "core/ui/child_window_messages.h"
 #include "core/ui/child_windows.h"
 #include "core/ui/string_grid_view.h"
@@ -444,6 +445,31 @@ TEST_F(TreeWindowTest, DoubleClickOpensThePersonSheet)
     EXPECT_EQ(tab.Tree.Item(tab.Tree.Count() - 4)->Data()->SecondPartnerID, 9);
     delete sheet;
     SetPersonSheetWindowBar(nullptr, {});
+}
+
+TEST_F(TreeWindowTest, FindDialogSaysWhenNothingMatches)
+{
+    TfrmStammBaumForm* form = Open();
+    form->BuildTreeList({MeierAdler}, Hans, true, false, false, "", 0, 0, 1);
+    QWidget* page = form->pctClient->widget(0);
+    TBitBtn* find = page->findChild<TBitBtn*>(QStringLiteral("btnFindName"));
+    ASSERT_TRUE(find->isEnabled());
+    find->click();
+    EXPECT_TRUE(form->FindDialog->isVisible());
+    form->FindDialog->SetFindText("Paul");
+    form->FindDialog->OnFind();
+    const TStringGrid& grid = *form->Model().Tabs[0]->Grid;
+    EXPECT_EQ(grid.Cells(grid.Col, grid.Row), "\u2714 Paul Meier");
+    EXPECT_EQ(form->memBottomPerson->toPlainText(), "\u2714 Paul Meier");
+    EXPECT_TRUE(shown.empty());
+    // The only match is the selected cell.
+    form->FindDialog->OnFind();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Nicht gefunden.");
+    // Called by the window, not the dialog: no message.
+    form->FindDialogFind(false);
+    EXPECT_EQ(shown.size(), 1u);
+    form->FindDialog->hide();
 }
 
 // A window of each state, saved for a look: two tabs of Jacqueline

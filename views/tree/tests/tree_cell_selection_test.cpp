@@ -219,5 +219,59 @@ TEST_F(CellSelectionTest, TheSelectedCellIsDrawnWithARedBorder)
     EXPECT_TRUE(blue);
 }
 
+TEST(TreeSearch, WholeWordsLookAtBlanksOnly)
+{
+    struct Case {
+        const char* cell;
+        bool matchCase;
+        bool wholeWord;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Anna Maria", false, true, true},
+        {"Maria Anna", false, true, true},
+        {"Anna", false, true, true},
+        {"Maria Anna Lena", false, true, true},
+        {"Annabella", false, true, false},
+        {"Annabella", false, false, true},
+        {"Maria Annabella Anna", false, true, true},
+        {"Anna\r\nMaria", false, true, false},
+        {"Lena\r\nAnna Maria", false, true, false},
+        {"ANNA MARIA", false, true, true},
+        {"ANNA MARIA", true, true, false},
+        {"anna", true, false, false},
+        {"Stra\xC3\x9F" "e Anna", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(TreeSearchMatches("Anna", c.cell, c.matchCase, c.wholeWord), c.matches);
+    }
+    // Upper-casing keeps the sharp s.
+    EXPECT_TRUE(TreeSearchMatches("stra\xC3\x9F" "e", "STRA\xC3\x9F" "E", false, false));
+}
+
+TEST_F(CellSelectionTest, SearchGoesOnFromTheSelectedCellAndWraps)
+{
+    model.Descendants = true;
+    // Orientation 0, three rows: the grandchild, the children, the root.
+    Tab({"Anna Kern / Otto | 2 1 10", "  Anna | 0 3 0", "  Paul | 0 4 0", "    Anna Maria | 5 0 0"}, 0);
+    const auto root = CellsOf("Anna Kern\r\nOtto");
+    ASSERT_TRUE(Select(root[0].first, root[0].second));
+    // From the last row to row 0, then along the rows.
+    std::vector<std::string> found;
+    for (int k = 0; k < 4; ++k) {
+        ASSERT_TRUE(model.FindNextCell("anna", false, false));
+        found.push_back(Grid().Cells(Grid().Col, Grid().Row));
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{"Anna Maria", "Anna", "Anna Kern\r\nOtto", "Anna Maria"}));
+    EXPECT_EQ(model.MemoPerson, "Anna Maria");
+    // The only match is the selected cell: nothing found.
+    EXPECT_FALSE(model.FindNextCell("Maria", true, false));
+    EXPECT_EQ(Grid().Cells(Grid().Col, Grid().Row), "Anna Maria");
+    // A second line is no word of its own: the rules look at blanks only.
+    EXPECT_FALSE(model.FindNextCell("Otto", true, true));
+    EXPECT_TRUE(model.FindNextCell("Otto", true, false));
+}
+
 } // namespace
 } // namespace tavlo::testing
