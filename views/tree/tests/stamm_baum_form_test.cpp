@@ -116,7 +116,8 @@ TEST_F(TreeWindowTest, TabPanelsHoldCopiesOfTheTemplateButtons)
         {"btnTurnView", "Ansicht drehen", true},
         {"btnTopZoomIn", "Vergrössern", true},
         {"btnTopZoomOut", "Verkleinern", true},
-        {"btnFindName", "Namen suchen", false},
+        {"btnFindName", "Namen suchen", true},
+        {"btnCopyGrid", "Ansicht kopieren", false},
         {"btnDoStammListeMale", "Stammliste der männlichen Nachfahren vom gewählten Probanden an erstellen", false},
     };
     for (const Case& c : cases) {
