@@ -11,6 +11,7 @@
 #include "core/ui/tree_view.h"
 #include "core/ui/window_bar.h"
 #include "kernel/print_services.h"
+#include "platform/ui/desktop_actions.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
@@ -95,6 +96,7 @@ TfrmStammBaumForm::TfrmStammBaumForm(QWidget* parent) : TChildForm(parent)
                                      TPersIDFamIDRecArray& current, int32_t otherPartner) {
         GetPersonFamilyInfo(firstText, childTexts, coupleText, persId, famId, current, otherPartner);
     };
+    model_.Beep = [] { platform::PlayTone(440, 20); };
     model_.OnCollapseTree = [this](TTreeTab&) {
         if (TTreeView* view = ActiveTreeView())
             view->collapseAll();
@@ -198,7 +200,15 @@ void TfrmStammBaumForm::CreateComponents()
     btnTopZoomIn->OnClick = [this](TBitBtn*) { btnTopZoomInClick(); };
     btnTopZoomOut->OnClick = [this](TBitBtn*) { btnTopZoomOutClick(); };
     btnFindName->OnClick = [this](TBitBtn*) { btnFindNameClick(); };
-    for (TBitBtn* live : {btnTurnView, btnTopZoomIn, btnTopZoomOut, btnFindName})
+    for (TBitBtn* arrow : {btnTopLeftArrow, btnTopUpArrow, btnTopDownArrow, btnTopRightArrow})
+        arrow->OnClick = [this](TBitBtn* sender) {
+            Guarded([&] {
+                model_.btnTopArrowClick(static_cast<int32_t>(sender->Tag));
+                SyncGridCurrent();
+            });
+        };
+    for (TBitBtn* live : {btnTurnView, btnTopZoomIn, btnTopZoomOut, btnFindName, btnTopLeftArrow, btnTopUpArrow,
+                          btnTopDownArrow, btnTopRightArrow})
         live->setEnabled(true);
 
     // Tabs.
@@ -329,6 +339,11 @@ void TfrmStammBaumForm::AddTabViews(TTreeTab& tab)
         model_.SGridDrawCell(g, col, row, rect, state);
     };
     grid.OnDblClick = [this](TStringGrid&) { TreeViewDBLClick(); };
+    grid.OnKeyDown = [this](TStringGrid&, uint16_t& key, TShiftState shift) {
+        model_.SGridKeyDown(key, shift);
+        if (key == 0 && !model_.KeyRunning)
+            SyncGridCurrent();
+    };
     grid.OnSelectCell = [this](TStringGrid&, int32_t col, int32_t row, bool& canSelect) {
         model_.SGridSelectCell(col, row, canSelect);
     };

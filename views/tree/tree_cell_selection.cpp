@@ -10,6 +10,8 @@
 #include "kernel/tree_list_files.h"
 #include "services/var_const_type.h"
 
+#include <cmath>
+
 namespace tavlo {
 
 namespace {
@@ -86,6 +88,167 @@ bool TTreeWindowModel::FindNextCell(const std::string& find, bool matchCase, boo
         return true;
     }
     return false;
+}
+
+namespace {
+
+enum class TStep { Parent, Child, SiblingBack, SiblingOn };
+
+constexpr uint16_t KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40;
+
+// What a key means in the picture of each orientation.
+TStep StepOf(uint16_t key, int32_t orientation)
+{
+    switch (orientation) {
+    case 1:
+        return key == KeyLeft ? TStep::Parent : key == KeyRight ? TStep::Child
+                                          : key == KeyUp      ? TStep::SiblingBack
+                                                              : TStep::SiblingOn;
+    case 2:
+        return key == KeyUp ? TStep::Parent : key == KeyDown ? TStep::Child
+                                          : key == KeyLeft   ? TStep::SiblingBack
+                                                             : TStep::SiblingOn;
+    case 3:
+        return key == KeyRight ? TStep::Parent : key == KeyLeft ? TStep::Child
+                                           : key == KeyUp      ? TStep::SiblingBack
+                                                               : TStep::SiblingOn;
+    default:
+        return key == KeyDown ? TStep::Parent : key == KeyUp ? TStep::Child
+                                            : key == KeyLeft ? TStep::SiblingBack
+                                                             : TStep::SiblingOn;
+    }
+}
+
+bool NamesOneOf(const TPersIDFamIDRec* rec, const TPersIDFamIDRecArray& list)
+{
+    if (!rec)
+        return false;
+    for (const TPersIDFamIDRec& r : list)
+        if (SamePersIDFamIDRec(*rec, r))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TTreeWindowModel::btnTopArrowClick(int32_t tag)
+{
+    static const uint16_t keys[] = {0, KeyLeft, KeyUp, KeyDown, KeyRight};
+    if (tag < 1 || tag > 4)
+        return;
+    uint16_t key = keys[tag];
+    SGridKeyDown(key, 0);
+}
+
+void TTreeWindowModel::SGridKeyDown(uint16_t& key, TShiftState shift)
+{
+    if (key < KeyLeft || key > KeyDown || (shift & (ssShift | ssCtrl | ssAlt)) != 0)
+        return;
+    if (KeyRunning) {
+        if (Beep)
+            Beep();
+        key = 0;
+        return;
+    }
+    TTreeTab* tab = ActiveTabPtr();
+    if (!tab || !tab->Grid)
+        return;
+    TStringGrid& grid = *tab->Grid;
+    const int32_t c0 = grid.Col;
+    const int32_t r0 = grid.Row;
+    if (Trim(grid.Cells(c0, r0)).empty())
+        return;
+    KeyRunning = true;
+    const bool wasRebuild = GridRebuild;
+    GridRebuild = true;
+
+    const std::string text = CellToNodeText(grid.Cells(c0, r0));
+    int32_t level = 0;
+    int32_t occurrence = 0;
+    CellLevelAndOccurrence(grid, tab->Orientation, c0, r0, level, occurrence);
+    std::string parentText;
+    std::vector<std::string> texts;
+    TPersIDFamIDRecArray parents, children, siblings;
+    int32_t counter = 1;
+    for (int32_t r = 0; r < tab->Tree.RootCount() && siblings.empty(); ++r) {
+        SelectTreeNodeForCell(parentText, text, tab->Tree.Root(r), level, occurrence, 0, counter, texts, children,
+                              parents, siblings, true);
+        if (level < 0)
+            break;
+    }
+
+    const TStep step = StepOf(key, tab->Orientation);
+    TTreeProgress& prog = progress();
+    prog.Start(step == TStep::Child ? "Suche Kind" : step == TStep::Parent ? "Suche Eltern" : "Suche Geschwister",
+               grid.ColCount() + grid.RowCount(), true);
+    int32_t visited = 0;
+    const auto visit = [&] {
+        ++visited;
+        if (ProgressChance())
+            prog.SetPosition(visited);
+        return prog.MayGoOn();
+    };
+    int32_t foundCol = -1;
+    int32_t foundRow = -1;
+    if (step == TStep::Parent || step == TStep::Child) {
+        const TPersIDFamIDRecArray& wanted = step == TStep::Parent ? parents : children;
+        double best = 0;
+        bool goOn = true;
+        for (int32_t c = 0; c < grid.ColCount() && goOn; ++c)
+            for (int32_t r = 0; r < grid.RowCount() && goOn; ++r) {
+                goOn = visit();
+                if (!NamesOneOf(grid.Objects(c, r).Rec(), wanted))
+                    continue;
+                const double d = std::hypot(c - c0, r - r0);
+                if (d > 0 && (foundCol < 0 || d < best)) {
+                    best = d;
+                    foundCol = c;
+                    foundRow = r;
+                }
+            }
+    } else {
+        // Siblings on the pressed side only, from the own column or row on.
+        const bool horizontal = (tab->Orientation % 2 == 0);
+        const int32_t dir = step == TStep::SiblingBack ? -1 : 1;
+        bool goOn = true;
+        if (horizontal) {
+            for (int32_t c = c0; c >= 0 && c < grid.ColCount() && goOn && foundCol < 0; c += dir)
+                for (int32_t r = 0; r < grid.RowCount() && goOn; ++r) {
+                    goOn = visit();
+                    if ((c != c0 || r != r0) && NamesOneOf(grid.Objects(c, r).Rec(), siblings)) {
+                        foundCol = c;
+                        foundRow = r;
+                        break;
+                    }
+                }
+        } else {
+            for (int32_t r = r0; r >= 0 && r < grid.RowCount() && goOn && foundCol < 0; r += dir)
+                for (int32_t c = 0; c < grid.ColCount() && goOn; ++c) {
+                    goOn = visit();
+                    if ((c != c0 || r != r0) && NamesOneOf(grid.Objects(c, r).Rec(), siblings)) {
+                        foundCol = c;
+                        foundRow = r;
+                        break;
+                    }
+                }
+        }
+    }
+    if (foundCol >= 0) {
+        // Set while selecting, so the cell selection keeps the tree's node
+        // until it has found the new one.
+        const bool wasLayout = LayoutRunning;
+        LayoutRunning = true;
+        grid.Col = foundCol;
+        grid.Row = foundRow;
+        grid.Selection = {foundCol, foundRow, foundCol, foundRow};
+        bool canSelect = true;
+        SGridSelectCell(foundCol, foundRow, canSelect);
+        LayoutRunning = wasLayout;
+    }
+    key = 0;
+    prog.Close();
+    GridRebuild = wasRebuild;
+    KeyRunning = false;
 }
 
 void TTreeWindowModel::CellColors(const TStringGrid& grid, int32_t col, int32_t row, TColor& back,

@@ -224,6 +224,17 @@ public:
     // when none matched.
     bool FindNextCell(const std::string& find, bool matchCase, bool wholeWord);
 
+    // The arrow keys (virtual key codes 37 to 40, no Shift, Ctrl or Alt)
+    // walk the family: to the nearest parent or child cell, or to the next
+    // sibling on the pressed side, as the orientation lays the tree out. A
+    // consumed key becomes 0.
+    void SGridKeyDown(uint16_t& key, TShiftState shift);
+    // The arrow buttons by their Tag: 1 left, 2 up, 3 down, 4 right.
+    void btnTopArrowClick(int32_t tag);
+    // The beep of a key pressed while one is handled.
+    std::function<void()> Beep;
+    bool KeyRunning = false;
+
     // The state of the last cell selection.
     int32_t LastCol = -1;
     int32_t LastRow = -1;

@@ -273,5 +273,89 @@ TEST_F(CellSelectionTest, SearchGoesOnFromTheSelectedCellAndWraps)
     EXPECT_TRUE(model.FindNextCell("Otto", true, false));
 }
 
+TEST_F(CellSelectionTest, ArrowKeysWalkTheFamilyAsTheScreenShowsIt)
+{
+    model.Descendants = true;
+    const std::vector<std::string> tree = {"Hans / Eva | 2 1 10", "  Anna | 3 0 0", "  Karl / Ida | 6 4 11",
+                                           "    Paul | 0 7 0", "  Kim | 0 5 0"};
+    const std::string root = "Hans\r\nEva", karl = "Karl\r\nIda";
+    struct Case {
+        int32_t orientation;
+        std::string left, up, right, down;
+    };
+    const std::vector<Case> cases = {
+        {0, "Anna", "Paul", "Kim", root},
+        {1, root, "Anna", "Paul", "Kim"},
+        {2, "Kim", root, "Anna", "Paul"},
+        {3, "Paul", "Kim", root, "Anna"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "orientation " << c.orientation);
+        Tab(tree, c.orientation);
+        const auto start = CellsOf(karl);
+        ASSERT_EQ(start.size(), 1u);
+        const std::pair<uint16_t, std::string> steps[] = {{37, c.left}, {38, c.up}, {39, c.right}, {40, c.down}};
+        for (const auto& [key, expected] : steps) {
+            SCOPED_TRACE(key);
+            ASSERT_TRUE(Select(start[0].first, start[0].second));
+            uint16_t k = key;
+            model.SGridKeyDown(k, 0);
+            EXPECT_EQ(k, 0);
+            EXPECT_EQ(Grid().Cells(Grid().Col, Grid().Row), expected);
+            // On screen the step goes the way the key points.
+            if (key == 37)
+                EXPECT_LT(Grid().Col, start[0].first);
+            if (key == 38)
+                EXPECT_LT(Grid().Row, start[0].second);
+            if (key == 39)
+                EXPECT_GT(Grid().Col, start[0].first);
+            if (key == 40)
+                EXPECT_GT(Grid().Row, start[0].second);
+            EXPECT_EQ(model.MemoPerson, expected);
+        }
+    }
+    // The last step, Down in orientation 3, looked for a sibling.
+    EXPECT_EQ(progress.actions.back(), "Suche Geschwister");
+    // The buttons: Tag 2 is Up.
+    const auto start = CellsOf(karl);
+    ASSERT_TRUE(Select(start[0].first, start[0].second));
+    model.btnTopArrowClick(2);
+    EXPECT_EQ(Grid().Cells(Grid().Col, Grid().Row), "Kim");
+    // A key while one is handled only beeps; modifiers and other keys pass.
+    int32_t beeps = 0;
+    model.Beep = [&beeps] { ++beeps; };
+    model.KeyRunning = true;
+    uint16_t k = 38;
+    model.SGridKeyDown(k, 0);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(Grid().Cells(Grid().Col, Grid().Row), "Kim");
+    model.KeyRunning = false;
+    k = 38;
+    model.SGridKeyDown(k, ssCtrl);
+    EXPECT_EQ(k, 38);
+    k = 13;
+    model.SGridKeyDown(k, 0);
+    EXPECT_EQ(k, 13);
+}
+
+TEST_F(CellSelectionTest, TheNearestParentAndASiblingOnThePressedSideOnly)
+{
+    model.Descendants = true;
+    // Anna is the first child: nothing on her left; her parents' family is
+    // shown twice, the nearer cell wins.
+    Tab({"Hans / Eva | 2 1 10", "  Anna | 3 0 0", "  Kim | 0 5 0", "Hans / Eva | 2 1 10", "  Otto | 0 8 0"}, 0);
+    const auto anna = CellsOf("Anna");
+    ASSERT_TRUE(Select(anna[0].first, anna[0].second));
+    uint16_t k = 37;
+    model.SGridKeyDown(k, 0);
+    EXPECT_EQ(Grid().Cells(Grid().Col, Grid().Row), "Anna");
+    k = 40;
+    model.SGridKeyDown(k, 0);
+    const auto roots = CellsOf("Hans\r\nEva");
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(Grid().Col, roots[0].first);
+    EXPECT_EQ(Grid().Row, roots[0].second);
+}
+
 } // namespace
 } // namespace tavlo::testing

@@ -22,6 +22,8 @@ public:
         ++starts;
         shown = true;
         maxima.push_back(maximum);
+        if (!action.empty())
+            actions.push_back(action);
     }
     void SetAction(const std::string& action) override { actions.push_back(action); }
     void SetMax(int32_t maximum) override { maxima.push_back(maximum); }
