@@ -148,6 +148,60 @@ void BM_TurnTab(benchmark::State& state)
 }
 BENCHMARK(BM_TurnTab)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The handlers of a laid-out 10,000-node tab (the first 10,000 nodes of the
+// descendant tab, orientation 1): a cell selection, a tree-node selection,
+// an arrow step and a search through every cell.
+void BM_TabHandlers(benchmark::State& state)
+{
+    if (!Spaces().ok) {
+        state.SkipWithError("deep data spaces not imported");
+        return;
+    }
+    TTreeWindowModel model;
+    FillTab(model, false, 10000);
+    model.LayoutAndTurnTo(1);
+    TTreeTab& tab = *model.Tabs[0];
+    TStringGrid& grid = *tab.Grid;
+    // A cell deep in the tree: the last node in tree order.
+    TTreeNode* last = tab.Tree.GetFirstNode();
+    while (last->GetNext())
+        last = last->GetNext();
+    model.TreeViewChange(last);
+    const int32_t col = grid.Col;
+    const int32_t row = grid.Row;
+    const int32_t which = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        switch (which) {
+        case 0: {
+            model.LastCol = model.LastRow = -1;
+            bool can = true;
+            model.SGridSelectCell(col, row, can);
+            break;
+        }
+        case 1:
+            model.TreeViewChange(last);
+            break;
+        case 2: {
+            state.PauseTiming();
+            grid.Col = col;
+            grid.Row = row;
+            state.ResumeTiming();
+            uint16_t key = 37; // orientation 1: Left goes to the parent
+            model.SGridKeyDown(key, 0);
+            break;
+        }
+        default:
+            // No cell holds this: every cell is looked at.
+            benchmark::DoNotOptimize(model.FindNextCell("kein solcher Name", false, false));
+            break;
+        }
+    }
+    static const char* const labels[] = {"cell selection", "tree-node selection", "arrow step", "search"};
+    state.SetLabel(labels[which]);
+    state.counters["cells"] = static_cast<double>(grid.ColCount()) * grid.RowCount();
+}
+BENCHMARK(BM_TabHandlers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace tavlo
 

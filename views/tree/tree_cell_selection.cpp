@@ -469,33 +469,34 @@ void TTreeWindowModel::TreeViewChange(TTreeNode* node)
     GridRebuild = true;
     TStringGrid& grid = *tab->Grid;
     const std::string text = NodeToCellText(node->Text());
+    // The node's level and occurrence do not depend on the cell: found once,
+    // they are compared with each cell of its text.
+    int32_t nodeLevel = 0;
+    int32_t nodeOccurrence = 1;
+    const bool known =
+        FindTreeNodeByText(node->Text(), node, tab->Tree.GetFirstNode(), nodeLevel, node->Level() - 1, nodeOccurrence, -1);
+    const TPersIDFamIDRec* own = node->Data();
     bool done = false;
-    for (int32_t c = 0; c < grid.ColCount() && !done; ++c)
-        for (int32_t r = 0; r < grid.RowCount() && !done; ++r) {
+    for (int32_t c = 0; c < grid.ColCount() && !done && known && own; ++c)
+        for (int32_t r = 0; r < grid.RowCount(); ++r) {
             if (grid.Cells(c, r) != text)
                 continue;
-            const int32_t oldCol = grid.Col;
-            const int32_t oldRow = grid.Row;
+            const TPersIDFamIDRec* cell = grid.Objects(c, r).Rec();
+            if (!cell || !(SamePersIDFamIDRec(*cell, *own) || cell->FamID == own->FamID))
+                continue;
+            int32_t level = 0;
+            int32_t occurrence = 0;
+            CellLevelAndOccurrence(grid, tab->Orientation, c, r, level, occurrence);
+            if (level != nodeLevel || occurrence != nodeOccurrence)
+                continue;
             grid.Col = c;
             grid.Row = r;
+            grid.Selection = {c, r, c, r};
             bool can = true;
             LastCol = LastRow = -1;
             SGridSelectCell(c, r, can);
-            const TPersIDFamIDRec* cell = grid.Objects(c, r).Rec();
-            const TPersIDFamIDRec* own = node->Data();
-            if (cell && own && (SamePersIDFamIDRec(*cell, *own) || cell->FamID == own->FamID)) {
-                int32_t depth = 0;
-                int32_t counter = 1;
-                if (FindTreeNodeByText(node->Text(), node, tab->Tree.GetFirstNode(), depth, node->Level() - 1, counter,
-                                       -1) &&
-                    depth == SelectedLevel && counter == SelectedOccurrence) {
-                    grid.Selection = {c, r, c, r};
-                    done = true;
-                    break;
-                }
-            }
-            grid.Col = oldCol;
-            grid.Row = oldRow;
+            done = true;
+            break;
         }
     tab->Tree.SetSelected(node);
     grid.Changed();
