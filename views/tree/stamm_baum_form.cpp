@@ -5,6 +5,7 @@
 #include "core/person_caption.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/bit_btn.h"
+#include "core/ui/canvas.h"
 #include "core/ui/find_dialog.h"
 #include "core/ui/stored_colors.h"
 #include "core/ui/string_grid_view.h"
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTimer>
@@ -75,6 +77,31 @@ void ColourMemo(QPlainTextEdit* memo, int32_t back, int32_t font)
     f.setPointSize(std::max(1, BasicFontSize));
     memo->setFont(f);
 }
+
+// The tree view's items in the tree window's colours (its custom drawing).
+class TTreeNodeDelegate : public QStyledItemDelegate {
+public:
+    TTreeNodeDelegate(TTreeView* view) : QStyledItemDelegate(view), view_(view) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const TTreeNode* node = view_->NodeAt(index);
+        if (!node)
+            return;
+        TColor back = 0;
+        TColor font = 0;
+        TreeNodeColors(*node, node == view_->Nodes()->Selected(), back, font);
+        option->backgroundBrush = QBrush(ToQColor(back));
+        option->palette.setColor(QPalette::Text, ToQColor(font));
+        option->palette.setColor(QPalette::HighlightedText, ToQColor(font));
+        option->palette.setColor(QPalette::Highlight, ToQColor(back));
+    }
+
+private:
+    TTreeView* view_;
+};
 
 } // namespace
 
@@ -316,6 +343,7 @@ void TfrmStammBaumForm::AddTabViews(TTreeTab& tab)
     palette.setColor(QPalette::Base, StoredColorToQColor(TreeViewColors.AllBack, palette));
     palette.setColor(QPalette::Text, StoredColorToQColor(TreeViewColors.AllFont, palette));
     tree->setPalette(palette);
+    tree->setItemDelegate(new TTreeNodeDelegate(tree));
     leftLayout->addWidget(tree, 1);
     auto* leftButtons = new QWidget(left);
     leftButtons->setFixedHeight(ButtonPanelHeight);

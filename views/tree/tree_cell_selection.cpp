@@ -43,6 +43,20 @@ constexpr TColor SelectedFrame = 0x0000FF; // red
 
 } // namespace
 
+void TreeNodeColors(const TTreeNode& node, bool selected, TColor& back, TColor& font)
+{
+    if (selected) {
+        back = 0x800000; // navy
+        font = 0xFFFFFF;
+    } else if (node.ImageIndex() == 1) {
+        back = static_cast<TColor>(TreeViewColors.MarkedBack);
+        font = static_cast<TColor>(TreeViewColors.MarkedFont);
+    } else {
+        back = static_cast<TColor>(TreeViewColors.AllBack);
+        font = static_cast<TColor>(TreeViewColors.AllFont);
+    }
+}
+
 bool TreeSearchMatches(const std::string& find, const std::string& cell, bool matchCase, bool wholeWord)
 {
     const std::string f = matchCase ? find : UpperCase(find);

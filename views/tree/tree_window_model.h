@@ -276,6 +276,10 @@ std::string TreePersonCaption(int32_t persId);
 // of the family's member list; the outputs are the members at 0 and 1.
 bool IsPartnerOfFamily(int32_t persId, int32_t famId, int32_t& firstPartner, int32_t& secondPartner);
 bool IsMemberOfFamily(int32_t persId, int32_t famId, int32_t& firstPartner, int32_t& secondPartner);
+// The colours of a tree node: white on navy when selected, the mark colours
+// for a marked node (image index 1), else the tree's own.
+void TreeNodeColors(const TTreeNode& node, bool selected, TColor& back, TColor& font);
+
 // Whether a cell's text matches the search: upper-cased unless matchCase;
 // with wholeWord only where the text ends in a blank and the find text,
 // starts with it and a blank, holds it between blanks, or is as long as it.

@@ -16,6 +16,9 @@
 #include "core/ui/application_windows.h"
 
 #include <QToolBar>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QWheelEvent>
 
 #include <QApplication>
 #include <QLabel>
@@ -471,6 +474,58 @@ TEST_F(TreeWindowTest, FindDialogSaysWhenNothingMatches)
     form->FindDialogFind(false);
     EXPECT_EQ(shown.size(), 1u);
     form->FindDialog->hide();
+}
+
+TEST_F(TreeWindowTest, PanelsWheelAndTreeColours)
+{
+    TfrmStammBaumForm* form = Open();
+    form->resize(1000, 600);
+    form->BuildTreeList({MeierAdler, MeierBerg}, Hans, true, false, false, "", 0, 0, 1);
+    form->show();
+    Settle();
+    // A panel dragged to 10 pixels stays at 30.
+    auto* splitter = form->pctClient->widget(0)->findChild<QSplitter*>();
+    ASSERT_NE(splitter, nullptr);
+    splitter->setSizes({10, 900});
+    Settle();
+    EXPECT_EQ(splitter->sizes()[0], 30);
+    // The wheel does not move the grid.
+    TStringGridView* view = form->ActiveGridView();
+    form->Model().Tabs[0]->Grid->SetRowCount(200);
+    view->SyncNow();
+    Settle();
+    const int before = view->verticalScrollBar()->value();
+    QWheelEvent wheel(QPointF(20, 20), view->mapToGlobal(QPoint(20, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    EXPECT_EQ(view->verticalScrollBar()->value(), before);
+    // A tab change shows the new tab's selected cell in the memos.
+    form->pctClient->setCurrentIndex(1);
+    Settle();
+    EXPECT_EQ(form->memBottomPerson->toPlainText(), "Karl Meier *1872\nEva Berg");
+
+    // Tree nodes: white on navy when selected, marked ones in the mark colours.
+    TTreeNodes nodes;
+    TTreeNode* plain = nodes.AddChild(nullptr, "a");
+    TTreeNode* marked = nodes.AddChild(nullptr, "b");
+    marked->SetImageIndex(1);
+    struct Case {
+        const TTreeNode* node;
+        bool selected;
+        TColor back, font;
+    };
+    const Case cases[] = {
+        {plain, true, 0x800000, 0xFFFFFF},
+        {marked, true, 0x800000, 0xFFFFFF},
+        {marked, false, static_cast<TColor>(TreeViewColors.MarkedBack), static_cast<TColor>(TreeViewColors.MarkedFont)},
+        {plain, false, static_cast<TColor>(TreeViewColors.AllBack), static_cast<TColor>(TreeViewColors.AllFont)},
+    };
+    for (const Case& c : cases) {
+        TColor back = 1, font = 1;
+        TreeNodeColors(*c.node, c.selected, back, font);
+        EXPECT_EQ(back, c.back);
+        EXPECT_EQ(font, c.font);
+    }
 }
 
 // A window of each state, saved for a look: two tabs of Jacqueline
