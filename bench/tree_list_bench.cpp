@@ -148,6 +148,35 @@ void BM_TurnTab(benchmark::State& state)
 }
 BENCHMARK(BM_TurnTab)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The irregular deep space (children drawn from 0 to 7, 80 % married, up to
+// 20,000 persons): its founders' descendant tab, built and laid out.
+void BM_IrregularTab(benchmark::State& state)
+{
+    static TTavloImport binding;
+    static int32_t rootFamily = 0;
+    static std::string folder;
+    static const bool ok =
+        bench::ImportDeepSpace(binding, bench::IrregularSpaceText(20000, rootFamily), "Sippe", folder);
+    if (!ok) {
+        state.SkipWithError("irregular data space not imported");
+        return;
+    }
+    bench::SelectDeepSpace(binding, folder, "Sippe");
+    int32_t nodes = 0;
+    int32_t rows = 0;
+    for (auto _ : state) {
+        TTreeWindowModel model;
+        model.AskTrimming = [](int32_t choice) { return choice; };
+        // Orientation 0: no turn, no setting written.
+        model.BuildTreeList({rootFamily}, 1, true, false, false, std::string(), 0, 0, 0);
+        nodes = model.Tabs[0]->Tree.Count();
+        rows = model.Tabs[0]->Grid->RowCount();
+    }
+    state.counters["nodes"] = nodes;
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_IrregularTab)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // The handlers of a laid-out 10,000-node tab (the first 10,000 nodes of the
 // descendant tab, orientation 1): a cell selection, a tree-node selection,
 // an arrow step and a search through every cell.
