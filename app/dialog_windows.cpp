@@ -12,6 +12,7 @@
 #include "app/main_form.h"
 #include "app/options_form.h"
 #include "app/show_help_form.h"
+#include "app/tree_window_entries.h"
 #include "app/windows_restore_form.h"
 #include "commands/get_title_note_for_db_form.h"
 #include "core/ui/application_windows.h"
@@ -185,6 +186,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
 
 void CreateDialogWindows(const std::function<void()>& afterGroup)
 {
+    InstallTreeWindowHooks();
     for (const TDialogGroup& group : DialogWindowGroups()) {
         for (const auto& create : group)
             create();

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "app/news_thread.h"
 #include "app/index_window_rows.h"
+#include "app/tree_window_entries.h"
 #include "app/window_layout.h"
 
 #include "core/ini_file.h"
@@ -255,6 +256,7 @@ void TfrmMainForm::mnuContextHelpClick(QObject*)
 void TfrmMainForm::ConnectLayoutMenuItems()
 {
     InstallPersonWindowEntries(this);
+    InstallTreeWindowLayoutEntries(this);
     InstallIndexWindowEntries(this);
     InstallAncestorListEntries(this);
     const TMainMenuTargets& t = MainMenuTargets();

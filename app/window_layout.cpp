@@ -150,7 +150,8 @@ void WriteIdList(TIniFile& ini, const std::string& section, const TIntArray& ids
 void WriteSlot(TIniFile& ini, const TWindowLayoutKind& kind, const TWindowState& s, int slot, int32_t chosenFam,
                int32_t chosenPers)
 {
-    if (kind.Stem == "NachkommenBaum" && !s.Rebuildable)
+    if ((kind.Stem == "NachkommenBaum" || kind.Stem == "SippenBaum" || kind.Stem == "VorfahrenBaum") &&
+        !s.Rebuildable)
         return;
     if (kind.Stem == "SingleNamesList" && Str(s.Name) == SearchWindowCaption)
         return;

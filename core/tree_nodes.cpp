@@ -175,6 +175,25 @@ void TTreeNodes::Delete(TTreeNode* node)
     Changed();
 }
 
+void TTreeNodes::MoveBefore(TTreeNode* node, TTreeNode* target)
+{
+    if (!node || !target || node == target || node->owner_ != this || target->owner_ != this)
+        return;
+    for (const TTreeNode* p = target; p; p = p->parent_)
+        if (p == node)
+            return;
+    Reshaping();
+    auto& from = node->Siblings();
+    const auto it = std::find_if(from.begin(), from.end(), [node](const auto& p) { return p.get() == node; });
+    std::unique_ptr<TTreeNode> owned = std::move(*it);
+    from.erase(it);
+    auto& to = target->Siblings();
+    const auto at = std::find_if(to.begin(), to.end(), [target](const auto& p) { return p.get() == target; });
+    owned->parent_ = target->parent_;
+    to.insert(at, std::move(owned));
+    Changed();
+}
+
 void TTreeNodes::Clear()
 {
     Reshaping();

@@ -87,6 +87,11 @@ public:
     // A new node just before node, under the same parent.
     TTreeNode* Insert(TTreeNode* node, std::string text);
     void Delete(TTreeNode* node);
+    // Moves node with everything below it to stand just before target, under
+    // target's parent (among the roots when target is a root). Nothing
+    // happens when either is missing, belongs elsewhere, or target lies in
+    // node's own subtree.
+    void MoveBefore(TTreeNode* node, TTreeNode* target);
     void Clear();
 
     int32_t RootCount() const { return static_cast<int32_t>(roots_.size()); }

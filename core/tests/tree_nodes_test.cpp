@@ -52,5 +52,33 @@ TEST(TTreeNodes, TreeOrderLevelsSiblingsAndDeletion)
     EXPECT_EQ(nodes.Count(), 0);
 }
 
+TEST(TTreeNodes, MoveBeforeCarriesTheSubtreeAndRefusesItsOwnBranch)
+{
+    TTreeNodes nodes;
+    TTreeNode* empty = nodes.AddChild(nullptr, "");
+    TTreeNode* person = nodes.AddChildObject(empty, "P", {0, 5, 0, -1});
+    TTreeNode* parent = nodes.AddChild(person, "V");
+    TTreeNode* other = nodes.AddChild(nullptr, "R");
+
+    nodes.MoveBefore(person, empty);
+    EXPECT_EQ(nodes.Root(0), person);
+    EXPECT_EQ(nodes.Root(1), empty);
+    EXPECT_EQ(person->Parent(), nullptr);
+    EXPECT_EQ(parent->Level(), 1);
+    EXPECT_FALSE(empty->HasChildren());
+    ASSERT_NE(person->Data(), nullptr);
+    EXPECT_EQ(person->Data()->FirstPartnerID, 5);
+
+    // Into its own subtree: nothing moves.
+    nodes.MoveBefore(person, parent);
+    EXPECT_EQ(nodes.Root(0), person);
+    EXPECT_EQ(parent->Parent(), person);
+
+    nodes.MoveBefore(other, parent);
+    EXPECT_EQ(other->Parent(), person);
+    EXPECT_EQ(person->Item(0), other);
+    EXPECT_EQ(nodes.RootCount(), 2);
+}
+
 } // namespace
 } // namespace tavlo

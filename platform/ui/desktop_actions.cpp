@@ -1,10 +1,15 @@
 #include "platform/ui/desktop_actions.h"
 
+#include "platform/tone_wave.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QSoundEffect>
 #include <QUrl>
+
+#include <filesystem>
+#include <fstream>
 
 namespace tavlo::platform {
 
@@ -23,6 +28,28 @@ std::function<bool(const QUrl&)>& OpenHook()
 }
 
 } // namespace
+
+void PlayTone(int32_t frequency, int32_t milliseconds)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("tavlo-tone-" + std::to_string(frequency) + "-" + std::to_string(milliseconds) +
+                                        ".wav");
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        // Written beside and renamed, so a player never meets half a file.
+        const std::filesystem::path part = file.string() + ".part";
+        {
+            std::ofstream out(part, std::ios::binary);
+            out << MakeToneWave(frequency, milliseconds);
+            if (!out)
+                return;
+        }
+        std::filesystem::rename(part, file, ec);
+        if (ec)
+            return;
+    }
+    PlayWaveFile(file.string());
+}
 
 void PlayWaveFile(const std::string& path)
 {

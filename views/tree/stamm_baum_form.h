@@ -1,0 +1,171 @@
+// The family-tree window "Baumansicht": one tab per start family, each with
+// its tree list beside its grid, three memos below. What it shows lives in
+// TTreeWindowModel (tree_window_model.h); the window places and paints it.
+// Openers create one of the three derived classes through the window bar,
+// then call SetWindowButton and BuildTreeList.
+#pragma once
+
+#include "core/shared_records.h"
+#include "core/ui/child_form.h"
+#include "core/ui/child_windows.h"
+#include "core/ui/window_bar.h"
+#include "views/tree/tree_window_model.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace tavlo {
+
+class TBitBtn;
+class TFindDialog;
+class TStringGridView;
+class TTreeView;
+
+class TfrmStammBaumForm : public TChildForm, public TPersonListWindow {
+    Q_OBJECT
+public:
+    explicit TfrmStammBaumForm(QWidget* parent = nullptr);
+    ~TfrmStammBaumForm() override;
+
+    void FormCreate(QObject* Sender);
+
+    void BuildTreeList(const TIntArray& startFamilies, int32_t startPerson, bool descendants, bool ancestors,
+                       bool clan, const std::string& fileName, int32_t maxGenAsc, int32_t maxGenDes,
+                       int32_t orientation);
+    void SetWindowButton(TWindowBarButton* button);
+    TWindowBarButton* WindowButton() const { return windowButton_; }
+    QString PersName() const { return persName_; }
+    void GetFormPlacement(TIntArray& startFamilies, int32_t& startPerson, QString& persName, bool& descendants,
+                          bool& ancestors, bool& clan, QString& fileName, int32_t& maxGenAsc, int32_t& maxGenDes,
+                          int32_t& orientation, QRect& bounds, bool& mayBeSaved) const;
+    void GetSelectedPersons(TIntArray& persons) override;
+    void GetPersonFamilyInfo(std::string& firstText, std::vector<std::string>& childTexts, std::string& coupleText,
+                             int32_t persId, int32_t famId, TPersIDFamIDRecArray& current, int32_t otherPartner);
+
+    bool IsBuilding() const { return model_.Building; }
+    bool IsInteractive() const { return model_.Interactive; }
+    void SetInteractive(bool on) { model_.Interactive = on; }
+
+    TTreeWindowModel& Model() { return model_; }
+    // The active tab's tree and grid views (null without a tab).
+    TTreeView* ActiveTreeView() const;
+    TStringGridView* ActiveGridView() const;
+
+    // Handlers.
+    void ButtonAClick(QObject* Sender);
+    void ButtonDClick(QObject* Sender);
+    void btnTopZoomInClick();
+    void btnTopZoomOutClick();
+    void pctClientChange();
+    // Opens the person sheet of the selected node's person.
+    void TreeViewDBLClick();
+    void btnFindNameClick();
+    // The find dialog's next match; fromDialog: the dialog itself asked.
+    void FindDialogFind(bool fromDialog = true);
+
+    // Components.
+    QWidget* pnlTopCopyLeft = nullptr;
+    QWidget* pnlTopCopyRight = nullptr;
+    TBitBtn* btnOpenTreeView = nullptr;
+    TBitBtn* btnSaveTreeView = nullptr;
+    TBitBtn* btnPrintTreeView = nullptr;
+    TBitBtn* btnBuildDescendantList = nullptr;
+    TBitBtn* btnTurnView = nullptr;
+    TBitBtn* btnPrintGrid = nullptr;
+    TBitBtn* btnPrintLabel = nullptr;
+    TBitBtn* btnFindName = nullptr;
+    TBitBtn* btnTopZoomOut = nullptr;
+    TBitBtn* btnTopZoomIn = nullptr;
+    TBitBtn* btnTopLeftArrow = nullptr;
+    TBitBtn* btnTopUpArrow = nullptr;
+    TBitBtn* btnTopDownArrow = nullptr;
+    TBitBtn* btnTopRightArrow = nullptr;
+    TBitBtn* btnCopyGrid = nullptr;
+    TBitBtn* btnExportHTML = nullptr;
+    TBitBtn* btnDoDelDoublePersons = nullptr;
+    TBitBtn* btnDoStammListeMale = nullptr;
+    TBitBtn* btnDoStammListeFeMale = nullptr;
+    TBitBtn* btnNiceView = nullptr;
+    TBitBtn* btnNiceViewList = nullptr;
+    TBitBtn* btnNiceViewListInvisible = nullptr;
+    TBitBtn* btnNiceViewListInvisibleLabel = nullptr;
+    QWidget* pnlClient = nullptr;
+    QTabWidget* pctClient = nullptr;
+    QLabel* pnlNoViewPossible = nullptr;
+    QWidget* pnlBottomClient = nullptr;
+    QLabel* lblBottomClientLeft = nullptr;
+    QLabel* lblBottomClientRightClient = nullptr;
+    QLabel* lblBottomClientClientClient = nullptr;
+    QPlainTextEdit* memBottomPerson = nullptr;
+    QPlainTextEdit* memBottomParent = nullptr;
+    QPlainTextEdit* memBottomChilds = nullptr;
+    QMenu* menStringGridTreeView = nullptr;
+    TFindDialog* FindDialog = nullptr;
+
+protected:
+    void WMMessage(int32_t msg, int32_t wParam, int32_t lParam) override;
+    bool CanCloseNow() override;
+    void FormClose() override;
+
+private:
+    struct TTabViews {
+        QWidget* Sheet = nullptr;
+        TTreeView* Tree = nullptr;
+        TStringGridView* Grid = nullptr;
+    };
+    void CreateComponents();
+    TBitBtn* MakeButton(QWidget* parent, const char* name, const char* hint, const QString& glyph, int32_t x);
+    void AddTabViews(TTreeTab& tab);
+    void ShowGrid(TTreeTab& tab);
+    void CopyButtons(QWidget* from, QWidget* to);
+    void ApplyViewLook();
+    void ClearTabViews();
+    // Runs work unless the window is busy, then the rebuild or close that
+    // arrived meanwhile, once.
+    void Guarded(const std::function<void()>& work);
+    void WMRefresh();
+    void ShowMemos();
+    void SyncGridCurrent();
+
+    TTreeWindowModel model_;
+    std::vector<TTabViews> tabViews_;
+    QPointer<TWindowBarButton> windowButton_;
+    QString persName_;
+    bool busy_ = false;
+    bool refreshPending_ = false;
+    bool closePending_ = false;
+    bool ancestorLabels_ = false;
+    // The node the last cell selection selected; compared, never followed.
+    const TTreeNode* cellNode_ = nullptr;
+};
+
+// The three window classes the openers create; they differ only in their
+// captions and names.
+class TfrmVorfahrenbaumForm : public TfrmStammBaumForm {
+    Q_OBJECT
+public:
+    explicit TfrmVorfahrenbaumForm(QWidget* parent = nullptr);
+};
+
+class TfrmNachkommenBaumForm : public TfrmStammBaumForm {
+    Q_OBJECT
+public:
+    explicit TfrmNachkommenBaumForm(QWidget* parent = nullptr);
+};
+
+class TfrmSippenBaumForm : public TfrmStammBaumForm {
+    Q_OBJECT
+public:
+    explicit TfrmSippenBaumForm(QWidget* parent = nullptr);
+};
+
+} // namespace tavlo

@@ -1,0 +1,290 @@
+// The family-tree window without its widgets: the builder's inputs and flags,
+// one tab per start family with its tree list, grid and orientation, the
+// builders of descendant and ancestor trees with their node texts, and the
+// grid layout, turns and zoom of a tab. The window (stamm_baum_form.h) only
+// shows what this model holds; tests and benchmarks drive it headless.
+#pragma once
+
+#include "core/shared_records.h"
+#include "core/string_grid.h"
+#include "core/tree_nodes.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavlo {
+
+class TfrmStammbaumProgressForm;
+
+// ---- view kinds ---------------------------------------------------------------
+
+enum class TTreeViewKind { None, Descendants, Ancestors, Clan };
+
+struct TTreeViewKindInfo {
+    TTreeViewKind Kind;
+    const char* Extension;      // tree-list file extension
+    const char* WindowClass;    // the window class its openers create
+    const char* OrientationKey; // [Common] key of the stored orientation
+    int32_t* Orientation;       // the program-wide stored orientation
+};
+// Descendants, clan, ancestors: the order in which a turn looks for the
+// window's kind.
+const std::array<TTreeViewKindInfo, 3>& TreeViewKinds();
+// nullptr for TTreeViewKind::None.
+const TTreeViewKindInfo* FindTreeViewKind(TTreeViewKind kind);
+// The kind whose extension the file name ends in, compared with case.
+TTreeViewKind TreeViewKindOfFile(const std::string& fileName);
+
+// ---- injected services ----------------------------------------------------------
+
+// The progress window as the builders and the layout use it.
+class TTreeProgress {
+public:
+    virtual ~TTreeProgress() = default;
+    virtual void Start(const std::string& action, int32_t maximum, bool withCancel) = 0;
+    virtual void SetAction(const std::string& action) = 0;
+    virtual void SetMax(int32_t maximum) = 0;
+    virtual void SetPosition(int32_t position) = 0;
+    virtual bool MayGoOn() const = 0;
+    virtual void Close() = 0;
+    // The window itself for the layout service that takes it; none for a
+    // stand-in.
+    virtual TfrmStammbaumProgressForm* Form() const { return nullptr; }
+};
+
+// The program's progress window (frmStammbaumProgressForm); without one
+// nothing is shown and the work always goes on.
+class TProgressWindowTreeProgress : public TTreeProgress {
+public:
+    void Start(const std::string& action, int32_t maximum, bool withCancel) override;
+    void SetAction(const std::string& action) override;
+    void SetMax(int32_t maximum) override;
+    void SetPosition(int32_t position) override;
+    bool MayGoOn() const override;
+    void Close() override;
+    TfrmStammbaumProgressForm* Form() const override;
+};
+
+// ---- tabs --------------------------------------------------------------------------
+
+struct TTreeTab {
+    TTreeTab();
+    std::string Caption;
+    TTreeNodes Tree;
+    // Replaced by every layout: look it up anew, never keep it across a command.
+    std::unique_ptr<TStringGrid> Grid;
+    int32_t TreeNodeCounter = 0;
+    // Quarter turns clockwise applied to the grid since its layout.
+    int32_t Orientation = 0;
+};
+
+// Grid defaults of a new tab and their [StammBaumForm] keys.
+constexpr int32_t TreeGridColWidth = 128;
+constexpr int32_t TreeGridRowHeight = 28;
+constexpr int32_t TreeGridFontSize = 7;
+
+// The builders stop below this level and above this many counted nodes.
+constexpr int32_t TreeBuildMaxLevel = 62;
+constexpr int32_t TreeBuildMaxNodes = 16384;
+
+enum class TTreeBuildFailure { None, OutOfMemory, Unknown };
+
+// The grid font's size in points (stored as a negative pixel height in
+// TGridFont, as the views read it).
+int32_t GridFontSize(const TStringGrid& grid);
+void SetGridFontSize(TStringGrid& grid, int32_t size);
+
+class TTreeWindowModel {
+public:
+    TTreeWindowModel();
+    ~TTreeWindowModel();
+    TTreeWindowModel(const TTreeWindowModel&) = delete;
+    TTreeWindowModel& operator=(const TTreeWindowModel&) = delete;
+
+    // ---- inputs the builder keeps ----------------------------------------------------
+    TIntArray StartFamilies;
+    int32_t StartPerson = 0;
+    bool Descendants = false;
+    bool Ancestors = false;
+    bool Clan = false;
+    std::string FileName;
+    int32_t MaxGenAsc = 0;
+    int32_t MaxGenDes = 0;
+    // Clan view: the start person's or family's text as a cell shows it.
+    std::string ClanStartText;
+
+    // ---- flags ----------------------------------------------------------------------------
+    bool Complete = true;
+    bool Building = false;
+    bool Interactive = false;
+    bool MayBeSaved = false;
+    bool GridRebuild = false;
+    bool LayoutRunning = true;
+
+    // ---- tabs -------------------------------------------------------------------------------
+    std::vector<std::unique_ptr<TTreeTab>> Tabs;
+    int32_t ActiveTab = -1;
+    TTreeTab* ActiveTabPtr() const;
+    // The active tab's tree and grid; both null without a tab.
+    void GetActiveGrid(TTreeNodes*& tree, TStringGrid*& grid) const;
+
+    TTreeViewKind Kind() const;
+    // The larger generation limit, 128 when neither was given.
+    int32_t Limit() const;
+
+    // ---- injected ---------------------------------------------------------------------------
+    // Not owned; null uses the program's progress window.
+    TTreeProgress* Progress = nullptr;
+    // A number from 0 (included) to 1 (excluded); the progress moves on
+    // when it is above 0.9.
+    std::function<double()> Random;
+    // The trim question; gets the choice the caller put in and returns the
+    // user's (unchanged when the dialog was left).
+    std::function<int32_t(int32_t choice)> AskTrimming;
+    // Fills a clan tab (the clan builder); without it a clan tab stays empty.
+    std::function<bool(TTreeTab& tab, int32_t index)> ClanBuilder;
+    // Told after a tab was added with its caption (the window shows it).
+    std::function<void(TTreeTab& tab)> OnTabAdded;
+    // Told when the active tab's grid object was replaced or turned.
+    std::function<void(TTreeTab& tab)> OnGridChanged;
+    // The tree view's change handler for the selected node of the active tab.
+    std::function<void(TTreeTab& tab)> OnTreeChange;
+    // Collapses the active tab's tree view.
+    std::function<void(TTreeTab& tab)> OnCollapseTree;
+
+    // ---- building ---------------------------------------------------------------------------
+    // Keeps the inputs, sets the flags and replaces every tab by the tabs of
+    // the inputs, each laid out and turned to orientation. A failure of a tab
+    // ends the build (the tabs made so far stay) and is returned; the
+    // progress window is closed and the end steps run in every case.
+    TTreeBuildFailure BuildTreeList(const TIntArray& startFamilies, int32_t startPerson, bool descendants,
+                                    bool ancestors, bool clan, const std::string& fileName, int32_t maxGenAsc,
+                                    int32_t maxGenDes, int32_t orientation);
+    // One tab: caption, fill, clan start text; the new tab becomes active.
+    // Throws what the builders throw.
+    TTreeTab& BuildTab(int32_t index);
+    void ClearTabs();
+
+    // The builders; counter is the tab's node counter.
+    bool AddDescendantNodes(TTreeTab& tab, int32_t persId, int32_t famId, TTreeNode* parent, int32_t level,
+                            int32_t limit);
+    bool AddAncestorNodes(TTreeTab& tab, int32_t persId, TTreeNode* parent, int32_t level, int32_t limit);
+    bool FillDescendantTab(TTreeTab& tab, int32_t famId);
+    bool FillAncestorTab(TTreeTab& tab, int32_t index);
+    bool FillTabFromFile(TTreeTab& tab);
+
+    // ---- texts --------------------------------------------------------------------------------
+    // The person's caption (with the relative's mark when shaped) and its
+    // record slots for the descendant and clan views.
+    std::string BuildPersonNodeText(int32_t persId, int32_t& secondPartner, int32_t& firstPartner) const;
+    std::string BuildFamilyNodeText(int32_t famId, int32_t persId) const;
+    std::string BuildStartFamilyCaption(int32_t startPerson, int32_t famId) const;
+    std::string TabCaption(int32_t index) const;
+
+    // ---- grid ----------------------------------------------------------------------------------
+    // Lays the active tab's grid out from its tree list; with sender the
+    // grid is turned once and the node selected before is selected again.
+    void ButtonAClick(bool sender);
+    // One quarter turn clockwise of the active tab's grid.
+    void ButtonDClick();
+    void btnTopZoomInClick();
+    void btnTopZoomOutClick();
+    // Layout, then turns back to the orientation the active tab had.
+    void RebuildActiveGrid();
+    // Layout, then turns to orientation.
+    void LayoutAndTurnTo(int32_t orientation);
+
+    // ---- cell and node selection ------------------------------------------------------------
+    // The grid's select handler: matches the cell with its tree node, fills
+    // the memo texts and the records the cells are coloured by. canSelect is
+    // false for an empty cell unless the grid is being rebuilt.
+    void SGridSelectCell(int32_t col, int32_t row, bool& canSelect);
+    // The tree view's change handler: selects the cell of node (its text,
+    // record, level and occurrence).
+    void TreeViewChange(TTreeNode* node);
+    // The level (roots -1) and occurrence (from 1) of a cell in the active
+    // tab's grid, as its orientation lays the tree out.
+    void CellLevelAndOccurrence(const TStringGrid& grid, int32_t orientation, int32_t col, int32_t row,
+                                int32_t& level, int32_t& occurrence) const;
+
+    // The colours a cell is drawn in: the selected cell, marks, the
+    // current person's cells, the selected node's parent and children.
+    void CellColors(const TStringGrid& grid, int32_t col, int32_t row, TColor& back, TColor& font) const;
+    // The grid's draw handler: the colours, the text in two half-height
+    // bands, the selected cell with a red border.
+    void SGridDrawCell(TStringGrid& grid, int32_t col, int32_t row, const TRect& rect, TGridDrawState state) const;
+
+    // The search of the grid: from the cell right of the selected one, row
+    // by row, wrapping from the last row to the first, up to the selected
+    // cell, which is not tested. A match becomes the selected cell; false
+    // when none matched.
+    bool FindNextCell(const std::string& find, bool matchCase, bool wholeWord);
+
+    // The arrow keys (virtual key codes 37 to 40, no Shift, Ctrl or Alt)
+    // walk the family: to the nearest parent or child cell, or to the next
+    // sibling on the pressed side, as the orientation lays the tree out. A
+    // consumed key becomes 0.
+    void SGridKeyDown(uint16_t& key, TShiftState shift);
+    // The arrow buttons by their Tag: 1 left, 2 up, 3 down, 4 right.
+    void btnTopArrowClick(int32_t tag);
+    // The beep of a key pressed while one is handled.
+    std::function<void()> Beep;
+    bool KeyRunning = false;
+
+    // The state of the last cell selection.
+    int32_t LastCol = -1;
+    int32_t LastRow = -1;
+    int32_t SelectedLevel = 0;
+    int32_t SelectedOccurrence = 0;
+    TPersIDFamIDRecArray CurrentRecords = TPersIDFamIDRecArray(2);
+    TPersIDFamIDRecArray ParentRecords;
+    TPersIDFamIDRecArray ChildRecords;
+    TPersIDFamIDRecArray SiblingRecords;
+    std::vector<std::string> ChildTexts;
+    bool CellSelectRunning = false;
+    bool TreeChangeRunning = false;
+    bool DeletionRunning = false;
+    // What the three memos below the tabs show.
+    std::string MemoPerson;
+    std::string MemoParent;
+    std::string MemoChilds;
+    // Told when the memo texts changed; the grid is to be repainted.
+    std::function<void()> OnMemosChanged;
+    // The family information of a cell in the ancestor view (the window's
+    // GetPersonFamilyInfo).
+    std::function<void(std::string& firstText, std::vector<std::string>& childTexts, std::string& coupleText,
+                       int32_t persId, int32_t famId, TPersIDFamIDRecArray& current, int32_t otherPartner)>
+        PersonFamilyInfo;
+
+private:
+    TTreeProgress& progress() const;
+    bool ProgressChance() const;
+
+    std::unique_ptr<TTreeProgress> ownProgress_;
+};
+
+// The record of a person node: the ancestor view by sex only, the others by
+// sex and SwitchParents.
+TPersIDFamIDRec PersonNodeRecord(int32_t persId, int32_t sex, bool ancestorView);
+// The person caption with the tree list's switches.
+std::string TreePersonCaption(int32_t persId);
+// Whether the person stands at place 0 or 1 (partner) or anywhere (member)
+// of the family's member list; the outputs are the members at 0 and 1.
+bool IsPartnerOfFamily(int32_t persId, int32_t famId, int32_t& firstPartner, int32_t& secondPartner);
+bool IsMemberOfFamily(int32_t persId, int32_t famId, int32_t& firstPartner, int32_t& secondPartner);
+// The colours of a tree node: white on navy when selected, the mark colours
+// for a marked node (image index 1), else the tree's own.
+void TreeNodeColors(const TTreeNode& node, bool selected, TColor& back, TColor& font);
+
+// Whether a cell's text matches the search: upper-cased unless matchCase;
+// with wholeWord only where the text ends in a blank and the find text,
+// starts with it and a blank, holds it between blanks, or is as long as it.
+bool TreeSearchMatches(const std::string& find, const std::string& cell, bool matchCase, bool wholeWord);
+// The number of the member list entry, -1 when it is missing or no number.
+int32_t MemberId(const TStringObjectList& members, int32_t index);
+
+} // namespace tavlo
