@@ -157,6 +157,24 @@ void TStringGrid::ReorderRows(int32_t first, const std::vector<int32_t>& order)
     Changed();
 }
 
+void TStringGrid::MoveColumn(int32_t from, int32_t to)
+{
+    if (from < 0 || from >= colCount_ || to < 0 || to >= colCount_)
+        throw std::out_of_range("Spalte liegt außerhalb des Gitters");
+    if (from == to)
+        return;
+    const auto rotate = [from, to](auto first) {
+        if (from < to)
+            std::rotate(first + from, first + from + 1, first + to + 1);
+        else
+            std::rotate(first + to, first + from, first + from + 1);
+    };
+    for (int32_t r = 0; r < RowCount(); ++r)
+        rotate(cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * static_cast<std::size_t>(colCount_)));
+    rotate(colWidths_.begin());
+    Changed();
+}
+
 void TStringGrid::ClearCells()
 {
     for (auto& cell : cells_)
