@@ -2,6 +2,7 @@
 // space of the real library.
 #include "views/lists/tests/list_test_support.h"
 
+#include "core/gedcom_dates.h"
 #include "core/ini_file.h"
 #include "core/person_caption.h"
 #include "core/ui/find_dialog.h"
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -414,13 +416,25 @@ TEST_F(ListSpace, ScreenshotsOfTheWillisListAndItsSummary)
     ASSERT_NE(form, nullptr);
     form->resize(1900, 600);
     form->GridView()->SyncNow();
-    ASSERT_TRUE(form->FindInGrid("Willis", false, false));
-    ASSERT_TRUE(form->FindInGrid("Willis", false, false));
-    const TRect r = form->GridView()->CellRect(0, 1);
+    // The first person with further partners, scrolled to the top, its name found.
+    const TStringGrid& g = *form->Grid();
+    int32_t block = -1;
+    for (int32_t r = 2; r < g.RowCount() && block < 0; ++r)
+        if (PersonCellID(g, 0, r) == -1 && !g.Cells(form->Columns().FColPartner, r).empty())
+            block = r - 1;
+    ASSERT_GT(block, 0);
+    for (int i = 0; i < 200 && !(form->Found() && form->FoundRow() == block); ++i)
+        ASSERT_TRUE(form->FindInGrid(g.Cells(0, block), false, true));
+    form->GridView()->scrollTo(form->GridView()->model()->index(block - 2, 0), QAbstractItemView::PositionAtTop);
+    const TRect r = form->GridView()->CellRect(0, block);
     form->stgClientMouseMove(*form->Grid(), 0, r.Left + 5, r.Top + 5);
     form->timHintTimer();
     ASSERT_FALSE(hints.empty());
     EXPECT_FALSE(hints.back().empty());
+    QLabel hint(QString::fromStdString(hints.back()));
+    hint.setStyleSheet(QStringLiteral("background: #ffffdc; border: 1px solid black; padding: 3px"));
+    hint.resize(hint.sizeHint());
+    EXPECT_TRUE(hint.grab().save(QStringLiteral("persons_list_hint_willis.png")));
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->grab().save(QStringLiteral("persons_list_commands_willis.png")));
 
@@ -467,8 +481,8 @@ TEST_F(ListSpace, ScreenshotsOfTheResultWindowAndTheSaveDialog)
         const TPersRec& p = FoundPersons[i];
         const auto row = static_cast<int32_t>(i + 1);
         table.SetCell(0, row, p.Surname + ", " + p.GivenNames);
-        table.SetCell(1, row, LifeDateCell("* ", p.BirthDate));
-        table.SetCell(2, row, LifeDateCell("+ ", p.DeathDate));
+        table.SetCell(1, row, InternalDateToDisplay(p.BirthDate, false));
+        table.SetCell(2, row, InternalDateToDisplay(p.DeathDate, false));
     }
     WhenModalShown(
         [&](QDialog* d) {
