@@ -44,3 +44,46 @@ TEST(StringGridMoveColumn, CellsObjectsAndWidthsMoveTogether)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StringGridReorderRows, RowsMoveWholeAlongEveryCycle)
+{
+    struct Case {
+        std::vector<int32_t> Order; // rows 1..4
+        std::string Result;
+    } cases[] = {{{1, 2, 3, 4}, "0ABCD"}, {{4, 3, 2, 1}, "0DCBA"}, {{2, 3, 4, 1}, "0BCDA"},
+                 {{2, 1, 4, 3}, "0BADC"}, {{3, 1, 2, 4}, "0CABD"}};
+    for (const Case& c : cases) {
+        TStringGrid g;
+        g.SetColCount(2);
+        g.SetRowCount(5);
+        const std::string names = "0ABCD";
+        for (int32_t r = 0; r < 5; ++r) {
+            g.SetCell(0, r, std::string(1, names[static_cast<std::size_t>(r)]));
+            g.SetObject(1, r, TGridCellObject::Marker(r));
+            g.SetRowHeight(r, 20 + r);
+        }
+        g.ReorderRows(1, c.Order);
+        std::string result;
+        for (int32_t r = 0; r < 5; ++r) {
+            result += g.Cells(0, r);
+            const int32_t was = static_cast<int32_t>(names.find(g.Cells(0, r)));
+            EXPECT_EQ(g.Objects(1, r).MarkerValue(), was);
+            EXPECT_EQ(g.RowHeights(r), 20 + was);
+        }
+        EXPECT_EQ(result, c.Result);
+    }
+    // An order that is no permutation of the range changes nothing.
+    TStringGrid g;
+    g.SetColCount(1);
+    g.SetRowCount(3);
+    g.SetCell(0, 0, "a");
+    g.SetCell(0, 1, "b");
+    g.SetCell(0, 2, "c");
+    EXPECT_THROW(g.ReorderRows(0, {1, 1, 2}), std::out_of_range);
+    EXPECT_THROW(g.ReorderRows(1, {1, 3}), std::out_of_range);
+    EXPECT_EQ(g.Cells(0, 0) + g.Cells(0, 1) + g.Cells(0, 2), "abc");
+}
+
+} // namespace
