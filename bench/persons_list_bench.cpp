@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -129,6 +130,11 @@ void BM_PrintTenThousandRows(benchmark::State& state)
     tavlo::PrinterChoiceHook() = [](QWidget*, bool) -> std::unique_ptr<tavlo::TPrinter> {
         return std::make_unique<tavlo::TRecordingPrinter>(40);
     };
+    const auto slices = std::chrono::steady_clock::now();
+    for (int32_t first = 0; first < g.RowCount(); first += tavlo::ListPrintSliceRows)
+        benchmark::DoNotOptimize(form.ListSlice(first));
+    state.counters["slices_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - slices).count();
     for (auto _ : state)
         form.btnPrintClick();
     tavlo::PrinterChoiceHook() = nullptr;

@@ -82,7 +82,10 @@ QImage TfrmSingleNamesPlacesListForm::ListSlice(int32_t firstRow)
     const int32_t width = ListPrintWidth();
     if (width <= 0 || width > MaxSliceWidth || rowHeight <= 0)
         return {};
-    QImage slice(width, rowHeight * ListPrintSliceRows, QImage::Format_RGB888);
+    // Painted in the painter's own 32-bit form (24 bits of colour): drawing
+    // into a packed 24-bit picture is many times slower; the printing takes
+    // the slice as 24 bits per pixel (BitmapForPrinting).
+    QImage slice(width, rowHeight * ListPrintSliceRows, QImage::Format_RGB32);
     if (slice.isNull())
         return {};
     slice.fill(Qt::white);
