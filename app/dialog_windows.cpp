@@ -7,6 +7,8 @@
 #include "views/person/quick_family_view.h"
 #include "views/person/relatives_view.h"
 #include "views/lineage/generation_dialogs.h"
+#include "views/lists/save_to_form.h"
+#include "views/lists/view_grid_form.h"
 
 #include "app/database_info_form.h"
 #include "app/main_form.h"
@@ -17,6 +19,7 @@
 #include "commands/get_title_note_for_db_form.h"
 #include "core/ui/application_windows.h"
 #include "kernel/active_window_selection.h"
+#include "kernel/result_grid_entries.h"
 #include "services/common_dialogs.h"
 #include "services/error_form.h"
 #include "services/get_2ways_form.h"
@@ -139,6 +142,25 @@ void CreateShowHelpForm()
     EnableMainMenuItem("mnuContextHelp");
 }
 
+// The result window, which every folder reaches through its entry.
+void CreateViewGridForm()
+{
+    CreateForm<TfrmViewGridForm>(frmViewGridForm);
+    ResultGridEntries().ShowResultGrid = [](const TStringGrid& grid, const std::string& caption, bool sortAllowed) {
+        if (frmViewGridForm)
+            frmViewGridForm->ShowResultGrid(grid, QString::fromStdString(caption), sortAllowed);
+    };
+}
+
+void CreateSaveToForm()
+{
+    CreateForm<TfrmSaveToForm>(frmSaveToForm);
+    ResultGridEntries().SaveGridTo = [](TStringGrid& grid) {
+        if (frmSaveToForm)
+            frmSaveToForm->SaveGridTo(grid);
+    };
+}
+
 } // namespace
 
 const std::vector<TDialogGroup>& DialogWindowGroups()
@@ -167,9 +189,9 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
          Dialog<TfrmGetStatKindAndGenForm>(frmGetStatKindAndGenForm)},
         // 8: TfrmGetKekuleAndGenForm, TfrmGetOneGenerationForm, TfrmGetStringsForm, TfrmViewGridForm
         {Dialog<TfrmGetKekuleAndGenForm>(frmGetKekuleAndGenForm),
-         Dialog<TfrmGetOneGenerationForm>(frmGetOneGenerationForm)},
+         Dialog<TfrmGetOneGenerationForm>(frmGetOneGenerationForm), CreateViewGridForm},
         // 9: TfrmSaveToForm, TfrmGetAStringForm, TfrmShowGetComInfoForm, TfrmSearchPersonForm
-        {Dialog<TfrmGetAStringForm>(frmGetAStringForm)},
+        {CreateSaveToForm, Dialog<TfrmGetAStringForm>(frmGetAStringForm)},
         // 10: TfrmGetFamilyTreeSettingsForm, TfrmGetExportFilterForm
         {},
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm

@@ -1,14 +1,18 @@
 // Building the persons list of the most frequent surname of a 100,000-person
-// data space, both couple switches on, as the surname index opens it:
+// data space, both couple switches on, as the surname index opens it; its
+// summary and a print of 10,000 rows:
 //   build-bench/bench/persons_list_bench
 #include "bench/generated_gedcom.h"
 #include "core/ui/tests/qt_test_app.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
+#include "kernel/printer_choice.h"
 #include "views/lists/names_places_list_form.h"
+#include "views/lists/person_list_commands.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -80,6 +84,62 @@ void BM_BuildPersonListMostFrequentSurname(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BuildPersonListMostFrequentSurname)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The summary per surname and birth place of that list, without the window
+// that shows it.
+void BM_SummaryOfMostFrequentSurname(benchmark::State& state)
+{
+    std::string surname;
+    if (!Prepare(surname)) {
+        state.SkipWithError("GEDCOM file not found");
+        return;
+    }
+    tavlo::ExpandedMarrPersList = tavlo::ExpandedDiffPersList = true;
+    tavlo::FillFoundPersons(QString::fromStdString(surname), tavlo::plmSurname, 0, 0);
+    tavlo::TfrmSingleNamesListForm form;
+    form.BuildPersonList(QString::fromStdString(surname), QStringLiteral("x"), tavlo::plmSurname, 0, 0);
+    for (auto _ : state) {
+        const std::vector<std::string> ids = tavlo::SummaryPersonIDs(*form.Grid());
+        tavlo::TStringGrid summary;
+        tavlo::BuildCompressedSummary(
+            ids, [](int32_t id, tavlo::TPersRec& rec) { return Binding().GetPersByID(id, rec); }, nullptr, summary);
+        state.counters["persons"] = static_cast<double>(ids.size());
+        state.counters["rows"] = summary.RowCount();
+    }
+}
+BENCHMARK(BM_SummaryOfMostFrequentSurname)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A list of 10,000 rows printed in slices to the recording printer.
+void BM_PrintTenThousandRows(benchmark::State& state)
+{
+    std::string surname;
+    if (!Prepare(surname)) {
+        state.SkipWithError("GEDCOM file not found");
+        return;
+    }
+    tavlo::ExpandedMarrPersList = tavlo::ExpandedDiffPersList = true;
+    tavlo::FillFoundPersons(QString::fromStdString(surname), tavlo::plmSurname, 0, 0);
+    tavlo::TfrmSingleNamesListForm form;
+    form.BuildPersonList(QString::fromStdString(surname), QStringLiteral("x"), tavlo::plmSurname, 0, 0);
+    // The list's rows repeated to 10,000.
+    tavlo::TStringGrid& g = *form.Grid();
+    const int32_t filled = g.RowCount();
+    g.SetRowCount(10000);
+    for (int32_t r = filled; r < 10000; ++r)
+        g.AssignRow(r, g, 1 + (r - 1) % (filled - 1));
+    tavlo::PrinterChoiceHook() = [](QWidget*, bool) -> std::unique_ptr<tavlo::TPrinter> {
+        return std::make_unique<tavlo::TRecordingPrinter>(40);
+    };
+    const auto slices = std::chrono::steady_clock::now();
+    for (int32_t first = 0; first < g.RowCount(); first += tavlo::ListPrintSliceRows)
+        benchmark::DoNotOptimize(form.ListSlice(first));
+    state.counters["slices_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - slices).count();
+    for (auto _ : state)
+        form.btnPrintClick();
+    tavlo::PrinterChoiceHook() = nullptr;
+}
+BENCHMARK(BM_PrintTenThousandRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

@@ -30,6 +30,7 @@ std::unique_ptr<TStringGrid> NewGridLike(const TStringGrid& old, TCarriedSetting
     g->SetDefaultColWidth(old.DefaultColWidth());
     g->SetDefaultRowHeight(old.DefaultRowHeight());
     g->DefaultDrawing = old.DefaultDrawing;
+    g->DrawCellOverLines = old.DrawCellOverLines;
     g->ScrollBars = old.ScrollBars;
     g->Options = old.Options;
     g->TabOrder = old.TabOrder;
@@ -43,6 +44,7 @@ std::unique_ptr<TStringGrid> NewGridLike(const TStringGrid& old, TCarriedSetting
     g->OnDblClick = old.OnDblClick;
     g->OnMouseWheelDown = old.OnMouseWheelDown;
     g->OnMouseWheelUp = old.OnMouseWheelUp;
+    g->OnColumnMoved = old.OnColumnMoved;
     if (set == TCarriedSettings::Renewed) {
         g->OnMouseMove = old.OnMouseMove;
         g->OnMouseUp = old.OnMouseUp;

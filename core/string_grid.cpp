@@ -141,19 +141,58 @@ void TStringGrid::ReorderRows(int32_t first, const std::vector<int32_t>& order)
         return;
     if (first < 0 || first + n > RowCount())
         throw std::out_of_range("Zeilenbereich liegt außerhalb des Gitters");
-    const auto cols = static_cast<std::size_t>(colCount_);
-    std::vector<TGridCell> moved(order.size() * cols);
-    std::vector<int32_t> heights(order.size());
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t from = order[static_cast<std::size_t>(i)];
-        if (from < first || from >= first + n)
+    // Checked whole before any row moves: a bad order changes nothing.
+    std::vector<char> seen(order.size(), 0);
+    for (const int32_t from : order) {
+        if (from < first || from >= first + n || seen[static_cast<std::size_t>(from - first)])
             throw std::out_of_range("Zeilenfolge ist keine Umordnung des Bereichs");
-        for (int32_t c = 0; c < colCount_; ++c)
-            moved[static_cast<std::size_t>(i) * cols + static_cast<std::size_t>(c)] = std::move(At(c, from));
-        heights[static_cast<std::size_t>(i)] = rowHeights_[static_cast<std::size_t>(from)];
+        seen[static_cast<std::size_t>(from - first)] = 1;
     }
-    std::move(moved.begin(), moved.end(), cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(first) * cols));
-    std::copy(heights.begin(), heights.end(), rowHeights_.begin() + first);
+    // Each cycle of the permutation moves its rows once through one spare
+    // row, so a large grid needs no second copy of its cells.
+    const auto cols = static_cast<std::size_t>(colCount_);
+    std::vector<TGridCell> spare(cols);
+    std::vector<char> placed(order.size(), 0);
+    const auto rowAt = [&](int32_t row) {
+        return cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * cols);
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        if (placed[static_cast<std::size_t>(i)] || order[static_cast<std::size_t>(i)] == first + i) {
+            placed[static_cast<std::size_t>(i)] = 1;
+            continue;
+        }
+        std::move(rowAt(first + i), rowAt(first + i) + static_cast<std::ptrdiff_t>(cols), spare.begin());
+        const int32_t spareHeight = rowHeights_[static_cast<std::size_t>(first + i)];
+        int32_t j = i;
+        while (order[static_cast<std::size_t>(j)] != first + i) {
+            const int32_t from = order[static_cast<std::size_t>(j)];
+            std::move(rowAt(from), rowAt(from) + static_cast<std::ptrdiff_t>(cols), rowAt(first + j));
+            rowHeights_[static_cast<std::size_t>(first + j)] = rowHeights_[static_cast<std::size_t>(from)];
+            placed[static_cast<std::size_t>(j)] = 1;
+            j = from - first;
+        }
+        std::move(spare.begin(), spare.end(), rowAt(first + j));
+        rowHeights_[static_cast<std::size_t>(first + j)] = spareHeight;
+        placed[static_cast<std::size_t>(j)] = 1;
+    }
+    Changed();
+}
+
+void TStringGrid::MoveColumn(int32_t from, int32_t to)
+{
+    if (from < 0 || from >= colCount_ || to < 0 || to >= colCount_)
+        throw std::out_of_range("Spalte liegt außerhalb des Gitters");
+    if (from == to)
+        return;
+    const auto rotate = [from, to](auto first) {
+        if (from < to)
+            std::rotate(first + from, first + from + 1, first + to + 1);
+        else
+            std::rotate(first + to, first + from, first + from + 1);
+    };
+    for (int32_t r = 0; r < RowCount(); ++r)
+        rotate(cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * static_cast<std::size_t>(colCount_)));
+    rotate(colWidths_.begin());
     Changed();
 }
 

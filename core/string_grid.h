@@ -150,6 +150,7 @@ using TNotifyEvent = std::function<void(TStringGrid& grid)>;
 using TMouseWheelUpDownEvent = std::function<void(TStringGrid& grid, TShiftState shift, TPoint mousePos, bool& handled)>;
 using TMouseMoveEvent = std::function<void(TStringGrid& grid, TShiftState shift, int32_t x, int32_t y)>;
 using TMouseEvent = std::function<void(TStringGrid& grid, TMouseButton button, TShiftState shift, int32_t x, int32_t y)>;
+using TMovedEvent = std::function<void(TStringGrid& grid, int32_t fromIndex, int32_t toIndex)>;
 
 // A new grid has the platform grid's start shape: 5 columns and 5 rows, of
 // which the first column and row are fixed; work tables set their own.
@@ -190,6 +191,10 @@ public:
     // Rows first .. first + order.size() - 1 become the rows order[0],
     // order[1], ... as they were before the call (a permutation of that range).
     void ReorderRows(int32_t first, const std::vector<int32_t>& order);
+    // Column from takes the place of column to; the columns between shift by
+    // one towards from's old place. Texts, objects and widths move together.
+    // Either index outside the grid throws std::out_of_range.
+    void MoveColumn(int32_t from, int32_t to);
     // Every text empty and every object dropped; the size stays.
     void ClearCells();
 
@@ -218,6 +223,10 @@ public:
     TGridFont Font;
     TColor Color = clWindow;
     bool DefaultDrawing = true;
+    // The view draws the grid lines before OnDrawCell and hands it the cell
+    // without them, so a handler can paint over a line (rows that read as
+    // one block). Otherwise the lines are drawn over the painted cell.
+    bool DrawCellOverLines = false;
     TScrollStyle ScrollBars = TScrollStyle::ssBoth;
     TGridOptions Options = DefaultGridOptions;
     int32_t TabOrder = -1;
@@ -240,6 +249,8 @@ public:
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
     TMouseEvent OnMouseDown;
+    // After the user dragged a column to another place (MoveColumn done).
+    TMovedEvent OnColumnMoved;
 
     // ---- change notification -----------------------------------------------------
     // Between BeginUpdate and the matching EndUpdate no listener is told;

@@ -11,6 +11,9 @@
 #include "services/language_sel_form.h"
 #include "services/sel_string_list_item_form.h"
 #include "services/stammbaum_progress_form.h"
+#include "kernel/result_grid_entries.h"
+#include "views/lists/save_to_form.h"
+#include "views/lists/view_grid_form.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,12 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     EXPECT_EQ(list.IndexOf(frmShowHelpForm.data()), list.IndexOf(frmGetFontForm) + 1);
     EXPECT_LT(list.IndexOf(frmErrorForm), list.IndexOf(frmGetAStringForm));
     EXPECT_EQ(list.IndexOf(frmGetUTF8Form), list.Count() - 1);
+    // The result window closes group 8, its save dialog opens group 9, and
+    // both are reachable from every folder through their entries.
+    EXPECT_EQ(list.IndexOf(frmSaveToForm.data()), list.IndexOf(frmViewGridForm.data()) + 1);
+    EXPECT_EQ(list.IndexOf(frmGetAStringForm), list.IndexOf(frmSaveToForm.data()) + 1);
+    EXPECT_TRUE(ResultGridEntries().ShowResultGrid);
+    EXPECT_TRUE(ResultGridEntries().SaveGridTo);
     EXPECT_EQ(countAfterGroup.front(), 3);
     EXPECT_EQ(countAfterGroup.back(), list.Count());
     for (QWidget* window : list.Windows())
@@ -59,6 +68,7 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     frmGetAStringForm = nullptr;
     frmGetFontForm = nullptr;
     frmGetUTF8Form = nullptr;
+    ResultGridEntries() = TResultGridEntries();
 }
 
 TEST(DialogWindows, MenuItemsOfTheDialogsWorkOnceTheyExist)

@@ -77,6 +77,7 @@ QFont TCanvas::ToQFont() const
 
 void TCanvas::ApplyFont()
 {
+    metrics_.reset();
     if (!painter_)
         return;
     painter_->setFont(ToQFont());
@@ -111,15 +112,21 @@ void TCanvas::SetFontStyle(TFontStyles style)
     ApplyFont();
 }
 
+const QFontMetrics& TCanvas::Metrics() const
+{
+    if (!metrics_)
+        metrics_ = std::make_unique<QFontMetrics>(ToQFont(), painter_ ? painter_->device() : nullptr);
+    return *metrics_;
+}
+
 int32_t TCanvas::TextWidth(const std::string& text) const
 {
-    const QFontMetrics fm(ToQFont(), painter_ ? painter_->device() : nullptr);
-    return fm.horizontalAdvance(QString::fromStdString(text));
+    return Metrics().horizontalAdvance(QString::fromStdString(text));
 }
 
 int32_t TCanvas::TextHeight(const std::string& text) const
 {
-    const QFontMetrics fm(ToQFont(), painter_ ? painter_->device() : nullptr);
+    const QFontMetrics& fm = Metrics();
     const QString t = QString::fromStdString(text);
     // Line breaks in a cell text make it taller.
     return fm.height() * static_cast<int32_t>(t.count(QLatin1Char('\n')) + 1);

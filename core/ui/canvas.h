@@ -8,6 +8,7 @@
 #include "core/string_grid.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -79,6 +80,11 @@ private:
     QPainter* painter_ = nullptr;
     TGridFont font_;
     TPoint penPos_;
+    // The metrics of the current font, made at the first measure after a
+    // font change: building a font per measured text costs more than the
+    // measuring when a grid's columns are fitted over many rows.
+    mutable std::unique_ptr<QFontMetrics> metrics_;
+    const QFontMetrics& Metrics() const;
 };
 
 QRect ToQRect(const TRect& r);

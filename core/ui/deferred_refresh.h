@@ -29,6 +29,7 @@ public:
     }
     // The refresh ran (or is no longer wanted): a queued one does nothing.
     void Done() { pending_ = false; }
+    bool Pending() const { return pending_; }
 
 private:
     QObject* context_;

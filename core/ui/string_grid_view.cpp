@@ -74,6 +74,11 @@ private:
 
 namespace {
 
+TMouseButton ButtonOf(Qt::MouseButton b)
+{
+    return b == Qt::RightButton ? TMouseButton::mbRight : (b == Qt::MiddleButton ? TMouseButton::mbMiddle : TMouseButton::mbLeft);
+}
+
 class TGridCellDelegate : public QStyledItemDelegate {
 public:
     explicit TGridCellDelegate(TStringGridView* view) : QStyledItemDelegate(view), view_(view) {}
@@ -124,6 +129,19 @@ protected:
         }
     }
 
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QHeaderView::mousePressEvent(event);
+        view_->HeaderMouse(this, event, true);
+    }
+    // The grid hears the release before a dragged column is moved, so the
+    // column under the mouse is still the one the drag ended on.
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        view_->HeaderMouse(this, event, false);
+        QHeaderView::mouseReleaseEvent(event);
+    }
+
 private:
     TStringGridView* view_;
 };
@@ -149,6 +167,20 @@ TStringGridView::TStringGridView(QWidget* parent, TStringGrid* grid) : QTableVie
             grid_->SetColWidth(logical + grid_->FixedCols(), size);
             applying_ = false;
         }
+    });
+    connect(hHeader_, &QHeaderView::sectionMoved, this, [this](int, int oldVisual, int newVisual) {
+        if (!grid_ || applying_)
+            return;
+        // The header keeps logical and visual order equal: the move is made
+        // in the grid itself, so export, print and sort see the new order.
+        applying_ = true;
+        hHeader_->moveSection(newVisual, oldVisual);
+        applying_ = false;
+        const int32_t fc = grid_->FixedCols();
+        grid_->MoveColumn(oldVisual + fc, newVisual + fc);
+        if (grid_->OnColumnMoved)
+            grid_->OnColumnMoved(*grid_, oldVisual + fc, newVisual + fc);
+        SyncNow();
     });
     SetGrid(grid);
 }
@@ -233,6 +265,7 @@ void TStringGridView::ApplyLook()
     setHorizontalScrollBarPolicy(policy(grid_->ScrollBars, true));
     setVerticalScrollBarPolicy(policy(grid_->ScrollBars, false));
     hHeader_->setSectionResizeMode((grid_->Options & goColSizing) ? QHeaderView::Interactive : QHeaderView::Fixed);
+    hHeader_->setSectionsMovable((grid_->Options & goColMoving) != 0);
     setToolTip(grid_->ShowHint ? QString::fromStdString(grid_->Hint) : QString());
     setFocusPolicy(grid_->TabStop ? Qt::StrongFocus : Qt::ClickFocus);
     if (parentWidget())
@@ -281,6 +314,17 @@ void TStringGridView::PaintCell(QPainter* painter, const QRect& rect, int32_t co
 
     painter->save();
     painter->setClipRect(rect);
+    const auto drawLines = [&] {
+        const TGridOptions lines = fixed ? (goFixedHorzLine | goFixedVertLine) : (goHorzLine | goVertLine);
+        painter->setPen(QColor(fixed ? 0x80 : 0xD0, fixed ? 0x80 : 0xD0, fixed ? 0x80 : 0xD0));
+        if (grid_->Options & lines & (goFixedHorzLine | goHorzLine))
+            painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (grid_->Options & lines & (goFixedVertLine | goVertLine))
+            painter->drawLine(rect.topRight(), rect.bottomRight());
+    };
+    const bool linesFirst = grid_->DrawCellOverLines && grid_->OnDrawCell;
+    if (linesFirst)
+        drawLines();
     TCanvas canvas(painter);
     canvas.SetFont(grid_->Font);
     if (grid_->DefaultDrawing) {
@@ -303,18 +347,22 @@ void TStringGridView::PaintCell(QPainter* painter, const QRect& rect, int32_t co
     if (grid_->OnDrawCell) {
         grid_->Canvas = &canvas;
         try {
-            grid_->OnDrawCell(*grid_, col, row, r, state);
+            TRect cell = r;
+            if (linesFirst) {
+                const TGridOptions lines = fixed ? (goFixedHorzLine | goFixedVertLine) : (goHorzLine | goVertLine);
+                if (grid_->Options & lines & (goFixedHorzLine | goHorzLine))
+                    --cell.Bottom;
+                if (grid_->Options & lines & (goFixedVertLine | goVertLine))
+                    --cell.Right;
+            }
+            grid_->OnDrawCell(*grid_, col, row, cell, state);
         } catch (...) {
             // A failing handler must not take the paint event down with it.
         }
         grid_->Canvas = nullptr;
     }
-    const TGridOptions lines = fixed ? (goFixedHorzLine | goFixedVertLine) : (goHorzLine | goVertLine);
-    painter->setPen(QColor(fixed ? 0x80 : 0xD0, fixed ? 0x80 : 0xD0, fixed ? 0x80 : 0xD0));
-    if (grid_->Options & lines & (goFixedHorzLine | goHorzLine))
-        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    if (grid_->Options & lines & (goFixedVertLine | goVertLine))
-        painter->drawLine(rect.topRight(), rect.bottomRight());
+    if (!linesFirst)
+        drawLines();
     painter->restore();
 }
 
@@ -368,6 +416,71 @@ bool TStringGridView::MouseToCell(int32_t x, int32_t y, int32_t& col, int32_t& r
         row = logical + grid_->FixedRows();
     }
     return col >= 0 && row >= 0;
+}
+
+TRect TStringGridView::CellRect(int32_t col, int32_t row) const
+{
+    if (!grid_ || !grid_->InGrid(col, row))
+        return {};
+    const int dx = vHeader_->isVisible() ? vHeader_->width() : 0;
+    const int dy = hHeader_->isVisible() ? hHeader_->height() : 0;
+    TRect r;
+    if (col < grid_->FixedCols()) {
+        for (int32_t c = 0; c < col; ++c)
+            r.Left += grid_->ColWidths(c);
+        r.Right = r.Left + grid_->ColWidths(col);
+    } else {
+        const int logical = col - grid_->FixedCols();
+        r.Left = dx + hHeader_->sectionViewportPosition(logical);
+        r.Right = r.Left + hHeader_->sectionSize(logical);
+    }
+    if (row < grid_->FixedRows()) {
+        for (int32_t i = 0; i < row; ++i)
+            r.Top += grid_->RowHeights(i);
+        r.Bottom = r.Top + grid_->RowHeights(row);
+    } else {
+        const int logical = row - grid_->FixedRows();
+        r.Top = dy + vHeader_->sectionViewportPosition(logical);
+        r.Bottom = r.Top + vHeader_->sectionSize(logical);
+    }
+    return r;
+}
+
+void TStringGridView::SetCurrentCell(int32_t col, int32_t row)
+{
+    if (!grid_ || !grid_->InGrid(col, row))
+        return;
+    if (col < grid_->FixedCols() || row < grid_->FixedRows()) {
+        grid_->Col = col;
+        grid_->Row = row;
+        return;
+    }
+    if (refresh_.Pending())
+        SyncNow();
+    const QModelIndex index = model_->index(row - grid_->FixedRows(), col - grid_->FixedCols());
+    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+    if (grid_->Options & goRowSelect)
+        flags |= QItemSelectionModel::Rows;
+    selectionModel()->setCurrentIndex(index, flags);
+    grid_->Col = col;
+    grid_->Row = row;
+    scrollTo(index);
+    viewport()->update();
+}
+
+void TStringGridView::HeaderMouse(QHeaderView* header, QMouseEvent* event, bool press)
+{
+    if (!grid_)
+        return;
+    const QPoint pos = event->position().toPoint();
+    TPoint p;
+    if (header == hHeader_)
+        p = {pos.x() + (vHeader_->isVisible() ? vHeader_->width() : 0), pos.y()};
+    else
+        p = {pos.x(), pos.y() + (hHeader_->isVisible() ? hHeader_->height() : 0)};
+    const TMouseEvent& handler = press ? grid_->OnMouseDown : grid_->OnMouseUp;
+    if (handler)
+        handler(*grid_, ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), p.X, p.Y);
 }
 
 TShiftState TStringGridView::ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) const
@@ -437,15 +550,6 @@ void TStringGridView::mouseDoubleClickEvent(QMouseEvent* event)
     if (grid_ && grid_->OnDblClick)
         grid_->OnDblClick(*grid_);
 }
-
-namespace {
-
-TMouseButton ButtonOf(Qt::MouseButton b)
-{
-    return b == Qt::RightButton ? TMouseButton::mbRight : (b == Qt::MiddleButton ? TMouseButton::mbMiddle : TMouseButton::mbLeft);
-}
-
-} // namespace
 
 void TStringGridView::mousePressEvent(QMouseEvent* event)
 {

@@ -11,6 +11,8 @@
 
 #include <QTableView>
 
+class QHeaderView;
+
 namespace tavlo {
 
 class TStringGridModel;
@@ -39,6 +41,17 @@ public:
     // Draws one cell of the grid into rect, as the view does; headers and
     // the corner use it too.
     void PaintCell(QPainter* painter, const QRect& rect, int32_t col, int32_t row);
+
+    // The rectangle of a cell in the grid's client coordinates (right and
+    // bottom excluded); empty for a cell outside the grid.
+    TRect CellRect(int32_t col, int32_t row) const;
+    // Makes the cell the current one (the whole row with goRowSelect) and
+    // scrolls it into view; fixed cells only set the grid's Col and Row.
+    void SetCurrentCell(int32_t col, int32_t row);
+
+    // The header's mouse presses and releases, given to the grid's handlers
+    // like those of the cells (the header rows are the grid's fixed rows).
+    void HeaderMouse(QHeaderView* header, QMouseEvent* event, bool press);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

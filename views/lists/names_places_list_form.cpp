@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/synonyms.h"
 #include "core/ui/canvas.h"
+#include "core/ui/find_dialog.h"
 #include "core/ui/child_window_messages.h"
 #include "core/ui/grid_column_widths.h"
 #include "core/ui/radio_group.h"
@@ -61,7 +62,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(hint);
     b->setAutoDefault(false);
-    // The button row's commands come with the list commands and the HTML export.
+    // Enabled when its command is connected: the HTML export comes later.
     b->setEnabled(false);
     parent->layout()->addWidget(b);
     return b;
@@ -131,7 +132,6 @@ TfrmSingleNamesPlacesListForm::TfrmSingleNamesPlacesListForm(QWidget* parent) : 
 
     stgClient = new TStringGridView(pnlClient);
     stgClient->setObjectName(QStringLiteral("stgClient"));
-    stgClient->viewport()->setCursor(Qt::PointingHandCursor);
     client->addWidget(stgClient, 1);
 
     pnlBottom = new QWidget(this);
@@ -152,17 +152,34 @@ TfrmSingleNamesPlacesListForm::TfrmSingleNamesPlacesListForm(QWidget* parent) : 
                                     QStringLiteral("Kleine Personeninseln unsichtbar machen"), QString());
     btnDelSmallIslands->setVisible(false);
     row->addStretch(1);
+    const auto wire = [this](QPushButton* button, void (TfrmSingleNamesPlacesListForm::*handler)()) {
+        button->setEnabled(true);
+        connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    wire(btnPrint, &TfrmSingleNamesPlacesListForm::btnPrintClick);
+    wire(btnFindName, &TfrmSingleNamesPlacesListForm::btnFindNameClick);
+    wire(btnCopyGrid, &TfrmSingleNamesPlacesListForm::btnCopyGridClick);
+    wire(btnCompressedView, &TfrmSingleNamesPlacesListForm::btnCompressedViewClick);
+    wire(btnExport, &TfrmSingleNamesPlacesListForm::btnExportClick);
+    wire(btnDelSmallIslands, &TfrmSingleNamesPlacesListForm::btnDelSmallIslandsClick);
 
     timHint = new QTimer(this);
     timHint->setObjectName(QStringLiteral("timHint"));
     timHint->setInterval(250);
     timHint->setSingleShot(true);
+    connect(timHint, &QTimer::timeout, this, [this] { timHintTimer(); });
+
+    // Not a child of the list: translating the list would take the dialog's
+    // texts into the list's own section.
+    FindDialog = new TFindDialog(nullptr);
+    FindDialog->OnFind = [this] { FindDialogFind(); };
 
     SetUpGrid();
 }
 
 TfrmSingleNamesPlacesListForm::~TfrmSingleNamesPlacesListForm()
 {
+    delete FindDialog;
     FormDestroy();
 }
 
@@ -177,6 +194,22 @@ void TfrmSingleNamesPlacesListForm::SetUpGrid()
     g.SetFixedCols(0);
     g.SetFixedRows(1);
     g.Options = DefaultGridOptions | goColSizing | goThumbTracking;
+    g.DefaultDrawing = false;
+    g.DrawCellOverLines = true;
+    g.OnDrawCell = [this](TStringGrid& grid, int32_t col, int32_t row, const TRect& rect, TGridDrawState state) {
+        stgClientDrawCell(grid, col, row, rect, state);
+    };
+    g.OnSelectCell = [this](TStringGrid& grid, int32_t col, int32_t row, bool& canSelect) {
+        stgClientSelectCell(grid, col, row, canSelect);
+    };
+    g.OnMouseMove = [this](TStringGrid& grid, TShiftState s, int32_t x, int32_t y) { stgClientMouseMove(grid, s, x, y); };
+    g.OnKeyDown = [this](TStringGrid& grid, uint16_t& key, TShiftState s) { stgClientKeyDown(grid, key, s); };
+    g.OnMouseWheelDown = [this](TStringGrid& grid, TShiftState s, TPoint p, bool& handled) {
+        stgClientMouseWheelDown(grid, s, p, handled);
+    };
+    g.OnMouseWheelUp = [this](TStringGrid& grid, TShiftState s, TPoint p, bool& handled) {
+        stgClientMouseWheelUp(grid, s, p, handled);
+    };
     g.OnMouseDown = [this](TStringGrid& grid, TMouseButton b, TShiftState s, int32_t x, int32_t y) {
         stgClientMouseDown(grid, b, s, x, y);
     };
@@ -254,6 +287,7 @@ void TfrmSingleNamesPlacesListForm::BuildPersonList(const QString& name, const Q
         QCoreApplication::processEvents();
 
         TStringGrid& g = *grid_;
+        g.Hint.clear();
         cols_ = PersonListColumns(ExpandedMarrPersList, ExpandedDiffPersList);
         g.BeginUpdate();
         g.SetColCount(cols_.ColCount());

@@ -12,6 +12,7 @@
 #include "views/lists/person_list_grid.h"
 
 #include <QPointer>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -28,8 +29,17 @@ class QToolBar;
 
 namespace tavlo {
 
+class TFindDialog;
 class TRadioGroup;
 class TStringGridView;
+
+// Shows a person's family hint at once beside the pointer for msecs; tests
+// record it instead.
+using TListHintDisplay = std::function<void(QWidget* grid, const QString& text, int msecs)>;
+TListHintDisplay& ListHintHook();
+
+// Rows of one printed slice of a persons list.
+constexpr int32_t ListPrintSliceRows = 40;
 
 // The persons the next list is built from; callers fill it right before
 // BuildPersonList, and a list's rebuild refills it.
@@ -107,6 +117,40 @@ public:
     void stgClientMouseDown(TStringGrid& grid, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     void stgClientMouseUp(TStringGrid& grid, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 
+    // The commands of the button row.
+    void btnPrintClick();
+    void btnFindNameClick();
+    void FindDialogFind();
+    void btnCopyGridClick();
+    void btnExportClick();
+    void btnCompressedViewClick();
+    void btnDelSmallIslandsClick();
+    // The find of FindDialogFind without the dialog: true on a hit, which
+    // becomes the found cell; a miss clears the marking.
+    bool FindInGrid(const std::string& text, bool matchCase, bool wholeWord);
+
+    // The grid's handlers.
+    void stgClientDrawCell(TStringGrid& grid, int32_t col, int32_t row, const TRect& rect, TGridDrawState state);
+    void stgClientSelectCell(TStringGrid& grid, int32_t col, int32_t row, bool& canSelect);
+    void stgClientMouseMove(TStringGrid& grid, TShiftState shift, int32_t x, int32_t y);
+    void stgClientKeyDown(TStringGrid& grid, uint16_t& key, TShiftState shift);
+    void stgClientMouseWheelDown(TStringGrid& grid, TShiftState shift, TPoint mousePos, bool& handled);
+    void stgClientMouseWheelUp(TStringGrid& grid, TShiftState shift, TPoint mousePos, bool& handled);
+    void timHintTimer();
+
+    // The grid's rows from firstRow on, ListPrintSliceRows of default row
+    // height, painted as on screen over white: one slice of the print. A
+    // null image when the slice cannot be made.
+    QImage ListSlice(int32_t firstRow);
+    // The list's width on paper: every column's width plus its line.
+    int32_t ListPrintWidth() const;
+
+    bool Found() const { return FFound; }
+    int32_t FoundRow() const { return FFoundRow; }
+    int32_t FoundCol() const { return FFoundCol; }
+    int32_t HoverPersonID() const { return FHoverPersonID; }
+    TFindDialog* FindDialogWindow() const { return FindDialog; }
+
     TStringGrid* Grid() const { return grid_.get(); }
     TStringGridView* GridView() const { return stgClient; }
     TPersonListMode ListMode() const { return FListMode; }
@@ -135,6 +179,7 @@ private:
     QPushButton* btnExportHTML = nullptr;
     QPushButton* btnDelSmallIslands = nullptr;
     QTimer* timHint = nullptr;
+    TFindDialog* FindDialog = nullptr;
 
     std::unique_ptr<TStringGrid> grid_;
     TPersonListColumns cols_;

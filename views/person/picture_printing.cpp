@@ -4,46 +4,11 @@
 #include "services/error_form.h"
 
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QWidget>
 
 #include <vector>
 
 namespace tavlo {
-
-namespace {
-
-// The QPrinter must be made before the printer layer that refers to it.
-struct TQPrinterHolder {
-    QPrinter Printer{QPrinter::HighResolution};
-};
-
-class TDialogPrinter : private TQPrinterHolder, public TQtPrinter {
-public:
-    TDialogPrinter() : TQtPrinter(Printer) {}
-    QPrinter& Device() { return Printer; }
-};
-
-} // namespace
-
-TPrinterChoice& PrinterChoiceHook()
-{
-    static TPrinterChoice hook;
-    return hook;
-}
-
-std::unique_ptr<TPrinter> ChoosePrinter(QWidget* owner, bool landscape)
-{
-    if (PrinterChoiceHook())
-        return PrinterChoiceHook()(owner, landscape);
-    auto printer = std::make_unique<TDialogPrinter>();
-    printer->Device().setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    QPrintDialog dialog(&printer->Device(), owner);
-    if (dialog.exec() != QDialog::Accepted)
-        return nullptr;
-    return printer;
-}
 
 QImage RenderWholeWidget(QWidget& content, QSize size)
 {

@@ -3,7 +3,7 @@
 // rendered whole on white and printed on one page.
 #pragma once
 
-#include "kernel/printer.h"
+#include "kernel/printer_choice.h"
 
 #include <QSize>
 
@@ -14,12 +14,6 @@
 class QWidget;
 
 namespace tavlo {
-
-// Shows the print dialog for a printer set to the orientation; null when the
-// user cancels. Tests replace it with a recording printer.
-using TPrinterChoice = std::function<std::unique_ptr<TPrinter>(QWidget* owner, bool landscape)>;
-TPrinterChoice& PrinterChoiceHook();
-std::unique_ptr<TPrinter> ChoosePrinter(QWidget* owner, bool landscape);
 
 // The content widget as a picture of size, white where it draws nothing;
 // the widget keeps its own size.

@@ -144,6 +144,87 @@ TEST(TStringGridView, MouseToCellCountsFixedAndScrolledParts)
     EXPECT_EQ(row, 2);
 }
 
+TEST(TStringGridView, HeaderDragMovesTheColumnInTheGridAndHeaderClicksReachTheHandlers)
+{
+    EnsureQtApp();
+    TStringGrid g;
+    Fill(g, {{"A", "B", "C"}, {"a", "b", "c"}}, 1, 0);
+    g.SetDefaultColWidth(60);
+    g.SetColWidth(2, 90);
+    std::vector<std::string> calls;
+    g.OnColumnMoved = [&](TStringGrid&, int32_t from, int32_t to) {
+        calls.push_back("moved " + std::to_string(from) + " " + std::to_string(to));
+    };
+    g.OnMouseDown = [&](TStringGrid&, TMouseButton, TShiftState s, int32_t x, int32_t y) {
+        calls.push_back("down " + std::to_string(x) + " " + std::to_string(y) + ((s & ssShift) ? " shift" : ""));
+    };
+    g.OnMouseUp = [&](TStringGrid&, TMouseButton, TShiftState, int32_t x, int32_t y) {
+        calls.push_back("up " + std::to_string(x) + " " + std::to_string(y));
+    };
+    TStringGridView view(nullptr, &g);
+    view.resize(300, 200);
+    view.show();
+    Settle();
+    // Without goColMoving the header stays put.
+    EXPECT_FALSE(view.horizontalHeader()->sectionsMovable());
+    g.Options |= goColMoving;
+    g.Changed();
+    Settle();
+    ASSERT_TRUE(view.horizontalHeader()->sectionsMovable());
+    view.horizontalHeader()->moveSection(2, 0);
+    EXPECT_EQ(g.Cells(0, 0), "C");
+    EXPECT_EQ(g.Cells(0, 1), "c");
+    EXPECT_EQ(g.Cells(2, 0), "B");
+    EXPECT_EQ(g.ColWidths(0), 90);
+    // The header's order stays the grid's order.
+    EXPECT_EQ(view.horizontalHeader()->logicalIndex(0), 0);
+    ASSERT_EQ(calls, std::vector<std::string>{"moved 2 0"});
+    calls.clear();
+    // A header click reaches the grid's handlers in grid coordinates.
+    QTest::mousePress(view.horizontalHeader()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(100, 5));
+    QTest::mouseRelease(view.horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
+    EXPECT_EQ(calls, (std::vector<std::string>{"down 100 5 shift", "up 100 5"}));
+    int32_t col = -1, row = -1;
+    ASSERT_TRUE(view.MouseToCell(100, 5, col, row));
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 0);
+    const TRect r = view.CellRect(1, 0);
+    EXPECT_EQ(r.Left, 90);
+    EXPECT_EQ(r.Right, 150);
+    EXPECT_EQ(r.Top, 0);
+}
+
+TEST(TStringGridView, CellsDrawnOverLinesJoinWhenTheHandlerWidensThem)
+{
+    EnsureQtApp();
+    TStringGrid g;
+    Fill(g, {{"A"}, {"a"}, {"b"}, {"c"}}, 1, 0);
+    g.SetDefaultColWidth(60);
+    g.SetDefaultRowHeight(20);
+    g.DefaultDrawing = false;
+    // Rows 1 and 2 form a block: row 1 paints 3 pixels down over its line.
+    g.OnDrawCell = [](TStringGrid& grid, int32_t, int32_t row, const TRect& rect, TGridDrawState) {
+        TRect back = rect;
+        if (row == 1)
+            back.Bottom += 3;
+        grid.Canvas->BrushColor = 0x00FFFF;
+        grid.Canvas->FillRect(back);
+    };
+    for (bool over : {false, true}) {
+        g.DrawCellOverLines = over;
+        TStringGridView view(nullptr, &g);
+        view.resize(200, 200);
+        view.show();
+        Settle();
+        const QImage image = view.viewport()->grab().toImage();
+        const QColor yellow(0xFF, 0xFF, 0);
+        // The line below row 1 is the last pixel row of its cell.
+        EXPECT_EQ(image.pixelColor(10, 19) == yellow, over);
+        EXPECT_NE(image.pixelColor(10, 39), yellow);
+        EXPECT_EQ(image.pixelColor(10, 10), yellow);
+    }
+}
+
 TEST(FitGridColumnWidths, WidensToTheTextNeverBeyondTheLimitPlusEight)
 {
     EnsureQtApp();

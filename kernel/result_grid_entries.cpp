@@ -1,0 +1,11 @@
+#include "kernel/result_grid_entries.h"
+
+namespace tavlo {
+
+TResultGridEntries& ResultGridEntries()
+{
+    static TResultGridEntries entries;
+    return entries;
+}
+
+} // namespace tavlo

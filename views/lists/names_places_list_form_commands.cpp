@@ -1,0 +1,402 @@
+// The persons list's button row, its cell painting, the family hint and the
+// grid's keys and wheel.
+#include "views/lists/names_places_list_form.h"
+
+#include "core/messages.h"
+#include "core/ui/canvas.h"
+#include "core/ui/find_dialog.h"
+#include "core/ui/string_grid_view.h"
+#include "core/ui/wait_cursor.h"
+#include "kernel/family_texts.h"
+#include "kernel/print_services.h"
+#include "kernel/printer_choice.h"
+#include "kernel/view_settings.h"
+#include "services/error_form.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/my_message_dlg_form.h"
+#include "services/stammbaum_progress_form.h"
+#include "services/var_const_type.h"
+#include "views/lists/person_list_commands.h"
+#include "views/lists/view_grid_form.h"
+
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QToolTip>
+
+#include <exception>
+
+namespace tavlo {
+
+namespace {
+
+constexpr TColor clBtnFace = 0x8000000F;
+// The widest picture the printing builds.
+constexpr int32_t MaxSliceWidth = 32767;
+constexpr int HintShowMilliseconds = 30000;
+
+void ShowHintAtPointer(QWidget* grid, const QString& text, int msecs)
+{
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(QCursor::pos(), text, grid, QRect(), msecs);
+}
+
+void DisplayHint(QWidget* grid, const QString& text, int msecs)
+{
+    if (ListHintHook())
+        ListHintHook()(grid, text, msecs);
+    else
+        ShowHintAtPointer(grid, text, msecs);
+}
+
+// Whether the row shows a person in column 0 (a further partner's row does not).
+bool HasPersonInFirstColumn(const TStringGrid& g, int32_t row)
+{
+    return PersonCellID(g, 0, row) >= 0;
+}
+
+} // namespace
+
+TListHintDisplay& ListHintHook()
+{
+    static TListHintDisplay hook;
+    return hook;
+}
+
+int32_t TfrmSingleNamesPlacesListForm::ListPrintWidth() const
+{
+    int32_t width = 0;
+    for (int32_t c = 0; c < grid_->ColCount(); ++c)
+        width += grid_->ColWidths(c) + 1;
+    return width;
+}
+
+QImage TfrmSingleNamesPlacesListForm::ListSlice(int32_t firstRow)
+{
+    TStringGrid& g = *grid_;
+    const int32_t rowHeight = g.DefaultRowHeight();
+    const int32_t width = ListPrintWidth();
+    if (width <= 0 || width > MaxSliceWidth || rowHeight <= 0)
+        return {};
+    // Painted in the painter's own 32-bit form (24 bits of colour): drawing
+    // into a packed 24-bit picture is many times slower; the printing takes
+    // the slice as 24 bits per pixel (BitmapForPrinting).
+    QImage slice(width, rowHeight * ListPrintSliceRows, QImage::Format_RGB32);
+    if (slice.isNull())
+        return {};
+    slice.fill(Qt::white);
+    QPainter painter(&slice);
+    const int32_t end = std::min(firstRow + ListPrintSliceRows, g.RowCount());
+    for (int32_t r = std::max(firstRow, 0); r < end; ++r) {
+        int32_t x = 0;
+        for (int32_t c = 0; c < g.ColCount(); ++c) {
+            const int32_t w = g.ColWidths(c) + 1;
+            stgClient->PaintCell(&painter, QRect(x, (r - firstRow) * rowHeight, w, rowHeight), c, r);
+            x += w;
+        }
+    }
+    return slice;
+}
+
+void TfrmSingleNamesPlacesListForm::btnPrintClick()
+{
+    TStringGrid& g = *grid_;
+    const int32_t rowHeight = g.DefaultRowHeight();
+    const int32_t width = ListPrintWidth();
+    const std::string tooMany = GetText("Errors", "ToMuchPersonsInList", "Es sind zu viele Personen in der Auswahl!");
+    if (width > MaxSliceWidth) {
+        ShowInfoMessage(tooMany);
+        return;
+    }
+    try {
+        // Portrait while the list is narrower than one slice is high.
+        const std::unique_ptr<TPrinter> printer = ChoosePrinter(this, !(width < rowHeight * ListPrintSliceRows));
+        if (!printer)
+            return;
+        std::vector<std::string> lines;
+        for (int32_t first = 0; first < g.RowCount(); first += ListPrintSliceRows) {
+            const QImage slice = ListSlice(first);
+            if (slice.isNull()) {
+                if (printer->Printing())
+                    printer->Abort();
+                ShowInfoMessage(tooMany);
+                return;
+            }
+            const bool last = first + ListPrintSliceRows >= g.RowCount();
+            if (!PrintBitMap(slice, *printer, lines, "Printing a list...", last)) {
+                ShowErrorReport(lines);
+                return;
+            }
+        }
+        if (printer->Printing())
+            printer->EndDoc();
+    } catch (const std::exception& e) {
+        ShowInfoMessage(e.what());
+    }
+}
+
+void TfrmSingleNamesPlacesListForm::btnFindNameClick()
+{
+    FindDialog->Execute();
+}
+
+bool TfrmSingleNamesPlacesListForm::FindInGrid(const std::string& text, bool matchCase, bool wholeWord)
+{
+    TWaitCursor cursor;
+    int32_t row = FFoundRow;
+    int32_t col = FFoundCol;
+    FFound = FindNextCell(*grid_, text, matchCase, wholeWord, row, col);
+    if (FFound) {
+        FFoundRow = row;
+        FFoundCol = col;
+    }
+    return FFound;
+}
+
+void TfrmSingleNamesPlacesListForm::FindDialogFind()
+{
+    const bool hit =
+        FindInGrid(FindDialog->FindText().toStdString(), FindDialog->MatchCase(), FindDialog->WholeWord());
+    TStringGrid& g = *grid_;
+    if (hit) {
+        g.Row = FFoundRow;
+        stgClient->scrollTo(stgClient->model()->index(std::max(0, FFoundRow - g.FixedRows()), std::max(0, FFoundCol - g.FixedCols())));
+    }
+    stgClient->viewport()->update();
+    if (!hit)
+        ShowInfoMessage(GetText("Confirmation", "NotFound", "Nicht gefunden."));
+}
+
+void TfrmSingleNamesPlacesListForm::btnCopyGridClick()
+{
+    {
+        TWaitCursor cursor;
+        QGuiApplication::clipboard()->setText(QString::fromStdString(GridAsTabText(*grid_)));
+    }
+    ShowInfoMessage(GetText("Common", "DataCopiedToClipboardForTC",
+                            "Die Daten wurden in die Zwischenablage kopiert und sollten bevorzugt in eine "
+                            "Tabellenkalkulation eingefügt werden!"));
+}
+
+void TfrmSingleNamesPlacesListForm::btnExportClick()
+{
+    if (!frmViewGridForm)
+        return;
+    TStringGrid copy;
+    {
+        TWaitCursor cursor;
+        const TStringGrid& g = *grid_;
+        copy.SetColCount(g.ColCount());
+        copy.SetRowCount(g.RowCount());
+        for (int32_t r = 0; r < g.RowCount(); ++r)
+            for (int32_t c = 0; c < g.ColCount(); ++c)
+                copy.SetCell(c, r, g.Cells(c, r));
+    }
+    frmViewGridForm->ShowResultGrid(
+        copy, QString::fromStdString(GetText("Common", "CViewSingleNamesList", "Ansicht der Personen...")), true);
+}
+
+void TfrmSingleNamesPlacesListForm::btnCompressedViewClick()
+{
+    const std::vector<std::string> ids = SummaryPersonIDs(*grid_);
+    TfrmStammbaumProgressForm* progress = frmStammbaumProgressForm;
+    if (progress)
+        progress->ProgressStart(
+            GetText("Information", "IBuildCompressedNamesList", "Baue komprimierte Datenbankübersicht auf..."),
+            static_cast<int32_t>(ids.size()), true);
+    TStringGrid summary;
+    bool built = false;
+    try {
+        built = BuildCompressedSummary(
+            ids, [](int32_t id, TPersRec& rec) { return TavloImport && TavloImport->GetPersByID(id, rec); },
+            [progress](int32_t index) {
+                if (!progress)
+                    return true;
+                progress->ProgressSetPosition(index);
+                return progress->ProgressMayGoOn();
+            },
+            summary);
+    } catch (const std::exception& e) {
+        if (progress)
+            progress->close();
+        ShowInfoMessage(e.what());
+        return;
+    }
+    if (progress)
+        progress->close();
+    if (!built || !frmViewGridForm)
+        return;
+    summary.SetCell(0, 0, GetText("Common", "CCompressedDatabase_Name", "Name"));
+    summary.SetCell(1, 0, GetText("Common", "CCompressedDatabase_Place", "Ort"));
+    summary.SetCell(2, 0, GetText("Common", "CCompressedDatabase_FirstB", "Erstes Jahr"));
+    summary.SetCell(3, 0, GetText("Common", "CCompressedDatabase_LastB", "Letztes Jahr"));
+    summary.SetCell(4, 0, GetText("Common", "CCompressedDatabase_CountP", "Anzahl Personen"));
+    frmViewGridForm->ShowResultGrid(
+        summary, QString::fromStdString(GetText("Common", "CViewCompressedDatabase", "Komprimierte Datenbankübersicht...")),
+        true);
+}
+
+void TfrmSingleNamesPlacesListForm::btnDelSmallIslandsClick()
+{
+    FGreySmallIslands = true;
+    stgClient->viewport()->update();
+}
+
+void TfrmSingleNamesPlacesListForm::stgClientDrawCell(TStringGrid& grid, int32_t col, int32_t row, const TRect& rect,
+                                                      TGridDrawState)
+{
+    TCanvas* canvas = grid.Canvas;
+    if (!canvas)
+        return;
+    TGridFont font = grid.Font;
+    const bool fixedRow = row < grid.FixedRows();
+    canvas->BrushClear = false;
+    if (fixedRow) {
+        canvas->BrushColor = clBtnFace;
+        canvas->FillRect(rect);
+    } else {
+        // A person and the rows of its further partners read as one block.
+        TRect back = rect;
+        if (!HasPersonInFirstColumn(grid, row))
+            back.Top -= 3;
+        if (row + 1 < grid.RowCount() && !HasPersonInFirstColumn(grid, row + 1))
+            back.Bottom += 3;
+        canvas->BrushColor = static_cast<TColor>(NamensListenColors.BackGroundC);
+        canvas->FillRect(back);
+    }
+
+    const int32_t persId = PersonCellID(grid, col, row);
+    TColor textColor = 0;
+    TColor textBack = 0;
+    std::string fontName;
+    if (persId >= 0) {
+        font.Style |= fsUnderline;
+        textColor = static_cast<TColor>(NamensListenColors.PersonenFontC);
+        fontName = NamensListeFonts.PersonenFont;
+        textBack = static_cast<TColor>(NamensListenColors.PersonenC);
+    } else {
+        font.Style = 0;
+        textColor = static_cast<TColor>(NamensListenColors.PersonenDatenFontC);
+        fontName = NamensListeFonts.PersonenDatenFont;
+        textBack = static_cast<TColor>(NamensListenColors.PersonenDatenC);
+    }
+    if (FFound && row == FFoundRow && col == FFoundCol) {
+        textColor = static_cast<TColor>(MarkedColors.FontC);
+        textBack = static_cast<TColor>(MarkedColors.BackGroundC);
+    }
+    if (persId > 0) {
+        std::string ownFont;
+        int32_t ownColor = -1;
+        int32_t ownBack = -1;
+        LoadPersonFont(ownFont, persId, ownColor, ownBack);
+        if (!ownFont.empty()) {
+            fontName = ownFont;
+            if (ownColor != -1)
+                textColor = static_cast<TColor>(ownColor);
+            if (ownBack != -1)
+                textBack = static_cast<TColor>(ownBack);
+        }
+    }
+    const std::string& text = grid.Cells(col, row);
+    if (FGreySmallIslands && text.find('!') != std::string::npos) {
+        textColor = 0x808080;
+        textBack = 0xC0C0C0;
+    }
+    if (!fontName.empty())
+        font.Name = fontName;
+    font.Color = textColor;
+    canvas->SetFont(font);
+    canvas->BrushColor = textBack;
+    // The header keeps its button face behind the text.
+    canvas->BrushClear = fixedRow;
+    canvas->TextOut(rect.Left + 2, rect.Top + 2, text);
+    canvas->BrushClear = false;
+}
+
+void TfrmSingleNamesPlacesListForm::stgClientSelectCell(TStringGrid&, int32_t, int32_t, bool& canSelect)
+{
+    // The list shows no selected cell of its own; the found cell is marked.
+    canSelect = false;
+}
+
+void TfrmSingleNamesPlacesListForm::stgClientMouseMove(TStringGrid& grid, TShiftState, int32_t x, int32_t y)
+{
+    int32_t col = -1, row = -1;
+    const int32_t persId = stgClient->MouseToCell(x, y, col, row) ? PersonCellID(grid, col, row) : -1;
+    // A blanked cell (ID 0) names nobody any more.
+    if (persId >= 1) {
+        stgClient->viewport()->setCursor(Qt::PointingHandCursor);
+        if (persId != FHoverPersonID) {
+            FHoverPersonID = persId;
+            grid.Tag = persId;
+            timHint->start();
+        } else if (grid.Hint.empty()) {
+            timHint->start();
+        }
+        return;
+    }
+    // A hint armed over a person must not appear once the pointer left it.
+    timHint->stop();
+    if (!grid.Hint.empty()) {
+        grid.Hint.clear();
+        DisplayHint(stgClient, QString(), 0);
+    }
+    stgClient->viewport()->unsetCursor();
+}
+
+void TfrmSingleNamesPlacesListForm::timHintTimer()
+{
+    timHint->stop();
+    DisplayHint(stgClient, QString(), 0);
+    TStringGrid& g = *grid_;
+    g.Hint = BuildFamilySummaryText(static_cast<int32_t>(g.Tag));
+    DisplayHint(stgClient, QString::fromStdString(g.Hint), HintShowMilliseconds);
+}
+
+void TfrmSingleNamesPlacesListForm::stgClientKeyDown(TStringGrid& grid, uint16_t& key, TShiftState)
+{
+    switch (key) {
+    case 39: // right
+        if (grid.Col < grid.ColCount() - 1)
+            ++grid.Col;
+        break;
+    case 37: // left
+        if (grid.Col > 0)
+            --grid.Col;
+        break;
+    case 40: // down
+        if (grid.Row < grid.RowCount() - 1)
+            ++grid.Row;
+        break;
+    case 38: // up
+        if (grid.Row > 0)
+            --grid.Row;
+        break;
+    default:
+        return;
+    }
+    key = 0;
+    if (grid.Row >= grid.FixedRows())
+        stgClient->scrollTo(stgClient->model()->index(grid.Row - grid.FixedRows(), std::max(0, grid.Col - grid.FixedCols())));
+    stgClient->viewport()->update();
+}
+
+void TfrmSingleNamesPlacesListForm::stgClientMouseWheelDown(TStringGrid& grid, TShiftState shift, TPoint, bool& handled)
+{
+    uint16_t key = 40;
+    stgClientKeyDown(grid, key, shift);
+    handled = true;
+}
+
+void TfrmSingleNamesPlacesListForm::stgClientMouseWheelUp(TStringGrid& grid, TShiftState shift, TPoint, bool& handled)
+{
+    uint16_t key = 38;
+    stgClientKeyDown(grid, key, shift);
+    handled = true;
+}
+
+} // namespace tavlo
