@@ -3,6 +3,8 @@
 #include "editors/person/add_person_form.h"
 #include "editors/person/edit_person_form.h"
 #include "editors/person/sel_person_form.h"
+#include "editors/sources/add_object_form.h"
+#include "editors/sources/edit_picture_form.h"
 #include "views/person/person_sheet.h"
 #include "views/person/quick_family_view.h"
 #include "views/person/relatives_view.h"
@@ -155,7 +157,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 3: TfrmGet2WaysForm, TfrmEditPersonForm, TfrmAddSourceForm, TfrmAddRepoForm
         {Dialog<TfrmGet2WaysForm>(frmGet2WaysForm), CreateEditPersonForm},
         // 4: TfrmEditRepoForm, TfrmViewSubSourceForm, TfrmEditPictureForm, TfrmAddObjectForm
-        {},
+        {Dialog<TfrmEditPictureForm>(frmEditPictureForm), Dialog<TfrmAddObjectForm>(frmAddObjectForm)},
         // 5: TfrmAddPersonForm, TfrmGetTitleNoteForDBForm, TfrmSelStringListItemForm, TfrmDataBaseBackupForm
         {Dialog<TfrmAddPersonForm>(frmAddPersonForm), Dialog<TfrmGetTitleNoteForDBForm>(frmGetTitleNoteForDBForm),
          Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm)},

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <array>
+#include <string_view>
 
 namespace tavlo {
 
@@ -79,6 +80,22 @@ std::string ResolveMediaFileName(const std::string& fileName, const std::string&
 
 namespace {
 
+constexpr qint64 kHeadSize = 4096;
+
+std::function<void(int64_t)>& ReadHook()
+{
+    static std::function<void(int64_t)> hook;
+    return hook;
+}
+
+qint64 CountedRead(QFile& file, char* data, qint64 size)
+{
+    const qint64 n = file.read(data, size);
+    if (n > 0 && ReadHook())
+        ReadHook()(n);
+    return n;
+}
+
 // The whole file, or false when it cannot be opened or read to its end.
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
@@ -89,7 +106,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     std::string data(static_cast<std::size_t>(size), '\0');
     qint64 done = 0;
     while (done < size) {
-        const qint64 n = file.read(data.data() + done, size - done);
+        const qint64 n = CountedRead(file, data.data() + done, size - done);
         if (n <= 0)
             return false;
         done += n;
@@ -147,6 +164,35 @@ TMediaPictureKind DetectPictureKind(const std::string& bytes)
     return TMediaPictureKind::None;
 }
 
+bool HasPictureSignature(const std::string& head)
+{
+    const auto starts = [&head](std::string_view signature) { return head.starts_with(signature); };
+    using namespace std::string_view_literals;
+    return starts("BM"sv) || starts("\xFF\xD8\xFF"sv) || starts("\x89PNG"sv) || starts("\0\0\1\0"sv);
+}
+
+bool ReadMediaForShow(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    std::string head(static_cast<std::size_t>(kHeadSize), '\0');
+    const qint64 n = CountedRead(file, head.data(), kHeadSize);
+    if (n < 0 || (n == 0 && file.size() > 0))
+        return false;
+    head.resize(static_cast<std::size_t>(n));
+    if (!HasPictureSignature(head))
+        return true;
+    file.close();
+    return ReadWholeFile(path, bytes);
+}
+
+void SetMediaReadHook(std::function<void(int64_t)> hook)
+{
+    ReadHook() = std::move(hook);
+}
+
 void ShowPictureData(const std::string& bytes, TImage& image, TMediaPictureKind kind)
 {
     image.hide();
@@ -162,7 +208,7 @@ void ShowPictureData(const std::string& bytes, TImage& image, TMediaPictureKind 
 void LoadMediaPicture(const std::string& fileName, const std::string& baseFolder, TImage& image)
 {
     std::string bytes;
-    if (fileName.empty() || !ReadWholeFile(ResolveMediaFileName(fileName, baseFolder), bytes)) {
+    if (fileName.empty() || !ReadMediaForShow(ResolveMediaFileName(fileName, baseFolder), bytes) || bytes.empty()) {
         image.hide();
         return;
     }
