@@ -240,10 +240,9 @@ bool TfrmEditPictureForm::AskForLink(std::string& link)
 
 int TfrmEditPictureForm::OpenObjectFile(const std::string& fileName)
 {
-    // Only a name that begins with ".\" lies below the program folder; any
-    // other stays as written.
-    const bool relative = fileName.starts_with(".\\") || fileName.starts_with("./");
-    const std::string resolved = relative ? ResolveMediaFileName(fileName, ProgramDir) : fileName;
+    // Only a name that begins with ".\" lies below the program folder; read
+    // as the previews read it.
+    const std::string resolved = ResolveMediaFileName(fileName, ProgramDir);
 
     pictureData_.clear();
     const bool readable = !resolved.empty() && ReadMediaForShow(resolved, pictureData_);
@@ -363,11 +362,8 @@ bool TfrmEditPictureForm::edtTitelExit(bool quiet)
     }
     if (title == oldTitel_)
         return true;
-    if (!quiet && HasLongBlankRun(MemoText(memNotiz)))
-        ShowInfoMessage(NLSObject.GetText(
-            "Warnings", "ToMuchSpaces",
-            "Achtung! Die Eingabe in der Bemerkung hat mehr als 79 aufeinanderfolgende Leerzeichen und darum kann "
-            "es sein, dass bei einem Export zu einem anderen Programm Leerzeichen verloren gehen!"));
+    if (!quiet)
+        WarnOfLongBlankRun(MemoText(memNotiz));
     if (TavloImport && TavloImport->ChangeObjectTitelNoteFile(oldTitel_, trimmed, MemoText(memNotiz),
                                                              S(edtFile->text()))) {
         oldTitel_ = trimmed;

@@ -44,5 +44,7 @@ inline std::string MemoText(const QPlainTextEdit* memo)
 
 // 80 blanks in a row may be lost when the data go to another program.
 inline bool HasLongBlankRun(const std::string& text) { return text.find(std::string(80, ' ')) != std::string::npos; }
+// Warns of such a run; the text is stored all the same.
+void WarnOfLongBlankRun(const std::string& text);
 
 } // namespace tavlo::sources

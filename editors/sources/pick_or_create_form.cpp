@@ -148,6 +148,22 @@ void TPickOrCreateForm::AddCreatedName(const std::string& name)
     btnClientClientSelectOK->setEnabled(true);
 }
 
+void TPickOrCreateForm::ReplaceName(const std::string& oldName, const std::string& newName)
+{
+    const QString old = QString::fromStdString(oldName);
+    const qsizetype at = allNames_.indexOf(old);
+    if (at >= 0) {
+        allNames_.removeAt(at);
+        upperNames_.erase(upperNames_.begin() + at);
+    }
+    for (int row = 0; row < lbxClientClient->count(); ++row)
+        if (lbxClientClient->item(row)->text() == old) {
+            delete lbxClientClient->takeItem(row);
+            break;
+        }
+    AddCreatedName(newName);
+}
+
 int TPickOrCreateForm::FindInChoice(const std::string& name) const
 {
     const std::string upper = UpperCase(name);

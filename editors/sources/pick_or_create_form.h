@@ -54,6 +54,9 @@ protected:
     void FillChoice(const std::vector<std::string>& names);
     // A name created during the call joins the choice and is selected.
     void AddCreatedName(const std::string& name);
+    // A name renamed in a nested editor: the choice and the list show the
+    // stored name, which stays selected.
+    void ReplaceName(const std::string& oldName, const std::string& newName);
     // The index in AllNames of the name, letter case ignored; -1 when absent.
     int FindInChoice(const std::string& name) const;
     // The selected entry's text; empty when none is selected.

@@ -55,7 +55,7 @@ bool OpenAddress(const QUrl& address)
     return address.isValid() && QDesktopServices::openUrl(address);
 }
 
-bool IsProgramFile(const std::string& path)
+bool IsRunnableFile(const std::string& path)
 {
     const QString name = QString::fromStdString(path);
     if (QFileInfo(name).suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
@@ -76,7 +76,7 @@ TOpenDocumentResult OpenDocument(const std::string& fileOrLink)
     if (text.startsWith(QLatin1String("www")))
         return OpenAddress(QUrl(QStringLiteral("http://") + text)) ? TOpenDocumentResult::Opened
                                                                    : TOpenDocumentResult::Failed;
-    if (IsProgramFile(fileOrLink))
+    if (IsRunnableFile(fileOrLink))
         return TOpenDocumentResult::Refused;
     const QFileInfo file(text);
     return OpenAddress(QUrl::fromLocalFile(file.absoluteFilePath())) ? TOpenDocumentResult::Opened

@@ -23,7 +23,7 @@ enum class TOpenDocumentResult { Opened, Refused, Failed };
 // "MZ"), a shared library, a "#!" script or a desktop launcher. Decided by
 // the file's first bytes (and the launcher's ending), not by the execute
 // bit, which every file on an NTFS or exFAT drive carries.
-bool IsProgramFile(const std::string& path);
+bool IsRunnableFile(const std::string& path);
 
 // Hands a file or web link taken from imported data to the desktop: "http..."
 // as given, "www..." with "http://" in front, anything else as a local file.

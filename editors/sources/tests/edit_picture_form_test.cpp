@@ -92,7 +92,9 @@ TEST_F(EditPictureFormTest, FilesShowByContentOthersGoToTheDesktopAndProgramsNev
         {"bitmap", [](auto& t) { return t.Picture("a.bmp", "BMP"); }, 1, 0, "", ""},
         {"JPEG", [](auto& t) { return t.Picture("a.jpeg", "JPG"); }, 1, 1, "", ""},
         {"icon", [](auto& t) { return t.Picture("a.ico", "ICO", {32, 32}); }, 1, 3, "", ""},
-        {"\".\\\" only further on stays as written", [](auto& t) { return t.Picture("a.\\b.png", "PNG"); }, 1, 2, "", ""},
+        {"\".\\\" only further on stays as written", [](auto& t) {
+             t.Picture("a./b.png", "PNG");
+             return t.programDir.Path() + "a.\\b.png"; }, 1, 2, "", ""},
         {"PDF", [](auto& t) { return t.File("akte.pdf", "%PDF-1.4\n%\xE2\xE3\n1 0 obj\n"); }, 1, -1, "file", ""},
         {"PDF with the execute bit", [](auto& t) {
              const std::string f = t.File("usb/akte.pdf", "%PDF-1.4\n");
