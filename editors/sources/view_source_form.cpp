@@ -156,7 +156,8 @@ int32_t EditSourceOfSheet(const std::string& name)
     std::erase(plain, ']');
     TSourceRec rec;
     TStringObjectList notes, files, pictures, citations;
-    if (!TavloImport->GetSourceByName(plain, rec, notes, files, pictures, citations))
+    // A name no source bears comes back as an empty record without identifier.
+    if (!TavloImport->GetSourceByName(plain, rec, notes, files, pictures, citations) || rec.RequestName.empty())
         return 0;
     return frmViewSourceForm->ShowSource(plain, rec, citations, pictures, true, AllowSubSources) ? 1 : 0;
 }
