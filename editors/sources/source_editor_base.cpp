@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QTimer>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -83,11 +84,13 @@ TSourceEditorBase::TSourceEditorBase(QWidget* parent, const char* name, const QS
     }
     grid->addWidget(lblClientAllgemeinClientText, row, 0, Qt::AlignTop);
     grid->addWidget(memClientAllgemeinClientText, row++, 1, 1, 4);
+    auto* repositoryRow = new QHBoxLayout;
+    repositoryRow->addWidget(edtClientAllgemeinClientStandort, 1);
+    repositoryRow->addWidget(btnClientAllgemeinClientNew);
+    repositoryRow->addWidget(btnClientAllgemeinClientDel);
+    repositoryRow->addWidget(btnClientAllgemeinClientEdit);
     grid->addWidget(lblClientAllgemeinClientStandort, row, 0);
-    grid->addWidget(edtClientAllgemeinClientStandort, row, 1);
-    grid->addWidget(btnClientAllgemeinClientNew, row, 2);
-    grid->addWidget(btnClientAllgemeinClientDel, row, 3);
-    grid->addWidget(btnClientAllgemeinClientEdit, row, 4);
+    grid->addLayout(repositoryRow, row, 1, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
     SetFieldExit(memClientAllgemeinClientText, [this] { return memClientAllgemeinClientTextExit(); });
@@ -165,6 +168,7 @@ bool TSourceEditorBase::ReadSource(TSourceRec& rec, TStringObjectList& citations
 void TSourceEditorBase::ShowRepository(const std::string& repository)
 {
     edtClientAllgemeinClientStandort->setText(Q(repository));
+    edtClientAllgemeinClientStandort->setCursorPosition(0);
     btnClientAllgemeinClientDel->setEnabled(!repository.empty());
     btnClientAllgemeinClientEdit->setEnabled(!repository.empty());
 }
