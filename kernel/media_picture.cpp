@@ -3,6 +3,7 @@
 #include "services/var_const_type.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 
 #include <array>
@@ -133,6 +134,13 @@ const char* FormatOf(TMediaPictureKind kind)
 
 QImage LoadAs(const std::string& bytes, TMediaPictureKind kind)
 {
+    // Qt refuses pictures above 128 MB decoded; a 40-megapixel photograph
+    // needs 160 MB and is one of the pictures the program must show.
+    static const bool limitRaised = [] {
+        QImageReader::setAllocationLimit(1024);
+        return true;
+    }();
+    (void)limitRaised;
     QImage image;
     image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), FormatOf(kind));
     return image;
@@ -154,13 +162,22 @@ bool ReadMediaFile(const std::string& fileName, std::string* bytes)
 
 TMediaPictureKind DetectPictureKind(const std::string& bytes)
 {
+    QImage decoded;
+    return DetectPictureKind(bytes, decoded);
+}
+
+TMediaPictureKind DetectPictureKind(const std::string& bytes, QImage& decoded)
+{
+    decoded = QImage();
     if (bytes.empty())
         return TMediaPictureKind::None;
     static constexpr std::array kinds{TMediaPictureKind::Bitmap, TMediaPictureKind::Jpeg, TMediaPictureKind::Png,
                                       TMediaPictureKind::Icon};
-    for (TMediaPictureKind kind : kinds)
-        if (!LoadAs(bytes, kind).isNull())
+    for (TMediaPictureKind kind : kinds) {
+        decoded = LoadAs(bytes, kind);
+        if (!decoded.isNull())
             return kind;
+    }
     return TMediaPictureKind::None;
 }
 

@@ -57,6 +57,9 @@ std::string ResolveMediaFileName(const std::string& fileName, const std::string&
 bool ReadMediaFile(const std::string& fileName, std::string* bytes = nullptr);
 
 TMediaPictureKind DetectPictureKind(const std::string& bytes);
+// The same, keeping the picture the accepting reader made, so that a large
+// picture is decoded once.
+TMediaPictureKind DetectPictureKind(const std::string& bytes, QImage& decoded);
 
 // True when the bytes begin with the signature of a BMP, JPEG, PNG or icon
 // file; every picture reader requires one, so no other file is worth reading

@@ -246,7 +246,8 @@ int TfrmEditPictureForm::OpenObjectFile(const std::string& fileName)
 
     pictureData_.clear();
     const bool readable = !resolved.empty() && ReadMediaForShow(resolved, pictureData_);
-    const TMediaPictureKind kind = readable ? DetectPictureKind(pictureData_) : TMediaPictureKind::None;
+    decoded_ = QImage();
+    const TMediaPictureKind kind = readable ? DetectPictureKind(pictureData_, decoded_) : TMediaPictureKind::None;
     rgrPictureRight->SetItemIndex(static_cast<int>(kind) - 1);
 
     if (!readable && !IsWebLink(fileName)) {
@@ -291,7 +292,14 @@ void TfrmEditPictureForm::FitPicture()
 
 void TfrmEditPictureForm::ShowPictureFitted()
 {
-    ShowPictureData(pictureData_, *imgPicture, static_cast<TMediaPictureKind>(rgrPictureRight->ItemIndex() + 1));
+    const auto kind = static_cast<TMediaPictureKind>(rgrPictureRight->ItemIndex() + 1);
+    if (!decoded_.isNull()) {
+        // Decoded once already while the format was found.
+        imgPicture->SetPicture(decoded_);
+        imgPicture->show();
+    } else {
+        ShowPictureData(pictureData_, *imgPicture, kind);
+    }
     resizeBusy_ = true;
     FitPicture();
     resizeBusy_ = false;

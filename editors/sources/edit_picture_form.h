@@ -7,6 +7,7 @@
 #include "core/shared_records.h"
 #include "services/modal_dialog.h"
 
+#include <QImage>
 #include <QPointer>
 
 #include <string>
@@ -84,6 +85,8 @@ private:
 
     TFieldExits* exits_ = nullptr;
     std::string pictureData_;
+    // The picture the format detection decoded from pictureData_.
+    QImage decoded_;
     std::string oldTitel_;
     std::string oldFile_;
     std::string oldNote_;
