@@ -194,3 +194,28 @@ TEST_F(LoadMediaPictureTest, AFileWithoutPictureSignatureIsNotReadPastItsFirstBl
 
 } // namespace
 } // namespace tavlo
+
+namespace tavlo {
+namespace {
+
+// A 40-megapixel photograph decodes to more than Qt's default limit of
+// 128 MB; it is still a picture.
+TEST(DetectPictureKind, FortyMegapixelsAreAPicture)
+{
+    EnsureQtApp();
+    QImage big(7744, 5164, QImage::Format_RGB32);
+    big.fill(QColor(90, 140, 60));
+    const std::string bytes = [&big] {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        big.save(&buffer, "JPG", 10);
+        return data.toStdString();
+    }();
+    QImage decoded;
+    EXPECT_EQ(DetectPictureKind(bytes, decoded), TMediaPictureKind::Jpeg);
+    EXPECT_EQ(decoded.size(), QSize(7744, 5164));
+}
+
+} // namespace
+} // namespace tavlo
