@@ -54,6 +54,8 @@ TPicturesPage::TPicturesPage(QWidget* parent, bool centredPreview) : QWidget(par
     buttons->addWidget(btnClientBilderClientRightNew);
     buttons->addWidget(btnClientBilderClientRightDel);
     buttons->addWidget(btnClientBilderClientRightEdit);
+    // While the preview is hidden the buttons stay together at the top.
+    buttons->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(lbxClientBilderClient, 1);
     layout->addLayout(buttons);
