@@ -3,6 +3,13 @@
 #include "editors/person/add_person_form.h"
 #include "editors/person/edit_person_form.h"
 #include "editors/person/sel_person_form.h"
+#include "editors/sources/add_object_form.h"
+#include "editors/sources/add_repo_form.h"
+#include "editors/sources/add_source_form.h"
+#include "editors/sources/edit_picture_form.h"
+#include "editors/sources/edit_repo_form.h"
+#include "editors/sources/view_source_form.h"
+#include "editors/sources/view_sub_source_form.h"
 #include "views/person/person_sheet.h"
 #include "views/person/quick_family_view.h"
 #include "views/person/relatives_view.h"
@@ -94,6 +101,13 @@ void CreateFastViewForm()
     };
 }
 
+// The source editor, also behind the person sheet's source labels.
+void CreateViewSourceForm()
+{
+    CreateForm<TfrmViewSourceForm>(frmViewSourceForm);
+    PersonSheetHooks().SourceEditor = [](const std::string& name) { return EditSourceOfSheet(name); };
+}
+
 // The main window's menu item of a dialog works once the dialog exists.
 void EnableMainMenuItem(const char* name)
 {
@@ -174,11 +188,14 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
          CreateWindowsRestoreForm},
         // 2: TfrmGetWindowsRestoreFormMin, TfrmStammbaumProgressForm, TfrmSetUpColorForm, TfrmViewSourceForm
         {CreateWindowsRestoreFormMin,
-         Dialog<TfrmStammbaumProgressForm>(frmStammbaumProgressForm), Dialog<TfrmSetUpColorForm>(frmSetUpColorForm)},
+         Dialog<TfrmStammbaumProgressForm>(frmStammbaumProgressForm), Dialog<TfrmSetUpColorForm>(frmSetUpColorForm),
+         CreateViewSourceForm},
         // 3: TfrmGet2WaysForm, TfrmEditPersonForm, TfrmAddSourceForm, TfrmAddRepoForm
-        {Dialog<TfrmGet2WaysForm>(frmGet2WaysForm), CreateEditPersonForm},
+        {Dialog<TfrmGet2WaysForm>(frmGet2WaysForm), CreateEditPersonForm, Dialog<TfrmAddSourceForm>(frmAddSourceForm),
+         Dialog<TfrmAddRepoForm>(frmAddRepoForm)},
         // 4: TfrmEditRepoForm, TfrmViewSubSourceForm, TfrmEditPictureForm, TfrmAddObjectForm
-        {},
+        {Dialog<TfrmEditRepoForm>(frmEditRepoForm), Dialog<TfrmViewSubSourceForm>(frmViewSubSourceForm),
+         Dialog<TfrmEditPictureForm>(frmEditPictureForm), Dialog<TfrmAddObjectForm>(frmAddObjectForm)},
         // 5: TfrmAddPersonForm, TfrmGetTitleNoteForDBForm, TfrmSelStringListItemForm, TfrmDataBaseBackupForm
         {Dialog<TfrmAddPersonForm>(frmAddPersonForm), Dialog<TfrmGetTitleNoteForDBForm>(frmGetTitleNoteForDBForm),
          Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm)},

@@ -71,8 +71,9 @@ void OpenLink(const std::string& value)
         return;
     const QFileInfo file(text);
     if (text.startsWith(QLatin1Char('/')) || text.startsWith(QLatin1Char('.'))) {
-        if (file.isFile() && !file.isExecutable() && file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) != 0)
-            platform::OpenAddress(QUrl::fromLocalFile(file.absoluteFilePath()));
+        // The shared opener refuses programs by their content.
+        if (file.isFile())
+            platform::OpenDocument(file.absoluteFilePath().toStdString());
         return;
     }
     const QUrl url(text, QUrl::StrictMode);

@@ -3,9 +3,11 @@
 #include "services/var_const_type.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 
 #include <array>
+#include <string_view>
 
 namespace tavlo {
 
@@ -79,6 +81,22 @@ std::string ResolveMediaFileName(const std::string& fileName, const std::string&
 
 namespace {
 
+constexpr qint64 kHeadSize = 4096;
+
+std::function<void(int64_t)>& ReadHook()
+{
+    static std::function<void(int64_t)> hook;
+    return hook;
+}
+
+qint64 CountedRead(QFile& file, char* data, qint64 size)
+{
+    const qint64 n = file.read(data, size);
+    if (n > 0 && ReadHook())
+        ReadHook()(n);
+    return n;
+}
+
 // The whole file, or false when it cannot be opened or read to its end.
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
@@ -89,7 +107,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     std::string data(static_cast<std::size_t>(size), '\0');
     qint64 done = 0;
     while (done < size) {
-        const qint64 n = file.read(data.data() + done, size - done);
+        const qint64 n = CountedRead(file, data.data() + done, size - done);
         if (n <= 0)
             return false;
         done += n;
@@ -116,6 +134,13 @@ const char* FormatOf(TMediaPictureKind kind)
 
 QImage LoadAs(const std::string& bytes, TMediaPictureKind kind)
 {
+    // Qt refuses pictures above 128 MB decoded; a 40-megapixel photograph
+    // needs 160 MB and is one of the pictures the program must show.
+    static const bool limitRaised = [] {
+        QImageReader::setAllocationLimit(1024);
+        return true;
+    }();
+    (void)limitRaised;
     QImage image;
     image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), FormatOf(kind));
     return image;
@@ -137,14 +162,52 @@ bool ReadMediaFile(const std::string& fileName, std::string* bytes)
 
 TMediaPictureKind DetectPictureKind(const std::string& bytes)
 {
+    QImage decoded;
+    return DetectPictureKind(bytes, decoded);
+}
+
+TMediaPictureKind DetectPictureKind(const std::string& bytes, QImage& decoded)
+{
+    decoded = QImage();
     if (bytes.empty())
         return TMediaPictureKind::None;
     static constexpr std::array kinds{TMediaPictureKind::Bitmap, TMediaPictureKind::Jpeg, TMediaPictureKind::Png,
                                       TMediaPictureKind::Icon};
-    for (TMediaPictureKind kind : kinds)
-        if (!LoadAs(bytes, kind).isNull())
+    for (TMediaPictureKind kind : kinds) {
+        decoded = LoadAs(bytes, kind);
+        if (!decoded.isNull())
             return kind;
+    }
     return TMediaPictureKind::None;
+}
+
+bool HasPictureSignature(const std::string& head)
+{
+    const auto starts = [&head](std::string_view signature) { return head.starts_with(signature); };
+    using namespace std::string_view_literals;
+    return starts("BM"sv) || starts("\xFF\xD8\xFF"sv) || starts("\x89PNG"sv) || starts("\0\0\1\0"sv);
+}
+
+bool ReadMediaForShow(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    std::string head(static_cast<std::size_t>(kHeadSize), '\0');
+    const qint64 n = CountedRead(file, head.data(), kHeadSize);
+    if (n < 0 || (n == 0 && file.size() > 0))
+        return false;
+    head.resize(static_cast<std::size_t>(n));
+    if (!HasPictureSignature(head))
+        return true;
+    file.close();
+    return ReadWholeFile(path, bytes);
+}
+
+void SetMediaReadHook(std::function<void(int64_t)> hook)
+{
+    ReadHook() = std::move(hook);
 }
 
 void ShowPictureData(const std::string& bytes, TImage& image, TMediaPictureKind kind)
@@ -162,7 +225,7 @@ void ShowPictureData(const std::string& bytes, TImage& image, TMediaPictureKind 
 void LoadMediaPicture(const std::string& fileName, const std::string& baseFolder, TImage& image)
 {
     std::string bytes;
-    if (fileName.empty() || !ReadWholeFile(ResolveMediaFileName(fileName, baseFolder), bytes)) {
+    if (fileName.empty() || !ReadMediaForShow(ResolveMediaFileName(fileName, baseFolder), bytes) || bytes.empty()) {
         image.hide();
         return;
     }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tavlo {
@@ -56,6 +57,23 @@ std::string ResolveMediaFileName(const std::string& fileName, const std::string&
 bool ReadMediaFile(const std::string& fileName, std::string* bytes = nullptr);
 
 TMediaPictureKind DetectPictureKind(const std::string& bytes);
+// The same, keeping the picture the accepting reader made, so that a large
+// picture is decoded once.
+TMediaPictureKind DetectPictureKind(const std::string& bytes, QImage& decoded);
+
+// True when the bytes begin with the signature of a BMP, JPEG, PNG or icon
+// file; every picture reader requires one, so no other file is worth reading
+// whole.
+bool HasPictureSignature(const std::string& head);
+
+// Reads a resolved file for showing: a file that begins with a picture
+// signature whole into bytes, any other only its first block (the test that
+// it can be read; bytes stay empty), so a film of gigabytes is never loaded.
+// False when the file cannot be opened or read.
+bool ReadMediaForShow(const std::string& path, std::string& bytes);
+
+// Tests count the bytes read from media files (empty: no counting).
+void SetMediaReadHook(std::function<void(int64_t bytes)> hook);
 
 // Loads the bytes in the given format into the control. The control is hidden
 // while loading and shown afterwards; bytes that do not load leave it hidden.
@@ -63,7 +81,8 @@ TMediaPictureKind DetectPictureKind(const std::string& bytes);
 void ShowPictureData(const std::string& bytes, TImage& image, TMediaPictureKind kind);
 
 // Shows the file's picture in the control, or hides the control when the
-// name is empty or the file is unreadable or holds no known picture.
+// name is empty or the file is unreadable or holds no known picture (a file
+// without a picture signature is not read past its first block).
 void LoadMediaPicture(const std::string& fileName, const std::string& baseFolder, TImage& image);
 
 } // namespace tavlo

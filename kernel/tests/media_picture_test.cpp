@@ -161,3 +161,61 @@ TEST_F(LoadMediaPictureTest, ScalingFollowsTheControlsSettings)
 
 } // namespace
 } // namespace tavlo
+
+namespace tavlo {
+namespace {
+
+TEST_F(LoadMediaPictureTest, AFileWithoutPictureSignatureIsNotReadPastItsFirstBlock)
+{
+    const std::string film = folder_.File("film.mp4");
+    WriteFile(film, std::string("\0\0\0\x18" "ftypmp42", 12));
+    std::filesystem::resize_file(film, std::uintmax_t(1) << 30);
+    int64_t read = 0;
+    SetMediaReadHook([&](int64_t n) { read += n; });
+    image_.show();
+    LoadMediaPicture(film, "", image_);
+    std::string bytes;
+    EXPECT_TRUE(ReadMediaForShow(film, bytes));
+    SetMediaReadHook(nullptr);
+    EXPECT_TRUE(image_.isHidden());
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_LE(read, 2 * 4096);
+
+    // Every reader's signature lets the file be read whole.
+    for (const char* format : {"BMP", "JPG", "PNG", "ICO"}) {
+        const std::string data = Encoded(format, {16, 16});
+        EXPECT_TRUE(HasPictureSignature(data.substr(0, 8))) << format;
+        WriteFile(folder_.File("p"), data);
+        ASSERT_TRUE(ReadMediaForShow(folder_.File("p"), bytes));
+        EXPECT_EQ(bytes, data) << format;
+    }
+    EXPECT_FALSE(ReadMediaForShow(folder_.File("missing"), bytes));
+}
+
+} // namespace
+} // namespace tavlo
+
+namespace tavlo {
+namespace {
+
+// A 40-megapixel photograph decodes to more than Qt's default limit of
+// 128 MB; it is still a picture.
+TEST(DetectPictureKind, FortyMegapixelsAreAPicture)
+{
+    EnsureQtApp();
+    QImage big(7744, 5164, QImage::Format_RGB32);
+    big.fill(QColor(90, 140, 60));
+    const std::string bytes = [&big] {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        big.save(&buffer, "JPG", 10);
+        return data.toStdString();
+    }();
+    QImage decoded;
+    EXPECT_EQ(DetectPictureKind(bytes, decoded), TMediaPictureKind::Jpeg);
+    EXPECT_EQ(decoded.size(), QSize(7744, 5164));
+}
+
+} // namespace
+} // namespace tavlo

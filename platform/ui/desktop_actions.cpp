@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QSoundEffect>
 #include <QUrl>
@@ -79,6 +80,34 @@ bool OpenAddress(const QUrl& address)
     if (OpenHook())
         return OpenHook()(address);
     return address.isValid() && QDesktopServices::openUrl(address);
+}
+
+bool IsRunnableFile(const std::string& path)
+{
+    const QString name = QString::fromStdString(path);
+    if (QFileInfo(name).suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
+        return true;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(64);
+    return head.startsWith("\x7f" "ELF") || head.startsWith("MZ") || head.startsWith("#!")
+           || head.startsWith("[Desktop Entry]");
+}
+
+TOpenDocumentResult OpenDocument(const std::string& fileOrLink)
+{
+    const QString text = QString::fromStdString(fileOrLink);
+    if (text.startsWith(QLatin1String("http")))
+        return OpenAddress(QUrl(text)) ? TOpenDocumentResult::Opened : TOpenDocumentResult::Failed;
+    if (text.startsWith(QLatin1String("www")))
+        return OpenAddress(QUrl(QStringLiteral("http://") + text)) ? TOpenDocumentResult::Opened
+                                                                   : TOpenDocumentResult::Failed;
+    if (IsRunnableFile(fileOrLink))
+        return TOpenDocumentResult::Refused;
+    const QFileInfo file(text);
+    return OpenAddress(QUrl::fromLocalFile(file.absoluteFilePath())) ? TOpenDocumentResult::Opened
+                                                                     : TOpenDocumentResult::Failed;
 }
 
 void SetPlayWaveHook(std::function<void(const std::string&)> hook)

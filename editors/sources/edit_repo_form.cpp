@@ -1,0 +1,186 @@
+#include "editors/sources/edit_repo_form.h"
+
+#include "core/text_trim.h"
+#include "editors/sources/add_object_form.h"
+#include "editors/sources/form_helpers.h"
+#include "editors/sources/pictures_page.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/my_message_dlg_form.h"
+#include "services/nls_support.h"
+
+#include "kernel/media_picture.h"
+
+#include <QListWidget>
+#include <QTimer>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tavlo {
+
+using namespace sources;
+
+QPointer<TfrmEditRepoForm> frmEditRepoForm;
+
+namespace {
+
+QPlainTextEdit* Memo(QWidget* parent, const char* name)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(name);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return memo;
+}
+
+} // namespace
+
+TfrmEditRepoForm::TfrmEditRepoForm(QWidget* parent) : TRecordEditorDialog(parent)
+{
+    setObjectName("frmEditRepoForm");
+    setWindowTitle("Ort editieren");
+
+    tshClientAllgemein = new QWidget(tshClient);
+    tshClientAllgemein->setObjectName("tshClientAllgemein");
+    lblClientClientBezeichnung = Label(tshClientAllgemein, "lblClientClientBezeichnung", "Bezeichnung :");
+    edtClientClientBezeichnung = new QLineEdit(tshClientAllgemein);
+    edtClientClientBezeichnung->setObjectName("edtClientClientBezeichnung");
+    lblClientClientAdresse = Label(tshClientAllgemein, "lblClientClientAdresse", "Adresse :");
+    memClientClientAdresse = Memo(tshClientAllgemein, "memClientClientAdresse");
+    lblClientClientNotiz = Label(tshClientAllgemein, "lblClientClientNotiz", "Notiz :");
+    memClientClientNotiz = Memo(tshClientAllgemein, "memClientClientNotiz");
+    auto* grid = new QGridLayout(tshClientAllgemein);
+    grid->addWidget(lblClientClientBezeichnung, 0, 0);
+    grid->addWidget(edtClientClientBezeichnung, 0, 1);
+    grid->addWidget(lblClientClientAdresse, 1, 0, Qt::AlignTop);
+    grid->addWidget(memClientClientAdresse, 1, 1);
+    grid->addWidget(lblClientClientNotiz, 2, 0, Qt::AlignTop);
+    grid->addWidget(memClientClientNotiz, 2, 1);
+    grid->setColumnStretch(1, 1);
+
+    tshClientBilder = new TPicturesPage(tshClient, true);
+    tshClient->addTab(tshClientAllgemein, "Allgemein");
+    tshClient->addTab(tshClientBilder, "Bilder / Multimedia");
+    WatchPageMarks();
+
+    tshClientBilder->PickObjects = [this](const TStringObjectList& titles) {
+        if (frmAddObjectForm)
+            frmAddObjectForm->PickForRepo(repoName_, titles);
+    };
+    tshClientBilder->RemoveObject = [this](const std::string& title) {
+        return TavloImport && TavloImport->RemoveObjectFromRepo(repoName_, title);
+    };
+    tshClientBilder->ReadTitles = [this]() -> std::optional<TStringObjectList> {
+        TRepoRec rec;
+        TStringObjectList titles;
+        if (!TavloImport || !TavloImport->GetRepoByName(repoName_, rec, titles))
+            return std::nullopt;
+        return titles;
+    };
+    tshClientBilder->RecordNotReadable = [] {
+        ShowInfoMessage(NLSObject.GetText("Errors", "RepoNotAvailabel", "Daten zum Ort konnten nicht gelesen werden!"));
+    };
+    tshClientBilder->Nested = [this](const std::function<void()>& action) { KeepOpenAround(action); };
+
+    SetFieldExit(edtClientClientBezeichnung, [this] { return edtClientClientBezeichnungExit(); });
+    SetFieldExit(memClientClientAdresse, [this] { return memClientClientAdresseExit(); });
+    SetFieldExit(memClientClientNotiz, [this] { return memClientClientNotizExit(); });
+
+    btnOK = AddResultButton("btnOK", "Ok", mrOk, true);
+    btnCancel = AddResultButton("btnCancel", "Abbruch", mrCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tshClient, 1);
+    layout->addLayout(ButtonRow({btnOK, btnCancel}));
+    resize(560, 420);
+}
+
+int TfrmEditRepoForm::EditRepo(std::string& name, bool editable)
+{
+    NLSObject.TranslateForm(this);
+    ApplyBasicFontSize();
+    tshClientBilder->imgClientBilderClientRight->hide();
+    tshClient->setCurrentWidget(tshClientAllgemein);
+
+    editable_ = editable;
+    repoName_ = name;
+    edtClientClientBezeichnung->setText(Q(name));
+    SetPageMark(tshClientAllgemein, !IsBlank(name));
+    edtClientClientBezeichnung->setReadOnly(!editable);
+    memClientClientAdresse->setReadOnly(!editable);
+    memClientClientNotiz->setReadOnly(!editable);
+    tshClientBilder->SetEditable(editable);
+
+    TRepoRec rec;
+    TStringObjectList titles;
+    if (TavloImport)
+        TavloImport->GetRepoByName(repoName_, rec, titles);
+    // The preview follows the first click only.
+    tshClientBilder->Fill(titles, false);
+    if (titles.Count() > 0)
+        tshClientBilder->lbxClientBilderClient->setCurrentRow(0);
+    SetMemoText(memClientClientAdresse, rec.Address);
+    SetMemoText(memClientClientNotiz, rec.Note);
+
+    const int result = ShowModal();
+    tshClientBilder->timClientBilderClientRight->stop();
+    // The caller sees the name the repository bears now, also after a
+    // rename followed by "Abbruch".
+    name = repoName_;
+    return result;
+}
+
+bool TfrmEditRepoForm::edtClientClientBezeichnungExit()
+{
+    const std::string text = S(edtClientClientBezeichnung->text());
+    const std::string trimmed = Trim(text);
+    if (trimmed.empty()) {
+        SetPageMark(tshClientAllgemein, false);
+        if (!Quiet()) {
+            ShowInfoMessage(
+                NLSObject.GetText("Errors", "ERepoNameMissed", "Ein Aufbewarungsort muss einen Namen haben!"));
+            edtClientClientBezeichnung->setFocus();
+        }
+        return false;
+    }
+    SetPageMark(tshClientAllgemein, true);
+    if (text == repoName_)
+        return true;
+    if (TavloImport && TavloImport->ChangeRepoName(repoName_, trimmed)) {
+        repoName_ = trimmed;
+        return true;
+    }
+    if (!Quiet()) {
+        ShowInfoMessage(NLSObject.GetText("Errors", "RepoAlreadyExists", "Der Aufbewahrungsort existiert bereits!"));
+        edtClientClientBezeichnung->setFocus();
+    }
+    return false;
+}
+
+bool TfrmEditRepoForm::StoreMemo(QPlainTextEdit* memo, bool address)
+{
+    const std::string text = MemoText(memo);
+    if (!Quiet())
+        WarnOfLongBlankRun(text);
+    if (TavloImport && editable_) {
+        if (address)
+            TavloImport->ChangeRepoAdress(repoName_, text);
+        else
+            TavloImport->ChangeRepoNote(repoName_, text);
+    }
+    return true;
+}
+
+bool TfrmEditRepoForm::memClientClientAdresseExit()
+{
+    return StoreMemo(memClientClientAdresse, true);
+}
+
+bool TfrmEditRepoForm::memClientClientNotizExit()
+{
+    return StoreMemo(memClientClientNotiz, false);
+}
+
+} // namespace tavlo

@@ -1,0 +1,227 @@
+// The repository picker and editor over a data space of the real library:
+// the link they leave on the source, the names they refuse, and what the
+// caller sees after a rename, as the records' lines before and after.
+#include "editors/sources/add_repo_form.h"
+#include "editors/sources/edit_repo_form.h"
+#include "editors/sources/pictures_page.h"
+#include "editors/sources/tests/sources_dialog_fixture.h"
+#include "kernel/media_picture.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace tavlo;
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+const char* const kSpace = "0 HEAD\n1 CHAR UTF-8\n"
+                           "0 @S1@ SOUR\n1 ABBR Taufbuch\n1 TITL Kirchenbuch\n1 REPO @R2@\n"
+                           "0 @S2@ SOUR\n1 ABBR Urkunde\n"
+                           "0 @R1@ REPO\n1 NAME Archiv\n1 ADDR Weg 1\n1 OBJE @O1@\n"
+                           "0 @R2@ REPO\n1 NAME Museum\n"
+                           "0 @O1@ OBJE\n1 FILE .\\karte.png\n2 TITL Karte\n"
+                           "0 TRLR\n";
+
+int renameCalls = 0;
+decltype(&::GChangeRepoName) realRename = nullptr;
+int32_t CountingRename(const char* name, const char* oldName, const char* newName)
+{
+    ++renameCalls;
+    return realRename(name, oldName, newName);
+}
+
+class RepoDialogsTest : public tavlo::testing::TSourcesDialogTest {
+protected:
+    void SetUp() override
+    {
+        TSourcesDialogTest::SetUp();
+        Use(kSpace);
+        savedEditor = frmEditRepoForm;
+        frmEditRepoForm = &editor;
+        renameCalls = 0;
+        realRename = binding.Exports().GChangeRepoName;
+        binding.Exports().GChangeRepoName = &CountingRename;
+    }
+    void TearDown() override
+    {
+        frmEditRepoForm = savedEditor;
+        TSourcesDialogTest::TearDown();
+    }
+
+    std::string Ref(const char* name) { return binding.MapSourceName(name); }
+
+    void AnswerEditor(std::function<void(QDialog*)> action) { AnswerWindow(std::move(action), "btnCancel"); }
+
+    void Leave(QWidget* field)
+    {
+        editor.btnOK->setFocus(Qt::TabFocusReason);
+        QTest::qWait(10);
+    }
+
+    TfrmAddRepoForm picker;
+    TfrmEditRepoForm editor;
+    QPointer<TfrmEditRepoForm> savedEditor;
+};
+
+TEST_F(RepoDialogsTest, PickerPreselectsTheCurrentRepositoryAndTakesAnExistingNameInAnyCase)
+{
+    std::string selected;
+    Answer([&](QDialog*) {
+        selected = picker.lbxClientClient->currentItem()->text().toStdString();
+        ClickNamed(&picker, "btnClientClientSelectOK");
+    });
+    picker.PickForSource(Ref("Taufbuch"), "Museum");
+    EXPECT_EQ(selected, "Museum");
+    EXPECT_EQ(Record("@S1@"), (TLines{"1 ABBR Taufbuch", "1 TITL Kirchenbuch", "1 REPO @R2@"}));
+
+    // "archiv" with Yes links "Archiv"; a filter that hides it changes nothing.
+    answers = {mrYes};
+    Answer([&](QDialog*) {
+        picker.edtClientClientFilter->setText("mus");
+        QTest::qWait(400);
+        picker.edtClientClient->setText("archiv");
+        ClickNamed(&picker, "btnClientClientCreateOK");
+    });
+    picker.PickForSource(Ref("Urkunde"), "");
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Der Aufbewahrungsort existiert bereits! Soll dieser genommen werden?"}));
+    EXPECT_EQ(Record("@S2@"), (TLines{"1 ABBR Urkunde", "1 REPO @R1@"}));
+
+    // No: nothing is created, the picker stays open.
+    answers = {mrNo};
+    Answer([&](QDialog*) {
+        picker.edtClientClient->setText("Archiv");
+        ClickNamed(&picker, "btnClientClientCreateOK");
+    });
+    picker.PickForSource(Ref("Urkunde"), "Archiv");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(Record("@R3@"), TLines{});
+}
+
+TEST_F(RepoDialogsTest, NewRepositoryIsLinkedAfterTheEditorsOkAndUnderItsStoredName)
+{
+    // Abbruch in the editor after a rename: unlinked, the picker open and
+    // listing the stored name; "Auswählen" then links it.
+    std::vector<std::string> listed;
+    bool pickerOpenAfterEditor = false;
+    Answer([&](QDialog*) {
+        AnswerEditor([&](QDialog*) {
+            editor.edtClientClientBezeichnung->setFocus();
+            editor.edtClientClientBezeichnung->setText("Stadtarchiv Ulm");
+            ClickNamed(&editor, "btnCancel");
+        });
+        picker.edtClientClient->setText("Stadtarchiv");
+        ClickNamed(&picker, "btnClientClientCreateOK");
+        pickerOpenAfterEditor = picker.isVisible();
+        for (int i = 0; i < picker.lbxClientClient->count(); ++i)
+            listed.push_back(picker.lbxClientClient->item(i)->text().toStdString());
+        EXPECT_EQ(Record("@S2@"), (TLines{"1 ABBR Urkunde"}));
+        EXPECT_EQ(picker.lbxClientClient->currentItem()->text().toStdString(), "Stadtarchiv Ulm");
+        ClickNamed(&picker, "btnClientClientSelectOK");
+    });
+    picker.PickForSource(Ref("Urkunde"), "");
+    EXPECT_TRUE(pickerOpenAfterEditor);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Archiv", "Museum", "Stadtarchiv Ulm"}));
+    EXPECT_EQ(Record("@R3@"), (TLines{"1 NAME Stadtarchiv Ulm"}));
+    EXPECT_EQ(Record("@S2@"), (TLines{"1 ABBR Urkunde", "1 REPO @R3@"}));
+
+    // OK in the editor links at once and closes the picker.
+    Answer([&](QDialog*) {
+        AnswerEditor([&](QDialog*) { ClickNamed(&editor, "btnOK"); });
+        picker.edtClientClient->setText("Pfarramt");
+        ClickNamed(&picker, "btnClientClientCreateOK");
+    });
+    picker.PickForSource(Ref("Taufbuch"), "Museum");
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(Record("@S1@"), (TLines{"1 ABBR Taufbuch", "1 TITL Kirchenbuch", "1 REPO @R4@"}));
+}
+
+TEST_F(RepoDialogsTest, EditorRefusesEmptyAndTakenNamesAndCallsNothingForAnUnchangedOne)
+{
+    struct TCase {
+        const char* Typed;
+        const char* Box;
+    };
+    const TCase cases[] = {
+        {"Archiv", ""},
+        {"ARCHIV", "Der Aufbewahrungsort existiert bereits!"},
+        {" Archiv ", "Der Aufbewahrungsort existiert bereits!"},
+        {"museum", "Der Aufbewahrungsort existiert bereits!"},
+        {"   ", "Ein Aufbewarungsort muss einen Namen haben!"},
+    };
+    std::string name = "Archiv";
+    std::vector<std::string> focus;
+    AnswerEditor([&](QDialog*) {
+        for (const TCase& c : cases) {
+            editor.edtClientClientBezeichnung->setFocus();
+            editor.edtClientClientBezeichnung->setText(c.Typed);
+            Leave(editor.edtClientClientBezeichnung);
+            const QWidget* f = QApplication::focusWidget();
+            focus.push_back(f ? f->objectName().toStdString() : "");
+        }
+        editor.edtClientClientBezeichnung->setText("Archiv");
+        ClickNamed(&editor, "btnOK");
+    });
+    EXPECT_EQ(editor.EditRepo(name, true), mrOk);
+    std::vector<std::string> expected;
+    for (const TCase& c : cases)
+        if (*c.Box)
+            expected.push_back(c.Box);
+    EXPECT_EQ(BoxTexts(), expected);
+    EXPECT_EQ(focus, (std::vector<std::string>{"btnOK", "edtClientClientBezeichnung", "edtClientClientBezeichnung",
+                                               "edtClientClientBezeichnung", "edtClientClientBezeichnung"}));
+    // Only the three names that differ reached the library.
+    EXPECT_EQ(renameCalls, 3);
+    EXPECT_EQ(name, "Archiv");
+    EXPECT_EQ(Record("@R1@"), (TLines{"1 NAME Archiv", "1 ADDR Weg 1", "1 OBJE @O1@"}));
+}
+
+TEST_F(RepoDialogsTest, AddressWarnsOfEightyBlanksAndIsStoredEitherWay)
+{
+    std::string name = "Museum";
+    AnswerEditor([&](QDialog*) {
+        editor.memClientClientAdresse->setFocus();
+        editor.memClientClientAdresse->setPlainText(QString("Markt") + QString(79, ' ') + "3");
+        editor.memClientClientNotiz->setFocus(Qt::TabFocusReason);
+        QTest::qWait(10);
+        EXPECT_TRUE(boxes.empty());
+        editor.memClientClientNotiz->setPlainText(QString("offen") + QString(80, ' ') + "Mo");
+        editor.memClientClientAdresse->setFocus(Qt::TabFocusReason);
+        QTest::qWait(10);
+        // A rename then "Abbruch": the caller gets the stored name.
+        editor.edtClientClientBezeichnung->setFocus();
+        editor.edtClientClientBezeichnung->setText("Landesmuseum");
+        ClickNamed(&editor, "btnCancel");
+    });
+    EXPECT_EQ(editor.EditRepo(name, true), mrCancel);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text.substr(0, 9), "Achtung! ");
+    EXPECT_EQ(name, "Landesmuseum");
+    TRepoRec rec;
+    TStringObjectList titles;
+    ASSERT_TRUE(binding.GetRepoByName("Landesmuseum", rec, titles));
+    EXPECT_EQ(rec.Address, "Markt" + std::string(79, ' ') + "3");
+    EXPECT_EQ(rec.Note, "offen" + std::string(80, ' ') + "Mo");
+}
+
+TEST_F(RepoDialogsTest, NotEditableMakesTheFieldsReadOnlyAndPicturesFixed)
+{
+    std::string name = "Archiv";
+    std::vector<bool> states;
+    AnswerEditor([&](QDialog*) {
+        states = {editor.edtClientClientBezeichnung->isReadOnly(), editor.memClientClientAdresse->isReadOnly(),
+                  editor.memClientClientNotiz->isReadOnly(),
+                  editor.tshClientBilder->btnClientBilderClientRightNew->isEnabled(),
+                  editor.tshClientBilder->btnClientBilderClientRightDel->isEnabled(),
+                  editor.tshClientBilder->btnClientBilderClientRightEdit->isEnabled(),
+                  editor.tshClientBilder->imgClientBilderClientRight->isVisible()};
+    });
+    editor.EditRepo(name, false);
+    EXPECT_EQ(states, (std::vector<bool>{true, true, true, false, false, true, false}));
+}
+
+} // namespace

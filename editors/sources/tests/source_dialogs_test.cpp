@@ -1,0 +1,370 @@
+// The source picker, the citation editor and the source editor over a data
+// space of the real library: what each leaves stored, shown as the records'
+// lines, the names they refuse and what they tell their callers.
+#include "editors/sources/add_repo_form.h"
+#include "editors/sources/add_source_form.h"
+#include "editors/sources/edit_repo_form.h"
+#include "editors/sources/pictures_page.h"
+#include "editors/sources/tests/sources_dialog_fixture.h"
+#include "editors/sources/view_source_form.h"
+#include "editors/sources/view_sub_source_form.h"
+#include "kernel/media_picture.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace tavlo;
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+const char* const kSpace = "0 HEAD\n1 CHAR UTF-8\n"
+                           "0 @I1@ INDI\n1 NAME Karl /Berg/\n1 SEX M\n1 SOUR @S3@\n"
+                           "0 @S1@ SOUR\n1 ABBR Taufbuch\n1 TITL Kirchenbuch\n1 AUTH Pfarrer\n1 REPO @R1@\n"
+                           "1 OBJE @O1@\n"
+                           "0 @S2@ SOUR\n1 TITL Urkundenbuch\n"
+                           "0 @S3@ SOUR\n1 ABBR Ratsprotokoll\n"
+                           "0 @S4@ SOUR\n1 ABBR Archivakte\n"
+                           "0 @R1@ REPO\n1 NAME Archiv\n"
+                           "0 @O1@ OBJE\n1 FILE .\\karte.png\n2 TITL Karte\n"
+                           "0 TRLR\n";
+
+class SourceDialogsTest : public tavlo::testing::TSourcesDialogTest {
+protected:
+    void SetUp() override
+    {
+        TSourcesDialogTest::SetUp();
+        Use(kSpace);
+        Picture("karte.png", "PNG", {40, 30});
+        saved = {frmViewSubSourceForm, frmAddSourceForm, frmEditRepoForm, frmAddRepoForm};
+        frmViewSubSourceForm = &citation;
+        frmAddSourceForm = &picker;
+        frmEditRepoForm = &repoEditor;
+        frmAddRepoForm = &repoPicker;
+        savedAllow = AllowSubSources;
+    }
+    void TearDown() override
+    {
+        frmViewSubSourceForm = std::get<0>(saved);
+        frmAddSourceForm = std::get<1>(saved);
+        frmEditRepoForm = std::get<2>(saved);
+        frmAddRepoForm = std::get<3>(saved);
+        AllowSubSources = savedAllow;
+        TSourcesDialogTest::TearDown();
+    }
+
+    struct TRead {
+        TSourceRec Rec;
+        TStringObjectList Notes, Files, Pictures, Citations;
+    };
+    TRead Read(const std::string& name)
+    {
+        TRead r;
+        EXPECT_TRUE(binding.GetSourceByName(name, r.Rec, r.Notes, r.Files, r.Pictures, r.Citations)) << name;
+        return r;
+    }
+
+    std::vector<std::string> Listed(const QListWidget* list) const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->count(); ++i)
+            out.push_back(list->item(i)->text().toStdString());
+        return out;
+    }
+
+    // Runs the source editor on a source as the person sheet does.
+    bool ShowSource(const std::string& name, bool editable, std::function<void(QDialog*)> action)
+    {
+        TRead r = Read(name);
+        AnswerWindow(std::move(action), "btnCancel");
+        return editor.ShowSource(name, r.Rec, r.Citations, r.Pictures, editable, AllowSubSources);
+    }
+
+    void Type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->setText(text);
+    }
+    void LeaveTo(QWidget* next)
+    {
+        next->setFocus(Qt::TabFocusReason);
+        QTest::qWait(10);
+    }
+
+    TfrmViewSourceForm editor;
+    TfrmViewSubSourceForm citation;
+    TfrmAddSourceForm picker;
+    TfrmEditRepoForm repoEditor;
+    TfrmAddRepoForm repoPicker;
+    std::tuple<QPointer<TfrmViewSubSourceForm>, QPointer<TfrmAddSourceForm>, QPointer<TfrmEditRepoForm>,
+               QPointer<TfrmAddRepoForm>>
+        saved;
+    bool savedAllow = false;
+};
+
+TEST_F(SourceDialogsTest, CitationPickerLeavesOutTheCitingSourceAndRefusesItsName)
+{
+    std::vector<std::string> listed;
+    std::string typed;
+    Answer([&](QDialog*) {
+        listed = Listed(picker.lbxClientClient);
+        TypeKeys(picker.edtClientClient, "[Neu]");
+        typed = picker.edtClientClient->text().toStdString();
+        picker.edtClientClient->setText(" TAUFBUCH ");
+        ClickNamed(&picker, "btnClientClientCreateOK");
+        picker.edtClientClient->setText("ratsprotokoll");
+        ClickNamed(&picker, "btnClientClientCreateOK");
+    });
+    picker.PickForSource(binding.MapSourceName("Taufbuch"), "Taufbuch", {}, true);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(listed, (std::vector<std::string>{"[Archivakte]", "[Ratsprotokoll]", "[Urkundenbuch]"}));
+    EXPECT_EQ(typed, "Neu");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Eine Quelle mit einem solchen Namen  exisitiert bereits!",
+                                                    "Eine Quelle mit einem solchen Namen  exisitiert bereits!"}));
+    EXPECT_EQ(Record("@S5@"), TLines{});
+}
+
+TEST_F(SourceDialogsTest, PersonPickerTakesAnExistingNameOnYesAndAttachesNothingTwice)
+{
+    struct TCase {
+        const char* Label;
+        const char* Filter;
+        const char* Name;
+        TLines After;
+    };
+    const TCase cases[] = {
+        {"already attached: asked, Yes attaches nothing", "", "ratsprotokoll",
+         {"1 NAME Karl /Berg/", "1 SEX M", "1 SOUR @S3@"}},
+        {"listed: attached", "", "archivakte", {"1 NAME Karl /Berg/", "1 SEX M", "1 SOUR @S3@", "1 SOUR @S4@"}},
+        {"hidden by the filter: attached all the same", "urk", "Taufbuch",
+         {"1 NAME Karl /Berg/", "1 SEX M", "1 SOUR @S3@", "1 SOUR @S4@", "1 SOUR @S1@"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        boxes.clear();
+        answers = {mrYes};
+        Answer([&](QDialog*) {
+            picker.edtClientClientFilter->setText(c.Filter);
+            QTest::qWait(400);
+            picker.edtClientClient->setText(c.Name);
+            picker.edtClientClient->setFocus();
+            QTest::keyClick(picker.edtClientClient, Qt::Key_Return);
+        });
+        TStringObjectList attached;
+        attached.Add("[Ratsprotokoll]");
+        picker.PickForPerson(1, attached, true);
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Die Quelle existiert bereits! Soll diese genommen werden?"}));
+        EXPECT_EQ(Record("@I1@"), c.After);
+    }
+    // A new name is created and attached at once.
+    Answer([&](QDialog*) {
+        picker.edtClientClient->setText("Grundbuch");
+        ClickNamed(&picker, "btnClientClientCreateOK");
+    });
+    picker.PickForFamily(1, {}, true);
+    EXPECT_EQ(Record("@S5@"), (TLines{"1 ABBR Grundbuch"}));
+}
+
+TEST_F(SourceDialogsTest, NewCitationIsLinkedAfterTheCitationEditorsOk)
+{
+    const std::string ref = binding.MapSourceName("Taufbuch");
+    // Abbruch: unlinked, the picker open with the new source selected;
+    // "Auswählen" then attaches it.
+    std::string selectedAfter;
+    Answer([&](QDialog*) {
+        AnswerWindow([&](QDialog*) { ClickNamed(&citation, "btnCancel"); }, "btnCancel");
+        picker.edtClientClient->setText("Zweitschrift");
+        ClickNamed(&picker, "btnClientClientCreateOK");
+        selectedAfter = picker.lbxClientClient->currentItem()->text().toStdString();
+        // Not linked yet.
+        EXPECT_EQ(Record("@S1@").size(), 5u);
+        ClickNamed(&picker, "btnClientClientSelectOK");
+    });
+    picker.PickForSource(ref, "Taufbuch", {}, true);
+    EXPECT_EQ(selectedAfter, "[Zweitschrift]");
+    // OK in the citation editor, with a title typed just before.
+    Answer([&](QDialog*) {
+        AnswerWindow(
+            [&](QDialog*) {
+                Type(citation.edtClientAllgemeinClientTitle, "Abschrift von 1820");
+                ClickNamed(&citation, "btnOK");
+            },
+            "btnCancel");
+        picker.edtClientClient->setText("Abschrift");
+        ClickNamed(&picker, "btnClientClientCreateOK");
+    });
+    picker.PickForSource(ref, "Taufbuch", {}, true);
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(Record("@S6@"), (TLines{"1 ABBR Abschrift", "1 TITL Abschrift von 1820", "1 AUTH", "1 PUBL"}));
+    EXPECT_EQ(Record("@S1@"), (TLines{"1 ABBR Taufbuch", "1 TITL Kirchenbuch", "1 AUTH Pfarrer", "1 REPO @R1@",
+                                      "1 OBJE @O1@", "1 SOUR @S5@", "1 SOUR @S6@"}));
+}
+
+TEST_F(SourceDialogsTest, CitationEditorFindsItsSourceByListNameAndPreviewsOnlyAfterAClick)
+{
+    TRead r = Read("[Taufbuch]");
+    bool hiddenAtOpen = false, shownAfterClick = false;
+    std::string shortName;
+    AnswerWindow(
+        [&](QDialog*) {
+            shortName = citation.edtClientAllgemeinClientName->text().toStdString();
+            citation.tshClient->setCurrentIndex(1);
+            QTest::qWait(400);
+            hiddenAtOpen = citation.tshClientBilder->imgClientBilderClientRight->isHidden();
+            QListWidget* list = citation.tshClientBilder->lbxClientBilderClient;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            QTest::qWait(400);
+            shownAfterClick = citation.tshClientBilder->imgClientBilderClientRight->isVisible();
+            ClickNamed(&citation, "btnOK");
+        },
+        "btnCancel");
+    EXPECT_TRUE(citation.ShowSubSource("[Taufbuch]", r.Rec, r.Pictures, true));
+    EXPECT_EQ(shortName, "Taufbuch");
+    EXPECT_TRUE(hiddenAtOpen);
+    EXPECT_TRUE(shownAfterClick);
+
+    // A source without short name is found by its title.
+    TRead u = Read("[Urkundenbuch]");
+    AnswerWindow(
+        [&](QDialog*) {
+            Type(citation.edtClientAllgemeinClientAutor, "Stadtschreiber");
+            ClickNamed(&citation, "btnOK");
+        },
+        "btnCancel");
+    EXPECT_TRUE(citation.ShowSubSource("[Urkundenbuch]", u.Rec, u.Pictures, true));
+    EXPECT_EQ(Record("@S2@"), (TLines{"1 TITL Urkundenbuch", "1 ABBR", "1 AUTH Stadtschreiber", "1 PUBL"}));
+}
+
+TEST_F(SourceDialogsTest, ViewerHasReadOnlyFieldsAndTheCitationsPageFollowsTheSetting)
+{
+    std::vector<bool> states;
+    AllowSubSources = false;
+    ShowSource("Taufbuch", false, [&](QDialog*) {
+        states = {editor.edtClientAllgemeinClientName->isReadOnly(), editor.edtClientAllgemeinClientTitle->isReadOnly(),
+                  editor.edtClientAllgemeinClientAutor->isReadOnly(), editor.edtClientAllgemeinClientPubl->isReadOnly(),
+                  editor.memClientAllgemeinClientText->isReadOnly(),
+                  editor.tshClientBilder->btnClientBilderClientRightNew->isEnabled(),
+                  editor.tshClientBilder->btnClientBilderClientRightDel->isEnabled(),
+                  editor.tshClientBilder->btnClientBilderClientRightEdit->isEnabled(),
+                  editor.btnClientVerweiseRightNew->isEnabled(),
+                  editor.tshClient->isTabVisible(editor.tshClient->indexOf(editor.tshClientVerweise))};
+    });
+    EXPECT_EQ(states, (std::vector<bool>{true, true, true, true, true, false, false, true, false, false}));
+    AllowSubSources = true;
+    bool citationsShown = false;
+    ShowSource("Taufbuch", true, [&](QDialog*) {
+        citationsShown = editor.tshClient->isTabVisible(editor.tshClient->indexOf(editor.tshClientVerweise));
+    });
+    EXPECT_TRUE(citationsShown);
+}
+
+TEST_F(SourceDialogsTest, NamesAreStoredTogetherOnLeavingAndTheResultSaysWhetherTheyChanged)
+{
+    // Both names cleared: refused, the focus stays, none of the four stored.
+    std::string focus;
+    const bool first = ShowSource("Taufbuch", true, [&](QDialog*) {
+        Type(editor.edtClientAllgemeinClientAutor, "Küster");
+        editor.edtClientAllgemeinClientName->setText("");
+        editor.edtClientAllgemeinClientTitle->setText(" ");
+        LeaveTo(editor.edtClientAllgemeinClientPubl);
+        focus = QApplication::focusWidget()->objectName().toStdString();
+        ClickNamed(&editor, "btnCancel");
+    });
+    EXPECT_FALSE(first);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Eine Quelle muss einen Namen haben!"}));
+    EXPECT_EQ(focus, "edtClientAllgemeinClientAutor");
+    EXPECT_EQ(Record("@S1@")[2], "1 AUTH Pfarrer");
+
+    struct TCase {
+        const char* Label;
+        std::function<void()> Act;
+        bool Result;
+        const char* Name; // stored short name afterwards
+    };
+    const TCase cases[] = {
+        {"the author alone, OK", [&] { Type(editor.edtClientAllgemeinClientAutor, "Küster");
+                                        ClickNamed(&editor, "btnOK"); }, false, "Taufbuch"},
+        {"a case-only rename is accepted", [&] { Type(editor.edtClientAllgemeinClientName, "TAUFBUCH");
+                                                  ClickNamed(&editor, "btnOK"); }, true, "TAUFBUCH"},
+        {"a title typed and Enter", [&] { Type(editor.edtClientAllgemeinClientTitle, "Kirchenbuch Ulm");
+                                           QTest::keyClick(editor.edtClientAllgemeinClientTitle, Qt::Key_Return); },
+         true, "TAUFBUCH"},
+        {"a rename stored, then Abbruch", [&] { Type(editor.edtClientAllgemeinClientName, "Taufregister");
+                                                 LeaveTo(editor.edtClientAllgemeinClientPubl);
+                                                 ClickNamed(&editor, "btnCancel"); }, true, "Taufregister"},
+        {"another source's name is refused", [&] { Type(editor.edtClientAllgemeinClientName, "archivakte");
+                                                    ClickNamed(&editor, "btnOK");
+                                                    EXPECT_TRUE(editor.isVisible());
+                                                    ClickNamed(&editor, "btnCancel"); }, false, "Taufregister"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const std::string name = Read("@S1@").Rec.Name;
+        EXPECT_EQ(ShowSource(name, true, [&](QDialog*) { c.Act(); }), c.Result);
+        EXPECT_EQ(Read("@S1@").Rec.Name, c.Name);
+    }
+    EXPECT_EQ(Read("@S1@").Rec.Author, "Küster");
+    EXPECT_EQ(Read("@S1@").Rec.Title, "Kirchenbuch Ulm");
+}
+
+TEST_F(SourceDialogsTest, RenamedSourceStillTakesACitationAndTheRepositoryEditorKeepsTheEditorOpen)
+{
+    AllowSubSources = true;
+    bool openAfterRepository = false;
+    std::string repository;
+    ShowSource("Taufbuch", true, [&](QDialog*) {
+        Type(editor.edtClientAllgemeinClientName, "Taufregister");
+        LeaveTo(editor.edtClientAllgemeinClientPubl);
+        // A citation through the picker, found by the identifier.
+        AnswerWindow(
+            [&](QDialog*) {
+                picker.lbxClientClient->setCurrentRow(0);
+                ClickNamed(&picker, "btnClientClientSelectOK");
+            },
+            "btnClientBottomCancel");
+        ClickNamed(&editor, "btnClientVerweiseRightNew");
+        EXPECT_EQ(Listed(editor.lbxClientVerweiseClient), (std::vector<std::string>{"[Archivakte]"}));
+        // The repository renamed, then "Abbruch" there.
+        AnswerWindow(
+            [&](QDialog*) {
+                Type(repoEditor.edtClientClientBezeichnung, "Diözesanarchiv");
+                ClickNamed(&repoEditor, "btnCancel");
+            },
+            "btnCancel");
+        ClickNamed(&editor, "btnClientAllgemeinClientEdit");
+        openAfterRepository = editor.isVisible();
+        repository = editor.edtClientAllgemeinClientStandort->text().toStdString();
+        ClickNamed(&editor, "btnOK");
+    });
+    EXPECT_TRUE(openAfterRepository);
+    EXPECT_EQ(repository, "Diözesanarchiv");
+    EXPECT_EQ(Record("@S1@"), (TLines{"1 ABBR Taufregister", "1 TITL Kirchenbuch", "1 AUTH Pfarrer", "1 REPO @R1@",
+                                      "1 OBJE @O1@", "1 PUBL", "1 SOUR @S4@"}));
+}
+
+TEST_F(SourceDialogsTest, SheetEntryReadsTheSourceAndAnswersWhetherItsNameChanged)
+{
+    QPointer<TfrmViewSourceForm> savedEditor = frmViewSourceForm;
+    frmViewSourceForm = &editor;
+    AnswerWindow([&](QDialog*) { ClickNamed(&editor, "btnOK"); }, "btnCancel");
+    EXPECT_EQ(EditSourceOfSheet("[Urkundenbuch]"), 0);
+    AnswerWindow(
+        [&](QDialog*) {
+            Type(editor.edtClientAllgemeinClientName, "UB");
+            ClickNamed(&editor, "btnOK");
+        },
+        "btnCancel");
+    EXPECT_EQ(EditSourceOfSheet("[Urkundenbuch]"), 1);
+    // The library answers a name no source bears with an empty record; no
+    // editor opens on it.
+    EXPECT_EQ(EditSourceOfSheet("[gibt es nicht]"), 0);
+    frmViewSourceForm = savedEditor;
+    EXPECT_EQ(Read("@S2@").Rec.Name, "UB");
+}
+
+} // namespace
