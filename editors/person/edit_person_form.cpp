@@ -327,6 +327,10 @@ TfrmEditPersonForm::TfrmEditPersonForm(QWidget* parent) : TModalDialog(parent)
              edtClientClientNameEXTClientSPFX, edtClientClientNameEXTClientNSFX, edtClientClientNameEXTClientNICK,
              cbxClientClientNameEXTClientCALL})
         SetFieldExit(field, [this](QObject* sender) { edtClientClientPersonDataExit(sender); });
+    ConnectFamilyData();
+    commands_.insert(btnOK);
+    commands_.insert(btnOkSelect);
+    DisableCommandless();
     setFixedSize(976, 675);
 }
 
@@ -662,9 +666,16 @@ void TfrmEditPersonForm::BuildPartnerships(QWidget* owner)
         "QTabBar::tab { height: 26px; padding: 0 8px; margin-right: 2px; border: 1px solid palette(mid);"
         " border-radius: 3px; background: palette(button); }"
         " QTabBar::tab:selected { background: palette(light); border-color: palette(dark); font-weight: bold; }");
+    // The tab bar reports the change after it happened, but FFamID and the
+    // page still hold the family being left: what is pending goes there
+    // first. A click on a tab takes no focus, so the focused field of the
+    // page is committed as if it were left.
     connect(tctClientBottomClient, &QTabBar::currentChanged, this, [this](int) {
-        if (!FFilling)
-            tctClientBottomClientChange();
+        if (FFilling)
+            return;
+        CommitFocusedField();
+        tctClientBottomClientChanging();
+        tctClientBottomClientChange();
     });
     pctClientBottomClientClientClient = new QTabWidget(client);
     pctClientBottomClientClientClient->setObjectName("pctClientBottomClientClientClient");
@@ -828,8 +839,8 @@ bool TfrmEditPersonForm::eventFilter(QObject* watched, QEvent* event)
         // focus comes back to it.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (auto exit = fieldExits_.find(watched); exit != fieldExits_.end())
-                exit->second(watched);
+            if (const auto* exit = FieldExitOf(watched))
+                (*exit)(watched);
         }
         return TModalDialog::eventFilter(watched, event);
     }
@@ -894,15 +905,43 @@ void TfrmEditPersonForm::btnOkSelectClick()
 
 void TfrmEditPersonForm::SetFieldExit(QWidget* field, std::function<void(QObject*)> handler)
 {
-    fieldExits_[field] = std::move(handler);
+    fieldExits_[field] = {field, std::move(handler)};
     field->installEventFilter(this);
+}
+
+const std::function<void(QObject*)>* TfrmEditPersonForm::FieldExitOf(const QObject* field) const
+{
+    // The confidential memos go for the rest of the run when they are not
+    // shown; a later control at the same address must not inherit the exit.
+    const auto exit = fieldExits_.find(field);
+    if (!field || exit == fieldExits_.end() || exit->second.Field != field)
+        return nullptr;
+    return &exit->second.Handler;
+}
+
+void TfrmEditPersonForm::SetCommand(QAbstractButton* button, std::function<void()> handler)
+{
+    commands_.insert(button);
+    connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] { handler(); });
+}
+
+void TfrmEditPersonForm::DisableCommandless()
+{
+    // Named buttons of the window itself: the colour dialog's and the tab
+    // bars' scroll buttons are not the editor's commands.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->objectName().isEmpty() || qobject_cast<QRadioButton*>(button) || button->window() != this)
+            continue;
+        if (!commands_.count(button))
+            button->setEnabled(false);
+    }
 }
 
 void TfrmEditPersonForm::CommitFocusedField()
 {
     QWidget* focused = focusWidget();
-    if (auto exit = fieldExits_.find(focused); focused && exit != fieldExits_.end())
-        exit->second(focused);
+    if (const auto* exit = FieldExitOf(focused))
+        (*exit)(focused);
 }
 
 void TfrmEditPersonForm::done(int result)
@@ -1174,6 +1213,7 @@ void TfrmEditPersonForm::ShowPerson(int32_t persID, bool show, bool okSelect)
                                                 : 0);
     imgClientClientBilderClientRightBottonClient->hide();
     FillSiblings();
+    DisableCommandless();
     FFilling = false;
 
     if (show && !isVisible()) {
@@ -1399,6 +1439,7 @@ void TfrmEditPersonForm::FillSiblings()
     }
     ApplyListPageRule(lbxClientClientGeschwstrClient, pctClientClientGeschwstr, btnClientClientGeschwstrDel,
                       btnClientClientGeschwstrEdit);
+    DisableCommandless();
 }
 
 // ---- Partner tabs and the partnership page ---------------------------------------------
@@ -1451,6 +1492,9 @@ int32_t TfrmEditPersonForm::FamilyOfSelectedTab(int32_t partnerID)
 void TfrmEditPersonForm::tctClientBottomClientChange()
 {
     FFilling = true;
+    // No family is shown until the tab's family is found; every write into
+    // a family waits for one.
+    FFamID = 0;
     lbxClientBottomClientClientClient->clear();
     memClientBottomClientClientClientBeschreibung->clear();
     if (ViewSecretDescription && memClientBottomClientClientClientBeschreibungSecret)
@@ -1520,6 +1564,7 @@ void TfrmEditPersonForm::tctClientBottomClientChange()
     }
     ApplyListPageRule(lbxClientBottomClientClientClient, tshClientBottomClientClientClientKinder,
                       btnClientBottomClientClientRightDel, btnClientBottomClientClientRightEdit);
+    DisableCommandless();
     FFilling = false;
 }
 

@@ -19,9 +19,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QColorDialog;
 class QComboBox;
 class QLabel;
@@ -99,6 +101,23 @@ public:
     // multimedia handlers, stopped here until they come.
     void timClientClientBilderClientClientTimer();
 
+    // ---- Family data and descriptions (edit_person_form_family_data.cpp) ----
+    // The exit of the six date and place edits of the partnership and of its
+    // order: writes all seven into FFamID and, for a date, warns of a date
+    // before a parent's or the person's birth or after the death or burial.
+    void edtClientBottomClientClientClientDateLocClientFamExit(QObject* sender);
+    // Before another partner tab is filled: the family description and an
+    // order typed but not left reach the family being left.
+    void tctClientBottomClientChanging();
+    void memClientClientBeschreibungChange();
+    void memClientClientBeschreibungExit();
+    void memClientBottomClientClientClientBeschreibungChange();
+    void memClientBottomClientClientClientBeschreibungExit();
+    void memClientClientBeschreibungSecretChange();
+    void memClientClientBeschreibungSecretExit();
+    void memClientBottomClientClientClientBeschreibungSecretChange();
+    void memClientBottomClientClientClientBeschreibungSecretExit();
+
     // ---- State (read and written by the handlers of the window) ----------
     int32_t FPersID = 0;
     int32_t FFamID = 0;
@@ -122,6 +141,10 @@ public:
     // The handler that runs when the field loses the focus to another
     // control of the window (not when a box or popup takes the activation).
     void SetFieldExit(QWidget* field, std::function<void(QObject*)> handler);
+    // Connects a button of the window to its command. A button without one
+    // stays disabled whatever the fill rules say (DisableCommandless).
+    void SetCommand(QAbstractButton* button, std::function<void()> handler);
+    void DisableCommandless();
     // Runs the exit of the field that has the focus, as if it were left.
     // Neither a refill of the shown window nor its closing moves the focus,
     // and a click on a tab or a tool button takes none: without this the
@@ -289,6 +312,8 @@ private:
     void BuildPersonPages();
     void BuildPartnerships(QWidget* owner);
     void BuildPartnerPages();
+    // Connects the partnership's fields and the four descriptions.
+    void ConnectFamilyData();
     // A page of a page control with its list and the three list buttons.
     QWidget* AddListPage(QTabWidget* pages, const char* pageName, const QString& caption, const char* listName,
                          QListWidget*& list, const char* newName, QPushButton*& btnNew, const char* delName,
@@ -315,7 +340,13 @@ private:
     int32_t SelectedPartnerID() const;
 
     const TImageList* marks_ = nullptr;
-    std::map<const QObject*, std::function<void(QObject*)>> fieldExits_;
+    struct TFieldExit {
+        QPointer<QObject> Field;
+        std::function<void(QObject*)> Handler;
+    };
+    const std::function<void(QObject*)>* FieldExitOf(const QObject* field) const;
+    std::map<const QObject*, TFieldExit> fieldExits_;
+    std::set<const QAbstractButton*> commands_;
 };
 
 // The program's one person editor.
