@@ -328,6 +328,7 @@ TfrmEditPersonForm::TfrmEditPersonForm(QWidget* parent) : TModalDialog(parent)
              cbxClientClientNameEXTClientCALL})
         SetFieldExit(field, [this](QObject* sender) { edtClientClientPersonDataExit(sender); });
     ConnectFamilyData();
+    ConnectRelatives();
     commands_.insert(btnOK);
     commands_.insert(btnOkSelect);
     DisableCommandless();
@@ -834,6 +835,8 @@ void TfrmEditPersonForm::WatchPageMarks(QTabWidget* pages)
 
 bool TfrmEditPersonForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (RelativesEvent(watched, event))
+        return true;
     if (event->type() == QEvent::FocusOut) {
         // A box or a popup that takes the activation leaves no field: the
         // focus comes back to it.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/shared_records.h"
+#include "editors/person/add_person_form.h"
 #include "services/modal_dialog.h"
 
 #include <QIcon>
@@ -54,6 +55,33 @@ private:
     int size_;
     std::vector<QIcon> images_;
 };
+
+// One call of the pick-or-create person dialog as the editor's relatives
+// commands make it; the fields the link mode does not use stay 0 or empty.
+struct TPersonPickRequest {
+    TPersonLinkMode Mode = TPersonLinkMode::plmParent;
+    int32_t FamilyID = 0;
+    int32_t OtherParentID = 0;
+    int32_t SubjectID = 0;
+    int32_t PresentPartnerID = 0;
+    int32_t Parent1ID = 0;
+    int32_t Parent2ID = 0;
+    std::string Surname;
+    std::string Title;
+    std::string SurnamePrefix;
+    std::string NameSuffix;
+    std::string CallName;
+    std::string NamePrefix;
+    std::string Nickname;
+    uint8_t Sex = 0;
+    bool SexChoosable = false;
+    int32_t FromYear = 0;
+    int32_t ToYear = 0;
+    TStringObjectList Exclude;
+};
+
+// Opens the dialog for the request: frmAddPersonForm's entry of the mode.
+void PickPersonWithDialog(const TPersonPickRequest& request);
 
 class TfrmEditPersonForm : public TModalDialog {
     Q_OBJECT
@@ -100,6 +128,26 @@ public:
     // The picture preview of the selected multimedia entry; loaded by the
     // multimedia handlers, stopped here until they come.
     void timClientClientBilderClientClientTimer();
+
+    // ---- Parents, partners, children, siblings (edit_person_form_relatives.cpp)
+    void btnClientTopFatherEditClick();
+    void btnClientTopMotherEditClick();
+    void btnClientBottomClientClientRightEditClick();
+    void btnClientBottomLeftEditClick();
+    void btnClientTopFatherNewClick();
+    void btnClientTopMotherNewClick();
+    void btnClientTopFatherDelClick();
+    void btnClientTopMotherDelClick();
+    void btnClientBottomLeftNewClick();
+    void btnClientBottomLeftReplaceClick();
+    void btnClientBottomLeftDeleteClick();
+    void btnClientBottomClientClientRightNewClick();
+    void btnClientBottomClientClientRightDelClick();
+    void btnClientClientGeschwstrEditClick();
+    void btnClientClientGeschwstrNewClick();
+    void btnClientClientGeschwstrDelClick();
+    // The pick-or-create dialog the commands open; tests put a stand-in here.
+    std::function<void(const TPersonPickRequest&)> PersonPicker = PickPersonWithDialog;
 
     // ---- Family data and descriptions (edit_person_form_family_data.cpp) ----
     // The exit of the six date and place edits of the partnership and of its
@@ -314,6 +362,16 @@ private:
     void BuildPartnerPages();
     // Connects the partnership's fields and the four descriptions.
     void ConnectFamilyData();
+    void ConnectRelatives();
+    // The double clicks on the parents and the Enter key in the relatives'
+    // lists; true when the event was handled.
+    bool RelativesEvent(QObject* watched, QEvent* event);
+    // The window filled again for its person, or for a relative, in place.
+    void Refill();
+    void Navigate(int32_t persID);
+    // The picker opened with the editor's modal result 8 meanwhile.
+    void OpenPicker(const TPersonPickRequest& request);
+    void NewParent(bool father);
     // A page of a page control with its list and the three list buttons.
     QWidget* AddListPage(QTabWidget* pages, const char* pageName, const QString& caption, const char* listName,
                          QListWidget*& list, const char* newName, QPushButton*& btnNew, const char* delName,

@@ -122,8 +122,11 @@ TEST_F(EditPersonForm, PersonAloneHasNoParentsSiblingsOrPartners)
                            form->btnClientBottomLeftDelete, form->btnClientBottomLeftEdit,
                            form->btnClientBottomLeftReplace})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(form->btnClientTopFatherNew->isEnabled());
+    EXPECT_TRUE(form->btnClientBottomLeftNew->isEnabled());
+    EXPECT_TRUE(form->btnClientClientGeschwstrNew->isEnabled());
     // A button without its command stays disabled.
-    EXPECT_FALSE(form->btnClientTopFatherNew->isEnabled());
+    EXPECT_FALSE(form->btnBuildPersonalFormular->isEnabled());
     EXPECT_EQ(form->lbxClientClientGeschwstrClient->count(), 0);
     EXPECT_EQ(TabImageIndex(*form->pctClientClientGeschwstr), 0);
     EXPECT_EQ(form->tctClientBottomClient->count(), 0);
@@ -159,9 +162,11 @@ TEST_F(EditPersonForm, SiblingsAreTheChildrenOfTheParentsOwnFamiliesOnce)
     EXPECT_EQ(form->edtClientTopFather->property("Tag").toInt(), 0);
     EXPECT_EQ(form->edtClientTopMother->property("Tag").toInt(), 1);
     EXPECT_FALSE(form->btnClientTopFatherDel->isEnabled());
+    EXPECT_TRUE(form->btnClientTopMotherEdit->isEnabled());
     EXPECT_EQ(Ids(form->lbxClientClientGeschwstrClient), std::vector<int>{3});
     EXPECT_EQ(form->lbxClientClientGeschwstrClient->currentRow(), 0);
     EXPECT_EQ(TabImageIndex(*form->pctClientClientGeschwstr), 1);
+    EXPECT_TRUE(form->btnClientClientGeschwstrDel->isEnabled());
     // The half-brother of the mother's family with a husband is no sibling.
     Show(3);
     EXPECT_EQ(Ids(form->lbxClientClientGeschwstrClient), std::vector<int>{2});
@@ -291,6 +296,7 @@ TEST_F(EditPersonForm, TabsFollowTheFamiliesAsTextsAndShowTheOtherPartner)
     EXPECT_EQ(form->edtClientBottomClientClientClientDateLocClientMarr1Date->text(), "12.05.1910");
     EXPECT_EQ(form->edtClientBottomClientClientClientDateLocClientMarr1Loc->text(), "Köln");
     EXPECT_EQ(TabImageIndex(*form->tshClientBottomClientClientClientDateLoc), 1);
+    EXPECT_TRUE(form->btnClientBottomLeftReplace->isEnabled());
     EXPECT_FALSE(form->pctClientBottomClientClientClient->isHidden());
 
     form->tctClientBottomClient->setCurrentIndex(1);
