@@ -498,13 +498,15 @@ void TfrmEditPersonForm::btnClientClientGeschwstrNewClick()
     request.Parent2ID = mother;
     request.FromYear = base - 90;
     request.ToYear = base + 90;
-    std::set<std::string> before;
+    // The new sibling is told apart by its person: two siblings may share
+    // a caption.
+    std::set<int32_t> before;
     for (int i = 0; i < lbxClientClientGeschwstrClient->count(); ++i)
-        before.insert(S(lbxClientClientGeschwstrClient->item(i)->text()));
+        before.insert(lbxClientClientGeschwstrClient->item(i)->data(Qt::UserRole).toInt());
     OpenPicker(request);
     FillSiblings();
     for (int i = 0; i < lbxClientClientGeschwstrClient->count(); ++i)
-        if (!before.count(S(lbxClientClientGeschwstrClient->item(i)->text()))) {
+        if (!before.count(lbxClientClientGeschwstrClient->item(i)->data(Qt::UserRole).toInt())) {
             lbxClientClientGeschwstrClient->setCurrentRow(i);
             break;
         }

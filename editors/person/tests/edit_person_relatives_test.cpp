@@ -7,6 +7,7 @@
 
 #include "services/my_message_dlg_form.h"
 #include "services/tests/dialog_test_support.h"
+#include "views/person/tests/sheet_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -509,6 +512,57 @@ TEST_F(Relatives, WalkThroughTheFamilyInOneWindow)
     EXPECT_EQ(form->SelectedPersID(), 2);
     EXPECT_EQ(Stored(1).Surname, "Bergmann");
     EXPECT_TRUE(boxes.empty());
+}
+
+// ---- A real data space, the real picker ------------------------------------------------------
+
+TEST_F(Relatives, SiblingAddedThroughThePickerAndUnlinkedLeavesTheParentsAsBefore)
+{
+    if (!tavlo::testing::ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/Kennedy+Family.ged", "Kennedy"))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    int32_t jackie = 0;
+    for (int32_t id = 1; id < 1000 && jackie == 0; ++id) {
+        const TPersRec rec = Stored(id);
+        if (rec.GivenNames == "Jacqueline" && rec.Surname == "BOUVIER")
+            jackie = id;
+    }
+    ASSERT_GT(jackie, 0);
+    TfrmAddPersonForm picker;
+    TfrmAddPersonForm* const saved = frmAddPersonForm;
+    frmAddPersonForm = &picker;
+    form->PersonPicker = PickPersonWithDialog;
+    ShowActive(jackie);
+    const Ids parents = ParentsOf(jackie);
+    ASSERT_EQ(parents.size(), 2u);
+    const Ids siblings = ListIds(form->lbxClientClientGeschwstrClient);
+
+    WhenModalShown([&](QDialog* window) {
+        EXPECT_EQ(window, &picker);
+        EXPECT_EQ(form->result(), 8);
+        picker.edtClientClientPreName->setText("Lee");
+        EXPECT_EQ(picker.edtClientClientSurName->text(), "BOUVIER"); // her own surname preset
+        picker.rbtClientClientSexFeMale->setChecked(true);
+        picker.btnClientClientCreateOK->click();
+    });
+    ClickNamed(form.get(), "btnClientClientGeschwstrNew");
+    frmAddPersonForm = saved;
+    QListWidget* list = form->lbxClientClientGeschwstrClient;
+    ASSERT_EQ(list->count(), static_cast<int>(siblings.size()) + 1);
+    // Her sister Lee is listed under the same caption: the new entry is told
+    // apart by its person.
+    const int32_t lee = list->currentItem()->data(Qt::UserRole).toInt();
+    EXPECT_EQ(std::count(siblings.begin(), siblings.end(), lee), 0);
+    EXPECT_EQ(Stored(lee).GivenNames, "Lee");
+    EXPECT_EQ(ParentsOf(lee), parents);
+    EXPECT_EQ(form->result(), 0);
+    EXPECT_TRUE(form->isVisible());
+
+    ClickNamed(form.get(), "btnClientClientGeschwstrDel");
+    EXPECT_EQ(ListIds(list), siblings);
+    EXPECT_EQ(ParentsOf(lee), Ids{});
+    EXPECT_EQ(ParentsOf(jackie), parents);
+    for (int32_t sibling : siblings)
+        EXPECT_EQ(ParentsOf(sibling), parents) << sibling;
 }
 
 } // namespace
