@@ -9,6 +9,30 @@
 
 namespace tavlo {
 
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+std::function<void(const std::string&)>& MediaReadHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+bool ReadPictureFile(const std::string& path, std::string& bytes)
+{
+    if (MediaReadHook())
+        MediaReadHook()(path);
+    return ReadWholeFile(path, bytes);
+}
+
+} // namespace
+
+void SetMediaReadHook(std::function<void(const std::string& path)> hook)
+{
+    MediaReadHook() = std::move(hook);
+}
+
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::SetPicture(const QImage& picture)
@@ -128,7 +152,7 @@ bool ReadMediaFile(const std::string& fileName, std::string* bytes)
     if (fileName.empty())
         return false;
     std::string data;
-    if (!ReadWholeFile(ResolveMediaFileName(fileName, ProgramDir), data))
+    if (!ReadPictureFile(ResolveMediaFileName(fileName, ProgramDir), data))
         return false;
     if (bytes)
         *bytes = std::move(data);
@@ -162,7 +186,7 @@ void ShowPictureData(const std::string& bytes, TImage& image, TMediaPictureKind 
 void LoadMediaPicture(const std::string& fileName, const std::string& baseFolder, TImage& image)
 {
     std::string bytes;
-    if (fileName.empty() || !ReadWholeFile(ResolveMediaFileName(fileName, baseFolder), bytes)) {
+    if (fileName.empty() || !ReadPictureFile(ResolveMediaFileName(fileName, baseFolder), bytes)) {
         image.hide();
         return;
     }

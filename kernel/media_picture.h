@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tavlo {
@@ -54,6 +55,10 @@ std::string ResolveMediaFileName(const std::string& fileName, const std::string&
 // file that cannot be opened or read completely. ".\" names are taken below
 // ProgramDir.
 bool ReadMediaFile(const std::string& fileName, std::string* bytes = nullptr);
+
+// Called with the resolved path before every read of a picture file (empty:
+// none); tests count the reads with it.
+void SetMediaReadHook(std::function<void(const std::string& path)> hook);
 
 TMediaPictureKind DetectPictureKind(const std::string& bytes);
 

@@ -13,6 +13,7 @@
 #include "core/ui/window_helpers.h"
 #include "core/utf8.h"
 #include "editors/person/person_date_checks.h"
+#include "kernel/media_picture.h"
 #include "kernel/view_settings.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/message_box_hook.h"
@@ -329,6 +330,7 @@ TfrmEditPersonForm::TfrmEditPersonForm(QWidget* parent) : TModalDialog(parent)
         SetFieldExit(field, [this](QObject* sender) { edtClientClientPersonDataExit(sender); });
     ConnectFamilyData();
     ConnectRelatives();
+    ConnectRecords();
     commands_.insert(btnOK);
     commands_.insert(btnOkSelect);
     DisableCommandless();
@@ -535,9 +537,10 @@ void TfrmEditPersonForm::BuildPersonPages()
         btnClientClientQuellenClientRightNew, "btnClientClientQuellenClientRightDel",
         btnClientClientQuellenClientRightDel, "btnClientClientQuellenClientRightEdit",
         btnClientClientQuellenClientRightEdit);
-    imgClientClientBilderClientRightBottonClient = new QLabel;
+    imgClientClientBilderClientRightBottonClient = new TImage;
     imgClientClientBilderClientRightBottonClient->setObjectName("imgClientClientBilderClientRightBottonClient");
-    imgClientClientBilderClientRightBottonClient->setAlignment(Qt::AlignCenter);
+    imgClientClientBilderClientRightBottonClient->SetCenter(true);
+    imgClientClientBilderClientRightBottonClient->SetProportional(true);
     imgClientClientBilderClientRightBottonClient->setMinimumSize(60, 40);
     imgClientClientBilderClientRightBottonClient->hide();
     pctClientClientBilder = AddListPage(
@@ -922,9 +925,12 @@ const std::function<void(QObject*)>* TfrmEditPersonForm::FieldExitOf(const QObje
     return &exit->second.Handler;
 }
 
-void TfrmEditPersonForm::SetCommand(QAbstractButton* button, std::function<void()> handler)
+void TfrmEditPersonForm::SetCommand(QAbstractButton* button, std::function<void()> handler,
+                                    std::function<bool()> available)
 {
     commands_.insert(button);
+    if (available)
+        availability_[button] = std::move(available);
     connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] { handler(); });
 }
 
@@ -935,7 +941,8 @@ void TfrmEditPersonForm::DisableCommandless()
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         if (button->objectName().isEmpty() || qobject_cast<QRadioButton*>(button) || button->window() != this)
             continue;
-        if (!commands_.count(button))
+        const auto available = availability_.find(button);
+        if (!commands_.count(button) || (available != availability_.end() && !available->second()))
             button->setEnabled(false);
     }
 }
@@ -1063,11 +1070,6 @@ void TfrmEditPersonForm::edtClientBottomClientClientClientOrderClientOrderChange
 {
     if (!FFilling)
         FFamOrderChanged = true;
-}
-
-void TfrmEditPersonForm::timClientClientBilderClientClientTimer()
-{
-    timClientClientBilderClientClient->stop();
 }
 
 int32_t TfrmEditPersonForm::SelectedPersID() const

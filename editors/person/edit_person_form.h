@@ -40,6 +40,7 @@ class QToolButton;
 
 namespace tavlo {
 
+class TImage;
 class TPanel;
 
 // The marks of the page tabs, drawn by code: image 0 an empty page, image 1 a
@@ -83,6 +84,27 @@ struct TPersonPickRequest {
 // Opens the dialog for the request: frmAddPersonForm's entry of the mode.
 void PickPersonWithDialog(const TPersonPickRequest& request);
 
+// The dialogs of the sources and multimedia windows that the editor's source
+// and multimedia pages open; app/ fills them when those windows exist. While
+// an entry is empty, the buttons that need it stay disabled.
+struct TEditPersonRecordHooks {
+    // The source editor over the source read by name (its cited sources and
+    // its pictures' titles as read); true when it stored another short name
+    // or title.
+    std::function<bool(const std::string& name, TSourceRec& rec, const TStringObjectList& references,
+                       const TStringObjectList& pictures, bool editing, bool allowSubSources)>
+        ShowSource;
+    // The source picker; it leaves out the listed sources and attaches the
+    // chosen or created one itself.
+    std::function<void(int32_t persID, const TStringObjectList& listed, bool editing)> PickSourceForPerson;
+    std::function<void(int32_t famID, const TStringObjectList& listed, bool editing)> PickSourceForFamily;
+    // The multimedia editor; 1 when it saved.
+    std::function<int(TObjectRec& rec, bool editing, bool second, bool third)> EditMultiMediaObject;
+    std::function<void(int32_t persID, const TStringObjectList& listed)> PickObjectForPerson;
+    std::function<void(int32_t famID, const TStringObjectList& listed)> PickObjectForFamily;
+};
+TEditPersonRecordHooks& EditPersonRecordHooks();
+
 class TfrmEditPersonForm : public TModalDialog {
     Q_OBJECT
 public:
@@ -125,8 +147,8 @@ public:
     void btnOkSelectClick();
     void tctClientBottomClientChange();
     void edtClientBottomClientClientClientOrderClientOrderChange();
-    // The picture preview of the selected multimedia entry; loaded by the
-    // multimedia handlers, stopped here until they come.
+    // The picture preview of the selected multimedia entry, 300 ms after
+    // the last click (edit_person_form_records.cpp).
     void timClientClientBilderClientClientTimer();
 
     // ---- Parents, partners, children, siblings (edit_person_form_relatives.cpp)
@@ -148,6 +170,21 @@ public:
     void btnClientClientGeschwstrDelClick();
     // The pick-or-create dialog the commands open; tests put a stand-in here.
     std::function<void(const TPersonPickRequest&)> PersonPicker = PickPersonWithDialog;
+
+    // ---- Sources and multimedia (edit_person_form_records.cpp) ----------------
+    void btnClientClientQuellenClientRightEditClick();
+    void btnClientClientQuellenClientRightNewClick();
+    void btnClientClientQuellenClientRightDelClick();
+    void btnClientBottomClientClientClientQuellenClientRightEditClick();
+    void btnClientBottomClientClientClientQuellenClientRightNewClick();
+    void btnClientBottomClientClientClientQuellenClientRightDelClick();
+    void btnClientClientBilderClientRightEditClick();
+    void btnClientClientBilderClientRightNewClick();
+    void btnClientClientBilderClientRightDelClick();
+    void btnClientBottomClientClientClientMediaClientRightEditClick();
+    void btnClientBottomClientClientClientMediaClientRightNewClick();
+    void btnClientBottomClientClientClientMediaClientRightDelClick();
+    void lbxClientClientBilderClientClientClick();
 
     // ---- Family data and descriptions (edit_person_form_family_data.cpp) ----
     // The exit of the six date and place edits of the partnership and of its
@@ -191,7 +228,9 @@ public:
     void SetFieldExit(QWidget* field, std::function<void(QObject*)> handler);
     // Connects a button of the window to its command. A button without one
     // stays disabled whatever the fill rules say (DisableCommandless).
-    void SetCommand(QAbstractButton* button, std::function<void()> handler);
+    // With available, the button is enabled only while it answers true.
+    void SetCommand(QAbstractButton* button, std::function<void()> handler,
+                    std::function<bool()> available = nullptr);
     void DisableCommandless();
     // Runs the exit of the field that has the focus, as if it were left.
     // Neither a refill of the shown window nor its closing moves the focus,
@@ -263,7 +302,7 @@ public:
     QPushButton* btnClientClientBilderClientRightNew = nullptr;
     QPushButton* btnClientClientBilderClientRightDel = nullptr;
     QPushButton* btnClientClientBilderClientRightEdit = nullptr;
-    QLabel* imgClientClientBilderClientRightBottonClient = nullptr;
+    TImage* imgClientClientBilderClientRightBottonClient = nullptr;
     QWidget* pctClientClientNameEXT = nullptr;
     QLineEdit* edtClientClientNameEXTClientTITL = nullptr;
     QLineEdit* edtClientClientNameEXTClientNPFX = nullptr;
@@ -363,6 +402,10 @@ private:
     // Connects the partnership's fields and the four descriptions.
     void ConnectFamilyData();
     void ConnectRelatives();
+    void ConnectRecords();
+    // Double click and Enter in a list run its opening command.
+    void SetListOpener(QListWidget* list, std::function<void()> open);
+    std::map<const QObject*, std::function<void()>> listOpeners_;
     // The double clicks on the parents and the Enter key in the relatives'
     // lists; true when the event was handled.
     bool RelativesEvent(QObject* watched, QEvent* event);
@@ -405,6 +448,7 @@ private:
     const std::function<void(QObject*)>* FieldExitOf(const QObject* field) const;
     std::map<const QObject*, TFieldExit> fieldExits_;
     std::set<const QAbstractButton*> commands_;
+    std::map<const QAbstractButton*, std::function<bool()>> availability_;
 };
 
 // The program's one person editor.

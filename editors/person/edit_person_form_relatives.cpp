@@ -133,14 +133,17 @@ void TfrmEditPersonForm::ConnectRelatives()
     SetCommand(btnClientClientGeschwstrNew, [this] { btnClientClientGeschwstrNewClick(); });
     SetCommand(btnClientClientGeschwstrDel, [this] { btnClientClientGeschwstrDelClick(); });
     SetCommand(btnClientClientGeschwstrEdit, [this] { btnClientClientGeschwstrEditClick(); });
-    connect(lbxClientBottomClientClientClient, &QListWidget::itemDoubleClicked, this,
-            [this] { btnClientBottomClientClientRightEditClick(); });
-    connect(lbxClientClientGeschwstrClient, &QListWidget::itemDoubleClicked, this,
-            [this] { btnClientClientGeschwstrEditClick(); });
-    for (QObject* watched : std::initializer_list<QObject*>{edtClientTopFather, edtClientTopMother,
-                                                            lbxClientBottomClientClientClient,
-                                                            lbxClientClientGeschwstrClient})
-        watched->installEventFilter(this);
+    SetListOpener(lbxClientBottomClientClientClient, [this] { btnClientBottomClientClientRightEditClick(); });
+    SetListOpener(lbxClientClientGeschwstrClient, [this] { btnClientClientGeschwstrEditClick(); });
+    edtClientTopFather->installEventFilter(this);
+    edtClientTopMother->installEventFilter(this);
+}
+
+void TfrmEditPersonForm::SetListOpener(QListWidget* list, std::function<void()> open)
+{
+    connect(list, &QListWidget::itemDoubleClicked, this, [open] { open(); });
+    listOpeners_[list] = std::move(open);
+    list->installEventFilter(this);
 }
 
 bool TfrmEditPersonForm::RelativesEvent(QObject* watched, QEvent* event)
@@ -161,15 +164,12 @@ bool TfrmEditPersonForm::RelativesEvent(QObject* watched, QEvent* event)
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    if (watched == lbxClientBottomClientClientClient) {
-        btnClientBottomClientClientRightEditClick();
-        return true;
-    }
-    if (watched == lbxClientClientGeschwstrClient) {
-        btnClientClientGeschwstrEditClick();
-        return true;
-    }
-    return false;
+    // Enter opens the entry and goes no further (no default button).
+    const auto open = listOpeners_.find(watched);
+    if (open == listOpeners_.end())
+        return false;
+    open->second();
+    return true;
 }
 
 void TfrmEditPersonForm::Refill()
