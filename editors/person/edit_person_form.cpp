@@ -1547,6 +1547,8 @@ void TfrmEditPersonForm::tctClientBottomClientChange()
             for (int i = 0; i < 3; ++i) {
                 dates[i]->setText(Q(values[i]));
                 places[i]->setText(Q(placeValues[i]));
+                // A long place shows its beginning, as the person's do.
+                places[i]->setCursorPosition(0);
                 CheckDateEdit(dates[i]);
             }
             FillFamilySources(famID);
