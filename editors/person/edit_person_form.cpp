@@ -331,6 +331,7 @@ TfrmEditPersonForm::TfrmEditPersonForm(QWidget* parent) : TModalDialog(parent)
     ConnectFamilyData();
     ConnectRelatives();
     ConnectRecords();
+    ConnectLinks();
     commands_.insert(btnOK);
     commands_.insert(btnOkSelect);
     DisableCommandless();

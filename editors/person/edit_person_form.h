@@ -171,6 +171,22 @@ public:
     // The pick-or-create dialog the commands open; tests put a stand-in here.
     std::function<void(const TPersonPickRequest&)> PersonPicker = PickPersonWithDialog;
 
+    // ---- Godparents, witnesses, swap and shift (edit_person_form_links.cpp) ---
+    void btnClientClientGodparentClientRightEditClick();
+    void btnClientClientGodparentClientRightNewClick();
+    void btnClientClientGodparentClientRightDelClick();
+    void btnClientClientGodParZeugeClientGodParentClientRightEditClick();
+    void btnClientClientGodParZeugeClientGodParentClientRightNewClick();
+    void btnClientClientGodParZeugeClientGodParentClientRightDelClick();
+    void btnClientClientGodParZeugeClientZeugeClientRightEditClick();
+    void btnClientClientGodParZeugeClientZeugeClientRightDelClick();
+    void btnClientBottomClientClientClientZeugenClientRightEditClick();
+    void btnClientBottomClientClientClientZeugenClientRightNewClick();
+    void btnClientBottomClientClientClientZeugenClientRightDelClick();
+    void btnClientTopFatherMotherSwitchClick();
+    void sbtRightHighClick();
+    void sbtRightDownClick();
+
     // ---- Sources and multimedia (edit_person_form_records.cpp) ----------------
     void btnClientClientQuellenClientRightEditClick();
     void btnClientClientQuellenClientRightNewClick();
@@ -403,6 +419,13 @@ private:
     void ConnectFamilyData();
     void ConnectRelatives();
     void ConnectRecords();
+    void ConnectLinks();
+    void OpenListedPerson(const QListWidget* list);
+    // A request of the godparent and witness lists: the list's entries, the
+    // parents, the person and the tab's partner left out; no presets.
+    TPersonPickRequest LinkRequest(TPersonLinkMode mode, const QListWidget* list);
+    void RemoveListedLink(QListWidget* list, QWidget* page, QPushButton* del, QPushButton* edit,
+                          const std::function<bool(int32_t id)>& remove);
     // Double click and Enter in a list run its opening command.
     void SetListOpener(QListWidget* list, std::function<void()> open);
     std::map<const QObject*, std::function<void()>> listOpeners_;
