@@ -179,6 +179,7 @@ public:
     void btnClientClientGodParZeugeClientGodParentClientRightNewClick();
     void btnClientClientGodParZeugeClientGodParentClientRightDelClick();
     void btnClientClientGodParZeugeClientZeugeClientRightEditClick();
+    void btnClientClientGodParZeugeClientZeugeClientRightNewClick();
     void btnClientClientGodParZeugeClientZeugeClientRightDelClick();
     void btnClientBottomClientClientClientZeugenClientRightEditClick();
     void btnClientBottomClientClientClientZeugenClientRightNewClick();

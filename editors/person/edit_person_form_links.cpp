@@ -3,6 +3,7 @@
 #include "editors/person/edit_person_form.h"
 
 #include "core/ui/window_helpers.h"
+#include "editors/person/add_familie_form.h"
 #include "kernel/family_checks.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
@@ -48,6 +49,9 @@ void TfrmEditPersonForm::ConnectLinks()
                [this] { btnClientClientGodParZeugeClientGodParentClientRightDelClick(); });
     SetCommand(btnClientClientGodParZeugeClientZeugeClientRightEdit,
                [this] { btnClientClientGodParZeugeClientZeugeClientRightEditClick(); });
+    SetCommand(btnClientClientGodParZeugeClientZeugeClientRightNew,
+               [this] { btnClientClientGodParZeugeClientZeugeClientRightNewClick(); },
+               [] { return frmAddFamilieForm != nullptr; });
     SetCommand(btnClientClientGodParZeugeClientZeugeClientRightDel,
                [this] { btnClientClientGodParZeugeClientZeugeClientRightDelClick(); });
     SetCommand(btnClientBottomClientClientClientZeugenClientRightEdit,
@@ -181,6 +185,29 @@ void TfrmEditPersonForm::btnClientBottomClientClientClientZeugenClientRightNewCl
     OpenPicker(request);
     FillFamilyWitnesses(FFamID);
     DisableCommandless();
+}
+
+void TfrmEditPersonForm::btnClientClientGodParZeugeClientZeugeClientRightNewClick()
+{
+    if (!frmAddFamilieForm)
+        return;
+    TStringObjectList exclude;
+    QListWidget* list = lbxClientClientGodParZeugeClientZeugeClientClient;
+    for (int i = 0; i < list->count(); ++i)
+        exclude.AddObject(S(list->item(i)->text()), list->item(i)->data(Qt::UserRole).toInt());
+    exclude.AddObject("TheOwnFamilie", FFamID);
+    int32_t year = 0;
+    int32_t first = 0;
+    int32_t last = 100;
+    // Without a birth year no window: a start below 1 offers every family.
+    if (BirthYearOf(*TavloImport, FPersID, year)) {
+        first = year + 10;
+        last = year + 100;
+    }
+    setResult(8);
+    frmAddFamilieForm->SelectFamily(FPersID, first, last, exclude);
+    setResult(0);
+    Refill();
 }
 
 // ---- Remove -----------------------------------------------------------------------------------

@@ -5,16 +5,21 @@
 #include "editors/person/tests/edit_person_form_fixture.h"
 
 #include "core/ui/window_helpers.h"
+#include "editors/person/add_familie_form.h"
+#include "editors/person/person_list_model.h"
 #include "services/tests/dialog_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -219,6 +224,137 @@ TEST_F(Links, SwapExchangesTheParentsAndTheShiftMovesOnlyTheTop)
     ClickNamed(form.get(), "sbtRightDown");
     EXPECT_EQ(form->y(), 8);
     EXPECT_EQ(form->x(), before.x());
+}
+
+// ---- The family choice dialog ------------------------------------------------------------------
+
+// Karl and Maria married 1890, Anna and Otto 1920, Vera without a date.
+std::string DatedSpace()
+{
+    std::string space = Space;
+    space.replace(space.find("1 CHIL @I1@\n"), 12, "1 CHIL @I1@\n1 MARR\n2 DATE 3 MAY 1890\n2 PLAC Bonn\n");
+    space.replace(space.find("0 @F2@ FAM\n1 HUSB @I4@\n1 WIFE @I1@\n"), 34,
+                  "0 @F2@ FAM\n1 HUSB @I4@\n1 WIFE @I1@\n1 MARR\n2 DATE 1920\n2 PLAC Köln\n");
+    return space;
+}
+
+class FamilyChoice : public Links {
+protected:
+    void SetUp() override
+    {
+        Links::SetUp();
+        owned = std::make_unique<TfrmAddFamilieForm>();
+        saved = frmAddFamilieForm;
+        frmAddFamilieForm = owned.get();
+    }
+
+    void TearDown() override
+    {
+        frmAddFamilieForm = saved;
+        owned.reset();
+        Links::TearDown();
+    }
+
+    std::vector<int32_t> Offered() const
+    {
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < Dialog().Model().Count(); ++i)
+            ids.push_back(Dialog().Model().ID(i));
+        return ids;
+    }
+
+    std::unique_ptr<TfrmAddFamilieForm> owned;
+    TfrmAddFamilieForm* saved = nullptr;
+    TfrmAddFamilieForm& Dialog() const { return *owned; }
+};
+
+TEST_F(FamilyChoice, WitnessAddedByEnterNeverOfferingTheShownOrListedFamilies)
+{
+    Use(DatedSpace());
+    const int32_t parents = FamilyOf(2);
+    const int32_t own = FamilyOf(4);
+    const int32_t vera = FamilyOf(7);
+    // Without a birth year every family is offered but hers and Vera's.
+    std::string undated = DatedSpace();
+    undated.erase(undated.find("1 BIRT\n2 DATE 1900\n"), 19);
+    Use(undated);
+    ASSERT_TRUE(binding.AddWitnessToFam(vera, 1));
+    Renew();
+    StandIn();
+    ShowActive(1);
+    ASSERT_EQ(form->FFamID, own);
+    ASSERT_TRUE(form->btnClientClientGodParZeugeClientZeugeClientRightNew->isEnabled());
+    std::vector<int32_t> offered;
+    bool closedByDoubleClick = false;
+    WhenModalShown([&](QDialog* window) {
+        EXPECT_EQ(window, &Dialog());
+        EXPECT_EQ(form->result(), 8);
+        offered = Offered();
+        // Enter in the list links the selected (first) family as "Auswählen" does.
+        QTest::keyClick(Dialog().lbxClientClient, Qt::Key_Return);
+        closedByDoubleClick = !Dialog().isVisible();
+        if (!closedByDoubleClick)
+            ClickNamed(window, "btnClientBottomCancel");
+    });
+    ClickNamed(form.get(), "btnClientClientGodParZeugeClientZeugeClientRightNew");
+    EXPECT_TRUE(closedByDoubleClick);
+    EXPECT_EQ(offered, std::vector<int32_t>{parents});
+    EXPECT_EQ(ListIds(form->lbxClientClientGodParZeugeClientZeugeClientClient).size(), 2u);
+    TStringObjectList witnesses;
+    binding.GetFamWitness(parents, witnesses);
+    ASSERT_EQ(witnesses.Count(), 1);
+    EXPECT_EQ(witnesses.Strings(0), "1");
+    EXPECT_EQ(form->result(), 0);
+}
+
+TEST_F(FamilyChoice, WindowOfYearsQuickClicksAndLabels)
+{
+    Use(DatedSpace());
+    const int32_t parents = FamilyOf(2);
+    const int32_t own = FamilyOf(4);
+    const int32_t vera = FamilyOf(7);
+    AlwaysMarried2Assigned = true;
+    std::vector<int32_t> offered;
+    std::string previewDate;
+    std::string previewPlace;
+    int previews = 0;
+    WhenModalShown([&](QDialog* window) {
+        offered = Offered();
+        EXPECT_EQ(Dialog().lblClientClientClientClient1Marr->text(), "Verbindung :");
+        EXPECT_EQ(Dialog().lblClientClientClientClient2Marr->text(), "Verbindung :");
+        QListView* list = Dialog().lbxClientClient;
+        QObject::connect(Dialog().timSelTimer, &QTimer::timeout, [&] { ++previews; });
+        QTest::qWait(400); // the first entry's preview
+        previews = 0;
+        Dialog().edtClientClientClientClientMarr1Date->clear();
+        const int parentsRow = offered[0] == parents ? 0 : 1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(Dialog().Model().index(1 - parentsRow)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(Dialog().Model().index(parentsRow)).center());
+        QTest::qWait(450);
+        previewDate = Dialog().edtClientClientClientClientMarr1Date->text().toStdString();
+        previewPlace = Dialog().edtClientClientClientClientMarr1Loc->text().toStdString();
+        ClickNamed(window, "btnClientBottomCancel");
+    });
+    TStringObjectList exclude;
+    exclude.AddObject("TheOwnFamilie", own);
+    Dialog().SelectFamily(1, 1880, 1895, exclude);
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<int32_t>{std::min(parents, vera), std::max(parents, vera)}));
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(previewDate, "03.05.1890");
+    EXPECT_EQ(previewPlace, "Bonn");
+    TStringObjectList witnesses;
+    binding.GetFamWitness(parents, witnesses);
+    EXPECT_EQ(witnesses.Count(), 0);
+
+    // Nothing left to offer: "Auswählen" is disabled.
+    WhenModalShown([&](QDialog* window) {
+        EXPECT_FALSE(Dialog().btnClientClientSelectOK->isEnabled());
+        ClickNamed(window, "btnClientBottomCancel");
+    });
+    exclude.AddObject("", parents);
+    exclude.AddObject("", vera);
+    Dialog().SelectFamily(1, 1880, 1895, exclude);
 }
 
 } // namespace
