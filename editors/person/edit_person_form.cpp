@@ -927,11 +927,11 @@ const std::function<void(QObject*)>* TfrmEditPersonForm::FieldExitOf(const QObje
 }
 
 void TfrmEditPersonForm::SetCommand(QAbstractButton* button, std::function<void()> handler,
-                                    std::function<bool()> available)
+                                    std::function<bool()> available, bool addButton)
 {
     commands_.insert(button);
     if (available)
-        availability_[button] = std::move(available);
+        availability_[button] = {std::move(available), addButton};
     connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] { handler(); });
 }
 
@@ -942,9 +942,17 @@ void TfrmEditPersonForm::DisableCommandless()
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         if (button->objectName().isEmpty() || qobject_cast<QRadioButton*>(button) || button->window() != this)
             continue;
-        const auto available = availability_.find(button);
-        if (!commands_.count(button) || (available != availability_.end() && !available->second()))
+        if (!commands_.count(button))
             button->setEnabled(false);
+    }
+    // A dialog installed after the window was made brings its add button
+    // back at the next fill.
+    for (auto& [button, rule] : availability_) {
+        const bool available = rule.Available();
+        if (!available)
+            button->setEnabled(false);
+        else if (rule.AddButton)
+            button->setEnabled(true);
     }
 }
 

@@ -245,9 +245,10 @@ public:
     void SetFieldExit(QWidget* field, std::function<void(QObject*)> handler);
     // Connects a button of the window to its command. A button without one
     // stays disabled whatever the fill rules say (DisableCommandless).
-    // With available, the button is enabled only while it answers true.
+    // With available, the button is enabled only while it answers true; an
+    // add button (enabled by no fill rule) is enabled whenever it does.
     void SetCommand(QAbstractButton* button, std::function<void()> handler,
-                    std::function<bool()> available = nullptr);
+                    std::function<bool()> available = nullptr, bool addButton = false);
     void DisableCommandless();
     // Runs the exit of the field that has the focus, as if it were left.
     // Neither a refill of the shown window nor its closing moves the focus,
@@ -472,7 +473,11 @@ private:
     const std::function<void(QObject*)>* FieldExitOf(const QObject* field) const;
     std::map<const QObject*, TFieldExit> fieldExits_;
     std::set<const QAbstractButton*> commands_;
-    std::map<const QAbstractButton*, std::function<bool()>> availability_;
+    struct TAvailability {
+        std::function<bool()> Available;
+        bool AddButton = false;
+    };
+    std::map<QAbstractButton*, TAvailability> availability_;
 };
 
 // The program's one person editor.

@@ -51,7 +51,7 @@ void TfrmEditPersonForm::ConnectLinks()
                [this] { btnClientClientGodParZeugeClientZeugeClientRightEditClick(); });
     SetCommand(btnClientClientGodParZeugeClientZeugeClientRightNew,
                [this] { btnClientClientGodParZeugeClientZeugeClientRightNewClick(); },
-               [] { return frmAddFamilieForm != nullptr; });
+               [] { return frmAddFamilieForm != nullptr; }, true);
     SetCommand(btnClientClientGodParZeugeClientZeugeClientRightDel,
                [this] { btnClientClientGodParZeugeClientZeugeClientRightDelClick(); });
     SetCommand(btnClientBottomClientClientClientZeugenClientRightEdit,

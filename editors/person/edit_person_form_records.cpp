@@ -92,26 +92,26 @@ void TfrmEditPersonForm::ConnectRecords()
     SetCommand(btnClientClientQuellenClientRightEdit, [this] { btnClientClientQuellenClientRightEditClick(); },
                has(hooks.ShowSource));
     SetCommand(btnClientClientQuellenClientRightNew, [this] { btnClientClientQuellenClientRightNewClick(); },
-               has(hooks.PickSourceForPerson));
+               has(hooks.PickSourceForPerson), true);
     SetCommand(btnClientClientQuellenClientRightDel, [this] { btnClientClientQuellenClientRightDelClick(); });
     SetCommand(btnClientBottomClientClientClientQuellenClientRightEdit,
                [this] { btnClientBottomClientClientClientQuellenClientRightEditClick(); }, has(hooks.ShowSource));
     SetCommand(btnClientBottomClientClientClientQuellenClientRightNew,
                [this] { btnClientBottomClientClientClientQuellenClientRightNewClick(); },
-               has(hooks.PickSourceForFamily));
+               has(hooks.PickSourceForFamily), true);
     SetCommand(btnClientBottomClientClientClientQuellenClientRightDel,
                [this] { btnClientBottomClientClientClientQuellenClientRightDelClick(); });
     SetCommand(btnClientClientBilderClientRightEdit, [this] { btnClientClientBilderClientRightEditClick(); },
                has(hooks.EditMultiMediaObject));
     SetCommand(btnClientClientBilderClientRightNew, [this] { btnClientClientBilderClientRightNewClick(); },
-               has(hooks.PickObjectForPerson));
+               has(hooks.PickObjectForPerson), true);
     SetCommand(btnClientClientBilderClientRightDel, [this] { btnClientClientBilderClientRightDelClick(); });
     SetCommand(btnClientBottomClientClientClientMediaClientRightEdit,
                [this] { btnClientBottomClientClientClientMediaClientRightEditClick(); },
                has(hooks.EditMultiMediaObject));
     SetCommand(btnClientBottomClientClientClientMediaClientRightNew,
                [this] { btnClientBottomClientClientClientMediaClientRightNewClick(); },
-               has(hooks.PickObjectForFamily));
+               has(hooks.PickObjectForFamily), true);
     SetCommand(btnClientBottomClientClientClientMediaClientRightDel,
                [this] { btnClientBottomClientClientClientMediaClientRightDelClick(); });
 

@@ -204,6 +204,15 @@ TEST_F(Records, WithoutTheDialogsAddAndEditStayDisabledAndRemovalWorks)
     EXPECT_FALSE(form->btnClientClientBilderClientRightEdit->isEnabled());
     QTest::mouseDClick(media->viewport(), Qt::LeftButton, {}, media->visualItemRect(media->item(0)).center());
     EXPECT_TRUE(boxes.empty());
+
+    // A dialog installed while the window exists comes alive at the next fill.
+    EditPersonRecordHooks().PickSourceForPerson = [](int32_t, const TStringObjectList&, bool) {};
+    EditPersonRecordHooks().ShowSource = [](const std::string&, TSourceRec&, const TStringObjectList&,
+                                            const TStringObjectList&, bool, bool) { return false; };
+    form->ShowPerson(1, true, true);
+    EXPECT_TRUE(form->btnClientClientQuellenClientRightNew->isEnabled());
+    EXPECT_TRUE(form->btnClientClientQuellenClientRightEdit->isEnabled());
+    EXPECT_FALSE(form->btnClientClientBilderClientRightNew->isEnabled());
 }
 
 // ---- Multimedia and the preview ---------------------------------------------------------------

@@ -4,8 +4,12 @@
 // Saved into the build folder for a look.
 #include "editors/person/tests/edit_person_form_fixture.h"
 
+#include "editors/person/add_familie_form.h"
+#include "editors/person/person_list_model.h"
 #include "kernel/media_picture.h"
 #include "kernel/tests/print_test_support.h"
+#include "services/tests/dialog_test_support.h"
+#include "views/person/tests/sheet_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +18,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 using namespace tavlo;
@@ -85,6 +91,37 @@ TEST_F(EditorScreenshot, MultimediaAndPartnershipOfLouisXIV)
     EXPECT_FALSE(form->edtClientBottomClientClientClientDateLocClientMarr1Loc->text().isEmpty());
     EXPECT_TRUE(SaveScreenshot(form->grab().toImage(), "edit_person_partnership.png"));
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(EditorScreenshot, FamilyChoiceForJacquelineBouvier)
+{
+    if (!tavlo::testing::ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/Kennedy+Family.ged", "Kennedy"))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    int32_t jackie = 0;
+    for (int32_t id = 1; id < 1000 && jackie == 0; ++id) {
+        TPersRec rec;
+        binding.GetPersByID(id, rec);
+        if (rec.GivenNames == "Jacqueline" && rec.Surname == "BOUVIER")
+            jackie = id;
+    }
+    ASSERT_GT(jackie, 0);
+    auto dialog = std::make_unique<TfrmAddFamilieForm>();
+    TfrmAddFamilieForm* const saved = frmAddFamilieForm;
+    frmAddFamilieForm = dialog.get();
+    ShowActive(jackie);
+    ASSERT_TRUE(form->btnClientClientGodParZeugeClientZeugeClientRightNew->isEnabled());
+    int32_t offered = -1;
+    WhenModalShown([&](QDialog* window) {
+        offered = dialog->Model().Count();
+        QTest::qWait(450); // the first family's preview
+        EXPECT_TRUE(SaveScreenshot(window->grab().toImage(), "add_familie_form.png"));
+        ClickNamed(window, "btnClientBottomCancel");
+    });
+    form->btnClientClientGodParZeugeClientZeugeClientRightNew->click();
+    frmAddFamilieForm = saved;
+    EXPECT_GT(offered, 5);
+    form->pctClientClient->setCurrentWidget(form->pctClientClientGodParZeuge);
+    EXPECT_TRUE(SaveScreenshot(form->grab().toImage(), "edit_person_godparent_witness.png"));
 }
 
 } // namespace
