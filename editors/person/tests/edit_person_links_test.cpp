@@ -324,13 +324,15 @@ TEST_F(FamilyChoice, WindowOfYearsQuickClicksAndLabels)
         EXPECT_EQ(Dialog().lblClientClientClientClient2Marr->text(), "Verbindung :");
         QListView* list = Dialog().lbxClientClient;
         QObject::connect(Dialog().timSelTimer, &QTimer::timeout, [&] { ++previews; });
-        QTest::qWait(400); // the first entry's preview
+        // The first entry's preview, however busy the machine.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Dialog().timSelTimer->isActive(); }, 5000));
         previews = 0;
         Dialog().edtClientClientClientClientMarr1Date->clear();
         const int parentsRow = offered[0] == parents ? 0 : 1;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(Dialog().Model().index(1 - parentsRow)).center());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(Dialog().Model().index(parentsRow)).center());
-        QTest::qWait(450);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return previews > 0; }, 5000));
+        QTest::qWait(350); // no second preview follows
         previewDate = Dialog().edtClientClientClientClientMarr1Date->text().toStdString();
         previewPlace = Dialog().edtClientClientClientClientMarr1Loc->text().toStdString();
         ClickNamed(window, "btnClientBottomCancel");

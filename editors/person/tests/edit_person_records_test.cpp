@@ -274,7 +274,8 @@ TEST_F(Records, PreviewReadsOnePictureAfterQuickClicksAndNoneWhenSwitchedOff)
     QListWidget* media = form->lbxClientClientBilderClientClient;
     QTest::mouseClick(media->viewport(), Qt::LeftButton, {}, media->visualItemRect(media->item(0)).center());
     QTest::mouseClick(media->viewport(), Qt::LeftButton, {}, media->visualItemRect(media->item(1)).center());
-    QTest::qWait(450);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !reads.empty(); }, 5000));
+    QTest::qWait(350); // no second picture follows
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_NE(reads[0].find("hans_alt.png"), std::string::npos);
     EXPECT_FALSE(form->imgClientClientBilderClientRightBottonClient->isHidden());

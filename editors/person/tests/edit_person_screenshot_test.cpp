@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -73,7 +74,7 @@ TEST_F(EditorScreenshot, MultimediaAndPartnershipOfLouisXIV)
     ASSERT_EQ(titles.size(), 1);
     media->setCurrentItem(titles.front());
     form->lbxClientClientBilderClientClientClick();
-    QTest::qWait(450);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->timClientClientBilderClientClient->isActive(); }, 5000));
     EXPECT_FALSE(form->imgClientClientBilderClientRightBottonClient->isHidden());
     EXPECT_FALSE(form->imgClientClientBilderClientRightBottonClient->Picture().isNull());
     EXPECT_TRUE(SaveScreenshot(form->grab().toImage(), "edit_person_multimedia.png"));
@@ -113,7 +114,8 @@ TEST_F(EditorScreenshot, FamilyChoiceForJacquelineBouvier)
     int32_t offered = -1;
     WhenModalShown([&](QDialog* window) {
         offered = dialog->Model().Count();
-        QTest::qWait(450); // the first family's preview
+        // The first family's preview.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->timSelTimer->isActive(); }, 5000));
         EXPECT_TRUE(SaveScreenshot(window->grab().toImage(), "add_familie_form.png"));
         ClickNamed(window, "btnClientBottomCancel");
     });
