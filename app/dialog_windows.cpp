@@ -1,4 +1,5 @@
 #include "app/dialog_windows.h"
+#include "editors/person/add_familie_form.h"
 #include "editors/person/add_new_person_form.h"
 #include "editors/person/add_person_form.h"
 #include "editors/person/edit_person_form.h"
@@ -216,7 +217,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
         {Dialog<TfrmGetFontForm>(frmGetFontForm), CreateShowHelpForm},
         // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm
-        {CreateFastViewForm},
+        {Dialog<TfrmAddFamilieForm>(frmAddFamilieForm), CreateFastViewForm},
         // 14: TfrmRelationShipForm, TfrmReportAssistanceForm, TfrmGetUTF8Form, TfrmCreateFamBookForm
         {CreateRelationShipForm, Dialog<TfrmGetUTF8Form>(frmGetUTF8Form)},
     };

@@ -22,6 +22,14 @@ std::string ReadSecretNote(const std::string& key)
     return note;
 }
 
+bool WriteSecretNote(const std::string& key, std::string note)
+{
+    ReplaceAllInPlace("\r", "<#13>", note, true);
+    ReplaceAllInPlace("\n", "<#10>", note, true);
+    TIniFile ini(CoreSettings().SysdataDir + "SECRETS.INI");
+    return ini.WriteString("Secrets", key, note);
+}
+
 } // namespace
 
 std::string ReadPersonSecretNote(const std::string& dataSpace, int32_t persNo)
@@ -32,6 +40,16 @@ std::string ReadPersonSecretNote(const std::string& dataSpace, int32_t persNo)
 std::string ReadFamilySecretNote(const std::string& dataSpace, int32_t famNo)
 {
     return ReadSecretNote(dataSpace + "_F_" + std::to_string(famNo));
+}
+
+bool WritePersonSecretNote(const std::string& dataSpace, int32_t persNo, const std::string& note)
+{
+    return WriteSecretNote(dataSpace + "_P_" + std::to_string(persNo), note);
+}
+
+bool WriteFamilySecretNote(const std::string& dataSpace, int32_t famNo, const std::string& note)
+{
+    return WriteSecretNote(dataSpace + "_F_" + std::to_string(famNo), note);
 }
 
 void SaveTextToFile(const std::string& text, const std::string& fileName)

@@ -12,6 +12,10 @@ namespace tavlo {
 // restored; empty when there is none.
 std::string ReadPersonSecretNote(const std::string& dataSpace, int32_t persNo);
 std::string ReadFamilySecretNote(const std::string& dataSpace, int32_t famNo);
+// Stores the note (an empty one too) under the same key; false when the file
+// could not be written, which then stays as it was.
+bool WritePersonSecretNote(const std::string& dataSpace, int32_t persNo, const std::string& note);
+bool WriteFamilySecretNote(const std::string& dataSpace, int32_t famNo, const std::string& note);
 
 // Writes the text to the file, every line ended by CR LF (the last one too).
 // A failure is shown to the user and goes no further.

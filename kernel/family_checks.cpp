@@ -1,5 +1,6 @@
 #include "kernel/family_checks.h"
 
+#include "core/gedcom_dates.h"
 #include "core/ini_values.h"
 #include "core/person_caption.h"
 #include "services/link_to_tavlo_dll.h"
@@ -8,6 +9,7 @@
 #include "services/sel_string_list_item_form.h"
 #include "services/var_const_type.h"
 
+#include <optional>
 #include <vector>
 
 namespace tavlo {
@@ -42,6 +44,18 @@ bool SpousesAre(const TStringObjectList& members, int32_t first, int32_t second)
 }
 
 } // namespace
+
+bool BirthYearOf(TTavloImport& db, int32_t persId, int32_t& year)
+{
+    TPersRec rec;
+    if (persId == 0 || !db.GetPersByID(persId, rec))
+        return false;
+    const std::optional<int32_t> parsed = ParseInt32(DateToYearText(rec.BirthDate));
+    if (!parsed)
+        return false;
+    year = *parsed;
+    return true;
+}
 
 int32_t IdListEntry(const TStringObjectList& list, int32_t index)
 {

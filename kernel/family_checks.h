@@ -11,9 +11,16 @@ class QWidget;
 
 namespace tavlo {
 
+class TTavloImport;
+
 // The number at place index of an ID list of the binding; 0 where the list
 // is shorter or the entry is no number.
 int32_t IdListEntry(const TStringObjectList& list, int32_t index);
+
+// The year part of a person's stored birth date as a number; false (year
+// unchanged) when it cannot be read: no person, no date, a qualifier before
+// the year. The callers choose their own fallback.
+bool BirthYearOf(TTavloImport& db, int32_t persId, int32_t& year);
 
 // Before a sibling is added: the two parents (0 for a parent not given; the
 // father first, the mother second) must allow a child, and the family whose

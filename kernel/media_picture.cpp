@@ -11,6 +11,30 @@
 
 namespace tavlo {
 
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+std::function<void(const std::string&)>& MediaReadHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+bool ReadPictureFile(const std::string& path, std::string& bytes)
+{
+    if (MediaReadHook())
+        MediaReadHook()(path);
+    return ReadWholeFile(path, bytes);
+}
+
+} // namespace
+
+void SetMediaOpenHook(std::function<void(const std::string& path)> hook)
+{
+    MediaReadHook() = std::move(hook);
+}
+
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::SetPicture(const QImage& picture)
@@ -153,7 +177,7 @@ bool ReadMediaFile(const std::string& fileName, std::string* bytes)
     if (fileName.empty())
         return false;
     std::string data;
-    if (!ReadWholeFile(ResolveMediaFileName(fileName, ProgramDir), data))
+    if (!ReadPictureFile(ResolveMediaFileName(fileName, ProgramDir), data))
         return false;
     if (bytes)
         *bytes = std::move(data);
@@ -225,7 +249,14 @@ void ShowPictureData(const std::string& bytes, TImage& image, TMediaPictureKind 
 void LoadMediaPicture(const std::string& fileName, const std::string& baseFolder, TImage& image)
 {
     std::string bytes;
-    if (fileName.empty() || !ReadMediaForShow(ResolveMediaFileName(fileName, baseFolder), bytes) || bytes.empty()) {
+    if (fileName.empty()) {
+        image.hide();
+        return;
+    }
+    const std::string path = ResolveMediaFileName(fileName, baseFolder);
+    if (MediaReadHook())
+        MediaReadHook()(path);
+    if (!ReadMediaForShow(path, bytes) || bytes.empty()) {
         image.hide();
         return;
     }

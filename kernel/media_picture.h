@@ -56,6 +56,10 @@ std::string ResolveMediaFileName(const std::string& fileName, const std::string&
 // ProgramDir.
 bool ReadMediaFile(const std::string& fileName, std::string* bytes = nullptr);
 
+// Called with the resolved path before every read of a picture file (empty:
+// none); tests count the reads with it.
+void SetMediaOpenHook(std::function<void(const std::string& path)> hook);
+
 TMediaPictureKind DetectPictureKind(const std::string& bytes);
 // The same, keeping the picture the accepting reader made, so that a large
 // picture is decoded once.

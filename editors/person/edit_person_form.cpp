@@ -13,6 +13,7 @@
 #include "core/ui/window_helpers.h"
 #include "core/utf8.h"
 #include "editors/person/person_date_checks.h"
+#include "kernel/media_picture.h"
 #include "kernel/view_settings.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/message_box_hook.h"
@@ -327,6 +328,13 @@ TfrmEditPersonForm::TfrmEditPersonForm(QWidget* parent) : TModalDialog(parent)
              edtClientClientNameEXTClientSPFX, edtClientClientNameEXTClientNSFX, edtClientClientNameEXTClientNICK,
              cbxClientClientNameEXTClientCALL})
         SetFieldExit(field, [this](QObject* sender) { edtClientClientPersonDataExit(sender); });
+    ConnectFamilyData();
+    ConnectRelatives();
+    ConnectRecords();
+    ConnectLinks();
+    commands_.insert(btnOK);
+    commands_.insert(btnOkSelect);
+    DisableCommandless();
     setFixedSize(976, 675);
 }
 
@@ -530,9 +538,10 @@ void TfrmEditPersonForm::BuildPersonPages()
         btnClientClientQuellenClientRightNew, "btnClientClientQuellenClientRightDel",
         btnClientClientQuellenClientRightDel, "btnClientClientQuellenClientRightEdit",
         btnClientClientQuellenClientRightEdit);
-    imgClientClientBilderClientRightBottonClient = new QLabel;
+    imgClientClientBilderClientRightBottonClient = new TImage;
     imgClientClientBilderClientRightBottonClient->setObjectName("imgClientClientBilderClientRightBottonClient");
-    imgClientClientBilderClientRightBottonClient->setAlignment(Qt::AlignCenter);
+    imgClientClientBilderClientRightBottonClient->SetCenter(true);
+    imgClientClientBilderClientRightBottonClient->SetProportional(true);
     imgClientClientBilderClientRightBottonClient->setMinimumSize(60, 40);
     imgClientClientBilderClientRightBottonClient->hide();
     pctClientClientBilder = AddListPage(
@@ -662,9 +671,16 @@ void TfrmEditPersonForm::BuildPartnerships(QWidget* owner)
         "QTabBar::tab { height: 26px; padding: 0 8px; margin-right: 2px; border: 1px solid palette(mid);"
         " border-radius: 3px; background: palette(button); }"
         " QTabBar::tab:selected { background: palette(light); border-color: palette(dark); font-weight: bold; }");
+    // The tab bar reports the change after it happened, but FFamID and the
+    // page still hold the family being left: what is pending goes there
+    // first. A click on a tab takes no focus, so the focused field of the
+    // page is committed as if it were left.
     connect(tctClientBottomClient, &QTabBar::currentChanged, this, [this](int) {
-        if (!FFilling)
-            tctClientBottomClientChange();
+        if (FFilling)
+            return;
+        CommitFocusedField();
+        tctClientBottomClientChanging();
+        tctClientBottomClientChange();
     });
     pctClientBottomClientClientClient = new QTabWidget(client);
     pctClientBottomClientClientClient->setObjectName("pctClientBottomClientClientClient");
@@ -823,13 +839,15 @@ void TfrmEditPersonForm::WatchPageMarks(QTabWidget* pages)
 
 bool TfrmEditPersonForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (RelativesEvent(watched, event))
+        return true;
     if (event->type() == QEvent::FocusOut) {
         // A box or a popup that takes the activation leaves no field: the
         // focus comes back to it.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (auto exit = fieldExits_.find(watched); exit != fieldExits_.end())
-                exit->second(watched);
+            if (const auto* exit = FieldExitOf(watched))
+                (*exit)(watched);
         }
         return TModalDialog::eventFilter(watched, event);
     }
@@ -894,15 +912,55 @@ void TfrmEditPersonForm::btnOkSelectClick()
 
 void TfrmEditPersonForm::SetFieldExit(QWidget* field, std::function<void(QObject*)> handler)
 {
-    fieldExits_[field] = std::move(handler);
+    fieldExits_[field] = {field, std::move(handler)};
     field->installEventFilter(this);
+}
+
+const std::function<void(QObject*)>* TfrmEditPersonForm::FieldExitOf(const QObject* field) const
+{
+    // The confidential memos go for the rest of the run when they are not
+    // shown; a later control at the same address must not inherit the exit.
+    const auto exit = fieldExits_.find(field);
+    if (!field || exit == fieldExits_.end() || exit->second.Field != field)
+        return nullptr;
+    return &exit->second.Handler;
+}
+
+void TfrmEditPersonForm::SetCommand(QAbstractButton* button, std::function<void()> handler,
+                                    std::function<bool()> available, bool addButton)
+{
+    commands_.insert(button);
+    if (available)
+        availability_[button] = {std::move(available), addButton};
+    connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] { handler(); });
+}
+
+void TfrmEditPersonForm::DisableCommandless()
+{
+    // Named buttons of the window itself: the colour dialog's and the tab
+    // bars' scroll buttons are not the editor's commands.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->objectName().isEmpty() || qobject_cast<QRadioButton*>(button) || button->window() != this)
+            continue;
+        if (!commands_.count(button))
+            button->setEnabled(false);
+    }
+    // A dialog installed after the window was made brings its add button
+    // back at the next fill.
+    for (auto& [button, rule] : availability_) {
+        const bool available = rule.Available();
+        if (!available)
+            button->setEnabled(false);
+        else if (rule.AddButton)
+            button->setEnabled(true);
+    }
 }
 
 void TfrmEditPersonForm::CommitFocusedField()
 {
     QWidget* focused = focusWidget();
-    if (auto exit = fieldExits_.find(focused); focused && exit != fieldExits_.end())
-        exit->second(focused);
+    if (const auto* exit = FieldExitOf(focused))
+        (*exit)(focused);
 }
 
 void TfrmEditPersonForm::done(int result)
@@ -1021,11 +1079,6 @@ void TfrmEditPersonForm::edtClientBottomClientClientClientOrderClientOrderChange
 {
     if (!FFilling)
         FFamOrderChanged = true;
-}
-
-void TfrmEditPersonForm::timClientClientBilderClientClientTimer()
-{
-    timClientClientBilderClientClient->stop();
 }
 
 int32_t TfrmEditPersonForm::SelectedPersID() const
@@ -1174,6 +1227,7 @@ void TfrmEditPersonForm::ShowPerson(int32_t persID, bool show, bool okSelect)
                                                 : 0);
     imgClientClientBilderClientRightBottonClient->hide();
     FillSiblings();
+    DisableCommandless();
     FFilling = false;
 
     if (show && !isVisible()) {
@@ -1399,6 +1453,7 @@ void TfrmEditPersonForm::FillSiblings()
     }
     ApplyListPageRule(lbxClientClientGeschwstrClient, pctClientClientGeschwstr, btnClientClientGeschwstrDel,
                       btnClientClientGeschwstrEdit);
+    DisableCommandless();
 }
 
 // ---- Partner tabs and the partnership page ---------------------------------------------
@@ -1451,6 +1506,9 @@ int32_t TfrmEditPersonForm::FamilyOfSelectedTab(int32_t partnerID)
 void TfrmEditPersonForm::tctClientBottomClientChange()
 {
     FFilling = true;
+    // No family is shown until the tab's family is found; every write into
+    // a family waits for one.
+    FFamID = 0;
     lbxClientBottomClientClientClient->clear();
     memClientBottomClientClientClientBeschreibung->clear();
     if (ViewSecretDescription && memClientBottomClientClientClientBeschreibungSecret)
@@ -1498,6 +1556,8 @@ void TfrmEditPersonForm::tctClientBottomClientChange()
             for (int i = 0; i < 3; ++i) {
                 dates[i]->setText(Q(values[i]));
                 places[i]->setText(Q(placeValues[i]));
+                // A long place shows its beginning, as the person's do.
+                places[i]->setCursorPosition(0);
                 CheckDateEdit(dates[i]);
             }
             FillFamilySources(famID);
@@ -1520,6 +1580,7 @@ void TfrmEditPersonForm::tctClientBottomClientChange()
     }
     ApplyListPageRule(lbxClientBottomClientClientClient, tshClientBottomClientClientClientKinder,
                       btnClientBottomClientClientRightDel, btnClientBottomClientClientRightEdit);
+    DisableCommandless();
     FFilling = false;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/shared_records.h"
+#include "editors/person/add_person_form.h"
 #include "services/modal_dialog.h"
 
 #include <QIcon>
@@ -19,9 +20,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QColorDialog;
 class QComboBox;
 class QLabel;
@@ -37,6 +40,7 @@ class QToolButton;
 
 namespace tavlo {
 
+class TImage;
 class TPanel;
 
 // The marks of the page tabs, drawn by code: image 0 an empty page, image 1 a
@@ -52,6 +56,54 @@ private:
     int size_;
     std::vector<QIcon> images_;
 };
+
+// One call of the pick-or-create person dialog as the editor's relatives
+// commands make it; the fields the link mode does not use stay 0 or empty.
+struct TPersonPickRequest {
+    TPersonLinkMode Mode = TPersonLinkMode::plmParent;
+    int32_t FamilyID = 0;
+    int32_t OtherParentID = 0;
+    int32_t SubjectID = 0;
+    int32_t PresentPartnerID = 0;
+    int32_t Parent1ID = 0;
+    int32_t Parent2ID = 0;
+    std::string Surname;
+    std::string Title;
+    std::string SurnamePrefix;
+    std::string NameSuffix;
+    std::string CallName;
+    std::string NamePrefix;
+    std::string Nickname;
+    uint8_t Sex = 0;
+    bool SexChoosable = false;
+    int32_t FromYear = 0;
+    int32_t ToYear = 0;
+    TStringObjectList Exclude;
+};
+
+// Opens the dialog for the request: frmAddPersonForm's entry of the mode.
+void PickPersonWithDialog(const TPersonPickRequest& request);
+
+// The dialogs of the sources and multimedia windows that the editor's source
+// and multimedia pages open; app/ fills them when those windows exist. While
+// an entry is empty, the buttons that need it stay disabled.
+struct TEditPersonRecordHooks {
+    // The source editor over the source read by name (its cited sources and
+    // its pictures' titles as read); true when it stored another short name
+    // or title.
+    std::function<bool(const std::string& name, TSourceRec& rec, const TStringObjectList& references,
+                       const TStringObjectList& pictures, bool editing, bool allowSubSources)>
+        ShowSource;
+    // The source picker; it leaves out the listed sources and attaches the
+    // chosen or created one itself.
+    std::function<void(int32_t persID, const TStringObjectList& listed, bool editing)> PickSourceForPerson;
+    std::function<void(int32_t famID, const TStringObjectList& listed, bool editing)> PickSourceForFamily;
+    // The multimedia editor; 1 when it saved.
+    std::function<int(TObjectRec& rec, bool editing, bool second, bool third)> EditMultiMediaObject;
+    std::function<void(int32_t persID, const TStringObjectList& listed)> PickObjectForPerson;
+    std::function<void(int32_t famID, const TStringObjectList& listed)> PickObjectForFamily;
+};
+TEditPersonRecordHooks& EditPersonRecordHooks();
 
 class TfrmEditPersonForm : public TModalDialog {
     Q_OBJECT
@@ -95,9 +147,78 @@ public:
     void btnOkSelectClick();
     void tctClientBottomClientChange();
     void edtClientBottomClientClientClientOrderClientOrderChange();
-    // The picture preview of the selected multimedia entry; loaded by the
-    // multimedia handlers, stopped here until they come.
+    // The picture preview of the selected multimedia entry, 300 ms after
+    // the last click (edit_person_form_records.cpp).
     void timClientClientBilderClientClientTimer();
+
+    // ---- Parents, partners, children, siblings (edit_person_form_relatives.cpp)
+    void btnClientTopFatherEditClick();
+    void btnClientTopMotherEditClick();
+    void btnClientBottomClientClientRightEditClick();
+    void btnClientBottomLeftEditClick();
+    void btnClientTopFatherNewClick();
+    void btnClientTopMotherNewClick();
+    void btnClientTopFatherDelClick();
+    void btnClientTopMotherDelClick();
+    void btnClientBottomLeftNewClick();
+    void btnClientBottomLeftReplaceClick();
+    void btnClientBottomLeftDeleteClick();
+    void btnClientBottomClientClientRightNewClick();
+    void btnClientBottomClientClientRightDelClick();
+    void btnClientClientGeschwstrEditClick();
+    void btnClientClientGeschwstrNewClick();
+    void btnClientClientGeschwstrDelClick();
+    // The pick-or-create dialog the commands open; tests put a stand-in here.
+    std::function<void(const TPersonPickRequest&)> PersonPicker = PickPersonWithDialog;
+
+    // ---- Godparents, witnesses, swap and shift (edit_person_form_links.cpp) ---
+    void btnClientClientGodparentClientRightEditClick();
+    void btnClientClientGodparentClientRightNewClick();
+    void btnClientClientGodparentClientRightDelClick();
+    void btnClientClientGodParZeugeClientGodParentClientRightEditClick();
+    void btnClientClientGodParZeugeClientGodParentClientRightNewClick();
+    void btnClientClientGodParZeugeClientGodParentClientRightDelClick();
+    void btnClientClientGodParZeugeClientZeugeClientRightEditClick();
+    void btnClientClientGodParZeugeClientZeugeClientRightNewClick();
+    void btnClientClientGodParZeugeClientZeugeClientRightDelClick();
+    void btnClientBottomClientClientClientZeugenClientRightEditClick();
+    void btnClientBottomClientClientClientZeugenClientRightNewClick();
+    void btnClientBottomClientClientClientZeugenClientRightDelClick();
+    void btnClientTopFatherMotherSwitchClick();
+    void sbtRightHighClick();
+    void sbtRightDownClick();
+
+    // ---- Sources and multimedia (edit_person_form_records.cpp) ----------------
+    void btnClientClientQuellenClientRightEditClick();
+    void btnClientClientQuellenClientRightNewClick();
+    void btnClientClientQuellenClientRightDelClick();
+    void btnClientBottomClientClientClientQuellenClientRightEditClick();
+    void btnClientBottomClientClientClientQuellenClientRightNewClick();
+    void btnClientBottomClientClientClientQuellenClientRightDelClick();
+    void btnClientClientBilderClientRightEditClick();
+    void btnClientClientBilderClientRightNewClick();
+    void btnClientClientBilderClientRightDelClick();
+    void btnClientBottomClientClientClientMediaClientRightEditClick();
+    void btnClientBottomClientClientClientMediaClientRightNewClick();
+    void btnClientBottomClientClientClientMediaClientRightDelClick();
+    void lbxClientClientBilderClientClientClick();
+
+    // ---- Family data and descriptions (edit_person_form_family_data.cpp) ----
+    // The exit of the six date and place edits of the partnership and of its
+    // order: writes all seven into FFamID and, for a date, warns of a date
+    // before a parent's or the person's birth or after the death or burial.
+    void edtClientBottomClientClientClientDateLocClientFamExit(QObject* sender);
+    // Before another partner tab is filled: the family description and an
+    // order typed but not left reach the family being left.
+    void tctClientBottomClientChanging();
+    void memClientClientBeschreibungChange();
+    void memClientClientBeschreibungExit();
+    void memClientBottomClientClientClientBeschreibungChange();
+    void memClientBottomClientClientClientBeschreibungExit();
+    void memClientClientBeschreibungSecretChange();
+    void memClientClientBeschreibungSecretExit();
+    void memClientBottomClientClientClientBeschreibungSecretChange();
+    void memClientBottomClientClientClientBeschreibungSecretExit();
 
     // ---- State (read and written by the handlers of the window) ----------
     int32_t FPersID = 0;
@@ -122,6 +243,13 @@ public:
     // The handler that runs when the field loses the focus to another
     // control of the window (not when a box or popup takes the activation).
     void SetFieldExit(QWidget* field, std::function<void(QObject*)> handler);
+    // Connects a button of the window to its command. A button without one
+    // stays disabled whatever the fill rules say (DisableCommandless).
+    // With available, the button is enabled only while it answers true; an
+    // add button (enabled by no fill rule) is enabled whenever it does.
+    void SetCommand(QAbstractButton* button, std::function<void()> handler,
+                    std::function<bool()> available = nullptr, bool addButton = false);
+    void DisableCommandless();
     // Runs the exit of the field that has the focus, as if it were left.
     // Neither a refill of the shown window nor its closing moves the focus,
     // and a click on a tab or a tool button takes none: without this the
@@ -192,7 +320,7 @@ public:
     QPushButton* btnClientClientBilderClientRightNew = nullptr;
     QPushButton* btnClientClientBilderClientRightDel = nullptr;
     QPushButton* btnClientClientBilderClientRightEdit = nullptr;
-    QLabel* imgClientClientBilderClientRightBottonClient = nullptr;
+    TImage* imgClientClientBilderClientRightBottonClient = nullptr;
     QWidget* pctClientClientNameEXT = nullptr;
     QLineEdit* edtClientClientNameEXTClientTITL = nullptr;
     QLineEdit* edtClientClientNameEXTClientNPFX = nullptr;
@@ -289,6 +417,29 @@ private:
     void BuildPersonPages();
     void BuildPartnerships(QWidget* owner);
     void BuildPartnerPages();
+    // Connects the partnership's fields and the four descriptions.
+    void ConnectFamilyData();
+    void ConnectRelatives();
+    void ConnectRecords();
+    void ConnectLinks();
+    void OpenListedPerson(const QListWidget* list);
+    // A request of the godparent and witness lists: the list's entries, the
+    // parents, the person and the tab's partner left out; no presets.
+    TPersonPickRequest LinkRequest(TPersonLinkMode mode, const QListWidget* list);
+    void RemoveListedLink(QListWidget* list, QWidget* page, QPushButton* del, QPushButton* edit,
+                          const std::function<bool(int32_t id)>& remove);
+    // Double click and Enter in a list run its opening command.
+    void SetListOpener(QListWidget* list, std::function<void()> open);
+    std::map<const QObject*, std::function<void()>> listOpeners_;
+    // The double clicks on the parents and the Enter key in the relatives'
+    // lists; true when the event was handled.
+    bool RelativesEvent(QObject* watched, QEvent* event);
+    // The window filled again for its person, or for a relative, in place.
+    void Refill();
+    void Navigate(int32_t persID);
+    // The picker opened with the editor's modal result 8 meanwhile.
+    void OpenPicker(const TPersonPickRequest& request);
+    void NewParent(bool father);
     // A page of a page control with its list and the three list buttons.
     QWidget* AddListPage(QTabWidget* pages, const char* pageName, const QString& caption, const char* listName,
                          QListWidget*& list, const char* newName, QPushButton*& btnNew, const char* delName,
@@ -315,7 +466,18 @@ private:
     int32_t SelectedPartnerID() const;
 
     const TImageList* marks_ = nullptr;
-    std::map<const QObject*, std::function<void(QObject*)>> fieldExits_;
+    struct TFieldExit {
+        QPointer<QObject> Field;
+        std::function<void(QObject*)> Handler;
+    };
+    const std::function<void(QObject*)>* FieldExitOf(const QObject* field) const;
+    std::map<const QObject*, TFieldExit> fieldExits_;
+    std::set<const QAbstractButton*> commands_;
+    struct TAvailability {
+        std::function<bool()> Available;
+        bool AddButton = false;
+    };
+    std::map<QAbstractButton*, TAvailability> availability_;
 };
 
 // The program's one person editor.

@@ -173,4 +173,49 @@ std::vector<TDateWarning> PersonDateWarnings(TPersonDateEdit left, const TPerson
     return warnings;
 }
 
+std::vector<TDateWarning> MarriageDateWarnings(const std::string& date, const TPersonFields& person,
+                                               const TRelativeDates& relatives)
+{
+    struct TMarriageCheck {
+        const std::string& Other;
+        bool OtherLater; // else: the other date is earlier
+        const char* Key;
+        const char* DefaultText;
+    };
+    const TMarriageCheck checks[] = {
+        {relatives.MotherBirth, true, "PPersonMarriedBevoreMotherBorn",
+         "Das Ehe/Scheidungsdatum liegt vor dem Geburtsdatum der Mutter!"},
+        {relatives.FatherBirth, true, "PPersonMarriedBevoreVatherBorn",
+         "Das Ehe/Scheidungsdatum liegt vor dem Geburtsdatum des Vaters!"},
+        {person.BirthDate, true, "PPersonMarriedBevoreBorn",
+         "Das Ehe/Scheidungsdatum der Person liegt vor dem Geburtsdatum!"},
+        {person.DeathDate, false, "PPersonMarriedAfterDied",
+         "Das Ehe/Scheidungsdatum der Person liegt nach dem Sterbedatum!"},
+        {person.BurialDate, false, "PPersonMarriedAfterBurrated",
+         "Das Ehe/Scheidungsdatum der Person liegt nach dem Bestattungsdatum!"},
+    };
+    std::vector<TDateWarning> warnings;
+    const std::string own = Trim(date);
+    if (own.empty())
+        return warnings;
+    TDateTime left = 0;
+    try {
+        left = PartialDateToDateTime(own);
+    } catch (const EConvertError&) {
+        return warnings;
+    }
+    for (const TMarriageCheck& check : checks) {
+        const std::string other = Trim(check.Other);
+        if (other.empty())
+            continue;
+        try {
+            if (Fires(check.OtherLater ? TRule::OtherLater : TRule::OtherEarlier, left,
+                      PartialDateToDateTime(other)))
+                warnings.push_back({check.Key, check.DefaultText});
+        } catch (const EConvertError&) {
+        }
+    }
+    return warnings;
+}
+
 } // namespace tavlo

@@ -57,4 +57,11 @@ struct TDateWarning {
 std::vector<TDateWarning> PersonDateWarnings(TPersonDateEdit left, const TPersonFields& person,
                                              const TRelativeDates& relatives);
 
+// The findings for a marriage, second marriage or divorce date (display
+// form) against the parents' births and the person's birth, death and
+// burial as the editor holds them; strict comparisons, in that order, each
+// check skipped when one of its dates reads as no day.
+std::vector<TDateWarning> MarriageDateWarnings(const std::string& date, const TPersonFields& person,
+                                               const TRelativeDates& relatives);
+
 } // namespace tavlo

@@ -106,18 +106,6 @@ std::string FastViewRowKey(const std::string& name)
     return PartPrefix + name.substr(std::min(start, name.size()), end - std::min(start, end));
 }
 
-bool BirthYearOf(TTavloImport& db, int32_t persId, int32_t& year)
-{
-    TPersRec rec;
-    if (persId == 0 || !db.GetPersByID(persId, rec))
-        return false;
-    const std::optional<int32_t> parsed = ParseInt32(DateToYearText(rec.BirthDate));
-    if (!parsed)
-        return false;
-    year = *parsed;
-    return true;
-}
-
 std::string FastViewCountText(TTavloImport& db, int32_t persId)
 {
     int32_t families = 0;

@@ -67,10 +67,6 @@ TFastViewModel BuildFastViewModel(TTavloImport& db, int32_t probandId, const TFa
 // Kinder." and the like; only the line break for a person without family.
 std::string FastViewCountText(TTavloImport& db, int32_t persId);
 
-// The year part of a person's birth date as a number, or no value when it
-// cannot be read (no date, a qualifier before the year).
-bool BirthYearOf(TTavloImport& db, int32_t persId, int32_t& year);
-
 // The row key of a partner or child box name: "pnlClientPart" followed by the
 // digits right after it ("pnlClientPart12Child3" gives "pnlClientPart12").
 std::string FastViewRowKey(const std::string& name);

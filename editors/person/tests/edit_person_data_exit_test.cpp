@@ -27,49 +27,8 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class PersonDataExit : public tavlo::testing::TEditPersonFormTest {
+class PersonDataExit : public tavlo::testing::TActiveEditPersonFormTest {
 protected:
-    void SetUp() override
-    {
-        TEditPersonFormTest::SetUp();
-        SetMessageBoxHook([this](TMessageBoxRequest& request) -> std::optional<int> {
-            boxes.push_back(request);
-            return 1;
-        });
-    }
-
-    void TearDown() override
-    {
-        SetMessageBoxHook(nullptr);
-        form->hide();
-        TEditPersonFormTest::TearDown();
-    }
-
-    // Focus events reach only the active window.
-    void ShowActive(int32_t id)
-    {
-        Show(id);
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    void Focus(QWidget* widget)
-    {
-        widget->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(widget->hasFocus()) << widget->objectName().toStdString();
-    }
-
-    // Puts the focus into the edit and types the text in place of its own
-    // (inserted as typing does: the test keyboard knows no umlauts).
-    void Enter(QLineEdit* edit, const char* text)
-    {
-        Focus(edit);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        edit->insert(QString::fromUtf8(text));
-    }
-
     TPersRec Stored(int32_t id)
     {
         TPersRec rec;
@@ -82,17 +41,6 @@ protected:
         TIniFile ini(folder.File("DEFAULTS.INI"));
         return ini.ReadSection(section);
     }
-
-    // The texts of the boxes shown so far, the plain ones marked.
-    Texts Boxes()
-    {
-        Texts texts;
-        for (const TMessageBoxRequest& box : boxes)
-            texts.push_back((box.Title.empty() ? "plain: " : "") + box.Text);
-        return texts;
-    }
-
-    std::vector<TMessageBoxRequest> boxes;
 };
 
 const char* const Alone = "0 HEAD\n0 @I1@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n"

@@ -6,15 +6,21 @@
 #include "core/tests/temp_folder.h"
 #include "core/ui/tests/qt_test_app.h"
 #include "editors/person/edit_person_form.h"
+#include "services/message_box_hook.h"
 #include "services/nls_support.h"
 #include "services/tests/binding_space_fixture.h"
 #include "services/var_const_type.h"
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tavlo::testing {
 
@@ -81,6 +87,74 @@ protected:
     TempFolder folder;
     std::unique_ptr<TSavedSettings> saved;
     std::unique_ptr<TfrmEditPersonForm> form;
+};
+
+// The editor shown and active, the focus moved for real, every box recorded
+// (and answered with the button the test sets).
+class TActiveEditPersonFormTest : public TEditPersonFormTest {
+protected:
+    void SetUp() override
+    {
+        TEditPersonFormTest::SetUp();
+        SetMessageBoxHook([this](TMessageBoxRequest& request) -> std::optional<int> {
+            boxes.push_back(request);
+            return answer;
+        });
+    }
+
+    void TearDown() override
+    {
+        SetMessageBoxHook(nullptr);
+        form->hide();
+        TEditPersonFormTest::TearDown();
+    }
+
+    // Focus events reach only the active window.
+    void ShowActive(int32_t id)
+    {
+        Show(id);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // A window of its own for each case of a table: a hidden window shown
+    // again does not always become active offscreen.
+    void Renew()
+    {
+        form.reset();
+        form = std::make_unique<TfrmEditPersonForm>();
+        form->FormCreate(form.get());
+        boxes.clear();
+    }
+
+    void Focus(QWidget* widget)
+    {
+        widget->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(widget->hasFocus()) << widget->objectName().toStdString();
+    }
+
+    // Puts the focus into the edit and types the text in place of its own
+    // (inserted as typing does: the test keyboard knows no umlauts).
+    void Enter(QLineEdit* edit, const char* text)
+    {
+        Focus(edit);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        edit->insert(QString::fromUtf8(text));
+    }
+
+    // The texts of the boxes shown so far, the plain ones marked.
+    std::vector<std::string> Boxes() const
+    {
+        std::vector<std::string> texts;
+        for (const TMessageBoxRequest& box : boxes)
+            texts.push_back((box.Title.empty() ? "plain: " : "") + box.Text);
+        return texts;
+    }
+
+    std::vector<TMessageBoxRequest> boxes;
+    int answer = 1;
 };
 
 } // namespace tavlo::testing

@@ -125,6 +125,8 @@ TEST_F(EditPersonForm, PersonAloneHasNoParentsSiblingsOrPartners)
     EXPECT_TRUE(form->btnClientTopFatherNew->isEnabled());
     EXPECT_TRUE(form->btnClientBottomLeftNew->isEnabled());
     EXPECT_TRUE(form->btnClientClientGeschwstrNew->isEnabled());
+    // A button without its command stays disabled.
+    EXPECT_FALSE(form->btnBuildPersonalFormular->isEnabled());
     EXPECT_EQ(form->lbxClientClientGeschwstrClient->count(), 0);
     EXPECT_EQ(TabImageIndex(*form->pctClientClientGeschwstr), 0);
     EXPECT_EQ(form->tctClientBottomClient->count(), 0);
@@ -161,7 +163,6 @@ TEST_F(EditPersonForm, SiblingsAreTheChildrenOfTheParentsOwnFamiliesOnce)
     EXPECT_EQ(form->edtClientTopMother->property("Tag").toInt(), 1);
     EXPECT_FALSE(form->btnClientTopFatherDel->isEnabled());
     EXPECT_TRUE(form->btnClientTopMotherEdit->isEnabled());
-    EXPECT_TRUE(form->btnClientTopFatherMotherSwitch->isEnabled());
     EXPECT_EQ(Ids(form->lbxClientClientGeschwstrClient), std::vector<int>{3});
     EXPECT_EQ(form->lbxClientClientGeschwstrClient->currentRow(), 0);
     EXPECT_EQ(TabImageIndex(*form->pctClientClientGeschwstr), 1);
@@ -203,7 +204,6 @@ TEST_F(EditPersonForm, SourcesAreListedOnceAndUnknownOnesLeftOut)
     Show(1);
     EXPECT_EQ(Items(form->lbxClientClientQuellenClientClient), Texts{"[KB Bonn]"}) << cited;
     EXPECT_EQ(TabImageIndex(*form->pctClientClientQuellen), 1);
-    EXPECT_TRUE(form->btnClientClientQuellenClientRightEdit->isEnabled());
     Show(2);
     EXPECT_EQ(form->lbxClientClientQuellenClientClient->count(), 0);
     EXPECT_FALSE(form->btnClientClientQuellenClientRightDel->isEnabled());
