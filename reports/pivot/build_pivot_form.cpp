@@ -857,6 +857,7 @@ void TfrmBuildPivotForm::btnClientClientPrintClick()
     QCoreApplication::processEvents();
     try {
         const TDateTime now = Now();
+        printer->SetTitle("Grouped Report");
         PrintStringGrid(*printer, copy, gridFontSize_, "Grouped Report", DateToStr(now) + " " + TimeToStr(now), "",
                         1, NLSObject.GetText("CommonTXT", "PageString", "Seite") + " ", true, false,
                         GetGridCellColors);

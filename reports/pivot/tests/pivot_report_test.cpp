@@ -4,7 +4,9 @@
 #include "core/ini_file.h"
 #include "core/sort_keys.h"
 #include "core/tests/temp_folder.h"
+#include "core/ui/canvas.h"
 #include "core/ui/string_grid_view.h"
+#include "kernel/printer.h"
 #include "core/ui/tests/qt_test_app.h"
 #include "reports/pivot/build_pivot_form.h"
 #include "services/message_box_hook.h"
@@ -14,6 +16,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -466,6 +469,154 @@ TEST_F(PivotScan, PresetOverACorpusFileMatchesTheBruteForceCount)
     const std::string png = (std::filesystem::current_path() / "pivot_preset29_willis.png").string();
     EXPECT_TRUE(form.grab().save(QString::fromStdString(png)));
     form.hide();
+}
+
+
+// ---- drawing and printing ----------------------------------------------------------------
+
+// The cell as the window draws it, on a white picture.
+QImage DrawnCell(TfrmBuildPivotForm& form, TStringGrid& g, int32_t col, int32_t row, TGridDrawState state)
+{
+    QImage image(80, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TCanvas canvas(&painter);
+    canvas.SetFont(g.Font);
+    g.Canvas = &canvas;
+    form.StringGridDrawCell(g, col, row, {0, 0, 80, 24}, state);
+    g.Canvas = nullptr;
+    painter.end();
+    return image;
+}
+
+QColor Darkest(const QImage& image)
+{
+    QColor darkest(Qt::white);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                darkest = image.pixelColor(x, y);
+    return darkest;
+}
+
+TEST_F(PivotScan, CellsShowTheirGroupColours)
+{
+    Use("0 HEAD\n" + Person(1, "Hans", "Meier", "M") + Person(2, "Karl", "Meier", "M") +
+        Person(3, "Eva", "Schulz", "F") + "0 TRLR\n");
+    TfrmBuildPivotForm form;
+    TStringGrid& g = form.Grid();
+    ASSERT_EQ(Build(Layout({0, 1}, {13}), true, g), TPivotOutcome::Built);
+    // Rows: 2 Meier/Hans, 3 Karl, 4 Summe, 5 Schulz/Eva, 6 Summe, 7 totals.
+    g.Focused = true;
+    const struct {
+        const char* what;
+        int32_t col, row;
+        TGridDrawState state;
+        QColor background;
+    } cases[] = {
+        {"plain count", 3, 2, 0, QColor(Qt::white)},
+        {"group sum row", 3, 4, 0, QColor(0xF0, 0xF0, 0xF0)},
+        {"total row", 3, 7, 0, QColor(0xCF, 0xCF, 0xCF)},
+        {"total column", 4, 3, 0, QColor(0xCF, 0xCF, 0xCF)},
+        {"corner header", 0, 1, gdFixed, QColor(0xC0, 0xC0, 0xC0)},
+        {"first outer row group", 0, 2, gdFixed, QColor(0xC0, 0xC0, 0xC0)},
+        {"first column header", 2, 1, gdFixed, QColor(0xC0, 0xC0, 0xC0)},
+        {"second column header", 3, 1, gdFixed, QColor(0xF0, 0xF0, 0xF0)},
+        {"selected without focus", 3, 2, gdSelected, QColor(0x40, 0x40, 0xF0)},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.what) == "selected without focus")
+            g.Focused = false;
+        const QImage cell = DrawnCell(form, g, c.col, c.row, c.state);
+        EXPECT_EQ(cell.pixelColor(1, 1), c.background) << c.what;
+        EXPECT_EQ(cell.pixelColor(78, 22), c.background) << c.what;
+    }
+    g.Focused = true;
+    const QImage focused = DrawnCell(form, g, 3, 2, gdSelected | gdFocused);
+    EXPECT_EQ(focused.pixelColor(1, 1), ToQColor(clHighlight));
+    // Counts in dark grey, starting 2 pixels in.
+    const QImage plain = DrawnCell(form, g, 3, 2, 0);
+    EXPECT_EQ(Darkest(plain), QColor(0x60, 0x60, 0x60));
+    EXPECT_EQ(Darkest(plain.copy(0, 0, 2, 24)), QColor(Qt::white));
+}
+
+// A recording printer whose pages outlive the print command.
+class TKeptPrinter : public TRecordingPrinter {
+public:
+    TKeptPrinter(std::vector<QImage>& pages, std::vector<std::string>& calls)
+        : TRecordingPrinter(600, 800, 100), pages_(pages), calls_(calls)
+    {
+    }
+    ~TKeptPrinter() override
+    {
+        pages_ = Pages;
+        calls_ = Calls;
+    }
+
+private:
+    std::vector<QImage>& pages_;
+    std::vector<std::string>& calls_;
+};
+
+bool HasColour(const QImage& image, const QColor& colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+bool HasDarkPixel(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y).lightness() < 128)
+                return true;
+    return false;
+}
+
+TEST_F(PivotScan, PrintingChoosesTheOrientationAndLeavesOutTheSelection)
+{
+    Use(kMeierSchulz);
+    TfrmBuildPivotForm form;
+    std::vector<bool> asked;
+    std::vector<QImage> pages;
+    std::vector<std::string> calls;
+    BuildPivotFormEntries().ChoosePrinter = [&](QWidget*, bool landscape) -> std::unique_ptr<TPrinter> {
+        asked.push_back(landscape);
+        return std::make_unique<TKeptPrinter>(pages, calls);
+    };
+    form.PrepareExecute(false, true);
+    ASSERT_TRUE(form.btnClientClientPrint->isEnabled());
+    form.cbxCol1->setCurrentIndex(form.cbxCol1->findText(QStringLiteral("Geschlecht")));
+    form.btnGo->click();
+    TStringGrid& g = form.Grid();
+    for (int32_t c = 0; c < g.ColCount(); ++c)
+        g.SetColWidth(c, 120);
+    g.Selection = {1, 2, 2, 3};
+    g.Focused = true;
+    form.btnClientClientPrint->click();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Title=Grouped Report"), calls.end());
+    EXPECT_FALSE(HasColour(pages[0], QColor(0x40, 0x40, 0xF0)));
+    EXPECT_FALSE(HasColour(pages[0], ToQColor(clHighlight)));
+    EXPECT_TRUE(HasColour(pages[0], QColor(0xCF, 0xCF, 0xCF)));
+    // Title and page label at the top, the date at the bottom right.
+    EXPECT_TRUE(HasDarkPixel(pages[0], {0, 0, 300, 38}));
+    EXPECT_TRUE(HasDarkPixel(pages[0], {400, 0, 200, 38}));
+    EXPECT_TRUE(HasDarkPixel(pages[0], {400, 740, 200, 60}));
+    // Tall: portrait.
+    for (int32_t r = 0; r < g.RowCount(); ++r)
+        g.SetRowHeight(r, 300);
+    form.btnClientClientPrint->click();
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+    // Cancelled in the print dialog: nothing printed.
+    pages.clear();
+    BuildPivotFormEntries().ChoosePrinter = [&](QWidget*, bool) -> std::unique_ptr<TPrinter> { return nullptr; };
+    form.btnClientClientPrint->click();
+    EXPECT_TRUE(pages.empty());
+    BuildPivotFormEntries() = TBuildPivotFormEntries{};
 }
 
 } // namespace
