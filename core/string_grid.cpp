@@ -51,13 +51,11 @@ void TStringGrid::SetColCount(int32_t count)
     count = std::max(count, 0);
     if (count == colCount_)
         return;
-    std::vector<TGridCell> cells(static_cast<std::size_t>(rowCount_) * static_cast<std::size_t>(count));
-    const int32_t kept = std::min(count, colCount_);
-    for (int32_t r = 0; r < rowCount_; ++r)
-        for (int32_t c = 0; c < kept; ++c)
-            cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(count) + static_cast<std::size_t>(c)] =
-                std::move(At(c, r));
-    cells_ = std::move(cells);
+    if (count < colCount_)
+        for (auto& row : rows_)
+            row.erase(std::lower_bound(row.begin(), row.end(), count,
+                                       [](const TGridStoredCell& cell, int32_t col) { return cell.Col < col; }),
+                      row.end());
     colCount_ = count;
     colWidths_.resize(static_cast<std::size_t>(count), -1);
     fixedCols_ = std::min(fixedCols_, count);
@@ -69,7 +67,7 @@ void TStringGrid::SetRowCount(int32_t count)
     count = std::max(count, 0);
     if (count == rowCount_)
         return;
-    cells_.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(colCount_));
+    rows_.resize(static_cast<std::size_t>(count));
     rowCount_ = count;
     rowHeights_.resize(static_cast<std::size_t>(count), -1);
     fixedRows_ = std::min(fixedRows_, count);
@@ -95,17 +93,63 @@ void TStringGrid::CheckCell(int32_t col, int32_t row) const
                                 ") liegt außerhalb des Gitters");
 }
 
+namespace {
+
+auto ColumnLess = [](const TGridStoredCell& cell, int32_t col) { return cell.Col < col; };
+
+} // namespace
+
+const TGridCell* TStringGrid::Find(int32_t col, int32_t row) const
+{
+    const auto& cells = rows_[static_cast<std::size_t>(row)];
+    const auto it = std::lower_bound(cells.begin(), cells.end(), col, ColumnLess);
+    return it != cells.end() && it->Col == col ? &it->Cell : nullptr;
+}
+
+TGridCell& TStringGrid::At(int32_t col, int32_t row)
+{
+    auto& cells = rows_[static_cast<std::size_t>(row)];
+    auto it = std::lower_bound(cells.begin(), cells.end(), col, ColumnLess);
+    if (it == cells.end() || it->Col != col)
+        it = cells.insert(it, TGridStoredCell{col, TGridCell{}});
+    return it->Cell;
+}
+
+void TStringGrid::DropIfEmpty(int32_t col, int32_t row)
+{
+    auto& cells = rows_[static_cast<std::size_t>(row)];
+    const auto it = std::lower_bound(cells.begin(), cells.end(), col, ColumnLess);
+    if (it != cells.end() && it->Col == col && it->Cell.Text.empty() && !it->Cell.Object.IsSet())
+        cells.erase(it);
+}
+
+const std::vector<TGridStoredCell>& TStringGrid::StoredCells(int32_t row) const
+{
+    static const std::vector<TGridStoredCell> none;
+    if (row < 0 || row >= rowCount_)
+        return none;
+    return rows_[static_cast<std::size_t>(row)];
+}
+
 const std::string& TStringGrid::Cells(int32_t col, int32_t row) const
 {
     if (!InGrid(col, row))
         return EmptyText;
-    return At(col, row).Text;
+    const TGridCell* cell = Find(col, row);
+    return cell ? cell->Text : EmptyText;
 }
 
 void TStringGrid::SetCell(int32_t col, int32_t row, std::string text)
 {
     CheckCell(col, row);
-    At(col, row).Text = std::move(text);
+    if (text.empty()) {
+        if (const TGridCell* cell = Find(col, row)) {
+            const_cast<TGridCell*>(cell)->Text.clear();
+            DropIfEmpty(col, row);
+        }
+    } else {
+        At(col, row).Text = std::move(text);
+    }
     Changed();
 }
 
@@ -113,24 +157,33 @@ const TGridCellObject& TStringGrid::Objects(int32_t col, int32_t row) const
 {
     if (!InGrid(col, row))
         return NoObject;
-    return At(col, row).Object;
+    const TGridCell* cell = Find(col, row);
+    return cell ? cell->Object : NoObject;
 }
 
 void TStringGrid::SetObject(int32_t col, int32_t row, TGridCellObject object)
 {
     CheckCell(col, row);
-    At(col, row).Object = std::move(object);
+    if (!object.IsSet()) {
+        if (const TGridCell* cell = Find(col, row)) {
+            const_cast<TGridCell*>(cell)->Object = TGridCellObject();
+            DropIfEmpty(col, row);
+        }
+    } else {
+        At(col, row).Object = std::move(object);
+    }
     Changed();
 }
 
 void TStringGrid::AssignRow(int32_t destRow, const TStringGrid& source, int32_t srcRow)
 {
     CheckCell(0, destRow);
-    for (int32_t c = 0; c < colCount_; ++c) {
-        auto& cell = At(c, destRow);
-        cell.Text = source.Cells(c, srcRow);
-        cell.Object = source.Objects(c, srcRow);
-    }
+    // Copied first: source may be this grid.
+    std::vector<TGridStoredCell> cells;
+    for (const TGridStoredCell& cell : source.StoredCells(srcRow))
+        if (cell.Col < colCount_)
+            cells.push_back(cell);
+    rows_[static_cast<std::size_t>(destRow)] = std::move(cells);
     Changed();
 }
 
@@ -141,26 +194,27 @@ void TStringGrid::ReorderRows(int32_t first, const std::vector<int32_t>& order)
         return;
     if (first < 0 || first + n > RowCount())
         throw std::out_of_range("Zeilenbereich liegt außerhalb des Gitters");
-    const auto cols = static_cast<std::size_t>(colCount_);
-    std::vector<TGridCell> moved(order.size() * cols);
-    std::vector<int32_t> heights(order.size());
     for (int32_t i = 0; i < n; ++i) {
         const int32_t from = order[static_cast<std::size_t>(i)];
         if (from < first || from >= first + n)
             throw std::out_of_range("Zeilenfolge ist keine Umordnung des Bereichs");
-        for (int32_t c = 0; c < colCount_; ++c)
-            moved[static_cast<std::size_t>(i) * cols + static_cast<std::size_t>(c)] = std::move(At(c, from));
+    }
+    std::vector<std::vector<TGridStoredCell>> moved(order.size());
+    std::vector<int32_t> heights(order.size());
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t from = order[static_cast<std::size_t>(i)];
+        moved[static_cast<std::size_t>(i)] = std::move(rows_[static_cast<std::size_t>(from)]);
         heights[static_cast<std::size_t>(i)] = rowHeights_[static_cast<std::size_t>(from)];
     }
-    std::move(moved.begin(), moved.end(), cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(first) * cols));
+    std::move(moved.begin(), moved.end(), rows_.begin() + first);
     std::copy(heights.begin(), heights.end(), rowHeights_.begin() + first);
     Changed();
 }
 
 void TStringGrid::ClearCells()
 {
-    for (auto& cell : cells_)
-        cell = TGridCell{};
+    for (auto& row : rows_)
+        row.clear();
     Changed();
 }
 

@@ -460,6 +460,8 @@ TPivotOutcome BuildPivotTable(std::vector<TPivotWorkRow>& rows, const TPivotLayo
         progress.DoStart(texts.CalculateGroups, rowCount, true);
         std::size_t group = 0;
         std::vector<long long> sums(static_cast<std::size_t>(C), 0);
+        // The columns with a count in the current group, in the order met.
+        std::vector<int32_t> touched;
         for (int32_t gr = firstDataRow; gr < firstTotalRow; ++gr) {
             progress.DoSetPosition(gr);
             if (!progress.DoMayGoOn()) {
@@ -467,17 +469,22 @@ TPivotOutcome BuildPivotTable(std::vector<TPivotWorkRow>& rows, const TPivotLayo
                 return TPivotOutcome::Cancelled;
             }
             if (group < sumRows.size() && gr == sumRows[group]) {
-                for (int32_t j = 0; j < C; ++j)
+                for (int32_t j : touched) {
                     AddTo(grid, firstDataCol + j, gr, sums[static_cast<std::size_t>(j)]);
-                std::fill(sums.begin(), sums.end(), 0);
+                    sums[static_cast<std::size_t>(j)] = 0;
+                }
+                touched.clear();
                 ++group;
                 continue;
             }
-            for (int32_t j = 0; j < C; ++j) {
-                const std::string& t = grid.Cells(firstDataCol + j, gr);
-                if (!t.empty())
-                    sums[static_cast<std::size_t>(j)] += std::stoll(t);
-            }
+            for (const TGridStoredCell& cell : grid.StoredCells(gr))
+                if (cell.Col >= firstDataCol && cell.Col < firstTotalCol && !cell.Cell.Text.empty())
+                {
+                    long long& sum = sums[static_cast<std::size_t>(cell.Col - firstDataCol)];
+                    if (sum == 0)
+                        touched.push_back(cell.Col - firstDataCol);
+                    sum += std::stoll(cell.Cell.Text);
+                }
         }
     }
     grid.EndUpdate();
