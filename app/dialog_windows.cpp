@@ -8,6 +8,7 @@
 #include "views/person/relatives_view.h"
 #include "views/lineage/generation_dialogs.h"
 #include "views/person/picture_printing.h"
+#include "reports/pivot/build_graphiks_form.h"
 #include "reports/pivot/build_pivot_form.h"
 
 #include "app/database_info_form.h"
@@ -151,6 +152,9 @@ void CreateBuildPivotForm()
             frmShowHelpForm->ShowContextHelp();
     };
     entries.ChoosePrinter = [](QWidget* owner, bool landscape) { return ChoosePrinter(owner, landscape); };
+    BuildGraphiksFormEntries().ChoosePrinter = [](QWidget* owner, bool landscape) {
+        return ChoosePrinter(owner, landscape);
+    };
     MainMenuTargets().BuildPivotForm = [](bool autoStart, bool freeChoice,
                                           const std::optional<TPivotCriteria>& criteria) {
         if (!frmBuildPivotForm)

@@ -1,5 +1,8 @@
 #include "reports/pivot/build_pivot_form.h"
 
+#include "reports/pivot/build_graphiks_form.h"
+#include "reports/pivot/pivot_chart_table.h"
+
 #include "core/core_settings.h"
 #include "core/date_format.h"
 #include "core/date_time.h"
@@ -271,8 +274,6 @@ TfrmBuildPivotForm::TfrmBuildPivotForm(QWidget* parent) : TModalDialog(parent)
     bottom->addStretch(1);
     bottom->addWidget(btnBottomOK);
     main->addWidget(pnlBottom);
-    // The chart hand-over comes with the chart window.
-    btnBottomReport->setEnabled(false);
 
     timStartReportGeneration = new QTimer(this);
     timStartReportGeneration->setObjectName(QStringLiteral("timStartReportGeneration"));
@@ -291,6 +292,7 @@ TfrmBuildPivotForm::TfrmBuildPivotForm(QWidget* parent) : TModalDialog(parent)
     connect(btnBottomOK, &QPushButton::clicked, this, [this] { done(1); });
     connect(btnClientClientPrint, &QPushButton::clicked, this, [this] { btnClientClientPrintClick(); });
     connect(btnClientClientExport, &QPushButton::clicked, this, [this] { btnClientClientExportClick(); });
+    connect(btnBottomReport, &QPushButton::clicked, this, [this] { btnBottomReportClick(); });
     connect(btnTopTopHelp, &QPushButton::clicked, this, [] {
         if (BuildPivotFormEntries().ShowContextHelp)
             BuildPivotFormEntries().ShowContextHelp();
@@ -862,6 +864,23 @@ void TfrmBuildPivotForm::btnClientClientPrintClick()
                         1, NLSObject.GetText("CommonTXT", "PageString", "Seite") + " ", true, false,
                         GetGridCellColors);
     } catch (...) {
+    }
+}
+
+void TfrmBuildPivotForm::btnBottomReportClick()
+{
+    // A copy: the window's own table stays as it is.
+    TStringGrid table;
+    CopyGridCells(*grid_, table);
+    ReducePivotChartTable(table);
+    if (BuildPivotFormEntries().ShowResultGrid)
+        BuildPivotFormEntries().ShowResultGrid(table, "...");
+    TfrmBuildGraphiksForm chart(this);
+    if (ChartShownOverride) {
+        chart.BuildChartData(2, &table, 1, 2, false);
+        ChartShownOverride(chart);
+    } else {
+        chart.BuildChartData(2, &table, 1, 2);
     }
 }
 

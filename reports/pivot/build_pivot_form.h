@@ -57,6 +57,8 @@ struct TBuildPivotFormEntries {
     // The print dialog for a printer set to the orientation; null when the
     // user cancels.
     std::function<std::unique_ptr<TPrinter>(QWidget* owner, bool landscape)> ChoosePrinter;
+    // The result table window with a table to show, caption and no sorting.
+    std::function<void(const TStringGrid& grid, const std::string& caption)> ShowResultGrid;
 };
 TBuildPivotFormEntries& BuildPivotFormEntries();
 
@@ -134,6 +136,11 @@ public:
     void StringGridDrawCell(TStringGrid& grid, int32_t col, int32_t row, const TRect& rect, TGridDrawState state);
     void btnClientClientPrintClick();
     void btnClientClientExportClick();
+    // Hands a reduced copy of the table to the result table and the chart.
+    void btnBottomReportClick();
+    // Whether the chart window of the hand-over is shown modally (tests
+    // look at it without).
+    std::function<void(class TfrmBuildGraphiksForm& chart)> ChartShownOverride;
 
     // ---- tools ---------------------------------------------------------------------
     void udRow1_2Click();

@@ -458,7 +458,6 @@ TEST_F(PivotFormTest, ButtonsWithoutTheirCommandStayDisabled)
     EXPECT_FALSE(form->btnTopTopHelp->isEnabled());
     EXPECT_FALSE(form->btnClientClientPrint->isEnabled());
     EXPECT_FALSE(form->btnClientClientExport->isEnabled());
-    EXPECT_FALSE(form->btnBottomReport->isEnabled());
     int helps = 0;
     BuildPivotFormEntries().ShowContextHelp = [&] { ++helps; };
     form->PrepareExecute(false, true);
