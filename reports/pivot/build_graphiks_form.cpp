@@ -430,6 +430,13 @@ void TfrmBuildGraphiksForm::DrawChart()
             shown->attachAxis(valueAxis);
         } else if (kind != 4) {
             chart_->createDefaultAxes();
+            // A little room around the points, so the outermost markers are
+            // not cut by the plot's edge.
+            for (QAbstractAxis* axis : chart_->axes())
+                if (auto* values = qobject_cast<QValueAxis*>(axis)) {
+                    const double span = std::max(1.0, values->max() - values->min());
+                    values->setRange(values->min() - span / 20, values->max() + span / 20);
+                }
         }
     }
     ApplyKindRules();

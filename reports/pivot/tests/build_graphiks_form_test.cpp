@@ -326,8 +326,31 @@ TEST_F(ChartTest, BarChartOfACorpusFile)
     form->resize(1100, 700);
     form->show();
     QTest::qWait(50);
-    const std::string png = (std::filesystem::current_path() / "chart_surnames_willis.png").string();
-    EXPECT_TRUE(form->grab().save(QString::fromStdString(png)));
+    const auto save = [&](const std::string& name) {
+        const std::string png = (std::filesystem::current_path() / name).string();
+        EXPECT_TRUE(form->grab().save(QString::fromStdString(png))) << name;
+    };
+    save("chart_surnames_willis.png");
+    // The other kinds, the mirrored bars, percentages and all entries.
+    const char* kinds[] = {"line", "area", "point", "bar", "pie", "bubble"};
+    for (int kind = 0; kind < 6; ++kind) {
+        form->rgrTopChart->SetItemIndex(kind);
+        QTest::qWait(20);
+        save(std::string("chart_kind_") + kinds[kind] + ".png");
+    }
+    form->rgrTopChart->SetItemIndex(3);
+    form->cbxClientRightRotate->click();
+    QTest::qWait(20);
+    save("chart_bar_mirrored.png");
+    form->cbxClientRightRotate->click();
+    form->rgrTopChart->SetItemIndex(4);
+    form->rgrClientRightValues->SetItemIndex(1);
+    QTest::qWait(20);
+    save("chart_pie_percentages.png");
+    form->rgrTopChart->SetItemIndex(3);
+    form->rgrCountOfEntrys->SetItemIndex(6);
+    QTest::qWait(20);
+    save("chart_bar_hundred.png");
     form->hide();
 }
 
