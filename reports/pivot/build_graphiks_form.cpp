@@ -191,6 +191,7 @@ TfrmBuildGraphiksForm::TfrmBuildGraphiksForm(QWidget* parent) : TModalDialog(par
     bubbleSeries_->setObjectName(QStringLiteral("chtChartBubbleSeries"));
 
     connect(rgrTopChart, &TRadioGroup::ItemIndexChanged, this, [this] { RedrawChart(); });
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { SizeBubbles(); });
     connect(rgrCountOfEntrys, &TRadioGroup::ItemIndexChanged, this, [this] { RedrawChart(); });
     connect(rbrSort, &TRadioGroup::ItemIndexChanged, this, [this] { RedrawChart(); });
     connect(rgrClientRightValues, &TRadioGroup::ItemIndexChanged, this, [this] { UpdateLabels(); });
@@ -387,7 +388,11 @@ void TfrmBuildGraphiksForm::DrawChart()
         s->setMarkerSize(8);
         for (std::size_t i = 0; i < drawn_.size(); ++i) {
             s->append(xy(drawn_[i].X, static_cast<double>(drawn_[i].Value)));
-            s->setPointConfiguration(static_cast<int>(i), QXYSeries::PointConfiguration::Color, drawn_[i].Color);
+            QColor colour = drawn_[i].Color;
+            // Bubbles are filled half transparent, so overlapping ones show.
+            if (kind == 5)
+                colour.setAlpha(128);
+            s->setPointConfiguration(static_cast<int>(i), QXYSeries::PointConfiguration::Color, colour);
         }
         shown = s;
         break;
@@ -441,6 +446,26 @@ void TfrmBuildGraphiksForm::DrawChart()
     }
     ApplyKindRules();
     UpdateLabels();
+    SizeBubbles();
+}
+
+void TfrmBuildGraphiksForm::SizeBubbles()
+{
+    if (rgrTopChart->ItemIndex() != 5 || !bubbleSeries_->chart())
+        return;
+    // A bubble's diameter is twice its value, turned from units of the
+    // value axis into pixels of the plot area.
+    const bool mirrored = cbxClientRightRotate->isChecked();
+    QValueAxis* valueAxis = nullptr;
+    for (QAbstractAxis* axis : chart_->axes(mirrored ? Qt::Horizontal : Qt::Vertical))
+        valueAxis = qobject_cast<QValueAxis*>(axis);
+    const QRectF plot = chart_->plotArea();
+    if (!valueAxis || valueAxis->max() <= valueAxis->min())
+        return;
+    const double pixels = (mirrored ? plot.width() : plot.height()) / (valueAxis->max() - valueAxis->min());
+    for (std::size_t i = 0; i < drawn_.size(); ++i)
+        bubbleSeries_->setPointConfiguration(static_cast<int>(i), QXYSeries::PointConfiguration::Size,
+                                             std::max(2.0, 2.0 * static_cast<double>(drawn_[i].Value) * pixels));
 }
 
 void TfrmBuildGraphiksForm::ApplyKindRules()

@@ -110,6 +110,8 @@ private:
     void ApplyKindRules();
     void UpdateLabels();
     void Build3DState();
+    // Bubble sizes follow their values in the units of the value axis.
+    void SizeBubbles();
 
     QChart* chart_ = nullptr;
     QLineSeries* lineSeries_ = nullptr;

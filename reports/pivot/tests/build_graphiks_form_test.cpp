@@ -166,6 +166,18 @@ TEST_F(ChartTest, ValuesPercentagesMirrorBarColoursAndBubbles)
     for (int i = 0; i < 17; ++i)
         EXPECT_EQ(points[i].x(), 8.0 * i);
 
+    // Each bubble's diameter is twice its value in pixels of the value axis.
+    form->resize(900, 600);
+    form->show();
+    QTest::qWait(50);
+    const auto size = [&](int i) {
+        return form->BubbleSeries()->pointConfiguration(i).value(QXYSeries::PointConfiguration::Size).toDouble();
+    };
+    const auto& drawn = form->DrawnPoints();
+    ASSERT_GT(size(0), 2.0);
+    EXPECT_NEAR(size(0) / size(16), static_cast<double>(drawn[0].Value) / static_cast<double>(drawn[16].Value), 0.01);
+    form->hide();
+
     // Mirrored: the entries along the vertical axis.
     form->rgrTopChart->SetItemIndex(5);
     form->cbxClientRightRotate->click();
