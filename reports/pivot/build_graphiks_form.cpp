@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGraphicsItem>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
@@ -71,6 +73,37 @@ long long WholeNumber(const std::string& text)
 }
 
 } // namespace
+
+// Paints the depth faces behind the series: QtCharts draws no depth itself.
+class TChartDepthItem : public QGraphicsItem {
+public:
+    TChartDepthItem(const std::vector<TfrmBuildGraphiksForm::TDepthFace>& faces, QGraphicsItem* parent)
+        : QGraphicsItem(parent), faces_(faces)
+    {
+    }
+    QRectF boundingRect() const override { return bounds_; }
+    void Changed()
+    {
+        prepareGeometryChange();
+        bounds_ = QRectF();
+        for (const auto& f : faces_)
+            bounds_ = bounds_.united(f.Outline.boundingRect());
+        update();
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->setRenderHint(QPainter::Antialiasing);
+        for (const auto& f : faces_) {
+            painter->setPen(QPen(f.Color.darker(130), 1));
+            painter->setBrush(f.Color);
+            painter->drawPolygon(f.Outline);
+        }
+    }
+
+private:
+    const std::vector<TfrmBuildGraphiksForm::TDepthFace>& faces_;
+    QRectF bounds_;
+};
 
 int ChartEntryLimit(int countIndex)
 {
@@ -142,6 +175,9 @@ TfrmBuildGraphiksForm::TfrmBuildGraphiksForm(QWidget* parent) : TModalDialog(par
     chtChart->setObjectName(QStringLiteral("chtChart"));
     chtChart->setRenderHint(QPainter::Antialiasing);
     chtChart->setRubberBand(QChartView::RectangleRubberBand);
+    depthItem_ = new TChartDepthItem(depthFaces_, chart_);
+    // Over the grid and the axes (up to 3), under the series (4 and up).
+    depthItem_->setZValue(3.5);
     middle->addWidget(chtChart, 1);
 
     auto* right = new QVBoxLayout;
@@ -191,7 +227,11 @@ TfrmBuildGraphiksForm::TfrmBuildGraphiksForm(QWidget* parent) : TModalDialog(par
     bubbleSeries_->setObjectName(QStringLiteral("chtChartBubbleSeries"));
 
     connect(rgrTopChart, &TRadioGroup::ItemIndexChanged, this, [this] { RedrawChart(); });
-    connect(chart_, &QChart::plotAreaChanged, this, [this] { SizeBubbles(); });
+    connect(chart_, &QChart::plotAreaChanged, this, [this] {
+        SizeBubbles();
+        PlaceOverlays();
+    });
+    connect(sbaClientRight3DPercent, &QScrollBar::valueChanged, this, [this] { BuildDepth(); });
     connect(rgrCountOfEntrys, &TRadioGroup::ItemIndexChanged, this, [this] { RedrawChart(); });
     connect(rbrSort, &TRadioGroup::ItemIndexChanged, this, [this] { RedrawChart(); });
     connect(rgrClientRightValues, &TRadioGroup::ItemIndexChanged, this, [this] { UpdateLabels(); });
@@ -199,7 +239,10 @@ TfrmBuildGraphiksForm::TfrmBuildGraphiksForm(QWidget* parent) : TModalDialog(par
         if (source_ != 2)
             RedrawChart();
     });
-    connect(cbxClientRight3D, &QCheckBox::clicked, this, [this] { Build3DState(); });
+    connect(cbxClientRight3D, &QCheckBox::clicked, this, [this] {
+        Build3DState();
+        BuildDepth();
+    });
     connect(btnClientClientPrint, &QPushButton::clicked, this, [this] { btnClientClientPrintClick(); });
     connect(btnBottomOK, &QPushButton::clicked, this, [this] { done(1); });
 }
@@ -222,6 +265,12 @@ void TfrmBuildGraphiksForm::SetChartKind(int kind)
 
 void TfrmBuildGraphiksForm::ClearSeries()
 {
+    for (QGraphicsSimpleTextItem* item : pointLabels_)
+        delete item;
+    pointLabels_.clear();
+    depthFaces_.clear();
+    depthItem_->Changed();
+    shown_ = nullptr;
     for (QAbstractAxis* axis : chart_->axes())
         chart_->removeAxis(axis);
     for (QAbstractSeries* s : chart_->series())
@@ -423,6 +472,7 @@ void TfrmBuildGraphiksForm::DrawChart()
     default:
         break;
     }
+    shown_ = shown;
     if (shown) {
         chart_->addSeries(shown);
         if (kind == 3) {
@@ -443,10 +493,15 @@ void TfrmBuildGraphiksForm::DrawChart()
                     values->setRange(values->min() - span / 20, values->max() + span / 20);
                 }
         }
+        // Beyond the largest value, room for its point label and depth.
+        for (QAbstractAxis* axis : chart_->axes(mirrored ? Qt::Horizontal : Qt::Vertical))
+            if (auto* values = qobject_cast<QValueAxis*>(axis))
+                values->setMax(values->max() + std::max(1.0, values->max() - values->min()) / 4);
     }
     ApplyKindRules();
     UpdateLabels();
     SizeBubbles();
+    PlaceOverlays();
 }
 
 void TfrmBuildGraphiksForm::SizeBubbles()
@@ -502,6 +557,22 @@ void TfrmBuildGraphiksForm::UpdateLabels()
                                       : QString::number(p.Value);
         p.Text = (QString::fromStdString(p.Label) + QStringLiteral(" ") + value).toStdString();
     }
+    // Every kind but the pie shows its labels as text items over the chart.
+    const int kind = rgrTopChart->ItemIndex();
+    if (kind != 4 && shown_) {
+        QFont font = chart_->font();
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.85));
+        for (std::size_t i = 0; i < drawn_.size(); ++i) {
+            if (i == pointLabels_.size()) {
+                auto* item = new QGraphicsSimpleTextItem(chart_);
+                item->setFont(font);
+                item->setZValue(1000);
+                pointLabels_.push_back(item);
+            }
+            pointLabels_[i]->setText(QString::fromStdString(drawn_[i].Text));
+        }
+        PlaceLabels();
+    }
     const auto slices = pieSeries_->slices();
     for (int i = 0; i < slices.size() && i < static_cast<int>(drawn_.size()); ++i) {
         slices[i]->setLabel(QString::fromStdString(drawn_[static_cast<std::size_t>(i)].Text));
@@ -534,6 +605,145 @@ void TfrmBuildGraphiksForm::btnClientClientPrintClick()
     chtChart->setGeometry(placed);
     if (!ok)
         ShowErrorReport(log);
+}
+
+} // namespace tavlo
+
+namespace tavlo {
+
+int TfrmBuildGraphiksForm::DepthPixels() const
+{
+    return cbxClientRight3D->isChecked() ? sbaClientRight3DPercent->value() : 0;
+}
+
+void TfrmBuildGraphiksForm::PlaceOverlays()
+{
+    PlaceLabels();
+    BuildDepth();
+}
+
+QRectF TfrmBuildGraphiksForm::BarRect(std::size_t i) const
+{
+    const auto* bars = static_cast<const QAbstractBarSeries*>(shown_);
+    const double half = bars->barWidth() / 2;
+    const double at = static_cast<double>(i);
+    const auto value = static_cast<double>(drawn_[i].Value);
+    const bool mirrored = shown_ == hbarSeries_;
+    const QPointF a = chart_->mapToPosition(mirrored ? QPointF(0, at - half) : QPointF(at - half, 0), shown_);
+    const QPointF b = chart_->mapToPosition(mirrored ? QPointF(value, at + half) : QPointF(at + half, value), shown_);
+    return QRectF(a, b).normalized();
+}
+
+QPointF TfrmBuildGraphiksForm::PointPosition(std::size_t i) const
+{
+    if (shown_ == barSeries_ || shown_ == hbarSeries_) {
+        const QRectF r = BarRect(i);
+        return shown_ == hbarSeries_ ? QPointF(r.right(), r.center().y()) : QPointF(r.center().x(), r.top());
+    }
+    const QXYSeries* xy = shown_ == areaSeries_ ? static_cast<const QXYSeries*>(areaUpper_)
+                                                : qobject_cast<const QXYSeries*>(shown_);
+    if (!xy || static_cast<int>(i) >= xy->count())
+        return {};
+    return chart_->mapToPosition(xy->at(static_cast<int>(i)), shown_);
+}
+
+void TfrmBuildGraphiksForm::PlaceLabels()
+{
+    if (!shown_ || pointLabels_.empty())
+        return;
+    const int kind = rgrTopChart->ItemIndex();
+    const bool mirrored = cbxClientRightRotate->isChecked();
+    // Clear of the marker, the bubble or the bar's depth.
+    const double depth = kind == 0 || kind == 1 || kind == 3 ? DepthPixels() : 0.0;
+    for (std::size_t i = 0; i < pointLabels_.size() && i < drawn_.size(); ++i) {
+        QGraphicsSimpleTextItem* item = pointLabels_[i];
+        double gap = 4 + depth;
+        if (kind == 0 || kind == 2)
+            gap += 4;
+        if (kind == 5)
+            gap += bubbleSeries_->pointConfiguration(static_cast<int>(i))
+                       .value(QXYSeries::PointConfiguration::Size, 8.0)
+                       .toDouble() /
+                   2;
+        const QPointF at = PointPosition(i);
+        const double h = item->boundingRect().height();
+        if (mirrored) {
+            // Entries run down the vertical axis: the text reads from the
+            // point to the right.
+            item->setRotation(0);
+            item->setPos(at + QPointF(gap, -h / 2));
+        } else {
+            // Turned a quarter to the left, the text rises above the point.
+            item->setRotation(-90);
+            item->setPos(at + QPointF(-h / 2, -gap));
+        }
+    }
+}
+
+void TfrmBuildGraphiksForm::BuildDepth()
+{
+    depthFaces_.clear();
+    const int d = DepthPixels();
+    const int kind = rgrTopChart->ItemIndex();
+    if (d > 0 && shown_ && !drawn_.empty() && chart_->plotArea().isValid()) {
+        const QPointF D(d, -d);
+        const auto face = [this](std::initializer_list<QPointF> points, const QColor& colour) {
+            depthFaces_.push_back({QPolygonF(QList<QPointF>(points)), colour.darker(160)});
+        };
+        if (kind == 0 || kind == 1) {
+            // Each line segment extruded towards the upper right; the area
+            // also along its closing right edge.
+            for (std::size_t i = 0; i + 1 < drawn_.size(); ++i) {
+                const QPointF a = PointPosition(i);
+                const QPointF b = PointPosition(i + 1);
+                face({a, b, b + D, a + D}, drawn_[i].Color);
+            }
+            if (kind == 1 && !cbxClientRightRotate->isChecked()) {
+                const QPointF top = PointPosition(drawn_.size() - 1);
+                const QPointF base = chart_->mapToPosition(QPointF(drawn_.back().X, 0), shown_);
+                face({top, base, base + D, top + D}, drawn_.back().Color);
+            }
+        } else if (kind == 3) {
+            for (std::size_t i = 0; i < drawn_.size(); ++i) {
+                if (drawn_[i].Value <= 0)
+                    continue;
+                const QRectF r = BarRect(i);
+                face({r.topLeft(), r.topRight(), r.topRight() + D, r.topLeft() + D}, drawn_[i].Color);
+                face({r.topRight(), r.bottomRight(), r.bottomRight() + D, r.topRight() + D}, drawn_[i].Color);
+            }
+        } else if (kind == 4) {
+            // A rim below the pie: each slice's outer arc swept down by the
+            // depth, and its shape at the bottom.
+            const QRectF plot = chart_->plotArea();
+            const QPointF centre(plot.left() + pieSeries_->horizontalPosition() * plot.width(),
+                                 plot.top() + pieSeries_->verticalPosition() * plot.height());
+            const double radius = pieSeries_->pieSize() * std::min(plot.width(), plot.height()) / 2;
+            const auto slices = pieSeries_->slices();
+            for (int i = 0; i < slices.size() && i < static_cast<int>(drawn_.size()); ++i) {
+                const double start = slices[i]->startAngle();
+                const double span = slices[i]->angleSpan();
+                if (span <= 0)
+                    continue;
+                QList<QPointF> arc;
+                const int steps = std::max(2, static_cast<int>(span / 3));
+                for (int k = 0; k <= steps; ++k) {
+                    // Slice angles run clockwise from twelve o'clock.
+                    const double a = (start + span * k / steps) * M_PI / 180;
+                    arc.push_back(centre + QPointF(radius * std::sin(a), -radius * std::cos(a)));
+                }
+                QPolygonF band(arc);
+                for (auto it = arc.crbegin(); it != arc.crend(); ++it)
+                    band.push_back(*it + QPointF(0, d));
+                QPolygonF bottom(arc);
+                bottom.translate(0, d);
+                bottom.prepend(centre + QPointF(0, d));
+                const QColor colour = drawn_[static_cast<std::size_t>(i)].Color.darker(160);
+                depthFaces_.push_back({bottom, colour});
+                depthFaces_.push_back({band, colour});
+            }
+        }
+    }
+    depthItem_->Changed();
 }
 
 } // namespace tavlo

@@ -7,6 +7,7 @@
 #include "services/modal_dialog.h"
 
 #include <QColor>
+#include <QPolygonF>
 
 #include <array>
 #include <cstdint>
@@ -21,6 +22,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 
+class QAbstractSeries;
 class QChart;
 class QChartView;
 class QLineSeries;
@@ -30,11 +32,13 @@ class QStackedBarSeries;
 class QHorizontalStackedBarSeries;
 class QBarSeries;
 class QPieSeries;
+class QGraphicsSimpleTextItem;
 
 namespace tavlo {
 
 class TRadioGroup;
 class TPrinter;
+class TChartDepthItem;
 
 // One entry of a chart: a surname or place and its number of persons.
 struct TChartEntry {
@@ -104,6 +108,17 @@ public:
     QStackedBarSeries* BarSeries() const { return barSeries_; }
     QScatterSeries* BubbleSeries() const { return bubbleSeries_; }
     QPieSeries* PieSeries() const { return pieSeries_; }
+    // The text items that show the drawn points' labels over the chart
+    // (all kinds but the pie, which shows them on its slices).
+    const std::vector<QGraphicsSimpleTextItem*>& PointLabels() const { return pointLabels_; }
+    // The faces of the depth drawn behind the series, in chart coordinates.
+    struct TDepthFace {
+        QPolygonF Outline;
+        QColor Color;
+    };
+    const std::vector<TDepthFace>& DepthFaces() const { return depthFaces_; }
+    // The depth in pixels: the scroll bar while "Dreidimensional" is on.
+    int DepthPixels() const;
 
 private:
     void ClearSeries();
@@ -112,6 +127,14 @@ private:
     void Build3DState();
     // Bubble sizes follow their values in the units of the value axis.
     void SizeBubbles();
+    // Places the point labels and the depth for the current plot area.
+    void PlaceOverlays();
+    void PlaceLabels();
+    void BuildDepth();
+    // Where the drawn entry i stands in chart coordinates, and for bars the
+    // bar's rectangle.
+    QPointF PointPosition(std::size_t i) const;
+    QRectF BarRect(std::size_t i) const;
 
     QChart* chart_ = nullptr;
     QLineSeries* lineSeries_ = nullptr;
@@ -124,6 +147,10 @@ private:
     QScatterSeries* bubbleSeries_ = nullptr;
     QBarSeries* tableSeries_ = nullptr;
     std::vector<TDrawnPoint> drawn_;
+    std::vector<QGraphicsSimpleTextItem*> pointLabels_;
+    std::vector<TDepthFace> depthFaces_;
+    TChartDepthItem* depthItem_ = nullptr;
+    QAbstractSeries* shown_ = nullptr;
     int source_ = 0;
 };
 

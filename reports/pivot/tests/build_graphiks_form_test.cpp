@@ -8,13 +8,17 @@
 #include "reports/pivot/build_pivot_form.h"
 #include "services/error_form.h"
 #include "services/message_box_hook.h"
+#include "services/stammbaum_progress_form.h"
 #include "services/tests/binding_space_fixture.h"
 #include "services/tests/dialog_test_support.h"
 #include "services/tests/nls_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractBarSeries>
 #include <QBarSeries>
+#include <QChart>
+#include <QGraphicsSimpleTextItem>
 #include <QBarSet>
 #include <QCheckBox>
 #include <QChartView>
@@ -22,7 +26,9 @@
 #include <QPieSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollBar>
 #include <QStackedBarSeries>
+#include <QTimer>
 #include <QTest>
 
 #include <filesystem>
@@ -126,8 +132,9 @@ TEST_F(ChartTest, KindsSwitchTheMirrorAndDepthBoxes)
         EXPECT_EQ(form->cbxClientRightRotate->isEnabled(), c.rotateEnabled) << c.kind;
         EXPECT_EQ(form->cbxClientRight3D->isEnabled(), c.depthEnabled) << c.kind;
         EXPECT_EQ(form->cbxClientRight3D->isChecked(), c.depthEnabled) << c.kind;
-        if (!c.rotateEnabled)
+        if (!c.rotateEnabled) {
             EXPECT_FALSE(form->cbxClientRightRotate->isChecked());
+        }
         form->cbxClientRightRotate->setChecked(false);
     }
 }
@@ -201,6 +208,128 @@ TEST_F(ChartTest, NoSurnamesGiveAnEmptyChartAndAPresetWaits)
     Use(Persons({{"Meier", 2}, {"Schulz", 1}}));
     form->BuildChartData(0, nullptr, 0, 0, false);
     EXPECT_EQ(form->PieSeries()->slices().size(), 2);
+}
+
+TEST_F(ChartTest, PointLabelsStandAtTheirPointsTurnedUnlessMirrored)
+{
+    Use(Persons({{"Meier", 5}, {"Schulz", 3}, {"Adam", 1}, {"Berg", 2}}));
+    form->resize(900, 600);
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    form->show();
+    QTest::qWait(50);
+    const struct {
+        int kind;
+        bool mirrored;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {3, false}, {5, false},
+                 {0, true},  {1, true},  {2, true},  {3, true},  {5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << (c.mirrored ? " mirrored" : ""));
+        form->cbxClientRightRotate->setChecked(c.mirrored);
+        form->rgrTopChart->SetItemIndex(c.kind);
+        QTest::qWait(20);
+        const auto& drawn = form->DrawnPoints();
+        const auto& labels = form->PointLabels();
+        ASSERT_EQ(labels.size(), drawn.size());
+        QAbstractSeries* series = form->Chart()->series().value(0);
+        ASSERT_NE(series, nullptr);
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(labels[i]->text().toStdString(), drawn[i].Text);
+            EXPECT_EQ(labels[i]->rotation(), c.mirrored ? 0.0 : -90.0);
+            // The value's end of the point: the bar's top (or right end)
+            // at its category, otherwise the point itself.
+            const auto value = static_cast<double>(drawn[i].Value);
+            const double along = c.kind == 3 ? static_cast<double>(i) : drawn[i].X;
+            const QPointF at =
+                form->Chart()->mapToPosition(c.mirrored ? QPointF(value, along) : QPointF(along, value), series);
+            const QRectF box = labels[i]->mapRectToParent(labels[i]->boundingRect());
+            if (c.mirrored) {
+                EXPECT_NEAR(box.center().y(), at.y(), 1.5) << i;
+                EXPECT_GE(box.left(), at.x()) << i;
+            } else {
+                EXPECT_NEAR(box.center().x(), at.x(), 1.5) << i;
+                EXPECT_LE(box.bottom(), at.y()) << i;
+            }
+        }
+    }
+    // Percentages reach the labels; the pie labels its slices instead.
+    form->cbxClientRightRotate->setChecked(false);
+    form->rgrTopChart->SetItemIndex(0);
+    form->rgrClientRightValues->SetItemIndex(1);
+    EXPECT_EQ(form->PointLabels()[0]->text(), QStringLiteral("Meier 45.5 %"));
+    form->rgrTopChart->SetItemIndex(4);
+    EXPECT_TRUE(form->PointLabels().empty());
+    EXPECT_EQ(form->PieSeries()->slices()[0]->label(), QStringLiteral("Meier 45.5 %"));
+    form->hide();
+}
+
+TEST_F(ChartTest, DepthIsDrawnTowardsTheUpperRightWhileSwitchedOn)
+{
+    Use(Persons({{"Meier", 5}, {"Schulz", 3}, {"Adam", 1}}));
+    form->resize(900, 600);
+    form->rgrTopChart->SetItemIndex(3);
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    form->show();
+    QTest::qWait(50);
+    const auto offsetOf = [](const QPolygonF& face) { return face[2] - face[1]; };
+    // Bars: a top and a side face each, extruded by the scroll bar's pixels
+    // in a darker shade of the bar's colour.
+    for (const int depth : {20, 55}) {
+        form->sbaClientRight3DPercent->setValue(depth);
+        const auto& faces = form->DepthFaces();
+        ASSERT_EQ(faces.size(), 6u) << depth;
+        for (std::size_t f = 0; f < faces.size(); ++f) {
+            EXPECT_EQ(offsetOf(faces[f].Outline), QPointF(depth, -depth)) << f;
+            EXPECT_EQ(faces[f].Color, form->DrawnPoints()[f / 2].Color.darker(160)) << f;
+        }
+    }
+    form->cbxClientRight3D->click();
+    EXPECT_TRUE(form->DepthFaces().empty());
+    EXPECT_FALSE(form->sbaClientRight3DPercent->isEnabled());
+    form->cbxClientRight3D->click();
+    EXPECT_EQ(form->DepthFaces().size(), 6u);
+
+    // Lines: one face per segment; the area adds its closing edge.
+    form->sbaClientRight3DPercent->setValue(20);
+    form->rgrTopChart->SetItemIndex(0);
+    ASSERT_EQ(form->DepthFaces().size(), 2u);
+    EXPECT_EQ(offsetOf(form->DepthFaces()[0].Outline), QPointF(20, -20));
+    form->rgrTopChart->SetItemIndex(1);
+    EXPECT_EQ(form->DepthFaces().size(), 3u);
+    // Points and bubbles have none; the pie gets a rim below itself.
+    form->rgrTopChart->SetItemIndex(2);
+    EXPECT_TRUE(form->DepthFaces().empty());
+    form->rgrTopChart->SetItemIndex(4);
+    ASSERT_EQ(form->DepthFaces().size(), 6u);
+    QRectF rim;
+    for (const auto& face : form->DepthFaces())
+        rim = rim.united(face.Outline.boundingRect());
+    const QRectF plot = form->Chart()->plotArea();
+    const double radius = form->PieSeries()->pieSize() * std::min(plot.width(), plot.height()) / 2;
+    EXPECT_NEAR(rim.bottom(), plot.center().y() + radius + 20, 1.5);
+    form->hide();
+}
+
+TEST_F(ChartTest, CancellingTheSurnameCountShowsNothing)
+{
+    Use(Persons({{"Meier", 2}, {"Schulz", 1}, {"Adam", 1}}));
+    TfrmStammbaumProgressForm progress;
+    frmStammbaumProgressForm = &progress;
+    // Clicked as soon as the build lets events run.
+    QTimer::singleShot(0, &progress, [&progress] { progress.btnCancel->click(); });
+    bool shown = false;
+    QTimer::singleShot(500, form.get(), [&] {
+        shown = form->isVisible();
+        if (shown)
+            form->done(0);
+    });
+    form->BuildChartData(0, nullptr, 0, 0, true);
+    frmStammbaumProgressForm = nullptr;
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->ChartData.empty());
+    EXPECT_TRUE(form->DrawnPoints().empty());
+    EXPECT_TRUE(form->Chart()->series().isEmpty());
+    EXPECT_FALSE(progress.isVisible());
 }
 
 TEST_F(ChartTest, AHandedOverTableBecomesOneBarSetPerRow)
