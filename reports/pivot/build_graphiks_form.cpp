@@ -316,6 +316,8 @@ void TfrmBuildGraphiksForm::BuildChartData(int source, const TStringGrid* grid, 
             for (int32_t r = firstRow; r <= grid->RowCount() - 2; ++r) {
                 auto* set = new QBarSet(QString::fromStdString(grid->Cells(0, r)));
                 set->setColor(ChartPalette[static_cast<std::size_t>(r % 16)]);
+                // Many rows make thin bars: a border would hide their colour.
+                set->setBorderColor(set->color());
                 for (int32_t c = firstCol; c <= grid->ColCount() - 2; ++c)
                     set->append(static_cast<qreal>(WholeNumber(grid->Cells(c, r))));
                 tableSeries_->append(set);
@@ -324,11 +326,17 @@ void TfrmBuildGraphiksForm::BuildChartData(int source, const TStringGrid* grid, 
         chart_->addSeries(tableSeries_);
         auto* axisX = new QBarCategoryAxis;
         axisX->append(categories);
+        // Up to 64 column headers such as "1850/1851": upright they fit.
+        axisX->setLabelsAngle(-90);
+        axisX->setTruncateLabels(false);
         chart_->addAxis(axisX, Qt::AlignBottom);
         tableSeries_->attachAxis(axisX);
         auto* axisY = new QValueAxis;
         chart_->addAxis(axisY, Qt::AlignLeft);
         tableSeries_->attachAxis(axisY);
+        // A column of row names beside the plot: a row of them above it
+        // leaves no room for their texts once there are more than a few.
+        chart_->legend()->setAlignment(Qt::AlignRight);
         chart_->legend()->show();
         if (show)
             ShowModal();
@@ -677,6 +685,16 @@ void TfrmBuildGraphiksForm::PlaceLabels()
             item->setRotation(-90);
             item->setPos(at + QPointF(-h / 2, -gap));
         }
+        // A label pushed past the plot (above a bubble larger than the
+        // plot, say) is moved back inside it, to stay readable.
+        const QRectF plot = chart_->plotArea();
+        const QRectF box = item->mapRectToParent(item->boundingRect());
+        QPointF shift;
+        if (box.top() < plot.top())
+            shift.ry() = plot.top() - box.top();
+        if (box.right() > plot.right())
+            shift.rx() = std::max(plot.left() - box.left(), plot.right() - box.right());
+        item->setPos(item->pos() + shift);
     }
 }
 

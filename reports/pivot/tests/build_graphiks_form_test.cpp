@@ -493,6 +493,24 @@ TEST_F(ChartTest, BarChartOfACorpusFile)
     QTest::qWait(20);
     save("chart_bar_hundred.png");
     form->hide();
+
+    // The pivot window's hand-over: surnames by place of birth.
+    TfrmBuildPivotForm pivot;
+    pivot.PresetCriteria(0, 0, 0, 4, 0, 0);
+    pivot.PrepareExecute(false, false);
+    pivot.btnGo->click();
+    bool handedOver = false;
+    pivot.ChartShownOverride = [&](TfrmBuildGraphiksForm& chart) {
+        handedOver = chart.TableSeries() && !chart.TableSeries()->barSets().isEmpty();
+        chart.resize(1100, 700);
+        chart.show();
+        QTest::qWait(50);
+        const std::string png = (std::filesystem::current_path() / "chart_pivot_handover.png").string();
+        EXPECT_TRUE(chart.grab().save(QString::fromStdString(png)));
+        chart.hide();
+    };
+    pivot.btnBottomReport->click();
+    EXPECT_TRUE(handedOver);
 }
 
 } // namespace
