@@ -105,6 +105,23 @@ private:
     QRectF bounds_;
 };
 
+namespace {
+
+// A point label on a pale backing, readable over the depth and the series.
+class TPointLabelItem : public QGraphicsSimpleTextItem {
+public:
+    using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(255, 255, 255, 170));
+        painter->drawRect(boundingRect());
+        QGraphicsSimpleTextItem::paint(painter, option, widget);
+    }
+};
+
+} // namespace
+
 int ChartEntryLimit(int countIndex)
 {
     return countIndex >= 0 && countIndex < 8 ? kLimits[countIndex] : 20;
@@ -572,7 +589,7 @@ void TfrmBuildGraphiksForm::UpdateLabels()
         font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.85));
         for (std::size_t i = 0; i < drawn_.size(); ++i) {
             if (i == pointLabels_.size()) {
-                auto* item = new QGraphicsSimpleTextItem(chart_);
+                auto* item = new TPointLabelItem(chart_);
                 item->setFont(font);
                 item->setZValue(1000);
                 pointLabels_.push_back(item);
