@@ -17,6 +17,9 @@
 #include "views/lineage/generation_dialogs.h"
 #include "views/lists/save_to_form.h"
 #include "views/lists/view_grid_form.h"
+#include "views/person/picture_printing.h"
+#include "reports/pivot/build_graphiks_form.h"
+#include "reports/pivot/build_pivot_form.h"
 
 #include "app/database_info_form.h"
 #include "app/main_form.h"
@@ -174,6 +177,30 @@ void CreateSaveToForm()
         if (frmSaveToForm)
             frmSaveToForm->SaveGridTo(grid);
     };
+// The pivot window behind "Wahlfreie Pivot-Ansicht" and the preset reports;
+// its help, print and export reach other folders through its entries.
+void CreateBuildPivotForm()
+{
+    CreateForm<TfrmBuildPivotForm>(frmBuildPivotForm);
+    TBuildPivotFormEntries& entries = BuildPivotFormEntries();
+    entries.ShowContextHelp = [] {
+        if (frmShowHelpForm)
+            frmShowHelpForm->ShowContextHelp();
+    };
+    entries.ChoosePrinter = [](QWidget* owner, bool landscape) { return ChoosePrinter(owner, landscape); };
+    BuildGraphiksFormEntries().ChoosePrinter = [](QWidget* owner, bool landscape) {
+        return ChoosePrinter(owner, landscape);
+    };
+    MainMenuTargets().BuildPivotForm = [](bool autoStart, bool freeChoice,
+                                          const std::optional<TPivotCriteria>& criteria) {
+        if (!frmBuildPivotForm)
+            return;
+        if (criteria)
+            frmBuildPivotForm->PresetCriteria(criteria->R1, criteria->R2, criteria->R3, criteria->C1, criteria->C2,
+                                              criteria->C3);
+        frmBuildPivotForm->Execute(autoStart, freeChoice);
+    };
+    EnableMainMenuItem("mnuDecision");
 }
 
 } // namespace
@@ -215,7 +242,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm
         {},
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
-        {Dialog<TfrmGetFontForm>(frmGetFontForm), CreateShowHelpForm},
+        {CreateBuildPivotForm, Dialog<TfrmGetFontForm>(frmGetFontForm), CreateShowHelpForm},
         // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm
         {Dialog<TfrmAddFamilieForm>(frmAddFamilieForm), CreateFastViewForm},
         // 14: TfrmRelationShipForm, TfrmReportAssistanceForm, TfrmGetUTF8Form, TfrmCreateFamBookForm

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,18 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 // ---- Window layout and closing: the targets of the one-line menu commands.
 // Each stays empty (its menu item disabled) until the window it opens is
 // built; tests put stand-ins in.
+// The six criteria of a preset pivot report: R1 and C1 attribute codes, the
+// others 0 for none and code + 1 otherwise.
+struct TPivotCriteria {
+    int32_t R1 = 0, R2 = 0, R3 = 0, C1 = 0, C2 = 0, C3 = 0;
+};
+
 struct TMainMenuTargets {
     std::function<void()> MaintSourceForm;               // TfrmMaintSourceForm.Execute
     std::function<void()> MaintObjectForm;               // TfrmMaintObjectForm.Execute
     std::function<void()> MaintRepoForm;                 // TfrmMaintRepoForm.Execute
-    std::function<void(bool autoStart, bool freeChoice)> BuildPivotForm; // TfrmBuildPivotForm.Execute
+    // TfrmBuildPivotForm.Execute; a preset report gives its criteria first.
+    std::function<void(bool autoStart, bool freeChoice, const std::optional<TPivotCriteria>& criteria)> BuildPivotForm;
     std::function<void()> ShowContextHelp;               // TfrmShowHelpForm.ShowContextHelp
     std::function<void()> WindowsRestoreForm;            // TfrmGetWindowsRestoreForm.Execute
 };

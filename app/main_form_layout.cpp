@@ -238,7 +238,7 @@ void TfrmMainForm::mnuDecisionClick(QObject*)
 {
     // The pivot view only reads: it may run beside a merge.
     if (MainMenuTargets().BuildPivotForm)
-        MainMenuTargets().BuildPivotForm(false, true);
+        MainMenuTargets().BuildPivotForm(false, true, std::nullopt);
 }
 
 void TfrmMainForm::mnuDumpClick(QObject*)

@@ -56,6 +56,7 @@ struct TKeyCell {
     bool empty = true;
     double value = 0; // number and date keys
     std::string folded;
+    std::string exact; // the cell's own text, kept only for exact ties
 };
 
 int CompareKeyCells(const TKeyCell& a, const TKeyCell& b, TKeyKind kind)
@@ -131,7 +132,7 @@ bool TryGridTextToNumber(std::string_view text, double& value)
 }
 
 void SortGridRows(TStringGrid& grid, int32_t fromRow, int32_t toRow,
-                  const std::vector<int32_t>& keyColumns, bool descending, bool textOnly)
+                  const std::vector<int32_t>& keyColumns, bool descending, bool textOnly, bool exactTies)
 {
     fromRow = std::max(fromRow, 0);
     toRow = std::min(toRow, grid.RowCount() - 1);
@@ -172,6 +173,8 @@ void SortGridRows(TStringGrid& grid, int32_t fromRow, int32_t toRow,
             std::string folded = t;
             FoldUmlauts(folded, schema);
             cell.folded = UpperCase(folded);
+            if (exactTies)
+                cell.exact = t;
         }
     }
 
@@ -179,7 +182,9 @@ void SortGridRows(TStringGrid& grid, int32_t fromRow, int32_t toRow,
         const TKeyCell* ka = &keys[static_cast<std::size_t>(a) * keyCount];
         const TKeyCell* kb = &keys[static_cast<std::size_t>(b) * keyCount];
         for (std::size_t k = 0; k < keyCount; ++k) {
-            const int c = CompareKeyCells(ka[k], kb[k], kinds[k]);
+            int c = CompareKeyCells(ka[k], kb[k], kinds[k]);
+            if (c == 0 && exactTies)
+                c = ka[k].exact.compare(kb[k].exact) < 0 ? -1 : (ka[k].exact == kb[k].exact ? 0 : 1);
             if (c != 0)
                 return c;
         }

@@ -21,8 +21,13 @@ namespace tavlo {
 // upper-cased bytes; an empty cell sorts before every non-empty cell
 // ascending and after them descending. A key column outside the grid reads
 // as empty. Not stable.
+// With exactTies, cells that compare equal so ("Meier" and "meier") are
+// ordered by their exact bytes before the next key column decides, so rows
+// of one exact value stand together; callers that group by exact values
+// need that.
 void SortGridRows(TStringGrid& grid, int32_t fromRow, int32_t toRow,
-                  const std::vector<int32_t>& keyColumns, bool descending, bool textOnly);
+                  const std::vector<int32_t>& keyColumns, bool descending, bool textOnly,
+                  bool exactTies = false);
 
 // The number the sort reads from a text: optional blanks and sign, digits
 // with at most one "." (at least one digit), an optional exponent, optional

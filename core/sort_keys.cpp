@@ -214,27 +214,27 @@ void SortStringListGerman(std::vector<std::string>& list)
     QuickSortGerman(list, 0, static_cast<std::ptrdiff_t>(list.size()) - 1);
 }
 
-std::string GermanCaseIgnoringKey(std::string_view text)
+std::string GermanCaseIgnoringKey(std::string_view text, int32_t schema)
 {
     std::string key(text);
-    FoldUmlauts(key, CoreSettings().SortSchema);
+    FoldUmlauts(key, schema == kSortSchemaOfSettings ? CoreSettings().SortSchema : schema);
     return UpperCase(key);
 }
 
-int CompareTextGerman(std::string_view a, std::string_view b)
+int CompareTextGerman(std::string_view a, std::string_view b, int32_t schema)
 {
-    const int c = GermanCaseIgnoringKey(a).compare(GermanCaseIgnoringKey(b));
+    const int c = GermanCaseIgnoringKey(a, schema).compare(GermanCaseIgnoringKey(b, schema));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-void SortTextsGerman(std::vector<std::string>& list)
+void SortTextsGerman(std::vector<std::string>& list, int32_t schema)
 {
     // The keys are built once: a comparison per pair would fold every text
     // log n times.
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i)
-        keys.emplace_back(GermanCaseIgnoringKey(list[i]), i);
+        keys.emplace_back(GermanCaseIgnoringKey(list[i], schema), i);
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<std::string> sorted;

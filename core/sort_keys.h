@@ -35,13 +35,19 @@ void FoldUmlauts(std::string& text, int32_t mode);
 // keys end up in the order the exchanges leave them.
 void SortStringListGerman(std::vector<std::string>& list);
 
+// The schema argument of the German order that stands for the setting
+// SortSchema, read at the call.
+inline constexpr int32_t kSortSchemaOfSettings = -1000;
+
 // The key of the German order with letter case ignored, as the sorted list
 // boxes show their entries whatever the machine's locale: FoldUmlauts under
-// the current SortSchema, then upper-cased. Keys compare byte by byte.
-std::string GermanCaseIgnoringKey(std::string_view text);
+// the given schema (by default the current SortSchema), then upper-cased.
+// Keys compare byte by byte. A window whose stored positions must name the
+// same entries on every installation passes a fixed schema.
+std::string GermanCaseIgnoringKey(std::string_view text, int32_t schema = kSortSchemaOfSettings);
 // < 0, 0 or > 0 as a comes before, with or after b in that order.
-int CompareTextGerman(std::string_view a, std::string_view b);
+int CompareTextGerman(std::string_view a, std::string_view b, int32_t schema = kSortSchemaOfSettings);
 // Sorts the list in that order; entries with equal keys keep their order.
-void SortTextsGerman(std::vector<std::string>& list);
+void SortTextsGerman(std::vector<std::string>& list, int32_t schema = kSortSchemaOfSettings);
 
 } // namespace tavlo

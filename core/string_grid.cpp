@@ -51,13 +51,11 @@ void TStringGrid::SetColCount(int32_t count)
     count = std::max(count, 0);
     if (count == colCount_)
         return;
-    std::vector<TGridCell> cells(static_cast<std::size_t>(rowCount_) * static_cast<std::size_t>(count));
-    const int32_t kept = std::min(count, colCount_);
-    for (int32_t r = 0; r < rowCount_; ++r)
-        for (int32_t c = 0; c < kept; ++c)
-            cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(count) + static_cast<std::size_t>(c)] =
-                std::move(At(c, r));
-    cells_ = std::move(cells);
+    if (count < colCount_)
+        for (auto& row : rows_)
+            row.erase(std::lower_bound(row.begin(), row.end(), count,
+                                       [](const TGridStoredCell& cell, int32_t col) { return cell.Col < col; }),
+                      row.end());
     colCount_ = count;
     colWidths_.resize(static_cast<std::size_t>(count), -1);
     fixedCols_ = std::min(fixedCols_, count);
@@ -69,7 +67,7 @@ void TStringGrid::SetRowCount(int32_t count)
     count = std::max(count, 0);
     if (count == rowCount_)
         return;
-    cells_.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(colCount_));
+    rows_.resize(static_cast<std::size_t>(count));
     rowCount_ = count;
     rowHeights_.resize(static_cast<std::size_t>(count), -1);
     fixedRows_ = std::min(fixedRows_, count);
@@ -95,17 +93,63 @@ void TStringGrid::CheckCell(int32_t col, int32_t row) const
                                 ") liegt außerhalb des Gitters");
 }
 
+namespace {
+
+auto ColumnLess = [](const TGridStoredCell& cell, int32_t col) { return cell.Col < col; };
+
+} // namespace
+
+const TGridCell* TStringGrid::Find(int32_t col, int32_t row) const
+{
+    const auto& cells = rows_[static_cast<std::size_t>(row)];
+    const auto it = std::lower_bound(cells.begin(), cells.end(), col, ColumnLess);
+    return it != cells.end() && it->Col == col ? &it->Cell : nullptr;
+}
+
+TGridCell& TStringGrid::At(int32_t col, int32_t row)
+{
+    auto& cells = rows_[static_cast<std::size_t>(row)];
+    auto it = std::lower_bound(cells.begin(), cells.end(), col, ColumnLess);
+    if (it == cells.end() || it->Col != col)
+        it = cells.insert(it, TGridStoredCell{col, TGridCell{}});
+    return it->Cell;
+}
+
+void TStringGrid::DropIfEmpty(int32_t col, int32_t row)
+{
+    auto& cells = rows_[static_cast<std::size_t>(row)];
+    const auto it = std::lower_bound(cells.begin(), cells.end(), col, ColumnLess);
+    if (it != cells.end() && it->Col == col && it->Cell.Text.empty() && !it->Cell.Object.IsSet())
+        cells.erase(it);
+}
+
+const std::vector<TGridStoredCell>& TStringGrid::StoredCells(int32_t row) const
+{
+    static const std::vector<TGridStoredCell> none;
+    if (row < 0 || row >= rowCount_)
+        return none;
+    return rows_[static_cast<std::size_t>(row)];
+}
+
 const std::string& TStringGrid::Cells(int32_t col, int32_t row) const
 {
     if (!InGrid(col, row))
         return EmptyText;
-    return At(col, row).Text;
+    const TGridCell* cell = Find(col, row);
+    return cell ? cell->Text : EmptyText;
 }
 
 void TStringGrid::SetCell(int32_t col, int32_t row, std::string text)
 {
     CheckCell(col, row);
-    At(col, row).Text = std::move(text);
+    if (text.empty()) {
+        if (const TGridCell* cell = Find(col, row)) {
+            const_cast<TGridCell*>(cell)->Text.clear();
+            DropIfEmpty(col, row);
+        }
+    } else {
+        At(col, row).Text = std::move(text);
+    }
     Changed();
 }
 
@@ -113,24 +157,33 @@ const TGridCellObject& TStringGrid::Objects(int32_t col, int32_t row) const
 {
     if (!InGrid(col, row))
         return NoObject;
-    return At(col, row).Object;
+    const TGridCell* cell = Find(col, row);
+    return cell ? cell->Object : NoObject;
 }
 
 void TStringGrid::SetObject(int32_t col, int32_t row, TGridCellObject object)
 {
     CheckCell(col, row);
-    At(col, row).Object = std::move(object);
+    if (!object.IsSet()) {
+        if (const TGridCell* cell = Find(col, row)) {
+            const_cast<TGridCell*>(cell)->Object = TGridCellObject();
+            DropIfEmpty(col, row);
+        }
+    } else {
+        At(col, row).Object = std::move(object);
+    }
     Changed();
 }
 
 void TStringGrid::AssignRow(int32_t destRow, const TStringGrid& source, int32_t srcRow)
 {
     CheckCell(0, destRow);
-    for (int32_t c = 0; c < colCount_; ++c) {
-        auto& cell = At(c, destRow);
-        cell.Text = source.Cells(c, srcRow);
-        cell.Object = source.Objects(c, srcRow);
-    }
+    // Copied first: source may be this grid.
+    std::vector<TGridStoredCell> cells;
+    for (const TGridStoredCell& cell : source.StoredCells(srcRow))
+        if (cell.Col < colCount_)
+            cells.push_back(cell);
+    rows_[static_cast<std::size_t>(destRow)] = std::move(cells);
     Changed();
 }
 
@@ -143,38 +196,22 @@ void TStringGrid::ReorderRows(int32_t first, const std::vector<int32_t>& order)
         throw std::out_of_range("Zeilenbereich liegt außerhalb des Gitters");
     // Checked whole before any row moves: a bad order changes nothing.
     std::vector<char> seen(order.size(), 0);
-    for (const int32_t from : order) {
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t from = order[static_cast<std::size_t>(i)];
         if (from < first || from >= first + n || seen[static_cast<std::size_t>(from - first)])
             throw std::out_of_range("Zeilenfolge ist keine Umordnung des Bereichs");
         seen[static_cast<std::size_t>(from - first)] = 1;
     }
-    // Each cycle of the permutation moves its rows once through one spare
-    // row, so a large grid needs no second copy of its cells.
-    const auto cols = static_cast<std::size_t>(colCount_);
-    std::vector<TGridCell> spare(cols);
-    std::vector<char> placed(order.size(), 0);
-    const auto rowAt = [&](int32_t row) {
-        return cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * cols);
-    };
+    // A row holds only its filled cells, so moving whole rows costs little.
+    std::vector<std::vector<TGridStoredCell>> moved(order.size());
+    std::vector<int32_t> heights(order.size());
     for (int32_t i = 0; i < n; ++i) {
-        if (placed[static_cast<std::size_t>(i)] || order[static_cast<std::size_t>(i)] == first + i) {
-            placed[static_cast<std::size_t>(i)] = 1;
-            continue;
-        }
-        std::move(rowAt(first + i), rowAt(first + i) + static_cast<std::ptrdiff_t>(cols), spare.begin());
-        const int32_t spareHeight = rowHeights_[static_cast<std::size_t>(first + i)];
-        int32_t j = i;
-        while (order[static_cast<std::size_t>(j)] != first + i) {
-            const int32_t from = order[static_cast<std::size_t>(j)];
-            std::move(rowAt(from), rowAt(from) + static_cast<std::ptrdiff_t>(cols), rowAt(first + j));
-            rowHeights_[static_cast<std::size_t>(first + j)] = rowHeights_[static_cast<std::size_t>(from)];
-            placed[static_cast<std::size_t>(j)] = 1;
-            j = from - first;
-        }
-        std::move(spare.begin(), spare.end(), rowAt(first + j));
-        rowHeights_[static_cast<std::size_t>(first + j)] = spareHeight;
-        placed[static_cast<std::size_t>(j)] = 1;
+        const int32_t from = order[static_cast<std::size_t>(i)];
+        moved[static_cast<std::size_t>(i)] = std::move(rows_[static_cast<std::size_t>(from)]);
+        heights[static_cast<std::size_t>(i)] = rowHeights_[static_cast<std::size_t>(from)];
     }
+    std::move(moved.begin(), moved.end(), rows_.begin() + first);
+    std::copy(heights.begin(), heights.end(), rowHeights_.begin() + first);
     Changed();
 }
 
@@ -184,22 +221,33 @@ void TStringGrid::MoveColumn(int32_t from, int32_t to)
         throw std::out_of_range("Spalte liegt außerhalb des Gitters");
     if (from == to)
         return;
-    const auto rotate = [from, to](auto first) {
-        if (from < to)
-            std::rotate(first + from, first + from + 1, first + to + 1);
-        else
-            std::rotate(first + to, first + from, first + from + 1);
+    // The column at from lands at to; the ones between shift by one towards from.
+    const auto newColumn = [from, to](int32_t c) {
+        if (c == from)
+            return to;
+        if (from < to && c > from && c <= to)
+            return c - 1;
+        if (to < from && c >= to && c < from)
+            return c + 1;
+        return c;
     };
-    for (int32_t r = 0; r < RowCount(); ++r)
-        rotate(cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * static_cast<std::size_t>(colCount_)));
-    rotate(colWidths_.begin());
+    for (auto& row : rows_) {
+        for (TGridStoredCell& cell : row)
+            cell.Col = newColumn(cell.Col);
+        std::sort(row.begin(), row.end(),
+                  [](const TGridStoredCell& a, const TGridStoredCell& b) { return a.Col < b.Col; });
+    }
+    if (from < to)
+        std::rotate(colWidths_.begin() + from, colWidths_.begin() + from + 1, colWidths_.begin() + to + 1);
+    else
+        std::rotate(colWidths_.begin() + to, colWidths_.begin() + from, colWidths_.begin() + from + 1);
     Changed();
 }
 
 void TStringGrid::ClearCells()
 {
-    for (auto& cell : cells_)
-        cell = TGridCell{};
+    for (auto& row : rows_)
+        row.clear();
     Changed();
 }
 

@@ -69,6 +69,12 @@ struct TGridCell {
     TGridCellObject Object;
 };
 
+// A cell that holds a text or an object, with its column.
+struct TGridStoredCell {
+    int32_t Col = 0;
+    TGridCell Cell;
+};
+
 // Colours hold red in the lowest byte, green and blue above; values with the
 // top bit set name system colours.
 using TColor = uint32_t;
@@ -197,6 +203,10 @@ public:
     void MoveColumn(int32_t from, int32_t to);
     // Every text empty and every object dropped; the size stays.
     void ClearCells();
+    // The cells of a row that hold a text or an object, in column order
+    // (empty outside the grid). Walks over the whole grid go through these,
+    // so they take time by the filled cells, not by the grid's area.
+    const std::vector<TGridStoredCell>& StoredCells(int32_t row) const;
 
     // ---- sizes on screen (pixels) ----------------------------------------------
     int32_t DefaultColWidth() const { return defaultColWidth_; }
@@ -265,17 +275,17 @@ public:
 
 private:
     void CheckCell(int32_t col, int32_t row) const;
+    // The stored cell, or nullptr when the cell holds nothing.
+    const TGridCell* Find(int32_t col, int32_t row) const;
+    // The stored cell, made when it is not there yet.
+    TGridCell& At(int32_t col, int32_t row);
+    // Drops the cell when it holds neither a text nor an object.
+    void DropIfEmpty(int32_t col, int32_t row);
 
-    TGridCell& At(int32_t col, int32_t row)
-    {
-        return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + static_cast<std::size_t>(col)];
-    }
-    const TGridCell& At(int32_t col, int32_t row) const
-    {
-        return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + static_cast<std::size_t>(col)];
-    }
-
-    std::vector<TGridCell> cells_; // row by row
+    // Only cells with a text or an object are stored, per row in column
+    // order: a report table of many thousand rows and columns whose cells
+    // are mostly empty takes the room of its filled cells only.
+    std::vector<std::vector<TGridStoredCell>> rows_;
     int32_t colCount_ = 0;
     int32_t rowCount_ = 0;
     int32_t fixedCols_ = 0;

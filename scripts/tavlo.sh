@@ -9,7 +9,7 @@ cd "$here"
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev qt6-multimedia-dev qt6-charts-dev
+  qt6-base-dev libgl-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev
   qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth xdotool imagemagick locales
   libsimpleini-dev libcurl4-openssl-dev zlib1g-dev libjpeg62-turbo-dev

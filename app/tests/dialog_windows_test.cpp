@@ -3,6 +3,7 @@
 #include "app/show_help_form.h"
 #include "app/tests/app_test_support.h"
 #include "app/windows_restore_form.h"
+#include "reports/pivot/build_pivot_form.h"
 #include "services/error_form.h"
 #include "services/get_2ways_form.h"
 #include "services/get_a_string_form.h"
@@ -14,6 +15,7 @@
 #include "kernel/result_grid_entries.h"
 #include "views/lists/save_to_form.h"
 #include "views/lists/view_grid_form.h"
+#include "services/tests/dialog_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,8 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     EXPECT_EQ(list.IndexOf(frmGetWindowsRestoreFormMin.data()), 3);
     EXPECT_EQ(list.IndexOf(frmStammbaumProgressForm), 4);
     EXPECT_EQ(list.IndexOf(frmShowHelpForm.data()), list.IndexOf(frmGetFontForm) + 1);
+    // The pivot window opens its group.
+    EXPECT_EQ(list.IndexOf(frmBuildPivotForm), list.IndexOf(frmGetFontForm) - 1);
     EXPECT_LT(list.IndexOf(frmErrorForm), list.IndexOf(frmGetAStringForm));
     EXPECT_EQ(list.IndexOf(frmGetUTF8Form), list.Count() - 1);
     // The result window closes group 8, its save dialog opens group 9, and
@@ -79,16 +83,46 @@ TEST(DialogWindows, MenuItemsOfTheDialogsWorkOnceTheyExist)
     CreateForm<TfrmMainForm>(frmMainForm);
     QAction* setUpPers = frmMainForm->MenuItem(QStringLiteral("mnuMainSetUpPers"));
     QAction* contextHelp = frmMainForm->MenuItem(QStringLiteral("mnuContextHelp"));
+    QAction* decision = frmMainForm->MenuItem(QStringLiteral("mnuDecision"));
     // The main window comes first, the dialogs after it.
     EXPECT_FALSE(setUpPers->isEnabled());
     EXPECT_FALSE(contextHelp->isEnabled());
+    EXPECT_FALSE(decision->isEnabled());
     for (int group : {0, 11})
         for (const auto& create : DialogWindowGroups()[static_cast<std::size_t>(group)])
             create();
     EXPECT_TRUE(setUpPers->isEnabled());
     EXPECT_TRUE(contextHelp->isEnabled());
+    EXPECT_TRUE(decision->isEnabled());
     EXPECT_TRUE(MainMenuTargets().WindowsRestoreForm);
     EXPECT_TRUE(MainMenuTargets().ShowContextHelp);
+    EXPECT_TRUE(MainMenuTargets().BuildPivotForm);
+    MainMenuTargets() = saved;
+    ApplicationWindows().DestroyAll();
+    frmGetFontForm = nullptr;
+}
+
+TEST(DialogWindows, TheMainMenuOpensThePivotWindowInFreeChoice)
+{
+    TProgramArguments args({});
+    const TMainMenuTargets saved = MainMenuTargets();
+    MainMenuTargets() = TMainMenuTargets();
+    CreateForm<TfrmMainForm>(frmMainForm);
+    for (const auto& create : DialogWindowGroups()[11])
+        create();
+    ASSERT_NE(frmBuildPivotForm, nullptr);
+    QAction* decision = frmMainForm->MenuItem(QStringLiteral("mnuDecision"));
+    ASSERT_TRUE(decision->isEnabled());
+    bool freeChoice = false;
+    QString shown;
+    WhenModalShown([&](QDialog* d) {
+        shown = d->objectName();
+        freeChoice = frmBuildPivotForm && frmBuildPivotForm->FreeChoice;
+        d->reject();
+    });
+    decision->trigger();
+    EXPECT_EQ(shown, QStringLiteral("frmBuildPivotForm"));
+    EXPECT_TRUE(freeChoice);
     MainMenuTargets() = saved;
     ApplicationWindows().DestroyAll();
     frmGetFontForm = nullptr;

@@ -213,9 +213,9 @@ TEST_F(MainFormClose, DuringAMergeTheGuardedCommandsWaitAndThePivotViewRuns)
     std::vector<std::string> calls;
     MainMenuTargets() = TMainMenuTargets{[&] { calls.push_back("sources"); }, [&] { calls.push_back("objects"); },
                                          [&] { calls.push_back("repos"); },
-                                         [&](bool autoStart, bool freeChoice) {
+                                         [&](bool autoStart, bool freeChoice, const std::optional<TPivotCriteria>& c) {
                                              calls.push_back("pivot " + std::to_string(autoStart) +
-                                                             std::to_string(freeChoice));
+                                                             std::to_string(freeChoice) + (c ? " preset" : ""));
                                          },
                                          [&] { calls.push_back("help"); }, [&] { calls.push_back("restore"); }};
     Open("TfrmPersonSelectListForm", TWindowState{});

@@ -32,6 +32,45 @@ TEST(StringGrid, CellsOutsideReadEmptyAndWritesThrow)
     EXPECT_EQ(g.FixedCols(), 1);
 }
 
+TEST(StringGrid, AWideSparseTableStoresOnlyItsFilledCells)
+{
+    // 40,000 x 40,000 cells would not fit in memory as a dense table.
+    TStringGrid g;
+    g.SetColCount(40000);
+    g.SetRowCount(40000);
+    g.SetCell(39999, 7, "z");
+    g.SetCell(3, 7, "a");
+    g.SetObject(10, 7, TGridCellObject::Marker(2));
+    g.SetCell(5, 39999, "unten");
+    ASSERT_EQ(g.StoredCells(7).size(), 3u);
+    EXPECT_EQ(g.StoredCells(7)[0].Col, 3);
+    EXPECT_EQ(g.StoredCells(7)[2].Col, 39999);
+    EXPECT_EQ(g.Cells(39999, 7), "z");
+    EXPECT_EQ(g.Cells(4, 7), "");
+    EXPECT_EQ(g.Objects(10, 7).MarkerValue(), 2);
+    // Emptied cells are no longer stored; a cell keeps its object without a text.
+    g.SetCell(3, 7, "");
+    g.SetCell(10, 7, "x");
+    g.SetCell(10, 7, "");
+    ASSERT_EQ(g.StoredCells(7).size(), 2u);
+    EXPECT_EQ(g.Objects(10, 7).MarkerValue(), 2);
+    g.SetObject(10, 7, {});
+    EXPECT_EQ(g.StoredCells(7).size(), 1u);
+    // Rows move with their cells; shrinking drops what falls outside.
+    g.ReorderRows(6, {7, 6});
+    EXPECT_EQ(g.Cells(39999, 6), "z");
+    EXPECT_TRUE(g.StoredCells(7).empty());
+    g.AssignRow(0, g, 39999);
+    EXPECT_EQ(g.Cells(5, 0), "unten");
+    g.SetColCount(6);
+    EXPECT_TRUE(g.StoredCells(6).empty());
+    EXPECT_EQ(g.Cells(5, 39999), "unten");
+    g.SetRowCount(10);
+    EXPECT_TRUE(g.StoredCells(39999).empty());
+    g.ClearCells();
+    EXPECT_EQ(g.Cells(5, 0), "");
+}
+
 TEST(StringGrid, ListenersHearOncePerUpdateAndOfTheEnd)
 {
     int changes = 0;

@@ -121,6 +121,23 @@ TEST(SortGridRows, KeyColumnOutsideTheGridReadsAsEmpty)
     EXPECT_EQ(ColumnTexts(g, 0), (TColumn{"a", "b"}));
 }
 
+TEST(SortGridRows, ExactTiesKeepEachExactValueTogether)
+{
+    CoreSettingsGuard guard;
+    CoreSettings().SortSchema = 0;
+    // Without the switch "Meier"/"meier" and "Müller"/"Muller" compare equal
+    // on the first key and the second key interleaves them.
+    TStringGrid g;
+    FillGrid(g, {{"meier", "1"}, {"Meier", "2"}, {"Muller", "1"}, {"meier", "3"}, {"Müller", "0"},
+                 {"Meier", "0"}, {"Adam", "5"}});
+    SortGridRows(g, 0, 6, {0, 1}, false, false, true);
+    EXPECT_EQ(GridTexts(g), (TGridRows{{"Adam", "5"}, {"Meier", "0"}, {"Meier", "2"}, {"meier", "1"},
+                                       {"meier", "3"}, {"Muller", "1"}, {"Müller", "0"}}));
+    // Off, the second key decides among the equal first keys.
+    SortGridRows(g, 0, 6, {0, 1}, false, false);
+    EXPECT_EQ(ColumnTexts(g, 1), (TColumn{"5", "0", "1", "2", "3", "0", "1"}));
+}
+
 TEST(SortGridRows, LargeSortKeepsEveryRowOnce)
 {
     // Many equal keys make every partition step swap; no row may be lost

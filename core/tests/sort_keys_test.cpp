@@ -213,5 +213,20 @@ TEST(SortTextsGerman, IgnoresCaseFoldsUmlautsAndKeepsEqualTexts)
     EXPECT_GT(CompareTextGerman("b", "A"), 0);
 }
 
+TEST(SortTextsGerman, AGivenSchemaHoldsWhateverTheSettingSays)
+{
+    CoreSettingsGuard guard;
+    for (int32_t setting : {0, 1, 2, 7}) {
+        CoreSettings().SortSchema = setting;
+        // Under schema 0 "Ä" is "A": "Änderungsdatum" before "Beruf" and
+        // after "Alter"; under 2 it would follow "Az".
+        std::vector<std::string> list{"Beruf", "Änderungsdatum", "Az", "Alter"};
+        SortTextsGerman(list, 0);
+        EXPECT_EQ(list, (std::vector<std::string>{"Alter", "Änderungsdatum", "Az", "Beruf"})) << "setting " << setting;
+        EXPECT_EQ(GermanCaseIgnoringKey("Ärger", 0), "ARGER");
+        EXPECT_EQ(CompareTextGerman("Ast", "ärger", 0), 1);
+    }
+}
+
 } // namespace
 } // namespace tavlo

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace tavlo {
 
@@ -15,30 +16,47 @@ void FitGridColumnWidths(TCanvas& canvas, TStringGrid& grid, bool firstRowOnly, 
     // Tables repeat their texts (places, years, names): each distinct text
     // is measured once.
     std::unordered_map<std::string, std::pair<int32_t, int32_t>> measured;
+    // The filled cells column by column, each column top to bottom: only
+    // they can widen anything, and a large sparse table has few of them.
+    struct TFilled {
+        int32_t col, row;
+        const std::string* text;
+    };
+    std::vector<TFilled> filled;
+    for (int32_t r = 0; r <= lastRow; ++r)
+        for (const TGridStoredCell& cell : grid.StoredCells(r))
+            if (!cell.Cell.Text.empty())
+                filled.push_back({cell.Col, r, &cell.Cell.Text});
+    std::stable_sort(filled.begin(), filled.end(),
+                     [](const TFilled& a, const TFilled& b) { return a.col < b.col; });
     grid.BeginUpdate();
-    for (int32_t c = 0; c < grid.ColCount(); ++c) {
-        if (onlyDefaultWidths && grid.ColWidths(c) != grid.DefaultColWidth())
+    int32_t column = -1;
+    bool skipColumn = false;
+    for (const TFilled& f : filled) {
+        const int32_t c = f.col;
+        // Whether a column keeps its own width is decided before its first text.
+        if (c != column) {
+            column = c;
+            skipColumn = onlyDefaultWidths && grid.ColWidths(c) != grid.DefaultColWidth();
+        }
+        if (skipColumn)
             continue;
-        for (int32_t r = 0; r <= lastRow; ++r) {
-            const std::string& t = grid.Cells(c, r);
-            if (t.empty())
-                continue;
-            auto [it, added] = measured.try_emplace(t);
-            if (added)
-                it->second = {canvas.TextWidth(t), canvas.TextHeight(t)};
-            // nearbyint rounds halves to even under the default rounding mode.
-            auto w = static_cast<int32_t>(std::nearbyint(it->second.first * zoom));
-            auto h = static_cast<int32_t>(std::nearbyint(it->second.second * zoom));
-            if (grid.ColWidths(c) < w) {
-                w = std::min(w, limit);
-                if (grid.ColWidths(c) < w)
-                    grid.SetColWidth(c, w + 8);
-            }
-            if (grid.DefaultRowHeight() < h) {
-                h = std::min(h, limit);
-                if (grid.DefaultRowHeight() < h)
-                    grid.SetDefaultRowHeight(h + 8);
-            }
+        const std::string& t = *f.text;
+        auto [it, added] = measured.try_emplace(t);
+        if (added)
+            it->second = {canvas.TextWidth(t), canvas.TextHeight(t)};
+        // nearbyint rounds halves to even under the default rounding mode.
+        auto w = static_cast<int32_t>(std::nearbyint(it->second.first * zoom));
+        auto h = static_cast<int32_t>(std::nearbyint(it->second.second * zoom));
+        if (grid.ColWidths(c) < w) {
+            w = std::min(w, limit);
+            if (grid.ColWidths(c) < w)
+                grid.SetColWidth(c, w + 8);
+        }
+        if (grid.DefaultRowHeight() < h) {
+            h = std::min(h, limit);
+            if (grid.DefaultRowHeight() < h)
+                grid.SetDefaultRowHeight(h + 8);
         }
     }
     grid.EndUpdate();

@@ -1,0 +1,784 @@
+#include "reports/pivot/build_graphiks_form.h"
+
+#include "core/grid_sort.h"
+#include "core/ui/radio_group.h"
+#include "kernel/print_services.h"
+#include "kernel/printer.h"
+#include "services/error_form.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/nls_support.h"
+#include "services/stammbaum_progress_form.h"
+
+#include <QAbstractBarSeries>
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGraphicsItem>
+#include <QGraphicsSimpleTextItem>
+#include <QHBoxLayout>
+#include <QHorizontalStackedBarSeries>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QScrollBar>
+#include <QStackedBarSeries>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace tavlo {
+
+namespace {
+
+const int kLimits[] = {5, 10, 20, 40, 60, 80, 100, 1000000};
+
+TRadioGroup* NewGroup(QWidget* parent, const char* name, const QString& title, const QStringList& items, int index,
+                      int columns = 1)
+{
+    auto* g = new TRadioGroup(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setTitle(title);
+    g->SetColumns(columns);
+    g->SetItems(items);
+    g->SetItemIndex(index);
+    return g;
+}
+
+QCheckBox* NewCheck(QWidget* parent, const char* name, const QString& caption, bool checked)
+{
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setChecked(checked);
+    return c;
+}
+
+long long WholeNumber(const std::string& text)
+{
+    long long v = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    return res.ec == std::errc{} && res.ptr == text.data() + text.size() ? v : 0;
+}
+
+} // namespace
+
+// Paints the depth faces behind the series: QtCharts draws no depth itself.
+class TChartDepthItem : public QGraphicsItem {
+public:
+    TChartDepthItem(const std::vector<TfrmBuildGraphiksForm::TDepthFace>& faces, QGraphicsItem* parent)
+        : QGraphicsItem(parent), faces_(faces)
+    {
+    }
+    QRectF boundingRect() const override { return bounds_; }
+    void Changed()
+    {
+        prepareGeometryChange();
+        bounds_ = QRectF();
+        for (const auto& f : faces_)
+            bounds_ = bounds_.united(f.Outline.boundingRect());
+        update();
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->setRenderHint(QPainter::Antialiasing);
+        for (const auto& f : faces_) {
+            painter->setPen(QPen(f.Color.darker(130), 1));
+            painter->setBrush(f.Color);
+            painter->drawPolygon(f.Outline);
+        }
+    }
+
+private:
+    const std::vector<TfrmBuildGraphiksForm::TDepthFace>& faces_;
+    QRectF bounds_;
+};
+
+namespace {
+
+// A point label on a pale backing, readable over the depth and the series.
+class TPointLabelItem : public QGraphicsSimpleTextItem {
+public:
+    using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(255, 255, 255, 170));
+        painter->drawRect(boundingRect());
+        QGraphicsSimpleTextItem::paint(painter, option, widget);
+    }
+};
+
+} // namespace
+
+int ChartEntryLimit(int countIndex)
+{
+    return countIndex >= 0 && countIndex < 8 ? kLimits[countIndex] : 20;
+}
+
+std::vector<TChartEntry> ChartEntriesInOrder(const std::vector<TChartEntry>& entries, int sortOrder, int limit)
+{
+    // The grid sort's comparisons: the count as a number, the entry as
+    // folded text.
+    TStringGrid g;
+    g.SetColCount(3);
+    g.SetRowCount(static_cast<int32_t>(entries.size()));
+    g.SetFixedCols(0);
+    g.SetFixedRows(0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto r = static_cast<int32_t>(i);
+        g.SetCell(0, r, std::to_string(entries[i].Value));
+        g.SetCell(1, r, entries[i].Label);
+        g.SetObject(2, r, TGridCellObject::Marker(r));
+    }
+    if (g.RowCount() > 1)
+        SortGridRows(g, 0, g.RowCount() - 1, {sortOrder < 2 ? 0 : 1}, sortOrder == 0 || sortOrder == 2, false);
+    std::vector<TChartEntry> out;
+    for (int32_t r = 0; r < g.RowCount() && static_cast<int>(out.size()) < limit; ++r)
+        out.push_back(entries[static_cast<std::size_t>(g.Objects(2, r).MarkerValue())]);
+    return out;
+}
+
+TBuildGraphiksFormEntries& BuildGraphiksFormEntries()
+{
+    static TBuildGraphiksFormEntries entries;
+    return entries;
+}
+
+TfrmBuildGraphiksForm::TfrmBuildGraphiksForm(QWidget* parent) : TModalDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBuildGraphiksForm"));
+    setWindowTitle(QStringLiteral("Berichtsgenerator"));
+    resize(1000, 700);
+    auto* main = new QVBoxLayout(this);
+
+    pnlTop = new QFrame(this);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    auto* top = new QHBoxLayout(pnlTop);
+    top->setContentsMargins(0, 0, 0, 0);
+    rgrTopChart = NewGroup(pnlTop, "rgrTopChart", QStringLiteral("Art der Grafik"),
+                           {QStringLiteral("Linienchart"), QStringLiteral("Bergchart"), QStringLiteral("Punktchart"),
+                            QStringLiteral("Balkenchart"), QStringLiteral("Kuchenchart"), QStringLiteral("Blasenchart")},
+                           3, 2);
+    rgrCountOfEntrys = NewGroup(pnlTop, "rgrCountOfEntrys", QStringLiteral("Anzahl der Einträge"),
+                                {QStringLiteral("Fünf"), QStringLiteral("Zehn"), QStringLiteral("Zwanzig"),
+                                 QStringLiteral("Vierzig"), QStringLiteral("Sechzig"), QStringLiteral("Achtzig"),
+                                 QStringLiteral("Hundert"), QStringLiteral("Alle")},
+                                2, 4);
+    rbrSort = NewGroup(pnlTop, "rbrSort", QStringLiteral("Sortierung"),
+                       {QStringLiteral("Nach Anzahl, absteigend"), QStringLiteral("Nach Anzahl, aufsteigend"),
+                        QStringLiteral("Nach Eintrag, absteigend"), QStringLiteral("Nach Eintrag, aufsteigend")},
+                       0, 2);
+    top->addWidget(rgrTopChart);
+    top->addWidget(rgrCountOfEntrys);
+    top->addWidget(rbrSort, 1);
+    main->addWidget(pnlTop);
+
+    auto* middle = new QHBoxLayout;
+    chart_ = new QChart;
+    chart_->legend()->hide();
+    chtChart = new QChartView(chart_, this);
+    chtChart->setObjectName(QStringLiteral("chtChart"));
+    chtChart->setRenderHint(QPainter::Antialiasing);
+    chtChart->setRubberBand(QChartView::RectangleRubberBand);
+    depthItem_ = new TChartDepthItem(depthFaces_, chart_);
+    // Over the grid and the axes (up to 3), under the series (4 and up).
+    depthItem_->setZValue(3.5);
+    middle->addWidget(chtChart, 1);
+
+    auto* right = new QVBoxLayout;
+    rgrClientRightValues = NewGroup(this, "rgrClientRightValues", QStringLiteral("Angezeigte Werte"),
+                                    {QStringLiteral("Absolute Werte"), QStringLiteral("Prozentuale Werte")}, 0);
+    cbxClientRight3D = NewCheck(this, "cbxClientRight3D", QStringLiteral("Dreidimensional"), true);
+    lblClientRight3DPercent = new QLabel(QStringLiteral("3D - Prozent"), this);
+    lblClientRight3DPercent->setObjectName(QStringLiteral("lblClientRight3DPercent"));
+    sbaClientRight3DPercent = new QScrollBar(Qt::Horizontal, this);
+    sbaClientRight3DPercent->setObjectName(QStringLiteral("sbaClientRight3DPercent"));
+    sbaClientRight3DPercent->setRange(1, 100);
+    sbaClientRight3DPercent->setValue(20);
+    cbxClientRightRotate = NewCheck(this, "cbxClientRightRotate", QStringLiteral("Spiegeln"), false);
+    cbxBackGround = NewCheck(this, "cbxBackGround", QStringLiteral("Hintergrund"), false);
+    cbxBackGround->hide();
+    btnClientClientPrint = new QPushButton(QStringLiteral("Ausdruck"), this);
+    btnClientClientPrint->setObjectName(QStringLiteral("btnClientClientPrint"));
+    btnClientClientPrint->setAutoDefault(false);
+    btnBottomOK = new QPushButton(QStringLiteral("OK"), this);
+    btnBottomOK->setObjectName(QStringLiteral("btnBottomOK"));
+    btnBottomOK->setAutoDefault(false);
+    right->addWidget(rgrClientRightValues);
+    right->addWidget(cbxClientRight3D);
+    right->addWidget(lblClientRight3DPercent);
+    right->addWidget(sbaClientRight3DPercent);
+    right->addWidget(cbxClientRightRotate);
+    right->addWidget(cbxBackGround);
+    right->addStretch(1);
+    right->addWidget(btnClientClientPrint);
+    right->addWidget(btnBottomOK);
+    middle->addLayout(right);
+    main->addLayout(middle, 1);
+
+    lineSeries_ = new QLineSeries;
+    lineSeries_->setObjectName(QStringLiteral("chtChartLineSeries"));
+    areaUpper_ = new QLineSeries;
+    areaSeries_ = new QAreaSeries(areaUpper_);
+    areaSeries_->setObjectName(QStringLiteral("chtChartAreaSeries"));
+    pointSeries_ = new QScatterSeries;
+    pointSeries_->setObjectName(QStringLiteral("chtChartPointSeries"));
+    barSeries_ = new QStackedBarSeries;
+    barSeries_->setObjectName(QStringLiteral("chtChartBarSeries"));
+    hbarSeries_ = new QHorizontalStackedBarSeries;
+    pieSeries_ = new QPieSeries;
+    pieSeries_->setObjectName(QStringLiteral("chtChartPieSeries"));
+    bubbleSeries_ = new QScatterSeries;
+    bubbleSeries_->setObjectName(QStringLiteral("chtChartBubbleSeries"));
+
+    connect(rgrTopChart, &TRadioGroup::ItemIndexChanged, this, [this] { RedrawChart(); });
+    connect(chart_, &QChart::plotAreaChanged, this, [this] {
+        SizeBubbles();
+        PlaceOverlays();
+    });
+    connect(sbaClientRight3DPercent, &QScrollBar::valueChanged, this, [this] { BuildDepth(); });
+    connect(rgrCountOfEntrys, &TRadioGroup::ItemIndexChanged, this, [this] { RedrawChart(); });
+    connect(rbrSort, &TRadioGroup::ItemIndexChanged, this, [this] { RedrawChart(); });
+    connect(rgrClientRightValues, &TRadioGroup::ItemIndexChanged, this, [this] { UpdateLabels(); });
+    connect(cbxClientRightRotate, &QCheckBox::clicked, this, [this] {
+        if (source_ != 2)
+            RedrawChart();
+    });
+    connect(cbxClientRight3D, &QCheckBox::clicked, this, [this] {
+        Build3DState();
+        BuildDepth();
+    });
+    connect(btnClientClientPrint, &QPushButton::clicked, this, [this] { btnClientClientPrintClick(); });
+    connect(btnBottomOK, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+TfrmBuildGraphiksForm::~TfrmBuildGraphiksForm()
+{
+    ClearSeries();
+    // Series outside the chart are ours; the area's line goes with the area.
+    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{lineSeries_, areaSeries_, pointSeries_, barSeries_,
+                                                                      hbarSeries_, pieSeries_, bubbleSeries_})
+        if (!s->chart())
+            delete s;
+}
+
+void TfrmBuildGraphiksForm::SetChartKind(int kind)
+{
+    PresetLock = true;
+    rgrTopChart->SetItemIndex(kind);
+}
+
+void TfrmBuildGraphiksForm::ClearSeries()
+{
+    for (QGraphicsSimpleTextItem* item : pointLabels_)
+        delete item;
+    pointLabels_.clear();
+    depthFaces_.clear();
+    depthItem_->Changed();
+    shown_ = nullptr;
+    for (QAbstractAxis* axis : chart_->axes())
+        chart_->removeAxis(axis);
+    for (QAbstractSeries* s : chart_->series())
+        chart_->removeSeries(s);
+    lineSeries_->clear();
+    areaUpper_->clear();
+    pointSeries_->clear();
+    bubbleSeries_->clear();
+    barSeries_->clear();
+    hbarSeries_->clear();
+    pieSeries_->clear();
+    if (tableSeries_) {
+        delete tableSeries_;
+        tableSeries_ = nullptr;
+    }
+}
+
+void TfrmBuildGraphiksForm::BuildChartData(int source, const TStringGrid* grid, int32_t firstCol, int32_t firstRow,
+                                           bool show)
+{
+    PresetLock = false;
+    source_ = source;
+    const QColor palette[] = {QColor(0x80, 0, 0),    QColor(0, 0x80, 0),    QColor(0x80, 0x80, 0),
+                              QColor(0, 0, 0x80),    QColor(0x80, 0, 0x80), QColor(0, 0x80, 0x80),
+                              QColor(0x80, 0x80, 0x80), QColor(0xC0, 0xC0, 0xC0), QColor(0xFF, 0, 0),
+                              QColor(0, 0xFF, 0),    QColor(0xFF, 0xFF, 0), QColor(0, 0, 0xFF),
+                              QColor(0xFF, 0, 0xFF), QColor(0, 0xFF, 0xFF), QColor(0xC0, 0xC0, 0xC0),
+                              QColor(0x80, 0x80, 0x80), QColor(0xFF, 0xFF, 0xFF)};
+    std::copy(std::begin(palette), std::end(palette), ChartPalette.begin());
+    chart_->setTitle(QString());
+    NLSObject.TranslateForm(this);
+    ApplyBasicFontSize();
+
+    if (source == 2) {
+        pnlTop->hide();
+        ClearSeries();
+        drawn_.clear();
+        tableSeries_ = new QBarSeries;
+        QStringList categories;
+        if (grid) {
+            for (int32_t c = firstCol; c <= grid->ColCount() - 2; ++c)
+                categories << QString::fromStdString(grid->Cells(c, 1));
+            for (int32_t r = firstRow; r <= grid->RowCount() - 2; ++r) {
+                auto* set = new QBarSet(QString::fromStdString(grid->Cells(0, r)));
+                set->setColor(ChartPalette[static_cast<std::size_t>(r % 16)]);
+                // Many rows make thin bars: a border would hide their colour.
+                set->setBorderColor(set->color());
+                for (int32_t c = firstCol; c <= grid->ColCount() - 2; ++c)
+                    set->append(static_cast<qreal>(WholeNumber(grid->Cells(c, r))));
+                tableSeries_->append(set);
+            }
+        }
+        chart_->addSeries(tableSeries_);
+        auto* axisX = new QBarCategoryAxis;
+        axisX->append(categories);
+        // Up to 64 column headers such as "1850/1851": upright they fit.
+        axisX->setLabelsAngle(-90);
+        axisX->setTruncateLabels(false);
+        chart_->addAxis(axisX, Qt::AlignBottom);
+        tableSeries_->attachAxis(axisX);
+        auto* axisY = new QValueAxis;
+        chart_->addAxis(axisY, Qt::AlignLeft);
+        tableSeries_->attachAxis(axisY);
+        // A column of row names beside the plot: a row of them above it
+        // leaves no room for their texts once there are more than a few.
+        chart_->legend()->setAlignment(Qt::AlignRight);
+        chart_->legend()->show();
+        if (show)
+            ShowModal();
+        return;
+    }
+
+    pnlTop->show();
+    chart_->legend()->hide();
+    ChartData.clear();
+    if (!TavloImport)
+        return;
+    TStringObjectList list;
+    if (source == 0)
+        TavloImport->GetNames(list, 0);
+    else
+        TavloImport->GetPlaces(list, 0);
+    TfrmStammbaumProgressForm* progress = frmStammbaumProgressForm;
+    if (progress) {
+        progress->ProgressStart("", list.Count(), true);
+        progress->ProgressSetAction(
+            source == 0 ? NLSObject.GetText("Information", "IBuildPersonReport", "Baue Personenliste auf...")
+                        : NLSObject.GetText("Information", "IBuildPlaceReport", "Baue Ortsliste auf..."));
+    }
+    TStringObjectList ids;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        if (progress && !progress->ProgressMayGoOn()) {
+            progress->close();
+            ChartData.clear();
+            return;
+        }
+        if (progress)
+            progress->ProgressSetPosition(i);
+        ids.Clear();
+        if (source == 0)
+            TavloImport->GetPersIdsByName(list.Strings(i), ids, 0);
+        else
+            TavloImport->GetPersIdsByPlace(list.Strings(i), ids, 0);
+        // A data space without entries gives no row: an empty chart.
+        if (!list.Strings(i).empty() || ids.Count() > 0)
+            ChartData.push_back({list.Strings(i), ids.Count()});
+    }
+    if (progress)
+        progress->close();
+    RedrawChart();
+    if (show) {
+        ShowModal();
+        ChartData.clear();
+    }
+}
+
+void TfrmBuildGraphiksForm::RedrawChart()
+{
+    if (PresetLock)
+        return;
+    DrawChart();
+}
+
+void TfrmBuildGraphiksForm::DrawChart()
+{
+    const int kind = std::max(0, rgrTopChart->ItemIndex());
+    const std::vector<TChartEntry> entries = ChartEntriesInOrder(
+        ChartData, std::max(0, rbrSort->ItemIndex()), ChartEntryLimit(rgrCountOfEntrys->ItemIndex()));
+    cbxClientRight3D->setChecked(true);
+    cbxClientRight3D->setEnabled(true);
+    cbxClientRightRotate->setEnabled(true);
+    const bool mirrored = cbxClientRightRotate->isChecked() && kind != 4;
+    ClearSeries();
+    drawn_.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        TDrawnPoint p;
+        p.Label = entries[i].Label;
+        p.Value = entries[i].Value;
+        p.Color = ChartPalette[i % 16];
+        p.X = kind == 5 ? 8.0 * static_cast<double>(i) : static_cast<double>(i + 1);
+        drawn_.push_back(p);
+    }
+    auto xy = [mirrored](double x, double y) { return mirrored ? QPointF(y, x) : QPointF(x, y); };
+    QStringList categories;
+    for (const TDrawnPoint& p : drawn_)
+        categories << QString::fromStdString(p.Label);
+    const QColor teal(0, 0x80, 0x80);
+    QAbstractSeries* shown = nullptr;
+    switch (kind) {
+    case 0: {
+        lineSeries_->setPen(QPen(teal, 4));
+        lineSeries_->setPointsVisible(true);
+        lineSeries_->setMarkerSize(8);
+        for (std::size_t i = 0; i < drawn_.size(); ++i) {
+            lineSeries_->append(xy(drawn_[i].X, static_cast<double>(drawn_[i].Value)));
+            lineSeries_->setPointConfiguration(static_cast<int>(i), QXYSeries::PointConfiguration::Color,
+                                               drawn_[i].Color);
+        }
+        shown = lineSeries_;
+        break;
+    }
+    case 1:
+        for (const TDrawnPoint& p : drawn_)
+            areaUpper_->append(xy(p.X, static_cast<double>(p.Value)));
+        areaSeries_->setColor(teal);
+        shown = areaSeries_;
+        break;
+    case 2:
+    case 5: {
+        QScatterSeries* s = kind == 2 ? pointSeries_ : bubbleSeries_;
+        s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+        s->setMarkerSize(8);
+        for (std::size_t i = 0; i < drawn_.size(); ++i) {
+            s->append(xy(drawn_[i].X, static_cast<double>(drawn_[i].Value)));
+            QColor colour = drawn_[i].Color;
+            // Bubbles are filled half transparent, so overlapping ones show.
+            if (kind == 5)
+                colour.setAlpha(128);
+            s->setPointConfiguration(static_cast<int>(i), QXYSeries::PointConfiguration::Color, colour);
+        }
+        shown = s;
+        break;
+    }
+    case 3: {
+        // One set per palette colour: set k holds the entries k, k + 16, ...
+        // at their own categories and 0 elsewhere, so each bar has its colour.
+        QAbstractBarSeries* bars = mirrored ? static_cast<QAbstractBarSeries*>(hbarSeries_)
+                                            : static_cast<QAbstractBarSeries*>(barSeries_);
+        const std::size_t sets = std::min<std::size_t>(16, drawn_.size());
+        for (std::size_t k = 0; k < sets; ++k) {
+            auto* set = new QBarSet(QString());
+            set->setColor(ChartPalette[k]);
+            for (std::size_t i = 0; i < drawn_.size(); ++i)
+                set->append(i % 16 == k ? static_cast<qreal>(drawn_[i].Value) : 0.0);
+            bars->append(set);
+        }
+        shown = bars;
+        break;
+    }
+    case 4:
+        for (const TDrawnPoint& p : drawn_) {
+            QPieSlice* slice = pieSeries_->append(QString::fromStdString(p.Label), static_cast<qreal>(p.Value));
+            slice->setColor(p.Color);
+        }
+        shown = pieSeries_;
+        break;
+    default:
+        break;
+    }
+    shown_ = shown;
+    if (shown) {
+        chart_->addSeries(shown);
+        if (kind == 3) {
+            auto* categoryAxis = new QBarCategoryAxis;
+            categoryAxis->append(categories);
+            auto* valueAxis = new QValueAxis;
+            chart_->addAxis(categoryAxis, mirrored ? Qt::AlignLeft : Qt::AlignBottom);
+            chart_->addAxis(valueAxis, mirrored ? Qt::AlignBottom : Qt::AlignLeft);
+            shown->attachAxis(categoryAxis);
+            shown->attachAxis(valueAxis);
+        } else if (kind != 4) {
+            chart_->createDefaultAxes();
+            // A little room around the points, so the outermost markers are
+            // not cut by the plot's edge.
+            for (QAbstractAxis* axis : chart_->axes())
+                if (auto* values = qobject_cast<QValueAxis*>(axis)) {
+                    const double span = std::max(1.0, values->max() - values->min());
+                    values->setRange(values->min() - span / 20, values->max() + span / 20);
+                }
+        }
+        // Beyond the largest value, room for its point label and depth.
+        for (QAbstractAxis* axis : chart_->axes(mirrored ? Qt::Horizontal : Qt::Vertical))
+            if (auto* values = qobject_cast<QValueAxis*>(axis))
+                values->setMax(values->max() + std::max(1.0, values->max() - values->min()) / 4);
+    }
+    ApplyKindRules();
+    UpdateLabels();
+    SizeBubbles();
+    PlaceOverlays();
+}
+
+void TfrmBuildGraphiksForm::SizeBubbles()
+{
+    if (rgrTopChart->ItemIndex() != 5 || !bubbleSeries_->chart())
+        return;
+    // A bubble's diameter is twice its value, turned from units of the
+    // value axis into pixels of the plot area.
+    const bool mirrored = cbxClientRightRotate->isChecked();
+    QValueAxis* valueAxis = nullptr;
+    for (QAbstractAxis* axis : chart_->axes(mirrored ? Qt::Horizontal : Qt::Vertical))
+        valueAxis = qobject_cast<QValueAxis*>(axis);
+    const QRectF plot = chart_->plotArea();
+    if (!valueAxis || valueAxis->max() <= valueAxis->min())
+        return;
+    const double pixels = (mirrored ? plot.width() : plot.height()) / (valueAxis->max() - valueAxis->min());
+    for (std::size_t i = 0; i < drawn_.size(); ++i)
+        bubbleSeries_->setPointConfiguration(static_cast<int>(i), QXYSeries::PointConfiguration::Size,
+                                             std::max(2.0, 2.0 * static_cast<double>(drawn_[i].Value) * pixels));
+}
+
+void TfrmBuildGraphiksForm::ApplyKindRules()
+{
+    const int kind = rgrTopChart->ItemIndex();
+    if (drawn_.empty())
+        return;
+    if (kind == 2 || kind == 5) {
+        cbxClientRight3D->setChecked(false);
+        cbxClientRight3D->setEnabled(false);
+    }
+    if (kind == 4) {
+        cbxClientRightRotate->setChecked(false);
+        cbxClientRightRotate->setEnabled(false);
+    }
+    Build3DState();
+}
+
+void TfrmBuildGraphiksForm::Build3DState()
+{
+    lblClientRight3DPercent->setEnabled(cbxClientRight3D->isChecked());
+    sbaClientRight3DPercent->setEnabled(cbxClientRight3D->isChecked());
+}
+
+void TfrmBuildGraphiksForm::UpdateLabels()
+{
+    long long total = 0;
+    for (const TDrawnPoint& p : drawn_)
+        total += p.Value;
+    const bool percent = rgrClientRightValues->ItemIndex() == 1;
+    for (TDrawnPoint& p : drawn_) {
+        const QString value = percent ? QString::number(total ? 100.0 * static_cast<double>(p.Value) / total : 0.0, 'f', 1) +
+                                            QStringLiteral(" %")
+                                      : QString::number(p.Value);
+        p.Text = (QString::fromStdString(p.Label) + QStringLiteral(" ") + value).toStdString();
+    }
+    // Every kind but the pie shows its labels as text items over the chart.
+    const int kind = rgrTopChart->ItemIndex();
+    if (kind != 4 && shown_) {
+        QFont font = chart_->font();
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.85));
+        for (std::size_t i = 0; i < drawn_.size(); ++i) {
+            if (i == pointLabels_.size()) {
+                auto* item = new TPointLabelItem(chart_);
+                item->setFont(font);
+                item->setZValue(1000);
+                pointLabels_.push_back(item);
+            }
+            pointLabels_[i]->setText(QString::fromStdString(drawn_[i].Text));
+        }
+        PlaceLabels();
+    }
+    const auto slices = pieSeries_->slices();
+    for (int i = 0; i < slices.size() && i < static_cast<int>(drawn_.size()); ++i) {
+        slices[i]->setLabel(QString::fromStdString(drawn_[static_cast<std::size_t>(i)].Text));
+        slices[i]->setLabelVisible(true);
+    }
+}
+
+void TfrmBuildGraphiksForm::btnClientClientPrintClick()
+{
+    if (!BuildGraphiksFormEntries().ChoosePrinter)
+        return;
+    // The chart is drawn at 1024 x 800 on white, then given back its place.
+    const QRect placed = chtChart->geometry();
+    std::vector<std::string> log;
+    bool ok = true;
+    try {
+        chtChart->resize(1024, 800);
+        QImage picture(1024, 800, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            chtChart->render(&painter);
+        }
+        chtChart->setGeometry(placed);
+        if (std::unique_ptr<TPrinter> printer = BuildGraphiksFormEntries().ChoosePrinter(this, true))
+            ok = PrintBitMap(picture, *printer, log, "Printing Page 1", true);
+    } catch (...) {
+        ok = false;
+    }
+    chtChart->setGeometry(placed);
+    if (!ok)
+        ShowErrorReport(log);
+}
+
+} // namespace tavlo
+
+namespace tavlo {
+
+int TfrmBuildGraphiksForm::DepthPixels() const
+{
+    return cbxClientRight3D->isChecked() ? sbaClientRight3DPercent->value() : 0;
+}
+
+void TfrmBuildGraphiksForm::PlaceOverlays()
+{
+    PlaceLabels();
+    BuildDepth();
+}
+
+QRectF TfrmBuildGraphiksForm::BarRect(std::size_t i) const
+{
+    const auto* bars = static_cast<const QAbstractBarSeries*>(shown_);
+    const double half = bars->barWidth() / 2;
+    const double at = static_cast<double>(i);
+    const auto value = static_cast<double>(drawn_[i].Value);
+    const bool mirrored = shown_ == hbarSeries_;
+    const QPointF a = chart_->mapToPosition(mirrored ? QPointF(0, at - half) : QPointF(at - half, 0), shown_);
+    const QPointF b = chart_->mapToPosition(mirrored ? QPointF(value, at + half) : QPointF(at + half, value), shown_);
+    return QRectF(a, b).normalized();
+}
+
+QPointF TfrmBuildGraphiksForm::PointPosition(std::size_t i) const
+{
+    if (shown_ == barSeries_ || shown_ == hbarSeries_) {
+        const QRectF r = BarRect(i);
+        return shown_ == hbarSeries_ ? QPointF(r.right(), r.center().y()) : QPointF(r.center().x(), r.top());
+    }
+    const QXYSeries* xy = shown_ == areaSeries_ ? static_cast<const QXYSeries*>(areaUpper_)
+                                                : qobject_cast<const QXYSeries*>(shown_);
+    if (!xy || static_cast<int>(i) >= xy->count())
+        return {};
+    return chart_->mapToPosition(xy->at(static_cast<int>(i)), shown_);
+}
+
+void TfrmBuildGraphiksForm::PlaceLabels()
+{
+    if (!shown_ || pointLabels_.empty())
+        return;
+    const int kind = rgrTopChart->ItemIndex();
+    const bool mirrored = cbxClientRightRotate->isChecked();
+    // Clear of the marker, the bubble or the bar's depth.
+    const double depth = kind == 0 || kind == 1 || kind == 3 ? DepthPixels() : 0.0;
+    for (std::size_t i = 0; i < pointLabels_.size() && i < drawn_.size(); ++i) {
+        QGraphicsSimpleTextItem* item = pointLabels_[i];
+        double gap = 4 + depth;
+        if (kind == 0 || kind == 2)
+            gap += 4;
+        if (kind == 5)
+            gap += bubbleSeries_->pointConfiguration(static_cast<int>(i))
+                       .value(QXYSeries::PointConfiguration::Size, 8.0)
+                       .toDouble() /
+                   2;
+        const QPointF at = PointPosition(i);
+        const double h = item->boundingRect().height();
+        if (mirrored) {
+            // Entries run down the vertical axis: the text reads from the
+            // point to the right.
+            item->setRotation(0);
+            item->setPos(at + QPointF(gap, -h / 2));
+        } else {
+            // Turned a quarter to the left, the text rises above the point.
+            item->setRotation(-90);
+            item->setPos(at + QPointF(-h / 2, -gap));
+        }
+        // A label pushed past the plot (above a bubble larger than the
+        // plot, say) is moved back inside it, to stay readable.
+        const QRectF plot = chart_->plotArea();
+        const QRectF box = item->mapRectToParent(item->boundingRect());
+        QPointF shift;
+        if (box.top() < plot.top())
+            shift.ry() = plot.top() - box.top();
+        if (box.right() > plot.right())
+            shift.rx() = std::max(plot.left() - box.left(), plot.right() - box.right());
+        item->setPos(item->pos() + shift);
+    }
+}
+
+void TfrmBuildGraphiksForm::BuildDepth()
+{
+    depthFaces_.clear();
+    const int d = DepthPixels();
+    const int kind = rgrTopChart->ItemIndex();
+    if (d > 0 && shown_ && !drawn_.empty() && chart_->plotArea().isValid()) {
+        const QPointF D(d, -d);
+        const auto face = [this](std::initializer_list<QPointF> points, const QColor& colour) {
+            depthFaces_.push_back({QPolygonF(QList<QPointF>(points)), colour.darker(160)});
+        };
+        if (kind == 0 || kind == 1) {
+            // Each line segment extruded towards the upper right; the area
+            // also along its closing right edge.
+            for (std::size_t i = 0; i + 1 < drawn_.size(); ++i) {
+                const QPointF a = PointPosition(i);
+                const QPointF b = PointPosition(i + 1);
+                face({a, b, b + D, a + D}, drawn_[i].Color);
+            }
+            if (kind == 1 && !cbxClientRightRotate->isChecked()) {
+                const QPointF top = PointPosition(drawn_.size() - 1);
+                const QPointF base = chart_->mapToPosition(QPointF(drawn_.back().X, 0), shown_);
+                face({top, base, base + D, top + D}, drawn_.back().Color);
+            }
+        } else if (kind == 3) {
+            for (std::size_t i = 0; i < drawn_.size(); ++i) {
+                if (drawn_[i].Value <= 0)
+                    continue;
+                const QRectF r = BarRect(i);
+                face({r.topLeft(), r.topRight(), r.topRight() + D, r.topLeft() + D}, drawn_[i].Color);
+                face({r.topRight(), r.bottomRight(), r.bottomRight() + D, r.topRight() + D}, drawn_[i].Color);
+            }
+        } else if (kind == 4) {
+            // A rim below the pie: each slice's outer arc swept down by the
+            // depth, and its shape at the bottom.
+            const QRectF plot = chart_->plotArea();
+            const QPointF centre(plot.left() + pieSeries_->horizontalPosition() * plot.width(),
+                                 plot.top() + pieSeries_->verticalPosition() * plot.height());
+            const double radius = pieSeries_->pieSize() * std::min(plot.width(), plot.height()) / 2;
+            const auto slices = pieSeries_->slices();
+            for (int i = 0; i < slices.size() && i < static_cast<int>(drawn_.size()); ++i) {
+                const double start = slices[i]->startAngle();
+                const double span = slices[i]->angleSpan();
+                if (span <= 0)
+                    continue;
+                QList<QPointF> arc;
+                const int steps = std::max(2, static_cast<int>(span / 3));
+                for (int k = 0; k <= steps; ++k) {
+                    // Slice angles run clockwise from twelve o'clock.
+                    const double a = (start + span * k / steps) * M_PI / 180;
+                    arc.push_back(centre + QPointF(radius * std::sin(a), -radius * std::cos(a)));
+                }
+                QPolygonF band(arc);
+                for (auto it = arc.crbegin(); it != arc.crend(); ++it)
+                    band.push_back(*it + QPointF(0, d));
+                QPolygonF bottom(arc);
+                bottom.translate(0, d);
+                bottom.prepend(centre + QPointF(0, d));
+                const QColor colour = drawn_[static_cast<std::size_t>(i)].Color.darker(160);
+                depthFaces_.push_back({bottom, colour});
+                depthFaces_.push_back({band, colour});
+            }
+        }
+    }
+    depthItem_->Changed();
+}
+
+} // namespace tavlo

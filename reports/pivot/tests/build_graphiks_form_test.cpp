@@ -1,0 +1,517 @@
+#include "reports/pivot/build_graphiks_form.h"
+
+#include "core/core_settings.h"
+#include "core/tests/temp_folder.h"
+#include "core/ui/radio_group.h"
+#include "core/ui/tests/qt_test_app.h"
+#include "kernel/printer.h"
+#include "reports/pivot/build_pivot_form.h"
+#include "services/error_form.h"
+#include "services/message_box_hook.h"
+#include "services/stammbaum_progress_form.h"
+#include "services/tests/binding_space_fixture.h"
+#include "services/tests/dialog_test_support.h"
+#include "services/tests/nls_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractBarSeries>
+#include <QBarSeries>
+#include <QChart>
+#include <QGraphicsSimpleTextItem>
+#include <QBarSet>
+#include <QCheckBox>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QScrollBar>
+#include <QStackedBarSeries>
+#include <QTimer>
+#include <QTest>
+
+#include <filesystem>
+
+namespace tavlo::testing {
+namespace {
+
+std::string Persons(const std::vector<std::pair<std::string, int>>& surnames)
+{
+    std::string text = "0 HEAD\n";
+    int id = 0;
+    for (const auto& [surname, count] : surnames)
+        for (int i = 0; i < count; ++i) {
+            ++id;
+            text += "0 @I" + std::to_string(id) + "@ INDI\n1 NAME P" + std::to_string(id) + " /" + surname +
+                    "/\n2 GIVN P" + std::to_string(id) + "\n2 SURN " + surname + "\n1 SEX M\n";
+        }
+    return text + "0 TRLR\n";
+}
+
+class ChartTest : public TBindingSpaceTest {
+protected:
+    void SetUp() override
+    {
+        TBindingSpaceTest::SetUp();
+        EnsureQtApp();
+        oldSysdata = CoreSettings().SysdataDir;
+        CoreSettings().SysdataDir = settings.Path();
+        SetMessageBoxHook([](TMessageBoxRequest&) -> std::optional<int> { return 1; });
+        form = std::make_unique<TfrmBuildGraphiksForm>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        BuildGraphiksFormEntries() = TBuildGraphiksFormEntries{};
+        SetMessageBoxHook(nullptr);
+        CoreSettings().SysdataDir = oldSysdata;
+        TBindingSpaceTest::TearDown();
+    }
+    std::vector<std::string> Labels() const
+    {
+        std::vector<std::string> labels;
+        for (const auto& p : form->DrawnPoints())
+            labels.push_back(p.Label);
+        return labels;
+    }
+
+    TempFolder settings;
+    std::string oldSysdata;
+    std::unique_ptr<TfrmBuildGraphiksForm> form;
+};
+
+TEST_F(ChartTest, TheCountChoiceShowsThatManyEntries)
+{
+    std::vector<std::pair<std::string, int>> many;
+    for (int i = 0; i < 30; ++i)
+        many.push_back({"Name" + std::to_string(100 + i), 1});
+    const struct {
+        std::vector<std::pair<std::string, int>> surnames;
+        int countIndex;
+        std::size_t shown;
+    } cases[] = {
+        {{{"Meier", 2}, {"Schulz", 1}, {"Adam", 1}}, 2, 3},
+        {many, 2, 20},
+        {many, 0, 5},
+        {many, 7, 30},
+    };
+    for (const auto& c : cases) {
+        Use(Persons(c.surnames));
+        form->rgrCountOfEntrys->SetItemIndex(c.countIndex);
+        form->BuildChartData(0, nullptr, 0, 0, false);
+        EXPECT_EQ(form->DrawnPoints().size(), c.shown) << c.countIndex;
+    }
+}
+
+TEST_F(ChartTest, TheMostFrequentSurnameComesFirstInMaroon)
+{
+    Use(Persons({{"Adam", 1}, {"Meier", 3}, {"Schulz", 2}}));
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Meier", "Schulz", "Adam"}));
+    EXPECT_EQ(form->DrawnPoints()[0].Color, QColor(0x80, 0, 0));
+    EXPECT_EQ(form->DrawnPoints()[1].Color, QColor(0, 0x80, 0));
+    form->rbrSort->SetItemIndex(3);
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Adam", "Meier", "Schulz"}));
+    form->rbrSort->SetItemIndex(1);
+    EXPECT_EQ(form->DrawnPoints()[0].Label, "Adam");
+    EXPECT_EQ(form->DrawnPoints()[2].Value, 3);
+}
+
+TEST_F(ChartTest, KindsSwitchTheMirrorAndDepthBoxes)
+{
+    Use(Persons({{"Meier", 2}, {"Schulz", 1}}));
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    const struct {
+        int kind;
+        bool rotateEnabled, depthEnabled;
+    } cases[] = {{4, false, true}, {2, true, false}, {5, true, false}, {0, true, true}, {3, true, true}, {1, true, true}};
+    for (const auto& c : cases) {
+        form->cbxClientRightRotate->setChecked(c.kind != 4);
+        form->rgrTopChart->SetItemIndex(c.kind);
+        EXPECT_EQ(form->cbxClientRightRotate->isEnabled(), c.rotateEnabled) << c.kind;
+        EXPECT_EQ(form->cbxClientRight3D->isEnabled(), c.depthEnabled) << c.kind;
+        EXPECT_EQ(form->cbxClientRight3D->isChecked(), c.depthEnabled) << c.kind;
+        if (!c.rotateEnabled) {
+            EXPECT_FALSE(form->cbxClientRightRotate->isChecked());
+        }
+        form->cbxClientRightRotate->setChecked(false);
+    }
+}
+
+TEST_F(ChartTest, ValuesPercentagesMirrorBarColoursAndBubbles)
+{
+    std::vector<std::pair<std::string, int>> names;
+    for (int i = 0; i < 17; ++i)
+        names.push_back({"Name" + std::to_string(10 + i), 1 + i % 3});
+    Use(Persons(names));
+    form->rgrCountOfEntrys->SetItemIndex(7);
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    form->rgrClientRightValues->SetItemIndex(1);
+    double sum = 0;
+    for (const auto& p : form->DrawnPoints()) {
+        const QString text = QString::fromStdString(p.Text);
+        ASSERT_TRUE(text.endsWith(QStringLiteral(" %"))) << p.Text;
+        sum += text.section(QLatin1Char(' '), -2, -2).toDouble();
+    }
+    EXPECT_NEAR(sum, 100.0, 1.0);
+
+    // Bars: 17 entries in 16 sets, bar i in ChartPalette[i mod 16].
+    form->rgrTopChart->SetItemIndex(3);
+    const QList<QBarSet*> sets = form->BarSeries()->barSets();
+    ASSERT_EQ(sets.size(), 16);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(sets[k]->color(), form->ChartPalette[static_cast<std::size_t>(k)]) << k;
+    EXPECT_EQ(sets[0]->count(), 17);
+    EXPECT_GT(sets[0]->at(16), 0);
+    EXPECT_EQ(sets[1]->at(16), 0);
+
+    // Bubbles at x = 8 i.
+    form->rgrTopChart->SetItemIndex(5);
+    const QList<QPointF> points = form->BubbleSeries()->points();
+    ASSERT_EQ(points.size(), 17);
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(points[i].x(), 8.0 * i);
+
+    // Each bubble's diameter is twice its value in pixels of the value axis.
+    form->resize(900, 600);
+    form->show();
+    QTest::qWait(50);
+    const auto size = [&](int i) {
+        return form->BubbleSeries()->pointConfiguration(i).value(QXYSeries::PointConfiguration::Size).toDouble();
+    };
+    const auto& drawn = form->DrawnPoints();
+    ASSERT_GT(size(0), 2.0);
+    EXPECT_NEAR(size(0) / size(16), static_cast<double>(drawn[0].Value) / static_cast<double>(drawn[16].Value), 0.01);
+    form->hide();
+
+    // Mirrored: the entries along the vertical axis.
+    form->rgrTopChart->SetItemIndex(5);
+    form->cbxClientRightRotate->click();
+    const QList<QPointF> mirrored = form->BubbleSeries()->points();
+    ASSERT_EQ(mirrored.size(), 17);
+    EXPECT_EQ(mirrored[3].y(), 24.0);
+    EXPECT_EQ(mirrored[3].x(), points[3].y());
+}
+
+TEST_F(ChartTest, NoSurnamesGiveAnEmptyChartAndAPresetWaits)
+{
+    Use("0 HEAD\n0 TRLR\n");
+    form->SetChartKind(4);
+    EXPECT_TRUE(form->PresetLock);
+    EXPECT_TRUE(form->DrawnPoints().empty());
+    EXPECT_TRUE(form->PieSeries()->slices().isEmpty());
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    EXPECT_FALSE(form->PresetLock);
+    EXPECT_TRUE(form->DrawnPoints().empty());
+
+    Use(Persons({{"Meier", 2}, {"Schulz", 1}}));
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    EXPECT_EQ(form->PieSeries()->slices().size(), 2);
+}
+
+TEST_F(ChartTest, PointLabelsStandAtTheirPointsTurnedUnlessMirrored)
+{
+    Use(Persons({{"Meier", 5}, {"Schulz", 3}, {"Adam", 1}, {"Berg", 2}}));
+    form->resize(900, 600);
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    form->show();
+    QTest::qWait(50);
+    const struct {
+        int kind;
+        bool mirrored;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {3, false}, {5, false},
+                 {0, true},  {1, true},  {2, true},  {3, true},  {5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << (c.mirrored ? " mirrored" : ""));
+        form->cbxClientRightRotate->setChecked(c.mirrored);
+        form->rgrTopChart->SetItemIndex(c.kind);
+        QTest::qWait(20);
+        const auto& drawn = form->DrawnPoints();
+        const auto& labels = form->PointLabels();
+        ASSERT_EQ(labels.size(), drawn.size());
+        QAbstractSeries* series = form->Chart()->series().value(0);
+        ASSERT_NE(series, nullptr);
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(labels[i]->text().toStdString(), drawn[i].Text);
+            EXPECT_EQ(labels[i]->rotation(), c.mirrored ? 0.0 : -90.0);
+            // The value's end of the point: the bar's top (or right end)
+            // at its category, otherwise the point itself.
+            const auto value = static_cast<double>(drawn[i].Value);
+            const double along = c.kind == 3 ? static_cast<double>(i) : drawn[i].X;
+            const QPointF at =
+                form->Chart()->mapToPosition(c.mirrored ? QPointF(value, along) : QPointF(along, value), series);
+            const QRectF box = labels[i]->mapRectToParent(labels[i]->boundingRect());
+            if (c.mirrored) {
+                EXPECT_NEAR(box.center().y(), at.y(), 1.5) << i;
+                EXPECT_GE(box.left(), at.x()) << i;
+            } else {
+                EXPECT_NEAR(box.center().x(), at.x(), 1.5) << i;
+                EXPECT_LE(box.bottom(), at.y()) << i;
+            }
+        }
+    }
+    // Percentages reach the labels; the pie labels its slices instead.
+    form->cbxClientRightRotate->setChecked(false);
+    form->rgrTopChart->SetItemIndex(0);
+    form->rgrClientRightValues->SetItemIndex(1);
+    EXPECT_EQ(form->PointLabels()[0]->text(), QStringLiteral("Meier 45.5 %"));
+    form->rgrTopChart->SetItemIndex(4);
+    EXPECT_TRUE(form->PointLabels().empty());
+    EXPECT_EQ(form->PieSeries()->slices()[0]->label(), QStringLiteral("Meier 45.5 %"));
+    form->hide();
+}
+
+TEST_F(ChartTest, DepthIsDrawnTowardsTheUpperRightWhileSwitchedOn)
+{
+    Use(Persons({{"Meier", 5}, {"Schulz", 3}, {"Adam", 1}}));
+    form->resize(900, 600);
+    form->rgrTopChart->SetItemIndex(3);
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    form->show();
+    QTest::qWait(50);
+    const auto offsetOf = [](const QPolygonF& face) { return face[2] - face[1]; };
+    // Bars: a top and a side face each, extruded by the scroll bar's pixels
+    // in a darker shade of the bar's colour.
+    for (const int depth : {20, 55}) {
+        form->sbaClientRight3DPercent->setValue(depth);
+        const auto& faces = form->DepthFaces();
+        ASSERT_EQ(faces.size(), 6u) << depth;
+        for (std::size_t f = 0; f < faces.size(); ++f) {
+            EXPECT_EQ(offsetOf(faces[f].Outline), QPointF(depth, -depth)) << f;
+            EXPECT_EQ(faces[f].Color, form->DrawnPoints()[f / 2].Color.darker(160)) << f;
+        }
+    }
+    form->cbxClientRight3D->click();
+    EXPECT_TRUE(form->DepthFaces().empty());
+    EXPECT_FALSE(form->sbaClientRight3DPercent->isEnabled());
+    form->cbxClientRight3D->click();
+    EXPECT_EQ(form->DepthFaces().size(), 6u);
+
+    // Lines: one face per segment; the area adds its closing edge.
+    form->sbaClientRight3DPercent->setValue(20);
+    form->rgrTopChart->SetItemIndex(0);
+    ASSERT_EQ(form->DepthFaces().size(), 2u);
+    EXPECT_EQ(offsetOf(form->DepthFaces()[0].Outline), QPointF(20, -20));
+    form->rgrTopChart->SetItemIndex(1);
+    EXPECT_EQ(form->DepthFaces().size(), 3u);
+    // Points and bubbles have none; the pie gets a rim below itself.
+    form->rgrTopChart->SetItemIndex(2);
+    EXPECT_TRUE(form->DepthFaces().empty());
+    form->rgrTopChart->SetItemIndex(4);
+    ASSERT_EQ(form->DepthFaces().size(), 6u);
+    QRectF rim;
+    for (const auto& face : form->DepthFaces())
+        rim = rim.united(face.Outline.boundingRect());
+    const QRectF plot = form->Chart()->plotArea();
+    const double radius = form->PieSeries()->pieSize() * std::min(plot.width(), plot.height()) / 2;
+    EXPECT_NEAR(rim.bottom(), plot.center().y() + radius + 20, 1.5);
+    form->hide();
+}
+
+TEST_F(ChartTest, CancellingTheSurnameCountShowsNothing)
+{
+    Use(Persons({{"Meier", 2}, {"Schulz", 1}, {"Adam", 1}}));
+    TfrmStammbaumProgressForm progress;
+    frmStammbaumProgressForm = &progress;
+    // Clicked as soon as the build lets events run.
+    QTimer::singleShot(0, &progress, [&progress] { progress.btnCancel->click(); });
+    bool shown = false;
+    QTimer::singleShot(500, form.get(), [&] {
+        shown = form->isVisible();
+        if (shown)
+            form->done(0);
+    });
+    form->BuildChartData(0, nullptr, 0, 0, true);
+    frmStammbaumProgressForm = nullptr;
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->ChartData.empty());
+    EXPECT_TRUE(form->DrawnPoints().empty());
+    EXPECT_TRUE(form->Chart()->series().isEmpty());
+    EXPECT_FALSE(progress.isVisible());
+}
+
+TEST_F(ChartTest, AHandedOverTableBecomesOneBarSetPerRow)
+{
+    TStringGrid t;
+    t.SetColCount(6);
+    t.SetRowCount(5);
+    const char* headers[] = {"", "1850", "1851", "1852", "1853", ""};
+    for (int32_t c = 0; c < 6; ++c)
+        t.SetCell(c, 1, headers[c]);
+    t.SetCell(0, 2, "Meier");
+    t.SetCell(0, 3, "Schulz");
+    for (int32_t c = 1; c < 5; ++c) {
+        t.SetCell(c, 2, std::to_string(c));
+        t.SetCell(c, 3, std::to_string(10 * c));
+    }
+    t.SetCell(2, 3, "");
+    t.SetCell(3, 3, "x");
+    form->BuildChartData(2, &t, 1, 2, false);
+    EXPECT_TRUE(form->pnlTop->isHidden());
+    QBarSeries* series = form->TableSeries();
+    ASSERT_NE(series, nullptr);
+    ASSERT_EQ(series->barSets().size(), 2);
+    EXPECT_EQ(series->barSets()[0]->label(), QStringLiteral("Meier"));
+    EXPECT_EQ(series->barSets()[0]->count(), 4);
+    EXPECT_EQ(series->barSets()[1]->at(0), 10);
+    EXPECT_EQ(series->barSets()[1]->at(1), 0);
+    EXPECT_EQ(series->barSets()[1]->at(2), 0);
+    EXPECT_EQ(series->barSets()[1]->color(), form->ChartPalette[3]);
+    // The right-hand controls act on the window's own, empty series.
+    form->cbxClientRightRotate->click();
+    form->rgrClientRightValues->SetItemIndex(1);
+    EXPECT_EQ(form->TableSeries(), series);
+    EXPECT_EQ(series->barSets().size(), 2);
+    EXPECT_TRUE(form->DrawnPoints().empty());
+}
+
+TEST_F(ChartTest, ThePivotTableIsHandedOverAsACopy)
+{
+    Use(Persons({{"Meier", 2}, {"Schulz", 1}}));
+    TfrmBuildPivotForm pivot;
+    pivot.PrepareExecute(false, true);
+    pivot.btnGo->click();
+    const int32_t rows = pivot.Grid().RowCount();
+    const std::string overall = pivot.Grid().Cells(pivot.Grid().ColCount() - 1, rows - 1);
+    ASSERT_TRUE(pivot.btnBottomReport->isEnabled());
+    int bars = -1;
+    pivot.ChartShownOverride = [&](TfrmBuildGraphiksForm& chart) {
+        bars = chart.TableSeries() ? static_cast<int>(chart.TableSeries()->barSets().size()) : -1;
+    };
+    pivot.btnBottomReport->click();
+    EXPECT_EQ(bars, 2);
+    EXPECT_EQ(pivot.Grid().RowCount(), rows);
+    EXPECT_EQ(pivot.Grid().Cells(pivot.Grid().ColCount() - 1, rows - 1), overall);
+}
+
+TEST_F(ChartTest, EveryTextOfTheWindowIsInBothLanguageFiles)
+{
+    Use(Persons({{"Meier", 1}}));
+    for (int32_t language : {49, 44}) {
+        TNLSRecordingScope nls(language);
+        form->BuildChartData(0, nullptr, 0, 0, false);
+        EXPECT_EQ(nls.Missing(), "") << language;
+    }
+}
+
+// A recording printer whose pages and calls outlive the command.
+class TKeptPrinter : public TRecordingPrinter {
+public:
+    TKeptPrinter(std::vector<QImage>& pages, std::vector<std::string>& calls, bool fail)
+        : TRecordingPrinter(1100, 850, 100), pages_(pages), calls_(calls)
+    {
+        FailBeginDoc = fail;
+    }
+    ~TKeptPrinter() override
+    {
+        pages_ = Pages;
+        calls_ = Calls;
+    }
+
+private:
+    std::vector<QImage>& pages_;
+    std::vector<std::string>& calls_;
+};
+
+TEST_F(ChartTest, PrintingAsksForLandscapeAndRestoresTheLayout)
+{
+    Use(Persons({{"Meier", 2}, {"Schulz", 1}}));
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    form->resize(900, 600);
+    form->show();
+    QTest::qWait(20);
+    const QSize before = form->chtChart->size();
+    std::vector<bool> asked;
+    std::vector<QImage> pages;
+    std::vector<std::string> calls;
+    bool fail = false;
+    BuildGraphiksFormEntries().ChoosePrinter = [&](QWidget*, bool landscape) -> std::unique_ptr<TPrinter> {
+        asked.push_back(landscape);
+        return std::make_unique<TKeptPrinter>(pages, calls, fail);
+    };
+    form->btnClientClientPrint->click();
+    EXPECT_EQ(asked, (std::vector<bool>{true}));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Title=Printing Page 1"), calls.end());
+    QTest::qWait(20);
+    EXPECT_EQ(form->chtChart->size(), before);
+
+    // A failing printer opens the error report; the layout comes back.
+    fail = true;
+    bool reported = false;
+    WhenModalShown([&](QDialog* d) {
+        reported = d == frmErrorForm;
+        d->reject();
+    });
+    form->btnClientClientPrint->click();
+    EXPECT_TRUE(reported);
+    QTest::qWait(20);
+    EXPECT_EQ(form->chtChart->size(), before);
+    form->hide();
+}
+
+TEST_F(ChartTest, BarChartOfACorpusFile)
+{
+    const std::string file = TAVLO_TESTDATA_DIR "/gedcom/frizbog-gedcom4j/willis.ged";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "corpus file absent";
+    bool readOnly = false;
+    binding.DsSelect("Willis", readOnly);
+    ASSERT_TRUE(binding.ImpLoadFile(file, false) && binding.ImpReplace());
+    form->rgrTopChart->SetItemIndex(3);
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    EXPECT_GT(form->DrawnPoints().size(), 0u);
+    EXPECT_LE(form->DrawnPoints().size(), 20u);
+    form->resize(1100, 700);
+    form->show();
+    QTest::qWait(50);
+    const auto save = [&](const std::string& name) {
+        const std::string png = (std::filesystem::current_path() / name).string();
+        EXPECT_TRUE(form->grab().save(QString::fromStdString(png))) << name;
+    };
+    save("chart_surnames_willis.png");
+    // The other kinds, the mirrored bars, percentages and all entries.
+    const char* kinds[] = {"line", "area", "point", "bar", "pie", "bubble"};
+    for (int kind = 0; kind < 6; ++kind) {
+        form->rgrTopChart->SetItemIndex(kind);
+        QTest::qWait(20);
+        save(std::string("chart_kind_") + kinds[kind] + ".png");
+    }
+    form->rgrTopChart->SetItemIndex(3);
+    form->cbxClientRightRotate->click();
+    QTest::qWait(20);
+    save("chart_bar_mirrored.png");
+    form->cbxClientRightRotate->click();
+    form->rgrTopChart->SetItemIndex(4);
+    form->rgrClientRightValues->SetItemIndex(1);
+    QTest::qWait(20);
+    save("chart_pie_percentages.png");
+    form->rgrTopChart->SetItemIndex(3);
+    form->rgrCountOfEntrys->SetItemIndex(6);
+    QTest::qWait(20);
+    save("chart_bar_hundred.png");
+    form->hide();
+
+    // The pivot window's hand-over: surnames by place of birth.
+    TfrmBuildPivotForm pivot;
+    pivot.PresetCriteria(0, 0, 0, 4, 0, 0);
+    pivot.PrepareExecute(false, false);
+    pivot.btnGo->click();
+    bool handedOver = false;
+    pivot.ChartShownOverride = [&](TfrmBuildGraphiksForm& chart) {
+        handedOver = chart.TableSeries() && !chart.TableSeries()->barSets().isEmpty();
+        chart.resize(1100, 700);
+        chart.show();
+        QTest::qWait(50);
+        const std::string png = (std::filesystem::current_path() / "chart_pivot_handover.png").string();
+        EXPECT_TRUE(chart.grab().save(QString::fromStdString(png)));
+        chart.hide();
+    };
+    pivot.btnBottomReport->click();
+    EXPECT_TRUE(handedOver);
+}
+
+} // namespace
+} // namespace tavlo::testing

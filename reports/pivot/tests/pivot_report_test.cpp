@@ -1,0 +1,623 @@
+#include "reports/pivot/pivot_report.h"
+
+#include "core/core_settings.h"
+#include "core/ini_file.h"
+#include "core/sort_keys.h"
+#include "core/tests/temp_folder.h"
+#include "core/ui/canvas.h"
+#include "core/ui/string_grid_view.h"
+#include "kernel/printer.h"
+#include "core/ui/tests/qt_test_app.h"
+#include "reports/pivot/build_pivot_form.h"
+#include "services/message_box_hook.h"
+#include "services/tests/binding_space_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+
+namespace tavlo::testing {
+namespace {
+
+using TRows = std::vector<std::vector<std::string>>;
+
+// Imports a file of the shared corpus into a data space; false when absent.
+bool ImportCorpusFile(TTavloImport& binding, const std::string& relative, const std::string& space)
+{
+    const std::string file = TAVLO_TESTDATA_DIR "/gedcom/" + relative;
+    if (!std::filesystem::exists(file))
+        return false;
+    bool readOnly = false;
+    binding.DsSelect(space, readOnly);
+    return binding.ImpLoadFile(file, false) && binding.ImpReplace();
+}
+
+TRows GridTexts(const TStringGrid& g)
+{
+    TRows rows;
+    for (int32_t r = 0; r < g.RowCount(); ++r) {
+        std::vector<std::string> row;
+        for (int32_t c = 0; c < g.ColCount(); ++c)
+            row.push_back(g.Cells(c, r));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TPivotLayout Layout(std::vector<int32_t> rows, std::vector<int32_t> cols)
+{
+    TPivotLayout l;
+    l.RowCodes = rows;
+    l.ColCodes = cols;
+    for (int32_t c : rows)
+        l.RowCaptions.push_back(PivotAttributes()[static_cast<std::size_t>(c)].Caption);
+    for (int32_t c : cols)
+        l.ColCaptions.push_back(PivotAttributes()[static_cast<std::size_t>(c)].Caption);
+    return l;
+}
+
+std::string Person(int id, const std::string& given, const std::string& surname, const std::string& sex,
+                   const std::string& more = "")
+{
+    return "0 @I" + std::to_string(id) + "@ INDI\n1 NAME " + given + " /" + surname + "/\n2 GIVN " + given +
+           "\n2 SURN " + surname + "\n1 SEX " + sex + "\n" + more;
+}
+
+class PivotScan : public TBindingSpaceTest {
+protected:
+    void SetUp() override
+    {
+        TBindingSpaceTest::SetUp();
+        EnsureQtApp();
+        oldSysdata = CoreSettings().SysdataDir;
+        CoreSettings().SysdataDir = settings.Path();
+        SetMessageBoxHook([this](TMessageBoxRequest& request) -> std::optional<int> {
+            Messages.push_back(request.Text);
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHook(nullptr);
+        CoreSettings().SysdataDir = oldSysdata;
+        TBindingSpaceTest::TearDown();
+    }
+
+    std::vector<TPivotWorkRow> Scan(const TPivotLayout& l, bool ignoreEmpty, const std::string& emptyText = "",
+                                    const TPivotProgress& progress = {})
+    {
+        return ScanPivotPersons(binding, l.RowCodes, l.ColCodes, ignoreEmpty, emptyText, progress, "");
+    }
+
+    TPivotOutcome Build(const TPivotLayout& l, bool ignoreEmpty, TStringGrid& grid, const std::string& emptyText = "")
+    {
+        std::vector<TPivotWorkRow> rows = Scan(l, ignoreEmpty, emptyText);
+        return BuildPivotTable(rows, l, grid, TPivotTexts{}, TPivotProgress{});
+    }
+
+    TempFolder settings;
+    std::string oldSysdata;
+    std::vector<std::string> Messages;
+};
+
+const std::string kMeierSchulz = "0 HEAD\n" + Person(1, "Hans", "Meier", "M") + Person(2, "Karl", "Meier", "M") +
+                                 Person(3, "Anna", "Meier", "F") + Person(4, "Eva", "Schulz", "F") + "0 TRLR\n";
+
+TEST_F(PivotScan, SurnamesBySexGiveTheCrossTable)
+{
+    Use(kMeierSchulz);
+    TStringGrid g;
+    ASSERT_EQ(Build(Layout({0}, {13}), true, g), TPivotOutcome::Built);
+    EXPECT_EQ(GridTexts(g), (TRows{{"", "Geschlecht", "", "Gesamt Nachname"},
+                                   {"Nachname", "♀", "♂", ""},
+                                   {"Meier", "1", "2", "3"},
+                                   {"Schulz", "1", "", "1"},
+                                   {"Gesamt Geschlecht", "2", "2", "4"}}));
+    EXPECT_EQ(g.FixedRows(), 2);
+    EXPECT_EQ(g.FixedCols(), 1);
+    EXPECT_EQ(g.Objects(3, 0).MarkerValue(), 2);
+    EXPECT_EQ(g.Objects(0, 4).MarkerValue(), 2);
+    EXPECT_EQ(g.Objects(0, 0).MarkerValue(), -1);
+    EXPECT_FALSE(g.Objects(0, 2));
+}
+
+TEST_F(PivotScan, ValuesOfPersonsAndFamilies)
+{
+    Use("0 HEAD\n" + Person(1, "Otto", "Alt", "X", "1 BIRT\n2 DATE 12 APR 1856\n1 FAMS @F3@\n") +
+        Person(2, "Ida", "Alt", "U", "1 BIRT\n2 DATE APR 1856\n") +
+        Person(3, "Eva", "Berg", "F", "1 NAME Eva /Berg/\n2 SPFX von\n2 NPFX Dr.\n1 FAMS @F1@\n1 FAMS @F2@\n1 FAMC @F3@\n") +
+        Person(4, "Max", "Kurz", "M", "1 FAMS @F1@\n") + Person(5, "Jan", "Lang", "M", "1 FAMS @F2@\n") +
+        "0 @F1@ FAM\n1 HUSB @I4@\n1 WIFE @I3@\n1 MARR\n2 DATE 1880\n2 PLAC Berlin\n1 MARR\n2 DATE 1881\n2 PLAC "
+        "Potsdam\n"
+        "0 @F2@ FAM\n1 HUSB @I5@\n1 WIFE @I3@\n1 MARR\n2 DATE\n2 PLAC Hamburg\n1 MARR\n2 DATE 1890\n"
+        "0 @F3@ FAM\n1 HUSB @I1@\n1 CHIL @I3@\n1 MARR\n2 DATE 1850\n"
+        "0 TRLR\n");
+    // Person attributes: one row each.
+    std::vector<TPivotWorkRow> rows = Scan(Layout({0}, {13}), false);
+    ASSERT_EQ(rows.size(), 5u);
+    const struct {
+        std::size_t row;
+        int32_t code;
+        std::string value;
+    } personCases[] = {
+        {0, 13, "⊕"}, {1, 13, "?"}, {2, 13, "♀"}, {3, 13, "♂"},
+        {0, 3, "04.12"}, {1, 3, ""}, {0, 2, "1856"},
+        {2, 16, "von"}, {2, 18, "Dr."}, {0, 16, ""},
+        {0, 21, ""}, // a person row holds no family value
+    };
+    for (const auto& c : personCases)
+        EXPECT_EQ(rows[c.row][static_cast<std::size_t>(c.code)], c.value) << "row " << c.row << " code " << c.code;
+
+    // Family attributes: a row per family in which the person is a partner
+    // (Otto's family F3 holds Eva as a child: no row for her there).
+    rows = Scan(Layout({0, 1}, {21}), true);
+    std::multiset<std::string> eva;
+    for (const TPivotWorkRow& r : rows)
+        if (r[1] == "Eva")
+            eva.insert(r[21] + " " + r[22]);
+    EXPECT_EQ(eva, (std::multiset<std::string>{"1880 Berlin/Potsdam", "1890 Hamburg"}));
+    EXPECT_EQ(rows.size(), 5u); // Eva twice, Max, Jan, Otto
+}
+
+TEST_F(PivotScan, EmptyValuesAreDroppedOrCountedUnderTheEmptyText)
+{
+    Use("0 HEAD\n" + Person(1, "Hans", "Meier", "M", "1 BIRT\n2 PLAC Ulm\n") + Person(2, "Anna", "Meier", "F") +
+        Person(3, "Eva", "Schulz", "F", "1 BIRT\n2 PLAC Ulm\n") + "0 TRLR\n");
+    TStringGrid g;
+    ASSERT_EQ(Build(Layout({4}, {13}), true, g), TPivotOutcome::Built);
+    EXPECT_EQ(g.Cells(3, 3), "2");
+    EXPECT_EQ(g.RowCount(), 4);
+    ASSERT_EQ(Build(Layout({4}, {13}), false, g, "(leer)"), TPivotOutcome::Built);
+    EXPECT_EQ(GridTexts(g)[2], (std::vector<std::string>{"(leer)", "1", "", "1"}));
+    EXPECT_EQ(g.Cells(3, 4), "3");
+    // Unticked with the empty default: the empty value is a row of its own.
+    ASSERT_EQ(Build(Layout({4}, {13}), false, g), TPivotOutcome::Built);
+    EXPECT_EQ(GridTexts(g)[2], (std::vector<std::string>{"", "1", "", "1"}));
+    EXPECT_EQ(GridTexts(g)[3], (std::vector<std::string>{"Ulm", "1", "1", "2"}));
+    // Nobody has a death place.
+    EXPECT_EQ(Build(Layout({6}, {13}), true, g), TPivotOutcome::NoData);
+    EXPECT_EQ(Build(Layout({6}, {13}), false, g), TPivotOutcome::NoData);
+}
+
+TEST_F(PivotScan, CancelKeepsWhatWasReachedAndTheWindowShowsIt)
+{
+    std::string text = "0 HEAD\n";
+    for (int i = 1; i <= 40; ++i)
+        text += Person(i, "P" + std::to_string(i), i % 2 ? "Meier" : "Schulz", i % 3 ? "M" : "F");
+    Use(text + "0 TRLR\n");
+    const TPivotLayout l = Layout({1}, {13});
+    // Cancel after the twelfth record in the scan.
+    int asked = 0;
+    TPivotProgress progress;
+    progress.MayGoOn = [&] { return ++asked <= 12; };
+    std::vector<TPivotWorkRow> rows = Scan(l, true, "", progress);
+    EXPECT_EQ(rows.size(), 12u);
+    TStringGrid g;
+    ASSERT_EQ(BuildPivotTable(rows, l, g, TPivotTexts{}, TPivotProgress{}), TPivotOutcome::Built);
+    EXPECT_EQ(g.Cells(g.ColCount() - 1, g.RowCount() - 1), "12");
+
+    // Cancel in the counts: the headers stand, some counts are written.
+    rows = Scan(l, true);
+    bool counting = false;
+    int countRows = 0;
+    progress.Start = [&](const std::string& action, int32_t, bool) { counting = action == "Berechne Datenwerte..."; };
+    progress.MayGoOn = [&] { return !counting || ++countRows <= 5; };
+    ASSERT_EQ(BuildPivotTable(rows, l, g, TPivotTexts{}, progress), TPivotOutcome::Cancelled);
+    EXPECT_EQ(g.RowCount(), 2 + 40 + 1);
+    int filled = 0;
+    for (int32_t r = 2; r < 42; ++r) {
+        EXPECT_FALSE(g.Cells(0, r).empty());
+        filled += !g.Cells(1, r).empty() || !g.Cells(2, r).empty();
+    }
+    EXPECT_EQ(filled, 5);
+    EXPECT_EQ(g.Cells(g.ColCount() - 1, g.RowCount() - 1), "");
+}
+
+TEST_F(PivotScan, TwoRowLevelsGetSumRowsAndGroupTotals)
+{
+    Use("0 HEAD\n" + Person(1, "Hans", "Meier", "M") + Person(2, "Karl", "Meier", "M") +
+        Person(3, "Hans", "Meier", "M") + Person(4, "Eva", "Schulz", "F") + "0 TRLR\n");
+    TStringGrid g;
+    ASSERT_EQ(Build(Layout({0, 1}, {13}), true, g), TPivotOutcome::Built);
+    EXPECT_EQ(GridTexts(g), (TRows{{"", "", "Geschlecht", "", "Gesamt Nachname", "Gesamt Vorname"},
+                                   {"Nachname", "Vorname", "♀", "♂", "", ""},
+                                   {"Meier", "Hans", "", "2", "", "2"},
+                                   {"", "Karl", "", "1", "3", "1"},
+                                   {"Summe Geschlecht", "", "", "3", "", ""},
+                                   {"Schulz", "Eva", "1", "", "1", "1"},
+                                   {"Summe Geschlecht", "", "1", "", "", ""},
+                                   {"Gesamt Geschlecht", "", "1", "3", "", "4"}}));
+    EXPECT_EQ(g.Objects(0, 4).MarkerValue(), 1);
+    EXPECT_EQ(g.Objects(4, 0).MarkerValue(), 2);
+    EXPECT_EQ(g.Objects(5, 0).MarkerValue(), 3);
+    EXPECT_EQ(g.FixedCols(), 2);
+}
+
+TEST_F(PivotScan, ThreeColumnLevelsAndTheBirthdayHeaders)
+{
+    Use("0 HEAD\n" + Person(1, "Hans", "Meier", "M", "1 BIRT\n2 DATE 3 FEB 1850\n2 PLAC Ulm\n") +
+        Person(2, "Karl", "Meier", "M", "1 BIRT\n2 DATE 1 DEC 1851\n2 PLAC Ulm\n") +
+        Person(3, "Eva", "Schulz", "F", "1 BIRT\n2 DATE 20 JAN 1852\n2 PLAC Bonn\n") + "0 TRLR\n");
+    TStringGrid g;
+    ASSERT_EQ(Build(Layout({4}, {0, 1, 13}), true, g), TPivotOutcome::Built);
+    EXPECT_EQ(g.FixedRows(), 6);
+    const int32_t last = g.RowCount() - 1;
+    EXPECT_EQ(g.Cells(0, last - 2), "Gesamt Nachname");
+    EXPECT_EQ(g.Cells(0, last - 1), "Gesamt Vorname");
+    EXPECT_EQ(g.Cells(0, last), "Gesamt Geschlecht");
+    EXPECT_EQ(g.Objects(0, last - 2).MarkerValue(), 2);
+    EXPECT_EQ(g.Objects(0, last).MarkerValue(), 4);
+    EXPECT_EQ(g.Cells(1, 0), "Nachname");
+    EXPECT_EQ(g.Cells(1, 2), "Vorname");
+    EXPECT_EQ(g.Cells(1, 4), "Geschlecht");
+    EXPECT_EQ(g.Cells(g.ColCount() - 1, last), "3");
+
+    // The birthday as column: day first, January to December.
+    ASSERT_EQ(Build(Layout({4}, {3}), true, g), TPivotOutcome::Built);
+    EXPECT_EQ(GridTexts(g)[1], (std::vector<std::string>{"Geburtsort", "20.01", "03.02", "01.12", ""}));
+}
+
+// ---- the oracle: random work rows against a brute-force count ---------------------------------
+
+struct TParsed {
+    std::map<std::pair<std::vector<std::string>, std::vector<std::string>>, long long> counts;
+    std::vector<std::vector<std::string>> rowTuples;
+    std::vector<std::vector<std::string>> colTuples;
+    long long overall = 0;
+};
+
+// Reads the counts back from the grid, carrying each header down or right.
+TParsed Parse(const TStringGrid& g, int32_t nR, int32_t nC)
+{
+    TParsed p;
+    const int32_t firstTotalCol = g.ColCount() - nR;
+    const int32_t firstTotalRow = g.RowCount() - nC;
+    std::vector<std::string> col(static_cast<std::size_t>(nC));
+    std::vector<int32_t> dataCols;
+    for (int32_t c = nR; c < firstTotalCol; ++c) {
+        for (int32_t k = 0; k < nC; ++k)
+            if (!g.Cells(c, 2 * k + 1).empty())
+                col[static_cast<std::size_t>(k)] = g.Cells(c, 2 * k + 1);
+        p.colTuples.push_back(col);
+        dataCols.push_back(c);
+    }
+    std::vector<std::string> row(static_cast<std::size_t>(nR));
+    for (int32_t r = 2 * nC; r < firstTotalRow; ++r) {
+        if (g.Objects(0, r).MarkerValue() == 1)
+            continue;
+        for (int32_t k = 0; k < nR; ++k)
+            if (!g.Cells(k, r).empty())
+                row[static_cast<std::size_t>(k)] = g.Cells(k, r);
+        p.rowTuples.push_back(row);
+        long long rowSum = 0;
+        for (std::size_t j = 0; j < dataCols.size(); ++j) {
+            const std::string& t = g.Cells(dataCols[j], r);
+            if (!t.empty()) {
+                p.counts[{row, p.colTuples[j]}] += std::stoll(t);
+                rowSum += std::stoll(t);
+            }
+        }
+        EXPECT_EQ(g.Cells(g.ColCount() - 1, r), rowSum ? std::to_string(rowSum) : "");
+    }
+    for (std::size_t j = 0; j < dataCols.size(); ++j) {
+        long long colSum = 0;
+        for (const auto& [key, n] : p.counts)
+            if (key.second == p.colTuples[j])
+                colSum += n;
+        EXPECT_EQ(g.Cells(dataCols[j], g.RowCount() - 1), colSum ? std::to_string(colSum) : "");
+    }
+    const std::string& overall = g.Cells(g.ColCount() - 1, g.RowCount() - 1);
+    p.overall = overall.empty() ? 0 : std::stoll(overall);
+    return p;
+}
+
+// Each exact value of each level forms one run among the tuples.
+void ExpectContiguous(const std::vector<std::vector<std::string>>& tuples, const char* what)
+{
+    std::set<std::vector<std::string>> seenTuples;
+    for (std::size_t level = 1; level <= (tuples.empty() ? 0 : tuples[0].size()); ++level) {
+        std::set<std::vector<std::string>> closed;
+        std::vector<std::string> current;
+        for (const auto& t : tuples) {
+            const std::vector<std::string> prefix(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(level));
+            if (prefix == current)
+                continue;
+            EXPECT_FALSE(closed.count(prefix)) << what << " group split at level " << level;
+            closed.insert(current);
+            current = prefix;
+        }
+    }
+    for (const auto& t : tuples)
+        EXPECT_TRUE(seenTuples.insert(t).second) << what << " tuple twice";
+}
+
+TEST(PivotOracle, CountsMatchABruteForceCountForEveryLevelCount)
+{
+    EnsureQtApp();
+    const std::vector<std::string> pool = {"Meier", "meier", "MEIER", "Müller", "Muller", "Mueller",
+                                           "Äbel",  "Abel",  "abel",  "Schulz", "",       "Zorn"};
+    // Codes: surname, given name, birth place (text), sex.
+    const int32_t codes[] = {0, 1, 4, 13};
+    std::mt19937 random(20261213);
+    for (int32_t nR = 1; nR <= 3; ++nR)
+        for (int32_t nC = 1; nC <= 3; ++nC)
+            for (bool ignoreEmpty : {true, false}) {
+                std::vector<int32_t> rowCodes(codes, codes + nR);
+                std::vector<int32_t> colCodes;
+                for (int32_t k = 0; k < nC; ++k)
+                    colCodes.push_back(codes[3 - k]);
+                const TPivotLayout l = Layout(rowCodes, colCodes);
+                std::vector<TPivotWorkRow> rows;
+                for (int i = 0; i < 300; ++i) {
+                    TPivotWorkRow w;
+                    for (int32_t code : codes)
+                        w[static_cast<std::size_t>(code)] = pool[random() % pool.size()];
+                    if (PivotCommitWorkRow(w, rowCodes, colCodes, ignoreEmpty, "–"))
+                        rows.push_back(w);
+                }
+                std::map<std::pair<std::vector<std::string>, std::vector<std::string>>, long long> expected;
+                for (const TPivotWorkRow& w : rows) {
+                    std::vector<std::string> r, c;
+                    for (int32_t code : rowCodes)
+                        r.push_back(w[static_cast<std::size_t>(code)]);
+                    for (int32_t code : colCodes)
+                        c.push_back(w[static_cast<std::size_t>(code)]);
+                    ++expected[{r, c}];
+                }
+                TStringGrid g;
+                ASSERT_EQ(BuildPivotTable(rows, l, g, TPivotTexts{}, TPivotProgress{}), TPivotOutcome::Built);
+                SCOPED_TRACE(std::to_string(nR) + " x " + std::to_string(nC) + (ignoreEmpty ? " ignore" : ""));
+                const TParsed p = Parse(g, nR, nC);
+                EXPECT_EQ(p.counts, expected);
+                EXPECT_EQ(p.overall, static_cast<long long>(rows.size()));
+                ExpectContiguous(p.rowTuples, "rows");
+                ExpectContiguous(p.colTuples, "columns");
+                // The outer headers follow the German order with case ignored.
+                for (std::size_t i = 1; i < p.rowTuples.size(); ++i)
+                    EXPECT_LE(GermanCaseIgnoringKey(p.rowTuples[i - 1][0]), GermanCaseIgnoringKey(p.rowTuples[i][0]));
+                // Every group total equals the sum of its group.
+                for (int32_t level = 1; level < nR; ++level) {
+                    long long sum = 0;
+                    for (int32_t r = 2 * nC; r < g.RowCount(); ++r) {
+                        const std::string& t = g.Cells(g.ColCount() - nR + level - 1, r);
+                        sum += t.empty() ? 0 : std::stoll(t);
+                    }
+                    EXPECT_EQ(sum, p.overall) << "row level " << level;
+                }
+                for (int32_t level = 1; level < nC; ++level) {
+                    long long sum = 0;
+                    for (int32_t c = nR; c < g.ColCount(); ++c) {
+                        const std::string& t = g.Cells(c, g.RowCount() - nC + level - 1);
+                        sum += t.empty() ? 0 : std::stoll(t);
+                    }
+                    EXPECT_EQ(sum, p.overall) << "column level " << level;
+                }
+            }
+}
+
+TEST(PivotExport, TheCopyIsNumberedFromItsSecondRow)
+{
+    TStringGrid g;
+    g.SetColCount(3);
+    g.SetRowCount(4);
+    g.SetCell(1, 0, "Geschlecht");
+    g.SetCell(0, 2, "Meier");
+    g.SetObject(0, 3, TGridCellObject::Marker(2));
+    TStringGrid copy;
+    PivotNumberedCopy(g, copy);
+    EXPECT_EQ(copy.ColCount(), 4);
+    EXPECT_EQ(GridTexts(copy), (TRows{{"", "", "Geschlecht", ""},
+                                      {"1", "", "", ""},
+                                      {"2", "Meier", "", ""},
+                                      {"3", "", "", ""}}));
+    EXPECT_EQ(copy.Objects(1, 3).MarkerValue(), 2);
+}
+
+// ---- the window's pass ---------------------------------------------------------------------
+
+TEST_F(PivotScan, GoBuildsTheTableAndStoresTheFreeChoice)
+{
+    Use(kMeierSchulz);
+    TfrmBuildPivotForm form;
+    form.PrepareExecute(false, true);
+    form.cbxCol1->setCurrentIndex(form.cbxCol1->findText(QStringLiteral("Geschlecht")));
+    form.btnGo->click();
+    EXPECT_EQ(form.Grid().Cells(3, 4), "4");
+    EXPECT_EQ(form.Grid().Cells(0, 2), "Meier");
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(TIniFile(settings.File("DEFAULTS.INI")).ReadInteger("Reports", "cbxCol1ItemIndex", -5), 8);
+
+    // Nothing to count: the message, and an empty table.
+    form.cbxRow1->setCurrentIndex(form.cbxRow1->findText(QStringLiteral("Sterbeort")));
+    form.btnGo->click();
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Keine Daten gefunden."}));
+    EXPECT_EQ(form.Grid().Cells(0, 2), "");
+}
+
+TEST_F(PivotScan, PresetOverACorpusFileMatchesTheBruteForceCount)
+{
+    if (!ImportCorpusFile(binding, "frizbog-gedcom4j/willis.ged", "Willis"))
+        GTEST_SKIP() << "corpus file absent";
+    TfrmBuildPivotForm form;
+    form.PresetCriteria(0, 2, 0, 4, 0, 0);
+    form.PrepareExecute(false, false);
+    form.resize(1100, 760);
+    form.show();
+    form.btnGo->click();
+    QTest::qWait(50);
+    const TStringGrid& g = form.Grid();
+    ASSERT_GT(g.RowCount(), 3);
+
+    const TPivotLayout l = Layout({0, 1}, {4});
+    std::vector<TPivotWorkRow> rows = Scan(l, true);
+    std::map<std::pair<std::vector<std::string>, std::vector<std::string>>, long long> expected;
+    for (const TPivotWorkRow& w : rows)
+        ++expected[{{w[0], w[1]}, {w[4]}}];
+    const TParsed p = Parse(g, 2, 1);
+    EXPECT_EQ(p.counts, expected);
+    EXPECT_EQ(p.overall, static_cast<long long>(rows.size()));
+
+    const std::string png = (std::filesystem::current_path() / "pivot_preset29_willis.png").string();
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(png)));
+    form.hide();
+}
+
+
+// ---- drawing and printing ----------------------------------------------------------------
+
+// The cell as the window draws it, on a white picture.
+QImage DrawnCell(TfrmBuildPivotForm& form, TStringGrid& g, int32_t col, int32_t row, TGridDrawState state)
+{
+    QImage image(80, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TCanvas canvas(&painter);
+    canvas.SetFont(g.Font);
+    g.Canvas = &canvas;
+    form.StringGridDrawCell(g, col, row, {0, 0, 80, 24}, state);
+    g.Canvas = nullptr;
+    painter.end();
+    return image;
+}
+
+QColor Darkest(const QImage& image)
+{
+    QColor darkest(Qt::white);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                darkest = image.pixelColor(x, y);
+    return darkest;
+}
+
+TEST_F(PivotScan, CellsShowTheirGroupColours)
+{
+    Use("0 HEAD\n" + Person(1, "Hans", "Meier", "M") + Person(2, "Karl", "Meier", "M") +
+        Person(3, "Eva", "Schulz", "F") + "0 TRLR\n");
+    TfrmBuildPivotForm form;
+    TStringGrid& g = form.Grid();
+    ASSERT_EQ(Build(Layout({0, 1}, {13}), true, g), TPivotOutcome::Built);
+    // Rows: 2 Meier/Hans, 3 Karl, 4 Summe, 5 Schulz/Eva, 6 Summe, 7 totals.
+    g.Focused = true;
+    const struct {
+        const char* what;
+        int32_t col, row;
+        TGridDrawState state;
+        QColor background;
+    } cases[] = {
+        {"plain count", 3, 2, 0, QColor(Qt::white)},
+        {"group sum row", 3, 4, 0, QColor(0xF0, 0xF0, 0xF0)},
+        {"total row", 3, 7, 0, QColor(0xCF, 0xCF, 0xCF)},
+        {"total column", 4, 3, 0, QColor(0xCF, 0xCF, 0xCF)},
+        {"corner header", 0, 1, gdFixed, QColor(0xC0, 0xC0, 0xC0)},
+        {"first outer row group", 0, 2, gdFixed, QColor(0xC0, 0xC0, 0xC0)},
+        {"first column header", 2, 1, gdFixed, QColor(0xC0, 0xC0, 0xC0)},
+        {"second column header", 3, 1, gdFixed, QColor(0xF0, 0xF0, 0xF0)},
+        {"selected without focus", 3, 2, gdSelected, QColor(0x40, 0x40, 0xF0)},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.what) == "selected without focus")
+            g.Focused = false;
+        const QImage cell = DrawnCell(form, g, c.col, c.row, c.state);
+        EXPECT_EQ(cell.pixelColor(1, 1), c.background) << c.what;
+        EXPECT_EQ(cell.pixelColor(78, 22), c.background) << c.what;
+    }
+    g.Focused = true;
+    const QImage focused = DrawnCell(form, g, 3, 2, gdSelected | gdFocused);
+    EXPECT_EQ(focused.pixelColor(1, 1), ToQColor(clHighlight));
+    // Counts in dark grey, starting 2 pixels in.
+    const QImage plain = DrawnCell(form, g, 3, 2, 0);
+    EXPECT_EQ(Darkest(plain), QColor(0x60, 0x60, 0x60));
+    EXPECT_EQ(Darkest(plain.copy(0, 0, 2, 24)), QColor(Qt::white));
+}
+
+// A recording printer whose pages outlive the print command.
+class TKeptPrinter : public TRecordingPrinter {
+public:
+    TKeptPrinter(std::vector<QImage>& pages, std::vector<std::string>& calls)
+        : TRecordingPrinter(600, 800, 100), pages_(pages), calls_(calls)
+    {
+    }
+    ~TKeptPrinter() override
+    {
+        pages_ = Pages;
+        calls_ = Calls;
+    }
+
+private:
+    std::vector<QImage>& pages_;
+    std::vector<std::string>& calls_;
+};
+
+bool HasColour(const QImage& image, const QColor& colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+bool HasDarkPixel(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y).lightness() < 128)
+                return true;
+    return false;
+}
+
+TEST_F(PivotScan, PrintingChoosesTheOrientationAndLeavesOutTheSelection)
+{
+    Use(kMeierSchulz);
+    TfrmBuildPivotForm form;
+    std::vector<bool> asked;
+    std::vector<QImage> pages;
+    std::vector<std::string> calls;
+    BuildPivotFormEntries().ChoosePrinter = [&](QWidget*, bool landscape) -> std::unique_ptr<TPrinter> {
+        asked.push_back(landscape);
+        return std::make_unique<TKeptPrinter>(pages, calls);
+    };
+    form.PrepareExecute(false, true);
+    ASSERT_TRUE(form.btnClientClientPrint->isEnabled());
+    form.cbxCol1->setCurrentIndex(form.cbxCol1->findText(QStringLiteral("Geschlecht")));
+    form.btnGo->click();
+    TStringGrid& g = form.Grid();
+    for (int32_t c = 0; c < g.ColCount(); ++c)
+        g.SetColWidth(c, 120);
+    g.Selection = {1, 2, 2, 3};
+    g.Focused = true;
+    form.btnClientClientPrint->click();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Title=Grouped Report"), calls.end());
+    EXPECT_FALSE(HasColour(pages[0], QColor(0x40, 0x40, 0xF0)));
+    EXPECT_FALSE(HasColour(pages[0], ToQColor(clHighlight)));
+    EXPECT_TRUE(HasColour(pages[0], QColor(0xCF, 0xCF, 0xCF)));
+    // Title and page label at the top, the date at the bottom right.
+    EXPECT_TRUE(HasDarkPixel(pages[0], {0, 0, 300, 38}));
+    EXPECT_TRUE(HasDarkPixel(pages[0], {400, 0, 200, 38}));
+    EXPECT_TRUE(HasDarkPixel(pages[0], {400, 740, 200, 60}));
+    // Tall: portrait.
+    for (int32_t r = 0; r < g.RowCount(); ++r)
+        g.SetRowHeight(r, 300);
+    form.btnClientClientPrint->click();
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+    // Cancelled in the print dialog: nothing printed.
+    pages.clear();
+    BuildPivotFormEntries().ChoosePrinter = [&](QWidget*, bool) -> std::unique_ptr<TPrinter> { return nullptr; };
+    form.btnClientClientPrint->click();
+    EXPECT_TRUE(pages.empty());
+    BuildPivotFormEntries() = TBuildPivotFormEntries{};
+}
+
+} // namespace
+} // namespace tavlo::testing
