@@ -8,6 +8,7 @@
 #include "views/person/relatives_view.h"
 #include "views/lineage/generation_dialogs.h"
 
+#include "app/database_backup_form.h"
 #include "app/database_info_form.h"
 #include "app/main_form.h"
 #include "app/options_form.h"
@@ -158,7 +159,8 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {},
         // 5: TfrmAddPersonForm, TfrmGetTitleNoteForDBForm, TfrmSelStringListItemForm, TfrmDataBaseBackupForm
         {Dialog<TfrmAddPersonForm>(frmAddPersonForm), Dialog<TfrmGetTitleNoteForDBForm>(frmGetTitleNoteForDBForm),
-         Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm)},
+         Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm),
+         Dialog<TfrmDataBaseBackupForm>(frmDataBaseBackupForm)},
         // 6: TfrmAddNewPersonForm, TfrmSchowMultiMediaForm, TfrmSelPersonForm, TfrmEditSynonymForm
         {Dialog<TfrmAddNewPersonForm>(frmAddNewPersonForm), Dialog<TfrmSelPersonForm>(frmSelPersonForm)},
         // 7: TfrmGetSynonymForm, TfrmErrorForm, TfrmGetGenerationsForm, TfrmGetStatKindAndGenForm
