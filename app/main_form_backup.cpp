@@ -116,7 +116,9 @@ void TfrmMainForm::ApplicationIdle(QObject*)
     // Only queued from here: the pruning lets messages through, and a nested
     // event loop inside the dispatcher's own about-to-wait call would
     // re-enter the dispatcher. A posted call also wakes the waiting loop.
-    if (!BackupPending() || BackupRunning() || backupQueued_)
+    // Without the library nothing can be written; a queued call that only
+    // returns would wake the loop at once and keep it spinning.
+    if (!BackupPending() || BackupRunning() || backupQueued_ || !TavloImport)
         return;
     backupQueued_ = true;
     QMetaObject::invokeMethod(

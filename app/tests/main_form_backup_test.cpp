@@ -52,12 +52,14 @@ int32_t SwitchableBackUpDB(const char* name, const char* folder, int32_t prune, 
     return BackupBody ? BackupBody(name, folder, prune, app) : ::GBackUpDB(name, folder, prune, app);
 }
 
-// Lets messages through for the given time, as the pruning does.
-void PumpFor(TavloApplication* app, int ms, const std::function<void()>& each = {})
+// Lets messages through for the given time, as the pruning does; done ends
+// it early.
+void PumpFor(TavloApplication* app, int ms, const std::function<void()>& each = {},
+             const std::function<bool()>& done = {})
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms) {
+    while (clock.elapsed() < ms && !(done && done())) {
         if (app && app->ProcessMessages)
             app->ProcessMessages(app->Context);
         if (each)
@@ -454,10 +456,13 @@ TEST_F(MainFormBackup, BackupWindowShowsOnlyDuringALongBackup)
 
     std::vector<int> positions;
     BackupBody = [&](const char*, const char*, int32_t, TavloApplication* app) {
-        PumpFor(app, 1000, [&] {
-            if (window->isVisible() && (positions.empty() || positions.back() != window->Gauge->Position()))
-                positions.push_back(window->Gauge->Position());
-        });
+        PumpFor(
+            app, 10000,
+            [&] {
+                if (window->isVisible() && (positions.empty() || positions.back() != window->Gauge->Position()))
+                    positions.push_back(window->Gauge->Position());
+            },
+            [&] { return positions.size() >= 20; });
         return 0;
     };
     form->SetBackupPending(true);
@@ -669,7 +674,8 @@ TEST_F(MainFormBackup, PicturesOfTheBackupWindowAndThePickList)
     bool grabbed = false;
     BackupBody = [&](const char* n, const char* f, int32_t p, TavloApplication* app) {
         const int32_t result = ::GBackUpDB(n, f, 0, app);
-        PumpFor(app, 600, [&] {
+        // However slow the machine: until the pie has turned a little.
+        PumpFor(app, 10000, [&] {
             if (grabbed || !frmDataBaseBackupForm->isVisible() || frmDataBaseBackupForm->Gauge->Position() < 12)
                 return;
             grabbed = true;
@@ -684,7 +690,7 @@ TEST_F(MainFormBackup, PicturesOfTheBackupWindowAndThePickList)
                 EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
                     folder + "backup_window_over_main_window_xvfb.png"));
             }
-        });
+        }, [&] { return grabbed; });
         (void)p;
         return result;
     };
