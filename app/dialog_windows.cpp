@@ -21,6 +21,7 @@
 #include "reports/pivot/build_graphiks_form.h"
 #include "reports/pivot/build_pivot_form.h"
 
+#include "app/database_backup_form.h"
 #include "app/database_info_form.h"
 #include "app/main_form.h"
 #include "app/options_form.h"
@@ -226,7 +227,8 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
          Dialog<TfrmEditPictureForm>(frmEditPictureForm), Dialog<TfrmAddObjectForm>(frmAddObjectForm)},
         // 5: TfrmAddPersonForm, TfrmGetTitleNoteForDBForm, TfrmSelStringListItemForm, TfrmDataBaseBackupForm
         {Dialog<TfrmAddPersonForm>(frmAddPersonForm), Dialog<TfrmGetTitleNoteForDBForm>(frmGetTitleNoteForDBForm),
-         Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm)},
+         Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm),
+         Dialog<TfrmDataBaseBackupForm>(frmDataBaseBackupForm)},
         // 6: TfrmAddNewPersonForm, TfrmSchowMultiMediaForm, TfrmSelPersonForm, TfrmEditSynonymForm
         {Dialog<TfrmAddNewPersonForm>(frmAddNewPersonForm), Dialog<TfrmSelPersonForm>(frmSelPersonForm)},
         // 7: TfrmGetSynonymForm, TfrmErrorForm, TfrmGetGenerationsForm, TfrmGetStatKindAndGenForm

@@ -132,6 +132,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectDataCommands();
     ConnectDataSpaceCommands();
     timBackUp = NamedTimer(this, "timBackUp", 900000, true);
+    ConnectBackupCommands();
     timMessageTimer = NamedTimer(this, "timMessageTimer", 10000, false);
     connect(timMessageTimer, &QTimer::timeout, this, [this] { timMessageTimerTimer(timMessageTimer); });
     if (QAction* item = MenuItem(QStringLiteral("mnuLastMessage"))) {
@@ -209,8 +210,6 @@ void TfrmMainForm::FormDropFiles(QObject*, const QStringList& FileNames)
 }
 
 void TfrmMainForm::ApplicationHint(QObject*) {}
-
-void TfrmMainForm::ApplicationIdle(QObject*) {}
 
 void TfrmMainForm::mnuEndClick(QObject*)
 {

@@ -255,6 +255,28 @@ public:
     void ConnectExportMenuItems();
     // ---- end of the export block ----------------------------------------------
 
+    // ---- Automatic backups and their restore (main_form_backup.cpp) -----------
+    // One backup found in the folder: the text the pick list shows and the
+    // pair it was read from.
+    struct TBackupEntry {
+        std::string Text;
+        std::string BlockFile;
+        std::string FieldFile;
+    };
+    // Sorted by Text; a second entry of the same text is dropped.
+    using TBackupList = std::vector<TBackupEntry>;
+    // Marks a backup as due while the program runs from its own drive.
+    void timBackUpTimer(QObject* Sender);
+    // Adds the backups found in folder: those of the data space name, or of
+    // every data space when name is empty.
+    void ListBackupFiles(const std::string& folder, const std::string& name, TBackupList& list);
+    // Both restore items; the sender tells which list is offered.
+    void mnuBackUpRestoreClick(QObject* Sender);
+    // Writes a due backup (what the idle handler queues).
+    void WriteIdleBackup();
+    void ConnectBackupCommands();
+    // ---- end of the backup block -----------------------------------------------
+
     // ---- Data-space commands (main_form_data_spaces.cpp; the work is in
     // commands/data_space_commands.cpp) ----------------------------------------
     void mnuNewDataSpaceClick(QObject* Sender);
@@ -293,6 +315,7 @@ private:
     QString lastNewPlaceName_;
     bool backupPending_ = false;
     bool backupRunning_ = false;
+    bool backupQueued_ = false;
     bool destroyed_ = false;
 
     // Start-up (main_form_startup.cpp).

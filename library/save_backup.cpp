@@ -229,13 +229,17 @@ int32_t GImpLoadBackUpFile(const char* name, const char* blockFile, const char* 
         int32_t result = -1;
         if (LoadPairFromFiles(Text(blockFile), Text(fieldFile), backup.BlockIndex, backup.FieldIndex) != 0) {
             ReportError("Die Sicherung kann nicht geladen werden; die Datenbank " + space + " bleibt unverändert.");
-        } else {
-            const std::string onDisk = SpaceFileName(db.RootPath, space);
-            int32_t saved = 0;
-            if (SaveIndexFiles(FieldFilePath(db.RootPath, onDisk), BlockFilePath(db.RootPath, onDisk),
-                               backup.BlockIndex, backup.FieldIndex, saved) == 0)
-                result = 1;
+            // Nothing was replaced: the data space in memory, with its
+            // unsaved changes, stays as it is.
+            if (!LoadOnDemand(db, name))
+                ReportError("Die Datenbank " + space + " konnte nicht geladen werden.");
+            return result;
         }
+        const std::string onDisk = SpaceFileName(db.RootPath, space);
+        int32_t saved = 0;
+        if (SaveIndexFiles(FieldFilePath(db.RootPath, onDisk), BlockFilePath(db.RootPath, onDisk), backup.BlockIndex,
+                           backup.FieldIndex, saved) == 0)
+            result = 1;
         if (!LoadAlways(db, name))
             ReportError("Die Datenbank " + space + " konnte nicht geladen werden.");
         return result;

@@ -187,9 +187,12 @@ TEST_F(SaveBackupTest, RestoreReplacesBothFilesOrNone)
     EXPECT_EQ(GImpLoadBackUpFile("Test", backupBlock.c_str(), backupField.c_str()), 1);
     EXPECT_EQ(GDsCntPers("Test"), 1);
 
-    // A missing backup file: -1 and the current pair stays.
+    // A missing backup file: -1, the current pair stays, and the data space
+    // in memory is not read again (unsaved changes would be lost).
     WriteSpace("Test", "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n");
     EXPECT_EQ(GImpLoadBackUpFile("Test", backupBlock.c_str(), dir.File("missing").c_str()), -1);
-    EXPECT_EQ(GDsCntPers("Test"), 2);
+    EXPECT_EQ(GDsCntPers("Test"), 1);
     EXPECT_EQ(Files().size(), 4u);
+    ASSERT_TRUE(LoadAlways(*DB(), "Test"));
+    EXPECT_EQ(GDsCntPers("Test"), 2);
 }
