@@ -113,6 +113,44 @@ void CreateViewSourceForm()
     PersonSheetHooks().SourceEditor = [](const std::string& name) { return EditSourceOfSheet(name); };
 }
 
+// The multimedia picker, the last of the source dialogs: once it exists the
+// person editor's source and multimedia pages reach all of them.
+void CreateAddObjectForm()
+{
+    CreateForm<TfrmAddObjectForm>(frmAddObjectForm);
+    TEditPersonRecordHooks& hooks = EditPersonRecordHooks();
+    hooks.ShowSource = [](const std::string& name, TSourceRec& rec, const TStringObjectList& references,
+                          const TStringObjectList& pictures, bool editing, bool allowSubSources) {
+        return frmViewSourceForm &&
+               frmViewSourceForm->ShowSource(name, rec, references, pictures, editing, allowSubSources);
+    };
+    hooks.PickSourceForPerson = [](int32_t persID, const TStringObjectList& listed, bool editing) {
+        if (frmAddSourceForm)
+            frmAddSourceForm->PickForPerson(persID, listed, editing);
+    };
+    hooks.PickSourceForFamily = [](int32_t famID, const TStringObjectList& listed, bool editing) {
+        if (frmAddSourceForm)
+            frmAddSourceForm->PickForFamily(famID, listed, editing);
+    };
+    // The editor refills its list when the object was saved; a title stored
+    // before "Abbruch" counts as saved too.
+    hooks.EditMultiMediaObject = [](TObjectRec& rec, bool editing, bool viewOnly, bool hideDetails) {
+        if (!frmEditPictureForm)
+            return 0;
+        const std::string title = rec.Title;
+        const int result = frmEditPictureForm->EditMultiMediaObject(rec, editing, viewOnly, hideDetails);
+        return result == 1 || rec.Title != title ? 1 : result;
+    };
+    hooks.PickObjectForPerson = [](int32_t persID, const TStringObjectList& listed) {
+        if (frmAddObjectForm)
+            frmAddObjectForm->PickForPerson(persID, listed);
+    };
+    hooks.PickObjectForFamily = [](int32_t famID, const TStringObjectList& listed) {
+        if (frmAddObjectForm)
+            frmAddObjectForm->PickForFamily(famID, listed);
+    };
+}
+
 // The main window's menu item of a dialog works once the dialog exists.
 void EnableMainMenuItem(const char* name)
 {
@@ -189,6 +227,15 @@ void CreateBuildPivotForm()
             frmShowHelpForm->ShowContextHelp();
     };
     entries.ChoosePrinter = [](QWidget* owner, bool landscape) { return ChoosePrinter(owner, landscape); };
+    // Export and the table before the chart go through the result window's entries.
+    entries.SaveGridTo = [](TStringGrid& grid) {
+        if (ResultGridEntries().SaveGridTo)
+            ResultGridEntries().SaveGridTo(grid);
+    };
+    entries.ShowResultGrid = [](const TStringGrid& grid, const std::string& caption) {
+        if (ResultGridEntries().ShowResultGrid)
+            ResultGridEntries().ShowResultGrid(grid, caption, false);
+    };
     BuildGraphiksFormEntries().ChoosePrinter = [](QWidget* owner, bool landscape) {
         return ChoosePrinter(owner, landscape);
     };
@@ -224,7 +271,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
          Dialog<TfrmAddRepoForm>(frmAddRepoForm)},
         // 4: TfrmEditRepoForm, TfrmViewSubSourceForm, TfrmEditPictureForm, TfrmAddObjectForm
         {Dialog<TfrmEditRepoForm>(frmEditRepoForm), Dialog<TfrmViewSubSourceForm>(frmViewSubSourceForm),
-         Dialog<TfrmEditPictureForm>(frmEditPictureForm), Dialog<TfrmAddObjectForm>(frmAddObjectForm)},
+         Dialog<TfrmEditPictureForm>(frmEditPictureForm), CreateAddObjectForm},
         // 5: TfrmAddPersonForm, TfrmGetTitleNoteForDBForm, TfrmSelStringListItemForm, TfrmDataBaseBackupForm
         {Dialog<TfrmAddPersonForm>(frmAddPersonForm), Dialog<TfrmGetTitleNoteForDBForm>(frmGetTitleNoteForDBForm),
          Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm),

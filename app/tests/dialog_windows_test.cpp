@@ -12,6 +12,7 @@
 #include "services/language_sel_form.h"
 #include "services/sel_string_list_item_form.h"
 #include "services/stammbaum_progress_form.h"
+#include "editors/person/edit_person_form.h"
 #include "kernel/result_grid_entries.h"
 #include "views/lists/save_to_form.h"
 #include "views/lists/view_grid_form.h"
@@ -59,6 +60,11 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     EXPECT_EQ(list.IndexOf(frmGetAStringForm), list.IndexOf(frmSaveToForm.data()) + 1);
     EXPECT_TRUE(ResultGridEntries().ShowResultGrid);
     EXPECT_TRUE(ResultGridEntries().SaveGridTo);
+    EXPECT_TRUE(BuildPivotFormEntries().SaveGridTo && BuildPivotFormEntries().ShowResultGrid);
+    // The person editor's source and multimedia pages reach their dialogs.
+    const TEditPersonRecordHooks& records = EditPersonRecordHooks();
+    EXPECT_TRUE(records.ShowSource && records.PickSourceForPerson && records.PickSourceForFamily &&
+                records.EditMultiMediaObject && records.PickObjectForPerson && records.PickObjectForFamily);
     EXPECT_EQ(countAfterGroup.front(), 3);
     EXPECT_EQ(countAfterGroup.back(), list.Count());
     for (QWidget* window : list.Windows())
