@@ -63,6 +63,12 @@ std::string InstalledDatabaseDir()
     return WithSlash(platform::PerUserBaseFolder()) + "Database/";
 }
 
+// The installed copy's settings folder, beside its data folder.
+std::string InstalledSysdataDir()
+{
+    return WithSlash(platform::PerUserBaseFolder()) + "Sysdata/";
+}
+
 QStringList DataSpaceNames(const TStringObjectList& list)
 {
     QStringList names;
@@ -208,7 +214,8 @@ void TfrmMainForm::mnuGetDataFromUserClick(QObject*)
                     "Das Programm beginnt nun mit dem Übertragen der Daten. Das kann eine gute Weile dauern, während "
                     "das Programm inaktiv ist und die Fortschrittsanzeige nur gelegentlich aktualisiert wird.");
     const TCopyResult result =
-        CopyDataSpaceFiles(names, QString::fromStdString(source), QString::fromStdString(DatabaseDir));
+        CopyDataSpaceFiles(names, QString::fromStdString(source), QString::fromStdString(DatabaseDir),
+                           CoreSettings().SysdataDir);
     if (result == TCopyResult::Copied)
         ShowInformation("CopyDataBaseDoneInfo",
                         "Die Daten wurden, wenn kein Fehler gemeldet wurde, korrekt übertragen.");
@@ -239,8 +246,8 @@ void TfrmMainForm::mnuGetDataToUserClick(QObject*)
     ShowInformation("CopyDataBaseInfo",
                     "Das Programm beginnt nun mit dem Übertragen der Daten. Das kann eine gute Weile dauern, während "
                     "das Programm inaktiv ist und die Fortschrittsanzeige nur gelegentlich aktualisiert wird.");
-    if (CopyDataSpaceFiles(names, QString::fromStdString(DatabaseDir), QString::fromStdString(InstalledDatabaseDir())) ==
-        TCopyResult::Copied)
+    if (CopyDataSpaceFiles(names, QString::fromStdString(DatabaseDir), QString::fromStdString(InstalledDatabaseDir()),
+                           InstalledSysdataDir()) == TCopyResult::Copied)
         ShowInformation("CopyDataBaseDoneInfo",
                         "Die Daten wurden, wenn kein Fehler gemeldet wurde, korrekt übertragen.");
 }

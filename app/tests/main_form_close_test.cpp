@@ -172,8 +172,18 @@ TEST_F(MainFormClose, AFailedSaveKeepsTheWindowOpenAndASecondYesSaves)
     EXPECT_NE(note.find("geändert"), std::string::npos);
 }
 
-TEST_F(MainFormClose, AGedComStartDeletesTheTemporaryPairBeforeTheQuestion)
+// The temporary pair of a GEDCOM file given at start stays whole while the
+// user answers, and after a cancelled close; it goes only on the way out.
+struct TGedComCloseCase {
+    int answer;
+    bool closes;
+};
+
+class MainFormCloseGedComStart : public MainFormClose, public ::testing::WithParamInterface<TGedComCloseCase> {};
+
+TEST_P(MainFormCloseGedComStart, DeletesTheTemporaryPairOnlyOnTheWayOut)
 {
+    const TGedComCloseCase c = GetParam();
     const std::string block = data_.File("GGedComTemp_BlockRef.Dat");
     const std::string field = data_.File("GGedComTemp_FieldRef.Dat");
     ASSERT_TRUE(WriteFileAtomically(block, "x"));
@@ -182,15 +192,21 @@ TEST_F(MainFormClose, AGedComStartDeletesTheTemporaryPairBeforeTheQuestion)
     DeleteAtExitBlockRefFile = block;
     DeleteAtExitFieldRefFile = field;
     Change();
-    bool goneAtQuestion = false;
+    bool thereAtQuestion = false;
     SetMessageBoxHook([&](TMessageBoxRequest&) -> std::optional<int> {
-        goneAtQuestion = !fs::exists(block) && !fs::exists(field);
-        return mrCancel;
+        thereAtQuestion = fs::exists(block) && fs::exists(field);
+        return c.answer;
     });
-    EXPECT_FALSE(CloseBox());
+    EXPECT_EQ(CloseBox(), c.closes);
     SetMessageBoxHook(nullptr);
-    EXPECT_TRUE(goneAtQuestion);
+    EXPECT_TRUE(thereAtQuestion);
+    EXPECT_EQ(fs::exists(block), !c.closes);
+    EXPECT_EQ(fs::exists(field), !c.closes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, MainFormCloseGedComStart,
+                         ::testing::Values(TGedComCloseCase{mrCancel, false}, TGedComCloseCase{mrNo, true},
+                                           TGedComCloseCase{mrYes, true}));
 
 TEST_F(MainFormClose, TheEndCommandTakesTheCloseBoxPath)
 {
