@@ -245,8 +245,9 @@ public:
     void mnuExportAsGedComOnlyShownPersClick(QObject* Sender);
     void mnuExportAsGedComWithMMClick(QObject* Sender);
     // Numbered copies of the multimedia files, the objects pointed at them
-    // (commands/gedcom_export_commands.h); always false.
-    bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& subFolder);
+    // (commands/gedcom_export_commands.h); true when a file was not copied.
+    bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& subFolder,
+                             std::string& firstNotCopied);
     void ConnectExportMenuItems();
     // ---- end of the export block ----------------------------------------------
 

@@ -6,6 +6,7 @@
 // again, so that memory and files agree.
 #include "app/main_form.h"
 #include "commands/data_space_commands.h"
+#include "commands/gedcom_export_commands.h"
 
 #include "core/core_settings.h"
 #include "core/file_io.h"
@@ -321,9 +322,11 @@ void TfrmMainForm::mnuSaveAsShareableClick(QObject*)
     // 10. The objects point at the copies in memory only.
     progress.Step("IExportRenameAndCopyMM", "Kopiere Multimediadateien...", 3);
     bool objectsRewritten = false;
+    bool copyFailed = false;
+    std::string firstNotCopied;
     if (!failed) {
         objectsRewritten = true;
-        failed = CopyMultiMediaFiles(target, "\\Vexil\\MultiMedia\\");
+        copyFailed = CopyMultiMediaFiles(target, "\\Vexil\\MultiMedia\\", firstNotCopied);
     }
 
     // 11. Straight into the package under the viewer's name.
@@ -341,10 +344,10 @@ void TfrmMainForm::mnuSaveAsShareableClick(QObject*)
         ReselectCurrentDataSpace(*this);
     }
     progress.Close();
-    if (failed)
-        ShowError("ECopyError",
-                  "Es trat ein Fehler beim Kopieren der Daten auf! Bitte überprüfen Sie den freien Platz auf dem "
-                  "Datenträger und Ihre Schreibrechte dort. Oder ist das Medium vielleicht schreibgeschützt?");
+    // The package is written all the same; a picture missing in it makes the
+    // run a failed one.
+    if (failed || copyFailed)
+        ShowInfoMessage(CopyErrorText(firstNotCopied));
     else
         ShowInformation(
             "ICompleteExportSuccessfull",

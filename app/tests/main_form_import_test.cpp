@@ -305,6 +305,41 @@ TEST_F(MainFormImport, ReplacingImportTakesTheFileAndRefreshes)
     EXPECT_FALSE(TavloImport->IsDBChanged());
 }
 
+// The replaced data space's own settings name its old persons by number:
+// they go with a replace and stay when the user says No; another data
+// space's stay either way.
+TEST_F(MainFormImport, ReplaceRemovesTheOldPersonsSettings)
+{
+    const std::string sysdata = CoreSettings().SysdataDir;
+    const char* const files[] = {"_ANCESTOR.INI", "_FONTS.INI", "_BIRTHDAYS.INI"};
+    MakeSpace("Test", SmallGedcom(2, 1));
+    for (const int answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer);
+        WriteTextFile(sysdata + "SECRETS.INI",
+                      "[Secrets]\r\nTest_P_1=alte Notiz\r\nTest_F_1=alte Familie\r\nAnders_P_1=bleibt\r\n");
+        for (const char* f : files) {
+            WriteTextFile(sysdata + "Test" + f, "[x]\r\n");
+            WriteTextFile(sysdata + "Anders" + f, "[x]\r\n");
+        }
+        const std::string file = root_ + "fremd.ged";
+        WriteTextFile(file, SmallGedcom(3, 1));
+        DialogAnswer = QString::fromStdString(file);
+        Answer({answer});
+        form->mnuImportGedComFileClick(nullptr);
+        const bool replaced = answer == mrYes;
+        EXPECT_EQ(TavloImport->DsCntPers(), replaced ? "3" : "2");
+        for (const char* f : files) {
+            EXPECT_EQ(FileExists(sysdata + "Test" + f), !replaced) << f;
+            EXPECT_TRUE(FileExists(sysdata + "Anders" + f)) << f;
+        }
+        const std::string secrets = ReadTextFile(sysdata + "SECRETS.INI");
+        EXPECT_EQ(secrets.find("Test_P_1") != std::string::npos, !replaced) << secrets;
+        EXPECT_EQ(secrets.find("Test_F_1") != std::string::npos, !replaced) << secrets;
+        EXPECT_NE(secrets.find("Anders_P_1=bleibt"), std::string::npos) << secrets;
+        Messages.clear();
+    }
+}
+
 TEST_F(MainFormImport, ChangedDataYesAndReplaceClearsTheFlag)
 {
     MakeSpace("Test", SmallGedcom(2, 1));

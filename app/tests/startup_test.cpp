@@ -495,15 +495,19 @@ TEST_F(StartupTest, LanguageAndVersionSteps)
     WriteTextFile(UserSysdata() + "DEFAULTS.INI", "[Personal]\nProofCurrentVersion=01.01.2999\n");
     {
         int dialogs = 0;
-        std::function<void()> answer = [&] {
+        std::function<void()> answer;
+        // Timers that are still waiting when the block ends die with it:
+        // they hold references to its locals.
+        QObject guard;
+        answer = [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 ++dialogs;
                 qobject_cast<QDialog*>(modal)->accept();
             } else {
-                QTimer::singleShot(20, answer);
+                QTimer::singleShot(20, &guard, answer);
             }
         };
-        QTimer::singleShot(50, answer);
+        QTimer::singleShot(50, &guard, answer);
         TfrmMainForm& form = Form();
         form.FormPaint(&form);
         EXPECT_EQ(dialogs, 1);
