@@ -450,8 +450,12 @@ TfrmMainForm::TDataSpaceChoice TfrmMainForm::ChooseDataSpace(QObject* Sender, co
 
 bool TfrmMainForm::ImportGedComFromCommandLine(const QString& fileName)
 {
+    // A file the library refuses at its first line (empty, no GEDCOM at
+    // all) has been named by the library's own message; one is enough.
+    const int toldBefore = LibraryMessagesShown();
     if (!TavloImport->ImpLoadFile(fileName.toStdString(), false)) {
-        ShowGedComLoadError();
+        if (LibraryMessagesShown() == toldBefore)
+            ShowGedComLoadError();
         return false;
     }
     if (!TavloImport->ImpReplaceGedComTemp()) {

@@ -235,7 +235,8 @@ int32_t GDsChangeHeadTime(const char* name, double moment)
         if (SetHeadVersion(db.BlockIndex, db.FieldIndex, db.BlockIDX, ProgramVersionInfo().FileVersion) < 0) {
             // A header written by another program gets ours; its note (the
             // title and the lines below it) stays.
-            THeaderTexts t = HeaderTexts(GetHeadTitle(db.BlockIndex, db.FieldIndex), "", "", "", moment);
+            const std::string title = GetHeadTitle(db.BlockIndex, db.FieldIndex);
+            THeaderTexts t = HeaderTexts(title.c_str(), "", "", "", moment);
             ChangeHeader(db.BlockIndex, db.FieldIndex, db.BlockIDX, t);
         }
         SetHeadDateTime(db.BlockIndex, db.FieldIndex, db.BlockIDX, DateToStr(moment), TimeToStr(moment));

@@ -42,6 +42,11 @@ protected:
         if (!std::filesystem::exists(Corpus + "Kennedy+Family.ged") || !std::filesystem::exists(Corpus + "Queen.ged"))
             GTEST_SKIP() << "corpus absent";
         EnsureApp();
+        // The main window first in the application's list, as at start; its
+        // creation lets go of the binding, which is made below.
+        ApplicationWindows().DestroyAll();
+        CreateForm<TfrmMainForm>(frmMainForm);
+        form_ = frmMainForm.data();
         oldSysdata_ = CoreSettings().SysdataDir;
         DatabaseDir = dir_.path().toStdString() + "/Database/";
         CoreSettings().SysdataDir = dir_.path().toStdString() + "/Sysdata/";
@@ -61,7 +66,6 @@ protected:
             return request.Kind == 3 ? 6 : 1; // every question answered Yes
         });
         SetFileDialogHook([](const TFileDialogRequest&) { return QString::fromStdString(Corpus + "Queen.ged"); });
-        form_ = new TfrmMainForm();
         form_->UpdateDataSpaceMenus();
     }
 
@@ -69,7 +73,6 @@ protected:
     {
         if (!form_)
             return;
-        delete form_;
         ApplicationWindows().DestroyAll();
         SetMessageBoxHook({});
         SetFileDialogHook({});
@@ -173,8 +176,9 @@ TEST_P(DataSpaceChangeWindows, IndexesAndPersonsListsFollowTheDataSpace)
     Run(GetParam());
     EXPECT_EQ(script_.Left(), 0u);
     const std::string after = binding_.GetDataSpace();
-    if (GetParam() != TCommand::Import && GetParam() != TCommand::DeleteCurrent)
+    if (GetParam() != TCommand::Import && GetParam() != TCommand::DeleteCurrent) {
         EXPECT_NE(after, before);
+    }
     // The data in memory changed (or at least its name): the old persons list
     // is gone, the indexes show what the data space now holds.
     EXPECT_TRUE(list_.isNull() || list_->Closing());
@@ -184,7 +188,8 @@ TEST_P(DataSpaceChangeWindows, IndexesAndPersonsListsFollowTheDataSpace)
         // The surname index opens again on the new persons.
         ASSERT_EQ(Open("TfrmNamesListFormEX").size(), 1u);
         const std::vector<std::string>& shown = Open("TfrmNamesListFormEX")[0]->Entries();
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string("KENNEDY")), 0);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string("ONASSIS")), 0);
+        EXPECT_EQ(shown, FetchIndexEntries(false, CurrentKindOfNamesToView));
     }
 }
 
