@@ -113,8 +113,9 @@ bool TfrmMainForm::ReplaceByImport(bool review)
     // it would ask to save the fresh import.
     SetDataModified(false);
     // The data space's own settings (confidential notes, relationship
-    // captions, fonts, birthday lists) name the old persons by number.
-    RemoveSpaceSettings(TavloImport->GetDataSpace());
+    // captions, fonts, birthday lists) name the old persons by number; its
+    // window layout is cleared below.
+    RemovePersonSettings(TavloImport->GetDataSpace());
     CloseChildWindows();
     QCoreApplication::processEvents();
     ClearWindowLayout();

@@ -109,6 +109,8 @@ void SetEnabled(TfrmMainForm& form, const char* name, bool enabled)
         item->setEnabled(enabled);
 }
 
+} // namespace
+
 void EndApplication(int code)
 {
     if (applicationEndHook)
@@ -116,8 +118,6 @@ void EndApplication(int code)
     else
         QCoreApplication::exit(code);
 }
-
-} // namespace
 
 int GetProgramDriveType(const std::string& folder)
 {

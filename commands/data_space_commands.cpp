@@ -378,6 +378,15 @@ void RemoveSpaceSettings(const std::string& name)
     RemoveSpaceSettings(name, CoreSettings().SysdataDir);
 }
 
+void RemovePersonSettings(const std::string& name)
+{
+    const std::string& folder = CoreSettings().SysdataDir;
+    for (const std::string& file : SpaceSettingFiles(name, folder))
+        if (!file.ends_with("_FORMS.INI"))
+            RemoveFile(file);
+    CarrySecrets(name, std::string(), false, folder);
+}
+
 void RemoveSpaceSettings(const std::string& name, const std::string& settingsFolder)
 {
     for (const std::string& file : SpaceSettingFiles(name, settingsFolder))

@@ -62,6 +62,9 @@ void CarrySpaceSettings(const std::string& from, const std::string& to, bool cop
 void RemoveSpaceSettings(const std::string& name);
 // The same in another program's settings folder (ending in "/").
 void RemoveSpaceSettings(const std::string& name, const std::string& settingsFolder);
+// The same but the window layout, which the caller clears itself (it keeps
+// the user's restore mode): an import over the data space.
+void RemovePersonSettings(const std::string& name);
 
 void NewDataSpace(TDataSpaceCommandHost& host);
 void RenameDataSpace(TDataSpaceCommandHost& host);

@@ -1,6 +1,7 @@
 // Closing the main window over a real data space: the save question, the
 // data and layout files, the library's release, and the menu commands that
 // only hand over to another window.
+#include "app/main_form_startup.h"
 #include "app/news_thread.h"
 #include "app/tests/window_layout_fixture.h"
 #include "core/file_io.h"
@@ -27,6 +28,9 @@ protected:
     void SetUp() override
     {
         WindowLayoutTest::SetUp();
+        // The program's end is recorded: a real one would leave every later
+        // event loop of this process returning at once.
+        SetApplicationEndHook([this](int code) { ends.push_back(code); });
         ASSERT_TRUE(binding.Init(".", QCoreApplication::instance()));
         ASSERT_TRUE(binding.Database(data_.Path()));
         const std::string ged = data_.File("a.ged");
@@ -45,6 +49,7 @@ protected:
     void TearDown() override
     {
         SetWriteFaultHook(nullptr);
+        SetApplicationEndHook({});
         FreeMessageThread();
         GedComFileOnCommandLine = false;
         DeleteAtExitBlockRefFile.clear();
@@ -81,6 +86,7 @@ protected:
     TTavloImport binding;
     TempFolder data_;
     std::string oldDatabaseDir_;
+    std::vector<int> ends;
 };
 
 TEST_F(MainFormClose, CancelWritesAndFreesNothing)
@@ -91,6 +97,7 @@ TEST_F(MainFormClose, CancelWritesAndFreesNothing)
     const auto before = fs::last_write_time(BlockFile());
     TMessageRecorder answers({mrCancel});
     EXPECT_FALSE(CloseBox());
+    EXPECT_TRUE(ends.empty());
     EXPECT_EQ(answers.Texts, std::vector<std::string>{"Geänderte Daten jetzt speichern?"});
     EXPECT_FALSE(fs::exists(Layout()) && TIniFile(Layout()).SectionExists("1SingleNameCOM"));
     EXPECT_EQ(fs::last_write_time(BlockFile()), before);
@@ -111,6 +118,7 @@ TEST_F(MainFormClose, NoWritesNeitherDataNorLayoutAndStopsTheNewsThread)
     TMessageRecorder answers({mrNo});
     Open("TfrmAhnenListeForm", State(QRect(1, 2, 300, 200), {7}, 1, "neu"));
     EXPECT_TRUE(CloseBox());
+    EXPECT_EQ(ends, std::vector<int>{0});
     EXPECT_EQ(fs::last_write_time(Layout()), layoutBefore);
     EXPECT_FALSE(TIniFile(Layout()).SectionExists("2AhnenListeCOM"));
     EXPECT_EQ(fs::last_write_time(BlockFile()), dataBefore);

@@ -565,14 +565,16 @@ TEST_F(MainFormImport, ScreenshotAfterImportingTheKennedyFamily)
     if (!fs::exists(kennedy))
         GTEST_SKIP() << "no corpus";
     MakeSpace("Test", SmallGedcom(1, 0));
-    WriteTextFile(CoreSettings().SysdataDir + "Test_BIRTHDAYS.INI",
-              "03.10\tJohn Fitzgerald Kennedy\t\t*1917\r\n03.17\tJacqueline Lee Bouvier\t\t*1929\r\n");
     DialogAnswer = QString::fromStdString(kennedy);
     Answer({mrYes});
     form->resize(960, 360);
     form->show();
     form->mnuImportGedComFileClick(nullptr);
     ASSERT_EQ(Messages.size(), 1u);
+    // The birthday list of the persons now in the data space.
+    WriteTextFile(CoreSettings().SysdataDir + "Test_BIRTHDAYS.INI",
+              "03.10\tJohn Fitzgerald Kennedy\t\t*1917\r\n03.17\tJacqueline Lee Bouvier\t\t*1929\r\n");
+    form->ShowDatabaseInfo();
     const std::vector<std::string> lines = InfoLines();
     EXPECT_EQ(lines.at(lines.size() - 2), " * Jacqueline Lee Bouvier hat in 7 Tagen Geburtstag. (96)");
     EXPECT_EQ(lines.back(), " * John Fitzgerald Kennedy hat heute Geburtstag. (108)");

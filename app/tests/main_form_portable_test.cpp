@@ -6,6 +6,7 @@
 #include "app/tests/app_test_support.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
+#include "core/ui/application_windows.h"
 #include "core/ui/file_dialogs.h"
 #include "platform/drive_info.h"
 #include "platform/platform_info.h"
@@ -98,6 +99,8 @@ protected:
         SetWriteFaultHook(nullptr);
         SetFileDialogHook({});
         delete form_;
+        // The windows the start-up opened (the layout's surname index).
+        ApplicationWindows().DestroyAll();
         MainFormFinalization();
         SetStartupProgramFileOverride({});
         platform::SetProgramFolderOverride({});
