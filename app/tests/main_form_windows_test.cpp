@@ -556,8 +556,9 @@ TEST_F(DataSpaceCopy, FailureAfterTheFirstFileKeepsTheOldPair)
     Space(source, "Eins", "neu", 0);
     Space(target, "Eins", "alt", -100);
     Space(source, "Zwei", "neu", 0);
+    // Only the copy's own writes count, whatever else writes meanwhile.
     int writes = 0;
-    SetWriteFaultHook([&](const std::string&) { return ++writes != 2; });
+    SetWriteFaultHook([&](const std::string& path) { return path.rfind(target, 0) != 0 || ++writes != 2; });
     TMessageRecorder messages;
     EXPECT_EQ(Copy({"Eins", "Zwei"}), TfrmMainForm::TCopyResult::Failed);
     EXPECT_EQ(Pair(target, "Eins"), "alt_BlockRef.Dat+alt_FieldRef.Dat");
