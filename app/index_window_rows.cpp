@@ -7,6 +7,7 @@
 #include "app/index_windows.h"
 #include "app/main_form.h"
 #include "app/window_layout.h"
+#include "core/ui/application_windows.h"
 #include "services/var_const_type.h"
 #include "views/lists/index_list_forms.h"
 
@@ -23,11 +24,10 @@ void FillRow(TIndexWindowRow& row, QPointer<TForm>& global, int32_t* kind)
         return;
     static QPointer<QWidget> variable; // one per window class
     row.Variable = &variable;
-    row.Create = [&global]() -> QWidget* {
-        auto* form = new TForm;
-        global = form;
-        return form;
-    };
+    // Made as every window of the program is, so that it is in the
+    // application's list: the commands that change the data space close
+    // what the list holds.
+    row.Create = [&global]() -> QWidget* { return CreateForm<TForm>(global); };
     if (kind)
         row.Kind = [kind] { return *kind; };
     row.Build = [](QWidget* window, const TStringObjectList& items, int32_t k) {

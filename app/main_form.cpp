@@ -1,4 +1,5 @@
 #include "app/main_form.h"
+#include "app/main_form_startup.h"
 
 #include "app/format_settings.h"
 #include "app/main_menu.h"
@@ -254,7 +255,7 @@ void TfrmMainForm::closeEvent(QCloseEvent* event)
     // Closing the main window ends the program, whatever other windows are
     // open. exit, not quit: quit would first try to close every window.
     if (event->isAccepted())
-        QCoreApplication::exit(0);
+        EndApplication(0);
 }
 
 void TfrmMainForm::dragEnterEvent(QDragEnterEvent* event)

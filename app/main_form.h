@@ -86,7 +86,10 @@ public:
     enum class TCopyResult { Copied, Cancelled, Failed };
     // Copies both data files of each named data space from the source
     // folder to the target folder; a pair is replaced whole or not at all.
-    TCopyResult CopyDataSpaceFiles(const QStringList& names, const QString& sourceDir, const QString& targetDir);
+    // A replaced data space's own settings in targetSettingsDir (the target
+    // program's settings folder, when given) are removed with its old data.
+    TCopyResult CopyDataSpaceFiles(const QStringList& names, const QString& sourceDir, const QString& targetDir,
+                                   const std::string& targetSettingsDir = std::string());
     // The click handlers of the window-bar buttons and the "Fenster" entries.
     void RestoreChildWindow(TWindowBarButton* Sender);
     void WindowMenuItemClick(TWindowBarButton* Sender);
@@ -250,8 +253,9 @@ public:
     void mnuExportAsGedComOnlyShownPersClick(QObject* Sender);
     void mnuExportAsGedComWithMMClick(QObject* Sender);
     // Numbered copies of the multimedia files, the objects pointed at them
-    // (commands/gedcom_export_commands.h); always false.
-    bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& subFolder);
+    // (commands/gedcom_export_commands.h); true when a file was not copied.
+    bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& subFolder,
+                             std::string& firstNotCopied);
     void ConnectExportMenuItems();
     // ---- end of the export block ----------------------------------------------
 
@@ -321,7 +325,9 @@ private:
     // Start-up (main_form_startup.cpp).
     enum class TDataSpaceChoice { Opened, RunAgain, Ended };
     TDataSpaceChoice ChooseDataSpace(QObject* Sender, const std::string& defaultDB);
-    void ImportGedComFromCommandLine(const QString& fileName);
+    // The GEDCOM file given at start into "GGedComTemp"; false (after its
+    // message) when it cannot be read.
+    bool ImportGedComFromCommandLine(const QString& fileName);
     void PlayStartWave();
     bool startUpQueued_ = false;
     bool newsThreadMade_ = false;

@@ -1,14 +1,17 @@
 // Copying the data files of data spaces from one folder to another (the
 // take-over between the portable drive and the computer). A data space's two
 // files belong together: they are written beside the old pair under
-// temporary names and renamed into place only when both are complete.
+// temporary names and put in place together only when both are complete.
 #include "app/main_form.h"
+
+#include "commands/data_space_commands.h"
 
 #include "core/file_io.h"
 #include "core/text_utils.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 #include "services/stammbaum_progress_form.h"
+#include "store/record_files.h"
 
 #include <cerrno>
 #include <chrono>
@@ -119,21 +122,12 @@ TCopyFailure CopyPair(const TDataSpacePaths& paths)
     }
     if (failure.Failed)
         return failure;
-    // The line file first, then the block file, as the library saves them.
+    // Both files change together or not at all: the old pair is set aside
+    // until the new one stands, and the next load puts right what a crash
+    // in between leaves.
     errno = 0;
-    if (!RenameFile(fieldTemp, paths.TargetField)) {
-        failure = Failure();
-        RemoveFile(fieldTemp);
-        RemoveFile(blockTemp);
-        return failure;
-    }
-    errno = 0;
-    if (!RenameFile(blockTemp, paths.TargetBlock)) {
-        failure = Failure();
-        RemoveFile(blockTemp);
-        return failure;
-    }
-    SyncFolderOf(paths.TargetBlock);
+    if (CommitPairFiles(paths.TargetField, paths.TargetBlock) != 0)
+        return Failure();
     return {};
 }
 
@@ -181,7 +175,8 @@ private:
 } // namespace
 
 TfrmMainForm::TCopyResult TfrmMainForm::CopyDataSpaceFiles(const QStringList& names, const QString& sourceDir,
-                                                           const QString& targetDir)
+                                                           const QString& targetDir,
+                                                           const std::string& targetSettingsDir)
 {
     const std::string source = FolderPath(sourceDir);
     const std::string target = FolderPath(targetDir);
@@ -221,6 +216,7 @@ TfrmMainForm::TCopyResult TfrmMainForm::CopyDataSpaceFiles(const QStringList& na
             continue;
         }
 
+        const bool replacing = FileExists(paths.TargetBlock) || FileExists(paths.TargetField);
         const TCopyFailure failure = CopyPair(paths);
         if (failure.Failed) {
             // The old target pair is untouched; the caller learns of the
@@ -229,6 +225,11 @@ TfrmMainForm::TCopyResult TfrmMainForm::CopyDataSpaceFiles(const QStringList& na
             ShowInfoMessage(CopyErrorText(failure.Error, paths));
             return TCopyResult::Failed;
         }
+        // The replaced data space's confidential notes, captions, fonts and
+        // birthday lists name its old persons by number: they would show at
+        // other persons now.
+        if (replacing && !targetSettingsDir.empty())
+            RemoveSpaceSettings(names[index].toStdString(), targetSettingsDir);
     }
     return TCopyResult::Copied;
 }

@@ -3,6 +3,7 @@
 #include "app/index_window_rows.h"
 #include "app/index_windows.h"
 #include "app/main_form.h"
+#include "core/ui/child_form.h"
 
 #include "core/profiler.h"
 #include "core/text_trim.h"
@@ -216,6 +217,10 @@ void TfrmMainForm::OpenIndexWindow(bool places)
     };
 
     QPointer<QWidget>& variable = *row.Variable;
+    // A window that is closing (its data space has just gone) is deleted
+    // soon: a fresh one is built instead of raising it.
+    if (const auto* child = qobject_cast<const TChildForm*>(variable.data()); child && child->Closing())
+        variable = nullptr;
     if (variable) {
         QWidget* window = variable;
         if (window->isMinimized())

@@ -43,9 +43,10 @@ void TfrmMainForm::mnuExportAsGedComWithMMClick(QObject*)
     ExportAsGedComWithMM(host);
 }
 
-bool TfrmMainForm::CopyMultiMediaFiles(const std::string& targetFolder, const std::string& subFolder)
+bool TfrmMainForm::CopyMultiMediaFiles(const std::string& targetFolder, const std::string& subFolder,
+                                       std::string& firstNotCopied)
 {
-    return tavlo::CopyMultiMediaFiles(targetFolder, subFolder);
+    return tavlo::CopyMultiMediaFiles(targetFolder, subFolder, firstNotCopied);
 }
 
 void TfrmMainForm::ConnectExportMenuItems()

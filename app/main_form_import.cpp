@@ -1,6 +1,7 @@
 // The GEDCOM import commands of the main window: a file replaces the current
 // data space, or is read into the review data space "GTemp".
 #include "app/main_form.h"
+#include "commands/data_space_commands.h"
 #include "core/text_utils.h"
 #include "core/ui/file_dialogs.h"
 #include "services/data_space_names.h"
@@ -111,6 +112,10 @@ bool TfrmMainForm::ReplaceByImport(bool review)
     // What the flag stood for belonged to the data just replaced; left set,
     // it would ask to save the fresh import.
     SetDataModified(false);
+    // The data space's own settings (confidential notes, relationship
+    // captions, fonts, birthday lists) name the old persons by number; its
+    // window layout is cleared below.
+    RemovePersonSettings(TavloImport->GetDataSpace());
     CloseChildWindows();
     QCoreApplication::processEvents();
     ClearWindowLayout();

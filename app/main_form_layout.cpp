@@ -174,12 +174,6 @@ void TfrmMainForm::ClearWindowLayout()
 
 void TfrmMainForm::FormClose(QObject*, TCloseAction& CloseAction)
 {
-    if (GedComFileOnCommandLine) {
-        // The temporary data space of the GEDCOM file shown; a file that is
-        // gone already is no error.
-        std::remove(DeleteAtExitBlockRefFile.c_str());
-        std::remove(DeleteAtExitFieldRefFile.c_str());
-    }
     const bool changed = (TavloImport && TavloImport->IsDBChanged()) || dataModified_;
     if (changed) {
         const int answer = ShowMessageDialog(Text("Confirmation", "SaveData", "Geänderte Daten jetzt speichern?"), 3,
@@ -205,6 +199,15 @@ void TfrmMainForm::FormClose(QObject*, TCloseAction& CloseAction)
     } else {
         SaveWindowLayout();
         StopNews(timMessageTimer);
+    }
+    if (CloseAction == caNone)
+        return;
+    if (GedComFileOnCommandLine) {
+        // The temporary data space of the GEDCOM file shown goes only on the
+        // way out: a close cancelled at the question keeps it open and whole.
+        // A file that is gone already is no error.
+        std::remove(DeleteAtExitBlockRefFile.c_str());
+        std::remove(DeleteAtExitFieldRefFile.c_str());
     }
     if (CloseAction == caFree && TavloImport)
         TavloImport->ReleaseState();

@@ -6,6 +6,7 @@
 // again, so that memory and files agree.
 #include "app/main_form.h"
 #include "commands/data_space_commands.h"
+#include "commands/gedcom_export_commands.h"
 
 #include "core/core_settings.h"
 #include "core/file_io.h"
@@ -61,6 +62,12 @@ std::string WithSlash(std::string folder)
 std::string InstalledDatabaseDir()
 {
     return WithSlash(platform::PerUserBaseFolder()) + "Database/";
+}
+
+// The installed copy's settings folder, beside its data folder.
+std::string InstalledSysdataDir()
+{
+    return WithSlash(platform::PerUserBaseFolder()) + "Sysdata/";
 }
 
 QStringList DataSpaceNames(const TStringObjectList& list)
@@ -208,7 +215,8 @@ void TfrmMainForm::mnuGetDataFromUserClick(QObject*)
                     "Das Programm beginnt nun mit dem Übertragen der Daten. Das kann eine gute Weile dauern, während "
                     "das Programm inaktiv ist und die Fortschrittsanzeige nur gelegentlich aktualisiert wird.");
     const TCopyResult result =
-        CopyDataSpaceFiles(names, QString::fromStdString(source), QString::fromStdString(DatabaseDir));
+        CopyDataSpaceFiles(names, QString::fromStdString(source), QString::fromStdString(DatabaseDir),
+                           CoreSettings().SysdataDir);
     if (result == TCopyResult::Copied)
         ShowInformation("CopyDataBaseDoneInfo",
                         "Die Daten wurden, wenn kein Fehler gemeldet wurde, korrekt übertragen.");
@@ -239,8 +247,8 @@ void TfrmMainForm::mnuGetDataToUserClick(QObject*)
     ShowInformation("CopyDataBaseInfo",
                     "Das Programm beginnt nun mit dem Übertragen der Daten. Das kann eine gute Weile dauern, während "
                     "das Programm inaktiv ist und die Fortschrittsanzeige nur gelegentlich aktualisiert wird.");
-    if (CopyDataSpaceFiles(names, QString::fromStdString(DatabaseDir), QString::fromStdString(InstalledDatabaseDir())) ==
-        TCopyResult::Copied)
+    if (CopyDataSpaceFiles(names, QString::fromStdString(DatabaseDir), QString::fromStdString(InstalledDatabaseDir()),
+                           InstalledSysdataDir()) == TCopyResult::Copied)
         ShowInformation("CopyDataBaseDoneInfo",
                         "Die Daten wurden, wenn kein Fehler gemeldet wurde, korrekt übertragen.");
 }
@@ -314,9 +322,11 @@ void TfrmMainForm::mnuSaveAsShareableClick(QObject*)
     // 10. The objects point at the copies in memory only.
     progress.Step("IExportRenameAndCopyMM", "Kopiere Multimediadateien...", 3);
     bool objectsRewritten = false;
+    bool copyFailed = false;
+    std::string firstNotCopied;
     if (!failed) {
         objectsRewritten = true;
-        failed = CopyMultiMediaFiles(target, "\\Vexil\\MultiMedia\\");
+        copyFailed = CopyMultiMediaFiles(target, "\\Vexil\\MultiMedia\\", firstNotCopied);
     }
 
     // 11. Straight into the package under the viewer's name.
@@ -334,10 +344,10 @@ void TfrmMainForm::mnuSaveAsShareableClick(QObject*)
         ReselectCurrentDataSpace(*this);
     }
     progress.Close();
-    if (failed)
-        ShowError("ECopyError",
-                  "Es trat ein Fehler beim Kopieren der Daten auf! Bitte überprüfen Sie den freien Platz auf dem "
-                  "Datenträger und Ihre Schreibrechte dort. Oder ist das Medium vielleicht schreibgeschützt?");
+    // The package is written all the same; a picture missing in it makes the
+    // run a failed one.
+    if (failed || copyFailed)
+        ShowInfoMessage(CopyErrorText(firstNotCopied));
     else
         ShowInformation(
             "ICompleteExportSuccessfull",

@@ -109,6 +109,8 @@ void SetEnabled(TfrmMainForm& form, const char* name, bool enabled)
         item->setEnabled(enabled);
 }
 
+} // namespace
+
 void EndApplication(int code)
 {
     if (applicationEndHook)
@@ -116,8 +118,6 @@ void EndApplication(int code)
     else
         QCoreApplication::exit(code);
 }
-
-} // namespace
 
 int GetProgramDriveType(const std::string& folder)
 {
@@ -280,8 +280,10 @@ void TfrmMainForm::FormPaint(QObject* Sender)
         GedComFileOnCommandLine = false;
         const QString argument = FirstProgramArgument();
         const QFileInfo argumentFile(argument);
-        if (!argument.isEmpty() && argumentFile.isFile() && argumentFile.suffix().toUpper() == QLatin1String("GED")) {
-            ImportGedComFromCommandLine(argument);
+        // A file that cannot be read has had its message; the start goes on
+        // as without it.
+        if (!argument.isEmpty() && argumentFile.isFile() && argumentFile.suffix().toUpper() == QLatin1String("GED") &&
+            ImportGedComFromCommandLine(argument)) {
             for (const char* name : {"mnuMainFile", "mnuWorkWith", "mnuMainSetUp"})
                 RemoveFromMenuBar(MainMenu, MenuItem(QString::fromLatin1(name)));
             timBackUp->stop();
@@ -378,7 +380,7 @@ TfrmMainForm::TDataSpaceChoice TfrmMainForm::ChooseDataSpace(QObject* Sender, co
                 for (const std::string& name : list.Texts())
                     names << QString::fromStdString(name);
                 CopyDataSpaceFiles(names, QString::fromStdString(ProgramDatabaseDir),
-                                   QString::fromStdString(DatabaseDir));
+                                   QString::fromStdString(DatabaseDir), CoreSettings().SysdataDir);
                 StartUpDone = false;
                 FormPaint(Sender);
                 return TDataSpaceChoice::RunAgain;
@@ -446,21 +448,26 @@ TfrmMainForm::TDataSpaceChoice TfrmMainForm::ChooseDataSpace(QObject* Sender, co
     return TDataSpaceChoice::Opened;
 }
 
-void TfrmMainForm::ImportGedComFromCommandLine(const QString& fileName)
+bool TfrmMainForm::ImportGedComFromCommandLine(const QString& fileName)
 {
+    // A file the library refuses at its first line (empty, no GEDCOM at
+    // all) has been named by the library's own message; one is enough.
+    const int toldBefore = LibraryMessagesShown();
     if (!TavloImport->ImpLoadFile(fileName.toStdString(), false)) {
-        ShowGedComLoadError();
-        return;
+        if (LibraryMessagesShown() == toldBefore)
+            ShowGedComLoadError();
+        return false;
     }
     if (!TavloImport->ImpReplaceGedComTemp()) {
         ShowInfoMessage(Text("Errors", "EGImpMerge", "Fehler beim Übertragen der GedCom - Daten!"));
-        return;
+        return false;
     }
     CloseChildWindows();
     QCoreApplication::processEvents();
     ClearWindowLayout();
     UpdateDataSpaceMenus();
     tbtNamenslisteClick(nullptr);
+    return true;
 }
 
 void TfrmMainForm::PlayStartWave()

@@ -22,6 +22,9 @@ std::string StartupProgramFile();
 // Ends the application from within the event loop (no data space to open).
 // Tests record the end instead (empty: QCoreApplication::exit).
 void SetApplicationEndHook(std::function<void(int code)> hook);
+// Ends the application (or calls the hook): the start-up without a data
+// space, and the main window's close.
+void EndApplication(int code);
 
 // Releases the single-instance lock when the program ends.
 void MainFormFinalization();

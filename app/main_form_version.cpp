@@ -12,6 +12,9 @@
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 
+#include <QEventLoop>
+#include <QThread>
+
 namespace tavlo {
 
 #ifndef TAVLO_VERSION_FILE_ADDRESS
@@ -35,6 +38,21 @@ std::string NextCheckDate()
     return DateToStr(Now() + DaysToNextCheck);
 }
 
+// The download on a thread of its own while the event loop turns: the
+// window answers while the server takes its time (up to the time-out).
+std::string FetchVersionTextOffThread(const std::string& address)
+{
+    std::string text;
+    QEventLoop loop;
+    QThread* worker = QThread::create([&text, address] { text = FetchWebText(address, VersionTextMaxBytes); });
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    delete worker;
+    return text;
+}
+
 } // namespace
 
 std::string TrimmedVersionText(const std::string& text)
@@ -56,8 +74,9 @@ void TfrmMainForm::mnuMainCheckVersionClick(QObject*)
         return;
     // Without an address there is nothing to ask: a failed read, without
     // touching the network.
-    const std::string offered =
-        VersionFileAddress.empty() ? std::string() : TrimmedVersionText(FetchWebText(VersionFileAddress));
+    const std::string offered = VersionFileAddress.empty()
+                                    ? std::string()
+                                    : TrimmedVersionText(FetchVersionTextOffThread(VersionFileAddress));
     if (offered.empty()) {
         ShowInfoMessage(
             NLSObject.GetText("Errors", "VersionReadFailed", "Versionsinformationen konnten nicht gelesen werden!"));

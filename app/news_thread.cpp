@@ -42,7 +42,7 @@ std::string Fetch(const std::string& address, const std::atomic<bool>& stop)
     }
     if (fetcher)
         return fetcher(address, stop);
-    return FetchWebText(address, &stop);
+    return FetchWebText(address, NewsTextMaxBytes, &stop);
 }
 
 } // namespace

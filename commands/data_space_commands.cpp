@@ -93,12 +93,14 @@ bool BackUpCurrent()
 
 } // namespace
 
-bool SaveChangesFirst(bool dataModified, const std::function<void(bool failed)>& setDataModified, bool& saved)
+bool SaveChangesFirst(bool dataModified, const std::function<void(bool failed)>& setDataModified, bool& saved,
+                      bool mayGoOnUnsaved)
 {
     saved = false;
     if (!TavloImport->IsDBChanged() && !dataModified)
         return true;
-    const int answer = Ask(Text("Confirmation", "SaveData", "Geänderte Daten jetzt speichern?"), mbYesNoCancel);
+    const int answer = Ask(Text("Confirmation", "SaveData", "Geänderte Daten jetzt speichern?"),
+                           mayGoOnUnsaved ? mbYesNoCancel : mbYes | mbCancel);
     if (answer == mrNo)
         return true;
     if (answer != mrYes)
@@ -116,9 +118,10 @@ bool SaveChangesFirst(bool dataModified, const std::function<void(bool failed)>&
 
 namespace {
 
-bool SaveChangesFirst(TDataSpaceCommandHost& host, bool& saved)
+bool SaveChangesFirst(TDataSpaceCommandHost& host, bool& saved, bool mayGoOnUnsaved)
 {
-    return tavlo::SaveChangesFirst(host.DataModified(), [&host](bool failed) { host.SetDataModified(failed); }, saved);
+    return tavlo::SaveChangesFirst(host.DataModified(), [&host](bool failed) { host.SetDataModified(failed); }, saved,
+                                   mayGoOnUnsaved);
 }
 
 enum class TNameCommand { Create, Rename, Dublicate };
@@ -172,8 +175,11 @@ TEntry EnterDataSpaceName(TDataSpaceCommandHost& host, TNameCommand command, std
             ShowError("ERenameDataSpaceToItself", "Die Datenbank trägt diesen Namen bereits!");
         return TEntry::Again;
     }
+    // Renaming and duplicating reload the data space from its files:
+    // unsaved changes would be gone, so "Nein" is no answer there. A new data
+    // space leaves the current one behind, and "Nein" leaves its changes.
     bool saved = false;
-    if (!SaveChangesFirst(host, saved))
+    if (!SaveChangesFirst(host, saved, create))
         return TEntry::End;
     if (!exists)
         return TEntry::Go;
@@ -260,9 +266,8 @@ TEntry RenameOrDublicate(TDataSpaceCommandHost& host, TNameCommand command)
 }
 
 // The files in the settings folder that carry a data space's name.
-std::vector<std::string> SpaceSettingFiles(const std::string& name)
+std::vector<std::string> SpaceSettingFiles(const std::string& name, const std::string& folder)
 {
-    const std::string& folder = CoreSettings().SysdataDir;
     return {folder + name + "_FORMS.INI", folder + name + "_FONTS.INI", folder + name + "_ANCESTOR.INI",
             folder + name + "_BIRTHDAYS.INI"};
 }
@@ -277,9 +282,10 @@ bool IsSecretKeyOf(const std::string& key, const std::string& name)
 }
 
 // Carries (to not empty) or removes the confidential notes of a data space.
-void CarrySecrets(const std::string& from, const std::string& to, bool keepOld)
+void CarrySecrets(const std::string& from, const std::string& to, bool keepOld,
+                  const std::string& folder = CoreSettings().SysdataDir)
 {
-    TIniFile secrets(CoreSettings().SysdataDir + "SECRETS.INI");
+    TIniFile secrets(folder + "SECRETS.INI");
     if (!secrets.SectionExists("Secrets"))
         return;
     secrets.BeginUpdate();
@@ -353,8 +359,8 @@ void SetOverwritePauseMs(int ms)
 
 void CarrySpaceSettings(const std::string& from, const std::string& to, bool copy)
 {
-    const std::vector<std::string> source = SpaceSettingFiles(from);
-    const std::vector<std::string> target = SpaceSettingFiles(to);
+    const std::vector<std::string> source = SpaceSettingFiles(from, CoreSettings().SysdataDir);
+    const std::vector<std::string> target = SpaceSettingFiles(to, CoreSettings().SysdataDir);
     for (std::size_t i = 0; i < source.size(); ++i) {
         RemoveFile(target[i]);
         if (!FileExists(source[i]))
@@ -369,9 +375,23 @@ void CarrySpaceSettings(const std::string& from, const std::string& to, bool cop
 
 void RemoveSpaceSettings(const std::string& name)
 {
-    for (const std::string& file : SpaceSettingFiles(name))
+    RemoveSpaceSettings(name, CoreSettings().SysdataDir);
+}
+
+void RemovePersonSettings(const std::string& name)
+{
+    const std::string& folder = CoreSettings().SysdataDir;
+    for (const std::string& file : SpaceSettingFiles(name, folder))
+        if (!file.ends_with("_FORMS.INI"))
+            RemoveFile(file);
+    CarrySecrets(name, std::string(), false, folder);
+}
+
+void RemoveSpaceSettings(const std::string& name, const std::string& settingsFolder)
+{
+    for (const std::string& file : SpaceSettingFiles(name, settingsFolder))
         RemoveFile(file);
-    CarrySecrets(name, std::string(), false);
+    CarrySecrets(name, std::string(), false, settingsFolder);
 }
 
 void NewDataSpace(TDataSpaceCommandHost& host)

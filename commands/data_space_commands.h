@@ -37,8 +37,11 @@ public:
 // The unsaved changes, before anything reloads or copies the data: true to
 // go on. "SaveData" is asked when the library or the program counts a change;
 // No goes on without saving, Cancel ends, and a failed save ends after its
-// message. saved tells whether a save ran.
-bool SaveChangesFirst(bool dataModified, const std::function<void(bool failed)>& setDataModified, bool& saved);
+// message. saved tells whether a save ran. A command that reloads the data
+// space from its files (mayGoOnUnsaved false) offers only Yes and Cancel:
+// going on unsaved would throw the changes away.
+bool SaveChangesFirst(bool dataModified, const std::function<void(bool failed)>& setDataModified, bool& saved,
+                      bool mayGoOnUnsaved = true);
 
 // The name rules of a typed data-space name: letters a to z of both cases
 // and "-", at most 24 characters, not blank, not ending with "-".
@@ -57,6 +60,11 @@ void SetOverwritePauseMs(int ms);
 void CarrySpaceSettings(const std::string& from, const std::string& to, bool copy);
 // Removes them (the data space is gone or holds other persons now).
 void RemoveSpaceSettings(const std::string& name);
+// The same in another program's settings folder (ending in "/").
+void RemoveSpaceSettings(const std::string& name, const std::string& settingsFolder);
+// The same but the window layout, which the caller clears itself (it keeps
+// the user's restore mode): an import over the data space.
+void RemovePersonSettings(const std::string& name);
 
 void NewDataSpace(TDataSpaceCommandHost& host);
 void RenameDataSpace(TDataSpaceCommandHost& host);

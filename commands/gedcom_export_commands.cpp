@@ -1,5 +1,6 @@
 #include "commands/gedcom_export_commands.h"
 
+#include "core/file_io.h"
 #include "core/shared_records.h"
 #include "core/small_helpers.h"
 #include "core/text_trim.h"
@@ -221,8 +222,9 @@ void ExportAsGedComOnlyShownPers(TGedComExportHost& host)
         ReportExport(TavloImport->SavePersonsAsGedCom(fileName, persons, false, GedComFileFormat));
 }
 
-bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& subFolder)
+bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& subFolder, std::string& firstNotCopied)
 {
+    firstNotCopied.clear();
     TStringObjectList titles;
     TavloImport->GetObjectNames(titles);
     // "\" alone: the copies lie beside the GEDCOM file and are named by
@@ -239,6 +241,7 @@ bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& sub
     folder += relative;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    bool failed = false;
     try {
         for (int32_t i = 0; i < titles.Count(); ++i) {
             const std::string& title = titles.Strings(i);
@@ -247,17 +250,37 @@ bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& sub
             if (IsWebLink(object.FileName))
                 continue;
             const std::string numbered = std::to_string(i) + StoredExtension(object.FileName);
-            // A file that is missing or cannot be copied keeps the export
-            // going; the object still points at its number.
-            std::filesystem::copy_file(SourceOfStoredFile(object.FileName), folder + numbered,
-                                       std::filesystem::copy_options::overwrite_existing, error);
+            // A file that is missing has nothing to copy and keeps the export
+            // going; the object still points at its number. A file that is
+            // there and cannot be copied makes the run a failed one.
+            const std::string source = SourceOfStoredFile(object.FileName);
+            if (FileExists(source)) {
+                std::string data;
+                if (!ReadWholeFile(source, data) || !WriteFileAtomically(folder + numbered, data)) {
+                    if (!failed)
+                        firstNotCopied = source;
+                    failed = true;
+                }
+            }
             const std::string newFile = relative.empty() ? numbered : "./" + relative + numbered;
             TavloImport->ChangeObjectTitelNoteFile(title, object.Title, object.Note, newFile);
         }
     } catch (const std::exception&) {
-        // The objects not reached keep their paths.
+        // The objects not reached keep their paths; the run did not finish.
+        failed = true;
     }
-    return false;
+    return failed;
+}
+
+std::string CopyErrorText(const std::string& firstNotCopied)
+{
+    std::string text = Text("Errors", "ECopyError",
+                            "Es trat ein Fehler beim Kopieren der Daten auf! Bitte überprüfen Sie den freien Platz "
+                            "auf dem Datenträger und Ihre Schreibrechte dort. Oder ist das Medium vielleicht "
+                            "schreibgeschützt?");
+    if (!firstNotCopied.empty())
+        text += "\r\n\r\n" + firstNotCopied;
+    return text;
 }
 
 void RestoreAfterGedComExport(TGedComExportHost& host, const TGedComMMExportRun& run)
@@ -275,10 +298,7 @@ void RestoreAfterGedComExport(TGedComExportHost& host, const TGedComMMExportRun&
     if (reloadFailed)
         ShowInfoMessage(Text("Common", "ErrorWhileReadingDataBase", "Die Datenbank konnte nicht gelesen werden!"));
     else if (run.Failed)
-        ShowInfoMessage(Text("Errors", "ECopyError",
-                             "Es trat ein Fehler beim Kopieren der Daten auf! Bitte überprüfen Sie den freien Platz "
-                             "auf dem Datenträger und Ihre Schreibrechte dort. Oder ist das Medium vielleicht "
-                             "schreibgeschützt?"));
+        ShowInfoMessage(CopyErrorText(run.FirstFileNotCopied));
     else
         ShowInfoMessage(SavedText());
 }
@@ -315,13 +335,17 @@ void ExportAsGedComWithMM(TGedComExportHost& host)
             host.SetDataModified(false);
         SetProgress(Text("Information", "IExportMakeBackup", "Erstelle Sicherheitskopieen..."), 1);
         SetProgress(Text("Information", "IExportRenameAndCopyMM", "Kopiere Multimediadateien..."), 2);
+        bool copyFailed = false;
         if (!run.Failed) {
             run.ObjectsRewritten = true;
-            run.Failed = CopyMultiMediaFiles(targetFolder, "\\");
+            copyFailed = CopyMultiMediaFiles(targetFolder, "\\", run.FirstFileNotCopied);
         }
+        // The GEDCOM file is written all the same (it names every copy); the
+        // run still ends as a failed one when a picture is missing there.
         SetProgress(Text("Information", "IExportCopyDataBase", "Kopiere Datenbank..."), 3);
         if (!run.Failed)
             run.Failed = !TavloImport->SaveDBAsGedCom(fileName.toStdString(), false, GedComFileFormat);
+        run.Failed = run.Failed || copyFailed;
     } catch (const std::exception& e) {
         // An interrupted run is no success.
         run.Failed = true;

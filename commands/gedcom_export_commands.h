@@ -44,13 +44,19 @@ void ExportAsGedComWithMM(TGedComExportHost& host);
 // loads the data space again). subFolder uses "\" or "/" as separators; "\"
 // alone means the target folder itself, and the objects then get the bare
 // file name, which the GEDCOM import finds beside the file. Web links are
-// left alone, a file that cannot be copied is skipped. Always false: nothing
-// here stops an export.
-bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& subFolder);
+// left alone and a missing file is skipped. A file that is there and cannot
+// be copied does not stop the copies: the result is then true and
+// firstNotCopied names the first such file.
+bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& subFolder, std::string& firstNotCopied);
+
+// The copy failure's message, naming the first file not copied when known.
+std::string CopyErrorText(const std::string& firstNotCopied);
 
 // The state of one multimedia export run, for its closing step.
 struct TGedComMMExportRun {
     bool Failed = false;
+    // The first multimedia file that could not be copied.
+    std::string FirstFileNotCopied;
     // The objects were pointed at the copies: the data space must be loaded
     // again from its files, which hold the objects as they were.
     bool ObjectsRewritten = false;

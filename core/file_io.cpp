@@ -43,6 +43,34 @@ bool WriteAll(int fd, const void* data, std::size_t size)
     return true;
 }
 
+// The file a temporary file will replace, when its name says so.
+std::string TargetOfTemp(const std::string& tempPath)
+{
+    static const std::string suffix = ".tmp~";
+    if (tempPath.size() > suffix.size() && tempPath.compare(tempPath.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return tempPath.substr(0, tempPath.size() - suffix.size());
+    return tempPath;
+}
+
+// Files that hold what only the user may read (the confidential notes).
+bool IsPrivateFile(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name == "SECRETS.INI";
+}
+
+// The mode a rewritten file must keep: that of the file it replaces; a
+// private file is new only for its owner. 0 leaves the usual mode.
+mode_t ModeForNewFile(const std::string& tempPath)
+{
+    const std::string target = TargetOfTemp(tempPath);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    return IsPrivateFile(target) ? 0600 : 0;
+}
+
 } // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& data)
@@ -96,10 +124,14 @@ bool WriteTempFile(const std::string& tempPath,
 {
     if (FaultHook() && !FaultHook()(tempPath))
         return false;
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const mode_t mode = ModeForNewFile(tempPath);
+    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode != 0 ? mode : 0644);
     if (fd < 0)
         return false;
-    bool ok = OperationAllowed(EFileOperation::Write, tempPath);
+    // The mode is set again: a temporary file left from before keeps its own
+    // at open, and the process's mask narrows a new one.
+    bool ok = mode == 0 || ::fchmod(fd, mode) == 0;
+    ok = ok && OperationAllowed(EFileOperation::Write, tempPath);
     ok = ok && producer([fd](const void* data, std::size_t size) { return WriteAll(fd, data, size); });
     if (ok)
         ok = ::fsync(fd) == 0;

@@ -20,10 +20,21 @@ constexpr const char* UserAgent = "Tavlo-Service";
 constexpr long TimeoutSeconds = 30;
 std::atomic<long> timeoutSeconds{TimeoutSeconds};
 
+// The body as it arrives, up to its cap; a body beyond it breaks the
+// transfer off (libcurl takes a short count as a failed write).
+struct TBody {
+    std::string Text;
+    std::size_t MaxBytes = 0;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* userdata)
 {
-    static_cast<std::string*>(userdata)->append(data, size * count);
-    return size * count;
+    auto* body = static_cast<TBody*>(userdata);
+    const std::size_t bytes = size * count;
+    if (bytes > body->MaxBytes - body->Text.size())
+        return 0;
+    body->Text.append(data, bytes);
+    return bytes;
 }
 
 bool HasScheme(const std::string& address)
@@ -87,23 +98,23 @@ std::string FillAddressTemplate(const std::string& addressTemplate, const std::s
     return out;
 }
 
-std::string FetchWebText(const std::string& addressTemplate, const std::atomic<bool>* stop)
+std::string FetchWebText(const std::string& addressTemplate, std::size_t maxBytes, const std::atomic<bool>* stop)
 {
     std::string digits = ProgramVersionInfo().FileVersion;
     std::erase(digits, '.');
     std::string text;
-    if (!FetchHttpText(FillAddressTemplate(addressTemplate, digits), text, std::string(), stop))
+    if (!FetchHttpText(FillAddressTemplate(addressTemplate, digits), text, std::string(), stop, maxBytes))
         return {};
     return text;
 }
 
 bool FetchHttpText(const std::string& address, std::string& text, const std::string& caFile,
-                   const std::atomic<bool>* stop)
+                   const std::atomic<bool>* stop, std::size_t maxBytes)
 {
     InitWebAccess();
     if (stop && stop->load())
         return false;
-    const std::string url = HasScheme(address) ? address : "http://" + address;
+    const std::string url = HasScheme(address) ? address : "https://" + address;
     if (!HasPath(url))
         return false;
 
@@ -124,8 +135,11 @@ bool FetchHttpText(const std::string& address, std::string& text, const std::str
     }
     std::unique_ptr<curl_slist, SlistDeleter> headerList(headers);
 
-    std::string body;
+    TBody body;
+    body.MaxBytes = maxBytes;
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    // A server that announces more than the cap is not listened to at all.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
 #if LIBCURL_VERSION_NUM >= 0x075500
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
 #else
@@ -155,7 +169,7 @@ bool FetchHttpText(const std::string& address, std::string& text, const std::str
     long status = 0;
     if (curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200)
         return false;
-    text = std::move(body);
+    text = std::move(body.Text);
     return true;
 }
 

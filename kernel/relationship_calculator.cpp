@@ -1,5 +1,7 @@
 #include "kernel/relationship_calculator.h"
 
+#include "core/kekule_numbers.h"
+
 #include "core/core_settings.h"
 #include "core/ini_file.h"
 #include "core/ini_values.h"
@@ -32,6 +34,21 @@ std::string WalkKey(const char* prefix, std::initializer_list<int64_t> numbers)
         first = false;
     }
     return key;
+}
+
+// Half of an ancestor number given as digits, rounded down, without
+// leading zeros ("0" for "0" and "1").
+std::string HalfOf(const std::string& digits)
+{
+    std::string half;
+    int carry = 0;
+    for (const char c : digits) {
+        const int value = carry * 10 + (c - '0');
+        if (!half.empty() || value / 2 != 0)
+            half += static_cast<char>('0' + value / 2);
+        carry = value % 2;
+    }
+    return half.empty() ? "0" : half;
 }
 
 // A number of the database's lists; 0 for a piece that is none.
@@ -145,6 +162,14 @@ const std::vector<std::vector<int32_t>>& TRelationRun::FamiliesOf(int32_t person
 void WalkAncestorRelations(TRelationRun& run, int32_t person, int32_t generation, int32_t downLimit,
                            int32_t upLimit, bool withSiblings, int64_t fatherNumber, int32_t ownSiblingPosition)
 {
+    WalkAncestorRelations(run, person, generation, downLimit, upLimit, withSiblings,
+                          std::to_string(std::max<int64_t>(fatherNumber, 0)), ownSiblingPosition);
+}
+
+void WalkAncestorRelations(TRelationRun& run, int32_t person, int32_t generation, int32_t downLimit,
+                           int32_t upLimit, bool withSiblings, const std::string& fatherNumber,
+                           int32_t ownSiblingPosition)
+{
     if (generation > upLimit)
         return;
     std::string key = WalkKey("P_", {person, generation, downLimit, upLimit});
@@ -156,19 +181,19 @@ void WalkAncestorRelations(TRelationRun& run, int32_t person, int32_t generation
     int32_t mother = 0;
     if (!run.ParentsOf(person, father, mother))
         return;
-    const std::string ownPath = std::to_string(fatherNumber / 2);
-    const auto walkParent = [&](int32_t parent, int32_t sex, int64_t number) {
+    const std::string ownPath = HalfOf(fatherNumber);
+    const auto walkParent = [&](int32_t parent, int32_t sex, const std::string& number) {
         if (parent == 0)
             return;
-        Name(run, parent, [&] { return ParentRelationWord(generation, sex); }, std::to_string(number));
+        Name(run, parent, [&] { return ParentRelationWord(generation, sex); }, number);
         // The person's own siblings come before the parent's ancestors; the
         // second call (for the mother) finds its key taken.
         if (withSiblings)
             WalkSiblingRelations(run, person, generation - 1, downLimit, upLimit, ownSiblingPosition + 1, ownPath);
-        WalkAncestorRelations(run, parent, generation, downLimit, upLimit, withSiblings, 2 * number, 0);
+        WalkAncestorRelations(run, parent, generation, downLimit, upLimit, withSiblings, KekuleDouble(number), 0);
     };
     walkParent(father, 1, fatherNumber);
-    walkParent(mother, 2, fatherNumber + 1);
+    walkParent(mother, 2, KekuleAdd(fatherNumber, "1"));
 }
 
 void WalkSiblingRelations(TRelationRun& run, int32_t person, int32_t generation, int32_t downLimit,
@@ -330,6 +355,9 @@ ERelationRunResult RunRelationWalks(TTavloImport& binding, const std::string& fi
     run.Written.Add(std::to_string(options.Proband));
 
     const std::string ownPath = std::to_string(start) + ".1";
+    // Ancestor numbers double with each generation: digits, not a machine
+    // integer, carry them.
+    const std::string fatherOfStart = KekuleDouble(std::to_string(std::max<int64_t>(start, 0)));
     bool cancelled = false;
     const auto mayGoOn = [&] {
         cancelled = cancelled || (progress != nullptr && !progress->ProgressMayGoOn());
@@ -344,7 +372,7 @@ ERelationRunResult RunRelationWalks(TTavloImport& binding, const std::string& fi
                 progress->ProgressSetPosition(positions[walk]);
         };
         at(0);
-        WalkAncestorRelations(run, options.Proband, 0, downLimit, upLimit, false, 2 * start, 1);
+        WalkAncestorRelations(run, options.Proband, 0, downLimit, upLimit, false, fatherOfStart, 1);
         if (!mayGoOn())
             return;
         at(1);
@@ -352,7 +380,7 @@ ERelationRunResult RunRelationWalks(TTavloImport& binding, const std::string& fi
         if (!mayGoOn())
             return;
         at(2);
-        WalkAncestorRelations(run, options.Proband, 0, downLimit, upLimit, true, 2 * start, 1);
+        WalkAncestorRelations(run, options.Proband, 0, downLimit, upLimit, true, fatherOfStart, 1);
         mayGoOn();
     };
 

@@ -102,6 +102,11 @@ private:
 // proband, whose siblings start at 2; 0 for the ancestors).
 void WalkAncestorRelations(TRelationRun& run, int32_t person, int32_t generation, int32_t downLimit,
                            int32_t upLimit, bool withSiblings, int64_t fatherNumber, int32_t ownSiblingPosition);
+// The same with the father's number as decimal digits: the numbers double
+// with each generation and outgrow every machine integer.
+void WalkAncestorRelations(TRelationRun& run, int32_t person, int32_t generation, int32_t downLimit,
+                           int32_t upLimit, bool withSiblings, const std::string& fatherNumber,
+                           int32_t ownSiblingPosition);
 
 // Names the siblings of the person (at generation) and everyone below them;
 // path is the person's number, to which each sibling's position is joined.

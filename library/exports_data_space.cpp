@@ -233,8 +233,10 @@ int32_t GDsChangeHeadTime(const char* name, double moment)
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) {
         const bool unchanged = SpaceUnchanged(db);
         if (SetHeadVersion(db.BlockIndex, db.FieldIndex, db.BlockIDX, ProgramVersionInfo().FileVersion) < 0) {
-            // A header written by another program gets ours.
-            THeaderTexts t = HeaderTexts("", "", "", "", moment);
+            // A header written by another program gets ours; its note (the
+            // title and the lines below it) stays.
+            const std::string title = GetHeadTitle(db.BlockIndex, db.FieldIndex);
+            THeaderTexts t = HeaderTexts(title.c_str(), "", "", "", moment);
             ChangeHeader(db.BlockIndex, db.FieldIndex, db.BlockIDX, t);
         }
         SetHeadDateTime(db.BlockIndex, db.FieldIndex, db.BlockIDX, DateToStr(moment), TimeToStr(moment));

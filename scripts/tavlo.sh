@@ -64,6 +64,13 @@ case "${1:-}" in
     build
     cd build
     QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 600
+    # CTest starts a process per test. Each test binary also runs once as a
+    # whole, in its own folder as CTest runs it: a test that leaves a window,
+    # a timer or a setting behind then breaks the next one.
+    find . -name '*_tests' -type f -perm -u+x -print0 | sort -z |
+      xargs -0 -P "$jobs" -I{} bash -c 'cd "$(dirname "$1")" &&
+        if QT_QPA_PLATFORM=offscreen timeout 1200 "./$(basename "$1")" --gtest_brief=1 >"$(basename "$1").whole.log" 2>&1;
+        then echo "whole process passed: $1"; else cat "$(basename "$1").whole.log"; echo "whole process FAILED: $1"; exit 1; fi' _ {}
     ;;
   *)
     echo "usage: scripts/tavlo.sh run|test" >&2

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string_view>
 
@@ -26,8 +27,11 @@ constexpr int32_t SelectedButNewer = static_cast<int32_t>(0x80000001u);
 
 // The errors the library catches itself: the plain message dialog, which
 // passes the same hook as every other box of the program.
+std::atomic<int> libraryMessages{0};
+
 void ShowLibraryMessage(const char* text)
 {
+    ++libraryMessages;
     const std::string message = text ? text : "";
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         std::fprintf(stderr, "%s\n", message.c_str());
@@ -72,6 +76,11 @@ bool TTavloImport::Init(const std::string& path, QObject* owner)
         return 0;
     });
     return r == 0;
+}
+
+int LibraryMessagesShown()
+{
+    return libraryMessages.load();
 }
 
 bool TTavloImport::Database(const std::string& folder)

@@ -438,4 +438,8 @@ private:
 // start-up and never released.
 extern TTavloImport* TavloImport;
 
+// How many messages the library has shown itself so far: a caller that
+// would report the same failure again can see that the user was told.
+int LibraryMessagesShown();
+
 } // namespace tavlo

@@ -78,9 +78,27 @@ bool NoteRecordText(const TBlockIndex& blocks, const TFieldIndex& fields, const 
 void WriteSourGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, TFieldRef& work,
                     const THeaderTexts& t)
 {
-    ReplaceFieldGroup4(blocks, fields, blockIDX, blocks[0], work, "SOUR", t.SourceName, "NAME", 2,
-                       t.ProductDescription, "VERS", 2, t.ProgramVersion, "CORP", 2, t.Maker, "ADDR", 3,
-                       t.MakerAddress);
+    // The maker and its address are written only where they are set: an
+    // empty line would stand for an address nobody gave.
+    std::vector<TLineText> lines = {{1, "SOUR", CutWrittenValue(TrimView(t.SourceName))},
+                                    {2, "NAME", CutWrittenValue(t.ProductDescription)},
+                                    {2, "VERS", CutWrittenValue(t.ProgramVersion)}};
+    if (!IsBlank(t.Maker)) {
+        lines.push_back({2, "CORP", CutWrittenValue(t.Maker)});
+        if (!IsBlank(t.MakerAddress))
+            lines.push_back({3, "ADDR", CutWrittenValue(t.MakerAddress)});
+    }
+    ReplaceFieldGroupLines(blocks, fields, blockIDX, blocks[0], work, lines);
+}
+
+// The line of a tag holding the text, or no line when the text is blank.
+void WriteTextOrNone(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, TFieldRef& work,
+                     int32_t blockNo, std::string_view tag, std::string_view text)
+{
+    if (IsBlank(text))
+        BlankFieldGroups(blocks, fields, blocks[static_cast<std::size_t>(blockNo)], tag);
+    else
+        ReplaceFieldText(blocks, fields, blockIDX, blocks[static_cast<std::size_t>(blockNo)], work, tag, text);
 }
 
 void WriteDateGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, TFieldRef& work,
@@ -311,8 +329,10 @@ int32_t CreateHeader(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
         const auto subm = static_cast<int32_t>(blocks.size()) - 1;
         const TBlockRef& s = blocks[static_cast<std::size_t>(subm)];
         AddFieldText(blocks, fields, blockIDX, s, work, "NAME", t.SubmitterName);
-        const TAnything address[] = {{"ADDR", t.SubmitterAddress}, {"CONT", t.SubmitterNote}};
-        ReplaceFieldGroup(blocks, fields, blockIDX, s, work, address);
+        if (!IsBlank(t.SubmitterAddress)) {
+            const TAnything address[] = {{"ADDR", t.SubmitterAddress}, {"CONT", t.SubmitterNote}};
+            ReplaceFieldGroup(blocks, fields, blockIDX, s, work, address);
+        }
         AddFieldText(blocks, fields, blockIDX, s, work, "NOTE", t.SubmitterNote);
         return 0;
     } catch (const std::exception&) {
@@ -329,7 +349,10 @@ int32_t ChangeHeader(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
         WriteSourGroup(blocks, fields, blockIDX, work, t);
         WriteText(blocks, fields, blockIDX, work, 0, "CHAR", t.CharacterSet);
         WriteText(blocks, fields, blockIDX, work, 0, "DEST", t.Destination);
-        WriteText(blocks, fields, blockIDX, work, 0, "NOTE", t.Title);
+        // The title is the header note's first line: a note of several
+        // lines (CONT and CONC as read) stays whole while the title is kept.
+        if (t.Title != GetHeadTitle(blocks, fields))
+            WriteTextOrNone(blocks, fields, blockIDX, work, 0, "NOTE", t.Title);
         WriteDateGroup(blocks, fields, blockIDX, work, t.Date, t.Time);
         WriteText(blocks, fields, blockIDX, work, 0, "FILE", t.FileName);
         WriteGedcGroup(blocks, fields, blockIDX, work, t);
@@ -347,9 +370,9 @@ int32_t ChangeHeader(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
         }
         if (static_cast<std::size_t>(subm) >= blocks.size() || blocks[static_cast<std::size_t>(subm)].FieldID == -1)
             return -1;
-        WriteText(blocks, fields, blockIDX, work, subm, "NAME", t.SubmitterName);
-        const TAnything address[] = {{"ADDR", t.SubmitterAddress}, {"CONT", "."}};
-        ReplaceFieldGroup(blocks, fields, blockIDX, blocks[static_cast<std::size_t>(subm)], work, address);
+        // An empty name or address writes no line (no placeholder).
+        WriteTextOrNone(blocks, fields, blockIDX, work, subm, "NAME", t.SubmitterName);
+        WriteTextOrNone(blocks, fields, blockIDX, work, subm, "ADDR", t.SubmitterAddress);
         WriteText(blocks, fields, blockIDX, work, subm, "NOTE", t.SubmitterNote);
         return 0;
     } catch (const std::exception&) {

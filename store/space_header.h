@@ -19,10 +19,11 @@ namespace tavlo {
 inline constexpr std::string_view HeadProductName = "Tavlo";
 inline constexpr std::string_view HeadProductDescription = "Tavlo - Database";
 
-// Our own maker entry (HEAD SOUR CORP and its ADDR) and the web address of the
-// published GEDCOM-L addendum that the header's GEDC group refers to.
+// Our own maker entry (HEAD SOUR CORP and its ADDR; an empty one writes no
+// line: no address is published) and the web address of the published
+// GEDCOM-L addendum that the header's GEDC group refers to.
 inline constexpr std::string_view HeadMakerName = "Tavlo-Projekt";
-inline constexpr std::string_view HeadMakerAddress = "Musterweg 1, 12345 Musterstadt, Deutschland";
+inline constexpr std::string_view HeadMakerAddress = "";
 inline constexpr std::string_view HeadAddendumWebAddress = "https://www.example.org/gedcom-l/addendum";
 
 // The identifier of the submitter record the program makes.

@@ -1,6 +1,7 @@
 // Closing the main window over a real data space: the save question, the
 // data and layout files, the library's release, and the menu commands that
 // only hand over to another window.
+#include "app/main_form_startup.h"
 #include "app/news_thread.h"
 #include "app/tests/window_layout_fixture.h"
 #include "core/file_io.h"
@@ -27,6 +28,9 @@ protected:
     void SetUp() override
     {
         WindowLayoutTest::SetUp();
+        // The program's end is recorded: a real one would leave every later
+        // event loop of this process returning at once.
+        SetApplicationEndHook([this](int code) { ends.push_back(code); });
         ASSERT_TRUE(binding.Init(".", QCoreApplication::instance()));
         ASSERT_TRUE(binding.Database(data_.Path()));
         const std::string ged = data_.File("a.ged");
@@ -45,6 +49,7 @@ protected:
     void TearDown() override
     {
         SetWriteFaultHook(nullptr);
+        SetApplicationEndHook({});
         FreeMessageThread();
         GedComFileOnCommandLine = false;
         DeleteAtExitBlockRefFile.clear();
@@ -81,6 +86,7 @@ protected:
     TTavloImport binding;
     TempFolder data_;
     std::string oldDatabaseDir_;
+    std::vector<int> ends;
 };
 
 TEST_F(MainFormClose, CancelWritesAndFreesNothing)
@@ -91,6 +97,7 @@ TEST_F(MainFormClose, CancelWritesAndFreesNothing)
     const auto before = fs::last_write_time(BlockFile());
     TMessageRecorder answers({mrCancel});
     EXPECT_FALSE(CloseBox());
+    EXPECT_TRUE(ends.empty());
     EXPECT_EQ(answers.Texts, std::vector<std::string>{"Geänderte Daten jetzt speichern?"});
     EXPECT_FALSE(fs::exists(Layout()) && TIniFile(Layout()).SectionExists("1SingleNameCOM"));
     EXPECT_EQ(fs::last_write_time(BlockFile()), before);
@@ -111,6 +118,7 @@ TEST_F(MainFormClose, NoWritesNeitherDataNorLayoutAndStopsTheNewsThread)
     TMessageRecorder answers({mrNo});
     Open("TfrmAhnenListeForm", State(QRect(1, 2, 300, 200), {7}, 1, "neu"));
     EXPECT_TRUE(CloseBox());
+    EXPECT_EQ(ends, std::vector<int>{0});
     EXPECT_EQ(fs::last_write_time(Layout()), layoutBefore);
     EXPECT_FALSE(TIniFile(Layout()).SectionExists("2AhnenListeCOM"));
     EXPECT_EQ(fs::last_write_time(BlockFile()), dataBefore);
@@ -172,8 +180,18 @@ TEST_F(MainFormClose, AFailedSaveKeepsTheWindowOpenAndASecondYesSaves)
     EXPECT_NE(note.find("geändert"), std::string::npos);
 }
 
-TEST_F(MainFormClose, AGedComStartDeletesTheTemporaryPairBeforeTheQuestion)
+// The temporary pair of a GEDCOM file given at start stays whole while the
+// user answers, and after a cancelled close; it goes only on the way out.
+struct TGedComCloseCase {
+    int answer;
+    bool closes;
+};
+
+class MainFormCloseGedComStart : public MainFormClose, public ::testing::WithParamInterface<TGedComCloseCase> {};
+
+TEST_P(MainFormCloseGedComStart, DeletesTheTemporaryPairOnlyOnTheWayOut)
 {
+    const TGedComCloseCase c = GetParam();
     const std::string block = data_.File("GGedComTemp_BlockRef.Dat");
     const std::string field = data_.File("GGedComTemp_FieldRef.Dat");
     ASSERT_TRUE(WriteFileAtomically(block, "x"));
@@ -182,15 +200,21 @@ TEST_F(MainFormClose, AGedComStartDeletesTheTemporaryPairBeforeTheQuestion)
     DeleteAtExitBlockRefFile = block;
     DeleteAtExitFieldRefFile = field;
     Change();
-    bool goneAtQuestion = false;
+    bool thereAtQuestion = false;
     SetMessageBoxHook([&](TMessageBoxRequest&) -> std::optional<int> {
-        goneAtQuestion = !fs::exists(block) && !fs::exists(field);
-        return mrCancel;
+        thereAtQuestion = fs::exists(block) && fs::exists(field);
+        return c.answer;
     });
-    EXPECT_FALSE(CloseBox());
+    EXPECT_EQ(CloseBox(), c.closes);
     SetMessageBoxHook(nullptr);
-    EXPECT_TRUE(goneAtQuestion);
+    EXPECT_TRUE(thereAtQuestion);
+    EXPECT_EQ(fs::exists(block), !c.closes);
+    EXPECT_EQ(fs::exists(field), !c.closes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, MainFormCloseGedComStart,
+                         ::testing::Values(TGedComCloseCase{mrCancel, false}, TGedComCloseCase{mrNo, true},
+                                           TGedComCloseCase{mrYes, true}));
 
 TEST_F(MainFormClose, TheEndCommandTakesTheCloseBoxPath)
 {

@@ -305,6 +305,41 @@ TEST_F(MainFormImport, ReplacingImportTakesTheFileAndRefreshes)
     EXPECT_FALSE(TavloImport->IsDBChanged());
 }
 
+// The replaced data space's own settings name its old persons by number:
+// they go with a replace and stay when the user says No; another data
+// space's stay either way.
+TEST_F(MainFormImport, ReplaceRemovesTheOldPersonsSettings)
+{
+    const std::string sysdata = CoreSettings().SysdataDir;
+    const char* const files[] = {"_ANCESTOR.INI", "_FONTS.INI", "_BIRTHDAYS.INI"};
+    MakeSpace("Test", SmallGedcom(2, 1));
+    for (const int answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer);
+        WriteTextFile(sysdata + "SECRETS.INI",
+                      "[Secrets]\r\nTest_P_1=alte Notiz\r\nTest_F_1=alte Familie\r\nAnders_P_1=bleibt\r\n");
+        for (const char* f : files) {
+            WriteTextFile(sysdata + "Test" + f, "[x]\r\n");
+            WriteTextFile(sysdata + "Anders" + f, "[x]\r\n");
+        }
+        const std::string file = root_ + "fremd.ged";
+        WriteTextFile(file, SmallGedcom(3, 1));
+        DialogAnswer = QString::fromStdString(file);
+        Answer({answer});
+        form->mnuImportGedComFileClick(nullptr);
+        const bool replaced = answer == mrYes;
+        EXPECT_EQ(TavloImport->DsCntPers(), replaced ? "3" : "2");
+        for (const char* f : files) {
+            EXPECT_EQ(FileExists(sysdata + "Test" + f), !replaced) << f;
+            EXPECT_TRUE(FileExists(sysdata + "Anders" + f)) << f;
+        }
+        const std::string secrets = ReadTextFile(sysdata + "SECRETS.INI");
+        EXPECT_EQ(secrets.find("Test_P_1") != std::string::npos, !replaced) << secrets;
+        EXPECT_EQ(secrets.find("Test_F_1") != std::string::npos, !replaced) << secrets;
+        EXPECT_NE(secrets.find("Anders_P_1=bleibt"), std::string::npos) << secrets;
+        Messages.clear();
+    }
+}
+
 TEST_F(MainFormImport, ChangedDataYesAndReplaceClearsTheFlag)
 {
     MakeSpace("Test", SmallGedcom(2, 1));
@@ -530,14 +565,16 @@ TEST_F(MainFormImport, ScreenshotAfterImportingTheKennedyFamily)
     if (!fs::exists(kennedy))
         GTEST_SKIP() << "no corpus";
     MakeSpace("Test", SmallGedcom(1, 0));
-    WriteTextFile(CoreSettings().SysdataDir + "Test_BIRTHDAYS.INI",
-              "03.10\tJohn Fitzgerald Kennedy\t\t*1917\r\n03.17\tJacqueline Lee Bouvier\t\t*1929\r\n");
     DialogAnswer = QString::fromStdString(kennedy);
     Answer({mrYes});
     form->resize(960, 360);
     form->show();
     form->mnuImportGedComFileClick(nullptr);
     ASSERT_EQ(Messages.size(), 1u);
+    // The birthday list of the persons now in the data space.
+    WriteTextFile(CoreSettings().SysdataDir + "Test_BIRTHDAYS.INI",
+              "03.10\tJohn Fitzgerald Kennedy\t\t*1917\r\n03.17\tJacqueline Lee Bouvier\t\t*1929\r\n");
+    form->ShowDatabaseInfo();
     const std::vector<std::string> lines = InfoLines();
     EXPECT_EQ(lines.at(lines.size() - 2), " * Jacqueline Lee Bouvier hat in 7 Tagen Geburtstag. (96)");
     EXPECT_EQ(lines.back(), " * John Fitzgerald Kennedy hat heute Geburtstag. (108)");

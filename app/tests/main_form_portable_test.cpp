@@ -6,6 +6,7 @@
 #include "app/tests/app_test_support.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
+#include "core/ui/application_windows.h"
 #include "core/ui/file_dialogs.h"
 #include "platform/drive_info.h"
 #include "platform/platform_info.h"
@@ -98,6 +99,8 @@ protected:
         SetWriteFaultHook(nullptr);
         SetFileDialogHook({});
         delete form_;
+        // The windows the start-up opened (the layout's surname index).
+        ApplicationWindows().DestroyAll();
         MainFormFinalization();
         SetStartupProgramFileOverride({});
         platform::SetProgramFolderOverride({});
@@ -260,6 +263,107 @@ TEST_F(PortableTest, CopyErrorStillPointsBackAndReloads)
     // The current data space as its files now hold it.
     EXPECT_EQ(TavloImport->DsCntPers(), "5");
     EXPECT_FALSE(TavloImport->IsDBChanged());
+}
+
+// The pair of a data space as it stands in a folder: both files' bytes.
+std::pair<std::string, std::string> PairOf(const std::string& folder, const std::string& name)
+{
+    return {ReadTextFile(folder + name + "_FieldRef.Dat"), ReadTextFile(folder + name + "_BlockRef.Dat")};
+}
+
+// A failed rename of the second file leaves the old pair, never the new line
+// file beside the old block file.
+TEST_F(PortableTest, AFailedRenameOfTheSecondFileKeepsTheOldPair)
+{
+    MakeSpace(Stick(), "GData", 2);
+    MakeSpace(Installed(), "GData", 5);
+    TfrmMainForm& form = Start();
+    const auto before = PairOf(Stick(), "GData");
+    const std::string blockTemp = TempPathFor(Stick() + "GData_BlockRef.Dat");
+    SetFileOperationHook([&](EFileOperation operation, const std::string& path) {
+        return !(operation == EFileOperation::Rename && path == blockTemp);
+    });
+    Answer(ToStickQuestion, mrYes);
+    form.mnuGetDataFromUserClick(nullptr);
+    SetFileOperationHook({});
+
+    EXPECT_TRUE(Shown("beim Kopieren der Dateien"));
+    EXPECT_TRUE(Shown("GData_BlockRef.Dat"));
+    EXPECT_FALSE(Shown(DoneInfo));
+    EXPECT_EQ(PairOf(Stick(), "GData"), before);
+    EXPECT_EQ(TavloImport->DsCntPers(), "2");
+    for (const auto& entry : fs::directory_iterator(Stick()))
+        EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos) << entry.path();
+}
+
+// A copy ended at any file operation (the folder as it stood just before the
+// operation) loads as the old pair or the new one, never a mix.
+TEST_F(PortableTest, ACopyEndedAtAnyFileOperationLeavesTheOldOrTheNewPair)
+{
+    MakeSpace(Stick(), "GData", 2);
+    MakeSpace(Installed(), "GData", 5);
+    TfrmMainForm& form = Start();
+    const auto oldPair = PairOf(Stick(), "GData");
+    const auto newPair = PairOf(Installed(), "GData");
+    const std::string snapshots = S(root_.path()) + "/ends/";
+    int operations = 0;
+    bool copying = true;
+    SetFileOperationHook([&](EFileOperation, const std::string& path) {
+        if (copying && path.starts_with(Stick())) {
+            const std::string folder = snapshots + std::to_string(operations++) + "/";
+            fs::create_directories(folder);
+            for (const auto& entry : fs::directory_iterator(Stick()))
+                if (entry.path().filename().string().starts_with("GData_"))
+                    fs::copy_file(entry.path(), folder + entry.path().filename().string());
+        }
+        return true;
+    });
+    Answer(ToStickQuestion, mrYes);
+    // Only the copy: the reload after it reads what the copy left.
+    form.CopyDataSpaceFiles({QStringLiteral("GData")}, QString::fromStdString(Installed()),
+                            QString::fromStdString(Stick()));
+    copying = false;
+    SetFileOperationHook({});
+    EXPECT_EQ(PairOf(Stick(), "GData"), newPair);
+    ASSERT_GE(operations, 4);
+    for (int k = 0; k < operations; ++k) {
+        SCOPED_TRACE(k);
+        const std::string folder = snapshots + std::to_string(k) + "/";
+        TTavloImport reader;
+        ASSERT_TRUE(reader.Init(".", nullptr));
+        ASSERT_TRUE(reader.Database(folder));
+        bool readOnly = false;
+        ASSERT_TRUE(reader.DsSelect("GData", readOnly));
+        const auto pair = PairOf(folder, "GData");
+        EXPECT_TRUE(pair == oldPair || pair == newPair);
+        EXPECT_EQ(reader.DsCntPers(), pair == oldPair ? "2" : "5");
+    }
+}
+
+// A data space replaced by the copy loses its own settings (they name the old
+// persons by number); another data space keeps its own.
+TEST_F(PortableTest, TheReplacedDataSpacesOwnSettingsGo)
+{
+    MakeSpace(Stick(), "GData", 2);
+    MakeSpace(Stick(), "NurStick", 1);
+    MakeSpace(Installed(), "GData", 5);
+    const std::string sysdata = program_ + "Tavlo/Sysdata/";
+    WriteTextFile(sysdata + "SECRETS.INI", "[Secrets]\r\nGData_P_1=alt\r\nGData_F_2=alt\r\nNurStick_P_1=bleibt\r\n");
+    for (const char* file : {"_ANCESTOR.INI", "_FONTS.INI", "_BIRTHDAYS.INI"}) {
+        WriteTextFile(sysdata + "GData" + file, "[x]\r\n");
+        WriteTextFile(sysdata + "NurStick" + file, "[x]\r\n");
+    }
+    TfrmMainForm& form = Start();
+    Answer(ToStickQuestion, mrYes);
+    form.mnuGetDataFromUserClick(nullptr);
+    EXPECT_TRUE(Shown(DoneInfo));
+    for (const char* file : {"_ANCESTOR.INI", "_FONTS.INI", "_BIRTHDAYS.INI"}) {
+        EXPECT_FALSE(FileExists(sysdata + "GData" + file)) << file;
+        EXPECT_TRUE(FileExists(sysdata + "NurStick" + file)) << file;
+    }
+    const std::string secrets = ReadTextFile(sysdata + "SECRETS.INI");
+    EXPECT_EQ(secrets.find("GData_"), std::string::npos) << secrets;
+    EXPECT_NE(secrets.find("NurStick_P_1=bleibt"), std::string::npos) << secrets;
 }
 
 TEST_F(PortableTest, FailedSaveEndsTheCommandWithTheChangeKept)

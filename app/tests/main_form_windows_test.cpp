@@ -408,22 +408,39 @@ TEST_F(MainFormWindows, BroadcastWaitsForTheLibrary)
 
 TEST_F(MainFormWindows, PictureOfTheWindowBar)
 {
-    // The picture for the closing note, written only when asked for.
-    const QByteArray folder = qgetenv("TAVLO_PICTURE_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "TAVLO_PICTURE_DIR not set";
+    // The picture for the closing note is written when asked for; what it
+    // shows is checked on every run.
     form->resize(960, 208);
     form->show();
-    Open("TfrmAhnenListeForm", "Vorfahrenliste");
+    TStandInForm* list = Open("TfrmAhnenListeForm", "Vorfahrenliste");
     TStandInForm* sheet = Open("TfrmSingleNameForm", "Stammtafel Müller, Anna");
-    Open("TfrmVorfahrenbaumForm", "Vorfahrenbaum");
+    TStandInForm* tree = Open("TfrmVorfahrenbaumForm", "Vorfahrenbaum");
     SetActiveListForm(sheet);
     Tick();
     form->raise();
     QEventLoop loop;
     QTimer::singleShot(100, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_TRUE(form->grab().save(QString::fromLocal8Bit(folder) + "/main_window_bar.png"));
+    // Each window's button stands on the bar with its whole caption, inside
+    // the window.
+    for (TStandInForm* window : {list, sheet, tree}) {
+        TWindowBarButton* button = ButtonOf(window);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->text().isEmpty());
+        QWidget* shown = form->ToolBar->widgetForAction(button);
+        ASSERT_NE(shown, nullptr) << button->text().toStdString();
+        EXPECT_TRUE(shown->isVisible()) << button->text().toStdString();
+        const QRect inWindow(shown->mapTo(form, QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(form->rect().contains(inWindow)) << button->text().toStdString();
+        EXPECT_GE(shown->width(), shown->fontMetrics().horizontalAdvance(button->text()))
+            << button->text().toStdString();
+    }
+    const QImage picture = form->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    const QByteArray folder = qgetenv("TAVLO_PICTURE_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/main_window_bar.png"));
+    }
 }
 
 // --- Copying data spaces ---
@@ -539,8 +556,9 @@ TEST_F(DataSpaceCopy, FailureAfterTheFirstFileKeepsTheOldPair)
     Space(source, "Eins", "neu", 0);
     Space(target, "Eins", "alt", -100);
     Space(source, "Zwei", "neu", 0);
+    // Only the copy's own writes count, whatever else writes meanwhile.
     int writes = 0;
-    SetWriteFaultHook([&](const std::string&) { return ++writes != 2; });
+    SetWriteFaultHook([&](const std::string& path) { return path.rfind(target, 0) != 0 || ++writes != 2; });
     TMessageRecorder messages;
     EXPECT_EQ(Copy({"Eins", "Zwei"}), TfrmMainForm::TCopyResult::Failed);
     EXPECT_EQ(Pair(target, "Eins"), "alt_BlockRef.Dat+alt_FieldRef.Dat");

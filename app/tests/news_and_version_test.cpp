@@ -8,6 +8,7 @@
 #include "core/tests/local_http_server.h"
 #include "core/tests/temp_folder.h"
 #include "core/version_numbers.h"
+#include "core/web_text.h"
 #include "services/message_box_hook.h"
 #include "services/my_message_dlg_form.h"
 #include "services/var_const_type.h"
@@ -16,6 +17,7 @@
 
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -387,6 +389,34 @@ TEST_F(VersionCheck, NoFailedReadAndNoAddressStoreNothing)
     }
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(FileBytes(Defaults()), before);
+}
+
+// The server stalls past the time-out: meanwhile the window's timers run
+// and it paints; then the check reports the failed read.
+TEST_F(VersionCheck, AStallingServerLeavesTheWindowAnswering)
+{
+    std::atomic<bool> release{false};
+    LocalHttpServer server([&](const std::string&) {
+        for (int i = 0; i < 300 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return LocalHttpServer::Response("200 OK", "7.2.1.2");
+    });
+    VersionFileAddress = server.Url("/v%s.txt");
+    SetWebTextTimeout(1);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(20);
+    answers_ = {mrYes};
+    form_->mnuMainCheckVersionClick(nullptr);
+    ticker.stop();
+    release = true;
+    SetWebTextTimeout(0);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1], "Versionsinformationen konnten nicht gelesen werden!");
+    EXPECT_FALSE(VersionCheckSucceeded);
+    // About a second of waiting at 20 ms a tick.
+    EXPECT_GE(ticks, 10);
 }
 
 TEST_F(VersionCheck, DueCheckRunsTheCommandAndMovesTheDate)

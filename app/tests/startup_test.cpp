@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QMenu>
@@ -403,6 +404,38 @@ TEST_F(StartupTest, GedcomArgumentIsImportedWithoutLockOrChoice)
     QApplication::processEvents();
 }
 
+// A GEDCOM argument that cannot be read gets one message; the start goes on
+// as without it, into the last data space with the whole menu.
+class UnreadableGedcomArgument : public StartupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnreadableGedcomArgument, StartsIntoTheLastDataSpaceAfterOneMessage)
+{
+    MakeDataSpaces(UserDatabase(), {"GData", "Meier"});
+    WriteDefaults(UserSysdata(), "[Common]\nDefaultDB=Meier\nForcedDatabaseSelection=0\n");
+    const std::string ged = S(root_.path()) + "/kaputt.ged";
+    if (std::string(GetParam()) == "picture") {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(QString::fromStdString(S(root_.path()) + "/bild.png"), "PNG"));
+        ASSERT_TRUE(QFile::rename(QString::fromStdString(S(root_.path()) + "/bild.png"), QString::fromStdString(ged)));
+    } else {
+        WriteTextFile(ged, "");
+    }
+    TPickerAnswer picker(QString{});
+    TfrmMainForm& form = Form({QString::fromStdString(ged)});
+    form.FormPaint(&form);
+    EXPECT_EQ(messages_.size(), 1u) << ::testing::PrintToString(messages_);
+    EXPECT_FALSE(GedComFileOnCommandLine);
+    EXPECT_EQ(TavloImport->GetDataSpace(), "Meier");
+    EXPECT_EQ(TavloImport->DsCntPers(), "0");
+    EXPECT_NE(SingleInstanceMutex, nullptr);
+    for (const char* name : {"mnuMainFile", "mnuWorkWith", "mnuMainSetUp"})
+        EXPECT_TRUE(form.MainMenu->actions().contains(form.MenuItem(QString::fromLatin1(name)))) << name;
+    QApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableGedcomArgument, ::testing::Values("empty", "picture"));
+
 TEST_F(StartupTest, MissingGedcomArgumentStartsNormally)
 {
     MakeDataSpaces(UserDatabase(), {"GData"});
@@ -462,15 +495,19 @@ TEST_F(StartupTest, LanguageAndVersionSteps)
     WriteTextFile(UserSysdata() + "DEFAULTS.INI", "[Personal]\nProofCurrentVersion=01.01.2999\n");
     {
         int dialogs = 0;
-        std::function<void()> answer = [&] {
+        std::function<void()> answer;
+        // Timers that are still waiting when the block ends die with it:
+        // they hold references to its locals.
+        QObject guard;
+        answer = [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 ++dialogs;
                 qobject_cast<QDialog*>(modal)->accept();
             } else {
-                QTimer::singleShot(20, answer);
+                QTimer::singleShot(20, &guard, answer);
             }
         };
-        QTimer::singleShot(50, answer);
+        QTimer::singleShot(50, &guard, answer);
         TfrmMainForm& form = Form();
         form.FormPaint(&form);
         EXPECT_EQ(dialogs, 1);

@@ -413,6 +413,7 @@ struct TUnsavedCase {
     int answer;
     const char* spaces;  // the data spaces that hold the change afterwards, by blanks
     const char* current; // the current data space afterwards
+    uint32_t buttons;    // of the save question
 };
 
 class UnsavedChanges : public DataSpaceCommands, public ::testing::WithParamInterface<TUnsavedCase> {};
@@ -439,7 +440,7 @@ TEST_P(UnsavedChanges, AreSavedLostOrKeepTheCommandFromRunning)
         break;
     }
     EXPECT_EQ(messages.at(0).Text, "Geänderte Daten jetzt speichern?");
-    EXPECT_EQ(messages.at(0).Buttons, 11u);
+    EXPECT_EQ(messages.at(0).Buttons, c.buttons);
     EXPECT_EQ(binding.GetDataSpace(), c.current);
     if (c.answer == kCancel) {
         EXPECT_TRUE(binding.IsDBChanged());
@@ -461,13 +462,15 @@ TEST_P(UnsavedChanges, AreSavedLostOrKeepTheCommandFromRunning)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, UnsavedChanges,
-    ::testing::Values(TUnsavedCase{TCmd::Create, kYes, "Start", "Ziel"}, TUnsavedCase{TCmd::Create, kNo, "", "Ziel"},
-                      TUnsavedCase{TCmd::Create, kCancel, "", "Start"},
-                      TUnsavedCase{TCmd::Rename, kYes, "Ziel", "Ziel"}, TUnsavedCase{TCmd::Rename, kNo, "", "Ziel"},
-                      TUnsavedCase{TCmd::Rename, kCancel, "", "Start"},
-                      TUnsavedCase{TCmd::Dublicate, kYes, "Start Ziel", "Ziel"},
-                      TUnsavedCase{TCmd::Dublicate, kNo, "", "Ziel"},
-                      TUnsavedCase{TCmd::Dublicate, kCancel, "", "Start"}));
+    ::testing::Values(TUnsavedCase{TCmd::Create, kYes, "Start", "Ziel", 11u},
+                      TUnsavedCase{TCmd::Create, kNo, "", "Ziel", 11u},
+                      TUnsavedCase{TCmd::Create, kCancel, "", "Start", 11u},
+                      // Renaming and duplicating reload from the files: going
+                      // on unsaved is not offered.
+                      TUnsavedCase{TCmd::Rename, kYes, "Ziel", "Ziel", 9u},
+                      TUnsavedCase{TCmd::Rename, kCancel, "", "Start", 9u},
+                      TUnsavedCase{TCmd::Dublicate, kYes, "Start Ziel", "Ziel", 9u},
+                      TUnsavedCase{TCmd::Dublicate, kCancel, "", "Start", 9u}));
 
 // ---- Rename and duplicate -------------------------------------------------------------
 

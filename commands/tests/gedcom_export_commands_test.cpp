@@ -378,6 +378,22 @@ TEST_F(GedComMMExport, FailedExportReportsAndPutsTheDataSpaceBack)
     ExpectDataSpaceAsBefore();
 }
 
+// A picture that cannot be written (a full disk, as the seam makes it)
+// makes the run a failed one naming that picture; the others and the GEDCOM
+// file are still written, and the data space is as before.
+TEST_F(GedComMMExport, AFailedPictureCopyIsReportedWithItsName)
+{
+    SetWriteFaultHook([](const std::string& path) { return path.find("/0.jpg") == std::string::npos; });
+    ExportAsGedComWithMM(host);
+    SetWriteFaultHook(nullptr);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], kCopyError + "\r\n\r\n" + picture);
+    EXPECT_FALSE(FileExists(out + "0.jpg"));
+    EXPECT_EQ(ReadFile(out + "1.png"), "PNGDATEN");
+    EXPECT_TRUE(FileExists(out + "mitbild.ged"));
+    ExpectDataSpaceAsBefore();
+}
+
 TEST_F(GedComMMExport, TheProgramFolderIsRefusedInAnyLetterCase)
 {
     // The folder written in capitals (refused although Linux keeps it apart)
@@ -398,7 +414,9 @@ TEST_F(GedComMMExport, TheProgramFolderIsRefusedInAnyLetterCase)
 
 TEST_F(GedComMMExport, ViewerSubFolderGetsProgramRelativeNames)
 {
-    EXPECT_FALSE(CopyMultiMediaFiles(out, "\\Vexil\\MultiMedia\\"));
+    std::string notCopied;
+    EXPECT_FALSE(CopyMultiMediaFiles(out, "\\Vexil\\MultiMedia\\", notCopied));
+    EXPECT_EQ(notCopied, "");
     EXPECT_EQ(ReadFile(out + "Vexil/MultiMedia/0.jpg"), "JPEGDATEN");
     EXPECT_EQ(ReadFile(out + "Vexil/MultiMedia/1.png"), "PNGDATEN");
     EXPECT_EQ(ObjectFiles(binding), (std::vector<std::string>{"./Vexil/MultiMedia/0.jpg", "./Vexil/MultiMedia/1.png",

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace tavlo;
 
 TEST(IniFile, CaseInsensitiveOrderKeptUntouchedLinesStay)
@@ -80,4 +82,45 @@ TEST(IniFile, FailedWriteLeavesTheOldFileAndBatchesWriteOnce)
     const TIniFile after(path);
     EXPECT_FALSE(after.ReadBool("Common", "PlayStartSound", true)); // the waiting change went with the batch
     EXPECT_EQ(after.ReadInteger("Many", "Key9", -1), 9);
+}
+
+// Who may read a settings file never widens with a rewrite; the confidential
+// notes are new for their owner only.
+TEST(IniFile, RewriteKeepsTheModeAndNewSecretsAreTheOwnersOnly)
+{
+    TempFolder dir;
+    const auto modeOf = [](const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 07777;
+    };
+    const std::string secrets = dir.File("SECRETS.INI");
+    ASSERT_TRUE(TIniFile(secrets).WriteString("Secrets", "Meier_P_1", "vertraulich"));
+    EXPECT_EQ(modeOf(secrets), 0600u);
+    // A temporary file left behind with a wide mode is no way around it.
+    ASSERT_EQ(::mkdir(dir.File("neu").c_str(), 0755), 0);
+    const std::string fresh = dir.File("neu/SECRETS.INI");
+    ASSERT_TRUE(WriteFileAtomically(TempPathFor(fresh), "[Secrets]\r\n"));
+    ASSERT_EQ(::chmod(TempPathFor(fresh).c_str(), 0666), 0);
+    ASSERT_TRUE(TIniFile(fresh).WriteString("Secrets", "Meier_F_2", "geheim"));
+    EXPECT_EQ(modeOf(fresh), 0600u);
+
+    const struct {
+        const char* name;
+        mode_t mode;
+    } cases[] = {{"SECRETS.INI", 0640}, {"SECRETS.INI", 0600}, {"DEFAULTS.INI", 0600}, {"DEFAULTS.INI", 0664}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.mode));
+        const std::string path = dir.File(c.name);
+        ASSERT_TRUE(WriteFileAtomically(path, "[Common]\r\nA=1\r\n"));
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        ASSERT_TRUE(TIniFile(path).WriteString("Common", "B", "2"));
+        EXPECT_EQ(modeOf(path), c.mode);
+        EXPECT_EQ(TIniFile(path).ReadString("Common", "B", ""), "2");
+    }
+    // A new file of any other name keeps the usual mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ASSERT_TRUE(TIniFile(dir.File("NEU.INI")).WriteString("Common", "A", "1"));
+    EXPECT_EQ(modeOf(dir.File("NEU.INI")), 0644u & ~mask);
 }

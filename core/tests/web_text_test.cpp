@@ -103,7 +103,7 @@ TEST_F(WebTextTest, EveryOtherAnswerFailsAndLeavesTheText)
         std::string text = "vorher";
         EXPECT_FALSE(FetchHttpText(server.Url(path), text)) << path;
         EXPECT_EQ(text, "vorher") << path;
-        EXPECT_EQ(FetchWebText(server.Url(path)), "") << path;
+        EXPECT_EQ(FetchWebText(server.Url(path), NewsTextMaxBytes), "") << path;
     }
     // The redirection was not followed: nothing asked for its target.
     for (const auto& request : server.Requests())
@@ -135,23 +135,64 @@ TEST_F(WebTextTest, AnEmptyBodyIsStillASuccess)
     std::string text = "vorher";
     EXPECT_TRUE(FetchHttpText(server.Url("/empty.txt"), text));
     EXPECT_EQ(text, "");
-    EXPECT_EQ(FetchWebText(server.Url("/empty.txt")), "");
+    EXPECT_EQ(FetchWebText(server.Url("/empty.txt"), NewsTextMaxBytes), "");
 }
 
 TEST_F(WebTextTest, TemplateGetsTheVersionDigitsAndKeepsPortAndQuery)
 {
-    EXPECT_EQ(FetchWebText(server.Url("/news_%s.txt?lang=de&rate=50%%25")), "7.3.0.1\n");
+    EXPECT_EQ(FetchWebText(server.Url("/news_%s.txt?lang=de&rate=50%%25"), NewsTextMaxBytes), "7.3.0.1\n");
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(RequestPath(requests[0]), "/news_" + VersionDigits() + ".txt?lang=de&rate=50%25");
     EXPECT_EQ(VersionDigits(), "7300");
 }
 
-TEST_F(WebTextTest, AddressWithoutSchemeIsFetchedOverHttp)
+TEST_F(WebTextTest, AddressWithoutSchemeIsAskedOverHttps)
 {
-    std::string text;
-    EXPECT_TRUE(FetchHttpText("127.0.0.1:" + std::to_string(server.Port()) + "/version.txt", text));
-    EXPECT_EQ(text, "7.3.0.1\n");
+    // The plain server gets a TLS greeting, never a request it could answer.
+    std::string text = "vorher";
+    EXPECT_FALSE(FetchHttpText("127.0.0.1:" + std::to_string(server.Port()) + "/version.txt", text));
+    EXPECT_EQ(text, "vorher");
+    for (const auto& request : server.Requests())
+        EXPECT_FALSE(request.starts_with("GET ")) << RequestLine(request);
+}
+
+// A published text is short; whatever arrives is shown and stored, so a
+// body beyond the cap fails the download, announced or not.
+TEST(FetchWebText, ABodyBeyondTheCapIsAFailedDownload)
+{
+    InitWebAccess();
+    LocalHttpServer server([](const std::string& request) {
+        const std::string path = RequestPath(request);
+        const std::size_t size = std::stoul(path.substr(path.find_first_of("0123456789")));
+        const std::string body(size, 'x');
+        if (path.starts_with("/announced"))
+            return LocalHttpServer::Response("200 OK", body);
+        return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body;
+    }, 32);
+    ASSERT_TRUE(server.Running());
+    const struct {
+        std::size_t cap;
+        std::size_t size;
+        bool fetched;
+    } cases[] = {
+        {NewsTextMaxBytes, NewsTextMaxBytes, true},   {NewsTextMaxBytes, NewsTextMaxBytes + 1, false},
+        {NewsTextMaxBytes, 2 * 1024 * 1024, false},   {VersionTextMaxBytes, VersionTextMaxBytes, true},
+        {VersionTextMaxBytes, VersionTextMaxBytes + 1, false},
+    };
+    for (const auto& c : cases)
+        for (const char* kind : {"/announced", "/streamed"}) {
+            SCOPED_TRACE(std::string(kind) + " " + std::to_string(c.size) + " cap " + std::to_string(c.cap));
+            const std::string text = FetchWebText(server.Url(std::string(kind) + std::to_string(c.size)), c.cap);
+            EXPECT_EQ(text.size(), c.fetched ? c.size : 0u);
+            std::string kept = "vorher";
+            EXPECT_EQ(FetchHttpText(server.Url(std::string(kind) + std::to_string(c.size)), kept, std::string(),
+                                    nullptr, c.cap),
+                      c.fetched);
+            if (!c.fetched) {
+                EXPECT_EQ(kept, "vorher");
+            }
+        }
 }
 
 TEST_F(WebTextTest, AddressesThatNameNoFileOrNoServerFail)
@@ -201,7 +242,7 @@ TEST(FetchHttpText, AStopFlagBreaksASlowDownloadOff)
     stopper.join();
     release = true;
     // Set before the start: nothing is asked at all.
-    EXPECT_TRUE(FetchWebText(server.Url("/version.txt"), &stop).empty());
+    EXPECT_TRUE(FetchWebText(server.Url("/version.txt"), NewsTextMaxBytes, &stop).empty());
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 
@@ -213,7 +254,7 @@ TEST(FetchWebText, TheVersionSetForTestsGivesTheDigits)
     ASSERT_TRUE(server.Running());
     SetProgramFileVersion("7.2.1.1");
     EXPECT_EQ(ProgramVersionInfo().FileVersion, "7.2.1.1");
-    EXPECT_EQ(FetchWebText(server.Url("/v%s.txt")), "/v7211.txt");
+    EXPECT_EQ(FetchWebText(server.Url("/v%s.txt"), VersionTextMaxBytes), "/v7211.txt");
     SetProgramFileVersion(std::string());
     EXPECT_EQ(ProgramVersionInfo().FileVersion, TAVLO_VERSION_TEXT);
 }
@@ -245,7 +286,7 @@ TEST(FetchWebText, TwoThreadsDownloadAtTheSameTime)
     std::vector<std::string> results(10);
     auto worker = [&](int first) {
         for (int i = first; i < first + 5; ++i)
-            results[static_cast<std::size_t>(i)] = FetchWebText(server.Url("/news_%s.txt"));
+            results[static_cast<std::size_t>(i)] = FetchWebText(server.Url("/news_%s.txt"), NewsTextMaxBytes);
     };
     std::thread a(worker, 0);
     std::thread b(worker, 5);

@@ -449,10 +449,30 @@ TEST_F(ChartBox, CallNameMarkInFrontOfNameLineOne)
 TEST_F(ChartBox, Screenshots)
 {
     Use(Space);
-    SaveScreenshot(DrawBox(TPersIDFamIDRec{0, 1, 0, -1}, "", CellW, CellW, 5, 0.9), "chart_box_person_generation_5.png");
-    SaveScreenshot(DrawBox(TPersIDFamIDRec{0, 0, F1, -1}), "chart_box_family_generation_0.png");
-    SaveScreenshot(DrawBox(TPersIDFamIDRec{0, 0, F1, -1}, "", CellW, CellW, 5, 0.9),
-                   "chart_box_family_generation_5.png");
+    // What each picture shows: the box's texts, all inside the box; a box of
+    // a later generation drawn smaller writes no larger than the first.
+    const QRect box(BoxX, BoxY, CellW, CellH);
+    const QImage person0 = DrawBox(TPersIDFamIDRec{0, 1, 0, -1});
+    const QImage person5 = DrawBox(TPersIDFamIDRec{0, 1, 0, -1}, "", CellW, CellW, 5, 0.9);
+    const QImage family0 = DrawBox(TPersIDFamIDRec{0, 0, F1, -1});
+    const QImage family5 = DrawBox(TPersIDFamIDRec{0, 0, F1, -1}, "", CellW, CellW, 5, 0.9);
+    const struct {
+        const QImage& image;
+        const char* name;
+    } pictures[] = {{person0, "chart_box_person_generation_0.png"},
+                    {person5, "chart_box_person_generation_5.png"},
+                    {family0, "chart_box_family_generation_0.png"},
+                    {family5, "chart_box_family_generation_5.png"}};
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.name);
+        const QRect drawn = DarkBounds(p.image, p.image.rect());
+        ASSERT_FALSE(drawn.isEmpty());
+        EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(drawn));
+        EXPECT_TRUE(SaveScreenshot(p.image, QString::fromLatin1(p.name)));
+    }
+    EXPECT_NE(person5, person0);
+    EXPECT_NE(family5, family0);
+    EXPECT_LE(DarkBounds(family5, box).height(), DarkBounds(family0, box).height());
 }
 
 // ---- Cell texts of the non-border styles ---------------------------------------------------

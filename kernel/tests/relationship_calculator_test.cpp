@@ -284,14 +284,26 @@ TEST_F(RelationshipCalculator, AncestorNumbersBeyond32Bits)
     for (int32_t p = 1; p < 25; ++p)
         families.push_back({p + 1, 0, {p}, {}});
     Use(FamilyTree(sexes, families));
-    for (const int64_t start : {int64_t{64}, int64_t{2147483647}}) {
-        SCOPED_TRACE(start);
-        ASSERT_EQ(Run({.Proband = 1, .UpLimit = 23, .DownLimit = 0, .WithNumbers = true, .StartNumber = start}),
+    // The numbers of the father and of the 24th forefather, worked out by
+    // hand; beyond 2^63 no machine integer holds them.
+    const struct {
+        int64_t start;
+        const char* father;
+        const char* last;
+    } cases[] = {
+        {64, "128", "1073741824"},
+        {2147483647, "4294967294", "36028797002186752"},
+        {int64_t{1} << 40, "2199023255552", "18446744073709551616"},
+        {int64_t{1} << 62, "9223372036854775808", "77371252455336267181195264"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        ASSERT_EQ(Run({.Proband = 1, .UpLimit = 23, .DownLimit = 0, .WithNumbers = true, .StartNumber = c.start}),
                   ERelationRunResult::Done);
         const TTexts texts = Texts();
         EXPECT_EQ(texts.size(), 25u);
-        EXPECT_EQ(texts.at(2), "Mein Vater [" + std::to_string(start * 2) + "]");
-        EXPECT_EQ(texts.at(25), "Mein Erzahnenurgroßvater [" + std::to_string(start << 24) + "]");
+        EXPECT_EQ(texts.at(2), "Mein Vater [" + std::string(c.father) + "]");
+        EXPECT_EQ(texts.at(25), "Mein Erzahnenurgroßvater [" + std::string(c.last) + "]");
     }
 }
 

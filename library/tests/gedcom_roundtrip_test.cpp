@@ -206,3 +206,35 @@ TEST_F(RoundTripTest, AnIndependentReaderAcceptsOurExports)
             EXPECT_TRUE(original.messages.count(m)) << "new message: " << m;
     }
 }
+
+// The header note of another program, many lines long, stays whole through
+// the header refresh of a save and an export; an empty user address writes
+// no ADDR line and no placeholder, and no maker address is made up.
+TEST_F(RoundTripTest, AMultiLineHeaderNoteAndAnEmptyAddressGoOutAsTheyAre)
+{
+    std::string note = "1 NOTE Kopfzeile 1\n";
+    for (int i = 2; i <= 30; ++i)
+        note += "2 CONT Kopfzeile " + std::to_string(i) + " des Stammbaums\n";
+    const std::string file = dir.File("kopf.ged");
+    std::ofstream(file, std::ios::binary) << "0 HEAD\n1 SOUR ANDERES\n1 CHAR UTF-8\n" << note
+                                          << "1 SUBM @U1@\n0 @U1@ SUBM\n1 NAME root\n0 @I1@ INDI\n1 NAME Anna "
+                                             "/Alt/\n0 TRLR\n";
+    ASSERT_TRUE(ImportInto(file, "First"));
+    char title[256] = {};
+    ASSERT_GE(GDsGetTitle("First", title, sizeof title), 0);
+    // The refresh of a save (the header stamp of another program's file),
+    // then that of the windows with the title read back and no address.
+    EXPECT_EQ(GDsChangeHeadTime("First", 46000.5), 0);
+    EXPECT_EQ(GDsChangeHead("First", title, "Tester", "", "", 46000.5, 1), 0);
+    const std::string exported = dir.File("export.ged");
+    ASSERT_EQ(GSaveDBAsGedCom("First", exported.c_str(), 1, 1), 0);
+    std::ifstream in(exported, std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    std::string text = read.str();
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    EXPECT_NE(text.find(note), std::string::npos) << text.substr(0, 2000);
+    EXPECT_EQ(text.find(" ADDR"), std::string::npos) << text.substr(0, 2000);
+    EXPECT_EQ(text.find("CONT .\n"), std::string::npos);
+    EXPECT_NE(text.find("1 NAME Tester"), std::string::npos);
+}

@@ -1,5 +1,6 @@
-// Pictures of every window of this folder, for looking at by hand: written
-// only when TAVLO_SCREENSHOT_DIR names a folder.
+// Pictures of every window of this folder: each is checked to show more
+// than a blank area, with every label inside the window; the pictures are
+// written for looking at by hand when TAVLO_SCREENSHOT_DIR names a folder.
 #include "services/error_form.h"
 #include "services/get_2ways_form.h"
 #include "services/get_a_string_form.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QTest>
 
@@ -27,9 +30,33 @@ QString ShotFolder()
     return folder ? QString::fromLocal8Bit(folder) : QString();
 }
 
+// More than one colour: something was painted on the background.
+bool ShowsSomething(const QImage& image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
 void SaveShot(QWidget* window, const char* name)
 {
-    EXPECT_TRUE(window->grab().save(ShotFolder() + "/" + name + ".png")) << name;
+    const QImage picture = window->grab().toImage();
+    ASSERT_FALSE(picture.isNull()) << name;
+    EXPECT_TRUE(ShowsSomething(picture)) << name;
+    // Every visible label lies inside the window, its text not cut at the
+    // window's edge.
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const QRect inWindow(label->mapTo(window, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(window->rect().contains(inWindow)) << name << ": " << label->text().toStdString();
+    }
+    if (!ShotFolder().isEmpty()) {
+        EXPECT_TRUE(picture.save(ShotFolder() + "/" + name + ".png")) << name;
+    }
 }
 
 void ShootNextModal(const char* name, const char* button)
@@ -48,8 +75,6 @@ void ShootNextModal(const char* name, const char* button)
 
 TEST(Screenshots, EveryWindow)
 {
-    if (ShotFolder().isEmpty())
-        GTEST_SKIP() << "TAVLO_SCREENSHOT_DIR not set";
     EnsureQtApp();
 
     ShootNextModal("message_question", "MsgNo");

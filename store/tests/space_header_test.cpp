@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tavlo;
 using namespace tavlo::testing;
 
@@ -58,10 +60,10 @@ TEST(CreateHeader, NewDataSpaceHoldsHeaderAndSubmitterAsSpecified)
     EXPECT_EQ(FindBlockByXref(s.BlockIDX, ""), 0);
 
     const std::string maker = "2 CORP " + std::string(HeadMakerName);
-    const std::string makerAddress = "3 ADDR " + std::string(HeadMakerAddress);
     const std::string www = "4 WWW " + std::string(HeadAddendumWebAddress);
+    // No maker address is published: no ADDR line stands for one.
     EXPECT_EQ(RecordText(s, 0), (Lines{"1 SOUR Tavlo", "2 NAME Tavlo - Database", "2 VERS 7.3.0.0", maker,
-                                       makerAddress, "1 CHAR ANSI", "1 DEST Other", "1 DATE 05 JAN 2020",
+                                       "1 CHAR ANSI", "1 DEST Other", "1 DATE 05 JAN 2020",
                                        "2 TIME 10:11:12", "1 FILE", "1 GEDC", "2 VERS 5.5.1",
                                        "2 FORM LINEAGE-LINKED", "3 _ADDENDUM GEDCOM-L Addendum",
                                        "4 VERS R1 (2020-01-01)", www, "1 NOTE Familie Muster", "1 LANG German",
@@ -265,10 +267,55 @@ TEST(ChangeHeader, RewritesHeaderAndExistingSubmitter)
     EXPECT_EQ(std::count(head.begin(), head.end(), "1 CHAR UTF-8"), 1);
     EXPECT_EQ(std::count(head.begin(), head.end(), "1 SUBM @SUB1@"), 1);
     EXPECT_EQ(std::count(head.begin(), head.end(), "1 SOUR Tavlo"), 1);
-    // Here the ADDR's CONT line holds "." and the note goes into NOTE alone.
+    // The address stands alone (no placeholder below it), the note goes into NOTE.
     EXPECT_EQ(RecordText(s, 1), (Lines{"1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12", "1 NAME Max Muster",
-                                       "1 ADDR Nebenweg 2", "2 CONT .", "1 NOTE neu", "2 CONT zweite"}));
+                                       "1 ADDR Nebenweg 2", "1 NOTE neu", "2 CONT zweite"}));
     EXPECT_EQ(GetSubmitterNote(s.BlockIndex, s.FieldIndex, s.BlockIDX), "neu\nzweite\n");
+}
+
+// A header note of many lines, as another program wrote it, stays whole
+// while its first line (the title) is written back unchanged; an empty user
+// name or address writes no line at all.
+TEST(ChangeHeader, KeepsAMultiLineNoteAndWritesNoEmptySubmitterLines)
+{
+    FixedClock clock;
+    std::string gedcom = "0 HEAD\n1 SOUR Other\n1 NOTE Kopfzeile 1\n";
+    Lines noteLines = {"1 NOTE Kopfzeile 1"};
+    for (int i = 2; i <= 30; ++i) {
+        const std::string line = (i % 7 == 0 ? "2 CONC fortgesetzt " : "2 CONT Kopfzeile ") + std::to_string(i);
+        gedcom += line + "\n";
+        noteLines.push_back(line);
+    }
+    gedcom += "1 SUBM @SUBM@\n0 @SUBM@ SUBM\n1 NAME Alt\n1 ADDR alt\n2 CONT .\n";
+    TSpace s = BuildSpace(gedcom);
+    ASSERT_EQ(GetHeadTitle(s.BlockIndex, s.FieldIndex), "Kopfzeile 1");
+    THeaderTexts t = NewSpaceTexts();
+    t.Title = GetHeadTitle(s.BlockIndex, s.FieldIndex);
+    t.SubmitterName = "";
+    t.SubmitterAddress = " ";
+    EXPECT_EQ(ChangeHeader(s.BlockIndex, s.FieldIndex, s.BlockIDX, t), 0);
+    Lines head = RecordText(s, 0);
+    const auto note = std::find(head.begin(), head.end(), "1 NOTE Kopfzeile 1");
+    ASSERT_NE(note, head.end());
+    EXPECT_EQ(Lines(note, note + static_cast<std::ptrdiff_t>(noteLines.size())), noteLines);
+    const Lines subm = RecordText(s, 1);
+    for (const std::string& line : subm) {
+        EXPECT_NE(line.rfind("1 NAME", 0), 0u) << line;
+        EXPECT_NE(line.rfind("1 ADDR", 0), 0u) << line;
+        EXPECT_NE(line, "2 CONT .");
+    }
+
+    // A new title replaces the note; an empty one leaves no NOTE line.
+    t.Title = "Neuer Titel";
+    ASSERT_EQ(ChangeHeader(s.BlockIndex, s.FieldIndex, s.BlockIDX, t), 0);
+    head = RecordText(s, 0);
+    EXPECT_EQ(std::count(head.begin(), head.end(), "1 NOTE Neuer Titel"), 1);
+    EXPECT_EQ(std::count(head.begin(), head.end(), "2 CONT Kopfzeile 2"), 0);
+    t.Title = "";
+    ASSERT_EQ(ChangeHeader(s.BlockIndex, s.FieldIndex, s.BlockIDX, t), 0);
+    head = RecordText(s, 0);
+    EXPECT_EQ(std::count_if(head.begin(), head.end(), [](const std::string& l) { return l.rfind("1 NOTE", 0) == 0; }),
+              0);
 }
 
 TEST(ChangeHeader, FindsOrMakesTheSubmitter)
@@ -278,11 +325,11 @@ TEST(ChangeHeader, FindsOrMakesTheSubmitter)
     TSpace s = BuildSpace("0 HEAD\n1 SOUR Other\n1 SUBM @SUBM@\n0 @SUBM@ SUBM\n1 NAME Alt\n1 ADDR alt\n");
     EXPECT_EQ(ChangeHeader(s.BlockIndex, s.FieldIndex, s.BlockIDX, NewSpaceTexts()), 0);
     EXPECT_EQ(s.BlockIndex.size(), 2u);
-    EXPECT_EQ(RecordText(s, 1), (Lines{"1 NAME Erika Muster", "1 ADDR Hauptstr. 1", "2 CONT .", "1 NOTE Notiz"}));
+    EXPECT_EQ(RecordText(s, 1), (Lines{"1 NAME Erika Muster", "1 ADDR Hauptstr. 1", "1 NOTE Notiz"}));
     const Lines head = RecordText(s, 0);
     EXPECT_EQ(std::count(head.begin(), head.end(), "1 SUBM @SUBM@"), 1);
     // Every line counts, the two blanked ones included.
-    EXPECT_EQ(GetHeadSubm(s.BlockIndex, s.FieldIndex, s.BlockIDX), "\n\n\nErika Muster\nHauptstr. 1\n.\nNotiz");
+    EXPECT_EQ(GetHeadSubm(s.BlockIndex, s.FieldIndex, s.BlockIDX), "\n\n\nErika Muster\nHauptstr. 1\nNotiz");
 
     // Neither "@SUB1@" nor "@SUBM@": a new submitter, and the header names it.
     s = BuildSpace("0 HEAD\n1 SOUR Other\n1 SUBM @U7@\n0 @I1@ INDI\n1 NAME x\n");
@@ -290,7 +337,7 @@ TEST(ChangeHeader, FindsOrMakesTheSubmitter)
     ASSERT_EQ(s.BlockIndex.size(), 3u);
     EXPECT_EQ(s.BlockIndex[2].Adress.view(), "@SUB1@");
     EXPECT_EQ(RecordText(s, 2), (Lines{"1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12", "1 NAME Erika Muster",
-                                       "1 ADDR Hauptstr. 1", "2 CONT .", "1 NOTE Notiz"}));
+                                       "1 ADDR Hauptstr. 1", "1 NOTE Notiz"}));
     const Lines head2 = RecordText(s, 0);
     EXPECT_EQ(std::count(head2.begin(), head2.end(), "1 SUBM @SUB1@"), 1);
     EXPECT_EQ(std::count(head2.begin(), head2.end(), "1 SUBM @U7@"), 0);

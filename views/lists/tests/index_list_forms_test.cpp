@@ -331,14 +331,15 @@ TEST_F(IndexWindows, CollapsibleGroupsToggleAndAlwaysOpenANewList)
 
 TEST_F(IndexWindows, CollapsiblePlacesAndEmptyRefreshClosesSilently)
 {
-    TfrmPlacesListForm* form = OpenPlacesListForm(false);
-    ASSERT_NE(form, nullptr);
+    // The window deletes itself once closed: held so that its end shows.
+    QPointer<TfrmPlacesListForm> form = OpenPlacesListForm(false);
+    ASSERT_FALSE(form.isNull());
     form->BuildPlaceLabels({"öhringen", "Öhringen", "aachen", "Aachen"});
     ASSERT_EQ(form->Groups().size(), 3u);
     EXPECT_EQ(form->Groups()[2].Group->Caption(), QStringLiteral("2 Orte : aachen ... Aachen"));
     Import(std::string(Head) + "0 @I1@ INDI\n1 NAME Karl /Abel/\n0 TRLR\n", "leer.ged");
     form->WMRefresh(1111, 9999);
-    EXPECT_TRUE(form->Closing());
+    EXPECT_TRUE(form.isNull() || form->Closing());
     EXPECT_TRUE(messages.empty());
 }
 
@@ -360,16 +361,18 @@ TEST_F(IndexWindows, PersonsListRunsOnTheChildWindowBase)
     QWidget* closed = nullptr;
     SetChildFormClosedHook([&closed](QWidget* w) { closed = w; });
     FillFoundPersons(QStringLiteral("Bauer"), plmSurname, 0, 0);
-    TfrmSingleNamesPlacesListForm* list = OpenPersonList(false, QStringLiteral("Bauer"), plmSurname, 0, 0);
-    ASSERT_NE(list, nullptr);
+    QPointer<TfrmSingleNamesPlacesListForm> list =
+        OpenPersonList(false, QStringLiteral("Bauer"), plmSurname, 0, 0);
+    ASSERT_FALSE(list.isNull());
     EXPECT_EQ(list->ExactClassName(), QStringLiteral("TfrmSingleNamesListForm"));
     EXPECT_TRUE(IsChildWindow(list));
     // The rebuild broadcast reaches the list through the base.
     binding.DeletePerson(IdOf("Bauer", "Otto"));
     PostWindowMessage(list, WM_USER, 1111, 9999);
+    QWidget* const shown = list.data();
     Pump();
-    EXPECT_TRUE(list->Closing());
-    EXPECT_EQ(closed, list);
+    EXPECT_TRUE(list.isNull() || list->Closing());
+    EXPECT_EQ(closed, shown);
     SetChildFormClosedHook(nullptr);
 }
 
