@@ -63,7 +63,6 @@ case "${1:-}" in
     ensure_german_locale
     build
     cd build
-    QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 600
     # CTest starts a process per test. Each test binary also runs once as a
     # whole, in its own folder as CTest runs it: a test that leaves a window,
     # a timer or a setting behind then breaks the next one.
@@ -71,6 +70,8 @@ case "${1:-}" in
       xargs -0 -P "$jobs" -I{} bash -c 'cd "$(dirname "$1")" &&
         if QT_QPA_PLATFORM=offscreen timeout 1200 "./$(basename "$1")" --gtest_brief=1 >"$(basename "$1").whole.log" 2>&1;
         then echo "whole process passed: $1"; else cat "$(basename "$1").whole.log"; echo "whole process FAILED: $1"; exit 1; fi' _ {}
+    # CTest last, so that its summary closes the output.
+    QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 600
     ;;
   *)
     echo "usage: scripts/tavlo.sh run|test" >&2

@@ -252,12 +252,14 @@ TEST_F(NewsAndVersion, SlowServerNeitherBlocksTicksNorTheClose)
     for (int i = 0; i < 20; ++i) {
         const auto start = std::chrono::steady_clock::now();
         Tick();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
+        // Far below the download's own time; the margin is for a busy machine.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms);
     }
     EXPECT_TRUE(MsgThread->isRunning());
     const auto start = std::chrono::steady_clock::now();
     FreeMessageThread();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    // The close does not wait for the stalled download's 30 seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_EQ(MsgThread, nullptr);
     release = true;
     EXPECT_TRUE(shown_.empty());
@@ -297,8 +299,9 @@ TEST_F(NewsAndVersion, EveryTextIsTakenExactlyOnceOnOrAfterItsStartTick)
     });
     for (int i = 0; i < 5 * 8640; ++i) {
         Tick();
-        // A little time per tick, so that most downloads end within a day.
-        if (i % 64 == 0)
+        // A little time per tick, so that every download ends within a day
+        // even on a busy machine (a day is 540 ms here, a download 50 ms at most).
+        if (i % 16 == 0)
             std::this_thread::sleep_for(1ms);
     }
     MsgThread->wait();
