@@ -395,4 +395,23 @@ TEST_F(IndexWindows, ScreenshotsOverARealFile)
     EXPECT_GT(names->CopyText().size(), 0);
 }
 
+TEST_F(IndexWindows, LowerCaseAndUmlautSurnamesStandAmongTheirLetters)
+{
+    // The library lists "de la Cruz" and "van Dyke" behind "Zuse"; the index
+    // files them as the other lists do, letter case ignored.
+    Import(std::string(Head) + "0 @I1@ INDI\n1 NAME Ana /de la Cruz/\n0 @I2@ INDI\n1 NAME Jan /van Dyke/\n"
+                               "0 @I3@ INDI\n1 NAME Konrad /Zuse/\n0 @I4@ INDI\n1 NAME Eva /Ärger/\n"
+                               "0 @I5@ INDI\n1 NAME Karl /Abel/\n0 TRLR\n",
+           "namen.ged");
+    TfrmNamesListFormEX* form = OpenNamesListFormEX(true);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Entries(), (std::vector<std::string>{"Abel", "Ärger", "de la Cruz", "van Dyke", "Zuse"}));
+    EXPECT_EQ(Letters(form), (std::vector<std::string>{"A", "D", "V", "Z"}));
+    TfrmNamesListForm* collapsible = OpenNamesListForm(true);
+    ASSERT_NE(collapsible, nullptr);
+    ASSERT_EQ(collapsible->Groups().size(), 4u);
+    EXPECT_EQ(collapsible->Groups()[0].Group->Caption(), QStringLiteral("2 Namen : Abel ... Ärger"));
+    EXPECT_EQ(collapsible->Groups()[1].Letter->Caption(), QStringLiteral("D"));
+}
+
 } // namespace
