@@ -96,15 +96,21 @@ TShownTexts Shown()
 
 TEST_F(WindowLanguages, SwitchingToEnglishAndBackLeavesNoWordOfTheOtherLanguage)
 {
-    const auto translateAll = [](int32_t language) {
+    const auto translateAll = [](int32_t language, const char* picture) {
         TNLSRecordingScope nls(language);
         for (QWidget* window : Windows())
             NLSObject.TranslateForm(window);
+        // The main window with its menu bar and tool bar, and the options
+        // dialog, as the user sees them in that language.
+        frmMainForm->resize(900, 400);
+        frmMainForm->grab().save(QCoreApplication::applicationDirPath() + "/main_form_" + picture + ".png");
+        frmSetUpColorForm->resize(frmSetUpColorForm->sizeHint());
+        frmSetUpColorForm->grab().save(QCoreApplication::applicationDirPath() + "/options_" + picture + ".png");
         return Shown();
     };
-    const TShownTexts german = translateAll(49);
-    const TShownTexts english = translateAll(44);
-    const TShownTexts back = translateAll(49);
+    const TShownTexts german = translateAll(49, "german");
+    const TShownTexts english = translateAll(44, "english");
+    const TShownTexts back = translateAll(49, "german_again");
     EXPECT_EQ(german.MenuFile, "Datei");
     EXPECT_EQ(english.MenuFile, "File");
     EXPECT_EQ(english.MenuItem, "Save");
