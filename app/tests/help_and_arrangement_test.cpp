@@ -360,8 +360,14 @@ TEST_F(Arrangement, MinimizeNewestFirstAndResetAll)
     TStubbornWindow* stubborn = nullptr;
     CreateForm<TStubbornWindow>(stubborn);
     stubborn->showMaximized();
+    // A view closed while maximised stays closed.
+    TStubbornWindow* closed = nullptr;
+    CreateForm<TStubbornWindow>(closed);
+    closed->showMaximized();
+    closed->hide();
     QApplication::processEvents();
     main->MenuItem(QStringLiteral("mnuReset"))->trigger();
+    EXPECT_TRUE(closed->isHidden());
     for (QWidget* w : windows)
         EXPECT_EQ(w->windowState(), Qt::WindowNoState) << w->objectName().toStdString();
     EXPECT_EQ(main->windowState(), Qt::WindowNoState);
