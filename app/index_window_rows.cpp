@@ -7,6 +7,7 @@
 #include "app/index_windows.h"
 #include "app/main_form.h"
 #include "app/window_layout.h"
+#include "core/ui/application_windows.h"
 #include "services/var_const_type.h"
 #include "views/lists/index_list_forms.h"
 
@@ -25,6 +26,9 @@ void FillRow(TIndexWindowRow& row, QPointer<TForm>& global, int32_t* kind)
     row.Variable = &variable;
     row.Create = [&global]() -> QWidget* {
         auto* form = new TForm;
+        // In the program's window list, as every window: the layout save,
+        // the rebuild broadcast and the arrangement commands walk it.
+        ApplicationWindows().Add(form);
         global = form;
         return form;
     };

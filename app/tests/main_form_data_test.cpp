@@ -3,6 +3,8 @@
 // windows stood in for by plain widgets.
 #include "app/index_windows.h"
 #include "app/main_form.h"
+#include "app/window_layout.h"
+#include "core/ini_file.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
 #include "core/profiler.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace tavlo;
@@ -300,6 +303,48 @@ TEST_F(MainFormData, ProfilerReportReplacesThePanelAndInfoNeedsNoMerge)
     form->memInfo->setPlainText("vorher");
     form->mnuProfilClick(nullptr);
     EXPECT_EQ(form->memInfo->toPlainText().toStdString(), ProfilerReport());
+}
+
+TEST_F(MainFormData, BothRealIndexWindowsGoIntoTheLayoutAndComeBack)
+{
+    const auto indexes = [] {
+        std::vector<QString> open;
+        for (QWidget* w : ApplicationWindows().Windows())
+            if (ChildWindowClassName(w).contains(QLatin1String("ListForm")))
+                open.push_back(ChildWindowClassName(w));
+        std::sort(open.begin(), open.end());
+        return open;
+    };
+    for (const bool alt : {false, true})
+        for (const char* mode : {"SaveAll", "SaveOneOfAKind", "SaveLast"}) {
+            SCOPED_TRACE(std::string(mode) + (alt ? " collapsible" : ""));
+            AltNameList = alt;
+            {
+                TIniFile ini(WindowLayoutFileName());
+                ini.EraseSection("FORMCOMMON");
+                ini.WriteString("FORMCOMMON", mode, "TRUE");
+            }
+            form->tbtNamenslisteClick(nullptr);
+            form->tbtPlaceslisteClick(nullptr);
+            const std::vector<QString> before = indexes();
+            ASSERT_EQ(before.size(), 2u);
+            form->SaveWindowLayout();
+            for (QWidget* w : ApplicationWindows().Windows())
+                if (ChildWindowClassName(w).contains(QLatin1String("ListForm")))
+                    delete w;
+            ASSERT_TRUE(indexes().empty());
+            form->RestoreWindowLayout();
+            // The two index windows share one mark: only "SaveAll" keeps both;
+            // the other modes keep the surname index, the first of them.
+            if (std::string(mode) == "SaveAll")
+                EXPECT_EQ(indexes(), before);
+            else
+                EXPECT_EQ(indexes(), std::vector<QString>{before.front()});
+            for (QWidget* w : ApplicationWindows().Windows())
+                if (ChildWindowClassName(w).contains(QLatin1String("ListForm")))
+                    delete w;
+        }
+    AltNameList = false;
 }
 
 } // namespace

@@ -98,6 +98,8 @@ protected:
         SetWriteFaultHook(nullptr);
         SetFileDialogHook({});
         delete form_;
+        // The start-up's index window goes with the main window.
+        ApplicationWindows().DestroyAll();
         MainFormFinalization();
         SetStartupProgramFileOverride({});
         platform::SetProgramFolderOverride({});
