@@ -8,22 +8,31 @@
 #include "core/ini_file.h"
 #include "core/ui/child_form.h"
 #include "core/ui/file_dialogs.h"
+#include "core/ui/radio_group.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/message_box_hook.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
+#include "services/language_sel_form.h"
 #include "services/var_const_type.h"
+#include "services/tests/nls_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -237,6 +246,34 @@ TEST_F(MainFormImport, InformationPanelOverTheHeaderShapesOfRealFiles)
         form->ShowDatabaseInfo();
         EXPECT_EQ(InfoLines(), c.lines) << c.what;
     }
+}
+
+TEST_F(MainFormImport, TheLanguageCommandTranslatesMenusAndPanelAtOnce)
+{
+    MakeSpace("Test", SmallGedcom(3, 2));
+    form->ShowDatabaseInfo();
+    TNLSRecordingScope nls(49);
+    // The dialog answers with the language of the given row.
+    const auto choose = [this](int row) {
+        QTimer::singleShot(0, [row] {
+            auto* dialog = qobject_cast<TfrmLanguageSelForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->rgrLanguages->Button(row)->click();
+            dialog->BitBtn1->click();
+        });
+        form->mnuMainSetUpLanguageClick(nullptr);
+    };
+    const auto fileMenu = [this] {
+        return form->MainMenu->findChild<QMenu*>(QStringLiteral("mnuMainFile"))->title().toStdString();
+    };
+    choose(1);
+    EXPECT_EQ(NLSObject.GetLanguage(), 44);
+    EXPECT_EQ(fileMenu(), "File");
+    EXPECT_EQ(InfoLines().front(), "  Persons : 3");
+    choose(0);
+    EXPECT_EQ(NLSObject.GetLanguage(), 49);
+    EXPECT_EQ(fileMenu(), "Datei");
+    EXPECT_EQ(InfoLines().front(), "  Personen : 3");
 }
 
 TEST_F(MainFormImport, BirthdayRemindersOfTheNextTwoWeeks)
