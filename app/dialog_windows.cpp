@@ -7,6 +7,7 @@
 #include "views/person/quick_family_view.h"
 #include "views/person/relatives_view.h"
 #include "views/lineage/generation_dialogs.h"
+#include "views/lists/names_places_list_form.h"
 
 #include "app/database_info_form.h"
 #include "app/main_form.h"
@@ -15,6 +16,8 @@
 #include "app/windows_restore_form.h"
 #include "commands/get_title_note_for_db_form.h"
 #include "core/ui/application_windows.h"
+#include "core/ui/child_form.h"
+#include "core/ui/child_window_messages.h"
 #include "kernel/active_window_selection.h"
 #include "services/common_dialogs.h"
 #include "services/error_form.h"
@@ -27,6 +30,8 @@
 #include "services/stammbaum_progress_form.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
 
 namespace tavlo {
 
@@ -41,15 +46,45 @@ std::function<void()> Dialog(TVariable& variable)
     return [&variable] { CreateForm<TForm>(variable); };
 }
 
+// Opens the person editor for a view. The editor writes every field as it
+// is left, so once it closes an open persons list may show a name, date or
+// place that is no longer so, keep a person who left its surname or place,
+// or miss one who came to it: every list gets the rebuild broadcast. The
+// window the user worked in stays in front of the rebuilt lists.
+void EditPersonFromView(int32_t persId, bool show, bool okSelect)
+{
+    if (!frmEditPersonForm)
+        return;
+    // A visible editor only refills; its outermost call rebuilds.
+    const bool outermost = show && !frmEditPersonForm->isVisible();
+    const QPointer<QWidget> front = QApplication::activeWindow();
+    frmEditPersonForm->ShowPerson(persId, show, okSelect);
+    if (!outermost)
+        return;
+    std::vector<QPointer<QWidget>> lists;
+    for (QWidget* window : ApplicationWindows().Windows())
+        if (qobject_cast<TfrmSingleNamesPlacesListForm*>(window) && IsChildWindow(window))
+            lists.emplace_back(window);
+    if (lists.empty())
+        return;
+    for (const QPointer<QWidget>& list : lists) {
+        if (!list || !IsChildWindow(list))
+            continue;
+        PostWindowMessage(list, WM_USER, RebuildWParam, RebuildLParam);
+        QCoreApplication::processEvents();
+    }
+    if (front && !qobject_cast<TfrmSingleNamesPlacesListForm*>(front.data())) {
+        front->raise();
+        front->activateWindow();
+    }
+}
+
 // The relatives view, with the person editor for its proband and the sheet's
 // "Verwandtschaft": the user picks the proband among the sheet's persons.
 void CreateRelationShipForm()
 {
     CreateForm<TfrmRelationShipForm>(frmRelationShipForm);
-    frmRelationShipForm->EditPerson = [](int32_t persId) {
-        if (frmEditPersonForm)
-            frmEditPersonForm->ShowPerson(persId, true, false);
-    };
+    frmRelationShipForm->EditPerson = [](int32_t persId) { EditPersonFromView(persId, true, false); };
     PersonSheetHooks().ActiveWindowSelection = [](TStringObjectList& persons) { GetActiveWindowSelection(persons); };
     PersonSheetHooks().Relations = [](const TStringObjectList& persons) -> int32_t {
         int32_t persId = 0;
@@ -79,8 +114,7 @@ void CreateFastViewForm()
             frmAddPersonForm->PickChild(args...);
     };
     entries.EditPerson = [](int32_t persId, bool show, bool okSelect) {
-        if (frmEditPersonForm)
-            frmEditPersonForm->ShowPerson(persId, show, okSelect);
+        EditPersonFromView(persId, show, okSelect);
     };
     PersonSheetHooks().FastView = [](int32_t persId) {
         if (!frmFastViewForm)
@@ -112,10 +146,7 @@ void CreateWindowsRestoreForm()
 void CreateEditPersonForm()
 {
     CreateForm<TfrmEditPersonForm>(frmEditPersonForm);
-    PersonSheetHooks().EditPerson = [](int32_t persId) {
-        if (frmEditPersonForm)
-            frmEditPersonForm->ShowPerson(persId, true, true);
-    };
+    PersonSheetHooks().EditPerson = [](int32_t persId) { EditPersonFromView(persId, true, true); };
     PersonSheetHooks().EditorSelected = [] { return frmEditPersonForm ? frmEditPersonForm->SelectedPersID() : 0; };
 }
 

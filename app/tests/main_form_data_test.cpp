@@ -1,6 +1,7 @@
 // The main window's data commands and index openers over a data space of the
 // real library: dialogs answered by timers, message boxes recorded, index
 // windows stood in for by plain widgets.
+#include "app/dialog_windows.h"
 #include "app/index_windows.h"
 #include "app/main_form.h"
 #include "app/window_layout.h"
@@ -10,6 +11,7 @@
 #include "core/profiler.h"
 #include "store/record_files.h"
 #include "core/ui/application_windows.h"
+#include "core/ui/bit_btn.h"
 #include "core/ui/child_windows.h"
 #include "core/ui/window_bar.h"
 #include "editors/person/add_new_person_form.h"
@@ -18,6 +20,7 @@
 #include "editors/person/tests/person_dialog_fixture.h"
 #include "platform/drive_info.h"
 #include "platform/program_file.h"
+#include "views/lists/names_places_list_form.h"
 #include "views/person/person_sheet.h"
 
 #include <QAction>
@@ -347,4 +350,55 @@ TEST_F(MainFormData, BothRealIndexWindowsGoIntoTheLayoutAndComeBack)
     AltNameList = false;
 }
 
+TEST_F(MainFormData, PersonsListsRebuildAfterTheEditorClosesAndTheSheetStaysInFront)
+{
+    // The editor as the program makes it, behind the sheet's edit buttons.
+    DialogWindowGroups()[2][1]();
+    const auto openList = [](bool places, const char* name) {
+        const TPersonListMode mode = places ? plmPlace : plmSurname;
+        FillFoundPersons(QString::fromUtf8(name), mode, 0, 0);
+        return QPointer<TfrmSingleNamesPlacesListForm>(OpenPersonList(places, QString::fromUtf8(name), mode, 0, 0));
+    };
+    const auto persons = [](TfrmSingleNamesPlacesListForm* list) {
+        TIntArray ids;
+        list->GetSelectedPersons(ids);
+        std::vector<int32_t> out(ids.begin(), ids.end());
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    QPointer<TfrmSingleNamesPlacesListForm> weiss = openList(false, "Weiß");
+    QPointer<TfrmSingleNamesPlacesListForm> bonn = openList(true, "Bonn");
+    ASSERT_TRUE(weiss && bonn);
+    ASSERT_EQ(persons(weiss), std::vector<int32_t>{2});
+    ASSERT_EQ(persons(bonn), std::vector<int32_t>{1});
+
+    QPointer<TfrmSingleNameForm> sheet;
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    QApplication::setActiveWindow(sheet);
+    // Hans marries into the name Weiß and was born in Köln after all.
+    Answer([&](QDialog* d) {
+        auto* editor = static_cast<TfrmEditPersonForm*>(d);
+        editor->edtClientClientNachName->setText(QStringLiteral("Weiß"));
+        editor->edtClientClientPersonDataExit(editor->edtClientClientNachName);
+        editor->edtClientClientGeburtOrt->setText(QStringLiteral("Köln"));
+        editor->edtClientClientPersonDataExit(editor->edtClientClientGeburtOrt);
+        ClickNamed(d, "btnOK");
+    });
+    TBitBtn button;
+    button.Tag = 1;
+    sheet->btnEditClick(&button);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(stayedOpen);
+
+    // The surname list took Hans in; the place list lost its only person.
+    ASSERT_TRUE(weiss);
+    EXPECT_EQ(persons(weiss), (std::vector<int32_t>{1, 2}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!bonn || bonn->Closing());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(QApplication::activeWindow(), sheet.data());
+}
+
 } // namespace
+
