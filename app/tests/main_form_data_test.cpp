@@ -318,34 +318,67 @@ TEST_F(MainFormData, BothRealIndexWindowsGoIntoTheLayoutAndComeBack)
         std::sort(open.begin(), open.end());
         return open;
     };
+    const auto closeAll = [] {
+        for (QWidget* w : ApplicationWindows().Windows())
+            if (ChildWindowClassName(w).contains(QLatin1String("ListForm")) || qobject_cast<TfrmSingleNameForm*>(w))
+                delete w;
+    };
+    // What the restore opens of the two indexes: both, the surname index
+    // alone, or none; and whether the chosen sheet comes back.
+    enum TIndexes { Both, Names, NoIndex };
+    struct TCase {
+        const char* mode;
+        TIndexes indexes;
+        bool chosenSheet;
+    };
+    const TCase cases[] = {
+        // The two index windows share one mark: only "SaveAll" keeps both;
+        // the other saving modes keep the surname index, the first of them.
+        {"SaveAll", Both, true},
+        {"SaveOneOfAKind", Names, true},
+        {"SaveLast", Names, true},
+        // The modes that save no window: nothing of the open indexes comes
+        // back, only what the mode opens by itself.
+        {"SaveNone", NoIndex, true},
+        {"SaveNameList", Names, false},
+        {"SaveNameListAndStamm", Names, true},
+        {"SaveOnlyStamm", NoIndex, true},
+    };
     for (const bool alt : {false, true})
-        for (const char* mode : {"SaveAll", "SaveOneOfAKind", "SaveLast"}) {
-            SCOPED_TRACE(std::string(mode) + (alt ? " collapsible" : ""));
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.mode) + (alt ? " collapsible" : ""));
             AltNameList = alt;
             {
                 TIniFile ini(WindowLayoutFileName());
                 ini.EraseSection("FORMCOMMON");
-                ini.WriteString("FORMCOMMON", mode, "TRUE");
+                ini.WriteString("FORMCOMMON", c.mode, "TRUE");
+                // The sheet the user chose to see at every start.
+                ini.WriteString("SingleNameCOM", "PERS", "2");
             }
             form->tbtNamenslisteClick(nullptr);
             form->tbtPlaceslisteClick(nullptr);
             const std::vector<QString> before = indexes();
             ASSERT_EQ(before.size(), 2u);
             form->SaveWindowLayout();
-            for (QWidget* w : ApplicationWindows().Windows())
-                if (ChildWindowClassName(w).contains(QLatin1String("ListForm")))
-                    delete w;
+            closeAll();
             ASSERT_TRUE(indexes().empty());
             form->RestoreWindowLayout();
-            // The two index windows share one mark: only "SaveAll" keeps both;
-            // the other modes keep the surname index, the first of them.
-            if (std::string(mode) == "SaveAll")
+            switch (c.indexes) {
+            case Both:
                 EXPECT_EQ(indexes(), before);
-            else
+                break;
+            case Names:
                 EXPECT_EQ(indexes(), std::vector<QString>{before.front()});
-            for (QWidget* w : ApplicationWindows().Windows())
-                if (ChildWindowClassName(w).contains(QLatin1String("ListForm")))
-                    delete w;
+                break;
+            case NoIndex:
+                EXPECT_TRUE(indexes().empty());
+                break;
+            }
+            const std::vector<TfrmSingleNameForm*> sheets = Sheets();
+            ASSERT_EQ(sheets.size(), c.chosenSheet ? 1u : 0u);
+            if (c.chosenSheet)
+                EXPECT_EQ(sheets.front()->PersID(), 2);
+            closeAll();
         }
     AltNameList = false;
 }
