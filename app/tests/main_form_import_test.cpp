@@ -228,6 +228,10 @@ TEST_F(MainFormImport, InformationPanelOverTheHeaderShapesOfRealFiles)
                    "1 SUBM @SUBM@\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @SUBM@ SUBM\n1 NAME\n",
          {"  Quelle : Gramps - Gramps 3.3", "  Personen : 1", "  Familien : 0",
           "  Letzte Änderung/Speicherung : 27.1.2026  20:36"}},
+        {"Gramps with its version", "1 SOUR Gramps\n2 VERS 3.3.0\n2 NAME Gramps\n1 DATE 27 JAN 2026\n2 TIME 20:36:18\n"
+                                    "1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n",
+         {"  Quelle : Gramps - 3.3.0 - Gramps", "  Personen : 1", "  Familien : 0",
+          "  Letzte Änderung/Speicherung : 27.1.2026  20:36"}},
         {"a date that is no date", "1 SOUR PAF 2.2\n1 DATE Friday, 20th\n1 CHAR ANSEL\n",
          {"  Quelle : PAF 2.2", "  Personen : 1", "  Familien : 0",
           "  Letzte Änderung/Speicherung : Friday, 20th"}},
