@@ -59,6 +59,7 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     frmGetAStringForm = nullptr;
     frmGetFontForm = nullptr;
     frmGetUTF8Form = nullptr;
+    MainMenuTargets() = TMainMenuTargets();
 }
 
 TEST(DialogWindows, MenuItemsOfTheDialogsWorkOnceTheyExist)

@@ -540,7 +540,9 @@ TEST_F(DataSpaceCopy, FailureAfterTheFirstFileKeepsTheOldPair)
     Space(target, "Eins", "alt", -100);
     Space(source, "Zwei", "neu", 0);
     int writes = 0;
-    SetWriteFaultHook([&](const std::string&) { return ++writes != 2; });
+    // Only the copy's own writes count: the language object may write a
+    // missing key into a language file in between.
+    SetWriteFaultHook([&](const std::string& path) { return path.rfind(target, 0) != 0 || ++writes != 2; });
     TMessageRecorder messages;
     EXPECT_EQ(Copy({"Eins", "Zwei"}), TfrmMainForm::TCopyResult::Failed);
     EXPECT_EQ(Pair(target, "Eins"), "alt_BlockRef.Dat+alt_FieldRef.Dat");

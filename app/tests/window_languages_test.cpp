@@ -52,6 +52,9 @@ protected:
         frmAddPersonForm = nullptr;
         frmSelPersonForm = nullptr;
         frmAddNewPersonForm = nullptr;
+        // The dialogs filled the main menu's targets; a later main window
+        // would enable items whose windows are gone.
+        MainMenuTargets() = TMainMenuTargets();
     }
 
     static std::vector<QWidget*> Windows() { return ApplicationWindows().Windows(); }
