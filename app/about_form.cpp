@@ -6,6 +6,7 @@
 #include "core/version_numbers.h"
 #include "platform/platform_info.h"
 #include "platform/ui/desktop_actions.h"
+#include "services/nls_support.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -57,7 +58,9 @@ QPixmap MakerLogo(int size)
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About"));
+    // The box is made anew for each showing and speaks the user's language:
+    // its texts are looked up here instead of translating the window.
+    setWindowTitle(NLSText(QStringLiteral("frmAbout"), QStringLiteral("Caption"), QStringLiteral("Über")));
 
     Image1 = FixedLabel(this, "Image1", QString());
     Image1->setPixmap(MakerLogo(72));
@@ -66,15 +69,28 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     Label1->setFont(big);
-    Label5 = FixedLabel(this, "Label5", QStringLiteral("Genealogy for the family researcher"));
-    Label2 = FixedLabel(this, "Label2", QStringLiteral("Tavlo, made by ") + QString::fromStdString(MakerInfo().Name));
-    Label3 = FixedLabel(this, "Label3", QStringLiteral("Physical Memory Available to Windows:"));
+    Label5 = FixedLabel(this, "Label5",
+                        NLSText(QStringLiteral("frmAbout"), QStringLiteral("Slogan"),
+                                QStringLiteral("Genealogie für Familienforscher")));
+    Label2 = FixedLabel(this, "Label2",
+                        NLSText(QStringLiteral("frmAbout"), QStringLiteral("MadeBy"),
+                                QStringLiteral("Tavlo, ein Programm vom"))
+                            + QLatin1Char(' ') + QString::fromStdString(MakerInfo().Name));
+    Label3 = FixedLabel(this, "Label3",
+                        NLSText(QStringLiteral("frmAbout"), QStringLiteral("PhysMemCaption"),
+                                QStringLiteral("Arbeitsspeicher des Rechners (Linux):")));
     PhysMem = FixedLabel(this, "PhysMem", QString());
-    Label4 = FixedLabel(this, "Label4", QStringLiteral("Memory in Use:"));
+    Label4 = FixedLabel(this, "Label4",
+                        NLSText(QStringLiteral("frmAbout"), QStringLiteral("MemoryLoadCaption"),
+                                QStringLiteral("Speicherauslastung:")));
     FreeRes = FixedLabel(this, "FreeRes", QString());
-    Label6 = FixedLabel(this, "Label6", QStringLiteral("Application Memory:"));
+    Label6 = FixedLabel(this, "Label6",
+                        NLSText(QStringLiteral("frmAbout"), QStringLiteral("AvailableMemoryCaption"),
+                                QStringLiteral("Verfügbarer Arbeitsspeicher:")));
     lblFreeForApp = FixedLabel(this, "lblFreeForApp", QString());
-    lblVisit = FixedLabel(this, "lblVisit", QStringLiteral("Please Visit :"));
+    lblVisit = FixedLabel(this, "lblVisit",
+                        NLSText(QStringLiteral("frmAbout"), QStringLiteral("VisitCaption"),
+                                QStringLiteral("Besuchen Sie uns:")));
     lblQuornlab = new TLabel(this);
     lblQuornlab->setObjectName(QStringLiteral("lblQuornlab"));
     lblQuornlab->SetCaption(QString::fromStdString(MakerInfo().WebAddress));

@@ -20,6 +20,7 @@
 #include "views/person/picture_printing.h"
 #include "reports/pivot/build_graphiks_form.h"
 #include "reports/pivot/build_pivot_form.h"
+#include "views/lists/names_places_list_form.h"
 
 #include "app/database_backup_form.h"
 #include "app/database_info_form.h"
@@ -30,6 +31,8 @@
 #include "app/windows_restore_form.h"
 #include "commands/get_title_note_for_db_form.h"
 #include "core/ui/application_windows.h"
+#include "core/ui/child_form.h"
+#include "core/ui/child_window_messages.h"
 #include "kernel/active_window_selection.h"
 #include "kernel/result_grid_entries.h"
 #include "services/common_dialogs.h"
@@ -43,6 +46,8 @@
 #include "services/stammbaum_progress_form.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
 
 namespace tavlo {
 
@@ -57,15 +62,45 @@ std::function<void()> Dialog(TVariable& variable)
     return [&variable] { CreateForm<TForm>(variable); };
 }
 
+// Opens the person editor for a view. The editor writes every field as it
+// is left, so once it closes an open persons list may show a name, date or
+// place that is no longer so, keep a person who left its surname or place,
+// or miss one who came to it: every list gets the rebuild broadcast. The
+// window the user worked in stays in front of the rebuilt lists.
+void EditPersonFromView(int32_t persId, bool show, bool okSelect)
+{
+    if (!frmEditPersonForm)
+        return;
+    // A visible editor only refills; its outermost call rebuilds.
+    const bool outermost = show && !frmEditPersonForm->isVisible();
+    const QPointer<QWidget> front = QApplication::activeWindow();
+    frmEditPersonForm->ShowPerson(persId, show, okSelect);
+    if (!outermost)
+        return;
+    std::vector<QPointer<QWidget>> lists;
+    for (QWidget* window : ApplicationWindows().Windows())
+        if (qobject_cast<TfrmSingleNamesPlacesListForm*>(window) && IsChildWindow(window))
+            lists.emplace_back(window);
+    if (lists.empty())
+        return;
+    for (const QPointer<QWidget>& list : lists) {
+        if (!list || !IsChildWindow(list))
+            continue;
+        PostWindowMessage(list, WM_USER, RebuildWParam, RebuildLParam);
+        QCoreApplication::processEvents();
+    }
+    if (front && !qobject_cast<TfrmSingleNamesPlacesListForm*>(front.data())) {
+        front->raise();
+        front->activateWindow();
+    }
+}
+
 // The relatives view, with the person editor for its proband and the sheet's
 // "Verwandtschaft": the user picks the proband among the sheet's persons.
 void CreateRelationShipForm()
 {
     CreateForm<TfrmRelationShipForm>(frmRelationShipForm);
-    frmRelationShipForm->EditPerson = [](int32_t persId) {
-        if (frmEditPersonForm)
-            frmEditPersonForm->ShowPerson(persId, true, false);
-    };
+    frmRelationShipForm->EditPerson = [](int32_t persId) { EditPersonFromView(persId, true, false); };
     PersonSheetHooks().ActiveWindowSelection = [](TStringObjectList& persons) { GetActiveWindowSelection(persons); };
     PersonSheetHooks().Relations = [](const TStringObjectList& persons) -> int32_t {
         int32_t persId = 0;
@@ -95,8 +130,7 @@ void CreateFastViewForm()
             frmAddPersonForm->PickChild(args...);
     };
     entries.EditPerson = [](int32_t persId, bool show, bool okSelect) {
-        if (frmEditPersonForm)
-            frmEditPersonForm->ShowPerson(persId, show, okSelect);
+        EditPersonFromView(persId, show, okSelect);
     };
     PersonSheetHooks().FastView = [](int32_t persId) {
         if (!frmFastViewForm)
@@ -173,10 +207,7 @@ void CreateWindowsRestoreForm()
 void CreateEditPersonForm()
 {
     CreateForm<TfrmEditPersonForm>(frmEditPersonForm);
-    PersonSheetHooks().EditPerson = [](int32_t persId) {
-        if (frmEditPersonForm)
-            frmEditPersonForm->ShowPerson(persId, true, true);
-    };
+    PersonSheetHooks().EditPerson = [](int32_t persId) { EditPersonFromView(persId, true, true); };
     PersonSheetHooks().EditorSelected = [] { return frmEditPersonForm ? frmEditPersonForm->SelectedPersID() : 0; };
 }
 

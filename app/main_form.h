@@ -83,6 +83,8 @@ public:
     void CloseChildWindows();
     // Posts the rebuild message to every child window, one after the other.
     void RefreshChildWindows();
+    // Gives the window bar's buttons and the "Fenster" entries their windows' captions.
+    void RetranslateWindowBar();
     enum class TCopyResult { Copied, Cancelled, Failed };
     // Copies both data files of each named data space from the source
     // folder to the target folder; a pair is replaced whole or not at all.

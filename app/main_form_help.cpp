@@ -76,7 +76,9 @@ void TfrmMainForm::mnuResetClick(QObject*)
     int i = 0;
     while (i < ApplicationWindows().Count()) {
         QWidget* w = ApplicationWindows().At(i);
-        if (w && w->isWindow() && !done.count(w) &&
+        // A closed window (a modal view the user left maximised) keeps its
+        // state until it is opened again: it does not come back by itself.
+        if (w && w->isWindow() && !w->isHidden() && !done.count(w) &&
             (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
             done.insert(w);
             w->showNormal();

@@ -37,8 +37,11 @@ void TfrmMainForm::ShowDatabaseInfo()
     QStringList lines;
     std::string author = TavloImport->DsGetSubm();
     ReplaceAllInPlace("\r\n", " - ", author, true);
+    // The source group (name, product, version) is one line of the panel too.
+    std::string source = TavloImport->DsGetSour();
+    ReplaceAllInPlace("\r\n", " - ", source, true);
     const std::pair<std::string, std::string> headers[] = {
-        {InfoLabel("GDsGetSour", "Quelle :"), TavloImport->DsGetSour()},
+        {InfoLabel("GDsGetSour", "Quelle :"), source},
         {InfoLabel("GDsGetTitle", "Datenbanktitel :"), TavloImport->DsGetTitle()},
         {InfoLabel("GDsGetSubm", "Autor :"), author},
     };
@@ -47,8 +50,11 @@ void TfrmMainForm::ShowDatabaseInfo()
             AddInfoLine(lines, label, TrimView(value));
     AddInfoLine(lines, InfoLabel("GDsCntPers", "Personen :"), TavloImport->DsCntPers());
     AddInfoLine(lines, InfoLabel("GDsCntFam", "Familien :"), TavloImport->DsCntFam());
+    // A stamp of digits is shown as date and time; a header date that is no
+    // GEDCOM date comes as it stands and is shown so.
+    const std::string stamp = TavloImport->DsGetTm();
     AddInfoLine(lines, InfoLabel("GDsGetTm", "Letzte Änderung/Speicherung :"),
-                TimestampToDisplay(TavloImport->DsGetTm()));
+                stamp.find_first_not_of("0123456789") == std::string::npos ? TimestampToDisplay(stamp) : stamp);
     ShowDataSpaceInStatusBar();
 
     // No list, or one that cannot be read: no reminders and no message.

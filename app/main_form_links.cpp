@@ -1,6 +1,7 @@
 // The menu of useful web links: three submenus filled from LINKS.INI beside
 // the program, each after its fixed entry that invites providers.
 #include "app/main_form.h"
+#include "app/maker_info.h"
 #include "core/ini_file.h"
 #include "platform/ui/desktop_actions.h"
 #include "services/my_message_dlg_form.h"
@@ -92,13 +93,14 @@ void OpenLink(const std::string& value)
 
 std::string Invitation(const char* key, const char* germanKind, const char* englishKind)
 {
-    const std::string contact = TAVLO_MAKER_CONTACT;
+    // "zum" and "the" belong to the sentence, not to the maker's name.
+    const std::string contact = MakerInfo().Name + " (" + MakerInfo().Email + ")";
     return NLSObject.GetText("Information", key,
                              std::string("Sie bieten einen ") + germanKind
                                  + " Service im Bereich der Genealogie an? Und Sie möchten hier verlinkt sein? "
-                                   "Bitte nehmen Sie Kontakt zu "
+                                   "Bitte nehmen Sie Kontakt zum "
                                  + contact + " auf!\r\n\r\nDo you offer " + englishKind
-                                 + " in the field of genealogy? And you would like to be linked here? Please contact "
+                                 + " in the field of genealogy? And you would like to be linked here? Please contact the "
                                  + contact + "!");
 }
 
@@ -157,7 +159,7 @@ void TfrmMainForm::mnuInformNonCommercialClick(QObject*)
 
 void TfrmMainForm::mnuInformOtherUsefullLinksClick(QObject*)
 {
-    ShowInfoMessage(Invitation("INonUsesfullSiteInfo", "interessanten", "a interesting service"));
+    ShowInfoMessage(Invitation("INonUsesfullSiteInfo", "interessanten", "an interesting service"));
 }
 
 } // namespace tavlo

@@ -6,6 +6,7 @@
 #include "app/main_form_startup.h"
 #include "app/news_thread.h"
 #include "app/program_arguments.h"
+#include "core/ui/window_bar.h"
 #include "core/core_settings.h"
 #include "core/ini_file.h"
 #include "core/shared_records.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -522,6 +524,29 @@ void TfrmMainForm::mnuMainSetUpLanguageClick(QObject*)
     }
     NLSObject.TranslateForm(this);
     RefreshChildWindows();
+    RetranslateWindowBar();
+    // The panel's labels come from the language file too.
+    if (TavloImport && !TavloImport->GetDataSpace().empty())
+        ShowDatabaseInfo();
+}
+
+void TfrmMainForm::RetranslateWindowBar()
+{
+    // The child windows translated themselves on the rebuild broadcast; their
+    // buttons and the "Fenster" entries take their new captions.
+    if (!ToolBar)
+        return;
+    for (QAction* action : ToolBar->actions()) {
+        auto* button = qobject_cast<TWindowBarButton*>(action);
+        if (button && button->Window)
+            button->setText(button->Window->windowTitle());
+    }
+    if (QMenu* windowsMenu = MainMenu->findChild<QMenu*>(QStringLiteral("mnuMainWindows")))
+        for (QAction* action : windowsMenu->actions()) {
+            auto* entry = qobject_cast<TWindowBarButton*>(action);
+            if (entry && entry->Window)
+                entry->setText(entry->Window->windowTitle());
+        }
 }
 
 // ---- Entries that later commands fill --------------------------------------

@@ -56,6 +56,14 @@ bool SameEntry(int32_t aSecond, int32_t bSecond, int32_t aFirst, int32_t bFirst)
 // years with their qualifier.
 std::string DateText(std::string_view date, bool longDate)
 {
+    // A range or period keeps its second date: "BET 1794" alone would say
+    // something the data does not.
+    const std::size_t firstDigit = date.find_first_of("0123456789");
+    if (firstDigit != std::string_view::npos) {
+        const std::string_view rest = date.substr(firstDigit);
+        if (rest.find(" AND ") != std::string_view::npos || rest.find(" TO ") != std::string_view::npos)
+            return Trim(date);
+    }
     return longDate ? InternalDateToDisplay(date, false) : DateToYearText(date);
 }
 

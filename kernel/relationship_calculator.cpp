@@ -343,6 +343,9 @@ ERelationRunResult RunRelationWalks(TTavloImport& binding, const std::string& fi
     const int64_t start = options.StartNumber;
 
     TIniFile file(fileName);
+    // Thousands of texts on a large pedigree: each write alone would read
+    // and replace the whole file, so they reach it together at the end.
+    file.BeginUpdate();
     file.EraseSection(kSection);
     file.WriteString(kSection, std::to_string(options.Proband),
                      WithNumber(NLSObject.GetText("CommonTXT", "MySelfForAncestor", "Ich selbst"),
@@ -400,7 +403,7 @@ ERelationRunResult RunRelationWalks(TTavloImport& binding, const std::string& fi
     if (progress != nullptr)
         progress->close();
 
-    const bool written = file.UpdateFile();
+    const bool written = file.EndUpdate();
     ForgetRelationTexts();
     if (!written)
         return ERelationRunResult::WriteFailed;

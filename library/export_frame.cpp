@@ -35,6 +35,7 @@ namespace {
 void AfterLoad()
 {
     Library().PersonNameCache.Clear();
+    Library().AssociationHolders.Clear();
     Library().ChangedInPlace = false;
 }
 
@@ -60,8 +61,17 @@ bool LoadAlways(TDBDefaults& db, const char* spaceName)
 void DataChanged(bool inPlace)
 {
     Library().PersonNameCache.Clear();
+    Library().AssociationHolders.Clear();
     if (inPlace)
         Library().ChangedInPlace = true;
+}
+
+const TAssociationHolderIndex& AssociationHolders(const TDBDefaults& db)
+{
+    TAssociationHolderIndex& index = Library().AssociationHolders;
+    if (!index.Fits(db.BlockIndex, db.FieldIndex, db.BlockIDX))
+        index.Build(db.BlockIndex, db.FieldIndex, db.BlockIDX);
+    return index;
 }
 
 std::string Join(const TStringList& entries, char separator)

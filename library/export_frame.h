@@ -4,6 +4,7 @@
 #pragma once
 
 #include "library/db_defaults.h"
+#include "store/associations.h"
 
 #include <cstdint>
 #include <exception>
@@ -45,6 +46,9 @@ struct TLibraryState {
     std::unique_ptr<TDBDefaults> DBDefaults;
     bool SpaceIsReadOnly = false;
     TPersonNameCache PersonNameCache;
+    // Who holds a godparent or witness link to whom; built on the first
+    // question after a load or a change and dropped with the name cache.
+    TAssociationHolderIndex AssociationHolders;
     // Set by every change made in place without appending a line; a load, a
     // save and the creation of a data space clear it.
     bool ChangedInPlace = false;
@@ -112,6 +116,10 @@ bool LoadAlways(TDBDefaults& db, const char* spaceName);
 
 // Called by every export that changed data.
 void DataChanged(bool inPlace);
+
+// The holder index of the loaded data space, built when it is missing or
+// does not fit the arrays.
+const TAssociationHolderIndex& AssociationHolders(const TDBDefaults& db);
 
 inline std::string Text(const char* p)
 {

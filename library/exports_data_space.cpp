@@ -7,6 +7,7 @@
 #include "core/date_format.h"
 #include "core/file_io.h"
 #include "core/gedcom_dates.h"
+#include "core/text_trim.h"
 #include "core/utf8.h"
 #include "core/version_numbers.h"
 #include "store/consistency_check.h"
@@ -296,6 +297,14 @@ int32_t GDsGetTm(const char* name, char* buffer, int32_t size)
         std::string date, time;
         GetHeadTime(db.BlockIndex, db.FieldIndex, date, time);
         std::string text = date.empty() ? std::string() : GedcomDateToInternal(date);
+        if (text.find_first_not_of("0123456789") != std::string::npos) {
+            // A header date that is no GEDCOM date cannot become a time
+            // stamp; it is handed on as it stands, with its time.
+            text = Trim(date);
+            if (!IsBlank(time))
+                text += "  " + Trim(time);
+            return ReplySingle(text, buffer, size);
+        }
         for (char c : time)
             if (c >= '0' && c <= '9')
                 text += c;

@@ -24,6 +24,7 @@ int32_t GInit(int32_t a, int32_t b, int32_t c, const char* text)
         Library().SpaceIsReadOnly = false;
         Library().ChangedInPlace = false;
         Library().PersonNameCache.Clear();
+        Library().AssociationHolders.Clear();
         return 0;
     } catch (...) {
         return -1;
@@ -41,6 +42,7 @@ int32_t GReleaseState(void)
     TLibraryState& lib = Library();
     lib.Released = true;
     lib.PersonNameCache.Clear();
+    lib.AssociationHolders.Clear();
     if (TDBDefaults* db = lib.DBDefaults.get()) {
         // Nothing is written: what the user did not save is given up.
         db->RootPath.clear();
@@ -65,6 +67,7 @@ int32_t GDatabase(const char* folder, const char*, const char*, const char*)
 int32_t GClearPersonNameCache(void)
 {
     Library().PersonNameCache.Clear();
+    Library().AssociationHolders.Clear();
     return 0;
 }
 

@@ -122,7 +122,8 @@ int32_t GGetPersGodparent(const char* name, int32_t id, char* buffer, int32_t si
 int32_t GGetPersForGodparent(const char* name, int32_t id, char* buffer, int32_t size)
 {
     return CountedList(name, id, buffer, size, [&](TDBDefaults& db, TStringList& list) {
-        return GetPersForGodparent(db.BlockIndex, db.FieldIndex, db.BlockIDX, id, list, db.FirstPersBlock);
+        return AssociationHolders(db).GetPersForGodparent(db.BlockIndex, db.FieldIndex, db.BlockIDX, id, list,
+                                                           db.FirstPersBlock);
     });
 }
 
@@ -136,7 +137,8 @@ int32_t GGetFamWitness(const char* name, int32_t id, char* buffer, int32_t size)
 int32_t GGetPersForWitness(const char* name, int32_t id, char* buffer, int32_t size)
 {
     return CountedList(name, id, buffer, size, [&](TDBDefaults& db, TStringList& list) {
-        return GetPersForWitness(db.BlockIndex, db.FieldIndex, db.BlockIDX, id, list, db.FirstFamBlock);
+        return AssociationHolders(db).GetPersForWitness(db.BlockIndex, db.FieldIndex, db.BlockIDX, id, list,
+                                                         db.FirstFamBlock);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "library/tavlo_exports.h"
 
 #include "core/file_io.h"
+#include "core/gedcom_date_value.h"
 #include "core/text_trim.h"
 #include "core/utf8.h"
 #include "store/block_index.h"
@@ -88,6 +89,11 @@ std::string HeadLine(const TBlockRef& block)
 
 std::string LineText(const TFieldRef& f)
 {
+    // The store keeps a date as the user typed it; another program reads only
+    // GEDCOM dates, so the file gets the date in its GEDCOM spelling or, for
+    // a text that is no date, as a date phrase.
+    if (f.FieldName.view() == "DATE")
+        return std::to_string(f.Level) + " DATE " + GedcomDateForExport(f.DataStr.view());
     return std::to_string(f.Level) + " " + f.FieldName.str() + " " + f.DataStr.str();
 }
 

@@ -14,6 +14,7 @@
 #include "core/version_numbers.h"
 #include "store/record_files.h"
 #include "store/record_types.h"
+#include "store/space_header.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -453,7 +454,11 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                 CutAtNul(p.Tag);
                 DropNulBytes(p.Value);
                 if (inHeader && p.Level == 1) {
-                    inSourceGroup = p.Tag == "SOUR";
+                    // Only this program's own source group carries the
+                    // version the data-space selection compares; another
+                    // program's version stays as the file says, so the
+                    // information panel names the version that wrote it.
+                    inSourceGroup = p.Tag == "SOUR" && Trim(p.Value) == HeadProductName;
                     inGedcGroup = p.Tag == "GEDC";
                 }
                 if (inHeader && p.Level == 2 && p.Tag == "VERS") {

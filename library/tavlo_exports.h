@@ -62,7 +62,7 @@ TAVLO_EXPORT int32_t GDsGetSour(const char* name, char* buffer, int32_t size);
 TAVLO_EXPORT int32_t GDsGetSubm(const char* name, char* buffer, int32_t size);
 /* Submitter's note; result as GDsGetTitle. */
 TAVLO_EXPORT int32_t GDsGetSubMitterNote(const char* name, char* buffer, int32_t size);
-/* Header date and time as digits "YYYYMMDDhhmmss"; result as GDsGetTitle. */
+/* Header date and time as digits "YYYYMMDDhhmmss"; a header date that is no GEDCOM date as it stands, two blanks and the time; result as GDsGetTitle. */
 TAVLO_EXPORT int32_t GDsGetTm(const char* name, char* buffer, int32_t size);
 /* Renames a data space (replacing one of the new name); 1 done, 0 the files could not be moved (nothing changed), -1 unknown or unusable name. */
 TAVLO_EXPORT int32_t GDsRename(const char* name, const char* newName);

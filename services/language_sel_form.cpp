@@ -30,7 +30,7 @@ std::string DefaultsIniName()
 TfrmLanguageSelForm::TfrmLanguageSelForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLanguageSelForm"));
-    setWindowTitle(QStringLiteral("Select language - Wähle Sprache - "));
+    setWindowTitle(QStringLiteral("Select language - Wähle Sprache"));
     resize(560, 460);
 
     auto* layout = new QVBoxLayout(this);

@@ -311,6 +311,37 @@ QString Translated(TNLS& nls, const std::string& section, const QString& key, co
     return QString::fromStdString(nls.GetText(section, key.toStdString(), text.toStdString()));
 }
 
+// One translated text of a component: the text it was designed with stays
+// the default of every later translation, so a window translated into English
+// and back is looked up by its German texts again, never by the English ones
+// it shows. A text the program set itself since the last translation is the
+// new design text.
+class TDesignText {
+public:
+    TDesignText(QObject* object, const char* what) : object_(object), what_(what) {}
+
+    QString Default(const QString& current) const
+    {
+        const QVariant shown = object_->property(Name("nlsShown").constData());
+        const QVariant design = object_->property(Name("nlsDesign").constData());
+        if (shown.isValid() && design.isValid() && shown.toString() == current)
+            return design.toString();
+        object_->setProperty(Name("nlsDesign").constData(), current);
+        return current;
+    }
+
+    QString Shown(const QString& text) const
+    {
+        object_->setProperty(Name("nlsShown").constData(), text);
+        return text;
+    }
+
+private:
+    QByteArray Name(const char* kind) const { return QByteArray(kind) + '_' + what_; }
+    QObject* object_;
+    QByteArray what_;
+};
+
 } // namespace
 
 void TNLS::TranslateForm(QWidget* form)
@@ -318,23 +349,42 @@ void TNLS::TranslateForm(QWidget* form)
     if (!form)
         return;
     const std::string section = NormalizeNLSKey(form->objectName().toStdString());
-    TranslateObject(form, form, section);
+    std::unordered_map<std::string, QString> claimed;
+    TranslateObject(form, form, section, claimed);
 }
 
-void TNLS::TranslateObject(QObject* object, QWidget* form, const std::string& section)
+void TNLS::TranslateObject(QObject* object, QWidget* form, const std::string& section,
+                           std::unordered_map<std::string, QString>& claimed)
 {
     // Owned components first, in creation order. Unnamed objects are walked
     // too: a tab widget's pages sit in its unnamed inner stack.
     const QObjectList children = object->children();
     for (QObject* child : children)
-        TranslateObject(child, form, section);
+        TranslateObject(child, form, section, claimed);
 
     const QString name = object->objectName();
     if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
         return;
     const QString hintKey = name + QStringLiteral("_Hint");
-    auto caption = [&](const QString& text) { return Translated(*this, section, name, text); };
-    auto hint = [&](const QString& text) { return Translated(*this, section, hintKey, text); };
+    // Names that differ only in their last digits ("lblDataBase32",
+    // "lblDataBase64") share one key; the first component keeps it and a
+    // later one with another text gets a key of its own, so that neither
+    // shows the other's caption.
+    const auto captionKey = [&](const QString& key, const QString& design) {
+        const auto [it, fresh] = claimed.try_emplace(NormalizeNLSKey(key.toStdString()), design);
+        return fresh || it->second == design ? key : key + QStringLiteral("_Caption");
+    };
+    const auto translate = [&](const char* what, const QString& current, auto keyOf) {
+        const TDesignText design(object, what);
+        const QString def = design.Default(current);
+        return design.Shown(Translated(*this, section, keyOf(def), def));
+    };
+    auto caption = [&](const QString& text) {
+        return translate("caption", text, [&](const QString& def) { return captionKey(name, def); });
+    };
+    auto hint = [&](const QString& text) {
+        return translate("hint", text, [&](const QString&) { return hintKey; });
+    };
 
     auto* widget = object->isWidgetType() ? static_cast<QWidget*>(object) : nullptr;
     if (widget && (widget == form || QString::fromLatin1(object->metaObject()->className()).toUpper().contains(
@@ -366,6 +416,9 @@ void TNLS::TranslateObject(QObject* object, QWidget* form, const std::string& se
             button->setToolTip(hint(button->toolTip()));
     } else if (IsExactly<QAction>(object)) {
         auto* action = static_cast<QAction*>(object);
+        // A submenu's entry shows the menu's title, which the menu translates.
+        if (action->menu<QMenu*>() != nullptr)
+            return;
         const QString ownTip = OwnToolTip(action);
         action->setText(caption(action->text()));
         if (!ownTip.isEmpty())
@@ -381,8 +434,17 @@ void TNLS::TranslateObject(QObject* object, QWidget* form, const std::string& se
         group->setTitle(caption(group->title()));
         group->setToolTip(hint(group->toolTip()));
         const QStringList items = group->Items();
-        for (int i = 0; i < items.size(); ++i)
-            group->SetItem(i, Translated(*this, section, name + items[i], items[i]));
+        // Items keyed by their text: "Gradient #1" and "Gradient #2" would
+        // share one key, so a later item with another text gets its own.
+        std::unordered_map<std::string, QString> itemKeys;
+        for (int i = 0; i < items.size(); ++i) {
+            const QByteArray what = "item" + QByteArray::number(i);
+            group->SetItem(i, translate(what.constData(), items[i], [&](const QString& def) {
+                               const QString key = name + def;
+                               const auto [it, fresh] = itemKeys.try_emplace(NormalizeNLSKey(key.toStdString()), def);
+                               return fresh || it->second == def ? key : key + QStringLiteral("_Caption");
+                           }));
+        }
     }
 }
 

@@ -100,7 +100,8 @@ public:
 private:
     TIniFile* LanguageFile();
     bool StoreLanguageFile();
-    void TranslateObject(QObject* object, QWidget* form, const std::string& section);
+    void TranslateObject(QObject* object, QWidget* form, const std::string& section,
+                         std::unordered_map<std::string, QString>& claimed);
 
     int32_t language_ = -1;
     std::vector<TLanguage> languages_;

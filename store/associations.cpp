@@ -242,7 +242,101 @@ int32_t GetHolders(const TAssociationKind& kind, const TBlockIndex& blocks, cons
     return 0;
 }
 
+// The holders of links of this kind among the lines, by the record each link
+// names: a level-1 line of the link tag whose value finds a record, owned by a
+// record of the holder kind. The relation below the link is checked when
+// asked, by walking the few holders' chains as GetHolders does.
+void CollectAllHolders(const TAssociationKind& kind, const TBlockIndex& blocks, const TFieldIndex& fields,
+                       const TBlockIDX& blockIDX, std::unordered_map<int32_t, std::vector<int32_t>>& holders)
+{
+    const std::string_view tag = kind.LinkTag;
+    for (const TFieldRef& f : fields) {
+        if (f.Level != 1 || f.FieldName.Len != tag.size() || f.FieldName.Text[0] != tag[0] ||
+            f.FieldName.view() != tag)
+            continue;
+        const int64_t h = static_cast<int64_t>(f.BlockID) - 1;
+        if (!ValidBlock(blocks, h) || blocks[static_cast<std::size_t>(h)].BlockName != kind.HolderTag)
+            continue;
+        const int32_t associate = FindBlockByXref(blockIDX, f.DataStr.view());
+        if (associate >= 0)
+            holders[associate].push_back(static_cast<int32_t>(h));
+    }
+    for (auto& [associate, list] : holders) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
+}
+
+// GetHolders over the gathered candidates: a line names the associate exactly
+// when the look-up of its value finds the associate (see XrefsNaming).
+int32_t GetIndexedHolders(const TAssociationKind& kind, const std::unordered_map<int32_t, std::vector<int32_t>>& index,
+                          const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                          int32_t associate, std::vector<std::string>& list, int32_t first)
+{
+    if (!ValidBlock(blocks, associate))
+        return 0;
+    const auto found = index.find(associate);
+    if (found == index.end())
+        return 0;
+    const int64_t start = first > 0 ? first : 0;
+    for (const int32_t holder : found->second) {
+        if (holder < start)
+            continue;
+        for (int32_t i : RecordLines(blocks, fields, holder)) {
+            const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+            if (f.BlockID != holder + 1)
+                break;
+            if (IsAssociationLink(kind, fields, f) && FindBlockByXref(blockIDX, f.DataStr.view()) == associate)
+                list.push_back(std::to_string(holder));
+        }
+    }
+    return 0;
+}
+
 } // namespace
+
+void TAssociationHolderIndex::Build(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX)
+{
+    Clear();
+    CollectAllHolders(Godparent, blocks, fields, blockIDX, godparentHolders_);
+    CollectAllHolders(Witness, blocks, fields, blockIDX, witnessHolders_);
+    fieldData_ = fields.data();
+    blockCount_ = blocks.size();
+    fieldCount_ = fields.size();
+    idxCount_ = blockIDX.size();
+    built_ = true;
+}
+
+void TAssociationHolderIndex::Clear()
+{
+    godparentHolders_.clear();
+    witnessHolders_.clear();
+    built_ = false;
+    fieldData_ = nullptr;
+    blockCount_ = fieldCount_ = idxCount_ = 0;
+}
+
+bool TAssociationHolderIndex::Fits(const TBlockIndex& blocks, const TFieldIndex& fields,
+                                   const TBlockIDX& blockIDX) const
+{
+    return built_ && fieldData_ == static_cast<const void*>(fields.data()) && blockCount_ == blocks.size() &&
+           fieldCount_ == fields.size() && idxCount_ == blockIDX.size();
+}
+
+int32_t TAssociationHolderIndex::GetPersForGodparent(const TBlockIndex& blocks, const TFieldIndex& fields,
+                                                     const TBlockIDX& blockIDX, int32_t godparentId,
+                                                     std::vector<std::string>& list, int32_t firstPersBlock) const
+{
+    return GetIndexedHolders(Godparent, godparentHolders_, blocks, fields, blockIDX, godparentId, list,
+                             firstPersBlock);
+}
+
+int32_t TAssociationHolderIndex::GetPersForWitness(const TBlockIndex& blocks, const TFieldIndex& fields,
+                                                   const TBlockIDX& blockIDX, int32_t witnessId,
+                                                   std::vector<std::string>& list, int32_t firstFamBlock) const
+{
+    return GetIndexedHolders(Witness, witnessHolders_, blocks, fields, blockIDX, witnessId, list, firstFamBlock);
+}
 
 int32_t AddGodparentToPers(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t persId,
                            int32_t godparentId)

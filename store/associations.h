@@ -11,8 +11,10 @@
 
 #include "store/record_types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tavlo {
@@ -55,5 +57,35 @@ int32_t GetFamWitness(const TBlockIndex& blocks, const TFieldIndex& fields, cons
                       std::vector<std::string>& list);
 int32_t GetPersForWitness(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
                           int32_t witnessId, std::vector<std::string>& list, int32_t firstFamBlock);
+
+// The holders of every godparent and witness link, gathered in one pass over
+// the lines, so that listing whom a person stands godparent or witness for
+// costs a look-up instead of a pass over the whole data space. It answers
+// exactly as GetPersForGodparent and GetPersForWitness do for the arrays it
+// was built from; any change to them makes it stale (Fits tells most changes,
+// the owner drops it on every other).
+class TAssociationHolderIndex {
+public:
+    void Build(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX);
+    void Clear();
+    bool Built() const { return built_; }
+    // False when the arrays are not those of the build (moved or resized).
+    bool Fits(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX) const;
+
+    int32_t GetPersForGodparent(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                                int32_t godparentId, std::vector<std::string>& list, int32_t firstPersBlock) const;
+    int32_t GetPersForWitness(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                              int32_t witnessId, std::vector<std::string>& list, int32_t firstFamBlock) const;
+
+private:
+    using THolders = std::unordered_map<int32_t, std::vector<int32_t>>; // associate -> holders, ascending
+    THolders godparentHolders_;
+    THolders witnessHolders_;
+    bool built_ = false;
+    const void* fieldData_ = nullptr;
+    std::size_t blockCount_ = 0;
+    std::size_t fieldCount_ = 0;
+    std::size_t idxCount_ = 0;
+};
 
 } // namespace tavlo

@@ -179,7 +179,14 @@ std::string GetHeadSubm(const TBlockIndex& blocks, const TFieldIndex& fields, co
     const int32_t subm = HeaderSubmitter(blocks, fields, blockIDX);
     if (subm < 0)
         return text;
+    // The record's change stamp is no part of the author: its date and time
+    // belong to the data space's last change, which is shown apart.
+    bool inChange = false;
     WalkRecordLines(blocks, fields, subm, [&](const TFieldRef& f, int32_t) {
+        if (f.Level <= 1)
+            inChange = f.Level == 1 && f.FieldName == "CHAN";
+        if (inChange)
+            return true;
         text += '\n';
         text += f.DataStr.view();
         return true;

@@ -67,7 +67,8 @@ std::string GetHeadTitle(const TBlockIndex& blocks, const TFieldIndex& fields);
 std::string GetHeadSour(const TBlockIndex& blocks, const TFieldIndex& fields);
 
 // A line feed and the value of each line of the submitter record that the
-// header's last SUBM line names (empty when it names no "SUBM" record).
+// header's last SUBM line names (empty when it names no "SUBM" record),
+// leaving out the record's change stamp (the CHAN group).
 std::string GetHeadSubm(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX);
 
 // The submitter's note lines, each followed by a line feed. A level-1 NOTE

@@ -79,6 +79,7 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     frmGetFontForm = nullptr;
     frmGetUTF8Form = nullptr;
     ResultGridEntries() = TResultGridEntries();
+    MainMenuTargets() = TMainMenuTargets();
 }
 
 TEST(DialogWindows, MenuItemsOfTheDialogsWorkOnceTheyExist)

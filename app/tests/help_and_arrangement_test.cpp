@@ -54,12 +54,13 @@ TEST(AboutBox, CaptionVersionMemoryAndLink)
     const QLocale oldQtLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
-    QString caption, label2, phys, load, avail;
+    QString caption, label2, label3, phys, load, avail;
     QTimer::singleShot(0, [&] {
         auto* about = qobject_cast<TfrmAbout*>(QApplication::activeModalWidget());
         ASSERT_NE(about, nullptr);
         caption = about->windowTitle();
         label2 = about->Label2->text();
+        label3 = about->Label3->text();
         phys = about->PhysMem->text();
         load = about->FreeRes->text();
         avail = about->lblFreeForApp->text();
@@ -75,8 +76,10 @@ TEST(AboutBox, CaptionVersionMemoryAndLink)
     platform::SetMemoryStatusHook(nullptr);
     platform::SetOpenAddressHook(nullptr);
 
-    EXPECT_EQ(caption, "About Tavlo");
+    // German through the language layer, and about this platform.
+    EXPECT_EQ(caption, "Über Tavlo");
     EXPECT_TRUE(label2.endsWith("; V7.2.1.1")) << label2.toStdString();
+    EXPECT_EQ(label3, "Arbeitsspeicher des Rechners (Linux):");
     EXPECT_EQ(phys, "16,777,216 KB");
     EXPECT_EQ(load, "43 %");
     EXPECT_EQ(avail, "6,291,968 KB");
@@ -357,8 +360,14 @@ TEST_F(Arrangement, MinimizeNewestFirstAndResetAll)
     TStubbornWindow* stubborn = nullptr;
     CreateForm<TStubbornWindow>(stubborn);
     stubborn->showMaximized();
+    // A view closed while maximised stays closed.
+    TStubbornWindow* closed = nullptr;
+    CreateForm<TStubbornWindow>(closed);
+    closed->showMaximized();
+    closed->hide();
     QApplication::processEvents();
     main->MenuItem(QStringLiteral("mnuReset"))->trigger();
+    EXPECT_TRUE(closed->isHidden());
     for (QWidget* w : windows)
         EXPECT_EQ(w->windowState(), Qt::WindowNoState) << w->objectName().toStdString();
     EXPECT_EQ(main->windowState(), Qt::WindowNoState);

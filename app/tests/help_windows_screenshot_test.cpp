@@ -83,7 +83,7 @@ TEST_F(HelpWindowPictures, KennedyDataSpace)
     {
         TfrmAbout about(frmMainForm);
         about.FormCreate(&about);
-        about.setWindowTitle(QStringLiteral("About Tavlo"));
+        about.setWindowTitle(about.windowTitle() + QStringLiteral(" Tavlo"));
         Save(&about, QStringLiteral("help_about_box"));
     }
     TfrmShowHelpForm help;

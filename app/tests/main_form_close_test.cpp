@@ -57,6 +57,11 @@ protected:
         DatabaseDir = oldDatabaseDir_;
         // The next test starts the library afresh.
         Library().Released = false;
+        // An accepted close asks the application to end; with no event loop
+        // running that request stays pending and would end every later modal
+        // dialog of this process at once. One loop that runs and ends clears it.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
         WindowLayoutTest::TearDown();
     }
 

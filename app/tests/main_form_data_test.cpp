@@ -1,13 +1,17 @@
 // The main window's data commands and index openers over a data space of the
 // real library: dialogs answered by timers, message boxes recorded, index
 // windows stood in for by plain widgets.
+#include "app/dialog_windows.h"
 #include "app/index_windows.h"
 #include "app/main_form.h"
+#include "app/window_layout.h"
+#include "core/ini_file.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
 #include "core/profiler.h"
 #include "store/record_files.h"
 #include "core/ui/application_windows.h"
+#include "core/ui/bit_btn.h"
 #include "core/ui/child_windows.h"
 #include "core/ui/window_bar.h"
 #include "editors/person/add_new_person_form.h"
@@ -16,6 +20,7 @@
 #include "editors/person/tests/person_dialog_fixture.h"
 #include "platform/drive_info.h"
 #include "platform/program_file.h"
+#include "views/lists/names_places_list_form.h"
 #include "views/person/person_sheet.h"
 
 #include <QAction>
@@ -24,6 +29,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace tavlo;
@@ -302,4 +308,130 @@ TEST_F(MainFormData, ProfilerReportReplacesThePanelAndInfoNeedsNoMerge)
     EXPECT_EQ(form->memInfo->toPlainText().toStdString(), ProfilerReport());
 }
 
+TEST_F(MainFormData, BothRealIndexWindowsGoIntoTheLayoutAndComeBack)
+{
+    const auto indexes = [] {
+        std::vector<QString> open;
+        for (QWidget* w : ApplicationWindows().Windows())
+            if (ChildWindowClassName(w).contains(QLatin1String("ListForm")))
+                open.push_back(ChildWindowClassName(w));
+        std::sort(open.begin(), open.end());
+        return open;
+    };
+    const auto closeAll = [] {
+        for (QWidget* w : ApplicationWindows().Windows())
+            if (ChildWindowClassName(w).contains(QLatin1String("ListForm")) || qobject_cast<TfrmSingleNameForm*>(w))
+                delete w;
+    };
+    // What the restore opens of the two indexes: both, the surname index
+    // alone, or none; and whether the chosen sheet comes back.
+    enum TIndexes { Both, Names, NoIndex };
+    struct TCase {
+        const char* mode;
+        TIndexes indexes;
+        bool chosenSheet;
+    };
+    const TCase cases[] = {
+        // The two index windows share one mark: only "SaveAll" keeps both;
+        // the other saving modes keep the surname index, the first of them.
+        {"SaveAll", Both, true},
+        {"SaveOneOfAKind", Names, true},
+        {"SaveLast", Names, true},
+        // The modes that save no window: nothing of the open indexes comes
+        // back, only what the mode opens by itself.
+        {"SaveNone", NoIndex, true},
+        {"SaveNameList", Names, false},
+        {"SaveNameListAndStamm", Names, true},
+        {"SaveOnlyStamm", NoIndex, true},
+    };
+    for (const bool alt : {false, true})
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.mode) + (alt ? " collapsible" : ""));
+            AltNameList = alt;
+            {
+                TIniFile ini(WindowLayoutFileName());
+                ini.EraseSection("FORMCOMMON");
+                ini.WriteString("FORMCOMMON", c.mode, "TRUE");
+                // The sheet the user chose to see at every start.
+                ini.WriteString("SingleNameCOM", "PERS", "2");
+            }
+            form->tbtNamenslisteClick(nullptr);
+            form->tbtPlaceslisteClick(nullptr);
+            const std::vector<QString> before = indexes();
+            ASSERT_EQ(before.size(), 2u);
+            form->SaveWindowLayout();
+            closeAll();
+            ASSERT_TRUE(indexes().empty());
+            form->RestoreWindowLayout();
+            switch (c.indexes) {
+            case Both:
+                EXPECT_EQ(indexes(), before);
+                break;
+            case Names:
+                EXPECT_EQ(indexes(), std::vector<QString>{before.front()});
+                break;
+            case NoIndex:
+                EXPECT_TRUE(indexes().empty());
+                break;
+            }
+            const std::vector<TfrmSingleNameForm*> sheets = Sheets();
+            ASSERT_EQ(sheets.size(), c.chosenSheet ? 1u : 0u);
+            if (c.chosenSheet)
+                EXPECT_EQ(sheets.front()->PersID(), 2);
+            closeAll();
+        }
+    AltNameList = false;
+}
+
+TEST_F(MainFormData, PersonsListsRebuildAfterTheEditorClosesAndTheSheetStaysInFront)
+{
+    // The editor as the program makes it, behind the sheet's edit buttons.
+    DialogWindowGroups()[2][1]();
+    const auto openList = [](bool places, const char* name) {
+        const TPersonListMode mode = places ? plmPlace : plmSurname;
+        FillFoundPersons(QString::fromUtf8(name), mode, 0, 0);
+        return QPointer<TfrmSingleNamesPlacesListForm>(OpenPersonList(places, QString::fromUtf8(name), mode, 0, 0));
+    };
+    const auto persons = [](TfrmSingleNamesPlacesListForm* list) {
+        TIntArray ids;
+        list->GetSelectedPersons(ids);
+        std::vector<int32_t> out(ids.begin(), ids.end());
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    QPointer<TfrmSingleNamesPlacesListForm> weiss = openList(false, "Weiß");
+    QPointer<TfrmSingleNamesPlacesListForm> bonn = openList(true, "Bonn");
+    ASSERT_TRUE(weiss && bonn);
+    ASSERT_EQ(persons(weiss), std::vector<int32_t>{2});
+    ASSERT_EQ(persons(bonn), std::vector<int32_t>{1});
+
+    QPointer<TfrmSingleNameForm> sheet;
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    QApplication::setActiveWindow(sheet);
+    // Hans marries into the name Weiß and was born in Köln after all.
+    Answer([&](QDialog* d) {
+        auto* editor = static_cast<TfrmEditPersonForm*>(d);
+        editor->edtClientClientNachName->setText(QStringLiteral("Weiß"));
+        editor->edtClientClientPersonDataExit(editor->edtClientClientNachName);
+        editor->edtClientClientGeburtOrt->setText(QStringLiteral("Köln"));
+        editor->edtClientClientPersonDataExit(editor->edtClientClientGeburtOrt);
+        ClickNamed(d, "btnOK");
+    });
+    TBitBtn button;
+    button.Tag = 1;
+    sheet->btnEditClick(&button);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(stayedOpen);
+
+    // The surname list took Hans in; the place list lost its only person.
+    ASSERT_TRUE(weiss);
+    EXPECT_EQ(persons(weiss), (std::vector<int32_t>{1, 2}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!bonn || bonn->Closing());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(QApplication::activeWindow(), sheet.data());
+}
+
 } // namespace
+

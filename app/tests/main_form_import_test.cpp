@@ -8,22 +8,31 @@
 #include "core/ini_file.h"
 #include "core/ui/child_form.h"
 #include "core/ui/file_dialogs.h"
+#include "core/ui/radio_group.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/message_box_hook.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
+#include "services/language_sel_form.h"
 #include "services/var_const_type.h"
+#include "services/tests/nls_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -204,6 +213,71 @@ TEST_F(MainFormImport, InformationPanelDescribesTheDataSpace)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  Autor : Erste - Zweite"), lines.end()) << S(form->memInfo->toPlainText());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  Datenbanktitel : Mein Titel"), lines.end());
     EXPECT_EQ(StatusText().rfind(" Zwei", 0), 0u) << StatusText();
+}
+
+TEST_F(MainFormImport, InformationPanelOverTheHeaderShapesOfRealFiles)
+{
+    // Headers as real files write them: the source's own version, a header
+    // date that is no GEDCOM date, a submitter with a change stamp.
+    const struct {
+        const char* what;
+        const char* header;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Gramps", "1 SOUR Gramps\n2 NAME Gramps 3.3\n1 DATE 27 JAN 2026\n2 TIME 20:36:18\n"
+                   "1 SUBM @SUBM@\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @SUBM@ SUBM\n1 NAME\n",
+         {"  Quelle : Gramps - Gramps 3.3", "  Personen : 1", "  Familien : 0",
+          "  Letzte Änderung/Speicherung : 27.1.2026  20:36"}},
+        {"Gramps with its version", "1 SOUR Gramps\n2 VERS 3.3.0\n2 NAME Gramps\n1 DATE 27 JAN 2026\n2 TIME 20:36:18\n"
+                                    "1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n",
+         {"  Quelle : Gramps - 3.3.0 - Gramps", "  Personen : 1", "  Familien : 0",
+          "  Letzte Änderung/Speicherung : 27.1.2026  20:36"}},
+        {"a date that is no date", "1 SOUR PAF 2.2\n1 DATE Friday, 20th\n1 CHAR ANSEL\n",
+         {"  Quelle : PAF 2.2", "  Personen : 1", "  Familien : 0",
+          "  Letzte Änderung/Speicherung : Friday, 20th"}},
+        {"a month written out", "1 SOUR FTM\n1 DATE 17 November 2007\n2 TIME 10:00\n",
+         {"  Quelle : FTM", "  Personen : 1", "  Familien : 0",
+          "  Letzte Änderung/Speicherung : 17 November 2007  10:00"}},
+        {"a submitter with a change stamp", "1 DATE 13 DEC 2026\n2 TIME 03:16:54\n1 SUBM @U1@\n0 @U1@ SUBM\n"
+                                            "1 NAME root\n1 CHAN\n2 DATE 13 DEC 2026\n3 TIME 03:16:54\n",
+         {"  Autor : root", "  Personen : 1", "  Familien : 0",
+          "  Letzte Änderung/Speicherung : 13.12.2026  03:16"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        MakeSpace("Kopf" + std::string(1, static_cast<char>('A' + n++)),
+                  std::string("0 HEAD\n") + c.header + "0 @I1@ INDI\n1 NAME Hans /Muster/\n0 TRLR\n");
+        form->ShowDatabaseInfo();
+        EXPECT_EQ(InfoLines(), c.lines) << c.what;
+    }
+}
+
+TEST_F(MainFormImport, TheLanguageCommandTranslatesMenusAndPanelAtOnce)
+{
+    MakeSpace("Test", SmallGedcom(3, 2));
+    form->ShowDatabaseInfo();
+    TNLSRecordingScope nls(49);
+    // The dialog answers with the language of the given row.
+    const auto choose = [this](int row) {
+        QTimer::singleShot(0, [row] {
+            auto* dialog = qobject_cast<TfrmLanguageSelForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->rgrLanguages->Button(row)->click();
+            dialog->BitBtn1->click();
+        });
+        form->mnuMainSetUpLanguageClick(nullptr);
+    };
+    const auto fileMenu = [this] {
+        return form->MainMenu->findChild<QMenu*>(QStringLiteral("mnuMainFile"))->title().toStdString();
+    };
+    choose(1);
+    EXPECT_EQ(NLSObject.GetLanguage(), 44);
+    EXPECT_EQ(fileMenu(), "File");
+    EXPECT_EQ(InfoLines().front(), "  Persons : 3");
+    choose(0);
+    EXPECT_EQ(NLSObject.GetLanguage(), 49);
+    EXPECT_EQ(fileMenu(), "Datei");
+    EXPECT_EQ(InfoLines().front(), "  Personen : 3");
 }
 
 TEST_F(MainFormImport, BirthdayRemindersOfTheNextTwoWeeks)

@@ -125,6 +125,10 @@ TEST(LifeDates, ShortAndLongForms)
         {false, "1850", "", "", "", " *1850", " *1850"},
         {false, "", "", "", "", "", ""},
         {false, "ABT 1850", "", "", "", " *ABT 1850", " *ABT 1850"},
+        // Ranges and periods keep their second date in both forms.
+        {false, "BET 1794 AND 1796", "", "FROM 1850 TO 1851", "", " BET 1794 AND 1796 - FROM 1850 TO 1851",
+         " BET 1794 AND 1796 - FROM 1850 TO 1851"},
+        {true, "BET 1794 AND 1796", "Kiel", "", "", " *BET 1794 AND 1796", " *BET 1794 AND 1796 Kiel"},
         // A place without its date is dropped in the year form.
         {false, "", "Berlin", "19011012", "Wien", " +1901", " +1901 Wien"},
         {false, "18500403", " Hamburg ", "19011012", "Wien", " 1850 - 1901", " 1850 Hamburg - 1901 Wien"},

@@ -59,7 +59,10 @@ TfrmAddNewPersonForm::TfrmAddNewPersonForm(QWidget* parent) : TModalDialog(paren
         e->setObjectName(name);
         e->setMaxLength(kFieldLength);
         e->installEventFilter(this);
-        connect(e, &QLineEdit::textChanged, this, [this, e] { edtClientClientNameChange(e); });
+        connect(e, &QLineEdit::textChanged, this, [this, e] {
+            edtClientClientNameChange(e);
+            ShowNameCut();
+        });
         return e;
     };
     edtClientClientPreName = edit("edtClientClientPreName");
@@ -85,7 +88,13 @@ TfrmAddNewPersonForm::TfrmAddNewPersonForm(QWidget* parent) : TModalDialog(paren
     grid->addWidget(edtClientClientSurName, 1, 1);
     grid->addWidget(label("lblClientClientSex", "Geschlecht :"), 2, 0);
     grid->addWidget(sexBox, 2, 1);
-    grid->addWidget(btnClientClientCreateOK, 3, 1, Qt::AlignRight);
+    lblClientClientNameCut = label("lblClientClientNameCut",
+                                   "Ein Name hat höchstens 80 Zeichen; was darüber hinausgeht, wird abgeschnitten.");
+    lblClientClientNameCut->setWordWrap(true);
+    lblClientClientNameCut->setStyleSheet(QStringLiteral("color: #b00000"));
+    lblClientClientNameCut->hide();
+    grid->addWidget(lblClientClientNameCut, 3, 0, 1, 2);
+    grid->addWidget(btnClientClientCreateOK, 4, 1, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
 
     pnlClientBottom = new QWidget(this);
@@ -114,8 +123,11 @@ int TfrmAddNewPersonForm::Execute(uint8_t Sex, bool SexChoosable, const std::str
         const QSignalBlocker blockGiven(edtClientClientPreName);
         const QSignalBlocker blockSurname(edtClientClientSurName);
         edtClientClientPreName->clear();
-        edtClientClientSurName->setText(QString::fromStdString(Surname));
+        const QString preset = QString::fromStdString(Surname);
+        edtClientClientSurName->setText(preset);
+        FPresetCut = preset.size() > kFieldLength;
     }
+    ShowNameCut();
     QRadioButton* const sexButtons[] = {rbtClientClientSexNone, rbtClientClientSexMale, rbtClientClientSexFeMale,
                                         rbtClientClientSexInterSex};
     if (Sex <= 3)
@@ -179,6 +191,17 @@ void TfrmAddNewPersonForm::edtClientClientNameKeyPress()
 void TfrmAddNewPersonForm::edtClientClientNameChange(QLineEdit* sender)
 {
     AutoCompleteEdit(sender, FDeleteKeyPressed, ehName, CoreSettings().AllowExtendedInput);
+}
+
+void TfrmAddNewPersonForm::ShowNameCut()
+{
+    // A full field refuses further letters and cuts what is pasted or
+    // preset; the user reads that here instead of losing the rest unseen.
+    if (lblClientClientNameCut == nullptr)
+        return;
+    const bool full = edtClientClientPreName->text().size() >= kFieldLength ||
+                      edtClientClientSurName->text().size() >= kFieldLength;
+    lblClientClientNameCut->setVisible(full || FPresetCut);
 }
 
 void TfrmAddNewPersonForm::edtClientClientNameExit(QLineEdit* sender)

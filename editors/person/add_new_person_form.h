@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -33,6 +34,8 @@ public:
     QRadioButton* rbtClientClientSexNone = nullptr;
     QRadioButton* rbtClientClientSexInterSex = nullptr;
     QPushButton* btnClientClientCreateOK = nullptr;
+    // Shown while a name field is full: what goes beyond it is not taken.
+    QLabel* lblClientClientNameCut = nullptr;
     QWidget* pnlClientBottom = nullptr;
     QPushButton* btnClientBottomCancel = nullptr;
 
@@ -51,7 +54,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void ShowNameCut();
+
     int32_t FNewPersID = 0;
+    bool FPresetCut = false;
     bool FDeleteKeyPressed = false;
 };
 

@@ -1,4 +1,5 @@
 #include "core/file_io.h"
+#include "core/gedcom_date_value.h"
 #include "core/messages.h"
 #include "core/tests/temp_folder.h"
 #include "library/export_frame.h"
@@ -38,6 +39,16 @@ protected:
         return data;
     }
 };
+
+// The lines of an exported file, without their CR LF.
+std::vector<std::string> SplitLines(const std::string& data)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = data.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(data.substr(start, end - start - (end > start && data[end - 1] == '\r' ? 1 : 0)));
+    return lines;
+}
 
 std::string Crlf(std::string text)
 {
@@ -122,4 +133,29 @@ TEST_F(ExportTest, BrokenChainWritesTheFileAndFails)
     EXPECT_EQ(GSaveDBAsGedCom("Exp", dir.File("ro.ged").c_str(), 1, 0), -1);
     Library().SpaceIsReadOnly = false;
     EXPECT_FALSE(FileExists(dir.File("ro.ged")));
+}
+
+TEST_F(ExportTest, EveryExportedDateIsAGedcomDateOrAPhrase)
+{
+    // Dates as the editor and older files leave them in the store: typed
+    // impossible dates, lower-case qualifiers, ranges, periods and phrases.
+    const char* const stored[] = {"5 JAN 1900",   "31.02.1931",        "abt 1931",         "bet 1794 and 1796",
+                                  "FROM 1900 TO 1910", "(bei der Ernte)", "3 Mrz 1850",       "Friday, 20th",
+                                  "01.02.1931",   "Bef 1800"};
+    std::string text = "0 HEAD\n1 CHAR UTF-8\n1 DATE Freitag, 20. Mai\n";
+    int n = 1;
+    for (const char* date : stored)
+        text += "0 @I" + std::to_string(n++) + "@ INDI\n1 NAME Hans /Meier/\n1 BIRT\n2 DATE " + date + "\n";
+    text += "0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 DATE abt 1925\n";
+    Space(text);
+    std::vector<std::string> dates;
+    for (const std::string& line : SplitLines(Export(1, 0)))
+        if (line.size() > 7 && line.compare(1, 6, " DATE ") == 0)
+            dates.push_back(line.substr(7));
+    EXPECT_EQ(dates, (std::vector<std::string>{"(Freitag, 20. Mai)", "5 JAN 1900", "(31.02.1931)", "ABT 1931",
+                                               "BET 1794 AND 1796", "FROM 1900 TO 1910", "(bei der Ernte)",
+                                               "3 MAR 1850", "(Friday, 20th)", "01 FEB 1931", "BEF 1800",
+                                               "ABT 1925"}));
+    for (const std::string& date : dates)
+        EXPECT_TRUE(IsGedcomDateValue(date)) << date;
 }

@@ -81,14 +81,43 @@ TEST_F(ImportTest, LineEndsGiveTheSameRecords)
     }
     TSpace s = Loaded();
     ASSERT_EQ(s.BlockIndex.size(), 3u);
-    // The header's source version becomes the program's own.
-    EXPECT_EQ(RecordText(s, 0)[1], "2 VERS " + ProgramVersionInfo().FileVersion);
+    // Another program's source version stays as the file says.
+    EXPECT_EQ(RecordText(s, 0)[1], "2 VERS 1.0");
     EXPECT_EQ(RecordText(s, 0)[3], "2 VERS 5.5.1");
     // One separating blank only; trailing blanks stay.
     EXPECT_EQ(s.FieldIndex[static_cast<std::size_t>(s.BlockIndex[1].FieldID)].DataStr.str(), " Hans  /Meier/  ");
     // Text on the level-0 line becomes the first CONT line.
     EXPECT_EQ(s.BlockIndex[2].Adress.str(), "@N1@");
     EXPECT_EQ(RecordText(s, 2), (std::vector<std::string>{"1 CONT Hello", "1 CONC  world"}));
+}
+
+TEST_F(ImportTest, OnlyThisProgramsSourceVersionBecomesTheProgramsOwn)
+{
+    const std::string own = "2 VERS " + ProgramVersionInfo().FileVersion;
+    struct TCase {
+        const char* header;
+        std::vector<std::string> expected;
+    };
+    const TCase cases[] = {
+        // A file of another program names the version that wrote it.
+        {"1 SOUR GRAMPS\n2 NAME Gramps\n2 VERS 3.3.0\n2 CORP Gramps\n",
+         {"1 SOUR GRAMPS", "2 NAME Gramps", "2 VERS 3.3.0", "2 CORP Gramps"}},
+        // A file this program wrote, also by a newer version, counts as
+        // written by this one; only the first VERS of its group changes.
+        {"1 SOUR Tavlo\n2 NAME Tavlo\n2 VERS 99.0.0.0\n2 VERS 98\n",
+         {"1 SOUR Tavlo", "2 NAME Tavlo", own, "2 VERS 98"}},
+        {"1 SOUR  Tavlo \n2 VERS 1.0\n", {"1 SOUR  Tavlo ", own}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.header);
+        const std::string file = std::string("0 HEAD\n") + c.header +
+                                 "1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Hans /Meier/\n0 TRLR\n";
+        ASSERT_GT(Import(Write("head.ged", file)), 0);
+        std::vector<std::string> head = RecordText(Loaded(), 0);
+        ASSERT_GE(head.size(), c.expected.size());
+        head.resize(c.expected.size());
+        EXPECT_EQ(head, c.expected);
+    }
 }
 
 TEST_F(ImportTest, LongValuesSplitIntoConcLinesWithoutSplittingCharacters)

@@ -1,5 +1,6 @@
 // Import, export and import again: what the user sees stays the same. Run over
 // the files of the shared corpus; skipped when it is absent.
+#include "core/gedcom_date_value.h"
 #include "core/messages.h"
 #include "core/tests/temp_folder.h"
 #include "library/export_frame.h"
@@ -28,8 +29,9 @@ bool IsXrefValue(std::string_view v)
     return v.size() >= 3 && v.front() == '@' && v.back() == '@';
 }
 
-// What a person or family shows: per record (by xref) the names, dates,
-// places, notes and their continuation lines, with the tags above each line.
+// What a person or family shows: per record (by xref) the names, dates (as
+// the export spells them), places, notes and their continuation lines, with
+// the tags above each line.
 using TContent = std::map<std::string, std::multiset<std::string>>;
 
 TContent Content()
@@ -54,7 +56,10 @@ TContent Content()
                 std::string key;
                 for (const auto& p : path)
                     key += p + "/";
-                lines.insert(key + t + "=" + f.DataStr.str());
+                // The export writes dates in their GEDCOM spelling (a text that
+                // is no date as a phrase); a date comes back as written.
+                const std::string value = t == "DATE" ? GedcomDateForExport(f.DataStr.view()) : f.DataStr.str();
+                lines.insert(key + t + "=" + value);
             }
             path.push_back(t);
         }

@@ -141,3 +141,31 @@ TEST_F(ListEditTest, WitnessAddedTwiceIsRemovedOnce)
     EXPECT_EQ(GGetPersForGodparent("L", 1, buf, sizeof buf), 1);
     EXPECT_STREQ(buf, "3");
 }
+
+TEST_F(ListEditTest, GodchildrenAndWitnessedFamiliesFollowEveryEdit)
+{
+    // The first question gathers the links of the whole data space; every
+    // later one must still see each edit made since.
+    const auto ask = [&](auto query, int32_t id) {
+        std::memset(buf, 0, sizeof buf);
+        query("L", id, buf, sizeof buf);
+        return std::string(buf);
+    };
+    EXPECT_EQ(ask(GGetPersForGodparent, 1), "");
+    ASSERT_EQ(GAddGodparentToPers("L", 3, 1), 0);
+    EXPECT_EQ(ask(GGetPersForGodparent, 1), "3");
+    ASSERT_EQ(GAddGodparentToPers("L", 2, 1), 0);
+    EXPECT_EQ(ask(GGetPersForGodparent, 1), "2\t3");
+    EXPECT_EQ(ask(GGetPersForWitness, 1), "");
+    ASSERT_EQ(GAddWitnessToFam("L", 4, 1), 0);
+    EXPECT_EQ(ask(GGetPersForWitness, 1), "4");
+    ASSERT_EQ(GRemoveGodparentFromPers("L", 3, 1), 0);
+    EXPECT_EQ(ask(GGetPersForGodparent, 1), "2");
+    ASSERT_GE(GDeletePerson("L", 2), 0);
+    EXPECT_EQ(ask(GGetPersForGodparent, 1), "");
+    ASSERT_GE(GDeleteFamily(4, "L"), 0);
+    EXPECT_EQ(ask(GGetPersForWitness, 1), "");
+    // A data space loaded anew is asked afresh.
+    LoadSpace("L", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n0 @I2@ INDI\n1 ASSO @I1@\n2 RELA Godparent\n");
+    EXPECT_EQ(ask(GGetPersForGodparent, 1), "2");
+}

@@ -56,7 +56,7 @@ struct LanguageDialog : NlsFolderTest {
 TEST_F(LanguageDialog, LayoutAndItems)
 {
     TfrmLanguageSelForm form;
-    EXPECT_EQ(form.windowTitle(), "Select language - Wähle Sprache - ");
+    EXPECT_EQ(form.windowTitle(), "Select language - Wähle Sprache");
     EXPECT_EQ(form.objectName(), "frmLanguageSelForm");
     EXPECT_EQ(form.findChild<TPanel*>("pnlClient"), form.pnlClient);
     EXPECT_EQ(form.findChild<TRadioGroup*>("rgrLanguages"), form.rgrLanguages);

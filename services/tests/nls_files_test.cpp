@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -97,14 +100,80 @@ bool ReadLiteralArgument(const std::string& s, std::size_t& pos, std::string& ou
     return true;
 }
 
-// The GetText and NLSText calls of a source text whose three arguments are
-// all literals.
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The local wrappers of the language layer a source text defines: functions
+// with the parameters section, key and defaultText (in this order) whose body
+// hands them to a lookup, as "Tr", "Inform" or a file's own "GetText" do; and
+// functions with only key and defaultText whose body looks them up in a
+// section of its own, as the information panel's "InfoLabel" does. Each name
+// maps to that fixed section, or to "" for a wrapper that takes the section.
+std::map<std::string, std::string> LookupWrappers(const std::string& source)
+{
+    std::map<std::string, std::string> names;
+    for (std::size_t at = source.find("defaultText"); at != std::string::npos;
+         at = source.find("defaultText", at + 1)) {
+        const std::size_t open = source.rfind('(', at);
+        const std::size_t close = source.find(')', at);
+        if (open == std::string::npos || close == std::string::npos || source.find(';', open) < close)
+            continue;
+        const std::string params = source.substr(open, close - open);
+        const std::size_t key = params.find("key");
+        if (key == std::string::npos || key > params.find("defaultText"))
+            continue;
+        const std::size_t section = params.find("section");
+        const bool takesSection = section != std::string::npos && section < key;
+        std::size_t pos = close + 1;
+        while (pos < source.size() && (static_cast<unsigned char>(source[pos]) <= ' ' ||
+                                       source.compare(pos, 5, "const") == 0)) {
+            pos += source.compare(pos, 5, "const") == 0 ? 5 : 1;
+        }
+        if (pos >= source.size() || source[pos] != '{')
+            continue; // a declaration or a call, not a definition
+        std::size_t end = open;
+        while (end > 0 && static_cast<unsigned char>(source[end - 1]) <= ' ')
+            --end;
+        std::size_t begin = end;
+        while (begin > 0 && IsNameChar(source[begin - 1]))
+            --begin;
+        if (begin == end)
+            continue;
+        std::string fixed;
+        if (!takesSection) {
+            // The body's lookup names the section as a literal.
+            const std::size_t bodyEnd = source.find("\n}", pos);
+            const std::string body = source.substr(pos, bodyEnd == std::string::npos ? std::string::npos : bodyEnd - pos);
+            for (const char* lookup : {"GetText(", "NLSText("}) {
+                const std::size_t call = body.find(lookup);
+                if (call == std::string::npos)
+                    continue;
+                std::size_t arg = call + std::strlen(lookup);
+                if (ReadLiteralArgument(body, arg, fixed))
+                    break;
+                fixed.clear();
+            }
+            if (fixed.empty())
+                continue;
+        }
+        names[source.substr(begin, end - begin)] = fixed;
+    }
+    return names;
+}
+
+// The lookups of a source text whose arguments are all literals: calls of
+// GetText and NLSText and of the file's own wrappers.
 std::vector<Lookup> LiteralLookups(const std::string& source, const std::string& where)
 {
     std::vector<Lookup> found;
-    for (const std::string name : {"GetText", "NLSText"}) {
+    std::map<std::string, std::string> names = LookupWrappers(source);
+    names["GetText"] = "";
+    names["NLSText"] = "";
+    for (const auto& [name, fixedSection] : names) {
         for (std::size_t at = source.find(name); at != std::string::npos; at = source.find(name, at + 1)) {
-            if (at > 0 && (std::isalnum(static_cast<unsigned char>(source[at - 1])) || source[at - 1] == '_'))
+            if (at > 0 && IsNameChar(source[at - 1]))
                 continue;
             std::size_t pos = at + name.size();
             SkipBlanks(source, pos);
@@ -113,7 +182,8 @@ std::vector<Lookup> LiteralLookups(const std::string& source, const std::string&
             ++pos;
             Lookup l;
             l.where = where;
-            if (!ReadLiteralArgument(source, pos, l.section) || source[pos++] != ',')
+            l.section = fixedSection;
+            if (fixedSection.empty() && (!ReadLiteralArgument(source, pos, l.section) || source[pos++] != ','))
                 continue;
             if (!ReadLiteralArgument(source, pos, l.key) || source[pos++] != ',')
                 continue;
@@ -165,6 +235,7 @@ TEST(NlsFiles, ScannerFindsLiteralLookupsOnly)
         z = NLSObject.GetText(section, "Key", "Text");
         w = MyGetText("A", "B", "C");
         std::string GetText(const std::string& section, const std::string& key);
+        ini.ReadString("Common", "Key", "Wert");
     )";
     const std::vector<Lookup> found = LiteralLookups(sample, "sample");
     ASSERT_EQ(found.size(), 2u);
@@ -173,6 +244,34 @@ TEST(NlsFiles, ScannerFindsLiteralLookupsOnly)
     EXPECT_EQ(found[0].defaultText, "Datei \"a\" fehlt:\r\n");
     EXPECT_EQ(found[1].section, "frmMainForm");
     EXPECT_EQ(found[1].defaultText, "Zwei Teile");
+}
+
+TEST(NlsFiles, ScannerFindsLookupsThroughAFilesOwnWrappers)
+{
+    const std::string sample = R"(
+        QString Tr(const char* section, const char* key, const char* defaultText)
+        {
+            return NLSText(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(defaultText));
+        }
+        void Inform(const char* section, const char* key,
+                    const char* defaultText) const { ShowInformation(Tr(section, key, defaultText)); }
+        void Declared(const char* section, const char* key, const char* defaultText);
+        a = Tr("Common", "DataCopiedToClipboard", "Kopiert!");
+        Inform("Common", "Other", "Anderes");
+        Declared("Not", "A", "Lookup");
+        Tr2("Not", "A", "Lookup");
+        std::string InfoLabel(const char* key, const char* defaultText)
+        {
+            return NLSObject.GetText("frmDatabaseInfoForm", key, defaultText);
+        }
+        AddInfoLine(lines, InfoLabel("GDsCntPers", "Personen :"), count);
+    )";
+    std::vector<std::string> keys;
+    for (const Lookup& l : LiteralLookups(sample, "sample"))
+        keys.push_back(l.section + "/" + l.key + "=" + l.defaultText);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Common/DataCopiedToClipboard=Kopiert!", "Common/Other=Anderes",
+                                              "frmDatabaseInfoForm/GDsCntPers=Personen :"}));
 }
 
 TEST(NlsFiles, EveryLiteralLookupIsInBothFilesAndGermanIsTheDefault)

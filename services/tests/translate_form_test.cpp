@@ -117,7 +117,7 @@ TEST_F(TranslateForm, EveryKindOfComponentGetsItsTexts)
     Prepare("[frmSampleForm]\n"
             "frmSampleForm=Sample\n"
             "GroupBox=Group\nGroupBox1_Hint=Group hint\n"
-            "lblName=Name:\nlblSpecial=Special\nPanel=Header\n"
+            "lblName=Name:\nlblSpecial=Special\nPanel=Header\nPanel2_Caption=Header two\n"
             "ToolButton=Tool\nToolButton1_Hint=Tool hint\n"
             "BitBtn=Apply\nBitBtn1_Hint=Applies the details\n"
             "SpeedButton=Quick\nSpeedButton1_Hint=Quick hint\n"
@@ -137,7 +137,9 @@ TEST_F(TranslateForm, EveryKindOfComponentGetsItsTexts)
     EXPECT_EQ(Find<QLabel>(form, "lblName")->text(), "Name:");
     EXPECT_EQ(Find<QLabel>(form, "lblSpecial")->text(), "Sonder");
     EXPECT_EQ(Find<TPanel>(form, "Panel1")->Caption(), "Header");
-    EXPECT_EQ(Find<TPanel>(form, "Panel2")->Caption(), "Header");
+    // "Panel2" shares the key "Panel" with "Panel1" but has a text of its
+    // own, so it is looked up under a key of its own.
+    EXPECT_EQ(Find<TPanel>(form, "Panel2")->Caption(), "Header two");
     EXPECT_EQ(Find<QToolButton>(form, "ToolButton1")->text(), "Tool");
     EXPECT_EQ(Find<QToolButton>(form, "ToolButton1")->toolTip(), "Werkzeugtipp");
     EXPECT_EQ(Find<QPushButton>(form, "BitBtn1")->text(), "Apply");
@@ -175,14 +177,16 @@ TEST_F(TranslateForm, NewKeysFollowTheWalkAndEmptyTextsAddNone)
     // Owned components first, in creation order, the window last; the radio
     // group's items after its caption and hint.
     const std::vector<std::string> expected = {
-        "GroupBox", "lblName", "Panel", "ToolButton", "BitBtn", "BitBtn1_Hint", "SpeedButton",
+        "GroupBox", "lblName", "Panel", "Panel2_Caption", "ToolButton", "BitBtn", "BitBtn1_Hint", "SpeedButton",
         "SpeedButton1_Hint", "rbtChoice", "rbtChoice_Hint", "cbxRemember", "tabGeneral", "tabGeneral_Hint",
         "cboKind_Hint", "rgrSex", "rgrSexmännlich", "rgrSexweiblich", "actPrint", "actPrint_Hint", "actSave",
         "mnuFile", "frmSampleForm",
     };
     EXPECT_EQ(Keys("frmSampleForm"), expected);
     EXPECT_EQ(Value("frmSampleForm", "Panel"), "Kopf eins");
-    EXPECT_EQ(Find<TPanel>(form, "Panel2")->Caption(), "Kopf eins");
+    // The second panel keeps its own text under a key of its own.
+    EXPECT_EQ(Find<TPanel>(form, "Panel2")->Caption(), "Kopf zwei");
+    EXPECT_EQ(Value("frmSampleForm", "Panel2_Caption"), "Kopf zwei");
     EXPECT_EQ(Value("frmSampleForm", "actPrint"), "&Drucken...");
 }
 

@@ -279,6 +279,15 @@ std::pair<Ids, Ids> ExpectLookupsEqualScan(const TSpace& s, int32_t id, int32_t 
               ScanHolders(s, "FAM", "_ASSO",
                           {"WITNESS_OF_MARRIAGE", "WITNESS_OF_CIVIL_MARRIAGE", "WITNESS_OF_RELIGIOUS_MARRIAGE"}, id,
                           first));
+    // The holder index built from the same arrays answers alike.
+    TAssociationHolderIndex index;
+    index.Build(s.BlockIndex, s.FieldIndex, s.BlockIDX);
+    EXPECT_TRUE(index.Fits(s.BlockIndex, s.FieldIndex, s.BlockIDX));
+    Ids indexedGodchildren, indexedWitnessed;
+    index.GetPersForGodparent(s.BlockIndex, s.FieldIndex, s.BlockIDX, id, indexedGodchildren, first);
+    index.GetPersForWitness(s.BlockIndex, s.FieldIndex, s.BlockIDX, id, indexedWitnessed, first);
+    EXPECT_EQ(indexedGodchildren, godchildren);
+    EXPECT_EQ(indexedWitnessed, witnessed);
     return {godchildren, witnessed};
 }
 

@@ -88,7 +88,7 @@ TEST(CreateHeader, ReadersGiveBackWhatWasWritten)
     EXPECT_EQ(Version(s, &result), "7.3.0.0");
     EXPECT_EQ(result, 0);
     EXPECT_EQ(GetHeadSubm(s.BlockIndex, s.FieldIndex, s.BlockIDX),
-              "\nErika Muster\n\n05 JAN 2020\n10:11:12\nHauptstr. 1\nNotiz\nNotiz");
+              "\nErika Muster\nHauptstr. 1\nNotiz\nNotiz");
     EXPECT_EQ(GetSubmitterNote(s.BlockIndex, s.FieldIndex, s.BlockIDX), "Notiz\n");
     std::string date, time;
     EXPECT_EQ(GetHeadTime(s.BlockIndex, s.FieldIndex, date, time), 0);

@@ -1,5 +1,6 @@
 #include "views/lists/index_layout.h"
 
+#include "core/sort_keys.h"
 #include "core/utf8.h"
 
 #include <algorithm>
@@ -14,18 +15,16 @@ constexpr int32_t kRow = 24;
 constexpr int32_t kGap = 6;
 constexpr int32_t kRightMargin = 12;
 
-std::string KeyOf(const std::string& entry, bool collapsible)
+// The letter under which an entry stands: the first letter of its key in the
+// German order with letter case ignored, the order the entries come in, so
+// "de la Cruz" stands among the other D names and "Ärger" where its folded
+// spelling sorts it.
+std::string KeyOf(const std::string& entry)
 {
-    if (collapsible) {
-        const auto lead = static_cast<unsigned char>(entry[0]);
-        if (lead < 0x80)
-            return std::string(1, static_cast<char>(lead >= 'a' && lead <= 'z' ? lead - 'a' + 'A' : lead));
-        const std::size_t n = std::min<std::size_t>(Utf8SequenceLength(lead), entry.size());
-        return entry.substr(0, n);
-    }
+    const std::string key = GermanCaseIgnoringKey(entry);
     std::size_t pos = 0;
-    DecodeUtf8(entry, pos);
-    return entry.substr(0, pos);
+    DecodeUtf8(key, pos);
+    return key.substr(0, pos);
 }
 
 // Places the labels of one panel in rows; returns the y of the last row.
@@ -47,13 +46,13 @@ int32_t PlaceRow(const std::vector<int32_t>& widths, int32_t panelWidth, int32_t
 
 } // namespace
 
-std::vector<TIndexGroup> IndexGroups(const std::vector<std::string>& entries, bool collapsible)
+std::vector<TIndexGroup> IndexGroups(const std::vector<std::string>& entries, bool /*collapsible*/)
 {
     std::vector<TIndexGroup> groups;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].empty())
             continue;
-        std::string key = KeyOf(entries[i], collapsible);
+        std::string key = KeyOf(entries[i]);
         if (groups.empty() || groups.back().Key != key) {
             if (!groups.empty())
                 groups.back().Last = i - 1;

@@ -11,7 +11,7 @@
 namespace tavlo {
 
 struct TIndexGroup {
-    std::string Key;               // the group's first character (UTF-8)
+    std::string Key;               // the group's letter (UTF-8)
     std::vector<std::size_t> Entries; // indexes of its non-empty entries
     // The summary range of the collapsible window: the group's first entry
     // up to the entry before the next group's first one (empty ones too).
@@ -19,10 +19,10 @@ struct TIndexGroup {
     std::size_t Last = 0;
 };
 
-// The letter groups in list order; the list is not sorted, so a key may come
-// back as a later group. Empty entries make no group. The extended windows
-// keep the first character as it is; the collapsible ones upper-case a
-// one-byte character and keep longer ones.
+// The letter groups in list order; a list out of order may bring a key back
+// as a later group. Empty entries make no group. Both kinds of window group
+// by the first letter of the German case-ignoring sort key (GermanCaseIgnoringKey),
+// the order in which the windows list their entries.
 std::vector<TIndexGroup> IndexGroups(const std::vector<std::string>& entries, bool collapsible);
 
 // "3 Namen : Abel ... Adler" ("Orte" for places) of a collapsible group.

@@ -1,6 +1,7 @@
 #include "views/lists/index_list_forms.h"
 
 #include "core/messages.h"
+#include "core/sort_keys.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/child_window_messages.h"
 #include "core/ui/child_windows.h"
@@ -98,7 +99,11 @@ std::vector<std::string> FetchIndexEntries(bool places, int32_t kind)
         TavloImport->GetPlaces(list, kind);
     else
         TavloImport->GetNames(list, kind);
-    return list.Texts();
+    // The library's order puts every lower-case name ("de la Cruz",
+    // "van Dyke") behind "Z"; the index lists them as the other lists do.
+    std::vector<std::string> entries = list.Texts();
+    SortTextsGerman(entries);
+    return entries;
 }
 
 bool CaptionMatches(const QString& find, const QString& caption, bool matchCase, bool wholeWord)

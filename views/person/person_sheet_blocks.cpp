@@ -75,7 +75,7 @@ TSheetLine ParentsLine(TTavloImport& binding, const TParents& parents, const TSh
     line.Tag = parents.Tag();
     line.FontKey = line.ColorKey = "PersonFont";
     if (!father.empty() && !mother.empty())
-        line.Text = Text(s, "Eltern:", "Eltern:") + " " + father + " / " + mother;
+        line.Text = Text(s, "Eltern:", "Eltern :") + " " + father + " / " + mother;
     else if (!father.empty())
         line.Text = Text(s, "Vater:", "Vater:") + " " + father;
     else if (!mother.empty())

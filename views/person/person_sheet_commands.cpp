@@ -282,7 +282,7 @@ void TfrmSingleNameForm::btnPrintClick()
 
 QString TfrmSingleNameForm::SheetCopyText(bool compressed) const
 {
-    const QString parentsWord = Tr("CommonTXT", "Eltern:", "Eltern:");
+    const QString parentsWord = Tr("CommonTXT", "Eltern:", "Eltern :");
     QString heading;
     QString text;
     for (QWidget* child : ChildControls(sbxContent)) {

@@ -5,6 +5,7 @@
 #include "editors/person/add_new_person_form.h"
 #include "editors/person/tests/person_dialog_fixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -195,3 +196,32 @@ TEST_F(AddNewPersonFormTest, CloseRequestWithResultEightIsRefused)
 }
 
 } // namespace
+
+TEST_F(AddNewPersonFormTest, AFullNameFieldSaysThatTheRestIsCut)
+{
+    const std::string longName(100, 'x');
+    const struct {
+        const char* what;
+        std::string preset;
+        QString typedGiven;
+        bool told;
+        int storedSurnameLength;
+    } cases[] = {
+        {"short names", "Meier", QStringLiteral("Eva"), false, 5},
+        {"preset longer than the field", longName, QStringLiteral("Eva"), true, 80},
+        {"given names typed up to the limit", "Meier", QString(90, u'y'), true, 5},
+    };
+    for (const auto& c : cases) {
+        bool visible = false;
+        Answer([&](QDialog*) {
+            form.edtClientClientPreName->setText(c.typedGiven);
+            visible = form.lblClientClientNameCut->isVisible();
+            form.btnClientClientCreateOK->click();
+        });
+        ASSERT_EQ(form.Execute(0, true, c.preset, newId), mrOk) << c.what;
+        EXPECT_EQ(visible, c.told) << c.what;
+        TPersRec rec;
+        ASSERT_TRUE(binding.GetPersByID(newId, rec)) << c.what;
+        EXPECT_EQ(static_cast<int>(rec.Surname.size()), c.storedSurnameLength) << c.what;
+    }
+}

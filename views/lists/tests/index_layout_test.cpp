@@ -27,16 +27,17 @@ struct GroupCase {
 
 TEST(IndexGroups, KeysInBothWindows)
 {
+    // Under the default sort schema an umlaut sorts behind its base letter
+    // and stands in that letter's group; letter case does not part groups.
     const GroupCase cases[] = {
         {{"", "Abel", ""}, false, {"A"}},
         {{"", "Abel", ""}, true, {"A"}},
         {{"Abel", "Bauer", "Adler"}, false, {"A", "B", "A"}},
-        {{"Müller", "Mayer", "Öhler"}, false, {"M", "Ö"}},
-        {{"adler", "Abel"}, false, {"a", "A"}},
-        {{"adler", "Abel"}, true, {"A"}},
-        {{"ölig", "Öhler"}, true, {"ö", "Ö"}},
-        {{"öhringen", "Öhringen"}, true, {"ö", "Ö"}},
-        {{"aachen", "Aachen"}, true, {"A"}},
+        {{"Mayer", "Müller", "Öhler"}, false, {"M", "O"}},
+        {{"Abel", "adler"}, false, {"A"}},
+        {{"Abel", "adler"}, true, {"A"}},
+        {{"Öhler", "ölig"}, true, {"O"}},
+        {{"Dawson", "de la Cruz", "Dexter"}, false, {"D"}},
         {{"\xE2\x82\xAC" "uro", "\xE2\x82\xAC"}, false, {"\xE2\x82\xAC"}},
     };
     for (const GroupCase& c : cases)

@@ -96,7 +96,8 @@ TEST_F(IndexWindows, GroupsKeepTheListOrderAndTheCountNeverDoubles)
     const std::vector<std::string> names{"", "Abel", "Bauer", "Adler", "Müller", "Mayer", "Öhler"};
     form->BuildNameLabels(names, 0);
     form->BuildNameLabels(form->Entries(), 0);
-    EXPECT_EQ(Letters(form), (std::vector<std::string>{"A", "B", "A", "M", "Ö"}));
+    // Letters as the case-ignoring German order files them: "Öhler" under O.
+    EXPECT_EQ(Letters(form), (std::vector<std::string>{"A", "B", "A", "M", "O"}));
     EXPECT_EQ(Title(form, "rdgNamesToView"), QStringLiteral("Angezeigte Namen (6)"));
 
     form->BuildNameLabels({"Abel", "Adler", "Bauer"}, 0);
@@ -308,10 +309,10 @@ TEST_F(IndexWindows, CollapsibleGroupsToggleAndAlwaysOpenANewList)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Namesliste"));
     form->BuildNameLabels({"", "adler", "Abel", "Achim", "ölig", "Öhler"});
     const auto& groups = form->Groups();
-    ASSERT_EQ(groups.size(), 3u);
+    ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].Group->Caption(), QStringLiteral("3 Namen : adler ... Achim"));
     EXPECT_EQ(groups[0].Letter->Caption(), QStringLiteral("A"));
-    EXPECT_EQ(groups[1].Letter->Caption(), QStringLiteral("ö"));
+    EXPECT_EQ(groups[1].Letter->Caption(), QStringLiteral("O"));
     EXPECT_EQ(groups[0].Group->height(), 66);
     form->OpenCloseButtonClick(groups[0].Button);
     EXPECT_EQ(groups[0].Button->text(), QStringLiteral("-"));
@@ -335,8 +336,8 @@ TEST_F(IndexWindows, CollapsiblePlacesAndEmptyRefreshClosesSilently)
     QPointer<TfrmPlacesListForm> form = OpenPlacesListForm(false);
     ASSERT_FALSE(form.isNull());
     form->BuildPlaceLabels({"öhringen", "Öhringen", "aachen", "Aachen"});
-    ASSERT_EQ(form->Groups().size(), 3u);
-    EXPECT_EQ(form->Groups()[2].Group->Caption(), QStringLiteral("2 Orte : aachen ... Aachen"));
+    ASSERT_EQ(form->Groups().size(), 2u);
+    EXPECT_EQ(form->Groups()[1].Group->Caption(), QStringLiteral("2 Orte : aachen ... Aachen"));
     Import(std::string(Head) + "0 @I1@ INDI\n1 NAME Karl /Abel/\n0 TRLR\n", "leer.ged");
     form->WMRefresh(1111, 9999);
     EXPECT_TRUE(form.isNull() || form->Closing());
@@ -395,6 +396,25 @@ TEST_F(IndexWindows, ScreenshotsOverARealFile)
     auto* names = static_cast<TfrmNamesListFormEX*>(windows[0]);
     EXPECT_FALSE(names->Entries().empty());
     EXPECT_GT(names->CopyText().size(), 0);
+}
+
+TEST_F(IndexWindows, LowerCaseAndUmlautSurnamesStandAmongTheirLetters)
+{
+    // The library lists "de la Cruz" and "van Dyke" behind "Zuse"; the index
+    // files them as the other lists do, letter case ignored.
+    Import(std::string(Head) + "0 @I1@ INDI\n1 NAME Ana /de la Cruz/\n0 @I2@ INDI\n1 NAME Jan /van Dyke/\n"
+                               "0 @I3@ INDI\n1 NAME Konrad /Zuse/\n0 @I4@ INDI\n1 NAME Eva /Ärger/\n"
+                               "0 @I5@ INDI\n1 NAME Karl /Abel/\n0 TRLR\n",
+           "namen.ged");
+    TfrmNamesListFormEX* form = OpenNamesListFormEX(true);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Entries(), (std::vector<std::string>{"Abel", "Ärger", "de la Cruz", "van Dyke", "Zuse"}));
+    EXPECT_EQ(Letters(form), (std::vector<std::string>{"A", "D", "V", "Z"}));
+    TfrmNamesListForm* collapsible = OpenNamesListForm(true);
+    ASSERT_NE(collapsible, nullptr);
+    ASSERT_EQ(collapsible->Groups().size(), 4u);
+    EXPECT_EQ(collapsible->Groups()[0].Group->Caption(), QStringLiteral("2 Namen : Abel ... Ärger"));
+    EXPECT_EQ(collapsible->Groups()[1].Letter->Caption(), QStringLiteral("D"));
 }
 
 } // namespace

@@ -121,7 +121,7 @@ TEST_F(SheetBlocks, ParentsLineAndTheNamesTag)
         int32_t Tag;         // of the parents line and of the name
     };
     const Case cases[] = {
-        {1, "Eltern: Johann Meier / Grete Alt", 6},
+        {1, "Eltern : Johann Meier / Grete Alt", 6},
         {4, "Vater: Hans Meier", 9},
         {2, "Mutter: Maria Schulz", 8},
         {5, nullptr, 0},
@@ -333,7 +333,7 @@ TEST_F(SheetBlocks, StandardPageWithAndWithoutPersonPages)
     // No pages: a plain father, a bold mother, a bold child, no links.
     for (const char* piece : {"<p class=\"p\">Karl Meier</p>", "<p class=\"p\"><b>Anna Schulz</b></p>",
                               "<p class=\"p\"><b>Paul Meier</b></p>", "<p class=\"z\">Mutter: Maria Schulz</p>",
-                              "<p class=\"z\">Eltern: Johann Meier / Grete Alt</p>"})
+                              "<p class=\"z\">Eltern : Johann Meier / Grete Alt</p>"})
         EXPECT_NE(page.find(piece), std::string::npos) << piece << "\n" << page;
     EXPECT_EQ(page.find("PGR"), std::string::npos);
     for (const char* name : {"PGR6.html", "PGR8.html", "PGR3.html"})
@@ -341,7 +341,7 @@ TEST_F(SheetBlocks, StandardPageWithAndWithoutPersonPages)
     page = BuildSheetPage(model, options);
     for (const std::string& piece : common)
         EXPECT_NE(page.find(piece), std::string::npos) << piece;
-    for (const char* piece : {"<p class=\"z\"><a href=\"PGR6.html\">Eltern: Johann Meier / Grete Alt</a></p>",
+    for (const char* piece : {"<p class=\"z\"><a href=\"PGR6.html\">Eltern : Johann Meier / Grete Alt</a></p>",
                               "<p class=\"p\"><b><a href=\"PGR6.html\">Karl Meier</a></b></p>",
                               "<p class=\"p\"><b><a href=\"PGR8.html\">Anna Schulz</a></b></p>",
                               "<p class=\"p\"><b><a href=\"PGR3.html\">Paul Meier</a></b></p>"})

@@ -163,7 +163,7 @@ TEST_F(SheetCommands, CopyTextNormalAndCompressed)
     TPanel* head = panel(content, "Karl Meier");
     memo(head, "Note after the heading");
     TPanel* parents = panel(content, "");
-    label(parents, "Eltern:\nHans und Erna");
+    label(parents, "Eltern :\nHans und Erna");
     label(parents, "Karl Meier");
     label(parents, "+ 1950 Berlin");
     label(parents, "* 1900 Bonn");
@@ -176,7 +176,7 @@ TEST_F(SheetCommands, CopyTextNormalAndCompressed)
     const QString normal = sheet->SheetCopyText(false);
     EXPECT_EQ(normal.toStdString(), "Karl Meier\n----------\n"
                                     "Note after the heading\n----------\n"
-                                    "Eltern:Hans und Erna\n\n"
+                                    "Eltern :Hans und Erna\n\n"
                                     "Karl Meier + 1950 Berlin * 1900 Bonn\n"
                                     "Second memo, not after a separator\n----------\n"
                                     "Kinder\nThird memo\n----------");
@@ -184,7 +184,7 @@ TEST_F(SheetCommands, CopyTextNormalAndCompressed)
     // The heading goes before the body, so the first memo follows no
     // separator of the body and is left out like the second.
     EXPECT_EQ(compressed.toStdString(), "Karl Meier\n----------\n"
-                                        "Eltern:Hans und Erna\n\n"
+                                        "Eltern :Hans und Erna\n\n"
                                         "Karl Meier + 1950 Berlin * 1900 Bonn\n----------\n"
                                         "Kinder\n----------");
 
