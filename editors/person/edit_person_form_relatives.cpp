@@ -33,12 +33,6 @@ std::string PersonUnknownText()
     return NLSObject.GetText("Errors", "PersonUnknown", "Die Person ist unbekannt und kann nicht bearbeitet werden!");
 }
 
-// 1 male, 2 female, 0 anything else.
-uint8_t SexCode(const TPersRec& rec)
-{
-    return rec.Sex == 1 || rec.Sex == 2 ? rec.Sex : 0;
-}
-
 uint8_t OppositeSex(const TPersRec& rec)
 {
     return rec.Sex == 1 ? 2 : rec.Sex == 2 ? 1 : 0;
