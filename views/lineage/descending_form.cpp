@@ -276,8 +276,11 @@ void TfrmDescendingForm::stgClientDrawCell(TStringGrid& grid, int32_t col, int32
             LoadPersonFont(font1, rec->FirstPartnerID, color1, back1);
             if (!font2.empty() && font2 == font1 && color2 == color1 && back2 == back1) {
                 fontName = font2;
-                textColor = static_cast<TColor>(color2);
-                textBack = static_cast<TColor>(back2);
+                // A colour the font file leaves out keeps the list's own.
+                if (color2 != -1)
+                    textColor = static_cast<TColor>(color2);
+                if (back2 != -1)
+                    textBack = static_cast<TColor>(back2);
             }
         } else {
             const int32_t persId = rec->SecondPartnerID != 0 ? rec->SecondPartnerID : rec->FirstPartnerID;
@@ -287,8 +290,10 @@ void TfrmDescendingForm::stgClientDrawCell(TStringGrid& grid, int32_t col, int32
                 LoadPersonFont(own, persId, color, backColor);
                 if (!own.empty()) {
                     fontName = own;
-                    textColor = static_cast<TColor>(color);
-                    textBack = static_cast<TColor>(backColor);
+                    if (color != -1)
+                        textColor = static_cast<TColor>(color);
+                    if (backColor != -1)
+                        textBack = static_cast<TColor>(backColor);
                 }
             }
         }

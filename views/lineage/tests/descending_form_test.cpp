@@ -3,7 +3,10 @@
 #include "views/lineage/descending_form.h"
 #include "views/lineage/descending_settings_form.h"
 
+#include "core/ini_file.h"
+#include "core/person_caption.h"
 #include "core/tree_nodes.h"
+#include "kernel/view_settings.h"
 #include "core/ui/child_window_messages.h"
 #include "core/ui/find_dialog.h"
 #include "core/ui/radio_group.h"
@@ -17,6 +20,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -25,6 +29,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace tavlo::testing {
 namespace {
@@ -368,6 +374,55 @@ TEST_F(DescendingForm, HintOncePerPersonAndClicksOpenSheets)
     Mouse(&TfrmDescendingForm::stgClientMouseUp, 0, 3);
     EXPECT_EQ(created, 2);
     SetShiftKeyQuery({});
+}
+
+TEST_F(DescendingForm, ACoupleTakesAPersonFontOnlyWhenBothAgree)
+{
+    Show(dllVertical);
+    form->resize(900, 483);
+    form->show();
+    const auto back = [&](int32_t row) {
+        form->stgClient->SyncNow();
+        const QImage image = form->stgClient->viewport()->grab().toImage();
+        const TRect r = form->stgClient->CellRect(0, row);
+        const int headerHeight = form->stgClient->horizontalHeader()->isVisible()
+                                     ? form->stgClient->horizontalHeader()->height()
+                                     : 0;
+        return image.pixelColor(r.Left + 1, r.Top - headerHeight + 3);
+    };
+    const std::string file = CoreSettings().SysdataDir + CaptionSettings().DataSpace + "_FONTS.INI";
+    struct Case {
+        const char* karlFont;
+        const char* annaFont;
+        const char* annaBack;
+        bool coupleGreen;
+    };
+    const Case cases[] = {
+        {"DejaVu Serif", "DejaVu Serif", "65280", true},
+        {"DejaVu Sans", "DejaVu Serif", "65280", false}, // names differ
+        {"DejaVu Serif", "DejaVu Serif", "255", false},  // backgrounds differ
+        {"", "DejaVu Serif", "65280", false},            // only the wife has one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.karlFont) + "/" + c.annaFont + "/" + c.annaBack);
+        std::filesystem::remove(file);
+        {
+            TIniFile fonts(file);
+            if (*c.karlFont) {
+                fonts.WriteString("FONTNAME", std::to_string(Karl), c.karlFont);
+                fonts.WriteString("COLOR", std::to_string(Karl), "65280"); // green
+            }
+            fonts.WriteString("FONTNAME", "3", c.annaFont);
+            fonts.WriteString("COLOR", "3", c.annaBack);
+            fonts.WriteString("FONTNAME", std::to_string(Paul), "DejaVu Serif");
+            fonts.WriteString("COLOR", std::to_string(Paul), "65280");
+        }
+        form->stgClient->viewport()->update();
+        EXPECT_EQ(back(1) == QColor(0, 0xFF, 0), c.coupleGreen);
+        // A single person takes its own font whatever the couple does.
+        EXPECT_EQ(back(3), QColor(0, 0xFF, 0));
+    }
+    std::filesystem::remove(file);
 }
 
 // Keeps what the printer recorded after the window dropped it.
