@@ -4,6 +4,7 @@
 #include "app/window_layout.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/window_bar.h"
+#include "kernel/result_grid_entries.h"
 #include "views/lineage/ancestor_list_form.h"
 #include "views/person/person_sheet.h"
 #include "views/person/picture_printing.h"
@@ -16,6 +17,12 @@ void InstallAncestorListEntries(TfrmMainForm* main)
 {
     QPointer<TfrmMainForm> self(main);
     AncestorListLinks().ChoosePrinter = [](QWidget* owner, bool landscape) { return ChoosePrinter(owner, landscape); };
+    // The result window is created with the dialogs, possibly after this
+    // entry is filled, so the link looks it up when the user exports.
+    AncestorListLinks().ShowResultGrid = [](const TStringGrid& grid, const std::string& title, bool sortAllowed) {
+        if (ResultGridEntries().ShowResultGrid)
+            ResultGridEntries().ShowResultGrid(grid, title, sortAllowed);
+    };
 
     PersonSheetHooks().AncestorList = [](TfrmSingleNameForm& sheet, const TIntArray& fams, int32_t firstKekule,
                                          int32_t generations, int32_t minGenerations) {

@@ -14,6 +14,7 @@
 #include "views/person/person_sheet.h"
 #include "views/person/quick_family_view.h"
 #include "views/person/relatives_view.h"
+#include "views/lineage/descending_settings_form.h"
 #include "views/lineage/generation_dialogs.h"
 #include "views/lists/save_to_form.h"
 #include "views/lists/view_grid_form.h"
@@ -324,7 +325,8 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
         {CreateBuildPivotForm, Dialog<TfrmGetFontForm>(frmGetFontForm), CreateShowHelpForm},
         // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm
-        {Dialog<TfrmAddFamilieForm>(frmAddFamilieForm), CreateFastViewForm},
+        {Dialog<TfrmAddFamilieForm>(frmAddFamilieForm),
+         Dialog<TfrmGetDescendingSettingsForm>(frmGetDescendingSettingsForm), CreateFastViewForm},
         // 14: TfrmRelationShipForm, TfrmReportAssistanceForm, TfrmGetUTF8Form, TfrmCreateFamBookForm
         {CreateRelationShipForm, Dialog<TfrmGetUTF8Form>(frmGetUTF8Form)},
     };

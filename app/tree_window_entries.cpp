@@ -4,6 +4,7 @@
 #include "app/window_layout.h"
 #include "core/ui/window_bar.h"
 #include "services/var_const_type.h"
+#include "views/lineage/descending_form.h"
 #include "views/person/person_sheet.h"
 #include "views/tree/stamm_baum_form.h"
 
@@ -15,6 +16,9 @@ namespace tavlo {
 
 void InstallTreeWindowHooks()
 {
+    DescendantListHook() = [](const QString& tabCaption, const TTreeNodes& tree) {
+        OpenDescendantList(tabCaption, tree);
+    };
     PersonSheetHooks().DescendantTree = [](TfrmSingleNameForm& sheet) {
         TWindowBarButton* button = nullptr;
         QWidget* window = sheet.OpenTargetWindow(

@@ -8,6 +8,7 @@
 #include "core/ui/application_windows.h"
 #include "core/ui/bit_btn.h"
 #include "core/ui/window_bar.h"
+#include "kernel/result_grid_entries.h"
 #include "services/message_box_hook.h"
 #include "services/my_message_dlg_form.h"
 #include "views/lineage/ancestor_list_form.h"
@@ -68,6 +69,19 @@ TEST_F(AncestorListEntries, SheetButtonOpensTheListAndTheLayoutReopensIt)
     EXPECT_EQ(list->Model().Rows[1].Labels.front().Text, "Otto Allein");
     // Printing comes with the program's printer choice.
     EXPECT_TRUE(list->btnPrint->isEnabled());
+    // The hidden text export reaches the program's result window.
+    ASSERT_TRUE(list->btnExport->isEnabled());
+    const TResultGridEntries savedResults = ResultGridEntries();
+    std::string title;
+    int32_t exportedRows = 0;
+    ResultGridEntries().ShowResultGrid = [&](const TStringGrid& grid, const std::string& t, bool) {
+        title = t;
+        exportedRows = grid.RowCount();
+    };
+    list->btnExport->click();
+    ResultGridEntries() = savedResults;
+    EXPECT_EQ(title, "Ansicht der Personen...");
+    EXPECT_GT(exportedRows, 1);
 
     // Karl's sheet: his own family, Paul the proband; the list window is
     // reused.

@@ -808,8 +808,12 @@ void TfrmAhnenListeForm::btnCopyGridClick()
     if (answer == mrNo) {
         const QImage picture = CopyPicture();
         if (picture.isNull()) {
+            // The language files hold one text for this key, the one of the
+            // tree views, which the user reads here too.
             ShowInfoMessage(GetText("Errors", "EOutOfMemory_SB",
-                                    "Für das Bild der ganzen Liste reicht der Speicher nicht aus."));
+                                    "Zu wenig Speicher verfügbar! Das liegt wohl daran, dass Sie die Ansicht mit zu "
+                                    "vielen Personen bzw. Generationen erstellen wollen. Bei sehr umfangreichen "
+                                    "Stammbäumen kommt es dann zu diesem Fehler."));
             return;
         }
         QGuiApplication::clipboard()->clear();

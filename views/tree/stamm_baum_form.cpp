@@ -227,6 +227,10 @@ void TfrmStammBaumForm::CreateComponents()
     btnTopZoomIn->OnClick = [this](TBitBtn*) { btnTopZoomInClick(); };
     btnTopZoomOut->OnClick = [this](TBitBtn*) { btnTopZoomOutClick(); };
     btnFindName->OnClick = [this](TBitBtn*) { btnFindNameClick(); };
+    if (DescendantListHook()) {
+        btnBuildDescendantList->OnClick = [this](TBitBtn*) { btnBuildDescendantListClick(); };
+        btnBuildDescendantList->setEnabled(true);
+    }
     for (TBitBtn* arrow : {btnTopLeftArrow, btnTopUpArrow, btnTopDownArrow, btnTopRightArrow})
         arrow->OnClick = [this](TBitBtn* sender) {
             Guarded([&] {
@@ -428,6 +432,24 @@ void TfrmStammBaumForm::ClearTabViews()
         pctClient->removeTab(0);
         delete page;
     }
+}
+
+TDescendantListHook& DescendantListHook()
+{
+    static TDescendantListHook hook;
+    return hook;
+}
+
+void TfrmStammBaumForm::btnBuildDescendantListClick()
+{
+    TTreeView* view = ActiveTreeView();
+    if (!view || !view->Nodes() || !DescendantListHook())
+        return;
+    if (view->Nodes()->Count() < 2) {
+        ShowInfoMessage(Text("Errors", "ENoDescendantsFound", "Die Person bzw. Familie hat keine Nachfahren!"));
+        return;
+    }
+    DescendantListHook()(pctClient->tabText(pctClient->currentIndex()), *view->Nodes());
 }
 
 TTreeView* TfrmStammBaumForm::ActiveTreeView() const

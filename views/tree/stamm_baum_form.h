@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,14 @@ namespace tavlo {
 class TBitBtn;
 class TFindDialog;
 class TStringGridView;
+class TTreeNodes;
 class TTreeView;
+
+// Opens a descendant list of the active tab (its caption and tree); app/
+// fills it at start-up, and the tab's button stays disabled while it is
+// empty.
+using TDescendantListHook = std::function<void(const QString& tabCaption, const TTreeNodes& tree)>;
+TDescendantListHook& DescendantListHook();
 
 class TfrmStammBaumForm : public TChildForm, public TPersonListWindow {
     Q_OBJECT
@@ -69,6 +77,7 @@ public:
     // Opens the person sheet of the selected node's person.
     void TreeViewDBLClick();
     void btnFindNameClick();
+    void btnBuildDescendantListClick();
     // The find dialog's next match; fromDialog: the dialog itself asked.
     void FindDialogFind(bool fromDialog = true);
 
