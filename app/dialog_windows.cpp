@@ -248,6 +248,8 @@ void CreateSaveToForm()
         if (frmSaveToForm)
             frmSaveToForm->SaveGridTo(grid);
     };
+}
+
 // The pivot window behind "Wahlfreie Pivot-Ansicht" and the preset reports;
 // its help, print and export reach other folders through its entries.
 void CreateBuildPivotForm()
