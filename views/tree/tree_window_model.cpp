@@ -241,6 +241,7 @@ bool IsMemberOfFamily(int32_t persId, int32_t famId, int32_t& firstPartner, int3
 TTreeWindowModel::TTreeWindowModel()
 {
     Random = [] { return RandomInt(1000000) / 1000000.0; };
+    ClanBuilder = [this](TTreeTab& tab, int32_t index) { return FillClanTab(tab, index); };
     AskTrimming = [](int32_t choice) {
         int answer = choice;
         AskTwoWays(NLSObject.GetText("Errors", "ToMuchPeopleForTreeView",
@@ -720,7 +721,9 @@ void TTreeWindowModel::ButtonAClick(bool sender)
         bool found = false;
         for (int32_t c = 0; c < grid.ColCount() && !found; ++c)
             for (int32_t r = 0; r < grid.RowCount() && !found; ++r)
-                if (grid.Cells(c, r) == ClanStartText) {
+                // The start family stands deeper in the clan, with the marks of
+                // the line it was reached through: both are compared without marks.
+                if (WithoutTreeMarks(grid.Cells(c, r)) == WithoutTreeMarks(ClanStartText)) {
                     grid.Col = c;
                     grid.Row = r;
                     found = true;
