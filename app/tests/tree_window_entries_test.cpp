@@ -10,9 +10,13 @@
 #include "services/tests/binding_space_fixture.h"
 #include "services/var_const_type.h"
 #include "views/person/person_sheet.h"
+#include "services/tests/dialog_test_support.h"
+#include "views/lineage/generation_dialogs.h"
 #include "views/person/tests/sheet_test_support.h"
 #include "views/tree/stamm_baum_form.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -30,6 +34,7 @@ protected:
         savedSysdata = CoreSettings().SysdataDir;
         CoreSettings().SysdataDir = sysdata.Path();
         savedHook = PersonSheetHooks().DescendantTree;
+        savedClanHook = PersonSheetHooks().ClanTree;
         InstallTreeWindowHooks();
         bar = std::make_unique<QToolBar>();
         SetPersonSheetWindowBar(bar.get(), {});
@@ -38,6 +43,7 @@ protected:
     {
         SetPersonSheetWindowBar(nullptr, {});
         PersonSheetHooks().DescendantTree = savedHook;
+        PersonSheetHooks().ClanTree = savedClanHook;
         delete sheet.data();
         ApplicationWindows().DestroyAll();
         SettleEvents();
@@ -58,6 +64,7 @@ protected:
     TempFolder sysdata;
     std::string savedSysdata;
     std::function<void(TfrmSingleNameForm&)> savedHook;
+    std::function<void(TfrmSingleNameForm&, int32_t, int32_t)> savedClanHook;
     std::unique_ptr<QToolBar> bar;
     QPointer<TfrmSingleNameForm> sheet;
 };
@@ -95,6 +102,70 @@ TEST_F(TreeWindowEntries, TheSheetsDescendantTreeButtonOpensTheWindow)
         if (auto* button = qobject_cast<TWindowBarButton*>(action))
             trees += qobject_cast<TfrmStammBaumForm*>(button->Window.data()) != nullptr;
     EXPECT_EQ(trees, 1);
+}
+
+TEST_F(TreeWindowEntries, TheSheetsFamilyViewButtonOpensTheClanTree)
+{
+    if (!ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/Kennedy+Family.ged", "Kennedy"))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    TStringObjectList persons;
+    ASSERT_TRUE(binding.GetAllPersonsName(persons, 0, 0, 0, false));
+    // The John Fitzgerald Kennedy married to Jacqueline Bouvier (his son
+    // bears the same names).
+    int32_t john = 0;
+    for (const TStringObjectItem& person : persons) {
+        TPersRec rec;
+        if (!binding.GetPersByID(person.Object, rec) || rec.GivenNames != "John Fitzgerald" ||
+            rec.Surname != "KENNEDY")
+            continue;
+        TStringObjectList fams;
+        binding.GetFamIdsByPersId(person.Object, fams, true, false, false);
+        for (int32_t f = 0; f < fams.Count(); ++f) {
+            TStringObjectList members;
+            binding.GetPersIdsByFamId(std::stoi(fams.Strings(f)), members, false);
+            TPersRec wife;
+            if (members.Count() > 1 && binding.GetPersByID(std::stoi(members.Strings(1)), wife) &&
+                wife.Surname == "BOUVIER")
+                john = person.Object;
+        }
+    }
+    ASSERT_GT(john, 0);
+    TfrmGetGenerationsForm dialog;
+    frmGetGenerationsForm = &dialog;
+    SippeGridOrientation = 1;
+    ASSERT_TRUE(ShowPersonSheet(john, sheet));
+    ASSERT_TRUE(sheet->btnFamilyView->isEnabled());
+    WhenModalShown([](QDialog* d) {
+        // The first list asks the generations before, the second those after.
+        d->findChild<QComboBox*>("cbxClientClientForward")->setCurrentText("3");
+        d->findChild<QComboBox*>("cbxClientClientBackWard")->setCurrentText("2");
+        ClickNamed(d, "OK");
+    });
+    sheet->btnFamilyView->click();
+    SettleEvents();
+    frmGetGenerationsForm = nullptr;
+    TfrmStammBaumForm* form = TreeInBar();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ExactClassName(), "TfrmSippenBaumForm");
+    // The sheet shows John's family: one generation more before.
+    EXPECT_EQ(form->Model().MaxGenAsc, 4);
+    EXPECT_EQ(form->Model().MaxGenDes, 2);
+    ASSERT_EQ(form->pctClient->count(), 1);
+    const TTreeTab& tab = *form->Model().Tabs[0];
+    bool filler = false;
+    for (TTreeNode* n = tab.Tree.GetFirstNode(); n; n = n->GetNext())
+        filler = filler || n->Text().rfind("NN NN #", 0) == 0;
+    EXPECT_TRUE(filler);
+    // The start couple is the selected cell.
+    const TStringGrid& grid = *tab.Grid;
+    EXPECT_EQ(WithoutTreeMarks(grid.Cells(grid.Col, grid.Row)), WithoutTreeMarks(form->Model().ClanStartText));
+    EXPECT_NE(form->Model().ClanStartText.find("John Fitzgerald KENNEDY"), std::string::npos);
+
+    form->resize(1400, 900);
+    form->show();
+    SettleEvents();
+    const QString file = QCoreApplication::applicationDirPath() + "/clan_tree_kennedy.png";
+    EXPECT_TRUE(form->grab().save(file));
 }
 
 TEST_F(TreeWindowEntries, TheLayoutFileKeepsClanLimitsAndTurns)

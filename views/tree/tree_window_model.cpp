@@ -708,6 +708,7 @@ void TTreeWindowModel::ButtonAClick(bool sender)
     }
 
     TStringGrid& grid = *tab->Grid;
+    bool found = false;
     if (sender) {
         ButtonDClick();
         for (TTreeNode* n = tab->Tree.GetFirstNode(); n; n = n->GetNext())
@@ -718,7 +719,6 @@ void TTreeWindowModel::ButtonAClick(bool sender)
         if (OnCollapseTree)
             OnCollapseTree(*tab);
     } else if (Clan && !ClanStartText.empty()) {
-        bool found = false;
         for (int32_t c = 0; c < grid.ColCount() && !found; ++c)
             for (int32_t r = 0; r < grid.RowCount() && !found; ++r)
                 // The start family stands deeper in the clan, with the marks of
@@ -745,8 +745,15 @@ void TTreeWindowModel::ButtonAClick(bool sender)
     grid.Visible = true;
     grid.Cursor = 0;
     LayoutRunning = false;
-    if (!sender)
+    if (found) {
+        // The start cell's node becomes the selected node, so that the
+        // change handler below keeps the start cell selected.
+        bool canSelect = true;
+        LastCol = LastRow = -1;
+        SGridSelectCell(grid.Col, grid.Row, canSelect);
+    } else if (!sender) {
         tab->Tree.SetSelected(tab->Tree.GetFirstNode());
+    }
     if (OnGridChanged)
         OnGridChanged(*tab);
     if (OnTreeChange)

@@ -134,10 +134,20 @@ TEST_F(ClanTreeTest, RootFamiliesStandOnceWithoutMarks)
     // with both partners although the setting shows only one elsewhere.
     EXPECT_EQ(NodesOfFamily(tree, AltGrosseltern)[0]->Text(), V + " Gustav Alt / " + NV + " Greta Gross");
     EXPECT_TRUE(ViewOnlyAnchestorsInTreeView);
-    // The start couple's cell is found although its node carries marks.
-    const TStringGrid& grid = *model.Tabs[0]->Grid;
-    EXPECT_EQ(model.ClanStartText, "Arno Alt\r\nBerta Bach");
-    EXPECT_EQ(WithoutTreeMarks(grid.Cells(grid.Col, grid.Row)), "Arno Alt\r\nBerta Bach");
+    // The start couple's cell is found although its node carries marks, also
+    // in a turned grid, and the tree view's change handler that runs after the
+    // layout keeps it.
+    model.OnTreeChange = [this](TTreeTab& tab) {
+        if (TTreeNode* node = tab.Tree.Selected())
+            model.TreeViewChange(node);
+    };
+    for (int32_t orientation : {0, 1, 2}) {
+        SCOPED_TRACE(orientation);
+        model.BuildTreeList({AltBach}, Arno, false, false, true, "", 4, 2, orientation);
+        const TStringGrid& grid = *model.Tabs[0]->Grid;
+        EXPECT_EQ(model.ClanStartText, "Arno Alt\r\nBerta Bach");
+        EXPECT_EQ(WithoutTreeMarks(grid.Cells(grid.Col, grid.Row)), "Arno Alt\r\nBerta Bach");
+    }
 }
 
 TEST_F(ClanTreeTest, TopListFollowsTextOrder)
