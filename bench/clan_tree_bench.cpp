@@ -52,8 +52,9 @@ struct TClanSpaces {
         wideFolder = bench::NewBenchFolder("tavlo-clan-wide");
         binding.Database(wideFolder);
         TavloImport = &binding;
-        wideOk = std::filesystem::exists(file) && binding.DsSelect("Breit", SpaceIsReadOnly) &&
-                 binding.ImpLoadFile(file, false) && binding.ImpReplace();
+        // A new data space: selecting it says it is not there yet.
+        binding.DsSelect("Breit", SpaceIsReadOnly);
+        wideOk = std::filesystem::exists(file) && binding.ImpLoadFile(file, false) && binding.ImpReplace();
         if (wideOk) {
             // The first person from the middle of the records on with both
             // parents and a family of their own.
