@@ -10,11 +10,13 @@
 #include "services/tests/binding_space_fixture.h"
 #include "services/var_const_type.h"
 #include "views/person/person_sheet.h"
+#include "services/message_box_hook.h"
 #include "services/tests/dialog_test_support.h"
 #include "views/lineage/generation_dialogs.h"
 #include "views/person/tests/sheet_test_support.h"
 #include "views/tree/stamm_baum_form.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -41,6 +43,7 @@ protected:
     }
     void TearDown() override
     {
+        SetMessageBoxHook(nullptr);
         SetPersonSheetWindowBar(nullptr, {});
         PersonSheetHooks().DescendantTree = savedHook;
         PersonSheetHooks().ClanTree = savedClanHook;
@@ -135,7 +138,14 @@ TEST_F(TreeWindowEntries, TheSheetsFamilyViewButtonOpensTheClanTree)
     SippeGridOrientation = 1;
     ASSERT_TRUE(ShowPersonSheet(john, sheet));
     ASSERT_TRUE(sheet->btnFamilyView->isEnabled());
-    WhenModalShown([](QDialog* d) {
+    std::vector<std::string> messages;
+    SetMessageBoxHook([&messages](TMessageBoxRequest& r) -> std::optional<int> {
+        messages.push_back(r.Text);
+        return 1;
+    });
+    bool asked = false;
+    WhenModalShown([&asked](QDialog* d) {
+        asked = true;
         // The first list asks the generations before, the second those after.
         d->findChild<QComboBox*>("cbxClientClientForward")->setCurrentText("3");
         d->findChild<QComboBox*>("cbxClientClientBackWard")->setCurrentText("2");
@@ -144,7 +154,15 @@ TEST_F(TreeWindowEntries, TheSheetsFamilyViewButtonOpensTheClanTree)
     sheet->btnFamilyView->click();
     SettleEvents();
     frmGetGenerationsForm = nullptr;
-    TfrmStammBaumForm* form = TreeInBar();
+    EXPECT_TRUE(asked);
+    // The clan window built for John (a clan window left open elsewhere is
+    // reused by the sheet and stands in another bar).
+    TfrmStammBaumForm* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TfrmStammBaumForm*>(w))
+            if (f->ExactClassName() == "TfrmSippenBaumForm" && f->Model().StartPerson == john)
+                form = f;
+    EXPECT_TRUE(messages.empty());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->ExactClassName(), "TfrmSippenBaumForm");
     // The sheet shows John's family: one generation more before.
