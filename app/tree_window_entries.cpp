@@ -35,6 +35,22 @@ void InstallTreeWindowHooks()
         form->BuildTreeList(sheet.FamIDs(), sheet.PersID(), true, false, false, std::string(), 0, 0,
                             StammBaumGridOrientation);
     };
+    PersonSheetHooks().ClanTree = [](TfrmSingleNameForm& sheet, int32_t before, int32_t after) {
+        TWindowBarButton* button = nullptr;
+        QWidget* window = sheet.OpenTargetWindow(
+            typeid(TfrmSippenBaumForm),
+            [] {
+                QPointer<TfrmSippenBaumForm> form;
+                return static_cast<QWidget*>(CreateForm<TfrmSippenBaumForm>(form));
+            },
+            button);
+        QPointer<TfrmStammBaumForm> form = qobject_cast<TfrmStammBaumForm*>(window);
+        if (!form)
+            return;
+        form->SetWindowButton(button);
+        form->BuildTreeList(sheet.FamIDs(), sheet.PersID(), false, false, true, std::string(), before, after,
+                            SippeGridOrientation);
+    };
 }
 
 void InstallTreeWindowLayoutEntries(TfrmMainForm* main)

@@ -10,9 +10,15 @@
 #include "services/tests/binding_space_fixture.h"
 #include "services/var_const_type.h"
 #include "views/person/person_sheet.h"
+#include "services/message_box_hook.h"
+#include "services/tests/dialog_test_support.h"
+#include "views/lineage/generation_dialogs.h"
 #include "views/person/tests/sheet_test_support.h"
 #include "views/tree/stamm_baum_form.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -30,14 +36,17 @@ protected:
         savedSysdata = CoreSettings().SysdataDir;
         CoreSettings().SysdataDir = sysdata.Path();
         savedHook = PersonSheetHooks().DescendantTree;
+        savedClanHook = PersonSheetHooks().ClanTree;
         InstallTreeWindowHooks();
         bar = std::make_unique<QToolBar>();
         SetPersonSheetWindowBar(bar.get(), {});
     }
     void TearDown() override
     {
+        SetMessageBoxHook(nullptr);
         SetPersonSheetWindowBar(nullptr, {});
         PersonSheetHooks().DescendantTree = savedHook;
+        PersonSheetHooks().ClanTree = savedClanHook;
         delete sheet.data();
         ApplicationWindows().DestroyAll();
         SettleEvents();
@@ -58,6 +67,7 @@ protected:
     TempFolder sysdata;
     std::string savedSysdata;
     std::function<void(TfrmSingleNameForm&)> savedHook;
+    std::function<void(TfrmSingleNameForm&, int32_t, int32_t)> savedClanHook;
     std::unique_ptr<QToolBar> bar;
     QPointer<TfrmSingleNameForm> sheet;
 };
@@ -95,6 +105,85 @@ TEST_F(TreeWindowEntries, TheSheetsDescendantTreeButtonOpensTheWindow)
         if (auto* button = qobject_cast<TWindowBarButton*>(action))
             trees += qobject_cast<TfrmStammBaumForm*>(button->Window.data()) != nullptr;
     EXPECT_EQ(trees, 1);
+}
+
+TEST_F(TreeWindowEntries, TheSheetsFamilyViewButtonOpensTheClanTree)
+{
+    if (!ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/Kennedy+Family.ged", "Kennedy"))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    TStringObjectList persons;
+    ASSERT_TRUE(binding.GetAllPersonsName(persons, 0, 0, 0, false));
+    // The John Fitzgerald Kennedy married to Jacqueline Bouvier (his son
+    // bears the same names).
+    int32_t john = 0;
+    for (const TStringObjectItem& person : persons) {
+        TPersRec rec;
+        if (!binding.GetPersByID(person.Object, rec) || rec.GivenNames != "John Fitzgerald" ||
+            rec.Surname != "KENNEDY")
+            continue;
+        TStringObjectList fams;
+        binding.GetFamIdsByPersId(person.Object, fams, true, false, false);
+        for (int32_t f = 0; f < fams.Count(); ++f) {
+            TStringObjectList members;
+            binding.GetPersIdsByFamId(std::stoi(fams.Strings(f)), members, false);
+            TPersRec wife;
+            if (members.Count() > 1 && binding.GetPersByID(std::stoi(members.Strings(1)), wife) &&
+                wife.Surname == "BOUVIER")
+                john = person.Object;
+        }
+    }
+    ASSERT_GT(john, 0);
+    TfrmGetGenerationsForm dialog;
+    frmGetGenerationsForm = &dialog;
+    SippeGridOrientation = 1;
+    ASSERT_TRUE(ShowPersonSheet(john, sheet));
+    ASSERT_TRUE(sheet->btnFamilyView->isEnabled());
+    std::vector<std::string> messages;
+    SetMessageBoxHook([&messages](TMessageBoxRequest& r) -> std::optional<int> {
+        messages.push_back(r.Text);
+        return 1;
+    });
+    bool asked = false;
+    WhenModalShown([&asked](QDialog* d) {
+        asked = true;
+        // The first list asks the generations before, the second those after.
+        d->findChild<QComboBox*>("cbxClientClientForward")->setCurrentText("3");
+        d->findChild<QComboBox*>("cbxClientClientBackWard")->setCurrentText("2");
+        ClickNamed(d, "OK");
+    });
+    sheet->btnFamilyView->click();
+    SettleEvents();
+    frmGetGenerationsForm = nullptr;
+    EXPECT_TRUE(asked);
+    // The clan window built for John (a clan window left open elsewhere is
+    // reused by the sheet and stands in another bar).
+    TfrmStammBaumForm* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TfrmStammBaumForm*>(w))
+            if (f->ExactClassName() == "TfrmSippenBaumForm" && f->Model().StartPerson == john)
+                form = f;
+    EXPECT_TRUE(messages.empty());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ExactClassName(), "TfrmSippenBaumForm");
+    // The sheet shows John's family: one generation more before.
+    EXPECT_EQ(form->Model().MaxGenAsc, 4);
+    EXPECT_EQ(form->Model().MaxGenDes, 2);
+    ASSERT_EQ(form->pctClient->count(), 1);
+    const TTreeTab& tab = *form->Model().Tabs[0];
+    bool filler = false;
+    for (TTreeNode* n = tab.Tree.GetFirstNode(); n; n = n->GetNext())
+        filler = filler || n->Text().rfind("NN NN #", 0) == 0;
+    EXPECT_TRUE(filler);
+    // The start couple is the selected cell.
+    const TStringGrid& grid = *tab.Grid;
+    EXPECT_EQ(WithoutTreeMarks(grid.Cells(grid.Col, grid.Row)), WithoutTreeMarks(form->Model().ClanStartText));
+    EXPECT_NE(form->Model().ClanStartText.find("John Fitzgerald KENNEDY"), std::string::npos);
+
+    form->resize(1400, 900);
+    form->show();
+    SettleEvents();
+    const QString file = QCoreApplication::applicationDirPath() + "/clan_tree_kennedy.png";
+    EXPECT_TRUE(form->grab().save(file));
 }
 
 TEST_F(TreeWindowEntries, TheLayoutFileKeepsClanLimitsAndTurns)

@@ -241,6 +241,7 @@ bool IsMemberOfFamily(int32_t persId, int32_t famId, int32_t& firstPartner, int3
 TTreeWindowModel::TTreeWindowModel()
 {
     Random = [] { return RandomInt(1000000) / 1000000.0; };
+    ClanBuilder = [this](TTreeTab& tab, int32_t index) { return FillClanTab(tab, index); };
     AskTrimming = [](int32_t choice) {
         int answer = choice;
         AskTwoWays(NLSObject.GetText("Errors", "ToMuchPeopleForTreeView",
@@ -707,6 +708,7 @@ void TTreeWindowModel::ButtonAClick(bool sender)
     }
 
     TStringGrid& grid = *tab->Grid;
+    bool found = false;
     if (sender) {
         ButtonDClick();
         for (TTreeNode* n = tab->Tree.GetFirstNode(); n; n = n->GetNext())
@@ -717,10 +719,11 @@ void TTreeWindowModel::ButtonAClick(bool sender)
         if (OnCollapseTree)
             OnCollapseTree(*tab);
     } else if (Clan && !ClanStartText.empty()) {
-        bool found = false;
         for (int32_t c = 0; c < grid.ColCount() && !found; ++c)
             for (int32_t r = 0; r < grid.RowCount() && !found; ++r)
-                if (grid.Cells(c, r) == ClanStartText) {
+                // The start family stands deeper in the clan, with the marks of
+                // the line it was reached through: both are compared without marks.
+                if (WithoutTreeMarks(grid.Cells(c, r)) == WithoutTreeMarks(ClanStartText)) {
                     grid.Col = c;
                     grid.Row = r;
                     found = true;
@@ -742,8 +745,15 @@ void TTreeWindowModel::ButtonAClick(bool sender)
     grid.Visible = true;
     grid.Cursor = 0;
     LayoutRunning = false;
-    if (!sender)
+    if (found) {
+        // The start cell's node becomes the selected node, so that the
+        // change handler below keeps the start cell selected.
+        bool canSelect = true;
+        LastCol = LastRow = -1;
+        SGridSelectCell(grid.Col, grid.Row, canSelect);
+    } else if (!sender) {
         tab->Tree.SetSelected(tab->Tree.GetFirstNode());
+    }
     if (OnGridChanged)
         OnGridChanged(*tab);
     if (OnTreeChange)

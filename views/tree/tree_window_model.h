@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace tavlo {
@@ -92,6 +95,21 @@ constexpr int32_t TreeBuildMaxLevel = 62;
 constexpr int32_t TreeBuildMaxNodes = 16384;
 
 enum class TTreeBuildFailure { None, OutOfMemory, Unknown };
+
+// The clan view's lists for one tab: the top ancestors' families as
+// "family;generation" lines in text order (a line is kept once), the
+// (person, budget) pairs the climb has been through, and the families and
+// persons already placed.
+struct TClanLists {
+    std::set<std::string> TopList;
+    std::set<std::pair<int32_t, int32_t>> Climbed;
+    std::unordered_set<int32_t> VisitedFamilies;
+    std::unordered_set<int32_t> VisitedPersons;
+};
+
+// The ID fields of the filler node made when the counter has reached
+// counter (already raised for it).
+constexpr int32_t ClanFillerId(int32_t counter) { return 2147483647 - counter; }
 
 // The grid font's size in points (stored as a negative pixel height in
 // TGridFont, as the views read it).
@@ -176,6 +194,25 @@ public:
     bool FillDescendantTab(TTreeTab& tab, int32_t famId);
     bool FillAncestorTab(TTreeTab& tab, int32_t index);
     bool FillTabFromFile(TTreeTab& tab);
+
+    // ---- clan view (tree_window_model_clan.cpp) -------------------------------------
+    // Fills a clan tab: the climb from the two start persons, the families
+    // of the top ancestors generation by generation, the tidy-ups.
+    bool FillClanTab(TTreeTab& tab, int32_t index);
+    // Records the families of the top ancestors above persId; budget is
+    // lowered first, and a person is recorded when it runs out or has no
+    // parents.
+    void ClimbToTopAncestors(TClanLists& lists, int32_t persId, int32_t budget);
+    void RecordTopAncestor(TClanLists& lists, int32_t persId, int32_t budget);
+    // A top-list family (famId not 0) or a person's families below parent,
+    // pushed down by fillers by generation levels.
+    bool AddClanNodes(TTreeTab& tab, int32_t persId, int32_t famId, int32_t generation, int32_t depth,
+                      TTreeNode* parent, int32_t level, TClanLists& lists);
+    // The roots' children become roots, duplicates of the same family are
+    // dropped from the roots.
+    void TidyClanTree(TTreeTab& tab);
+    // Told for every node the clan list's last tidy-up walks.
+    std::function<void(const TTreeNode& node)> OnClanTidyNode;
 
     // ---- texts --------------------------------------------------------------------------------
     // The person's caption (with the relative's mark when shaped) and its
@@ -266,6 +303,9 @@ private:
 
     std::unique_ptr<TTreeProgress> ownProgress_;
 };
+
+// The text without the relative marks (each with the blank after it).
+std::string WithoutTreeMarks(const std::string& text);
 
 // The record of a person node: the ancestor view by sex only, the others by
 // sex and SwitchParents.

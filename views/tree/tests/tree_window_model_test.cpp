@@ -368,12 +368,12 @@ TEST_F(TTreeModelTest, ATreeListFileIsReadWithoutTheDataSpace)
     }
 }
 
-TEST_F(TTreeModelTest, ClanTabWaitsForItsBuilderAndKeepsTheStartText)
+TEST_F(TTreeModelTest, ClanTabIsFilledAndKeepsTheStartText)
 {
     Use(TreeSpace);
     model.BuildTreeList({MeierAdler}, Hans, false, false, true, "", 2, 3, 0);
     ASSERT_EQ(model.Tabs.size(), 1u);
-    EXPECT_EQ(model.Tabs[0]->Tree.Count(), 0);
+    EXPECT_GT(model.Tabs[0]->Tree.Count(), 0);
     EXPECT_EQ(model.ClanStartText, "Hans Meier\r\nAnna Adler");
     EXPECT_EQ(model.MaxGenAsc, 2);
     EXPECT_EQ(model.MaxGenDes, 3);
