@@ -23,6 +23,7 @@
 #include "services/var_const_type.h"
 #include "views/lineage/descendant_list_model.h"
 #include "views/lineage/descending_settings_form.h"
+#include "views/lists/grid_band_printing.h"
 #include "views/lists/index_list_forms.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/lists/person_list_commands.h"
@@ -48,7 +49,6 @@ namespace {
 
 constexpr int HintShowMilliseconds = 30000;
 // The widest band picture the printing makes.
-constexpr int32_t MaxBandWidth = 32767;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint, int width)
 {
@@ -482,69 +482,17 @@ void TfrmDescendingForm::btnExportClick()
 
 int32_t TfrmDescendingForm::ListPrintWidth() const
 {
-    int32_t width = 0;
-    for (int32_t c = 0; c < grid_->ColCount(); ++c)
-        width += grid_->ColWidths(c) + 1;
-    return width;
+    return GridBandWidth(*grid_);
 }
 
 QImage TfrmDescendingForm::ListBand(int32_t firstRow)
 {
-    TStringGrid& g = *grid_;
-    const int32_t rowHeight = g.DefaultRowHeight();
-    const int32_t width = ListPrintWidth();
-    if (width <= 0 || width > MaxBandWidth || rowHeight <= 0)
-        return {};
-    QImage band(width, rowHeight * DescendantPrintBandRows, QImage::Format_RGB32);
-    if (band.isNull())
-        return {};
-    band.fill(Qt::white);
-    QPainter painter(&band);
-    const int32_t end = std::min(firstRow + DescendantPrintBandRows, g.RowCount());
-    for (int32_t r = std::max(firstRow, 0); r < end; ++r) {
-        int32_t x = 0;
-        for (int32_t c = 0; c < g.ColCount(); ++c) {
-            const int32_t w = g.ColWidths(c) + 1;
-            stgClient->PaintCell(&painter, QRect(x, (r - firstRow) * rowHeight, w, rowHeight), c, r);
-            x += w;
-        }
-    }
-    return band;
+    return PaintGridBand(*stgClient, *grid_, firstRow, DescendantPrintBandRows);
 }
 
 void TfrmDescendingForm::btnPrintClick()
 {
-    // Each band of 40 rows is painted from the grid on its own: the whole
-    // list as one widget or one picture would outgrow what a window and
-    // memory allow for long lists.
-    TStringGrid& g = *grid_;
-    const int32_t rowHeight = g.DefaultRowHeight();
-    const int32_t width = ListPrintWidth();
-    const std::string tooMany = GetText("Errors", "ToMuchPersonsInList", "Es sind zu viele Personen in der Auswahl!");
-    try {
-        const std::unique_ptr<TPrinter> printer =
-            ChoosePrinter(this, !(width < rowHeight * DescendantPrintBandRows));
-        if (!printer)
-            return;
-        std::vector<std::string> lines;
-        for (int32_t first = 0; first < g.RowCount(); first += DescendantPrintBandRows) {
-            const QImage band = ListBand(first);
-            if (band.isNull()) {
-                if (printer->Printing())
-                    printer->Abort();
-                ShowInfoMessage(tooMany);
-                return;
-            }
-            if (!PrintBitMap(band, *printer, lines, "Printing a list...", false)) {
-                ShowErrorReport(lines);
-                return;
-            }
-        }
-        if (printer->Printing())
-            printer->EndDoc();
-    } catch (const std::exception& e) {
-        ShowInfoMessage(e.what());
-    }
+    PrintGridInBands(this, *stgClient, *grid_, DescendantPrintBandRows, false);
 }
 
 // ---- summary -------------------------------------------------------------------------------

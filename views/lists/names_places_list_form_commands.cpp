@@ -1,6 +1,7 @@
 // The persons list's button row, its cell painting, the family hint and the
 // grid's keys and wheel.
 #include "views/lists/names_places_list_form.h"
+#include "views/lists/grid_band_printing.h"
 
 #include "core/messages.h"
 #include "core/ui/canvas.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr TColor clBtnFace = 0x8000000F;
 // The widest picture the printing builds.
-constexpr int32_t MaxSliceWidth = 32767;
 constexpr int HintShowMilliseconds = 30000;
 
 void ShowHintAtPointer(QWidget* grid, const QString& text, int msecs)
@@ -69,74 +69,22 @@ TListHintDisplay& ListHintHook()
 
 int32_t TfrmSingleNamesPlacesListForm::ListPrintWidth() const
 {
-    int32_t width = 0;
-    for (int32_t c = 0; c < grid_->ColCount(); ++c)
-        width += grid_->ColWidths(c) + 1;
-    return width;
+    return GridBandWidth(*grid_);
 }
 
 QImage TfrmSingleNamesPlacesListForm::ListSlice(int32_t firstRow)
 {
-    TStringGrid& g = *grid_;
-    const int32_t rowHeight = g.DefaultRowHeight();
-    const int32_t width = ListPrintWidth();
-    if (width <= 0 || width > MaxSliceWidth || rowHeight <= 0)
-        return {};
-    // Painted in the painter's own 32-bit form (24 bits of colour): drawing
-    // into a packed 24-bit picture is many times slower; the printing takes
-    // the slice as 24 bits per pixel (BitmapForPrinting).
-    QImage slice(width, rowHeight * ListPrintSliceRows, QImage::Format_RGB32);
-    if (slice.isNull())
-        return {};
-    slice.fill(Qt::white);
-    QPainter painter(&slice);
-    const int32_t end = std::min(firstRow + ListPrintSliceRows, g.RowCount());
-    for (int32_t r = std::max(firstRow, 0); r < end; ++r) {
-        int32_t x = 0;
-        for (int32_t c = 0; c < g.ColCount(); ++c) {
-            const int32_t w = g.ColWidths(c) + 1;
-            stgClient->PaintCell(&painter, QRect(x, (r - firstRow) * rowHeight, w, rowHeight), c, r);
-            x += w;
-        }
-    }
-    return slice;
+    return PaintGridBand(*stgClient, *grid_, firstRow, ListPrintSliceRows);
 }
 
 void TfrmSingleNamesPlacesListForm::btnPrintClick()
 {
-    TStringGrid& g = *grid_;
-    const int32_t rowHeight = g.DefaultRowHeight();
-    const int32_t width = ListPrintWidth();
-    const std::string tooMany = GetText("Errors", "ToMuchPersonsInList", "Es sind zu viele Personen in der Auswahl!");
-    if (width > MaxSliceWidth) {
-        ShowInfoMessage(tooMany);
+    // Too wide a list is refused before the print dialog asks anything.
+    if (ListPrintWidth() > MaxGridBandWidth) {
+        ShowInfoMessage(GetText("Errors", "ToMuchPersonsInList", "Es sind zu viele Personen in der Auswahl!"));
         return;
     }
-    try {
-        // Portrait while the list is narrower than one slice is high.
-        const std::unique_ptr<TPrinter> printer = ChoosePrinter(this, !(width < rowHeight * ListPrintSliceRows));
-        if (!printer)
-            return;
-        std::vector<std::string> lines;
-        for (int32_t first = 0; first < g.RowCount(); first += ListPrintSliceRows) {
-            const QImage slice = ListSlice(first);
-            if (slice.isNull()) {
-                if (printer->Printing())
-                    printer->Abort();
-                ShowInfoMessage(tooMany);
-                return;
-            }
-            const bool last = first + ListPrintSliceRows >= g.RowCount();
-            if (!PrintBitMap(slice, *printer, lines, "Printing a list...", last)) {
-                ShowErrorReport(lines);
-                return;
-            }
-        }
-        if (printer->Printing())
-            printer->EndDoc();
-    } catch (const std::exception& e) {
-        ShowInfoMessage(e.what());
-    }
+    PrintGridInBands(this, *stgClient, *grid_, ListPrintSliceRows, true);
 }
 
 void TfrmSingleNamesPlacesListForm::btnFindNameClick()
