@@ -5,6 +5,7 @@
 #include "app/index_window_rows.h"
 
 #include "app/index_windows.h"
+#include "core/sort_keys.h"
 #include "app/main_form.h"
 #include "app/window_layout.h"
 #include "core/ui/application_windows.h"
@@ -32,10 +33,14 @@ void FillRow(TIndexWindowRow& row, QPointer<TForm>& global, int32_t* kind)
         row.Kind = [kind] { return *kind; };
     row.Build = [](QWidget* window, const TStringObjectList& items, int32_t k) {
         auto* form = static_cast<TForm*>(window);
+        // The library's order puts lower-case names behind "Z"; the index
+        // files them as its own openers do, letter case ignored.
+        std::vector<std::string> entries = items.Texts();
+        SortTextsGerman(entries);
         if constexpr (std::is_base_of_v<TIndexListFormEX, TForm>)
-            form->BuildLabels(items.Texts(), k);
+            form->BuildLabels(entries, k);
         else
-            form->BuildLabels(items.Texts());
+            form->BuildLabels(entries);
     };
 }
 
