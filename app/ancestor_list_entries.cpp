@@ -8,8 +8,12 @@
 #include "views/lineage/ancestor_list_form.h"
 #include "views/person/person_sheet.h"
 #include "views/person/picture_printing.h"
+#include "views/tree/stamm_baum_form.h"
+#include "services/var_const_type.h"
 
 #include <QPointer>
+
+#include <typeinfo>
 
 namespace tavlo {
 
@@ -22,6 +26,40 @@ void InstallAncestorListEntries(TfrmMainForm* main)
     AncestorListLinks().ShowResultGrid = [](const TStringGrid& grid, const std::string& title, bool sortAllowed) {
         if (ResultGridEntries().ShowResultGrid)
             ResultGridEntries().ShowResultGrid(grid, title, sortAllowed);
+    };
+
+    // "Vorfahrenbaum" of the list: the oldest ancestor tree (a new one with
+    // Shift, or always when asked), built from the list's families and start
+    // person with the list's generations as both limits.
+    AncestorListLinks().OpenAncestorTree = [self](TfrmAhnenListeForm& list, bool newWindow) -> QWidget* {
+        QPointer<QWidget> window;
+        for (QWidget* w : ApplicationWindows().Windows())
+            if (w && typeid(*w) == typeid(TfrmVorfahrenbaumForm)) {
+                window = w;
+                break;
+            }
+        TWindowBarButton* button = nullptr;
+        OpenWindowsBarButton(
+            window,
+            [] {
+                QPointer<TfrmVorfahrenbaumForm> form;
+                return static_cast<QWidget*>(CreateForm<TfrmVorfahrenbaumForm>(form));
+            },
+            self ? self->ToolBar : nullptr,
+            [self](TWindowBarButton* b) {
+                if (self)
+                    self->RestoreChildWindow(b);
+            },
+            newWindow, true, list.windowTitle(), button);
+        QPointer<TfrmStammBaumForm> tree = qobject_cast<TfrmStammBaumForm*>(window.data());
+        if (!tree)
+            return nullptr;
+        tree->SetWindowButton(button);
+        const TAncestorListModel& model = list.Model();
+        const int32_t generations = model.GivenMaxGen();
+        tree->BuildTreeList(model.FamIDs, model.StartPersID, false, true, false, std::string(), generations,
+                            generations, AhnenListeGridOrientation);
+        return tree.data();
     };
 
     PersonSheetHooks().AncestorList = [](TfrmSingleNameForm& sheet, const TIntArray& fams, int32_t firstKekule,

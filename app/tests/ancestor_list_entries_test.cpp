@@ -14,6 +14,7 @@
 #include "views/lineage/ancestor_list_form.h"
 #include "views/lineage/tests/ancestor_list_test_support.h"
 #include "views/person/person_sheet.h"
+#include "views/tree/stamm_baum_form.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -91,6 +92,27 @@ TEST_F(AncestorListEntries, SheetButtonOpensTheListAndTheLayoutReopensIt)
     EXPECT_EQ(list->Model().FamIDs, TIntArray{PaulFamily});
     ASSERT_NE(PersonRowOf(list->Model(), "2"), nullptr);
     EXPECT_EQ(PersonRowOf(list->Model(), "2")->Labels[1].Text, "Karl Meier");
+
+    // "Vorfahrenbaum": the ancestor tree of the list's family, in one window
+    // that a second click reuses.
+    ASSERT_TRUE(list->btnTreeView->isEnabled());
+    list->btnTreeView->click();
+    SettleEvents();
+    const auto trees = [] {
+        std::vector<TfrmVorfahrenbaumForm*> found;
+        for (QWidget* w : ApplicationWindows().Windows())
+            if (auto* tree = qobject_cast<TfrmVorfahrenbaumForm*>(w))
+                found.push_back(tree);
+        return found;
+    };
+    ASSERT_EQ(trees().size(), 1u);
+    TfrmVorfahrenbaumForm* tree = trees().front();
+    ASSERT_FALSE(tree->Model().Tabs.empty());
+    EXPECT_GT(tree->Model().Tabs.front()->Tree.Count(), 1);
+    list->btnTreeView->click();
+    SettleEvents();
+    EXPECT_EQ(trees().size(), 1u);
+    EXPECT_EQ(trees().front(), tree);
 
     TWindowLayoutKind* kind = FindWindowLayoutKind("AhnenListe");
     ASSERT_TRUE(kind->Report && kind->Reopen);
