@@ -24,6 +24,7 @@
 #include "views/lineage/descendant_list_model.h"
 #include "views/lineage/descending_settings_form.h"
 #include "views/lists/grid_band_printing.h"
+#include "views/lists/person_summary.h"
 #include "views/lists/index_list_forms.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/lists/person_list_commands.h"
@@ -499,41 +500,11 @@ void TfrmDescendingForm::btnPrintClick()
 
 void TfrmDescendingForm::btnCompressedViewClick()
 {
-    const std::vector<std::string> ids = DescendantSummaryIDs(*grid_);
-    TfrmStammbaumProgressForm* progress = frmStammbaumProgressForm;
-    if (progress)
-        progress->ProgressStart(
-            GetText("Information", "IBuildCompressedNamesList", "Baue komprimierte Datenbankübersicht auf..."),
-            static_cast<int32_t>(ids.size()), true);
     TStringGrid summary;
-    bool built = false;
-    try {
-        built = BuildDescendantSummary(
-            ids, [](int32_t id, TPersRec& rec) { return TavloImport && TavloImport->GetPersByID(id, rec); },
-            [progress](int32_t index) {
-                if (!progress)
-                    return true;
-                progress->ProgressSetPosition(index);
-                return progress->ProgressMayGoOn();
-            },
-            summary);
-    } catch (const std::exception& e) {
-        if (progress)
-            progress->close();
-        ShowInfoMessage(e.what());
+    if (!BuildPersonSummary(DescendantSummaryIDs(*grid_), BuildDescendantSummary, summary) ||
+        !ResultGridEntries().ShowResultGrid)
         return;
-    }
-    if (progress)
-        progress->close();
-    if (!built || !ResultGridEntries().ShowResultGrid)
-        return;
-    summary.SetCell(0, 0, GetText("Common", "CCompressedDatabase_Name", "Name"));
-    summary.SetCell(1, 0, GetText("Common", "CCompressedDatabase_Place", "Ort"));
-    summary.SetCell(2, 0, GetText("Common", "CCompressedDatabase_FirstB", "Erstes Jahr"));
-    summary.SetCell(3, 0, GetText("Common", "CCompressedDatabase_LastB", "Letztes Jahr"));
-    summary.SetCell(4, 0, GetText("Common", "CCompressedDatabase_CountP", "Anzahl Personen"));
-    ResultGridEntries().ShowResultGrid(
-        summary, GetText("Common", "CViewCompressedDatabase", "Komprimierte Datenbankübersicht..."), true);
+    ResultGridEntries().ShowResultGrid(summary, PersonSummaryCaption(), true);
 }
 
 TfrmDescendingForm* OpenDescendantList(const QString& tabCaption, const TTreeNodes& tree)

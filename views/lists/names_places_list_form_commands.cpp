@@ -2,6 +2,7 @@
 // grid's keys and wheel.
 #include "views/lists/names_places_list_form.h"
 #include "views/lists/grid_band_printing.h"
+#include "views/lists/person_summary.h"
 
 #include "core/messages.h"
 #include "core/ui/canvas.h"
@@ -150,42 +151,10 @@ void TfrmSingleNamesPlacesListForm::btnExportClick()
 
 void TfrmSingleNamesPlacesListForm::btnCompressedViewClick()
 {
-    const std::vector<std::string> ids = SummaryPersonIDs(*grid_);
-    TfrmStammbaumProgressForm* progress = frmStammbaumProgressForm;
-    if (progress)
-        progress->ProgressStart(
-            GetText("Information", "IBuildCompressedNamesList", "Baue komprimierte Datenbankübersicht auf..."),
-            static_cast<int32_t>(ids.size()), true);
     TStringGrid summary;
-    bool built = false;
-    try {
-        built = BuildCompressedSummary(
-            ids, [](int32_t id, TPersRec& rec) { return TavloImport && TavloImport->GetPersByID(id, rec); },
-            [progress](int32_t index) {
-                if (!progress)
-                    return true;
-                progress->ProgressSetPosition(index);
-                return progress->ProgressMayGoOn();
-            },
-            summary);
-    } catch (const std::exception& e) {
-        if (progress)
-            progress->close();
-        ShowInfoMessage(e.what());
+    if (!BuildPersonSummary(SummaryPersonIDs(*grid_), BuildCompressedSummary, summary) || !frmViewGridForm)
         return;
-    }
-    if (progress)
-        progress->close();
-    if (!built || !frmViewGridForm)
-        return;
-    summary.SetCell(0, 0, GetText("Common", "CCompressedDatabase_Name", "Name"));
-    summary.SetCell(1, 0, GetText("Common", "CCompressedDatabase_Place", "Ort"));
-    summary.SetCell(2, 0, GetText("Common", "CCompressedDatabase_FirstB", "Erstes Jahr"));
-    summary.SetCell(3, 0, GetText("Common", "CCompressedDatabase_LastB", "Letztes Jahr"));
-    summary.SetCell(4, 0, GetText("Common", "CCompressedDatabase_CountP", "Anzahl Personen"));
-    frmViewGridForm->ShowResultGrid(
-        summary, QString::fromStdString(GetText("Common", "CViewCompressedDatabase", "Komprimierte Datenbankübersicht...")),
-        true);
+    frmViewGridForm->ShowResultGrid(summary, QString::fromStdString(PersonSummaryCaption()), true);
 }
 
 void TfrmSingleNamesPlacesListForm::btnDelSmallIslandsClick()
