@@ -3,13 +3,11 @@
 #include "core/convert_error.h"
 #include "core/date_time.h"
 #include "core/gedcom_dates.h"
-#include "core/grid_sort.h"
-#include "core/text_trim.h"
 #include "core/tree_nodes.h"
 #include "core/utf8.h"
+#include "views/lists/person_list_commands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 namespace tavlo {
@@ -147,85 +145,15 @@ std::string DescendantSummaryYear(const std::string& internalDate)
     }
 }
 
-namespace {
-
-std::string GroupKey(const TStringGrid& g, int32_t row)
-{
-    std::string key = Trim(g.Cells(0, row) + g.Cells(1, row));
-    key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
-    return UpperCase(key);
-}
-
-long long Number(const std::string& text)
-{
-    long long value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-} // namespace
-
 bool BuildDescendantSummary(const std::vector<std::string>& ids,
                             const std::function<bool(int32_t id, TPersRec& rec)>& readPerson,
                             const std::function<bool(int32_t index)>& step, TStringGrid& summary)
 {
-    TStringGrid& g = summary;
-    g.BeginUpdate();
-    g.SetFixedRows(0);
-    g.SetFixedCols(0);
-    g.SetColCount(5);
-    g.SetRowCount(0);
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i % 8 == 0 && step && !step(static_cast<int32_t>(i))) {
-            g.SetRowCount(0);
-            g.EndUpdate();
-            return false;
-        }
-        TPersRec rec;
-        if (!readPerson(static_cast<int32_t>(Number(ids[i])), rec))
-            continue;
-        const std::string born = DescendantSummaryYear(rec.BirthDate);
-        const std::string died = DescendantSummaryYear(rec.DeathDate);
-        const int32_t row = g.RowCount();
-        g.SetRowCount(row + 1);
-        g.SetCell(0, row, rec.Surname);
-        g.SetCell(1, row, rec.BirthPlace);
-        g.SetCell(2, row, born.empty() ? died : born);
-        g.SetCell(3, row, died.empty() ? born : died);
-        g.SetCell(4, row, "1");
-    }
-    if (g.RowCount() == 0) {
-        g.EndUpdate();
-        return false;
-    }
-    SortGridRows(g, 0, g.RowCount() - 1, {0, 1, 2, 3}, false, false);
-    // A run of equal keys adds up into its last row.
-    for (int32_t m = 0; m + 1 < g.RowCount(); ++m) {
-        if (GroupKey(g, m) != GroupKey(g, m + 1))
-            continue;
-        const std::string first = g.Cells(2, m);
-        const std::string next = g.Cells(2, m + 1);
-        if (!first.empty() && (next.empty() || Number(first) < Number(next)))
-            g.SetCell(2, m + 1, first);
-        const std::string last = g.Cells(3, m);
-        const std::string nextLast = g.Cells(3, m + 1);
-        if (!last.empty() && (nextLast.empty() || Number(last) > Number(nextLast)))
-            g.SetCell(3, m + 1, last);
-        g.SetCell(4, m + 1, std::to_string(Number(g.Cells(4, m)) + Number(g.Cells(4, m + 1))));
-        for (int32_t c = 0; c < 5; ++c)
-            g.SetCell(c, m, "");
-    }
-    // Emptied rows and rows without a surname sort last and go.
-    SortGridRows(g, 0, g.RowCount() - 1, {0, 1, 2, 3, 4}, true, false);
-    int32_t rows = g.RowCount();
-    while (rows > 0 && g.Cells(0, rows - 1).empty())
-        --rows;
-    g.SetRowCount(rows + 1);
-    for (int32_t c = 0; c < 5; ++c)
-        g.SetCell(c, rows, "");
-    SortGridRows(g, 0, g.RowCount() - 1, {0, 1, 2, 3, 4}, false, false);
-    g.EndUpdate();
-    return true;
+    TSummaryRules rules;
+    rules.Year = DescendantSummaryYear;
+    rules.TrimKey = true;
+    rules.DropWithoutSurname = true;
+    return BuildSummaryRows(ids, readPerson, step, summary, rules);
 }
 
 } // namespace tavlo

@@ -4,6 +4,7 @@
 #include "core/date_time.h"
 #include "core/gedcom_dates.h"
 #include "core/grid_sort.h"
+#include "core/text_trim.h"
 #include "core/utf8.h"
 #include "views/lists/person_list_grid.h"
 
@@ -105,9 +106,11 @@ std::string YearOfInternalDate(const std::string& internalDate)
 namespace {
 
 // Surname and place without blanks, upper-cased: the key of one summary row.
-std::string MergeKey(const TStringGrid& g, int32_t row)
+std::string MergeKey(const TStringGrid& g, int32_t row, bool trim)
 {
     std::string key = g.Cells(0, row) + g.Cells(1, row);
+    if (trim)
+        key = Trim(key);
     key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
     return UpperCase(key);
 }
@@ -121,9 +124,10 @@ long long Number(const std::string& text)
 
 } // namespace
 
-bool BuildCompressedSummary(const std::vector<std::string>& ids,
-                            const std::function<bool(int32_t id, TPersRec& rec)>& readPerson,
-                            const std::function<bool(int32_t index)>& step, TStringGrid& summary)
+bool BuildSummaryRows(const std::vector<std::string>& ids,
+                      const std::function<bool(int32_t id, TPersRec& rec)>& readPerson,
+                      const std::function<bool(int32_t index)>& step, TStringGrid& summary,
+                      const TSummaryRules& rules)
 {
     TStringGrid& g = summary;
     g.BeginUpdate();
@@ -133,14 +137,15 @@ bool BuildCompressedSummary(const std::vector<std::string>& ids,
     g.SetRowCount(0);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         if (i % 8 == 0 && step && !step(static_cast<int32_t>(i))) {
+            g.SetRowCount(0);
             g.EndUpdate();
             return false;
         }
         TPersRec rec;
         if (!readPerson(static_cast<int32_t>(Number(ids[i])), rec))
             continue;
-        const std::string born = YearOfInternalDate(rec.BirthDate);
-        const std::string died = YearOfInternalDate(rec.DeathDate);
+        const std::string born = rules.Year(rec.BirthDate);
+        const std::string died = rules.Year(rec.DeathDate);
         const int32_t row = g.RowCount();
         g.SetRowCount(row + 1);
         g.SetCell(0, row, rec.Surname);
@@ -156,26 +161,26 @@ bool BuildCompressedSummary(const std::vector<std::string>& ids,
     SortGridRows(g, 0, g.RowCount() - 1, {0, 1, 2, 3}, false, false);
     // A run of equal keys adds up into its last row.
     for (int32_t m = 0; m + 1 < g.RowCount(); ++m) {
-        if (MergeKey(g, m) != MergeKey(g, m + 1))
+        if (MergeKey(g, m, rules.TrimKey) != MergeKey(g, m + 1, rules.TrimKey))
             continue;
-        const std::string& first = g.Cells(2, m);
-        const std::string& next = g.Cells(2, m + 1);
+        const std::string first = g.Cells(2, m);
+        const std::string next = g.Cells(2, m + 1);
         if (next.empty() || (!first.empty() && Number(first) < Number(next)))
             g.SetCell(2, m + 1, first);
-        const std::string& last = g.Cells(3, m);
-        const std::string& nextLast = g.Cells(3, m + 1);
+        const std::string last = g.Cells(3, m);
+        const std::string nextLast = g.Cells(3, m + 1);
         if (nextLast.empty() || (!last.empty() && Number(last) > Number(nextLast)))
             g.SetCell(3, m + 1, last);
         g.SetCell(4, m + 1, std::to_string(Number(g.Cells(4, m)) + Number(g.Cells(4, m + 1))));
         for (int32_t c = 0; c < 5; ++c)
             g.SetCell(c, m, "");
     }
-    // Only the rows the merge emptied go (their count is empty): a person
-    // without surname keeps a row, so the counts add up to the list.
+    // The rows the merge emptied go (their count is empty), and with
+    // DropWithoutSurname every row without a surname.
     std::vector<bool> keep;
     int32_t kept = 0;
     for (int32_t r = 0; r < g.RowCount(); ++r) {
-        keep.push_back(!g.Cells(4, r).empty());
+        keep.push_back(!g.Cells(rules.DropWithoutSurname ? 0 : 4, r).empty());
         kept += keep.back() ? 1 : 0;
     }
     std::vector<int32_t> order;
@@ -187,10 +192,19 @@ bool BuildCompressedSummary(const std::vector<std::string>& ids,
             order.push_back(r);
     g.ReorderRows(0, order);
     g.SetRowCount(kept + 1);
+    for (int32_t c = 0; c < 5; ++c)
+        g.SetCell(c, kept, "");
     // The added empty row sorts first: every cell of it is empty.
     SortGridRows(g, 0, g.RowCount() - 1, {0, 1, 2, 3, 4}, false, false);
     g.EndUpdate();
     return true;
+}
+
+bool BuildCompressedSummary(const std::vector<std::string>& ids,
+                            const std::function<bool(int32_t id, TPersRec& rec)>& readPerson,
+                            const std::function<bool(int32_t index)>& step, TStringGrid& summary)
+{
+    return BuildSummaryRows(ids, readPerson, step, summary, TSummaryRules());
 }
 
 } // namespace tavlo

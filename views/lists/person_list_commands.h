@@ -36,6 +36,23 @@ std::vector<std::string> SummaryPersonIDs(const TStringGrid& grid);
 // empty when there is no display text or it reads as no date.
 std::string YearOfInternalDate(const std::string& internalDate);
 
+// Where the summaries of the lists differ: the year reader, whether the row
+// key is trimmed before its blanks go, and whether rows without a surname
+// are dropped (the descendant list) or kept so that the counts add up to the
+// list (the persons list).
+struct TSummaryRules {
+    std::string (*Year)(const std::string& internalDate) = YearOfInternalDate;
+    bool TrimKey = false;
+    bool DropWithoutSurname = false;
+};
+
+// The summary rows as BuildCompressedSummary describes them, by the rules.
+// A cancelled build leaves the grid without rows.
+bool BuildSummaryRows(const std::vector<std::string>& ids,
+                      const std::function<bool(int32_t id, TPersRec& rec)>& readPerson,
+                      const std::function<bool(int32_t index)>& step, TStringGrid& summary,
+                      const TSummaryRules& rules);
+
 // The summary of the persons: one row per surname and birth place (compared
 // without blanks and in upper case) with the first and last year and the
 // number of persons; row 0 stays empty for the headers. readPerson fills the
