@@ -463,20 +463,10 @@ void TfrmDescendingForm::btnCopyGridClick()
 
 void TfrmDescendingForm::btnExportClick()
 {
-    if (!ResultGridEntries().ShowResultGrid)
-        return;
-    TStringGrid copy;
-    {
-        TWaitCursor cursor;
-        const TStringGrid& g = *grid_;
-        copy.SetColCount(g.ColCount());
-        copy.SetRowCount(g.RowCount());
-        for (int32_t r = 0; r < g.RowCount(); ++r)
-            for (int32_t c = 0; c < g.ColCount(); ++c)
-                copy.SetCell(c, r, g.Cells(c, r));
-    }
-    ResultGridEntries().ShowResultGrid(copy, GetText("Common", "CViewSingleNamesList", "Ansicht der Personen..."),
-                                       true);
+    // The result window takes its own copy of the cells.
+    if (ResultGridEntries().ShowResultGrid)
+        ResultGridEntries().ShowResultGrid(*grid_, GetText("Common", "CViewSingleNamesList", "Ansicht der Personen..."),
+                                           true);
 }
 
 // ---- printing ------------------------------------------------------------------------------

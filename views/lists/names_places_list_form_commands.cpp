@@ -133,20 +133,10 @@ void TfrmSingleNamesPlacesListForm::btnCopyGridClick()
 
 void TfrmSingleNamesPlacesListForm::btnExportClick()
 {
-    if (!frmViewGridForm)
-        return;
-    TStringGrid copy;
-    {
-        TWaitCursor cursor;
-        const TStringGrid& g = *grid_;
-        copy.SetColCount(g.ColCount());
-        copy.SetRowCount(g.RowCount());
-        for (int32_t r = 0; r < g.RowCount(); ++r)
-            for (int32_t c = 0; c < g.ColCount(); ++c)
-                copy.SetCell(c, r, g.Cells(c, r));
-    }
-    frmViewGridForm->ShowResultGrid(
-        copy, QString::fromStdString(GetText("Common", "CViewSingleNamesList", "Ansicht der Personen...")), true);
+    // The result window takes its own copy of the cells.
+    if (frmViewGridForm)
+        frmViewGridForm->ShowResultGrid(
+            *grid_, QString::fromStdString(GetText("Common", "CViewSingleNamesList", "Ansicht der Personen...")), true);
 }
 
 void TfrmSingleNamesPlacesListForm::btnCompressedViewClick()
