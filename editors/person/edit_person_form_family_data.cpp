@@ -2,6 +2,7 @@
 // its four descriptions: each is written the moment it is left, the family
 // ones into the family of the selected tab and never into another one.
 #include "editors/person/edit_person_form.h"
+#include "services/memo_texts.h"
 
 #include "core/edit_history.h"
 #include "core/gedcom_dates.h"
@@ -25,31 +26,6 @@ namespace tavlo {
 namespace {
 
 std::string S(const QString& text) { return text.toStdString(); }
-
-// A memo's text with CR LF line breaks, the form the notes are stored and
-// compared in.
-std::string MemoValue(const QPlainTextEdit* memo)
-{
-    std::string text;
-    for (char c : S(memo->toPlainText())) {
-        if (c == '\n')
-            text += "\r\n";
-        else
-            text += c;
-    }
-    return text;
-}
-
-// An export to another program may fold a long run of blanks.
-void WarnOfLongBlankRuns(const std::string& text)
-{
-    if (text.find(std::string(80, ' ')) == std::string::npos)
-        return;
-    ShowInfoMessage(NLSObject.GetText(
-        "Warnings", "ToMuchSpaces",
-        "Achtung! Die Eingabe in der Bemerkung hat mehr als 79 aufeinanderfolgende Leerzeichen und darum kann es "
-        "sein, dass bei einem Export zu einem anderen Programm Leerzeichen verloren gehen!"));
-}
 
 void MarkByText(QWidget* page, const QPlainTextEdit* memo)
 {
@@ -184,7 +160,7 @@ void TfrmEditPersonForm::memClientClientBeschreibungExit()
         return;
     std::string stored;
     TavloImport->GetPersText(FPersID, stored, false);
-    const std::string text = MemoValue(memClientClientBeschreibung);
+    const std::string text = MemoTextCrLf(memClientClientBeschreibung);
     if (Trim(text) == Trim(stored))
         return;
     WarnOfLongBlankRuns(text);
@@ -205,7 +181,7 @@ void TfrmEditPersonForm::memClientBottomClientClientClientBeschreibungExit()
     FFamNoteChanged = false;
     if (FFamID < 1)
         return;
-    const std::string text = MemoValue(memClientBottomClientClientClientBeschreibung);
+    const std::string text = MemoTextCrLf(memClientBottomClientClientClientBeschreibung);
     WarnOfLongBlankRuns(text);
     TavloImport->ChangeFamNote(FFamID, text);
 }
@@ -221,7 +197,7 @@ void TfrmEditPersonForm::memClientClientBeschreibungSecretExit()
     if (FFilling || !ViewSecretDescription || !memClientClientBeschreibungSecret || FPersID < 1)
         return;
     ReportSecretNotWritten(WritePersonSecretNote(TavloImport->GetDataSpace(), FPersID,
-                                                 MemoValue(memClientClientBeschreibungSecret)));
+                                                 MemoTextCrLf(memClientClientBeschreibungSecret)));
 }
 
 void TfrmEditPersonForm::memClientBottomClientClientClientBeschreibungSecretChange()
@@ -236,7 +212,7 @@ void TfrmEditPersonForm::memClientBottomClientClientClientBeschreibungSecretExit
     if (FFilling || !ViewSecretDescription || !memClientBottomClientClientClientBeschreibungSecret || FFamID < 1)
         return;
     ReportSecretNotWritten(WriteFamilySecretNote(TavloImport->GetDataSpace(), FFamID,
-                                                 MemoValue(memClientBottomClientClientClientBeschreibungSecret)));
+                                                 MemoTextCrLf(memClientBottomClientClientClientBeschreibungSecret)));
 }
 
 } // namespace tavlo

@@ -7,6 +7,7 @@
 #include "core/ui/radio_group.h"
 #include "editors/sources/field_exits.h"
 #include "editors/sources/form_helpers.h"
+#include "services/memo_texts.h"
 #include "kernel/media_picture.h"
 #include "platform/ui/desktop_actions.h"
 #include "services/get_a_string_form.h"
@@ -211,7 +212,7 @@ int TfrmEditPictureForm::EditMultiMediaObject(TObjectRec& Obj, bool Editable, bo
     btnFileSelect->setVisible(Editable);
     btnInternetSelect->setVisible(Editable);
     edtTitel->setText(Q(Obj.Title));
-    SetMemoText(memNotiz, Obj.Note);
+    SetMemoTextCrLf(memNotiz, Obj.Note);
     edtFile->setText(Q(Obj.FileName));
 
     if (OpenObjectFile(Obj.FileName) == -1 && ViewOnly)
@@ -371,12 +372,12 @@ bool TfrmEditPictureForm::edtTitelExit(bool quiet)
     if (title == oldTitel_)
         return true;
     if (!quiet)
-        WarnOfLongBlankRun(MemoText(memNotiz));
-    if (TavloImport && TavloImport->ChangeObjectTitelNoteFile(oldTitel_, trimmed, MemoText(memNotiz),
+        WarnOfLongBlankRuns(MemoTextCrLf(memNotiz));
+    if (TavloImport && TavloImport->ChangeObjectTitelNoteFile(oldTitel_, trimmed, MemoTextCrLf(memNotiz),
                                                              S(edtFile->text()))) {
         oldTitel_ = trimmed;
         // The note and file went with the title; they count as stored.
-        oldNote_ = MemoText(memNotiz);
+        oldNote_ = MemoTextCrLf(memNotiz);
         oldFile_ = S(edtFile->text());
         if (title != trimmed)
             edtTitel->setText(Q(trimmed));
@@ -393,7 +394,7 @@ bool TfrmEditPictureForm::edtTitelExit(bool quiet)
 bool TfrmEditPictureForm::StoreChanges()
 {
     const std::string title = Trim(S(edtTitel->text()));
-    const std::string note = MemoText(memNotiz);
+    const std::string note = MemoTextCrLf(memNotiz);
     const std::string file = S(edtFile->text());
     if (title == oldTitel_ && note == oldNote_ && file == oldFile_)
         return true;

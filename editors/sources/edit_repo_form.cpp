@@ -3,6 +3,7 @@
 #include "core/text_trim.h"
 #include "editors/sources/add_object_form.h"
 #include "editors/sources/form_helpers.h"
+#include "services/memo_texts.h"
 #include "editors/sources/pictures_page.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
@@ -121,8 +122,8 @@ int TfrmEditRepoForm::EditRepo(std::string& name, bool editable)
     tshClientBilder->Fill(titles, false);
     if (titles.Count() > 0)
         tshClientBilder->lbxClientBilderClient->setCurrentRow(0);
-    SetMemoText(memClientClientAdresse, rec.Address);
-    SetMemoText(memClientClientNotiz, rec.Note);
+    SetMemoTextCrLf(memClientClientAdresse, rec.Address);
+    SetMemoTextCrLf(memClientClientNotiz, rec.Note);
 
     const int result = ShowModal();
     tshClientBilder->timClientBilderClientRight->stop();
@@ -161,9 +162,9 @@ bool TfrmEditRepoForm::edtClientClientBezeichnungExit()
 
 bool TfrmEditRepoForm::StoreMemo(QPlainTextEdit* memo, bool address)
 {
-    const std::string text = MemoText(memo);
+    const std::string text = MemoTextCrLf(memo);
     if (!Quiet())
-        WarnOfLongBlankRun(text);
+        WarnOfLongBlankRuns(text);
     if (TavloImport && editable_) {
         if (address)
             TavloImport->ChangeRepoAdress(repoName_, text);

@@ -5,6 +5,7 @@
 #include "editors/sources/add_repo_form.h"
 #include "editors/sources/edit_repo_form.h"
 #include "editors/sources/form_helpers.h"
+#include "services/memo_texts.h"
 #include "editors/sources/pictures_page.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
@@ -148,7 +149,7 @@ void TSourceEditorBase::Prepare(const std::string& name, const TSourceRec& recor
     edtClientAllgemeinClientTitle->setText(Q(record.Title));
     edtClientAllgemeinClientAutor->setText(Q(record.Author));
     edtClientAllgemeinClientPubl->setText(Q(record.Publication));
-    SetMemoText(memClientAllgemeinClientText, record.Text);
+    SetMemoTextCrLf(memClientAllgemeinClientText, record.Text);
     MarkGeneralPage();
     for (QLineEdit* edit : {edtClientAllgemeinClientName, edtClientAllgemeinClientTitle, edtClientAllgemeinClientAutor,
                             edtClientAllgemeinClientPubl})
@@ -213,7 +214,7 @@ bool TSourceEditorBase::edtClientAllgemeinClientNameTitelAutorExit(QWidget* send
 bool TSourceEditorBase::memClientAllgemeinClientTextExit()
 {
     if (editable_ && TavloImport)
-        TavloImport->ChangeSourceText(sourceRef_, MemoText(memClientAllgemeinClientText));
+        TavloImport->ChangeSourceText(sourceRef_, MemoTextCrLf(memClientAllgemeinClientText));
     return true;
 }
 
