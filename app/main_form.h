@@ -159,7 +159,30 @@ public:
     bool SaveBeforeDataExchange();
     // Connects the three items (the viewer item stays hidden).
     void ConnectPortableMenuItems();
+    // Loads the current data space again from its files (after they were
+    // replaced on disk); false after the message when they cannot be read.
+    bool ReloadCurrentDataSpace();
     // ---- end of the portable block ---------------------------------------------
+
+    // ---- Compressed data space for support, and the update of a portable
+    // installation (main_form_transfer.cpp) -------------------------------------
+    // Packs the current data space's files into SysdataDir and hands them to
+    // the mail helper.
+    void mnuCompressAndSendClick(QObject* Sender);
+    // Unpacks a chosen pair as the data space "CompressedFile", then lets the
+    // user pick a data space.
+    void mnuSelectCompressedFileClick(QObject* Sender);
+    // Copies the shipped files that are missing or older on a removable
+    // drive's installation.
+    void mnuTransferToPortableClick(QObject* Sender);
+    // Keeps the entries ("path|size|") of fileList that the shipped list
+    // names, and puts those missing or older on the drive into copyList.
+    void CopyProgramFiles(std::vector<std::string>& fileList, std::vector<std::string>& copyList,
+                          const std::string& driveRoot);
+    // Copies the entries of copyList to the drive with progress and questions.
+    void CopyFileWithProgress(const std::vector<std::string>& copyList, const std::string& driveRoot);
+    void ConnectTransferMenuItems();
+    // ---- end of the transfer block ---------------------------------------------
 
     // A menu entry of MainMenu by its object name (items and menus alike).
     QAction* MenuItem(const QString& name) const;
@@ -290,7 +313,8 @@ public:
     void mnuDublicateDataSpaceClick(QObject* Sender);
     void mnuDelDataSpaceSelClick(QObject* Sender);
     void mnuDelDataSpaceCurClick(QObject* Sender);
-    void mnuSelectDataSpaceClick(QObject* Sender);
+    // Virtual so that tests see the commands that end in it.
+    virtual void mnuSelectDataSpaceClick(QObject* Sender);
     // Connects the items above and the title command's dialog.
     void ConnectDataSpaceCommands();
     // ---- end of the data-space block -------------------------------------------

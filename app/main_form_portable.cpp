@@ -92,22 +92,6 @@ public:
     TDatabaseDirBack& operator=(const TDatabaseDirBack&) = delete;
 };
 
-// Loads the current data space again from its files; false (after the
-// message) when they cannot be read. The files are not touched.
-bool ReselectCurrentDataSpace(TfrmMainForm& form)
-{
-    bool selected = false;
-    try {
-        selected = TavloImport->DsSelect(TavloImport->GetDataSpace(), SpaceIsReadOnly);
-    } catch (const std::exception&) {
-        selected = false;
-    }
-    form.CheckDataBaseVersion();
-    if (!selected)
-        ShowInfoMessage(Text("Common", "ErrorWhileReadingDataBase", "Die Datenbank konnte nicht gelesen werden!"));
-    return selected;
-}
-
 // A file copied whole through a temporary name: the target is replaced or
 // left as it was.
 bool CopyWholeFile(const std::string& source, const std::string& target)
@@ -176,6 +160,20 @@ void TfrmMainForm::ConnectPortableMenuItems()
         }
 }
 
+bool TfrmMainForm::ReloadCurrentDataSpace()
+{
+    bool selected = false;
+    try {
+        selected = TavloImport->DsSelect(TavloImport->GetDataSpace(), SpaceIsReadOnly);
+    } catch (const std::exception&) {
+        selected = false;
+    }
+    CheckDataBaseVersion();
+    if (!selected)
+        ShowInfoMessage(Text("Common", "ErrorWhileReadingDataBase", "Die Datenbank konnte nicht gelesen werden!"));
+    return selected;
+}
+
 // Saving first, shared by both directions: true when the command goes on. A
 // failed save ends it, so that the reselection after copying cannot drop the
 // changes the user has just asked to keep.
@@ -223,7 +221,7 @@ void TfrmMainForm::mnuGetDataFromUserClick(QObject*)
     // Also after a failure or Cancel: some pairs may have been replaced,
     // the current one among them.
     TavloImport->Database(DatabaseDir);
-    ReselectCurrentDataSpace(*this);
+    ReloadCurrentDataSpace();
     RefreshChildWindows();
     ShowDatabaseInfo();
 }
@@ -341,7 +339,7 @@ void TfrmMainForm::mnuSaveAsShareableClick(QObject*)
     if (objectsRewritten) {
         progress.Step("IExportDelTemps", "Lösche temporäre Dateien...", 6);
         progress.Close();
-        ReselectCurrentDataSpace(*this);
+        ReloadCurrentDataSpace();
     }
     progress.Close();
     // The package is written all the same; a picture missing in it makes the

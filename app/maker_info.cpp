@@ -19,12 +19,20 @@
 #define TAVLO_FAQ_ADDRESS ""
 #endif
 
+#ifndef TAVLO_SUPPORT_GREETING
+#define TAVLO_SUPPORT_GREETING "Hallo Tavlo-Team, "
+#endif
+#ifndef TAVLO_SUPPORT_SIGNATURE
+#define TAVLO_SUPPORT_SIGNATURE "Ihr Tavlo-Team"
+#endif
+
 namespace tavlo {
 
 const TMakerInfo& MakerInfo()
 {
-    static const TMakerInfo info{TAVLO_MAKER_NAME,  TAVLO_MAKER_POSTAL_ADDRESS, TAVLO_MAKER_WEB_ADDRESS,
-                                 TAVLO_SUPPORT_EMAIL, TAVLO_MAKER_PHONE,       TAVLO_FAQ_ADDRESS};
+    static const TMakerInfo info{TAVLO_MAKER_NAME,       TAVLO_MAKER_POSTAL_ADDRESS, TAVLO_MAKER_WEB_ADDRESS,
+                                 TAVLO_SUPPORT_EMAIL,    TAVLO_MAKER_PHONE,          TAVLO_FAQ_ADDRESS,
+                                 TAVLO_SUPPORT_GREETING, TAVLO_SUPPORT_SIGNATURE};
     return info;
 }
 

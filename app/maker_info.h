@@ -13,6 +13,10 @@ struct TMakerInfo {
     std::string Email;
     std::string Phone;
     std::string FaqAddress;
+    // The support person's greeting, ending with ", ", and the name that
+    // signs the messages about a data space sent to the support.
+    std::string SupportGreeting;
+    std::string SupportSignature;
 };
 
 const TMakerInfo& MakerInfo();

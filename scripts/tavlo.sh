@@ -16,6 +16,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   qt6-translations-l10n
   libgedcom-perl openssl
+  xdg-utils
 )
 
 install_missing() {
