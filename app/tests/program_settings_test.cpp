@@ -119,10 +119,20 @@ protected:
         path = dir.filePath("DEFAULTS.INI").toStdString();
         savedCore = CoreSettings();
         savedFontSize = BasicFontSize;
+        PutDefaults();
     }
     void TearDown() override
     {
         // Put the defaults back for the other tests.
+        PutDefaults();
+        CoreSettings() = savedCore;
+        BasicFontSize = savedFontSize;
+    }
+    // A missing key keeps the value the program holds, which is the default
+    // at start; other tests (a start-up with its own settings) may have
+    // changed it before.
+    static void PutDefaults()
+    {
         for (const auto& c : CommonTable())
             std::visit(
                 [&](auto* p) {
@@ -130,8 +140,6 @@ protected:
                     *p = std::get<T>(c.Default);
                 },
                 c.Value);
-        CoreSettings() = savedCore;
-        BasicFontSize = savedFontSize;
     }
     QTemporaryDir dir;
     std::string path;
