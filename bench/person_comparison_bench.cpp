@@ -62,9 +62,10 @@ const std::vector<TComparedPerson>& Persons(int count)
     return it->second;
 }
 
-void BM_DuplicateSearchLevel3(benchmark::State& state)
+void BM_DuplicateSearch(benchmark::State& state)
 {
     const auto& persons = Persons(static_cast<int>(state.range(0)));
+    const int level = static_cast<int>(state.range(1));
     if (persons.empty()) {
         state.SkipWithError("the GEDCOM generator is not there");
         return;
@@ -72,13 +73,48 @@ void BM_DuplicateSearchLevel3(benchmark::State& state)
     std::size_t pairs = 0;
     for (auto _ : state) {
         tavlo::TComparisonLists lists;
-        tavlo::FindDuplicatePersons(persons, 3, {}, [](int32_t) { return true; }, lists);
+        tavlo::FindDuplicatePersons(persons, level, {}, [](int32_t) { return true; }, lists);
         pairs = lists.Known.size();
     }
     state.counters["persons"] = static_cast<double>(persons.size());
     state.counters["pairs"] = static_cast<double>(pairs);
 }
-BENCHMARK(BM_DuplicateSearchLevel3)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Level 3 stops at the thousandth pair; level 1 finds fewer and goes through
+// every pair.
+BENCHMARK(BM_DuplicateSearch)
+    ->Args({2000, 3})
+    ->Args({10000, 3})
+    ->Args({2000, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The most work: 10,000 persons whose surnames all differ, so that no pair
+// ends the search early and each first person meets every other.
+void BM_DuplicateSearchNoPairs(benchmark::State& state)
+{
+    std::vector<TComparedPerson> persons = Persons(10000);
+    if (persons.empty()) {
+        state.SkipWithError("the GEDCOM generator is not there");
+        return;
+    }
+    uint32_t seed = 12345;
+    for (TComparedPerson& p : persons) {
+        p.Rec.Surname.clear();
+        for (int i = 0; i < 8; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            p.Rec.Surname += static_cast<char>('A' + (seed >> 16) % 26);
+        }
+    }
+    std::size_t pairs = 0;
+    for (auto _ : state) {
+        tavlo::TComparisonLists lists;
+        tavlo::FindDuplicatePersons(persons, 3, {}, [](int32_t) { return true; }, lists);
+        pairs = lists.Known.size();
+    }
+    state.counters["pairs"] = static_cast<double>(pairs);
+}
+BENCHMARK(BM_DuplicateSearchNoPairs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MergeComparison(benchmark::State& state)
 {

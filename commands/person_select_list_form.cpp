@@ -384,9 +384,9 @@ void TfrmPersonSelectListForm::CopyRow(TPanel* templatePanel, QScrollArea* box, 
     };
     for (QObject* child : templatePanel->children()) {
         if (auto* label = qobject_cast<TLabel*>(child)) {
+            // The copies take the window's font from their parent.
             auto* copy = new TLabel(content);
             copy->SetAutoSize(false);
-            copy->setFont(font());
             copy->setText(label->text());
             copy->setCursor(label->cursor());
             copy->Tag = label->Tag;
@@ -420,14 +420,15 @@ void TfrmPersonSelectListForm::CopyRow(TPanel* templatePanel, QScrollArea* box, 
             copy->show();
         } else if (auto* combo = qobject_cast<QComboBox*>(child)) {
             auto* copy = new QComboBox(content);
-            copy->setFont(font());
             copy->setToolTip(combo->toolTip());
             for (int i = 0; i < combo->count(); ++i)
                 copy->addItem(combo->itemText(i), combo->itemData(i));
             copy->setCurrentIndex(combo->currentIndex());
-            const int width = std::max(combo->width(), copy->sizeHint().width());
-            copy->setGeometry(shifted(combo->x()), combo->y() + offset, width,
-                              std::max(combo->height(), copy->sizeHint().height()));
+            // Every row of a tab offers the same texts: one measure serves all.
+            if (k == 0 || comboSize_.isEmpty())
+                comboSize_ = copy->sizeHint();
+            copy->setGeometry(shifted(combo->x()), combo->y() + offset, std::max(combo->width(), comboSize_.width()),
+                              std::max(combo->height(), comboSize_.height()));
             copy->show();
             controls.Action = copy;
         } else if (auto* bevel = qobject_cast<QFrame*>(child)) {

@@ -13,6 +13,7 @@
 #include "core/ui/label_memo.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -152,6 +153,7 @@ private:
     // Widening of the first and the second column for long captions.
     int extraFirst_ = 0;
     int extraSecond_ = 0;
+    QSize comboSize_;
 };
 
 } // namespace tavlo

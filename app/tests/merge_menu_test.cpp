@@ -3,6 +3,7 @@
 // lets the other commands pass, the take-over opens a merge list that holds
 // them back until its OK has merged the persons.
 #include "app/tests/app_test_support.h"
+#include "commands/merge_data_space.h"
 #include "commands/person_select_list_form.h"
 #include "commands/tests/dialog_script.h"
 #include "core/core_settings.h"
@@ -55,6 +56,7 @@ TEST(MergeMenu, DuplicateSearchAndTakeOverFromTheMenus)
     ASSERT_TRUE(binding.Database(DatabaseDir));
     TTavloImport* const savedBinding = TavloImport;
     TavloImport = &binding;
+    SetMergeBackupPauseMs(0);
     bool readOnly = false;
     for (const char* space : {"Familie", "GData"}) {
         binding.DsSelect(space, readOnly);
@@ -121,6 +123,7 @@ TEST(MergeMenu, DuplicateSearchAndTakeOverFromTheMenus)
     for (QWidget* w : ApplicationWindows().Windows())
         delete w;
     SetMessageBoxHook({});
+    SetMergeBackupPauseMs(1125);
     TavloImport = savedBinding;
     CoreSettings().SysdataDir = oldSysdata;
 }

@@ -9,6 +9,7 @@
 #include "core/ui/window_bar.h"
 #include "services/message_box_hook.h"
 #include "services/tests/binding_space_fixture.h"
+#include "services/tests/nls_test_support.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/person/person_sheet.h"
 
@@ -222,6 +223,7 @@ TEST_F(PersonSelectList, NewPersonsOnlyAreCreatedInTheTarget)
 
 TEST_F(PersonSelectList, KnownRowsByCodeAndASimilarRowTakenOver)
 {
+    TNLSRecordingScope nls(49);
     Show({"1\t3\tAnna Meier\tAnna Meier\t4", "2\t2\tKarl Meier\tEva Neu\t3"}, {"2\t3\tKarl Meier\tAnna Meier"}, {});
     EXPECT_EQ(Tabs(), (Lines{"tshSimilarPersons", "tshEqualPersons"}));
     EXPECT_EQ(list->pctClient->currentWidget(), list->tshEqualPersons);
@@ -235,6 +237,10 @@ TEST_F(PersonSelectList, KnownRowsByCodeAndASimilarRowTakenOver)
     EXPECT_EQ(rows[0].Action->currentText(), "Person neu anlegen");
     EXPECT_EQ(rows[0].Action->count(), 3);
     EXPECT_EQ(rows[1].Action->count(), 2);
+    // Every text of the window is in the language file.
+    EXPECT_EQ(nls.Missing(), "");
+    EXPECT_EQ(list->windowTitle(), "Liste der ermittelteten Personen");
+    EXPECT_EQ(list->tshEqualPersons->findChild<TLabel*>("lblEqualPersonsHeaderNote")->text(), "Anmerkung");
 
     // Geometry: rows 34 pixels apart under the 32-pixel header.
     Show({}, {"1\t1\ta\tb", "1\t1\ta\tb", "1\t1\ta\tb", "1\t1\ta\tb"}, {});
