@@ -82,6 +82,8 @@ const char* const kBirth = "1 BIRT\n2 DATE 1 JAN 1900\n2 PLAC Berlin\n";
 // The fake order of the data-space list (empty: the library's own).
 std::string gSpaceOrder;
 int gSelects = 0;
+// The data space whose selection fails (empty: none).
+std::string gUnreadable;
 int gReadsBeforeCancel = -1;
 // false: the progress window closes during the read (the read loop stops);
 // true: the close waits for the next pass of the event loop (the restart of
@@ -116,9 +118,11 @@ protected:
             CopyCut(gSpaceOrder, buffer, size);
             return static_cast<int32_t>(gSpaceOrder.size());
         };
+        gUnreadable.clear();
         binding.Exports().GDsSelect = [](const char* n) {
             ++gSelects;
-            return ::GDsSelect(n);
+            const int32_t result = ::GDsSelect(n);
+            return gUnreadable == n ? -1 : result;
         };
         // Cancel: the progress window closes after that many person reads.
         binding.Exports().GGetPersByID = [](const char* n, int32_t id, char* buffer, int32_t size) {
@@ -524,6 +528,19 @@ TEST_F(MergeCommands, CancelInEachLoopRestoresTheLayoutAndHandsOverNothing)
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(binding.GetDataSpace(), "GData");
     }
+}
+
+TEST_F(MergeCommands, AnUnreadableDataSpaceEndsTheComparison)
+{
+    WriteSpace("GData", SpaceOf({Indi(1, "Anna", "Meier")}));
+    WriteSpace("Familie", SpaceOf({Indi(1, "Otto", "Neu")}));
+    Select("GData");
+    gUnreadable = "Familie";
+    CombineDataSpaces(host);
+    EXPECT_EQ(messages, Lines{"Die Datenbank konnte nicht gelesen werden!"});
+    EXPECT_TRUE(host.Lists.empty());
+    EXPECT_EQ(host.Calls.back(), "RestoreWindowLayout");
+    EXPECT_EQ(binding.GetDataSpace(), "GData");
 }
 
 // ---- Real data -------------------------------------------------------------------------------
