@@ -133,6 +133,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectWindowBar();
     ConnectDataCommands();
     ConnectDataSpaceCommands();
+    ConnectMergeCommands();
     timBackUp = NamedTimer(this, "timBackUp", 900000, true);
     ConnectBackupCommands();
     timMessageTimer = NamedTimer(this, "timMessageTimer", 10000, false);

@@ -319,6 +319,14 @@ public:
     void ConnectDataSpaceCommands();
     // ---- end of the data-space block -------------------------------------------
 
+    // ---- Person comparison: taking persons over and the duplicate search
+    // (main_form_merge.cpp; the work is in commands/merge_data_space.cpp) ------
+    void mnuCombineDataSpacesClick(QObject* Sender);
+    void mnuEditSearchDoubleClick(QObject* Sender);
+    // Connects the four items and points the person-pair list at this window.
+    void ConnectMergeCommands();
+    // ---- end of the comparison block --------------------------------------------
+
 
 protected:
     void changeEvent(QEvent* event) override;

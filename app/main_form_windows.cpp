@@ -124,7 +124,10 @@ bool TfrmMainForm::CheckMergeInProgress()
     const std::vector<QWidget*> windows = ApplicationWindows().Windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         QPointer<QWidget> window = *it;
-        if (ChildWindowClassName(window) != QLatin1String("TfrmPersonSelectListForm") || mergeIsDuplicateSearch_)
+        // Each pair list knows its own kind: a duplicate list left open
+        // after a merge list closed must not hold the commands back.
+        if (ChildWindowClassName(window) != QLatin1String("TfrmPersonSelectListForm") ||
+            window->property("SameDB").toBool())
             continue;
         ShowInfoMessage(ErrorText("EGMergeDBInProgress", "Das Zusammenführen der Datenbanken läuft noch!"));
         BringToFront(window);

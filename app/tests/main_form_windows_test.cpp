@@ -304,27 +304,49 @@ TEST_F(MainFormWindows, MergeWindowStopsGuardedCommands)
     select->showMinimized();
     {
         TMessageRecorder messages;
-        form->SetMergeIsDuplicateSearch(false);
         EXPECT_FALSE(form->CheckMergeInProgress());
         ASSERT_EQ(messages.Texts.size(), 1u);
         EXPECT_EQ(messages.Texts[0], "Das Zusammenführen der Datenbanken läuft noch!");
         EXPECT_FALSE(select->isMinimized());
     }
-    struct Case {
-        bool duplicateSearch;
-        bool layoutRestore;
-    };
-    for (const Case c : {Case{true, false}, Case{false, true}}) {
+    {
+        // The layout restore reopens windows while a merge list closes.
         TMessageRecorder messages;
-        form->SetMergeIsDuplicateSearch(c.duplicateSearch);
-        form->SetLayoutRestoreRunning(c.layoutRestore);
+        form->SetLayoutRestoreRunning(true);
         EXPECT_TRUE(form->CheckMergeInProgress());
         EXPECT_TRUE(messages.Texts.empty());
+        form->SetLayoutRestoreRunning(false);
     }
-    form->SetLayoutRestoreRunning(false);
+    Close(select);
+
+    // Each pair list answers for itself, whatever mode the last run set.
+    struct Case {
+        std::vector<bool> openLists; // SameDB of each open pair list
+        bool lastRunWasDuplicateSearch;
+        bool allowed;
+        std::size_t messages;
+    };
+    const Case cases[] = {
+        {{false}, true, false, 1},        // a merge list, a duplicate search ran later
+        {{true}, false, true, 0},         // a duplicate list after a merge run
+        {{true, false}, true, false, 1},  // both kinds open
+        {{true, true}, false, true, 0},   // duplicate lists only
+    };
+    for (const Case& c : cases) {
+        std::vector<TStandInForm*> lists;
+        for (const bool sameDB : c.openLists) {
+            lists.push_back(Open("TfrmPersonSelectListForm", "Personenauswahl", false));
+            lists.back()->setProperty("SameDB", sameDB);
+        }
+        form->SetMergeIsDuplicateSearch(c.lastRunWasDuplicateSearch);
+        TMessageRecorder messages;
+        EXPECT_EQ(form->CheckMergeInProgress(), c.allowed);
+        EXPECT_EQ(messages.Texts.size(), c.messages);
+        for (TStandInForm* list : lists)
+            Close(list);
+    }
 
     // A class derived from the select window is no merge.
-    Close(select);
     Open("TfrmPersonSelectListFormEX", "Personenauswahl", false);
     form->SetMergeIsDuplicateSearch(false);
     TMessageRecorder messages;

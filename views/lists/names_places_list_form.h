@@ -8,6 +8,7 @@
 #include "core/string_grid.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/child_form.h"
+#include "core/ui/child_windows.h"
 #include "core/ui/window_bar.h"
 #include "views/lists/person_list_grid.h"
 
@@ -74,8 +75,11 @@ void UsePersonSheetClass()
 {
     TPersonListLinks& l = PersonListLinks();
     l.FirstSheet = []() -> QWidget* {
+        // Exactly that class: a sheet of a class derived from it (the
+        // import sheet) shows a person of another data space.
+        const QString wanted = QString::fromLatin1(TSheet::staticMetaObject.className()).section(QStringLiteral("::"), -1);
         for (QWidget* w : ApplicationWindows().Windows())
-            if (auto* sheet = qobject_cast<TSheet*>(w))
+            if (auto* sheet = qobject_cast<TSheet*>(w); sheet && ChildWindowClassName(w) == wanted)
                 return sheet;
         return nullptr;
     };

@@ -246,6 +246,15 @@ private:
     std::vector<std::function<void()>> afterBuild_;
 };
 
+// The sheet of a person of a data space being merged in: a class of its own
+// so that exact-class searches (the persons lists, the window broadcast)
+// never take it for an ordinary sheet of the open data space.
+class TfrmSingleNameImportForm : public TfrmSingleNameForm {
+    Q_OBJECT
+public:
+    using TfrmSingleNameForm::TfrmSingleNameForm;
+};
+
 // Opens the sheet of a person: reuses the sheet the caller keeps in sheet
 // (creating one when it is empty or newInstance is set), gives it its
 // window-bar button and shows the person with the person's families.

@@ -1,0 +1,354 @@
+#include "commands/person_comparison.h"
+
+#include "core/date_time.h"
+#include "core/gedcom_dates.h"
+#include "core/person_records.h"
+#include "core/synonyms.h"
+#include "core/text_similarity.h"
+#include "core/text_trim.h"
+#include "core/utf8.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+namespace tavlo {
+
+namespace {
+
+constexpr char kTab = '\t';
+
+std::string Key(std::string_view text)
+{
+    return UpperCase(TrimView(text));
+}
+
+// "NN" is what the library reads for a missing name part.
+bool IsNoName(std::string_view part)
+{
+    const std::string_view text = TrimView(part);
+    return text.empty() || text == "NN";
+}
+
+bool HasName(const TPersRec& p)
+{
+    return !IsNoName(p.Surname) || !IsNoName(p.GivenNames);
+}
+
+// A number of digits only, or nothing.
+std::optional<int> Number(std::string_view text)
+{
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos)
+            return parts;
+        start = at + 1;
+    }
+}
+
+// "dd.mm.yyyy" of the internal change date as a calendar day.
+std::optional<TDateTime> ChangeDay(const std::string& changeDate)
+{
+    const std::string display = InternalDateToDisplay(Trim(changeDate), false);
+    const auto parts = Split(display, '.');
+    if (parts.size() != 3)
+        return std::nullopt;
+    const auto day = Number(parts[0]), month = Number(parts[1]), year = Number(parts[2]);
+    TDateTime value = 0;
+    if (!day || !month || !year || !TryEncodeDate(*year, *month, *day, value))
+        return std::nullopt;
+    return value;
+}
+
+// "hh:mm", "hh:mm:ss" or "hh:mm:ss.zzz" as a time of day; empty is midnight.
+std::optional<TDateTime> ChangeClock(const std::string& changeTime)
+{
+    const std::string_view text = TrimView(changeTime);
+    if (text.empty())
+        return 0.0;
+    std::string_view clock = text;
+    int msec = 0;
+    if (const auto dot = text.find('.'); dot != std::string_view::npos) {
+        const auto fraction = Number(text.substr(dot + 1));
+        if (!fraction || text.size() - dot - 1 > 3)
+            return std::nullopt;
+        msec = *fraction;
+        clock = text.substr(0, dot);
+    }
+    const auto parts = Split(clock, ':');
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    const auto hour = Number(parts[0]), minute = Number(parts[1]);
+    const auto second = parts.size() == 3 ? Number(parts[2]) : std::optional<int>(0);
+    TDateTime value = 0;
+    if (!hour || !minute || !second || !TryEncodeTime(*hour, *minute, *second, msec, value))
+        return std::nullopt;
+    return value;
+}
+
+struct TStamp {
+    TDateTime Day = 0;
+    TDateTime Clock = 0;
+};
+
+std::optional<TStamp> ChangeStamp(const TPersRec& p)
+{
+    if (TrimView(p.ChangeDate).empty())
+        return std::nullopt;
+    const auto day = ChangeDay(p.ChangeDate);
+    const auto clock = ChangeClock(p.ChangeTime);
+    if (!day || !clock)
+        return std::nullopt;
+    return TStamp{*day, *clock};
+}
+
+// What the loops compare of a person, made once per run.
+struct TPersonKeys {
+    std::string Surname;
+    std::string GivenNames;
+    std::string BirthDate;
+    std::string BirthPlace;
+    int32_t SurnameId = 0; // the same number for the same surname key
+    bool Named = false;    // false once cleared (or without name from the start)
+};
+
+std::vector<TPersonKeys> MakeKeys(const std::vector<TComparedPerson>& persons,
+                                  std::unordered_map<std::string, int32_t>& surnameIds,
+                                  std::vector<std::string>& surnames)
+{
+    std::vector<TPersonKeys> keys;
+    keys.reserve(persons.size());
+    for (const TComparedPerson& person : persons) {
+        const TPersRec& p = person.Rec;
+        TPersonKeys k;
+        k.Surname = Key(p.Surname);
+        k.GivenNames = Key(p.GivenNames);
+        k.BirthDate = Key(p.BirthDate);
+        k.BirthPlace = Key(p.BirthPlace);
+        k.Named = HasName(p);
+        const auto [it, fresh] = surnameIds.try_emplace(k.Surname, static_cast<int32_t>(surnames.size()));
+        if (fresh)
+            surnames.push_back(k.Surname);
+        k.SurnameId = it->second;
+        keys.push_back(std::move(k));
+    }
+    return keys;
+}
+
+// Whether the surname of a first person agrees with the surnames of the
+// other persons: by TextsMatch at the level or as one of the first
+// surname's synonyms. The person lists come sorted by surname, so the row
+// of one first surname serves many persons in a row.
+class TSurnameAgreement {
+public:
+    TSurnameAgreement(const std::vector<std::string>& surnames, int level, const std::vector<std::string>& synonyms)
+        : surnames_(surnames), level_(level), synonyms_(synonyms)
+    {
+    }
+
+    // Makes the first person's surname (as stored) the one compared.
+    void Start(const std::string& storedSurname, const std::string& surnameKey)
+    {
+        if (started_ && storedSurname == stored_)
+            return;
+        started_ = true;
+        stored_ = storedSurname;
+        key_ = surnameKey;
+        variants_.clear();
+        variants_.push_back(UpperCase(storedSurname));
+        FindSynonyms(storedSurname, synonyms_, variants_);
+        std::sort(variants_.begin(), variants_.end());
+        row_.assign(surnames_.size(), -1);
+    }
+
+    bool Agrees(int32_t surnameId)
+    {
+        int8_t& cell = row_[static_cast<std::size_t>(surnameId)];
+        if (cell < 0) {
+            const std::string& other = surnames_[static_cast<std::size_t>(surnameId)];
+            cell = TextsMatch(key_, other, level_) || std::binary_search(variants_.begin(), variants_.end(), other);
+        }
+        return cell != 0;
+    }
+
+private:
+    const std::vector<std::string>& surnames_;
+    int level_;
+    const std::vector<std::string>& synonyms_;
+    bool started_ = false;
+    std::string stored_;
+    std::string key_;
+    std::vector<std::string> variants_;
+    std::vector<int8_t> row_;
+};
+
+std::string Line(std::initializer_list<std::string_view> fields)
+{
+    std::string line;
+    bool firstField = true;
+    for (const std::string_view field : fields) {
+        if (!firstField)
+            line += kTab;
+        firstField = false;
+        line += field;
+    }
+    return line;
+}
+
+std::string PairLine(const TPersRec& a, const TPersRec& b)
+{
+    return a.PersID + kTab + b.PersID + kTab + ComparisonCaption(a) + kTab + ComparisonCaption(b);
+}
+
+} // namespace
+
+std::string ComparisonCaption(const TPersRec& p)
+{
+    return NameAndLifeDatesText(p.GivenNames, p.Surname, p.BirthDate, p.DeathDate);
+}
+
+bool ComparePersonRecords(const TComparedPerson& a, const TComparedPerson& b)
+{
+    static constexpr std::string TPersRec::*fields[] = {
+        &TPersRec::Surname,    &TPersRec::GivenNames,   &TPersRec::BirthDate,   &TPersRec::BirthPlace,
+        &TPersRec::DeathDate,  &TPersRec::DeathPlace,   &TPersRec::Religion,    &TPersRec::Occupation,
+        &TPersRec::BaptismDate, &TPersRec::BaptismPlace, &TPersRec::BurialDate, &TPersRec::BurialPlace,
+    };
+    for (const auto field : fields)
+        if (TrimView(a.Rec.*field) != TrimView(b.Rec.*field))
+            return false;
+    if (a.Rec.Sex != b.Rec.Sex)
+        return false;
+    return TrimView(a.Text) == TrimView(b.Text);
+}
+
+std::string TimeStampCode(const TPersRec& a, const TPersRec& b)
+{
+    const auto stampA = ChangeStamp(a);
+    const auto stampB = ChangeStamp(b);
+    if (!stampA && !stampB)
+        return "1";
+    if (!stampB)
+        return "2";
+    if (!stampA)
+        return "3";
+    if (stampB->Day != stampA->Day)
+        return stampB->Day < stampA->Day ? "4" : "5";
+    if (stampB->Clock != stampA->Clock)
+        return stampB->Clock < stampA->Clock ? "4" : "5";
+    return "6";
+}
+
+bool ComparePersonsForMerge(const std::vector<TComparedPerson>& first, const std::vector<TComparedPerson>& second,
+                            int level, const std::vector<std::string>& synonymPairs,
+                            const TComparisonProgress& progress, TComparisonLists& lists)
+{
+    std::unordered_map<std::string, int32_t> surnameIds;
+    std::vector<std::string> surnames;
+    std::vector<TPersonKeys> a = MakeKeys(first, surnameIds, surnames);
+    std::vector<TPersonKeys> b = MakeKeys(second, surnameIds, surnames);
+    const auto count = static_cast<int32_t>(first.size());
+
+    // Stage 1: the same names, birth date and place.
+    for (int32_t i = 0; i < count; ++i) {
+        if (progress && !progress(i))
+            return false;
+        TPersonKeys& ka = a[static_cast<std::size_t>(i)];
+        for (std::size_t j = 0; ka.Named && j < b.size(); ++j) {
+            TPersonKeys& kb = b[j];
+            if (!kb.Named || ka.Surname != kb.Surname || ka.GivenNames != kb.GivenNames ||
+                ka.BirthDate != kb.BirthDate || ka.BirthPlace != kb.BirthPlace)
+                continue;
+            const TComparedPerson& pa = first[static_cast<std::size_t>(i)];
+            const TComparedPerson& pb = second[j];
+            if (!ComparePersonRecords(pa, pb))
+                lists.Known.push_back(PairLine(pa.Rec, pb.Rec) + kTab + TimeStampCode(pa.Rec, pb.Rec));
+            // Both are done; a cleared person pairs with no one else.
+            ka.Named = kb.Named = false;
+        }
+    }
+
+    // Stage 2: similar names, unless the user has enough to look through.
+    if (lists.Known.size() < kPairListLimit) {
+        TSurnameAgreement surnameAgrees(surnames, level, synonymPairs);
+        for (int32_t i = 0; i < count; ++i) {
+            if (progress && !progress(count - 1 + i))
+                return false;
+            TPersonKeys& ka = a[static_cast<std::size_t>(i)];
+            if (!ka.Named)
+                continue;
+            const TPersRec& pa = first[static_cast<std::size_t>(i)].Rec;
+            surnameAgrees.Start(pa.Surname, ka.Surname);
+            for (std::size_t j = 0; ka.Named && j < b.size(); ++j) {
+                TPersonKeys& kb = b[j];
+                if (!kb.Named || !surnameAgrees.Agrees(kb.SurnameId) ||
+                    !TextsMatch(ka.GivenNames, kb.GivenNames, level))
+                    continue;
+                lists.Similar.push_back(PairLine(pa, second[j].Rec));
+                ka.Named = kb.Named = false;
+            }
+        }
+    }
+
+    // Stage 3: whoever is left of the other data space is new.
+    for (std::size_t j = 0; j < b.size(); ++j)
+        if (b[j].Named) {
+            const TPersRec& p = second[j].Rec;
+            lists.New.push_back(Line({"NoPerson", p.PersID, "NoPerson", ComparisonCaption(p)}));
+            b[j].Named = false;
+        }
+    return true;
+}
+
+bool FindDuplicatePersons(const std::vector<TComparedPerson>& persons, int level,
+                          const std::vector<std::string>& synonymPairs, const TComparisonProgress& progress,
+                          TComparisonLists& lists)
+{
+    std::unordered_map<std::string, int32_t> surnameIds;
+    std::vector<std::string> surnames;
+    const std::vector<TPersonKeys> keys = MakeKeys(persons, surnameIds, surnames);
+    TSurnameAgreement surnameAgrees(surnames, level, synonymPairs);
+    std::set<std::pair<std::size_t, std::size_t>> listed;
+    const auto count = static_cast<int32_t>(persons.size());
+    for (int32_t position = 0; position < count; ++position) {
+        if (progress && !progress(position))
+            return false;
+        if (lists.Known.size() >= kPairListLimit)
+            continue;
+        const auto i = static_cast<std::size_t>(position);
+        const TPersonKeys& ki = keys[i];
+        if (!ki.Named)
+            continue;
+        surnameAgrees.Start(persons[i].Rec.Surname, ki.Surname);
+        for (std::size_t j = 0; j < keys.size() && lists.Known.size() < kPairListLimit; ++j) {
+            const TPersonKeys& kj = keys[j];
+            if (j == i || !kj.Named || listed.count({j, i}) != 0)
+                continue;
+            if (!surnameAgrees.Agrees(kj.SurnameId) || !TextsMatch(ki.GivenNames, kj.GivenNames, level))
+                continue;
+            listed.insert({i, j});
+            lists.Known.push_back(PairLine(persons[i].Rec, persons[j].Rec) + kTab + "0");
+        }
+    }
+    return true;
+}
+
+} // namespace tavlo

@@ -1,0 +1,220 @@
+// The comparison engine on persons as the binding reads them: the three
+// line lists of the merge, the duplicate pairs, the time-stamp codes, the
+// limits and the cancel.
+#include "commands/person_comparison.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavlo {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TComparedPerson P(int id, const std::string& given, const std::string& surname, const std::string& birth = "",
+                  const std::string& place = "")
+{
+    TComparedPerson p;
+    p.Rec.PersID = std::to_string(id);
+    p.Rec.GivenNames = given;
+    p.Rec.Surname = surname;
+    p.Rec.BirthDate = birth;
+    p.Rec.BirthPlace = place;
+    p.Rec.Sex = 2;
+    return p;
+}
+
+TComparedPerson Stamped(TComparedPerson p, const std::string& date, const std::string& time = "")
+{
+    p.Rec.ChangeDate = date;
+    p.Rec.ChangeTime = time;
+    return p;
+}
+
+TComparisonLists Merge(const std::vector<TComparedPerson>& first, const std::vector<TComparedPerson>& second,
+                       const std::vector<std::string>& synonyms = {}, int level = 3)
+{
+    TComparisonLists lists;
+    EXPECT_TRUE(ComparePersonsForMerge(first, second, level, synonyms, nullptr, lists));
+    return lists;
+}
+
+TEST(TimeStampCode, ByTheTwoChangeStamps)
+{
+    const struct {
+        const char* dateA;
+        const char* timeA;
+        const char* dateB;
+        const char* timeB;
+        const char* code;
+    } cases[] = {
+        {"", "", "", "", "1"},
+        {"20200301", "", "", "", "2"},
+        {"", "", "20210505", "", "3"},
+        {"20200301", "10:00:00", "20210505", "09:00:00", "5"}, // the other's date is later
+        {"20210505", "09:00:00", "20200301", "10:00:00", "4"}, // the target's date is later
+        {"20200301", "10:00:00", "20200301", "10:00:01", "5"}, // same day, the other's time later
+        {"20200301", "10:00:01", "20200301", "10:00:00", "4"},
+        {"20200301", "10:00:00", "20200301", "10:00:00", "6"},
+        {"20200301", "", "20200301", "00:00", "6"},            // an empty time is midnight
+        {" 20200301 ", " 10:00:00 ", "20200301", "10:00:00", "6"}, // trimmed first
+        // A stamp that cannot be read counts as missing.
+        {"ABT 2020", "", "20200301", "", "3"},
+        {"20200301", "", "2021xx05", "", "2"},
+        {"20200301", "25:00:00", "20200301", "10:00:00", "3"},
+        {"20200301", "10:00", "20200301", "noon", "2"},
+        {"20201331", "", "garbage", "", "1"},
+    };
+    for (const auto& c : cases) {
+        TPersRec a, b;
+        a.ChangeDate = c.dateA;
+        a.ChangeTime = c.timeA;
+        b.ChangeDate = c.dateB;
+        b.ChangeTime = c.timeB;
+        EXPECT_EQ(TimeStampCode(a, b), c.code) << c.dateA << " " << c.timeA << " / " << c.dateB << " " << c.timeB;
+    }
+}
+
+TEST(PersonComparison, IdenticalPersonsAreInNoListAndChangedOnesAreKnownPairs)
+{
+    TComparedPerson target = Stamped(P(1, "Anna", "Meier", "19000101", "Berlin"), "20200301", "12:00:00");
+    target.Text = "Notiz";
+    TComparedPerson other = target;
+    other.Rec.PersID = "7";
+    other.Text = "Notiz \r\n";
+    EXPECT_TRUE(Merge({target}, {other}).Empty());
+
+    // Every compared field, the sex and the note tell a change.
+    const auto changed = [&](auto change) {
+        TComparedPerson o = other;
+        change(o);
+        return Merge({target}, {o});
+    };
+    const std::vector<std::function<void(TComparedPerson&)>> changes = {
+        [](TComparedPerson& o) { o.Rec.Occupation = "Bauer"; },
+        [](TComparedPerson& o) { o.Rec.DeathPlace = "Kiel"; },
+        [](TComparedPerson& o) { o.Rec.BurialDate = "19700101"; },
+        [](TComparedPerson& o) { o.Rec.Sex = 1; },
+        [](TComparedPerson& o) { o.Text = "Andere Notiz"; },
+        // Case counts here, not in the pairing.
+        [](TComparedPerson& o) { o.Rec.BirthPlace = "BERLIN"; },
+    };
+    for (const auto& change : changes) {
+        const TComparisonLists lists = changed(change);
+        EXPECT_EQ(lists.Known, Lines{"1\t7\tAnna Meier *1900\tAnna Meier *1900\t6"});
+        EXPECT_TRUE(lists.Similar.empty());
+        EXPECT_TRUE(lists.New.empty());
+    }
+}
+
+TEST(PersonComparison, SimilarAndNewPersons)
+{
+    const std::vector<TComparedPerson> first = {
+        P(1, "Anna", "Meier", "19000101", "Berlin"),
+        P(2, "Hans", "Schmidt"),
+        P(3, "Karl", "Müller"),
+        P(4, "", ""), // no name: never compared
+    };
+    const std::vector<TComparedPerson> second = {
+        P(11, "Anna", "Meier", "19000101", "Hamburg"), // another birth place: similar
+        P(12, "Hans", "Schmied"),                       // synonym surname
+        P(13, "Otto", "Neu", "18500505"),               // new
+        P(14, "", ""),                                   // no name: in no list
+        P(15, "Anna", "Meier"),                          // Anna 1 is taken already: new
+        P(16, "NN", "NN"),                               // the library's name for none
+    };
+    const TComparisonLists lists = Merge(first, second, {"SCHMIDT=Schmied"});
+    EXPECT_TRUE(lists.Known.empty());
+    EXPECT_EQ(lists.Similar, (Lines{"1\t11\tAnna Meier *1900\tAnna Meier *1900", "2\t12\tHans Schmidt\tHans Schmied"}));
+    EXPECT_EQ(lists.New, (Lines{"NoPerson\t13\tNoPerson\tOtto Neu *1850", "NoPerson\t15\tNoPerson\tAnna Meier"}));
+
+    // Without the synonym the surnames are too far apart at level 1.
+    const TComparisonLists exact = Merge(first, second, {}, 1);
+    EXPECT_EQ(exact.Similar, Lines{"1\t11\tAnna Meier *1900\tAnna Meier *1900"});
+    EXPECT_EQ(exact.New.size(), 3u);
+}
+
+TEST(PersonComparison, AKnownListOfAThousandLinesSkipsTheSimilarStage)
+{
+    std::vector<TComparedPerson> first, second;
+    for (int i = 1; i <= 1000; ++i) {
+        TComparedPerson a = P(i, "Anna", "Meier" + std::to_string(i));
+        TComparedPerson b = a;
+        b.Rec.Occupation = "Bauer";
+        first.push_back(a);
+        second.push_back(b);
+    }
+    first.push_back(P(2000, "Hans", "Schmidt"));
+    second.push_back(P(3000, "Hans", "Schmidt", "", "Kiel")); // would be similar
+    const TComparisonLists lists = Merge(first, second);
+    EXPECT_EQ(lists.Known.size(), 1000u);
+    EXPECT_TRUE(lists.Similar.empty());
+    EXPECT_EQ(lists.New, Lines{"NoPerson\t3000\tNoPerson\tHans Schmidt"});
+}
+
+TEST(DuplicateSearch, EachPairOnceAtTheLevel)
+{
+    const std::vector<TComparedPerson> persons = {
+        P(1, "Anna", "Meier"), P(2, "Anna", "Meier"), P(3, "Hans", "Meyer"),
+        P(4, "Anna", "Meier"), P(5, "", ""),         P(6, "Hans", "Meier"),
+    };
+    struct Case {
+        int level;
+        Lines pairs;
+    };
+    const Case cases[] = {
+        {1, {"1\t2\tAnna Meier\tAnna Meier\t0", "1\t4\tAnna Meier\tAnna Meier\t0", "2\t4\tAnna Meier\tAnna Meier\t0"}},
+        {3,
+         {"1\t2\tAnna Meier\tAnna Meier\t0", "1\t4\tAnna Meier\tAnna Meier\t0", "2\t4\tAnna Meier\tAnna Meier\t0",
+          "3\t6\tHans Meyer\tHans Meier\t0"}},
+    };
+    for (const Case& c : cases) {
+        TComparisonLists lists;
+        ASSERT_TRUE(FindDuplicatePersons(persons, c.level, {}, nullptr, lists));
+        EXPECT_EQ(lists.Known, c.pairs) << c.level;
+        EXPECT_TRUE(lists.Similar.empty() && lists.New.empty());
+    }
+}
+
+TEST(DuplicateSearch, StopsAtAThousandPairs)
+{
+    std::vector<TComparedPerson> persons;
+    for (int i = 1; i <= 50; ++i) // 1225 pairs
+        persons.push_back(P(i, "Anna", "Meier"));
+    TComparisonLists lists;
+    ASSERT_TRUE(FindDuplicatePersons(persons, 1, {}, nullptr, lists));
+    EXPECT_EQ(lists.Known.size(), kPairListLimit);
+    EXPECT_EQ(lists.Known.front(), "1\t2\tAnna Meier\tAnna Meier\t0");
+}
+
+TEST(PersonComparison, CancelAtAnyPositionEndsWithoutResult)
+{
+    const std::vector<TComparedPerson> first = {P(1, "Anna", "Meier"), P(2, "Hans", "Schmidt")};
+    const std::vector<TComparedPerson> second = {P(3, "Anna", "Meier", "", "Kiel"), P(4, "Otto", "Neu")};
+    for (int32_t stopAt = 0; stopAt < 3; ++stopAt) {
+        std::vector<int32_t> positions;
+        TComparisonLists lists;
+        EXPECT_FALSE(ComparePersonsForMerge(first, second, 3, {}, [&](int32_t at) {
+            positions.push_back(at);
+            return at != stopAt;
+        }, lists)) << stopAt;
+        EXPECT_EQ(positions.back(), stopAt);
+        EXPECT_TRUE(lists.New.empty());
+    }
+    std::vector<int32_t> positions;
+    TComparisonLists lists;
+    EXPECT_TRUE(ComparePersonsForMerge(first, second, 3, {}, [&](int32_t at) {
+        positions.push_back(at);
+        return true;
+    }, lists));
+    // Stage 1 at 0 and 1, stage 2 at count - 1 + i.
+    EXPECT_EQ(positions, (std::vector<int32_t>{0, 1, 1, 2}));
+
+    TComparisonLists duplicates;
+    EXPECT_FALSE(FindDuplicatePersons(first, 3, {}, [](int32_t at) { return at < 1; }, duplicates));
+}
+
+} // namespace
+} // namespace tavlo

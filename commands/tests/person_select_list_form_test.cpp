@@ -1,0 +1,427 @@
+// The person-pair list offscreen, over two data spaces of the real library
+// in a temporary folder: the rows, the merge its OK runs, the sheets its
+// names open, the hover summary, and a picture of a real duplicate list.
+#include "commands/merge_data_space.h"
+#include "commands/person_select_list_form.h"
+#include "core/ui/application_windows.h"
+#include "core/ui/label_memo.h"
+#include "core/ui/tests/qt_test_app.h"
+#include "core/ui/window_bar.h"
+#include "services/message_box_hook.h"
+#include "services/tests/binding_space_fixture.h"
+#include "services/tests/nls_test_support.h"
+#include "views/lists/names_places_list_form.h"
+#include "views/person/person_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tavlo {
+namespace {
+
+using namespace tavlo::testing;
+using Lines = std::vector<std::string>;
+
+std::string Indi(int id, const std::string& given, const std::string& surname, const std::string& extra = "")
+{
+    return "0 @I" + std::to_string(id) + "@ INDI\n1 NAME " + given + " /" + surname + "/\n" + extra;
+}
+
+// Target "GData": Anna (1), Karl (2). Other "Familie": Otto (1) and Eva (2)
+// with notes, Anna (3) with another occupation and two parents (4, 5).
+const char* const kTarget = "0 HEAD\n"
+                            "0 @I1@ INDI\n1 NAME Anna /Meier/\n1 OCCU Bauer\n"
+                            "0 @I2@ INDI\n1 NAME Karl /Meier/\n"
+                            "0 TRLR\n";
+const char* const kOther = "0 HEAD\n"
+                           "0 @I1@ INDI\n1 NAME Otto /Neu/\n1 NOTE Ottos Notiz\n"
+                           "0 @I2@ INDI\n1 NAME Eva /Neu/\n1 NOTE Evas Notiz\n"
+                           "0 @I3@ INDI\n1 NAME Anna /Meier/\n1 OCCU Müller\n1 FAMC @F6@\n"
+                           "0 @I4@ INDI\n1 NAME Vinzenz /Meier/\n1 SEX M\n1 FAMS @F6@\n"
+                           "0 @I5@ INDI\n1 NAME Waltraud /Huber/\n1 SEX F\n1 FAMS @F6@\n"
+                           "0 @F6@ FAM\n1 HUSB @I4@\n1 WIFE @I5@\n1 CHIL @I3@\n"
+                           "0 TRLR\n";
+
+std::vector<TTagArray> gSeenActions;
+bool gMergeFails = false;
+
+class PersonSelectList : public TBindingSpaceTest {
+protected:
+    void SetUp() override
+    {
+        EnsureQtApp();
+        TBindingSpaceTest::SetUp();
+        DatabaseDir = dir.Path();
+        WriteSpace("GData", kTarget);
+        WriteSpace("Familie", kOther);
+        bool readOnly = false;
+        ASSERT_TRUE(binding.DsSelect("GData", readOnly));
+        gSeenActions.clear();
+        gMergeFails = false;
+        binding.Exports().GImpMergeSpacesEX = [](const char* t, const char* s, TavloMergeCallback* cell) -> int32_t {
+            gSeenActions = MergeActions;
+            return gMergeFails ? -1 : ::GImpMergeSpacesEX(t, s, cell);
+        };
+        SetMessageBoxHook([this](TMessageBoxRequest& r) -> std::optional<int> {
+            messages.push_back(r.Text);
+            return 1;
+        });
+        TPersonSelectListLinks& links = PersonSelectListLinks();
+        links.RestoreWindowLayout = [this] { calls.push_back("RestoreWindowLayout"); };
+        links.ShowDatabaseInfo = [this] { calls.push_back("ShowDatabaseInfo"); };
+        // As the main window fills it.
+        links.OpenImportSheet = [](const TIntArray& fams, int32_t persId, const QString& caption) {
+            QPointer<TfrmSingleNameImportForm> sheet;
+            TWindowBarButton* button = nullptr;
+            OpenWindowsBarButton(sheet, nullptr, {}, true, false, caption, button);
+            sheet->SetPerson(persId, button);
+            sheet->BuildSheet(fams, persId, true, std::string(), std::string());
+            sheet->show();
+        };
+        UsePersonSheetClass<TfrmSingleNameForm>();
+        SetShiftKeyQuery([this] { return shift; });
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* w : ApplicationWindows().Windows())
+            delete w;
+        PersonSelectListLinks() = TPersonSelectListLinks{};
+        PersonListLinks() = TPersonListLinks{};
+        SetShiftKeyQuery({});
+        SetMessageBoxHook({});
+        MergeActions.clear();
+        TBindingSpaceTest::TearDown();
+    }
+
+    TfrmPersonSelectListForm* Show(const Lines& known, const Lines& similar, const Lines& added, bool sameDB = false)
+    {
+        CreateForm<TfrmPersonSelectListForm>(list);
+        list->ShowPersonMergeList(known, similar, added, "GData", sameDB ? "GData" : "Familie", "GData",
+                                  sameDB ? "GData" : "Familie", "GData", sameDB);
+        list->resize(1000, 600);
+        list->show();
+        return list;
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // The visible tabs by their page names.
+    Lines Tabs() const
+    {
+        Lines names;
+        for (int i = 0; i < list->pctClient->count(); ++i)
+            if (list->pctClient->isTabVisible(i))
+                names.push_back(list->pctClient->widget(i)->objectName().toStdString());
+        return names;
+    }
+
+    // The person of that name in the target, or 0.
+    int32_t FindInTarget(const std::string& given, const std::string& surname, TPersRec* found = nullptr)
+    {
+        bool readOnly = false;
+        binding.DsSelect("GData", readOnly);
+        TStringObjectList all;
+        binding.GetAllPersonsName(all, 0, -10000, 10000, false);
+        for (const auto& item : all) {
+            TPersRec rec;
+            if (binding.GetPersByID(item.Object, rec) && rec.GivenNames == given && rec.Surname == surname) {
+                if (found)
+                    *found = rec;
+                return item.Object;
+            }
+        }
+        return 0;
+    }
+
+    template <class T>
+    std::vector<T*> Windows()
+    {
+        std::vector<T*> found;
+        for (QWidget* w : ApplicationWindows().Windows())
+            if (ChildWindowClassName(w) == QString::fromLatin1(T::staticMetaObject.className()).section("::", -1))
+                found.push_back(static_cast<T*>(w));
+        return found;
+    }
+
+    QPointer<TfrmPersonSelectListForm> list;
+    std::vector<std::string> messages;
+    std::vector<std::string> calls;
+    bool shift = false;
+};
+
+bool SameRows(const std::vector<TTagArray>& a, const std::vector<TTagArray>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].PersID != b[i].PersID || a[i].MatchPersID != b[i].MatchPersID || a[i].Action != b[i].Action)
+            return false;
+    return true;
+}
+
+TEST(MergeActionLookup, FirstRowOfTheIdOrMinusOne)
+{
+    MergeActions = {{5, 9, 0}, {7, 7, 1}, {5, 3, 2}};
+    const struct {
+        int32_t id;
+        int32_t result;
+        int32_t matched;
+    } cases[] = {{5, 0, 9}, {7, 1, 7}, {8, -1, 42}};
+    for (const auto& c : cases) {
+        int32_t matched = 42;
+        EXPECT_EQ(MergeActionLookup(c.id, &matched), c.result) << c.id;
+        EXPECT_EQ(matched, c.matched) << c.id;
+    }
+    MergeActions.clear();
+}
+
+TEST_F(PersonSelectList, NewPersonsOnlyAreCreatedInTheTarget)
+{
+    Show({}, {}, {"NoPerson\t1\tNoPerson\tOtto Neu", "NoPerson\t2\tNoPerson\tEva Neu"});
+    EXPECT_EQ(Tabs(), Lines{"tshNewPersons"});
+    EXPECT_EQ(list->pctClient->currentWidget(), list->tshNewPersons);
+    const auto combos = list->sbxNewPersonsClientPers->widget()->findChildren<QComboBox*>();
+    ASSERT_EQ(combos.size(), 2);
+    for (QComboBox* combo : combos) {
+        EXPECT_EQ(combo->currentText(), "Person neu anlegen");
+        EXPECT_EQ(combo->count(), 2);
+    }
+    QPointer<TfrmPersonSelectListForm> guard = list;
+    list->btnOK->click();
+    Settle();
+    EXPECT_TRUE(SameRows(gSeenActions, {{1, 1, 1}, {2, 2, 1}}));
+    EXPECT_TRUE(MergeActions.empty());
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(calls, (Lines{"RestoreWindowLayout", "ShowDatabaseInfo"}));
+    EXPECT_TRUE(messages.empty());
+    for (const auto& [given, note] : {std::pair{"Otto", "Ottos Notiz"}, std::pair{"Eva", "Evas Notiz"}}) {
+        const int32_t id = FindInTarget(given, "Neu");
+        ASSERT_GT(id, 0) << given;
+        std::string text;
+        ASSERT_TRUE(binding.GetPersText(id, text, false));
+        EXPECT_EQ(text.substr(0, text.find_last_not_of("\r\n") + 1), note);
+    }
+}
+
+TEST_F(PersonSelectList, KnownRowsByCodeAndASimilarRowTakenOver)
+{
+    TNLSRecordingScope nls(49);
+    Show({"1\t3\tAnna Meier\tAnna Meier\t4", "2\t2\tKarl Meier\tEva Neu\t3"}, {"2\t3\tKarl Meier\tAnna Meier"}, {});
+    EXPECT_EQ(Tabs(), (Lines{"tshSimilarPersons", "tshEqualPersons"}));
+    EXPECT_EQ(list->pctClient->currentWidget(), list->tshEqualPersons);
+    const auto& rows = list->RowControls();
+    ASSERT_EQ(rows.size(), 3u);
+    // Rows in the order the window makes them: similar, then known.
+    EXPECT_EQ(rows[1].Action->currentText(), "Person verwerfen");
+    EXPECT_EQ(rows[1].Reason->text(), "Zeitstempel in \"GData\" ist jünger.");
+    EXPECT_EQ(rows[2].Action->currentText(), "Daten übernehmen");
+    EXPECT_EQ(rows[2].Reason->text(), "Zeitstempel nur in \"Familie\" gefunden.");
+    EXPECT_EQ(rows[0].Action->currentText(), "Person neu anlegen");
+    EXPECT_EQ(rows[0].Action->count(), 3);
+    EXPECT_EQ(rows[1].Action->count(), 2);
+    // Every text of the window is in the language file.
+    EXPECT_EQ(nls.Missing(), "");
+    EXPECT_EQ(list->windowTitle(), "Liste der ermittelteten Personen");
+    EXPECT_EQ(list->tshEqualPersons->findChild<TLabel*>("lblEqualPersonsHeaderNote")->text(), "Anmerkung");
+
+    // Geometry: rows 34 pixels apart under the 32-pixel header.
+    Show({}, {"1\t1\ta\tb", "1\t1\ta\tb", "1\t1\ta\tb", "1\t1\ta\tb"}, {});
+    EXPECT_EQ(list->RowControls()[3].Action->y(), 3 * 34 + 32 + 4);
+    EXPECT_EQ(list->RowControls()[3].Dest->y(), 3 * 34 + 32 + 8);
+    list->close();
+    Settle();
+
+    // The similar row switched to taking over the data: Anna of the other
+    // data space into Anna (1) of the target.
+    Show({}, {"1\t3\tAnna Meier\tAnna Meier"}, {});
+    QComboBox* action = list->RowControls()[0].Action;
+    action->setCurrentIndex(action->findText("Daten übernehmen"));
+    list->btnOK->click();
+    Settle();
+    EXPECT_TRUE(SameRows(gSeenActions, {{3, 1, 0}}));
+    TPersRec anna;
+    EXPECT_EQ(FindInTarget("Anna", "Meier", &anna), 1);
+    EXPECT_EQ(anna.Occupation, "Müller");
+    EXPECT_EQ(FindInTarget("Otto", "Neu"), 0) << "an unlisted person is left out";
+}
+
+TEST_F(PersonSelectList, AFailedMergeIsReportedAndTheTableEmptied)
+{
+    gMergeFails = true;
+    Show({}, {}, {"NoPerson\t1\tNoPerson\tOtto Neu"});
+    QPointer<TfrmPersonSelectListForm> guard = list;
+    list->btnOK->click();
+    Settle();
+    EXPECT_EQ(gSeenActions.size(), 1u);
+    EXPECT_TRUE(MergeActions.empty());
+    EXPECT_EQ(messages, Lines{"Fehler beim Übernehmen der Personen!"});
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(calls, (Lines{"RestoreWindowLayout", "ShowDatabaseInfo"}));
+    EXPECT_EQ(FindInTarget("Otto", "Neu"), 0);
+}
+
+TEST_F(PersonSelectList, ADuplicateListOnlyCloses)
+{
+    for (const char* button : {"btnOK", "btnCancel"}) {
+        Show({"1\t2\tAnna Meier\tKarl Meier\t0"}, {}, {}, true);
+        EXPECT_EQ(Tabs(), Lines{"tshEqualPersonsInSameDB"});
+        EXPECT_TRUE(list->sbxEqualPersonsInSameDBClientPers->widget()->findChildren<QComboBox*>().isEmpty());
+        QPointer<TfrmPersonSelectListForm> guard = list;
+        list->findChild<QPushButton*>(button)->click();
+        Settle();
+        EXPECT_TRUE(guard.isNull());
+        EXPECT_TRUE(gSeenActions.empty());
+    }
+    EXPECT_TRUE(calls.empty());
+    // A merge list restores the layout however it closes.
+    Show({}, {}, {"NoPerson\t1\tNoPerson\tOtto Neu"});
+    list->btnCancel->click();
+    Settle();
+    EXPECT_EQ(calls, Lines{"RestoreWindowLayout"});
+    EXPECT_EQ(FindInTarget("Otto", "Neu"), 0);
+}
+
+TEST_F(PersonSelectList, NamesOpenSheetsInTheirOwnDataSpace)
+{
+    // Merge list: the other data space's Anna in an import sheet.
+    Show({}, {"1\t3\tAnna Meier\tAnna Meier"}, {});
+    list->lblPersonsSubClick(list->RowControls()[0].Sub);
+    auto imports = Windows<TfrmSingleNameImportForm>();
+    ASSERT_EQ(imports.size(), 1u);
+    EXPECT_EQ(imports[0]->GetShownPersonName().trimmed(), "Anna Meier");
+    EXPECT_NE(imports[0]->findChild<QWidget*>(), nullptr);
+    EXPECT_EQ(binding.GetDataSpace(), "GData");
+
+    // A persons list with only an import sheet open makes an ordinary sheet.
+    EXPECT_EQ(PersonListLinks().FirstSheet(), nullptr);
+    list->close();
+    Settle();
+
+    // Duplicate list: the first ordinary sheet is reused, Shift opens another.
+    Show({"1\t2\tAnna Meier\tKarl Meier\t0"}, {}, {}, true);
+    list->lblPersonsDestClick(list->RowControls()[0].Dest);
+    ASSERT_EQ(Windows<TfrmSingleNameForm>().size(), 1u);
+    list->lblPersonsSubClick(list->RowControls()[0].Sub);
+    ASSERT_EQ(Windows<TfrmSingleNameForm>().size(), 1u);
+    EXPECT_EQ(Windows<TfrmSingleNameForm>()[0]->GetShownPersonName().trimmed(), "Karl Meier");
+    shift = true;
+    list->lblPersonsDestClick(list->RowControls()[0].Dest);
+    EXPECT_EQ(Windows<TfrmSingleNameForm>().size(), 2u);
+    EXPECT_EQ(Windows<TfrmSingleNameImportForm>().size(), 1u);
+    EXPECT_EQ(binding.GetDataSpace(), "GData");
+}
+
+TEST_F(PersonSelectList, HoverStartsTheTimerOnceAndReadsTheLabelsDataSpace)
+{
+    Show({}, {"1\t3\tAnna Meier\tAnna Meier"}, {});
+    TLabel* other = list->RowControls()[0].Sub;
+    TLabel* target = list->RowControls()[0].Dest;
+    int starts = 0;
+    for (int i = 0; i < 3; ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(other, &move);
+        if (list->timHint->isActive()) {
+            ++starts;
+            list->timHint->stop();
+        }
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(list->HoveredLabel(), other);
+    list->timHintTimer();
+    // The parents of the other data space's Anna.
+    EXPECT_NE(other->toolTip().indexOf("Vinzenz"), -1) << other->toolTip().toStdString();
+    EXPECT_NE(other->toolTip().indexOf("Waltraud"), -1);
+    EXPECT_EQ(binding.GetDataSpace(), "GData");
+
+    list->lblMouseMove(target);
+    EXPECT_TRUE(list->timHint->isActive());
+    list->timHintTimer();
+    EXPECT_FALSE(list->timHint->isActive());
+    EXPECT_NE(target->toolTip().indexOf("Anna"), -1);
+    EXPECT_EQ(target->toolTip().indexOf("Vinzenz"), -1);
+}
+
+// ---- Pictures -------------------------------------------------------------------------------
+
+class PersonSelectListPicture : public PersonSelectList {};
+
+TEST_F(PersonSelectListPicture, KennedyDuplicateListAndAMergeList)
+{
+    const std::string gedcom = TAVLO_TESTDATA_DIR "/gedcom/D-Jeffrey-gedcom-samples/Kennedy+Family.ged";
+    if (!std::filesystem::exists(gedcom))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    bool readOnly = false;
+    binding.DsSelect("Kennedy", readOnly);
+    ASSERT_TRUE(binding.ImpLoadFile(gedcom, false));
+    ASSERT_TRUE(binding.ImpReplace());
+    bool failed = false;
+    ASSERT_TRUE(binding.SaveDB(DatabaseDir, failed));
+
+    // The duplicate search "Genau" opens the list as the main window does.
+    struct THost : TMergeCommandHost {
+        PersonSelectList* test;
+        bool CheckMergeInProgress() override { return true; }
+        void CheckDataBaseVersion() override {}
+        bool DataModified() const override { return false; }
+        void SetDataModified(bool) override {}
+        void SaveWindowLayout() override {}
+        void RestoreWindowLayout() override {}
+        void CloseChildWindows() override {}
+        void SetMergeIsDuplicateSearch(bool) override {}
+        void ShowBackupDelayed() override {}
+        void HideBackup() override {}
+        void ShowPersonMergeList(const TPersonMergeListRequest& r) override { request = r; }
+        TPersonMergeListRequest request;
+    } host;
+    SearchDuplicates(host, TMergeSender::SearchDoubleOne);
+    const TComparisonLists& lists = host.request.Lists;
+    ASSERT_FALSE(lists.Known.empty());
+    CreateForm<TfrmPersonSelectListForm>(list);
+    list->ShowPersonMergeList(lists.Known, {}, {}, "Kennedy", "Kennedy", "Kennedy", "Kennedy", "Kennedy", true);
+    list->resize(1000, 640);
+    list->show();
+    Settle();
+    bool john = false;
+    for (const auto& row : list->RowControls()) {
+        EXPECT_LE(row.Dest->fontMetrics().horizontalAdvance(row.Dest->text()), row.Dest->width()) << "clipped";
+        EXPECT_LE(row.Sub->fontMetrics().horizontalAdvance(row.Sub->text()), row.Sub->width()) << "clipped";
+        john = john || (row.Dest->text().startsWith("John Fitzgerald Kennedy", Qt::CaseInsensitive) &&
+                        row.Sub->text().startsWith("John Fitzgerald Kennedy", Qt::CaseInsensitive));
+    }
+    EXPECT_TRUE(john);
+    EXPECT_TRUE(list->grab().save(QStringLiteral("person_select_list_kennedy.png")));
+    list->close();
+    Settle();
+
+    // A merge list with all three tabs, its known tab in front.
+    Show({"1\t3\tAnna Meier\tAnna Meier\t4", "2\t2\tKarl Meier\tEva Neu\t3", "1\t1\tAnna Meier\tOtto Neu\t6"},
+         {"2\t3\tKarl Meier\tAnna Meier"}, {"NoPerson\t1\tNoPerson\tOtto Neu", "NoPerson\t2\tNoPerson\tEva Neu"});
+    list->pctClient->setCurrentWidget(list->tshEqualPersons);
+    Settle();
+    for (const auto& row : list->RowControls())
+        if (row.Reason)
+            EXPECT_LE(row.Reason->fontMetrics().horizontalAdvance(row.Reason->text()), row.Reason->width());
+    EXPECT_TRUE(list->grab().save(QStringLiteral("person_select_list_merge.png")));
+}
+
+} // namespace
+} // namespace tavlo
