@@ -222,6 +222,13 @@ void CreateWindowsRestoreFormMin()
     };
 }
 
+// The detail search works once its dialog exists.
+void CreateSearchPersonForm()
+{
+    CreateForm<TfrmSearchPersonForm>(frmSearchPersonForm);
+    EnableMainMenuItem("mnuEditDetailSearch");
+}
+
 void CreateShowHelpForm()
 {
     CreateForm<TfrmShowHelpForm>(frmShowHelpForm);
@@ -321,7 +328,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
          Dialog<TfrmGetOneGenerationForm>(frmGetOneGenerationForm), CreateViewGridForm},
         // 9: TfrmSaveToForm, TfrmGetAStringForm, TfrmShowGetComInfoForm, TfrmSearchPersonForm
         {CreateSaveToForm, Dialog<TfrmGetAStringForm>(frmGetAStringForm),
-         Dialog<TfrmSearchPersonForm>(frmSearchPersonForm)},
+         CreateSearchPersonForm},
         // 10: TfrmGetFamilyTreeSettingsForm, TfrmGetExportFilterForm
         {},
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm

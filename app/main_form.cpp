@@ -102,6 +102,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectHelpMenuItems();
     ConnectExportMenuItems();
     ConnectPortableMenuItems();
+    ConnectSearchMenuItems();
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
