@@ -75,6 +75,25 @@ bool HasNoParents(int32_t persId)
     return true;
 }
 
+// Runs step on every record number from the first person's to the highest,
+// the progress bar following; false (the bar closed) when the user cancelled.
+template <typename Step>
+bool WalkRecordNumbers(TSearchProgress& bar, Step step)
+{
+    const int32_t first = TavloImport->DsFirstPersID();
+    const int32_t highest = TavloImport->DsCntDB();
+    bar.Start(InformationText("ISearchPersons", "Durchsuche Personen..."), highest - first);
+    for (int32_t n = first; n <= highest; ++n) {
+        bar.SetPosition(n - first);
+        if (!bar.MayGoOn()) {
+            bar.Close();
+            return false;
+        }
+        step(n);
+    }
+    return true;
+}
+
 void AddCandidate(TCandidateList& list, int32_t persId)
 {
     TPersRec person;
@@ -249,8 +268,6 @@ void DescriptionSearch(bool confidential, TSearchProgress* progress)
 {
     TSearchProgress& bar = Progress(progress);
     FoundPersons.clear();
-    const int32_t first = TavloImport->DsFirstPersID();
-    const int32_t highest = TavloImport->DsCntDB();
     const std::string space = TavloImport->GetDataSpace();
     // SECRETS.INI is read once for the whole run.
     std::unique_ptr<TIniFile> secrets;
@@ -271,25 +288,21 @@ void DescriptionSearch(bool confidential, TSearchProgress* progress)
         return family.Note;
     };
 
-    bar.Start(InformationText("ISearchPersons", "Durchsuche Personen..."), highest - first);
     TCandidateList candidates;
-    for (int32_t n = first; n <= highest; ++n) {
-        bar.SetPosition(n - first);
-        if (!bar.MayGoOn()) {
-            bar.Close();
-            return;
-        }
+    const bool complete = WalkRecordNumbers(bar, [&](int32_t n) {
         if (!IsBlank(personNote(n)))
             AddCandidate(candidates, n);
         TStringObjectList families;
         if (!TavloImport->GetFamIdsByPersId(n, families, false, false, false))
-            continue;
+            return;
         for (int32_t i = 0; i < families.Count(); ++i) {
             const int32_t famId = CountOf(families.Strings(i));
             if (famId > 0 && IsSpouseInFamily(n, famId) && !IsBlank(familyNote(famId)))
                 AddCandidate(candidates, n);
         }
-    }
+    });
+    if (!complete)
+        return;
     FillFoundPersonsFromCandidates(std::vector<std::string>(candidates.begin(), candidates.end()));
     ShowSearchResult(plmSurname);
 }
@@ -298,32 +311,25 @@ void ZenithSearch(TSearchProgress* progress)
 {
     TSearchProgress& bar = Progress(progress);
     FoundPersons.clear();
-    const int32_t first = TavloImport->DsFirstPersID();
-    const int32_t highest = TavloImport->DsCntDB();
-    bar.Start(InformationText("ISearchPersons", "Durchsuche Personen..."), highest - first);
     TCandidateList candidates;
-    for (int32_t n = first; n <= highest; ++n) {
-        bar.SetPosition(n - first);
-        if (!bar.MayGoOn()) {
-            bar.Close();
-            return;
-        }
+    const bool complete = WalkRecordNumbers(bar, [&](int32_t n) {
         if (!HasNoParents(n))
-            continue;
+            return;
         TStringObjectList partners;
         TavloImport->GetPartIdsByPersId(n, partners);
-        bool partnerHasParents = false;
-        for (int32_t i = 0; i < partners.Count() && !partnerHasParents; ++i) {
+        for (int32_t i = 0; i < partners.Count(); ++i) {
             TStringObjectList parents;
             const int32_t partner = CountOf(partners.Strings(i));
             if (partner <= 0 || !TavloImport->GetParentIdsByPersId(partner, parents, false))
                 continue;
             for (int32_t k = 0; k < parents.Count(); ++k)
-                partnerHasParents = partnerHasParents || parents.Strings(k) != "0";
+                if (parents.Strings(k) != "0")
+                    return; // married into a line that goes further up
         }
-        if (!partnerHasParents)
-            AddCandidate(candidates, n);
-    }
+        AddCandidate(candidates, n);
+    });
+    if (!complete)
+        return;
 
     // One partner per couple: a candidate who shares a family with one seen
     // before is dropped; each candidate is looked at once.
