@@ -3,6 +3,7 @@
 #include "editors/person/add_new_person_form.h"
 #include "editors/person/add_person_form.h"
 #include "editors/person/edit_person_form.h"
+#include "editors/person/search_person_form.h"
 #include "editors/person/sel_person_form.h"
 #include "editors/sources/add_object_form.h"
 #include "editors/sources/add_repo_form.h"
@@ -221,6 +222,13 @@ void CreateWindowsRestoreFormMin()
     };
 }
 
+// The detail search works once its dialog exists.
+void CreateSearchPersonForm()
+{
+    CreateForm<TfrmSearchPersonForm>(frmSearchPersonForm);
+    EnableMainMenuItem("mnuEditDetailSearch");
+}
+
 void CreateShowHelpForm()
 {
     CreateForm<TfrmShowHelpForm>(frmShowHelpForm);
@@ -319,7 +327,8 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {Dialog<TfrmGetKekuleAndGenForm>(frmGetKekuleAndGenForm),
          Dialog<TfrmGetOneGenerationForm>(frmGetOneGenerationForm), CreateViewGridForm},
         // 9: TfrmSaveToForm, TfrmGetAStringForm, TfrmShowGetComInfoForm, TfrmSearchPersonForm
-        {CreateSaveToForm, Dialog<TfrmGetAStringForm>(frmGetAStringForm)},
+        {CreateSaveToForm, Dialog<TfrmGetAStringForm>(frmGetAStringForm),
+         CreateSearchPersonForm},
         // 10: TfrmGetFamilyTreeSettingsForm, TfrmGetExportFilterForm
         {},
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm

@@ -22,6 +22,7 @@ class QToolBar;
 
 namespace tavlo {
 
+class TFindDialog;
 class TWindowBarButton;
 
 // What the close handler leaves of the main window: caNone keeps it (and the
@@ -326,6 +327,19 @@ public:
     // Connects the four items and points the person-pair list at this window.
     void ConnectMergeCommands();
     // ---- end of the comparison block --------------------------------------------
+    // ---- Whole-data-space searches (main_form_search.cpp; the work is in
+    // commands/whole_space_searches.cpp) -------------------------------------------
+    // Opens the find dialog (made at the first use, whole words hidden).
+    void mnuEditSearchClick(QObject* Sender);
+    // The find dialog's search; the dialog's text and match case.
+    void FindDialogFind();
+    void mnuEditDetailSearchClick(QObject* Sender);
+    void mnuSearchDescriptionRegClick(QObject* Sender);
+    void mnuSearchDescriptionSecClick(QObject* Sender);
+    void mnuEditSearchZenithsClick(QObject* Sender);
+    void ConnectSearchMenuItems();
+    TFindDialog* FindDialog = nullptr;
+    // ---- end of the search block ------------------------------------------------
 
 
 protected:

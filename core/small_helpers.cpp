@@ -12,9 +12,8 @@ namespace tavlo {
 
 namespace {
 
-std::string ReadSecretNote(const std::string& key)
+std::string ReadSecretNote(const TIniFile& ini, const std::string& key)
 {
-    const TIniFile ini(CoreSettings().SysdataDir + "SECRETS.INI");
     std::string note = ini.ReadString("Secrets", key, "");
     // The note is kept on one line with its line breaks written as codes.
     ReplaceAllInPlace("<#13>", "\r", note, true);
@@ -26,20 +25,35 @@ bool WriteSecretNote(const std::string& key, std::string note)
 {
     ReplaceAllInPlace("\r", "<#13>", note, true);
     ReplaceAllInPlace("\n", "<#10>", note, true);
-    TIniFile ini(CoreSettings().SysdataDir + "SECRETS.INI");
+    TIniFile ini(SecretNotesFileName());
     return ini.WriteString("Secrets", key, note);
 }
 
 } // namespace
 
+std::string SecretNotesFileName()
+{
+    return CoreSettings().SysdataDir + "SECRETS.INI";
+}
+
+std::string ReadPersonSecretNote(const TIniFile& secrets, const std::string& dataSpace, int32_t persNo)
+{
+    return ReadSecretNote(secrets, dataSpace + "_P_" + std::to_string(persNo));
+}
+
+std::string ReadFamilySecretNote(const TIniFile& secrets, const std::string& dataSpace, int32_t famNo)
+{
+    return ReadSecretNote(secrets, dataSpace + "_F_" + std::to_string(famNo));
+}
+
 std::string ReadPersonSecretNote(const std::string& dataSpace, int32_t persNo)
 {
-    return ReadSecretNote(dataSpace + "_P_" + std::to_string(persNo));
+    return ReadPersonSecretNote(TIniFile(SecretNotesFileName()), dataSpace, persNo);
 }
 
 std::string ReadFamilySecretNote(const std::string& dataSpace, int32_t famNo)
 {
-    return ReadSecretNote(dataSpace + "_F_" + std::to_string(famNo));
+    return ReadFamilySecretNote(TIniFile(SecretNotesFileName()), dataSpace, famNo);
 }
 
 bool WritePersonSecretNote(const std::string& dataSpace, int32_t persNo, const std::string& note)

@@ -7,11 +7,18 @@
 
 namespace tavlo {
 
+class TIniFile;
+
 // The private note of a person or family of the named data space, kept outside
 // the database in SECRETS.INI of the settings folder, with its line breaks
 // restored; empty when there is none.
 std::string ReadPersonSecretNote(const std::string& dataSpace, int32_t persNo);
 std::string ReadFamilySecretNote(const std::string& dataSpace, int32_t famNo);
+// The same from SECRETS.INI opened once by the caller, for a run over many
+// persons and families (SecretNotesFileName names the file).
+std::string ReadPersonSecretNote(const TIniFile& secrets, const std::string& dataSpace, int32_t persNo);
+std::string ReadFamilySecretNote(const TIniFile& secrets, const std::string& dataSpace, int32_t famNo);
+std::string SecretNotesFileName();
 // Stores the note (an empty one too) under the same key; false when the file
 // could not be written, which then stays as it was.
 bool WritePersonSecretNote(const std::string& dataSpace, int32_t persNo, const std::string& note);

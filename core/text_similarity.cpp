@@ -1,5 +1,8 @@
 #include "core/text_similarity.h"
 
+#include "core/text_trim.h"
+#include "core/utf8.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -100,6 +103,17 @@ bool TextsMatch(std::string_view a, std::string_view b, int mode)
     return AnyPiece(longer, '-', [&](std::string_view part) {
         return within(shorter, EditDistance(shorter, part));
     });
+}
+
+std::string TextCriterionKey(std::string_view criterion)
+{
+    return UpperCase(TrimView(criterion));
+}
+
+bool TextCriterionMet(std::string_view value, std::string_view criterionKey, bool exact)
+{
+    const std::string key = TextCriterionKey(value);
+    return exact ? key == criterionKey : TextsMatch(key, criterionKey, kMatchStrict);
 }
 
 } // namespace tavlo

@@ -3,6 +3,7 @@
 // callers that ignore case upper-case both texts first.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tavlo {
@@ -30,5 +31,15 @@ bool WithinLooseTolerance(std::string_view text, int distance);
 // part under the mode's rule; only the second text of each comparison
 // (b, a word or a part) may carry wildcards.
 bool TextsMatch(std::string_view a, std::string_view b, int mode);
+
+// The name, place and occupation criteria of the person search and of the
+// export filter. A criterion is compared trimmed and upper-cased ("ß" stays);
+// TextCriterionKey gives that form once, so that a search over many persons
+// does not redo it for each.
+std::string TextCriterionKey(std::string_view criterion);
+// Whether a person's stored value meets a criterion given in its key form:
+// exact: the trimmed, upper-cased value equals it; otherwise the strict
+// similarity of TextsMatch, wildcards allowed in the criterion only.
+bool TextCriterionMet(std::string_view value, std::string_view criterionKey, bool exact);
 
 } // namespace tavlo

@@ -52,6 +52,12 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent)
 QString TFindDialog::FindText() const { return edtFind->text(); }
 void TFindDialog::SetFindText(const QString& text) { edtFind->setText(text); }
 bool TFindDialog::MatchCase() const { return cbxMatchCase->isChecked(); }
+void TFindDialog::SetWholeWordVisible(bool visible)
+{
+    cbxWholeWord->setVisible(visible);
+    if (!visible)
+        cbxWholeWord->setChecked(false);
+}
 void TFindDialog::SetMatchCase(bool on) { cbxMatchCase->setChecked(on); }
 bool TFindDialog::WholeWord() const { return cbxWholeWord->isChecked(); }
 void TFindDialog::SetWholeWord(bool on) { cbxWholeWord->setChecked(on); }

@@ -25,6 +25,9 @@ public:
     void SetMatchCase(bool on);
     bool WholeWord() const;
     void SetWholeWord(bool on);
+    // The whole-data-space search has no use for "whole words": it hides the
+    // box (the index and list windows keep it).
+    void SetWholeWordVisible(bool visible);
 
     // The window's search (OnFind).
     std::function<void()> OnFind;

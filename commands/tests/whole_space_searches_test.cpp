@@ -1,0 +1,370 @@
+// The searches of the "Suche" menu through the binding over the real
+// library, with the real persons-list window as the result display.
+#include "commands/whole_space_searches.h"
+
+#include "core/core_settings.h"
+#include "core/file_io.h"
+#include "core/tests/settings_guard.h"
+#include "core/tests/temp_folder.h"
+#include "core/ui/application_windows.h"
+#include "core/ui/tests/qt_test_app.h"
+#include "core/ui/window_bar.h"
+#include "services/message_box_hook.h"
+#include "services/tests/binding_space_fixture.h"
+#include "views/lists/names_places_list_form.h"
+#include "views/lists/search_result_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include <string>
+#include <vector>
+
+namespace tavlo {
+namespace {
+
+const char* const Head = "0 HEAD\n1 SOUR Test\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+
+// Cancels once the action turns to the families.
+class TCancelAtFamilies : public TSearchProgress {
+public:
+    void Start(const std::string&, int32_t) override {}
+    void SetAction(const std::string& action) override { cancelled = cancelled || action == "Durchsuche Familien..."; }
+    void SetPosition(int32_t) override {}
+    bool MayGoOn() override { return !cancelled; }
+    void Close() override {}
+    bool cancelled = false;
+};
+
+// Cancels at once.
+class TCancelled : public TCancelAtFamilies {
+public:
+    TCancelled() { cancelled = true; }
+};
+
+class WholeSpaceSearch : public testing::TBindingSpaceTest {
+protected:
+    void SetUp() override
+    {
+        testing::TBindingSpaceTest::SetUp();
+        EnsureQtApp();
+        CoreSettings().SysdataDir = settings.Path() + "/";
+        PersonListLinks() = TPersonListLinks{};
+        PersonListLinks().FirstArgument = [] { return QString(); };
+        SetMessageBoxHook([this](TMessageBoxRequest& r) -> std::optional<int> {
+            boxes.push_back(r.Text);
+            return 1;
+        });
+        SetShiftKeyQuery([this] { return shift; });
+        savedSwitch = SwitchParents;
+    }
+
+    void TearDown() override
+    {
+        SwitchParents = savedSwitch;
+        SetShiftKeyQuery(nullptr);
+        SetMessageBoxHook(nullptr);
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* w : ApplicationWindows().Windows())
+            windows.emplace_back(w);
+        for (QPointer<QWidget>& w : windows)
+            delete w.data();
+        PersonListLinks() = TPersonListLinks{};
+        FoundPersons.clear();
+        testing::TBindingSpaceTest::TearDown();
+    }
+
+    // "Given Surname" of each found person, in order.
+    static std::vector<std::string> Found()
+    {
+        std::vector<std::string> out;
+        for (const TPersRec& r : FoundPersons)
+            out.push_back(r.GivenNames + " " + r.Surname);
+        return out;
+    }
+    static std::vector<std::string> FoundIds()
+    {
+        std::vector<std::string> out;
+        for (const TPersRec& r : FoundPersons)
+            out.push_back(r.PersID);
+        return out;
+    }
+    static int SearchWindows()
+    {
+        int n = 0;
+        for (QWidget* w : ApplicationWindows().Windows())
+            n += qobject_cast<TfrmSingleNamesListForm*>(w) != nullptr;
+        return n;
+    }
+    // Whether any cell of the window's grid holds the text.
+    static bool GridHolds(TfrmSingleNamesPlacesListForm* form, const std::string& text)
+    {
+        const TStringGrid* g = form->Grid();
+        for (int32_t r = 0; r < g->RowCount(); ++r)
+            for (int32_t c = 0; c < g->ColCount(); ++c)
+                if (g->Cells(c, r).find(text) != std::string::npos)
+                    return true;
+        return false;
+    }
+
+    TempFolder settings;
+    CoreSettingsGuard coreGuard;
+    std::vector<std::string> boxes;
+    bool shift = false;
+    bool savedSwitch = false;
+};
+
+// Records 1..12 persons, 13.. families; 9 and 10 share an occupation. A
+// person's family link reads as the family's text, which names the
+// partners: Anna Schmidt is found by her husband's name, Eva by Max.
+std::string FullTextSpace()
+{
+    std::string t = Head;
+    t += "0 @I1@ INDI\n1 NAME Hans /Müller/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1900\n1 FAMS @F3@\n";
+    t += "0 @I2@ INDI\n1 NAME Anna /Schmidt/\n1 SEX F\n1 DEAT\n2 DATE 5 JAN 1950\n1 FAMS @F3@\n";
+    t += "0 @I3@ INDI\n1 NAME Karl /Weber/\n1 BIRT\n2 DATE 3 MAR 1901\n1 _MILT Infanterie\n1 FAMC @F2@\n";
+    for (int i = 4; i <= 8; ++i)
+        t += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Fritz /Fuellsel/\n1 BIRT\n2 DATE 7 JUL 1870\n";
+    t += "0 @I9@ INDI\n1 NAME Otto /Sonne/\n1 OCCU Bäcker\n";
+    t += "0 @I10@ INDI\n1 NAME Paul /Mond/\n1 OCCU Bäcker\n";
+    t += "0 @I11@ INDI\n1 NAME Eva /Stern/\n1 SEX F\n1 FAMS @F1@\n";
+    t += "0 @I12@ INDI\n1 NAME Max /Stern/\n1 SEX M\n1 NOTE Schloss am See\n1 RESI\n2 PLAC Schloss\n1 FAMS @F1@\n";
+    t += "0 @F1@ FAM\n1 HUSB @I12@\n1 WIFE @I11@\n1 NOTE Hochzeitsfeier im Schloss\n";
+    t += "0 @F2@ FAM\n1 CHIL @I3@\n1 NOTE Waisenhaus\n";
+    t += "0 @F3@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 NOTE Letzte Familie\n";
+    return t + "0 TRLR\n";
+}
+
+struct TFullTextCase {
+    const char* text;
+    bool matchCase;
+    bool switchParents;
+    std::vector<std::string> found; // IDs in list order; empty: "Nicht gefunden."
+};
+
+class FullText : public WholeSpaceSearch, public ::testing::WithParamInterface<TFullTextCase> {};
+
+TEST_P(FullText, FindsTheValuesOfPersonsAndTheDescriptionsOfFamilies)
+{
+    const TFullTextCase& c = GetParam();
+    Use(FullTextSpace());
+    SwitchParents = c.switchParents;
+    FullTextSearch(c.text, c.matchCase);
+    EXPECT_EQ(FoundIds(), c.found) << c.text;
+    if (c.found.empty()) {
+        EXPECT_EQ(boxes, std::vector<std::string>{"Nicht gefunden."});
+        EXPECT_EQ(SearchWindows(), 0);
+    } else {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(SearchWindows(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullText,
+    ::testing::Values(
+        TFullTextCase{"JAN", false, false, {"1", "2"}}, TFullTextCase{"jan", false, false, {"1", "2"}},
+        TFullTextCase{"BIRT", false, false, {}}, TFullTextCase{"NAME", false, false, {}},
+        TFullTextCase{"MILT", false, false, {"3"}}, TFullTextCase{"müller", false, false, {"1", "2"}},
+        TFullTextCase{"müller", true, false, {}}, TFullTextCase{"Müller", true, false, {"1", "2"}},
+        TFullTextCase{"Hochzeitsfeier", false, false, {"12"}}, TFullTextCase{"Hochzeitsfeier", false, true, {"11"}},
+        TFullTextCase{"Waisenhaus", false, false, {}}, TFullTextCase{"Schloss", false, false, {"12"}},
+        TFullTextCase{"Bäcker", false, false, {"10", "9"}}, TFullTextCase{"Letzte Familie", false, false, {"1"}},
+        TFullTextCase{"Max", true, false, {"11", "12"}}, TFullTextCase{"", false, false, {}}));
+
+TEST_F(WholeSpaceSearch, CancelAfterThePersonPassListsWhatWasFound)
+{
+    Use(FullTextSpace());
+    TCancelAtFamilies cancel;
+    FullTextSearch("Schloss", false, &cancel);
+    // The family pass did not run: the note of F1 found nobody, I12 is
+    // listed by its own lines.
+    EXPECT_EQ(FoundIds(), std::vector<std::string>{"12"});
+    TCancelAtFamilies cancelAgain;
+    FullTextSearch("Letzte Familie", false, &cancelAgain);
+    EXPECT_TRUE(FoundPersons.empty());
+    EXPECT_EQ(boxes, std::vector<std::string>{"Nicht gefunden."});
+}
+
+TEST_F(WholeSpaceSearch, ResultDisplayReusesTheWindowOrOpensAnotherWithShift)
+{
+    Use(FullTextSpace());
+    FullTextSearch("Bäcker", false);
+    ASSERT_EQ(SearchWindows(), 1);
+    QPointer<TfrmSingleNamesListForm> first = OpenSearchResultWindow();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(GridHolds(first, "Sonne"));
+    EXPECT_FALSE(GridHolds(first, "Stern"));
+
+    FullTextSearch("Stern", false);
+    EXPECT_EQ(SearchWindows(), 1);
+    EXPECT_EQ(OpenSearchResultWindow(), first.data());
+    EXPECT_TRUE(GridHolds(first, "Stern"));
+    EXPECT_FALSE(GridHolds(first, "Sonne"));
+
+    // "Nicht gefunden." leaves the window as it was.
+    FullTextSearch("Nirgendwo", false);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Nicht gefunden."});
+    EXPECT_EQ(SearchWindows(), 1);
+    EXPECT_TRUE(GridHolds(first, "Stern"));
+
+    shift = true;
+    FullTextSearch("Bäcker", false);
+    EXPECT_EQ(SearchWindows(), 2);
+    EXPECT_TRUE(GridHolds(first, "Stern"));
+}
+
+TEST_F(WholeSpaceSearch, DetailSearchAsksThePersonTestForEveryPerson)
+{
+    Use(FullTextSpace());
+    std::vector<std::string> asked;
+    DetailSearch([&](const TPersRec& r) {
+        asked.push_back(r.PersID);
+        return std::stoi(r.PersID) % 2 == 0;
+    });
+    EXPECT_EQ(asked.size(), 12u);
+    EXPECT_EQ(FoundIds(), (std::vector<std::string>{"10", "12", "2", "4", "6", "8"}));
+    EXPECT_EQ(SearchWindows(), 1);
+
+    TCancelled cancel;
+    DetailSearch([](const TPersRec&) { return true; }, &cancel);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Nicht gefunden."});
+}
+
+// Records 1..7 persons, 8..10 families.
+std::string DescriptionSpace()
+{
+    std::string t = Head;
+    t += "0 @I1@ INDI\n1 NAME Anna /Berg/\n1 NOTE  \n2 CONT  \n2 CONT\n";
+    t += "0 @I2@ INDI\n1 NAME Bert /Adler/\n1 SEX M\n1 FAMS @F1@\n";
+    t += "0 @I3@ INDI\n1 NAME Clara /Zorn/\n1 SEX F\n1 FAMS @F1@\n";
+    t += "0 @I4@ INDI\n1 NAME Dora /Adler/\n1 FAMC @F1@\n";
+    t += "0 @I5@ INDI\n1 NAME Emil /Kern/\n1 SEX M\n1 NOTE Eigene Zeilen\n1 FAMS @F2@\n1 FAMS @F3@\n";
+    t += "0 @I6@ INDI\n1 NAME Frieda /Kern/\n1 SEX F\n1 FAMS @F2@\n";
+    t += "0 @I7@ INDI\n1 NAME Gisela /Kern/\n1 SEX F\n1 FAMS @F3@\n";
+    t += "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I4@\n1 NOTE Familiennotiz\n";
+    t += "0 @F2@ FAM\n1 HUSB @I5@\n1 WIFE @I6@\n1 NOTE Erste Ehe\n";
+    t += "0 @F3@ FAM\n1 HUSB @I5@\n1 WIFE @I7@\n1 NOTE Zweite Ehe\n";
+    return t + "0 TRLR\n";
+}
+
+TEST_F(WholeSpaceSearch, RegularDescriptionsOfPersonsAndOfTheirFamilies)
+{
+    Use(DescriptionSpace());
+    DescriptionSearch(false);
+    EXPECT_EQ(Found(), (std::vector<std::string>{"Bert Adler", "Emil Kern", "Frieda Kern", "Gisela Kern",
+                                                 "Clara Zorn"}));
+    EXPECT_EQ(SearchWindows(), 1);
+
+    TCancelled cancel;
+    boxes.clear();
+    DescriptionSearch(false, &cancel);
+    EXPECT_TRUE(FoundPersons.empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WholeSpaceSearch, ConfidentialDescriptionsOfThisDataSpaceOnly)
+{
+    Use(DescriptionSpace());
+    ASSERT_TRUE(WriteFileAtomically(CoreSettings().SysdataDir + "SECRETS.INI",
+                                    "[Secrets]\r\nTest_P_1=Geheim<#13><#10>Zweite Zeile\r\nTest_P_4=<#13><#10>\r\n"
+                                    "Other_P_7=Fremd\r\nTest_F_8=Familiengeheimnis\r\nOther_F_9=Fremd\r\n"));
+    DescriptionSearch(true);
+    EXPECT_EQ(Found(), (std::vector<std::string>{"Bert Adler", "Anna Berg", "Clara Zorn"}));
+}
+
+struct TZenithCase {
+    const char* name;
+    std::string persons; // INDI records after the head
+    std::string families;
+    std::vector<std::string> found; // given names in list order
+};
+
+class Zeniths : public WholeSpaceSearch, public ::testing::WithParamInterface<TZenithCase> {};
+
+TEST_P(Zeniths, PersonsWithoutParentsOnePerCouple)
+{
+    const TZenithCase& c = GetParam();
+    Use(std::string(Head) + c.persons + c.families + "0 TRLR\n");
+    ZenithSearch();
+    std::vector<std::string> given;
+    for (const TPersRec& r : FoundPersons)
+        given.push_back(r.GivenNames);
+    EXPECT_EQ(given, c.found) << c.name;
+}
+
+std::string Indi(int id, const char* given, const char* surname, const std::string& links = "")
+{
+    return "0 @I" + std::to_string(id) + "@ INDI\n1 NAME " + given + " /" + surname + "/\n" + links;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Zeniths,
+    ::testing::Values(
+        TZenithCase{"single", Indi(1, "Solo", "Einzel"), "", {"Solo"}},
+        TZenithCase{"partner with a father",
+                    Indi(1, "Paul", "Anders", "1 FAMS @F1@\n") + Indi(2, "Queta", "Berg", "1 FAMS @F1@\n1 FAMC @F2@\n") +
+                        Indi(3, "Rolf", "Berg", "1 FAMS @F2@\n"),
+                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 @F2@ FAM\n1 HUSB @I3@\n1 CHIL @I2@\n",
+                    {"Rolf"}},
+        TZenithCase{"couple",
+                    Indi(1, "Bodo", "Berg", "1 FAMS @F1@\n") + Indi(2, "Alma", "Alt", "1 FAMS @F1@\n") +
+                        Indi(3, "Kind", "Berg", "1 FAMC @F1@\n"),
+                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n",
+                    {"Alma"}},
+        TZenithCase{"two earlier partners",
+                    Indi(1, "Zeno", "Zorn", "1 FAMS @F1@\n1 FAMS @F2@\n") + Indi(2, "Xenia", "Adam", "1 FAMS @F1@\n") +
+                        Indi(3, "Yvonne", "Bach", "1 FAMS @F2@\n"),
+                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n",
+                    {"Xenia", "Yvonne"}},
+        TZenithCase{"two later partners",
+                    Indi(1, "Anton", "Adam", "1 FAMS @F1@\n1 FAMS @F2@\n") + Indi(2, "Berta", "Bach", "1 FAMS @F1@\n") +
+                        Indi(3, "Zita", "Zorn", "1 FAMS @F2@\n"),
+                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n",
+                    {"Anton"}},
+        TZenithCase{"no parents anywhere",
+                    Indi(1, "Carl", "Cramer", "1 FAMS @F1@\n") + Indi(2, "Dana", "Dorn", "1 FAMS @F1@\n") +
+                        Indi(3, "Egon", "Eck", "1 FAMS @F2@\n") + Indi(4, "Berta", "Berg", "1 FAMS @F2@\n") +
+                        Indi(5, "Solo", "Zeh"),
+                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n",
+                    {"Berta", "Carl", "Solo"}}));
+
+TEST_F(WholeSpaceSearch, ZenithCancelShowsNothing)
+{
+    Use(std::string(Head) + Indi(1, "Solo", "Einzel") + "0 TRLR\n");
+    TCancelled cancel;
+    ZenithSearch(&cancel);
+    EXPECT_TRUE(FoundPersons.empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(SearchWindows(), 0);
+}
+
+TEST(WholeSpaceSearchLists, CandidateEntriesAndLineReduction)
+{
+    TPersRec r;
+    r.Surname = "Müller";
+    r.GivenNames = "Hans";
+    r.BirthDate = "19000105";
+    r.PersID = "17";
+    EXPECT_EQ(CandidateEntry(r), "MüllerHans19000105\t17");
+    r.BirthDate = "ABT 1890";
+    EXPECT_EQ(CandidateEntry(r), "MüllerHansABT 1890\t17");
+    r.BirthDate = "19000105";
+    EXPECT_EQ(CandidateID(CandidateEntry(r)), 17);
+    r.Surname = std::string(300, 'a');
+    EXPECT_EQ(CandidateEntry(r), std::string(255, 'a') + "19000105\t17");
+    TCandidateList list{"müllerhans\t1", "MüllerHans\t1", "Adler\t2", "Zorn\t3", "Ärger\t4"};
+    std::vector<std::string> ordered(list.begin(), list.end());
+    EXPECT_EQ(ordered.size(), 4u);
+    EXPECT_EQ(ordered.front(), "Adler\t2");
+    EXPECT_EQ(ordered.back(), "Zorn\t3");
+
+    EXPECT_EQ(ReducedPersonLine("1 NAME Hans /Müller/"), " Hans /Müller/");
+    EXPECT_EQ(ReducedPersonLine("2 DATE 1 JAN 1900"), " 1 JAN 1900");
+    EXPECT_EQ(ReducedPersonLine("1 BIRT"), "");
+    EXPECT_EQ(ReducedPersonLine("1 _MILT Infanterie"), "_MILT Infanterie");
+}
+
+} // namespace
+} // namespace tavlo
