@@ -4,6 +4,7 @@
 #include "editors/person/add_person_form.h"
 #include "editors/person/edit_person_form.h"
 #include "editors/person/sel_person_form.h"
+#include "editors/person/show_get_com_info_form.h"
 #include "editors/sources/add_object_form.h"
 #include "editors/sources/add_repo_form.h"
 #include "editors/sources/add_source_form.h"
@@ -241,6 +242,16 @@ void CreateViewGridForm()
     };
 }
 
+// The complete-data view; the person sheet's detail path opens it too.
+void CreateShowGetComInfoForm()
+{
+    CreateForm<TfrmShowGetComInfoForm>(frmShowGetComInfoForm);
+    PersonSheetHooks().ShowCompleteData = [](const std::string& text) {
+        if (frmShowGetComInfoForm)
+            frmShowGetComInfoForm->ShowCompleteData(text);
+    };
+}
+
 void CreateSaveToForm()
 {
     CreateForm<TfrmSaveToForm>(frmSaveToForm);
@@ -319,7 +330,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {Dialog<TfrmGetKekuleAndGenForm>(frmGetKekuleAndGenForm),
          Dialog<TfrmGetOneGenerationForm>(frmGetOneGenerationForm), CreateViewGridForm},
         // 9: TfrmSaveToForm, TfrmGetAStringForm, TfrmShowGetComInfoForm, TfrmSearchPersonForm
-        {CreateSaveToForm, Dialog<TfrmGetAStringForm>(frmGetAStringForm)},
+        {CreateSaveToForm, Dialog<TfrmGetAStringForm>(frmGetAStringForm), CreateShowGetComInfoForm},
         // 10: TfrmGetFamilyTreeSettingsForm, TfrmGetExportFilterForm
         {},
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm

@@ -332,6 +332,7 @@ TfrmEditPersonForm::TfrmEditPersonForm(QWidget* parent) : TModalDialog(parent)
     ConnectRelatives();
     ConnectRecords();
     ConnectLinks();
+    ConnectInputAids();
     commands_.insert(btnOK);
     commands_.insert(btnOkSelect);
     DisableCommandless();
@@ -839,7 +840,7 @@ void TfrmEditPersonForm::WatchPageMarks(QTabWidget* pages)
 
 bool TfrmEditPersonForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (RelativesEvent(watched, event))
+    if (RelativesEvent(watched, event) || InputAidsEvent(watched, event))
         return true;
     if (event->type() == QEvent::FocusOut) {
         // A box or a popup that takes the activation leaves no field: the
@@ -1258,16 +1259,8 @@ void TfrmEditPersonForm::FillFontList()
         backColor = StammBaumColors.PersonBack;
         cbxClientClientNameEXTClientFont->setCurrentIndex(cbxClientClientNameEXTClientFont->findText(Q(fontName)));
     }
-    QFont headerFont = pnlClientClientTop->font();
-    if (!fontName.empty())
-        headerFont.setFamily(Q(fontName));
-    pnlClientClientTop->setFont(headerFont);
-    QPalette palette = pnlClientClientTop->palette();
-    // A colour the person has none of (-1) keeps the header's own.
-    auto color = [](int32_t value, const QColor& own) { return value == -1 ? own : StoredColorToQColor(value, own); };
-    palette.setColor(QPalette::WindowText, color(fontColor, QColor(128, 0, 0)));
-    palette.setColor(QPalette::Window, color(backColor, this->palette().color(QPalette::Window)));
-    pnlClientClientTop->setPalette(palette);
+    FontSample = {fontName, fontColor, backColor};
+    ShowFontSample();
 }
 
 void TfrmEditPersonForm::FillParents()
