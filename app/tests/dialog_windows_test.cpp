@@ -13,6 +13,8 @@
 #include "services/sel_string_list_item_form.h"
 #include "services/stammbaum_progress_form.h"
 #include "editors/person/edit_person_form.h"
+#include "editors/person/show_get_com_info_form.h"
+#include "views/person/person_sheet.h"
 #include "kernel/result_grid_entries.h"
 #include "views/lists/save_to_form.h"
 #include "views/lists/view_grid_form.h"
@@ -58,6 +60,9 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     // both are reachable from every folder through their entries.
     EXPECT_EQ(list.IndexOf(frmSaveToForm.data()), list.IndexOf(frmViewGridForm.data()) + 1);
     EXPECT_EQ(list.IndexOf(frmGetAStringForm), list.IndexOf(frmSaveToForm.data()) + 1);
+    // The complete-data view follows the input line; the sheet reaches it.
+    EXPECT_EQ(list.IndexOf(frmShowGetComInfoForm.data()), list.IndexOf(frmGetAStringForm) + 1);
+    EXPECT_TRUE(PersonSheetHooks().ShowCompleteData);
     EXPECT_TRUE(ResultGridEntries().ShowResultGrid);
     EXPECT_TRUE(ResultGridEntries().SaveGridTo);
     EXPECT_TRUE(BuildPivotFormEntries().SaveGridTo && BuildPivotFormEntries().ShowResultGrid);

@@ -123,14 +123,14 @@ void TfrmEditPersonForm::ConnectInputAids()
         const_cast<QObject*>(field)->installEventFilter(this);
 
     SetCommand(btnClientClientNameEXTClientFont, [this] { btnClientClientNameEXTClientFontClick(); },
-               [this] { return FontChooser || frmGetFontForm; });
+               [this] { return FontChooser || frmGetFontForm; }, true);
     SetCommand(btnClientClientNameEXTClientFontReset, [this] { btnClientClientNameEXTClientFontResetClick(); });
     SetCommand(btnClientClientNameEXTClient, [this] { btnClientClientNameEXTClientClick(); });
     SetCommand(btnClientClientNameEXTClientFontColor, [this] { btnClientClientNameEXTClientFontColorClick(); });
     SetCommand(btnClientClientTopEdit, [this] { btnClientClientTopEditClick(); },
-               [] { return frmShowGetComInfoForm != nullptr; });
+               [] { return frmShowGetComInfoForm != nullptr; }, true);
     SetCommand(btnClientBottomLeftShowData, [this] { btnClientBottomLeftShowDataClick(); },
-               [] { return frmShowGetComInfoForm != nullptr; });
+               [] { return frmShowGetComInfoForm != nullptr; }, true);
 }
 
 // ---- Completion and the header -----------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "editors/person/show_get_com_info_form.h"
 
+#include "core/ui/canvas.h"
+#include "core/ui/grid_column_widths.h"
 #include "core/ui/string_grid_view.h"
 #include "services/nls_support.h"
 
@@ -17,6 +19,9 @@ QPointer<TfrmShowGetComInfoForm> frmShowGetComInfoForm;
 namespace {
 
 constexpr int32_t kHeaderColumns = 8;
+constexpr int32_t kColumnWidth = 128;
+constexpr int32_t kRowHeight = 18;
+constexpr int32_t kWidestColumn = 240;
 
 bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -86,8 +91,8 @@ TfrmShowGetComInfoForm::TfrmShowGetComInfoForm(QWidget* parent) : TModalDialog(p
     g.Name = "sgrClient";
     g.Owner = this;
     g.SetFixedCols(0);
-    g.SetDefaultColWidth(128);
-    g.SetDefaultRowHeight(18);
+    g.SetDefaultColWidth(kColumnWidth);
+    g.SetDefaultRowHeight(kRowHeight);
     g.Options = DefaultGridOptions | goColSizing | goRowSelect | goThumbTracking;
     sgrClient = new TStringGridView(this, grid_.get());
     sgrClient->setObjectName(QStringLiteral("sgrClient"));
@@ -115,10 +120,22 @@ void TfrmShowGetComInfoForm::ShowCompleteData(const std::string& text)
     FillCompleteDataGrid(*grid_, text, NLSObject.GetText("frmShowGetComInfoForm", "Ebene", "Ebene"));
     NLSObject.TranslateForm(this);
     ApplyBasicFontSize();
+    // The columns start at their design width and grow to their texts (a
+    // long note up to a limit), the rows to the font: nothing is cut that
+    // fits the screen.
+    TCanvas canvas;
+    canvas.SetFontSize(font().pointSize() > 0 ? font().pointSize() : 10);
+    FitGridColumnWidths(canvas, *grid_, false, false, false, kWidestColumn, 1.0);
     sgrClient->SyncNow();
     ShowModal();
     // The hidden window keeps nothing of what it showed.
-    grid_->ClearCells();
+    TStringGrid& g = *grid_;
+    g.BeginUpdate();
+    g.ClearCells();
+    for (int32_t c = 0; c < g.ColCount(); ++c)
+        g.SetColWidth(c, kColumnWidth);
+    g.SetDefaultRowHeight(kRowHeight);
+    g.EndUpdate();
 }
 
 void TfrmShowGetComInfoForm::showEvent(QShowEvent* event)
