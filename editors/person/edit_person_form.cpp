@@ -595,14 +595,20 @@ void TfrmEditPersonForm::BuildPersonPages()
     btnClientClientNameEXTClient = Button(pctClientClientNameEXT, "btnClientClientNameEXTClient", "Hintergrund");
     btnClientClientNameEXTClientFontColor =
         Button(pctClientClientNameEXT, "btnClientClientNameEXTClientFontColor", "Schriftfarbe");
+    // The colour buttons get a row of their own: beside a font list of
+    // readable width their captions would be cut.
     auto* fontRow = new QHBoxLayout;
     fontRow->addWidget(cbxClientClientNameEXTClientFont, 1);
     fontRow->addWidget(btnClientClientNameEXTClientFont);
     fontRow->addWidget(btnClientClientNameEXTClientFontReset);
-    fontRow->addWidget(btnClientClientNameEXTClient);
-    fontRow->addWidget(btnClientClientNameEXTClientFontColor);
+    auto* colorRow = new QHBoxLayout;
+    colorRow->addWidget(btnClientClientNameEXTClient);
+    colorRow->addWidget(btnClientClientNameEXTClientFontColor);
+    colorRow->addStretch();
     grid->addWidget(Label(pctClientClientNameEXT, "lblClientClientNameEXTClientFont", "Schrift"), row, 0);
     grid->addLayout(fontRow, row, 1, 1, 4);
+    ++row;
+    grid->addLayout(colorRow, row, 1, 1, 4);
     grid->setRowStretch(row + 1, 1);
     grid->setColumnStretch(1, 1);
     pages->addTab(pctClientClientNameEXT, "Namenszusätze");
