@@ -27,6 +27,7 @@
 #include "app/database_backup_form.h"
 #include "app/database_info_form.h"
 #include "app/main_form.h"
+#include "app/maker_info.h"
 #include "app/options_form.h"
 #include "app/show_help_form.h"
 #include "app/tree_window_entries.h"
@@ -209,6 +210,7 @@ void CreateWindowsRestoreForm()
 void CreateEditPersonForm()
 {
     CreateForm<TfrmEditPersonForm>(frmEditPersonForm);
+    QuestionnaireMakerAddress() = MakerInfo().WebAddress;
     PersonSheetHooks().EditPerson = [](int32_t persId) { EditPersonFromView(persId, true, true); };
     PersonSheetHooks().EditorSelected = [] { return frmEditPersonForm ? frmEditPersonForm->SelectedPersID() : 0; };
 }

@@ -310,6 +310,7 @@ TfrmEditPersonForm::TfrmEditPersonForm(QWidget* parent) : TModalDialog(parent)
     bottomRow->addWidget(btnOK);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnOkSelect, &QPushButton::clicked, this, [this] { btnOkSelectClick(); });
+    SetCommand(btnBuildPersonalFormular, [this] { btnBuildPersonalFormularClick(); });
 
     main->addWidget(pnlClientTop);
     main->addWidget(middle, 5);
@@ -1102,11 +1103,6 @@ void TfrmEditPersonForm::GetQuestionnaireText(int32_t persID, bool compact, bool
 {
     ShowPerson(persID, false, false);
     text = BuildPersonalQuestionnaire(btnBuildPersonalFormular, true, compact, empty);
-}
-
-std::string TfrmEditPersonForm::BuildPersonalQuestionnaire(QObject*, bool, bool, bool)
-{
-    return {};
 }
 
 // ---- Filling the window ------------------------------------------------------------

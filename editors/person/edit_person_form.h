@@ -133,9 +133,14 @@ public:
     void FillFamilySources(int32_t famID);
     void FillFamilyWitnesses(int32_t famID);
     void BuildMarriagesText(int32_t partnerID);
-    // The questionnaire text of the window's person; built by its own
-    // module, empty until then.
+    // The questionnaire text of the window's person, read from its controls
+    // (edit_person_form_questionnaire.cpp): "\r\n" alone with empty, else
+    // the compact summary, the detailed one (detail) or the questionnaire
+    // to be completed by relatives. Selects every partner tab in turn and
+    // leaves the last one selected.
     std::string BuildPersonalQuestionnaire(QObject* sender, bool detail, bool compact, bool empty);
+    // The questionnaire with its letter on the clipboard.
+    void btnBuildPersonalFormularClick();
 
     // ---- Handlers ---------------------------------------------------------
     void FormCreate(QObject* sender);
@@ -536,6 +541,10 @@ private:
     };
     std::map<QAbstractButton*, TAvailability> availability_;
 };
+
+// The maker's web address that ends the questionnaire's letter; the program
+// sets it at start-up (empty: no address).
+std::string& QuestionnaireMakerAddress();
 
 // The message of a settings file of the editor that could not be written,
 // with its full path.
