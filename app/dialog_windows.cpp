@@ -5,6 +5,7 @@
 #include "editors/person/edit_person_form.h"
 #include "editors/person/search_person_form.h"
 #include "editors/person/sel_person_form.h"
+#include "editors/person/show_get_com_info_form.h"
 #include "editors/sources/add_object_form.h"
 #include "editors/sources/add_repo_form.h"
 #include "editors/sources/add_source_form.h"
@@ -27,6 +28,7 @@
 #include "app/database_backup_form.h"
 #include "app/database_info_form.h"
 #include "app/main_form.h"
+#include "app/maker_info.h"
 #include "app/options_form.h"
 #include "app/show_help_form.h"
 #include "app/tree_window_entries.h"
@@ -209,6 +211,7 @@ void CreateWindowsRestoreForm()
 void CreateEditPersonForm()
 {
     CreateForm<TfrmEditPersonForm>(frmEditPersonForm);
+    QuestionnaireMakerAddress() = MakerInfo().WebAddress;
     PersonSheetHooks().EditPerson = [](int32_t persId) { EditPersonFromView(persId, true, true); };
     PersonSheetHooks().EditorSelected = [] { return frmEditPersonForm ? frmEditPersonForm->SelectedPersID() : 0; };
 }
@@ -246,6 +249,16 @@ void CreateViewGridForm()
     ResultGridEntries().ShowResultGrid = [](const TStringGrid& grid, const std::string& caption, bool sortAllowed) {
         if (frmViewGridForm)
             frmViewGridForm->ShowResultGrid(grid, QString::fromStdString(caption), sortAllowed);
+    };
+}
+
+// The complete-data view; the person sheet's detail path opens it too.
+void CreateShowGetComInfoForm()
+{
+    CreateForm<TfrmShowGetComInfoForm>(frmShowGetComInfoForm);
+    PersonSheetHooks().ShowCompleteData = [](const std::string& text) {
+        if (frmShowGetComInfoForm)
+            frmShowGetComInfoForm->ShowCompleteData(text);
     };
 }
 
@@ -327,7 +340,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {Dialog<TfrmGetKekuleAndGenForm>(frmGetKekuleAndGenForm),
          Dialog<TfrmGetOneGenerationForm>(frmGetOneGenerationForm), CreateViewGridForm},
         // 9: TfrmSaveToForm, TfrmGetAStringForm, TfrmShowGetComInfoForm, TfrmSearchPersonForm
-        {CreateSaveToForm, Dialog<TfrmGetAStringForm>(frmGetAStringForm),
+        {CreateSaveToForm, Dialog<TfrmGetAStringForm>(frmGetAStringForm), CreateShowGetComInfoForm,
          CreateSearchPersonForm},
         // 10: TfrmGetFamilyTreeSettingsForm, TfrmGetExportFilterForm
         {},

@@ -146,13 +146,42 @@ void LoadTreeFonts()
     ReadFonts(ini, "NamensListeFonts", NamensListeFonts, namensListe);
 }
 
+std::string PersonFontFileName()
+{
+    return CoreSettings().SysdataDir + CaptionSettings().DataSpace + "_FONTS.INI";
+}
+
 void LoadPersonFont(std::string& fontName, int32_t persID, int32_t& fontColor, int32_t& backColor)
 {
-    const TIniFile ini(CoreSettings().SysdataDir + CaptionSettings().DataSpace + "_FONTS.INI");
+    const TIniFile ini(PersonFontFileName());
     const std::string key = std::to_string(persID);
     fontName = ReadIniString(ini, "FONTNAME", key, std::string());
     fontColor = ReadIniColor(ini, "FONTCOLOR", key, -1);
     backColor = ReadIniColor(ini, "COLOR", key, -1);
+}
+
+bool SavePersonFont(int32_t persID, const std::string& fontName, int32_t fontColor, int32_t backColor)
+{
+    // The three keys of a person are written together: a reader never finds
+    // a font name without its colours.
+    TIniFile ini(PersonFontFileName());
+    const std::string key = std::to_string(persID);
+    ini.BeginUpdate();
+    ini.WriteString("FONTNAME", key, fontName);
+    ini.WriteInteger("FONTCOLOR", key, fontColor);
+    ini.WriteInteger("COLOR", key, backColor);
+    return ini.EndUpdate();
+}
+
+bool DeletePersonFont(int32_t persID)
+{
+    TIniFile ini(PersonFontFileName());
+    const std::string key = std::to_string(persID);
+    ini.BeginUpdate();
+    ini.DeleteKey("FONTNAME", key);
+    ini.DeleteKey("FONTCOLOR", key);
+    ini.DeleteKey("COLOR", key);
+    return ini.EndUpdate();
 }
 
 } // namespace tavlo

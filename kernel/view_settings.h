@@ -23,4 +23,14 @@ void LoadTreeFonts();
 // and -1 for a colour the person has none of.
 void LoadPersonFont(std::string& fontName, int32_t persID, int32_t& fontColor, int32_t& backColor);
 
+// The full path of the current data space's font file.
+std::string PersonFontFileName();
+// Writes the person's three keys (FONTNAME, FONTCOLOR, COLOR; colours as the
+// signed decimal of 0x00BBGGRR) in one rewrite of the file; false when the
+// file could not be written (the old file then stays whole).
+bool SavePersonFont(int32_t persID, const std::string& fontName, int32_t fontColor, int32_t backColor);
+// Removes the person's three keys in one rewrite; a person without keys
+// leaves the file as it is. False when the file could not be written.
+bool DeletePersonFont(int32_t persID);
+
 } // namespace tavlo

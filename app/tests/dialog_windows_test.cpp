@@ -14,6 +14,8 @@
 #include "services/stammbaum_progress_form.h"
 #include "editors/person/edit_person_form.h"
 #include "editors/person/search_person_form.h"
+#include "editors/person/show_get_com_info_form.h"
+#include "views/person/person_sheet.h"
 #include "kernel/result_grid_entries.h"
 #include "views/lists/save_to_form.h"
 #include "views/lists/view_grid_form.h"
@@ -59,7 +61,10 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     // both are reachable from every folder through their entries.
     EXPECT_EQ(list.IndexOf(frmSaveToForm.data()), list.IndexOf(frmViewGridForm.data()) + 1);
     EXPECT_EQ(list.IndexOf(frmGetAStringForm), list.IndexOf(frmSaveToForm.data()) + 1);
-    EXPECT_EQ(list.IndexOf(frmSearchPersonForm.data()), list.IndexOf(frmGetAStringForm) + 1);
+    // The complete-data view follows the input line; the sheet reaches it.
+    EXPECT_EQ(list.IndexOf(frmShowGetComInfoForm.data()), list.IndexOf(frmGetAStringForm) + 1);
+    EXPECT_TRUE(PersonSheetHooks().ShowCompleteData);
+    EXPECT_EQ(list.IndexOf(frmSearchPersonForm.data()), list.IndexOf(frmShowGetComInfoForm.data()) + 1);
     EXPECT_TRUE(ResultGridEntries().ShowResultGrid);
     EXPECT_TRUE(ResultGridEntries().SaveGridTo);
     EXPECT_TRUE(BuildPivotFormEntries().SaveGridTo && BuildPivotFormEntries().ShowResultGrid);

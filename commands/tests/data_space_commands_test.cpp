@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -515,6 +516,9 @@ TEST_F(DataSpaceCommands, RenameCarriesTheFilesAndNotesOfTheDataSpace)
     EXPECT_EQ(secrets.ReadString("Secrets", "Neu_F_4", ""), "Familie");
     EXPECT_FALSE(secrets.ValueExists("Secrets", "Start_P_3"));
     EXPECT_EQ(secrets.ReadString("Secrets", "StartX_P_3", ""), "fremd");
+    // The notes stay readable by their owner only after the rewrite.
+    EXPECT_EQ(QFile::permissions(QString::fromStdString(sysdata_ + "SECRETS.INI")),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 TEST_F(DataSpaceCommands, DuplicateCopiesTheFilesAndNotesAndWorksOnInTheCopy)

@@ -310,6 +310,7 @@ TfrmEditPersonForm::TfrmEditPersonForm(QWidget* parent) : TModalDialog(parent)
     bottomRow->addWidget(btnOK);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnOkSelect, &QPushButton::clicked, this, [this] { btnOkSelectClick(); });
+    SetCommand(btnBuildPersonalFormular, [this] { btnBuildPersonalFormularClick(); });
 
     main->addWidget(pnlClientTop);
     main->addWidget(middle, 5);
@@ -332,6 +333,7 @@ TfrmEditPersonForm::TfrmEditPersonForm(QWidget* parent) : TModalDialog(parent)
     ConnectRelatives();
     ConnectRecords();
     ConnectLinks();
+    ConnectInputAids();
     commands_.insert(btnOK);
     commands_.insert(btnOkSelect);
     DisableCommandless();
@@ -594,14 +596,20 @@ void TfrmEditPersonForm::BuildPersonPages()
     btnClientClientNameEXTClient = Button(pctClientClientNameEXT, "btnClientClientNameEXTClient", "Hintergrund");
     btnClientClientNameEXTClientFontColor =
         Button(pctClientClientNameEXT, "btnClientClientNameEXTClientFontColor", "Schriftfarbe");
+    // The colour buttons get a row of their own: beside a font list of
+    // readable width their captions would be cut.
     auto* fontRow = new QHBoxLayout;
     fontRow->addWidget(cbxClientClientNameEXTClientFont, 1);
     fontRow->addWidget(btnClientClientNameEXTClientFont);
     fontRow->addWidget(btnClientClientNameEXTClientFontReset);
-    fontRow->addWidget(btnClientClientNameEXTClient);
-    fontRow->addWidget(btnClientClientNameEXTClientFontColor);
+    auto* colorRow = new QHBoxLayout;
+    colorRow->addWidget(btnClientClientNameEXTClient);
+    colorRow->addWidget(btnClientClientNameEXTClientFontColor);
+    colorRow->addStretch();
     grid->addWidget(Label(pctClientClientNameEXT, "lblClientClientNameEXTClientFont", "Schrift"), row, 0);
     grid->addLayout(fontRow, row, 1, 1, 4);
+    ++row;
+    grid->addLayout(colorRow, row, 1, 1, 4);
     grid->setRowStretch(row + 1, 1);
     grid->setColumnStretch(1, 1);
     pages->addTab(pctClientClientNameEXT, "Namenszusätze");
@@ -839,7 +847,7 @@ void TfrmEditPersonForm::WatchPageMarks(QTabWidget* pages)
 
 bool TfrmEditPersonForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (RelativesEvent(watched, event))
+    if (RelativesEvent(watched, event) || InputAidsEvent(watched, event))
         return true;
     if (event->type() == QEvent::FocusOut) {
         // A box or a popup that takes the activation leaves no field: the
@@ -1097,11 +1105,6 @@ void TfrmEditPersonForm::GetQuestionnaireText(int32_t persID, bool compact, bool
     text = BuildPersonalQuestionnaire(btnBuildPersonalFormular, true, compact, empty);
 }
 
-std::string TfrmEditPersonForm::BuildPersonalQuestionnaire(QObject*, bool, bool, bool)
-{
-    return {};
-}
-
 // ---- Filling the window ------------------------------------------------------------
 
 void TfrmEditPersonForm::ShowPerson(int32_t persID, bool show, bool okSelect)
@@ -1258,16 +1261,8 @@ void TfrmEditPersonForm::FillFontList()
         backColor = StammBaumColors.PersonBack;
         cbxClientClientNameEXTClientFont->setCurrentIndex(cbxClientClientNameEXTClientFont->findText(Q(fontName)));
     }
-    QFont headerFont = pnlClientClientTop->font();
-    if (!fontName.empty())
-        headerFont.setFamily(Q(fontName));
-    pnlClientClientTop->setFont(headerFont);
-    QPalette palette = pnlClientClientTop->palette();
-    // A colour the person has none of (-1) keeps the header's own.
-    auto color = [](int32_t value, const QColor& own) { return value == -1 ? own : StoredColorToQColor(value, own); };
-    palette.setColor(QPalette::WindowText, color(fontColor, QColor(128, 0, 0)));
-    palette.setColor(QPalette::Window, color(backColor, this->palette().color(QPalette::Window)));
-    pnlClientClientTop->setPalette(palette);
+    FontSample = {fontName, fontColor, backColor};
+    ShowFontSample();
 }
 
 void TfrmEditPersonForm::FillParents()

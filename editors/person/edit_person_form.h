@@ -14,6 +14,7 @@
 #include "editors/person/add_person_form.h"
 #include "services/modal_dialog.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QPointer>
 
@@ -132,9 +133,14 @@ public:
     void FillFamilySources(int32_t famID);
     void FillFamilyWitnesses(int32_t famID);
     void BuildMarriagesText(int32_t partnerID);
-    // The questionnaire text of the window's person; built by its own
-    // module, empty until then.
+    // The questionnaire text of the window's person, read from its controls
+    // (edit_person_form_questionnaire.cpp): "\r\n" alone with empty, else
+    // the compact summary, the detailed one (detail) or the questionnaire
+    // to be completed by relatives. Selects every partner tab in turn and
+    // leaves the last one selected.
     std::string BuildPersonalQuestionnaire(QObject* sender, bool detail, bool compact, bool empty);
+    // The questionnaire with its letter on the clipboard.
+    void btnBuildPersonalFormularClick();
 
     // ---- Handlers ---------------------------------------------------------
     void FormCreate(QObject* sender);
@@ -219,6 +225,44 @@ public:
     void memClientClientBeschreibungSecretExit();
     void memClientBottomClientClientClientBeschreibungSecretChange();
     void memClientBottomClientClientClientBeschreibungSecretExit();
+
+    // ---- Display font and input aids (edit_person_form_input_aids.cpp) ------
+    // The change of the name edits, the call-name list, the font list (by
+    // the user only) and the family place edits: completion for an edit, the
+    // person's display font for the font list, the header always.
+    void edtClientClientNameEXTClientChange(QObject* sender);
+    // The change of the date, event place, religion and occupation edits:
+    // completion.
+    void edtClientClientOtherChange(QObject* sender);
+    // Backspace and Delete in an edit with completion: the next change
+    // completes nothing.
+    void edtAllKeyDown(QObject* sender, int key);
+    // Enter in a field: the field is left (and saved), the window closes.
+    void edtAllKeyPress(QObject* sender);
+    void btnClientClientNameEXTClientFontClick();
+    void btnClientClientNameEXTClientFontResetClick();
+    void btnClientClientNameEXTClientClick();
+    void btnClientClientNameEXTClientFontColorClick();
+    // All stored data of the person / of the family of the partnership page
+    // in the complete-data view.
+    void btnClientClientTopEditClick();
+    void btnClientBottomLeftShowDataClick();
+    // The font chooser (preset to the current font; true and the chosen name
+    // on OK) and the colour dialog (preset to the colour last chosen in it;
+    // true and the colour on OK); empty: frmGetFontForm and ColorDialog.
+    // Tests put stand-ins here.
+    std::function<bool(const std::string& current, std::string& chosen)> FontChooser;
+    std::function<bool(QColor& color)> ColorChooser;
+
+    // The header panel as the sample of the person's display font, in the
+    // stored form (colours 0x00BBGGRR, -1 for a colour a hand-made file
+    // lacks); the panel shows it.
+    struct TFontSample {
+        std::string FontName;
+        int32_t FontColor = -1;
+        int32_t BackColor = -1;
+    };
+    TFontSample FontSample;
 
     // ---- State (read and written by the handlers of the window) ----------
     int32_t FPersID = 0;
@@ -454,6 +498,24 @@ private:
     void FillParents();
     void FillPersonData();
     void FillFontList();
+    // Connects the change, key and font handlers (edit_person_form_input_aids.cpp).
+    void ConnectInputAids();
+    // Key down and key press of the fields with input aids; true when the
+    // event was handled.
+    bool InputAidsEvent(QObject* watched, QEvent* event);
+    void CompleteInput(QObject* sender);
+    // Puts the sample onto the header panel.
+    void ShowFontSample();
+    // The font list's text (or, with no entry selected, the name given)
+    // becomes the sample's font name; the sample is saved when it differs
+    // from the default font and colours, else the person's keys are removed.
+    void ApplyFontList(const std::string& nameWhenNoEntry);
+    void ChooseSampleColor(bool background);
+    void ShowCompleteRecord(bool family);
+    std::set<const QObject*> keyDownFields_;
+    std::set<const QObject*> enterFields_;
+    QColor lastChosenColor_;
+    QString headerFamily_;
     void BuildPartnerTabs();
     void RemoveSecretPages();
     // The member list of a family: whether the binding answered.
@@ -479,6 +541,14 @@ private:
     };
     std::map<QAbstractButton*, TAvailability> availability_;
 };
+
+// The maker's web address that ends the questionnaire's letter; the program
+// sets it at start-up (empty: no address).
+std::string& QuestionnaireMakerAddress();
+
+// The message of a settings file of the editor that could not be written,
+// with its full path.
+void ReportFileNotWritten(const std::string& fileName);
 
 // The program's one person editor.
 extern QPointer<TfrmEditPersonForm> frmEditPersonForm;

@@ -4,6 +4,7 @@
 #include "editors/person/edit_person_form.h"
 #include "services/memo_texts.h"
 
+#include "core/core_settings.h"
 #include "core/edit_history.h"
 #include "core/gedcom_dates.h"
 #include "core/small_helpers.h"
@@ -32,11 +33,12 @@ void MarkByText(QWidget* page, const QPlainTextEdit* memo)
     TfrmEditPersonForm::SetPageMark(page, IsBlank(S(memo->toPlainText())) ? 0 : 1);
 }
 
+// The memo keeps its text, so the note is written again when it is left
+// the next time; the old file stays whole.
 void ReportSecretNotWritten(bool written)
 {
     if (!written)
-        ShowInfoMessage(NLSObject.GetText("Errors", "ESecretNoteNotWritten",
-                                          "Die vertrauliche Beschreibung konnte nicht gespeichert werden!"));
+        ReportFileNotWritten(CoreSettings().SysdataDir + "SECRETS.INI");
 }
 
 } // namespace

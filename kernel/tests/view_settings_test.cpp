@@ -244,3 +244,66 @@ TEST_F(ViewSettingsTest, PersonFont)
 
 } // namespace
 } // namespace tavlo
+
+namespace tavlo {
+namespace {
+
+std::string FontFile(const TempFolder& folder)
+{
+    std::string data;
+    ReadWholeFile(folder.File("Ahnen_FONTS.INI"), data);
+    return data;
+}
+
+TEST_F(ViewSettingsTest, PersonFontKeysAreWrittenAndRemovedTogether)
+{
+    int writes = 0;
+    SetWriteFaultHook([&](const std::string&) { return ++writes > 0; });
+    ASSERT_TRUE(SavePersonFont(42, "DejaVu Sans", 0, 16777215));
+    ASSERT_TRUE(SavePersonFont(7, "", 16711680, 255));
+    SetWriteFaultHook(nullptr);
+    // One rewrite per save, however many keys it changes.
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(FontFile(folder_), "[FONTNAME]\r\n42=DejaVu Sans\r\n7=\r\n\r\n[FONTCOLOR]\r\n42=0\r\n7=16711680\r\n\r\n"
+                                 "[COLOR]\r\n42=16777215\r\n7=255\r\n");
+    std::string name;
+    int32_t font = 0, back = 0;
+    LoadPersonFont(name, 42, font, back);
+    EXPECT_EQ(name, "DejaVu Sans");
+    EXPECT_EQ(font, 0);
+    EXPECT_EQ(back, 16777215);
+
+    // A colour with the top bit set is kept as the signed number it is.
+    ASSERT_TRUE(SavePersonFont(42, "DejaVu Sans", static_cast<int32_t>(0x8000000D), 0));
+    LoadPersonFont(name, 42, font, back);
+    EXPECT_EQ(font, static_cast<int32_t>(0x8000000D));
+    EXPECT_NE(FontFile(folder_).find("42=-2147483635"), std::string::npos);
+
+    ASSERT_TRUE(DeletePersonFont(42));
+    EXPECT_EQ(FontFile(folder_), "[FONTNAME]\r\n7=\r\n\r\n[FONTCOLOR]\r\n7=16711680\r\n\r\n[COLOR]\r\n7=255\r\n");
+    LoadPersonFont(name, 42, font, back);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(font, -1);
+
+    // Removing what is not there writes nothing, and no file is made.
+    const std::string before = FontFile(folder_);
+    ASSERT_TRUE(DeletePersonFont(42));
+    EXPECT_EQ(FontFile(folder_), before);
+    CaptionSettings().DataSpace = "Leer";
+    ASSERT_TRUE(DeletePersonFont(42));
+    EXPECT_FALSE(FileExists(folder_.File("Leer_FONTS.INI")));
+}
+
+TEST_F(ViewSettingsTest, FailedFontWriteLeavesTheOldFileWhole)
+{
+    const std::string old = "[FONTNAME]\r\n5=Serif\r\n[FONTCOLOR]\r\n5=0\r\n[COLOR]\r\n5=0\r\n";
+    ASSERT_TRUE(WriteFileAtomically(folder_.File("Ahnen_FONTS.INI"), old));
+    SetWriteFaultHook([](const std::string&) { return false; });
+    EXPECT_FALSE(SavePersonFont(6, "Mono", 1, 2));
+    EXPECT_FALSE(DeletePersonFont(5));
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(FontFile(folder_), old);
+}
+
+} // namespace
+} // namespace tavlo
