@@ -10,6 +10,7 @@
 #include "core/utf8.h"
 #include "kernel/html_templates.h"
 #include "platform/platform_info.h"
+#include "services/export_filter.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
@@ -152,17 +153,21 @@ bool TfrmSingleNamesPlacesListForm::ExportListHTML(THtmlExportRun& run, bool reb
         const std::string partnerRow = run.Section("LIST_PersonPartner");
 
         // A person cell: the link to the page when the page exists in the
-        // export folder, else the plain form of the cell.
+        // export folder, else the plain form of the cell. A person the export
+        // filter keeps out shows as its pages do, without the grid's data.
         const auto personCell = [&](std::string& row, int32_t col, int32_t r, const char* page, const char* name,
                                     std::vector<THtmlPlaceholder>& values) {
             const int32_t id = col >= 0 && col < g.ColCount() ? PersonCellID(g, col, r) : -1;
+            const bool hidden = id >= 1 && !PersonPassesExportFilter(ExportFilterForm(), id, TPersRec{}, true);
             const std::string file = id >= 1 ? PersonPageFileName(id) : std::string();
             if (!file.empty() && FileExists(run.PathOf(file)))
                 values.push_back({std::string("[#") + page + "]", HtmlLink(file)});
             else
                 row = Swapped(row, Linked(page, name), Plain(name));
-            values.push_back(
-                {std::string("[#") + name + "]", col >= 0 && col < g.ColCount() ? HtmlText(g.Cells(col, r)) : ""});
+            const std::string text = hidden ? FilteredSurnameText + ", " + FilteredGivenNamesText
+                                            : col >= 0 && col < g.ColCount() ? g.Cells(col, r) : std::string();
+            values.push_back({std::string("[#") + name + "]", HtmlText(text)});
+            return hidden;
         };
 
         std::string rows;
@@ -171,13 +176,13 @@ bool TfrmSingleNamesPlacesListForm::ExportListHTML(THtmlExportRun& run, bool reb
             const bool partnerOnly = PersonCellID(g, cols_.FColName, r) < 0;
             std::string row = rows.empty() ? firstPerson : partnerOnly ? partnerRow : person;
             std::vector<THtmlPlaceholder> values;
-            personCell(row, cols_.FColName, r, "NameBEZ.html", "Name", values);
+            const bool hidden = personCell(row, cols_.FColName, r, "NameBEZ.html", "Name", values);
             const std::pair<const char*, int32_t> dates[] = {{"[#GeburtsDatum]", cols_.FColBirthDate},
                                                               {"[#GeburtsOrt]", cols_.FColBirthPlace},
                                                               {"[#SterbeDatum]", cols_.FColDeathDate},
                                                               {"[#SterbeOrt]", cols_.FColDeathPlace}};
             for (const auto& [placeholder, col] : dates)
-                values.push_back({placeholder, HtmlText(g.Cells(col, r))});
+                values.push_back({placeholder, hidden ? std::string() : HtmlText(g.Cells(col, r))});
             personCell(row, cols_.FColPartner, r, "PartnerBEZ.html", "Partner", values);
             rows += FillPlaceholders(row, values);
         }

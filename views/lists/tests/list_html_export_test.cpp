@@ -12,6 +12,9 @@
 #include "views/lists/export_filter_form.h"
 #include "views/lists/html_export_files.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include <filesystem>
@@ -378,4 +381,26 @@ TEST(ShippedListSections, HoldEveryPlaceholderAndBothFragments)
         for (const std::string& piece : s.pieces)
             EXPECT_NE(text.find(piece), std::string::npos) << s.section << ": " << piece;
     }
+}
+
+TEST_F(ListHtmlExport, APersonTheFilterKeepsOutIsNotListedWithItsData)
+{
+    HTMLExportFilterData = true;
+    frmGetExportFilterForm = new TfrmGetExportFilterForm;
+    SetExportFilterDialogHook([](TfrmGetExportFilterForm& d) {
+        d.rbtFilter->setChecked(true);
+        d.cbxPersonsName->setChecked(true);
+        d.edtVorName->setText(QStringLiteral("Hans"));
+        d.cbxVorName->setCurrentIndex(1);
+        d.cbxClientBottomInvert->setChecked(true);
+        return 1;
+    });
+    form->btnExportHTMLClick();
+    const std::string list = Read(out + "Start.html");
+    EXPECT_EQ(list.find("Meier, Hans"), std::string::npos) << list;
+    EXPECT_EQ(list.find("Hamburg"), std::string::npos);
+    EXPECT_NE(list.find(">Filtrated, Person</a>"), std::string::npos);
+    EXPECT_NE(list.find(">Meier, Karl</a>"), std::string::npos);
+    EXPECT_TRUE(frmGetExportFilterForm->rbtNoFilter->isChecked());
+    EXPECT_TRUE(ExportFilterWasOn);
 }

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,8 +46,11 @@ public:
         if (hideBars || !scheme.empty() || !title.empty())
             line += " extra";
         Calls.push_back(line);
-        if (!scheme.empty())
+        if (!scheme.empty()) {
             Built.push_back({persId, scheme, title, PageFolder});
+            if (OnPageBuild)
+                OnPageBuild(persId, PageFolder);
+        }
         PersId = persId;
     }
     // What the HTML exports ask of a sheet.
@@ -78,6 +82,8 @@ public:
     // sheet shows and the size of every page.
     static inline std::map<int32_t, std::vector<std::string>> SourcesShown;
     static inline std::size_t PageSize = 2000;
+    // Called at every page build with the person and the page folder.
+    static inline std::function<void(int32_t persId, const std::string& folder)> OnPageBuild;
 };
 
 class ListSpace : public ::testing::Test {
