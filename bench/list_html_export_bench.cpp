@@ -6,6 +6,7 @@
 #include "core/ui/tests/qt_test_app.h"
 #include "kernel/html_templates.h"
 #include "services/link_to_tavlo_dll.h"
+#include "services/message_box_hook.h"
 #include "services/var_const_type.h"
 #include "views/lists/html_export_files.h"
 #include "views/lists/names_places_list_form.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -33,6 +35,11 @@ bool Prepare(std::vector<tavlo::TPersRec>& found, std::string& place)
     static std::string name;
     if (state == 0) {
         tavlo::EnsureQtApp();
+        // A box would wait for a click no one gives: its text goes to the log.
+        tavlo::SetMessageBoxHook([](tavlo::TMessageBoxRequest& r) -> std::optional<int> {
+            std::fprintf(stderr, "box: %s\n", r.Text.c_str());
+            return 6;
+        });
         const std::string file = tavlo::bench::BenchGedcomFile(100000);
         const std::string folder = tavlo::bench::NewBenchFolder("tavlo-list-html-bench");
         tavlo::TTavloImport& binding = Binding();
