@@ -24,6 +24,7 @@
 #include "reports/pivot/build_graphiks_form.h"
 #include "reports/pivot/build_pivot_form.h"
 #include "views/lists/names_places_list_form.h"
+#include "views/lists/export_filter_form.h"
 
 #include "app/database_backup_form.h"
 #include "app/database_info_form.h"
@@ -343,7 +344,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {CreateSaveToForm, Dialog<TfrmGetAStringForm>(frmGetAStringForm), CreateShowGetComInfoForm,
          CreateSearchPersonForm},
         // 10: TfrmGetFamilyTreeSettingsForm, TfrmGetExportFilterForm
-        {},
+        {Dialog<TfrmGetExportFilterForm>(frmGetExportFilterForm)},
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm
         {},
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm

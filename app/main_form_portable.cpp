@@ -100,22 +100,6 @@ bool CopyWholeFile(const std::string& source, const std::string& target)
     return ReadWholeFile(source, data) && WriteFileAtomically(target, data);
 }
 
-// The canonical form of a folder (links resolved) where it exists.
-std::string CanonicalFolder(const std::string& folder)
-{
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(fs::path(folder), error);
-    return WithSlash(error ? folder : canonical.string());
-}
-
-bool IsProgramFolder(const std::string& folder)
-{
-    const std::string program = WithSlash(platform::ProgramFolder());
-    const std::string picked = WithSlash(folder);
-    return UpperCase(picked) == UpperCase(program) ||
-           UpperCase(CanonicalFolder(picked)) == UpperCase(CanonicalFolder(program));
-}
-
 // The progress window of the viewer package: no Cancel, closed on every way
 // out.
 class TPackageProgress {
@@ -283,7 +267,7 @@ void TfrmMainForm::mnuSaveAsShareableClick(QObject*)
 
     // 4.
     const std::string target = WithSlash(QFileInfo(picked).absolutePath().toStdString());
-    if (IsProgramFolder(target)) {
+    if (platform::IsProgramFolder(target, UpperCase)) {
         ShowError("ESamePathAsProgram", "Sie können nicht den gleichen Ordner wählen, in dem das Programm installiert ist!");
         return;
     }

@@ -108,20 +108,6 @@ void CloseProgress()
         frmStammbaumProgressForm->close();
 }
 
-// The folder with its trailing separator, resolved so that two ways of
-// writing the same folder compare equal.
-std::string ComparableFolder(const std::string& folder)
-{
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::weakly_canonical(std::filesystem::path(folder), error);
-    if (error)
-        path = std::filesystem::path(folder).lexically_normal();
-    std::string text = path.string();
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    return UpperCase(text + '/');
-}
-
 // The extension of a stored file path with its dot; empty when the last
 // name of the path has none. Stored paths may use either separator.
 std::string StoredExtension(const std::string& file)
@@ -316,7 +302,7 @@ void ExportAsGedComWithMM(TGedComExportHost& host)
     if (fileName.isEmpty())
         return;
     const std::string targetFolder = QFileInfo(fileName).absolutePath().toStdString() + '/';
-    if (ComparableFolder(targetFolder) == ComparableFolder(platform::ProgramFolder())) {
+    if (platform::IsProgramFolder(targetFolder, UpperCase)) {
         ShowInfoMessage(Text("Errors", "ESamePathAsProgram",
                              "Sie können nicht den gleichen Ordner wählen, in dem das Programm installiert ist!"));
         return;

@@ -51,6 +51,11 @@ private:
 // lies below baseFolder; "\" counts as a folder separator.
 std::string ResolveMediaFileName(const std::string& fileName, const std::string& baseFolder);
 
+// The last element of a stored multimedia name, after its last "/" or "\"
+// (stored names come from either system): the name its copy takes in an
+// export folder and the link the pages write.
+std::string LastPathElement(const std::string& fileName);
+
 // Reads the file whole into bytes (when given); false for an empty name or a
 // file that cannot be opened or read completely. ".\" names are taken below
 // ProgramDir.

@@ -1,6 +1,8 @@
 #include "platform/platform_info.h"
 
 #include <climits>
+#include <filesystem>
+#include <system_error>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -45,6 +47,25 @@ void SetProgramFolderOverride(std::string folder)
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     Override() = std::move(folder);
+}
+
+std::string CanonicalFolder(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::weakly_canonical(std::filesystem::path(folder), error);
+    if (error)
+        path = std::filesystem::path(folder).lexically_normal();
+    std::string text = path.string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text == "/" ? text : text + '/';
+}
+
+bool IsProgramFolder(const std::string& folder, const std::function<std::string(std::string_view)>& upperCase)
+{
+    const std::string picked = CanonicalFolder(folder);
+    const std::string program = CanonicalFolder(ProgramFolder());
+    return upperCase ? upperCase(picked) == upperCase(program) : picked == program;
 }
 
 TMemoryStatus ParseMemInfo(const std::string& text)

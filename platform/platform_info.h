@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tavlo::platform {
 
@@ -13,6 +14,16 @@ std::string ProgramFolder();
 // Tests put the program in a folder of their own (empty: the real folder).
 // The folder is taken as given and gets a trailing separator.
 void SetProgramFolderOverride(std::string folder);
+
+// The folder with links resolved as far as it exists, "." and ".." taken
+// out, and one trailing separator: two ways of naming a folder give one text.
+std::string CanonicalFolder(const std::string& folder);
+
+// Whether the folder is the program's own folder (an export must not write
+// its files among the program's). Both canonical forms are compared after
+// upperCase, since the program may lie on a drive that ignores letter case;
+// callers pass the program's UTF-8 upper-casing.
+bool IsProgramFolder(const std::string& folder, const std::function<std::string(std::string_view)>& upperCase);
 
 // The computer's memory: physical memory in bytes and the share in use.
 struct TMemoryStatus {

@@ -48,6 +48,7 @@ bool SwitchParents = false;
 
 const std::string FilteredSurnameText = "Filtrated";
 const std::string FilteredGivenNamesText = "Person";
+bool ExportFilterWasOn = false;
 
 // ---- Program settings of DEFAULTS.INI ----------------------------------------
 bool ViewBirthDeathInTreeView = true;

@@ -93,6 +93,9 @@ extern bool SwitchParents;        // default off
 // The names a person gets that fails the export filter.
 extern const std::string FilteredSurnameText;    // "Filtrated"
 extern const std::string FilteredGivenNamesText; // "Person"
+// The export filter's on/off choice at the end of the last HTML export of
+// any window; the next export offers it again. Never stored.
+extern bool ExportFilterWasOn;
 
 // ---- Program settings of DEFAULTS.INI ----------------------------------------
 // The keys the options dialog shows, with their defaults as initial values.

@@ -295,8 +295,7 @@ TIndexListFormEX::TIndexListFormEX(const TIndexVariant& variant, QWidget* parent
     outer->addWidget(pnlBottom);
     btnPrint = MakeButton(pnlBottom, variant_.PrintName, "Drucken", nullptr, 8);
     btnExportHTML = MakeButton(pnlBottom, "btnExportHTML", "HTML-Export", "Personen als HTML-Dateien exportieren", 180);
-    // The index's HTML export comes with its own command.
-    btnExportHTML->setEnabled(false);
+    connect(btnExportHTML, &QPushButton::clicked, this, [this] { btnExportHTMLClick(); });
     btnFind = MakeButton(pnlBottom, variant_.FindName, "Suchen", "Namen suchen", 460);
     btnCopyGrid = MakeButton(pnlBottom, "btnCopyGrid", "Kopieren", "Ansicht kopieren", 620);
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });

@@ -90,6 +90,17 @@ public:
     // report shown) when printing failed.
     bool PrintTo(TPrinter& printer);
 
+    // The HTML export (index_list_forms_html.cpp). The button asks for the
+    // start page's file and a go-ahead, then runs ExportIndexHTML(true, it).
+    void btnExportHTMLClick();
+    // With allPages false: the index page as LIST_OF_NAMES.html (places:
+    // LIST_OF_PLACES.html) in the file's folder, and the person pages of
+    // every entry reserved. With allPages true: the index page into the file
+    // itself, then the persons page of every entry not written yet with its
+    // person, source and multimedia pages. False (after its message) when a
+    // page could not be written, a section could not be read or the user
+    // ended the run after a failed copy.
+    bool ExportIndexHTML(bool allPages, const std::string& fileName);
     int32_t Kind() const { return kind_; }
     const std::vector<std::string>& Entries() const { return entries_; }
     TLabel* FoundLabel() const { return FoundLabel_; }
@@ -188,6 +199,7 @@ public:
     explicit TfrmNamesListFormEX(QWidget* parent = nullptr);
     void BuildNameLabels(const std::vector<std::string>& names, int32_t kind) { BuildLabels(names, kind); }
     void NameLabelClick(const QString& caption) { LabelClick(caption); }
+    bool ExportNamesHTML(bool allPages, const std::string& fileName) { return ExportIndexHTML(allPages, fileName); }
 };
 
 class TfrmPlacesListFormEX : public TIndexListFormEX {
@@ -196,6 +208,7 @@ public:
     explicit TfrmPlacesListFormEX(QWidget* parent = nullptr);
     void BuildPlaceLabels(const std::vector<std::string>& places, int32_t kind) { BuildLabels(places, kind); }
     void PlaceLabelClick(const QString& caption) { LabelClick(caption); }
+    bool ExportPlacesHTML(bool allPages, const std::string& fileName) { return ExportIndexHTML(allPages, fileName); }
 };
 
 class TfrmNamesListForm : public TIndexListForm {
@@ -211,6 +224,13 @@ public:
     explicit TfrmPlacesListForm(QWidget* parent = nullptr);
     void BuildPlaceLabels(const std::vector<std::string>& places) { BuildLabels(places); }
 };
+
+// The page of an index entry: "NAMES_LIST_" (places: "PLACES_LIST_") +
+// EscapeUmlautsForFileName(entry) + ".html". An entry that this leaves empty,
+// or that holds a character beyond ASCII other than the German umlauts and
+// "ß", gets "_" and the eight hex digits of the FNV-1a hash of its text
+// before ".html", so two such entries never share a page.
+std::string IndexEntryPageName(bool places, const std::string& entry);
 
 // One window per class, held from creation until it is destroyed (the
 // guarded pointer empties itself then).

@@ -62,7 +62,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(hint);
     b->setAutoDefault(false);
-    // Enabled when its command is connected: the HTML export comes later.
+    // Enabled when its command is connected.
     b->setEnabled(false);
     parent->layout()->addWidget(b);
     return b;
@@ -161,6 +161,7 @@ TfrmSingleNamesPlacesListForm::TfrmSingleNamesPlacesListForm(QWidget* parent) : 
     wire(btnCopyGrid, &TfrmSingleNamesPlacesListForm::btnCopyGridClick);
     wire(btnCompressedView, &TfrmSingleNamesPlacesListForm::btnCompressedViewClick);
     wire(btnExport, &TfrmSingleNamesPlacesListForm::btnExportClick);
+    wire(btnExportHTML, &TfrmSingleNamesPlacesListForm::btnExportHTMLClick);
     wire(btnDelSmallIslands, &TfrmSingleNamesPlacesListForm::btnDelSmallIslandsClick);
 
     timHint = new QTimer(this);

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -31,6 +32,7 @@ class QToolBar;
 namespace tavlo {
 
 class TFindDialog;
+class THtmlExportRun;
 class TRadioGroup;
 class TStringGridView;
 
@@ -65,11 +67,21 @@ struct TPersonListLinks {
     std::function<QWidget*()> CreateSheet;
     std::function<void(QWidget* sheet, int32_t persId, TWindowBarButton* button)> SetPerson;
     std::function<void(QWidget* sheet, const TIntArray& fams, int32_t persId)> BuildSheet;
+    // What the HTML exports ask of the sheet: the folder where the person
+    // pages are looked for, the build with a template set and page title,
+    // the page built, and the sources shown ("[" + name + "]").
+    std::function<void(QWidget* sheet, const std::string& folder)> SetPageFolder;
+    std::function<void(QWidget* sheet, const TIntArray& fams, int32_t persId, const std::string& scheme,
+                       const std::string& title)>
+        BuildPage;
+    std::function<std::string(QWidget* sheet)> GetHTMLPage;
+    std::function<std::vector<std::string>(QWidget* sheet)> GetShownSources;
 };
 TPersonListLinks& PersonListLinks();
 
 // Points the sheet links at a sheet class with the methods
-// SetPerson(persId, button) and BuildSheet(fams, persId, hideBars, scheme, title).
+// SetPerson(persId, button), BuildSheet(fams, persId, hideBars, scheme, title),
+// SetPageFolder(folder), GetHTMLPage() and GetShownSources(QStringList&).
 template <class TSheet>
 void UsePersonSheetClass()
 {
@@ -96,6 +108,23 @@ void UsePersonSheetClass()
         // A new sheet is made hidden; a reused one may lie under the list.
         form->show();
         form->raise();
+    };
+    l.SetPageFolder = [](QWidget* sheet, const std::string& folder) {
+        static_cast<TSheet*>(sheet)->SetPageFolder(folder);
+    };
+    l.BuildPage = [](QWidget* sheet, const TIntArray& fams, int32_t persId, const std::string& scheme,
+                     const std::string& title) {
+        static_cast<TSheet*>(sheet)->BuildSheet(fams, persId, false, scheme, title);
+    };
+    l.GetHTMLPage = [](QWidget* sheet) { return static_cast<TSheet*>(sheet)->GetHTMLPage(); };
+    l.GetShownSources = [](QWidget* sheet) {
+        QStringList shown;
+        static_cast<TSheet*>(sheet)->GetShownSources(shown);
+        std::vector<std::string> names;
+        names.reserve(static_cast<std::size_t>(shown.size()));
+        for (const QString& name : shown)
+            names.push_back(name.toStdString());
+        return names;
     };
 }
 
@@ -129,6 +158,21 @@ public:
     void btnExportClick();
     void btnCompressedViewClick();
     void btnDelSmallIslandsClick();
+    // The HTML export (names_places_list_form_html.cpp): asks for the start
+    // page's file, the export filter and a go-ahead, then writes the person
+    // pages and the list page into the file's folder.
+    void btnExportHTMLClick();
+    // The pages of every person of the grid into the file's folder: with
+    // passes >= 1 first the placeholder "TempHTML" for each missing page,
+    // then (passes - 1) the real pages. False when a page could not be
+    // written or the user ended the run after a failed copy. Raises
+    // ETemplateFileError for a section that cannot be read.
+    bool BuildFamilyBookFromList(int32_t passes, const std::string& fileName);
+    bool BuildFamilyBookFromList(THtmlExportRun& run, int32_t passes);
+    // The list page of the grid, written to the file (with rebuildPath: the
+    // run's folder + the file's name). False when it could not be written.
+    bool ExportListHTML(bool rebuildPath, const std::string& fileName);
+    bool ExportListHTML(THtmlExportRun& run, bool rebuildPath, const std::string& fileName);
     // The find of FindDialogFind without the dialog: true on a hit, which
     // becomes the found cell; a miss clears the marking.
     bool FindInGrid(const std::string& text, bool matchCase, bool wholeWord);

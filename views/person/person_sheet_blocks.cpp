@@ -5,6 +5,7 @@
 #include "core/text_trim.h"
 #include "core/text_utils.h"
 #include "core/utf8.h"
+#include "kernel/media_picture.h"
 #include "services/export_filter.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
@@ -200,7 +201,9 @@ void AddMedia(TStringObjectList& files, TStringObjectList& titles, TSheetBlock& 
     for (std::size_t i = 0; i < static_cast<std::size_t>(files.Count()); ++i) {
         TSheetLine line;
         line.Role = ESheetLineRole::Media;
-        line.Link = std::filesystem::path(files.Strings(static_cast<int32_t>(i))).filename().string();
+        // The name the exports give the file's copy, whichever separators
+        // the stored name uses.
+        line.Link = LastPathElement(files.Strings(static_cast<int32_t>(i)));
         line.Text = i < static_cast<std::size_t>(titles.Count()) ? titles.Strings(static_cast<int32_t>(i)) : "";
         block.Lines.push_back(std::move(line));
     }

@@ -111,7 +111,7 @@ TEST_F(IndexWindows, GroupsKeepTheListOrderAndTheCountNeverDoubles)
     auto* print = form->findChild<QPushButton*>(QStringLiteral("btnPrinter"));
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->geometry(), QRect(8, 4, 160, 32));
-    EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("btnExportHTML"))->isEnabled());
+    EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("btnExportHTML"))->isEnabled());
     EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("btnCopyGrid"))->x(), 620);
 }
 

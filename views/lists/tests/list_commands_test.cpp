@@ -208,9 +208,8 @@ TEST_F(ListCommands, CopyPutsTheGridOnTheClipboardAndSaysSo)
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), GridAsTabText(*form->Grid()));
     EXPECT_EQ(boxes, (std::vector<std::string>{"Die Daten wurden in die Zwischenablage kopiert und sollten bevorzugt "
                                                "in eine Tabellenkalkulation eingefügt werden!"}));
-    for (const char* name : {"btnPrint", "btnFindName", "btnCopyGrid", "btnCompressedView", "btnExport"})
+    for (const char* name : {"btnPrint", "btnFindName", "btnCopyGrid", "btnCompressedView", "btnExport", "btnExportHTML"})
         EXPECT_TRUE(form->findChild<QPushButton*>(name)->isEnabled()) << name;
-    EXPECT_FALSE(form->findChild<QPushButton*>("btnExportHTML")->isEnabled());
 }
 
 TEST_F(ListCommands, FindMarksTheHitAndAMissClearsIt)

@@ -15,8 +15,12 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,9 +46,44 @@ public:
         if (hideBars || !scheme.empty() || !title.empty())
             line += " extra";
         Calls.push_back(line);
+        if (!scheme.empty()) {
+            Built.push_back({persId, scheme, title, PageFolder});
+            if (OnPageBuild)
+                OnPageBuild(persId, PageFolder);
+        }
+        PersId = persId;
     }
+    // What the HTML exports ask of a sheet.
+    void SetPageFolder(const std::string& folder) { PageFolder = folder; }
+    std::string GetHTMLPage() const
+    {
+        std::string page = "<html><body>" + Title(PersId) + "</body></html>";
+        page.resize(std::max<std::size_t>(page.size(), PageSize), ' ');
+        return page;
+    }
+    void GetShownSources(QStringList& list) const
+    {
+        if (const auto it = SourcesShown.find(PersId); it != SourcesShown.end())
+            for (const std::string& name : it->second)
+                list << QString::fromStdString(name);
+    }
+    static std::string Title(int32_t persId) { return "Seite " + std::to_string(persId); }
+
+    struct TBuilt {
+        int32_t PersId;
+        std::string Scheme, Title, Folder;
+    };
     std::vector<std::string> Calls;
+    std::vector<TBuilt> Built;
     TWindowBarButton* Button = nullptr;
+    std::string PageFolder;
+    int32_t PersId = 0;
+    // Set by tests before the exports make a sheet: the sources each person's
+    // sheet shows and the size of every page.
+    static inline std::map<int32_t, std::vector<std::string>> SourcesShown;
+    static inline std::size_t PageSize = 2000;
+    // Called at every page build with the person and the page folder.
+    static inline std::function<void(int32_t persId, const std::string& folder)> OnPageBuild;
 };
 
 class ListSpace : public ::testing::Test {

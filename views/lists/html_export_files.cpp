@@ -1,0 +1,300 @@
+#include "views/lists/html_export_files.h"
+
+#include "core/file_io.h"
+#include "core/html_placeholders.h"
+#include "core/messages.h"
+#include "core/small_helpers.h"
+#include "core/sort_keys.h"
+#include "core/text_utils.h"
+#include "kernel/html_templates.h"
+#include "kernel/media_picture.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/my_message_dlg_form.h"
+#include "services/nls_support.h"
+#include "services/var_const_type.h"
+#include "views/lists/names_places_list_form.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+namespace tavlo {
+
+namespace {
+
+std::string Text(const char* section, const char* key, const char* defaultText)
+{
+    return NLSObject.GetText(section, key, defaultText);
+}
+
+// A label of the source window as a page label: its trailing colon belongs
+// to the window's layout.
+std::string SourceLabel(const char* key, const char* defaultText)
+{
+    std::string label = Text("frmViewSourceForm", key, defaultText);
+    while (!label.empty() && (label.back() == ':' || label.back() == ' '))
+        label.pop_back();
+    return label;
+}
+
+// A web address: never fetched and never read as a local file.
+bool IsWebAddress(const std::string& stored)
+{
+    return stored.starts_with("http") || stored.starts_with("www");
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(a, error) || !std::filesystem::exists(b, error))
+        return false;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+bool CopyLocalFile(const std::string& source, const std::string& target)
+{
+    if (SameFile(source, target))
+        return true;
+    std::string data;
+    return ReadWholeFile(source, data) && WriteFileAtomically(target, data);
+}
+
+// A source text with its line breaks: CR LF first, then LF CR, then a lone
+// CR or LF, each one "<br>".
+std::string SourceTextHtml(const std::string& text)
+{
+    std::string out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t crlf = text.find("\r\n", start);
+        const std::string chunk = text.substr(start, crlf == std::string::npos ? std::string::npos : crlf - start);
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t lfcr = chunk.find("\n\r", from);
+            out += HtmlText(chunk.substr(from, lfcr == std::string::npos ? std::string::npos : lfcr - from));
+            if (lfcr == std::string::npos)
+                break;
+            out += "<br>";
+            from = lfcr + 2;
+        }
+        if (crlf == std::string::npos)
+            break;
+        out += "<br>";
+        start = crlf + 2;
+    }
+    return out;
+}
+
+TIntArray FamilyIdsOf(int32_t persId, bool switchParents)
+{
+    TIntArray fams;
+    if (!TavloImport)
+        return fams;
+    TStringObjectList list;
+    TavloImport->GetFamIdsByPersId(persId, list, true, false, switchParents);
+    for (const std::string& text : list.Texts()) {
+        int32_t id = -1;
+        const char* end = text.data() + text.size();
+        if (auto [p, ec] = std::from_chars(text.data(), end, id); ec != std::errc() || p != end)
+            id = -1;
+        fams.push_back(id);
+    }
+    return fams;
+}
+
+} // namespace
+
+THtmlExportRun::THtmlExportRun(const std::string& folder, bool askOnFailedCopy) : folder_(folder), ask_(askOnFailedCopy)
+{
+    if (!folder_.empty() && folder_.back() != '/')
+        folder_ += '/';
+}
+
+std::string THtmlExportRun::Section(const std::string& section) const
+{
+    return Load ? Load(TemplateSet, section) : LoadHtmlTemplate(TemplateSet, section);
+}
+
+bool WriteExportPage(const std::string& path, const std::string& text)
+{
+    std::string data;
+    data.reserve(text.size() + text.size() / 32 + 2);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        data.append(text, start, end - start);
+        data += "\r\n";
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    if (WriteFileAtomically(path, data))
+        return true;
+    ShowInfoMessage(ReplaceAll("%s", path,
+                               Text("Errors", "EHTMLPageNotWritten", "Die Datei \"%s\" konnte nicht geschrieben werden!"),
+                               true));
+    return false;
+}
+
+std::string PersonPageFileName(int32_t persId)
+{
+    return "PGR" + std::to_string(persId) + ".html";
+}
+
+bool PersonPageWanted(const std::string& folder, int32_t persId)
+{
+    if (persId < 1 || persId >= PagePersonIdLimit)
+        return false;
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return FileSizeOf(path + PersonPageFileName(persId)) <= WrittenPageMinSize;
+}
+
+std::string SourcePageFileName(const std::string& sourceName)
+{
+    return EscapeUmlautsForFileName(sourceName) + ".html";
+}
+
+bool CopyExportMediaFile(THtmlExportRun& run, const std::string& stored, const std::string& listed)
+{
+    const std::string element = LastPathElement(stored);
+    bool copied = false;
+    if (!stored.empty() && !IsWebAddress(stored) && !element.empty() && element != "." && element != "..")
+        copied = CopyLocalFile(ResolveMediaFileName(stored, ProgramDir), run.PathOf(element));
+    if (copied || !run.AskOnFailedCopy())
+        return true;
+    const std::string question =
+        ReplaceAll("%s", listed, Text("Errors", "EMMFileKopieError",
+                                      "Fehler beim Kopieren der Datei \"%s\"! Wollen Sie dennoch Fortfahren?"), true);
+    return ShowMessageDialog(question, mtConfirmation, mbYesNo) == mrYes;
+}
+
+bool CopyPersonMediaFiles(THtmlExportRun& run, int32_t persId, const TIntArray& famIds)
+{
+    if (!TavloImport)
+        return true;
+    const auto copyAll = [&run](const TStringObjectList& files) {
+        for (const std::string& file : files.Texts())
+            if (!CopyExportMediaFile(run, file, file))
+                return false;
+        return true;
+    };
+    TStringObjectList notes, files, titles;
+    TavloImport->GetPersMultiMedia(persId, notes, files, titles);
+    if (!copyAll(files))
+        return false;
+    for (const int32_t famId : famIds) {
+        if (famId < 1)
+            continue;
+        TStringObjectList famNotes, famFiles, famTitles;
+        TavloImport->GetFamMultiMedia(famId, famNotes, famFiles, famTitles);
+        if (!copyAll(famFiles))
+            return false;
+    }
+    return true;
+}
+
+bool WriteSourcePage(THtmlExportRun& run, int32_t depth, const std::string& sourceName)
+{
+    const std::string fileName = SourcePageFileName(sourceName);
+    if (const auto it = run.WrittenSources.find(fileName); it != run.WrittenSources.end() && it->second >= depth)
+        return true;
+    TSourceRec rec;
+    TStringObjectList notes, files, titles, cited;
+    if (TavloImport)
+        TavloImport->GetSourceByName(sourceName, rec, notes, files, titles, cited);
+
+    const std::string title =
+        !rec.Name.empty() && !rec.Title.empty() ? rec.Name + " / " + rec.Title : rec.Name + " " + rec.Title;
+    std::string page = FillPlaceholders(run.Section("SOR_Head"), {{"[#Seitentitel]", HtmlText(title)}});
+    page += FillPlaceholders(
+        run.Section("SOR_Body"),
+        {
+            {"[#KurzbezeichnungTXT]", HtmlText(SourceLabel("lblClientAllgemeinClientName", "Kurzbezeichnung :"))},
+            {"[#Kurzbezeichnung]", HtmlText(rec.Name)},
+            {"[#TitelTXT]", HtmlText(SourceLabel("lblClientAllgemeinClientTitle", "Titel :"))},
+            {"[#Titel]", HtmlText(rec.Title)},
+            {"[#AutorTXT]", HtmlText(SourceLabel("lblClientAllgemeinClientAutor", "Autor :"))},
+            {"[#Autor]", HtmlText(rec.Author)},
+            {"[#PublTXT]", HtmlText(SourceLabel("lblClientAllgemeinClientPubl", "Veröffentlichung :"))},
+            {"[#Publ]", HtmlText(rec.Publication)},
+            {"[#TextTXT]", HtmlText(SourceLabel("lblClientAllgemeinClientClientAllgemeinClientText", "Text"))},
+            {"[#Text]", SourceTextHtml(rec.Text)},
+            {"[#StandortTXT]",
+             HtmlText(SourceLabel("lblClientAllgemeinClientClientAllgemeinClientStandort", "Standort"))},
+            {"[#Standort]", HtmlText(rec.Repository)},
+        });
+
+    for (int32_t i = 0; i < titles.Count(); ++i) {
+        const std::string& objectTitle = titles.Strings(i);
+        TObjectRec object;
+        if (TavloImport)
+            TavloImport->GetObjectByName(objectTitle, object);
+        const std::string listed = i < files.Count() ? files.Strings(i) : object.FileName;
+        if (!CopyExportMediaFile(run, object.FileName, listed))
+            return false;
+        page += FillPlaceholders(run.Section("SOR_LinkedStuff"),
+                                 {{"[#LinkedStuff.File]", HtmlLink(LastPathElement(object.FileName))},
+                                  {"[#LinkedStuff]", HtmlText(objectTitle)}});
+    }
+
+    if (depth >= 1 && cited.Count() > 0) {
+        page += run.Section("SOR_SourceHead");
+        for (const std::string& citedName : cited.Texts()) {
+            page += FillPlaceholders(run.Section("SOR_Source"), {{"[#Source.html]", HtmlLink(SourcePageFileName(citedName))},
+                                                                 {"[#Source]", HtmlText(citedName)}});
+            if (!WriteSourcePage(run, depth - 1, citedName))
+                return false;
+        }
+    }
+    page += run.Section("SOR_End");
+    // Every value went in escaped, so no data can hold the placeholder.
+    page = FillPlaceholders(page, {{"[#NachObenTXT]", HtmlText(Text("CommonTXT", "CToTop", "Nach oben"))}});
+    if (!WriteExportPage(run.PathOf(fileName), page))
+        return false;
+    run.WrittenSources[fileName] = depth;
+    return true;
+}
+
+bool WriteShownSourcePages(THtmlExportRun& run, const std::vector<std::string>& sourceNames)
+{
+    for (const std::string& name : sourceNames)
+        if (!WriteSourcePage(run, 1, name))
+            return false;
+    return true;
+}
+
+void CloseExportSheet(TExportSheet& sheet)
+{
+    if (sheet.Sheet)
+        sheet.Sheet->close();
+    sheet.Sheet = nullptr;
+}
+
+bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QString& caption, TExportSheet& sheet,
+                               bool switchParents)
+{
+    TPersonListLinks& l = PersonListLinks();
+    if (!l.CreateSheet || !l.SetPerson || !l.SetPageFolder || !l.BuildPage || !l.GetHTMLPage || !l.GetShownSources)
+        return true;
+    TWindowBarButton* button = nullptr;
+    OpenWindowsBarButton(sheet.Sheet, l.CreateSheet, l.WindowBar, l.RestoreChildWindow, false, false, caption, button);
+    if (!sheet.Sheet)
+        return true;
+    l.SetPerson(sheet.Sheet, persId, button);
+    const TIntArray fams = FamilyIdsOf(persId, switchParents);
+    const std::string title =
+        Text("frmSingleNameForm", "frmSingleNameForm", "Stammtafel") + " " + caption.toStdString();
+    l.SetPageFolder(sheet.Sheet, run.Folder());
+    l.BuildPage(sheet.Sheet, fams, persId, run.TemplateSet, title);
+    if (!WriteExportPage(run.PathOf(PersonPageFileName(persId)), l.GetHTMLPage(sheet.Sheet)))
+        return false;
+    if (!CopyPersonMediaFiles(run, persId, fams))
+        return false;
+    return WriteShownSourcePages(run, l.GetShownSources(sheet.Sheet));
+}
+
+} // namespace tavlo
