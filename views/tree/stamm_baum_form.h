@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -81,6 +82,32 @@ public:
     // The find dialog's next match; fromDialog: the dialog itself asked.
     void FindDialogFind(bool fromDialog = true);
 
+    // The pop-up menu and the line buttons (stamm_baum_form_marks.cpp).
+    void mnuSelAllClick(QObject* Sender);
+    void mnuReSelAllClick(QObject* Sender);
+    void mnuChangeSelectionClick(QObject* Sender);
+    void mnuSelectChildsClick(QObject* Sender);
+    void mnuSelectAnchestorsClick(QObject* Sender);
+    void mnuDeSelectChildsClick(QObject* Sender);
+    void mnuDeSelectAnchestorsClick(QObject* Sender);
+    void mnuSelektChildAnchestorClick(QObject* Sender);
+    void mnuDeSelektChildAnchestorClick(QObject* Sender);
+    void mnuExpandClick(QObject* Sender);
+    void mnuCollapseClick(QObject* Sender);
+    void mnuDeleteClick(QObject* Sender);
+    void mnuDeleteAllSelectedClick(QObject* Sender);
+    void mnuDeleteAllUnSelectedClick(QObject* Sender);
+    void mnuKillChildlessClick(QObject* Sender);
+    void mnuInformationClick(QObject* Sender);
+    void btnDoStammListeMaleClick(QObject* Sender);
+    // Marks the lines to a person in every tab; with dropUnmarked the rest
+    // goes and emptied tabs close. The window is then no longer saved with
+    // the open windows.
+    void MarkAncestorsOf(int32_t persId, bool dropUnmarked);
+    // Persons shown twice (stamm_baum_form_marks.cpp).
+    bool SeekDoublePersons();
+    void btnDoDelDoublePersonsClick(QObject* Sender);
+
     // Components.
     QWidget* pnlTopCopyLeft = nullptr;
     QWidget* pnlTopCopyRight = nullptr;
@@ -118,6 +145,22 @@ public:
     QPlainTextEdit* memBottomParent = nullptr;
     QPlainTextEdit* memBottomChilds = nullptr;
     QMenu* menStringGridTreeView = nullptr;
+    QAction* mnuSelAll = nullptr;
+    QAction* mnuReSelAll = nullptr;
+    QAction* mnuChangeSelection = nullptr;
+    QAction* mnuSelectChilds = nullptr;
+    QAction* mnuSelectAnchestors = nullptr;
+    QAction* mnuDeSelectChilds = nullptr;
+    QAction* mnuDeSelectAnchestors = nullptr;
+    QAction* mnuSelektChildAnchestor = nullptr;
+    QAction* mnuDeSelektChildAnchestor = nullptr;
+    QAction* mnuExpand = nullptr;
+    QAction* mnuCollapse = nullptr;
+    QAction* mnuDelete = nullptr;
+    QAction* mnuDeleteAllSelected = nullptr;
+    QAction* mnuDeleteAllUnSelected = nullptr;
+    QAction* mnuKillChildless = nullptr;
+    QAction* mnuInformation = nullptr;
     TFindDialog* FindDialog = nullptr;
 
 protected:
@@ -144,6 +187,15 @@ private:
     void WMRefresh();
     void ShowMemos();
     void SyncGridCurrent();
+    void CreatePopupMenu();
+    void ShowPopupMenu(QWidget* view, const QPoint& at);
+    void RemoveTabViews(int32_t index);
+    // The double-person buttons and their tab copies follow the active tab.
+    void UpdateDoublePersonButtons();
+    // Runs a mark command with the hourglass, then repaints both views.
+    void RunMarkCommand(const std::function<void()>& mark);
+    // A removal, then the rebuild with the focus kept where it was.
+    void RunRemoval(QObject* Sender, const std::function<bool()>& remove);
 
     TTreeWindowModel model_;
     std::vector<TTabViews> tabViews_;

@@ -121,7 +121,7 @@ TEST_F(TreeWindowTest, TabPanelsHoldCopiesOfTheTemplateButtons)
         {"btnTopZoomOut", "Verkleinern", true},
         {"btnFindName", "Namen suchen", true},
         {"btnCopyGrid", "Ansicht kopieren", false},
-        {"btnDoStammListeMale", "Stammliste der männlichen Nachfahren vom gewählten Probanden an erstellen", false},
+        {"btnDoStammListeMale", "Stammliste der männlichen Nachfahren vom gewählten Probanden an erstellen", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
