@@ -762,8 +762,15 @@ TEST_F(TreeMarksWindowTest, KennedyLineToCaroline)
     ASSERT_NE(node, nullptr);
     const int32_t level = node->Level();
     Tree(form).SetSelected(node);
+    form->resize(1280, 800);
+    form->show();
     form->mnuSelectAnchestors->trigger();
+    QCoreApplication::processEvents();
+    const QString folder = QCoreApplication::applicationDirPath();
+    EXPECT_TRUE(form->grab().save(folder + "/tree_marks_kennedy_marked.png"));
     form->mnuDeleteAllUnSelected->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->grab().save(folder + "/tree_marks_kennedy_pruned.png"));
     // One node per generation from the root down to her.
     TTreeNodes& tree = Tree(form);
     EXPECT_EQ(tree.Count(), level + 1);
