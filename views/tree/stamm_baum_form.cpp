@@ -292,6 +292,7 @@ void TfrmStammBaumForm::CreateComponents()
     menStringGridTreeView = new QMenu(this);
     menStringGridTreeView->setObjectName(QStringLiteral("menStringGridTreeView"));
     CreatePopupMenu();
+    ConnectFileCommands();
     FindDialog = new TFindDialog(this);
     FindDialog->setObjectName(QStringLiteral("FindDialog"));
     FindDialog->OnFind = [this] { FindDialogFind(true); };
@@ -704,6 +705,10 @@ void TfrmStammBaumForm::TreeViewDBLClick()
 {
     // Numbers from here on stand for filler nodes, not for persons.
     constexpr int32_t NoPersonFrom = 1073741824;
+    if (model_.PickMode) {
+        PickDescendant();
+        return;
+    }
     TTreeTab* tab = model_.ActiveTabPtr();
     TTreeNode* node = tab ? tab->Tree.Selected() : nullptr;
     TPersIDFamIDRec* rec = node ? node->Data() : nullptr;

@@ -39,6 +39,19 @@ class TTreeView;
 using TDescendantListHook = std::function<void(const QString& tabCaption, const TTreeNodes& tree)>;
 TDescendantListHook& DescendantListHook();
 
+// The label window for the persons of a grid turned to orientation 0
+// (TfrmPrintLabelsForm::PrintTreeLabels); returns its modal result, 4 when
+// the drawn chart is to follow. app/ fills it at start-up; the label button
+// stays disabled while it is empty.
+using TTreeLabelsHook = std::function<int(TStringGrid& grid)>;
+TTreeLabelsHook& TreeLabelsHook();
+
+class TfrmStammBaumForm;
+// The drawn chart of the window's active tab (btnNiceViewClick); app/ fills
+// it at start-up. Without it the commands that end in the chart end there.
+using TTreeChartHook = std::function<void(TfrmStammBaumForm& form)>;
+TTreeChartHook& TreeChartHook();
+
 class TfrmStammBaumForm : public TChildForm, public TPersonListWindow {
     Q_OBJECT
 public:
@@ -104,6 +117,19 @@ public:
     // goes and emptied tabs close. The window is then no longer saved with
     // the open windows.
     void MarkAncestorsOf(int32_t persId, bool dropUnmarked);
+    // Files, printing, copying, labels and the pick mode
+    // (stamm_baum_form_files.cpp).
+    void btnSaveTreeViewClick(QObject* Sender);
+    void btnOpenTreeViewClick(QObject* Sender);
+    void btnPrintGridClick(QObject* Sender);
+    void btnPrintTreeViewClick(QObject* Sender);
+    void btnCopyGridClick(QObject* Sender);
+    void btnPrintLabelClick(QObject* Sender);
+    void btnNiceViewClick(QObject* Sender);
+    void btnNiceViewListClick(QObject* Sender);
+    void btnNiceViewListInvisibleClick(QObject* Sender) { btnNiceViewListClick(Sender); }
+    void btnNiceViewListInvisibleLabelClick(QObject* Sender) { btnNiceViewListClick(Sender); }
+    bool InPickMode() const { return model_.PickMode; }
     // Persons shown twice (stamm_baum_form_marks.cpp).
     bool SeekDoublePersons();
     void btnDoDelDoublePersonsClick(QObject* Sender);
@@ -187,6 +213,9 @@ private:
     void WMRefresh();
     void ShowMemos();
     void SyncGridCurrent();
+    void ConnectFileCommands();
+    // The pick mode's double-click: the lines to the picked descendants.
+    void PickDescendant();
     void CreatePopupMenu();
     void ShowPopupMenu(QWidget* view, const QPoint& at);
     void RemoveTabViews(int32_t index);
@@ -205,6 +234,8 @@ private:
     bool refreshPending_ = false;
     bool closePending_ = false;
     bool ancestorLabels_ = false;
+    // The save dialog's filter, kept for a window without a view kind.
+    std::string saveFilter_;
     // The node the last cell selection selected; compared, never followed.
     const TTreeNode* cellNode_ = nullptr;
 };

@@ -347,12 +347,44 @@ public:
     // Told around each single deletion (the grid-rebuild flag is set).
     std::function<void()> OnDoubleDeleted;
 
+    // ---- tree-list files, copying (tree_window_model_files.cpp) -----------------------
+    // The filter of the save dialog for the window's kind; empty without a
+    // kind (the dialog then keeps the one it had).
+    std::string SaveFilter() const;
+    // All three kinds in one choice.
+    static std::string OpenFilter();
+    // The chosen name, with the kind's extension appended unless it ends in
+    // exactly that.
+    std::string TreeListFileName(const std::string& chosen) const;
+    // Writes the active tab's tree list; only when that succeeded the window
+    // keeps the name and the tab is captioned with it.
+    bool SaveTreeList(const std::string& fileName);
+    // Reads the file into the active tab: its name, caption and kind, the
+    // layout turned once, the tree collapsed.
+    bool OpenTreeList(const std::string& fileName);
+    // Told when a tab's caption changed.
+    std::function<void(TTreeTab& tab)> OnTabCaptionChanged;
+
+    // ---- pick-descendants mode ----------------------------------------------------------
+    bool PickMode = false;
+    bool ChartFollows = false;
+    bool LabelsFollow = false;
+    // Until the mode is started the first time, its instruction is shown
+    // even when the user switched it off.
+    bool InstructionForced = true;
+
 private:
     TTreeProgress& progress() const;
     bool ProgressChance() const;
 
     std::unique_ptr<TTreeProgress> ownProgress_;
 };
+
+// The grid as a spreadsheet takes it: cells joined by a tab, rows by CR LF
+// (none after the last), a cell's line breaks as " / ".
+std::string GridClipboardText(const TStringGrid& grid);
+// The height of a printed slice of the tree list for its font size.
+int32_t TreePrintSliceHeight(int32_t fontSize);
 
 // The text without the relative marks (each with the blank after it).
 std::string WithoutTreeMarks(const std::string& text);
