@@ -132,6 +132,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectWindowBar();
     ConnectDataCommands();
     ConnectDataSpaceCommands();
+    ConnectFamilyLineCommands();
     timBackUp = NamedTimer(this, "timBackUp", 900000, true);
     ConnectBackupCommands();
     timMessageTimer = NamedTimer(this, "timMessageTimer", 10000, false);
