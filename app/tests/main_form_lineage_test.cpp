@@ -15,6 +15,7 @@
 #include "kernel/active_window_selection.h"
 #include "platform/ui/desktop_actions.h"
 #include "views/person/person_sheet.h"
+#include "views/person/tests/sheet_test_support.h"
 #include "views/tree/stamm_baum_form.h"
 
 #include <QAction>
@@ -117,6 +118,44 @@ TEST_F(MainFormLineage, CommonAncestors)
     };
     for (const Case& c : cases)
         EXPECT_EQ(form->FindCommonAncestor(c.first, c.second), c.ancestor) << c.name;
+}
+
+TEST_F(MainFormLineage, RoyalCousinsShareTheirGrandparents)
+{
+    if (!tavlo::testing::ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/royal92.ged", "Royal"))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    TStringObjectList persons;
+    ASSERT_TRUE(binding.GetAllPersonsName(persons, 0, 0, 0, false));
+    int32_t george = 0, william = 0, victoria = 0, albert = 0;
+    for (const TStringObjectItem& person : persons) {
+        TPersRec rec;
+        if (!binding.GetPersByID(person.Object, rec))
+            continue;
+        if (rec.GivenNames == "George_V" && rec.Surname == "Windsor")
+            george = person.Object;
+        if (rec.GivenNames == "William_II" && rec.Surname.empty() && william == 0)
+            william = person.Object;
+        if (rec.GivenNames == "Victoria" && rec.Surname == "Hanover")
+            victoria = person.Object;
+        if (rec.GivenNames.rfind("Albert Augustus Charles", 0) == 0)
+            albert = person.Object;
+    }
+    ASSERT_GT(george, 0);
+    ASSERT_GT(william, 0);
+    const int32_t ancestor = form->FindCommonAncestor(george, william);
+    EXPECT_TRUE(ancestor == victoria || ancestor == albert) << ancestor;
+    form->ShowCommonAncestorTree(ancestor, george, william);
+    ASSERT_EQ(TreeWindows().size(), 1U);
+    const TTreeNodes& nodes = TreeWindows()[0]->Model().ActiveTabPtr()->Tree;
+    bool hasGeorge = false, hasWilliam = false;
+    for (TTreeNode* n = nodes.GetFirstNode(); n; n = n->GetNext()) {
+        const TPersIDFamIDRec* r = n->Data();
+        hasGeorge = hasGeorge || (r && (r->FirstPartnerID == george || r->SecondPartnerID == george));
+        hasWilliam = hasWilliam || (r && (r->FirstPartnerID == william || r->SecondPartnerID == william));
+    }
+    EXPECT_TRUE(hasGeorge && hasWilliam);
+    // Two lines below the grandparents' family: at most a handful of nodes.
+    EXPECT_LE(nodes.Count(), 7);
 }
 
 TEST_F(MainFormLineage, TheResultTreeShowsTheTwoLinesInAFurtherWindowEachRun)
