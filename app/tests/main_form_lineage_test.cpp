@@ -11,6 +11,7 @@
 #include "editors/person/tests/person_dialog_fixture.h"
 #include "platform/drive_info.h"
 #include "platform/program_file.h"
+#include "services/stammbaum_progress_form.h"
 #include "services/var_const_type.h"
 #include "kernel/active_window_selection.h"
 #include "platform/ui/desktop_actions.h"
@@ -181,6 +182,22 @@ TEST_F(MainFormLineage, TheResultTreeShowsTheTwoLinesInAFurtherWindowEachRun)
         << tree->WindowButton()->text().toStdString();
     form->ShowCommonAncestorTree(1, 3, 4);
     EXPECT_EQ(TreeWindows().size(), 2U);
+}
+
+TEST_F(MainFormLineage, TheResultTreeLeavesNoProgressRunning)
+{
+    // The main window's timers wait while the progress window runs.
+    const bool own = frmStammbaumProgressForm == nullptr;
+    if (own)
+        frmStammbaumProgressForm = new TfrmStammbaumProgressForm;
+    form->ShowCommonAncestorTree(1, 6, 8);
+    EXPECT_FALSE(frmStammbaumProgressForm->ProgressMayGoOn());
+    ApplicationWindows().DestroyAll();
+    EXPECT_FALSE(frmStammbaumProgressForm->ProgressMayGoOn());
+    if (own) {
+        delete frmStammbaumProgressForm;
+        frmStammbaumProgressForm = nullptr;
+    }
 }
 
 TEST_F(MainFormLineage, TheMenuItemsAndACancelledPick)
