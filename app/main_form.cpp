@@ -135,6 +135,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectDataCommands();
     ConnectDataSpaceCommands();
     ConnectMergeCommands();
+    ConnectFamilyLineCommands();
     timBackUp = NamedTimer(this, "timBackUp", 900000, true);
     ConnectBackupCommands();
     timMessageTimer = NamedTimer(this, "timMessageTimer", 10000, false);

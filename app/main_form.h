@@ -25,6 +25,11 @@ namespace tavlo {
 class TFindDialog;
 class TWindowBarButton;
 
+// The loudspeaker's beep of the diagnostic command: a tone of the frequency
+// (Hz) and length (ms). Tests record it; by default the tone is played.
+using TBeepHook = std::function<void(int32_t frequency, int32_t milliseconds)>;
+TBeepHook& MainFormBeepHook();
+
 // What the close handler leaves of the main window: caNone keeps it (and the
 // program) open; caFree ends the program.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -306,6 +311,21 @@ public:
     void WriteIdleBackup();
     void ConnectBackupCommands();
     // ---- end of the backup block -----------------------------------------------
+
+    // ---- Family lines through the whole data space (main_form_lineage.cpp) -----
+    void mnuSearchAcendorOfTwoPersonsClick(QObject* Sender);
+    // The nearest ancestor the two persons share; -1 when there is none.
+    int32_t FindCommonAncestor(int32_t firstPerson, int32_t secondPerson);
+    // A new descendant tree of the ancestor, reduced to the lines to both.
+    void ShowCommonAncestorTree(int32_t ancestor, int32_t firstPerson, int32_t secondPerson);
+    void mnuDelPersonAndFamilieClick(QObject* Sender);
+    // Deletes the person, the partners of its families and, below them,
+    // every descendant with partners; always true.
+    bool DeletePersonWithDescendants(int32_t persId);
+    // Diagnostic: deletes the families without members.
+    void mnuSearchClick(QObject* Sender);
+    void ConnectFamilyLineCommands();
+    // ---- end of the family-line block ------------------------------------------
 
     // ---- Data-space commands (main_form_data_spaces.cpp; the work is in
     // commands/data_space_commands.cpp) ----------------------------------------

@@ -174,6 +174,73 @@ void LoadTreeListFile(TTreeNodes& tree, const std::string& fileName)
         ShowTreeListReadError(fileName, reason);
 }
 
+std::vector<TTreeListItem> TreeListItems(const TTreeNodes& tree)
+{
+    std::vector<TTreeListItem> items;
+    for (const TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext()) {
+        TTreeListItem item;
+        item.Text = n->Text();
+        item.Level = n->Level();
+        // A node without a record keeps the three values 0.
+        if (const TPersIDFamIDRec* rec = n->Data()) {
+            item.SecondPartnerID = rec->SecondPartnerID;
+            item.FirstPartnerID = rec->FirstPartnerID;
+            item.FamID = rec->FamID;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+namespace {
+
+void WriteInt32LE(char* p, int32_t value)
+{
+    const auto v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+std::string EncodeTreeList(const std::vector<TTreeListItem>& items)
+{
+    std::string data(items.size() * TreeListRecordSize, '\0');
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        char* p = data.data() + i * TreeListRecordSize;
+        // Cut before a character that would not fit whole: a reader shows
+        // no broken last letter.
+        const std::string text = Utf8Cut(items[i].Text, TreeListTextBytes);
+        p[0] = static_cast<char>(text.size());
+        std::copy(text.begin(), text.end(), p + 1);
+        WriteInt32LE(p + TreeListLevelOffset, items[i].Level);
+        WriteInt32LE(p + TreeListWomanOffset, items[i].SecondPartnerID);
+        WriteInt32LE(p + TreeListManOffset, items[i].FirstPartnerID);
+        WriteInt32LE(p + TreeListFamilyOffset, items[i].FamID);
+    }
+    return data;
+}
+
+bool SaveTreeListFile(const TTreeNodes& tree, const std::string& fileName)
+{
+    return WriteFileAtomically(fileName, EncodeTreeList(TreeListItems(tree)));
+}
+
+void FillTreeFromItems(TTreeNodes& tree, const std::vector<TTreeListItem>& items)
+{
+    tree.BeginUpdate();
+    tree.Clear();
+    TTreeListBuilder builder(tree);
+    for (const TTreeListItem& item : items) {
+        TTreeListRecord record;
+        record.Text = item.Text;
+        record.Level = item.Level;
+        record.Rec = {item.SecondPartnerID, item.FirstPartnerID, item.FamID, -1};
+        builder.Add(std::move(record));
+    }
+    tree.EndUpdate();
+}
+
 void SelectTreeNodeForCell(std::string& parentText, const std::string& text, TTreeNode* start, int32_t level,
                            int32_t occurrence, int32_t depth, int32_t& counter, std::vector<std::string>& texts,
                            TPersIDFamIDRecArray& children, TPersIDFamIDRecArray& parents,

@@ -40,6 +40,31 @@ constexpr int32_t TreeListMaxLevel = 63;
 // says so; the nodes read before stay.
 void LoadTreeListFile(TTreeNodes& tree, const std::string& fileName);
 
+// A node as a tree-list file keeps it: its text, level and the first three
+// values of its record (0 for a node without one).
+struct TTreeListItem {
+    std::string Text;
+    int32_t Level = 0;
+    int32_t SecondPartnerID = 0;
+    int32_t FirstPartnerID = 0;
+    int32_t FamID = 0;
+};
+
+// Every node of tree in tree order, with its whole text.
+std::vector<TTreeListItem> TreeListItems(const TTreeNodes& tree);
+
+// The file's bytes: one record per node, the text cut at a character
+// boundary within TreeListTextBytes, the unused bytes zero.
+std::string EncodeTreeList(const std::vector<TTreeListItem>& items);
+
+// Writes the tree's file through a temporary file and a rename; false when
+// it could not be written, and the file that was there stays whole.
+bool SaveTreeListFile(const TTreeNodes& tree, const std::string& fileName);
+
+// Replaces the nodes of tree by the items, placed by their levels as a file
+// is read; each node gets a new record with the three values and -1.
+void FillTreeFromItems(TTreeNodes& tree, const std::vector<TTreeListItem>& items);
+
 // Looks, in post-order (a node's subtree before the node itself), for the
 // occurrence-th node (counted from 0 in counter) with the text at depth
 // level below start (the children of start have depth 0); with depth 0 and a

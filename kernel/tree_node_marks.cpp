@@ -278,22 +278,22 @@ void MarkNodeWithDescendants(TStringGrid& grid, TTreeNodes& tree, TTreeNode* nod
 
 void MarkAncestorChain(TTreeNode* node, int32_t mark, bool withSiblings, TPersIDFamIDRecArray& changes)
 {
-    SetNodeMark(node, mark, changes);
-    for (TTreeNode* current = node; TTreeNode* parent = current->Parent();) {
-        if (!withSiblings) {
+    if (!withSiblings) {
+        SetNodeMark(node, mark, changes);
+        for (TTreeNode* parent = node->Parent(); parent; parent = parent->Parent())
             SetNodeMark(parent, mark, changes);
-            current = parent;
-            continue;
-        }
-        // The parent among its siblings; the walk goes on from the last of
-        // them, whose parent is the parent's parent too.
-        TTreeNode* grandparent = parent->Parent();
-        TTreeNodes& owner = parent->Owner();
-        const int32_t count = grandparent != nullptr ? grandparent->Count() : owner.RootCount();
-        for (int32_t k = 0; k < count; ++k) {
-            current = grandparent != nullptr ? grandparent->Item(k) : owner.Root(k);
-            SetNodeMark(current, mark, changes);
-        }
+        return;
+    }
+    // Each node on the way up with its whole group of siblings, the node's
+    // own group first: in the ancestor view a person's sibling node is the
+    // other parent of the child below, which belongs to the line as much as
+    // the other parents further down do.
+    for (TTreeNode* current = node; current; current = current->Parent()) {
+        TTreeNode* parent = current->Parent();
+        TTreeNodes& owner = current->Owner();
+        const int32_t count = parent != nullptr ? parent->Count() : owner.RootCount();
+        for (int32_t k = 0; k < count; ++k)
+            SetNodeMark(parent != nullptr ? parent->Item(k) : owner.Root(k), mark, changes);
     }
 }
 

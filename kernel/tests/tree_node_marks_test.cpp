@@ -235,6 +235,18 @@ TEST_F(TreeNodeMarks, AncestorsAreMarkedUpToTheTopWithOrWithoutTheirSiblings)
     EXPECT_EQ(GridMarks().at("Alma\r\nAnton"), "-");
 }
 
+TEST_F(TreeNodeMarks, WithSiblingsTheNodesOwnGroupIsMarkedToo)
+{
+    // An ancestor tree: each node's children are its parents. From the
+    // grandfather down, the other parent at each step belongs to the line:
+    // his wife beside him, then the mother beside the father.
+    BuildTree(tree, {"Start | 0 1 0", "  Vater | 0 2 0", "    Opa | 0 4 0", "    Oma | 5 0 0", "  Mutter | 3 0 0",
+                     "    Opa2 | 0 6 0"});
+    TPersIDFamIDRecArray changes;
+    MarkAncestorChain(Node("00"), 1, true, changes);
+    EXPECT_EQ(TreeMarks(), "+++++-");
+}
+
 TEST_F(TreeNodeMarks, MarkAncestorChainPutsTheMarkInEveryRecordOnTheWay)
 {
     BuildTree(tree, {"Alma / Anton | 2 1 10", "  Berta | 3 3 0", "  Clara / Conrad | 9 8 12", "    Xenia | 6 6 0",

@@ -291,6 +291,8 @@ void TfrmStammBaumForm::CreateComponents()
 
     menStringGridTreeView = new QMenu(this);
     menStringGridTreeView->setObjectName(QStringLiteral("menStringGridTreeView"));
+    CreatePopupMenu();
+    ConnectFileCommands();
     FindDialog = new TFindDialog(this);
     FindDialog->setObjectName(QStringLiteral("FindDialog"));
     FindDialog->OnFind = [this] { FindDialogFind(true); };
@@ -342,6 +344,8 @@ void TfrmStammBaumForm::AddTabViews(TTreeTab& tab)
                 SyncGridCurrent();
             });
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree, &QWidget::customContextMenuRequested, this,
+            [this, tree](const QPoint& at) { ShowPopupMenu(tree, at); });
     connect(tree, &QAbstractItemView::doubleClicked, this, [this] { TreeViewDBLClick(); });
     QPalette palette = tree->palette();
     palette.setColor(QPalette::Base, StoredColorToQColor(TreeViewColors.AllBack, palette));
@@ -389,6 +393,9 @@ void TfrmStammBaumForm::AddTabViews(TTreeTab& tab)
         SetGridFontSize(grid, ini.ReadInteger("StammBaumForm", "GridDefaultFontSize", GridFontSize(grid)));
     }
     auto* gridView = new TStringGridView(right, &grid);
+    gridView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gridView, &QWidget::customContextMenuRequested, this,
+            [this, gridView](const QPoint& at) { ShowPopupMenu(gridView, at); });
     gridView->setVisible(false);
     rightLayout->addWidget(gridView, 1);
     auto* rightButtons = new QWidget(right);
@@ -666,15 +673,18 @@ void TfrmStammBaumForm::pctClientChange()
 {
     // The memos show the newly active tab's selected cell.
     TTreeTab* tab = model_.ActiveTabPtr();
-    if (!tab)
-        return;
-    ShowGrid(*tab);
-    if (tab->Grid && tab->Grid->Visible && tab->Grid->InGrid(tab->Grid->Col, tab->Grid->Row)) {
-        model_.LastCol = model_.LastRow = -1;
-        bool canSelect = true;
-        model_.SGridSelectCell(tab->Grid->Col, tab->Grid->Row, canSelect);
-        SyncGridCurrent();
+    if (tab) {
+        ShowGrid(*tab);
+        if (tab->Grid && tab->Grid->Visible && tab->Grid->InGrid(tab->Grid->Col, tab->Grid->Row)) {
+            model_.LastCol = model_.LastRow = -1;
+            bool canSelect = true;
+            model_.SGridSelectCell(tab->Grid->Col, tab->Grid->Row, canSelect);
+            SyncGridCurrent();
+        }
     }
+    // A build asks once at its end, not for every tab it adds.
+    if (!model_.Building)
+        UpdateDoublePersonButtons();
 }
 
 void TfrmStammBaumForm::ShowMemos()
@@ -695,6 +705,10 @@ void TfrmStammBaumForm::TreeViewDBLClick()
 {
     // Numbers from here on stand for filler nodes, not for persons.
     constexpr int32_t NoPersonFrom = 1073741824;
+    if (model_.PickMode) {
+        PickDescendant();
+        return;
+    }
     TTreeTab* tab = model_.ActiveTabPtr();
     TTreeNode* node = tab ? tab->Tree.Selected() : nullptr;
     TPersIDFamIDRec* rec = node ? node->Data() : nullptr;

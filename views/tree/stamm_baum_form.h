@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -37,6 +38,19 @@ class TTreeView;
 // empty.
 using TDescendantListHook = std::function<void(const QString& tabCaption, const TTreeNodes& tree)>;
 TDescendantListHook& DescendantListHook();
+
+// The label window for the persons of a grid turned to orientation 0
+// (TfrmPrintLabelsForm::PrintTreeLabels); returns its modal result, 4 when
+// the drawn chart is to follow. app/ fills it at start-up; the label button
+// stays disabled while it is empty.
+using TTreeLabelsHook = std::function<int(TStringGrid& grid)>;
+TTreeLabelsHook& TreeLabelsHook();
+
+class TfrmStammBaumForm;
+// The drawn chart of the window's active tab (btnNiceViewClick); app/ fills
+// it at start-up. Without it the commands that end in the chart end there.
+using TTreeChartHook = std::function<void(TfrmStammBaumForm& form)>;
+TTreeChartHook& TreeChartHook();
 
 class TfrmStammBaumForm : public TChildForm, public TPersonListWindow {
     Q_OBJECT
@@ -81,6 +95,45 @@ public:
     // The find dialog's next match; fromDialog: the dialog itself asked.
     void FindDialogFind(bool fromDialog = true);
 
+    // The pop-up menu and the line buttons (stamm_baum_form_marks.cpp).
+    void mnuSelAllClick(QObject* Sender);
+    void mnuReSelAllClick(QObject* Sender);
+    void mnuChangeSelectionClick(QObject* Sender);
+    void mnuSelectChildsClick(QObject* Sender);
+    void mnuSelectAnchestorsClick(QObject* Sender);
+    void mnuDeSelectChildsClick(QObject* Sender);
+    void mnuDeSelectAnchestorsClick(QObject* Sender);
+    void mnuSelektChildAnchestorClick(QObject* Sender);
+    void mnuDeSelektChildAnchestorClick(QObject* Sender);
+    void mnuExpandClick(QObject* Sender);
+    void mnuCollapseClick(QObject* Sender);
+    void mnuDeleteClick(QObject* Sender);
+    void mnuDeleteAllSelectedClick(QObject* Sender);
+    void mnuDeleteAllUnSelectedClick(QObject* Sender);
+    void mnuKillChildlessClick(QObject* Sender);
+    void mnuInformationClick(QObject* Sender);
+    void btnDoStammListeMaleClick(QObject* Sender);
+    // Marks the lines to a person in every tab; with dropUnmarked the rest
+    // goes and emptied tabs close. The window is then no longer saved with
+    // the open windows.
+    void MarkAncestorsOf(int32_t persId, bool dropUnmarked);
+    // Files, printing, copying, labels and the pick mode
+    // (stamm_baum_form_files.cpp).
+    void btnSaveTreeViewClick(QObject* Sender);
+    void btnOpenTreeViewClick(QObject* Sender);
+    void btnPrintGridClick(QObject* Sender);
+    void btnPrintTreeViewClick(QObject* Sender);
+    void btnCopyGridClick(QObject* Sender);
+    void btnPrintLabelClick(QObject* Sender);
+    void btnNiceViewClick(QObject* Sender);
+    void btnNiceViewListClick(QObject* Sender);
+    void btnNiceViewListInvisibleClick(QObject* Sender) { btnNiceViewListClick(Sender); }
+    void btnNiceViewListInvisibleLabelClick(QObject* Sender) { btnNiceViewListClick(Sender); }
+    bool InPickMode() const { return model_.PickMode; }
+    // Persons shown twice (stamm_baum_form_marks.cpp).
+    bool SeekDoublePersons();
+    void btnDoDelDoublePersonsClick(QObject* Sender);
+
     // Components.
     QWidget* pnlTopCopyLeft = nullptr;
     QWidget* pnlTopCopyRight = nullptr;
@@ -118,6 +171,22 @@ public:
     QPlainTextEdit* memBottomParent = nullptr;
     QPlainTextEdit* memBottomChilds = nullptr;
     QMenu* menStringGridTreeView = nullptr;
+    QAction* mnuSelAll = nullptr;
+    QAction* mnuReSelAll = nullptr;
+    QAction* mnuChangeSelection = nullptr;
+    QAction* mnuSelectChilds = nullptr;
+    QAction* mnuSelectAnchestors = nullptr;
+    QAction* mnuDeSelectChilds = nullptr;
+    QAction* mnuDeSelectAnchestors = nullptr;
+    QAction* mnuSelektChildAnchestor = nullptr;
+    QAction* mnuDeSelektChildAnchestor = nullptr;
+    QAction* mnuExpand = nullptr;
+    QAction* mnuCollapse = nullptr;
+    QAction* mnuDelete = nullptr;
+    QAction* mnuDeleteAllSelected = nullptr;
+    QAction* mnuDeleteAllUnSelected = nullptr;
+    QAction* mnuKillChildless = nullptr;
+    QAction* mnuInformation = nullptr;
     TFindDialog* FindDialog = nullptr;
 
 protected:
@@ -144,6 +213,18 @@ private:
     void WMRefresh();
     void ShowMemos();
     void SyncGridCurrent();
+    void ConnectFileCommands();
+    // The pick mode's double-click: the lines to the picked descendants.
+    void PickDescendant();
+    void CreatePopupMenu();
+    void ShowPopupMenu(QWidget* view, const QPoint& at);
+    void RemoveTabViews(int32_t index);
+    // The double-person buttons and their tab copies follow the active tab.
+    void UpdateDoublePersonButtons();
+    // Runs a mark command with the hourglass, then repaints both views.
+    void RunMarkCommand(const std::function<void()>& mark);
+    // A removal, then the rebuild with the focus kept where it was.
+    void RunRemoval(QObject* Sender, const std::function<bool()>& remove);
 
     TTreeWindowModel model_;
     std::vector<TTabViews> tabViews_;
@@ -153,6 +234,8 @@ private:
     bool refreshPending_ = false;
     bool closePending_ = false;
     bool ancestorLabels_ = false;
+    // The save dialog's filter, kept for a window without a view kind.
+    std::string saveFilter_;
     // The node the last cell selection selected; compared, never followed.
     const TTreeNode* cellNode_ = nullptr;
 };

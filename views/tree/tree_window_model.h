@@ -297,12 +297,94 @@ public:
                        int32_t persId, int32_t famId, TPersIDFamIDRecArray& current, int32_t otherPartner)>
         PersonFamilyInfo;
 
+    // ---- marks and removal (tree_window_model_marks.cpp) ----------------------------
+    // The selected entry and its descendants (descendants true) or ancestors,
+    // genealogically: the ancestor view's tree runs the other way. Nothing
+    // without a selected node or without a view kind.
+    void MarkSelected(bool descendants, int32_t mark);
+    // Every root with everything below it.
+    void MarkAll(int32_t mark);
+    void InvertMarks();
+    // The male (tag 1) or female (tag -1) line below the selected node; in
+    // the ancestor view its ancestors with their siblings.
+    void MarkLine(int32_t tag);
+    // Frees the selected node with its subtree; false when none is selected.
+    bool DeleteSelectedNode();
+    // Frees every node whose mark is mark, each with its subtree, in one
+    // walk; the count of nodes freed at the top of a subtree.
+    int32_t DeleteNodesWithMark(int32_t mark);
+    // After a removal: layout (turned once and the selection kept when
+    // sender), turned back to the orientation it had, the node selected
+    // before selected again.
+    void RebuildAfterRemoval(bool sender);
+    // Removes the branches that end above the last generations rows of the
+    // grid, from their leaves upwards; false when the tab has no tree.
+    bool KillChildless(int32_t generations);
+    // The persons shown: fields of every node, the members of the first
+    // node's family; an ID shown twice in one node counts once, fillers not.
+    int32_t CountShownPersons() const;
+    // "%d Personen in %d Generationen und %d Spalten" filled, with the
+    // diagnostic line of the selected node when the profiler runs.
+    std::string InformationText() const;
+    // Marks in every tab the lines to the person; with dropUnmarked the rest
+    // goes, the marks are cleared and emptied tabs are freed.
+    void MarkAncestorsOf(int32_t persId, bool dropUnmarked);
+    // Told before the tab at index is freed.
+    std::function<void(int32_t index)> OnTabRemoving;
+
+    // ---- persons shown twice (tree_window_model_doubles.cpp) --------------------------
+    // Whether the active tab's tree shows a couple or person in two nodes.
+    bool SeekDoublePersons();
+    struct TDoubleRemoval {
+        int32_t Deleted = 0;
+        bool Completed = true;
+    };
+    // Removes childless doubles until none can go (the rule of which one
+    // goes: the childless one; of two, the one nearer the root, at equal
+    // levels the later), repeating while the scan ran through, deleted
+    // something and doubles remain. The grid is not laid out.
+    TDoubleRemoval RemoveDoublePersons();
+    // Told around each single deletion (the grid-rebuild flag is set).
+    std::function<void()> OnDoubleDeleted;
+
+    // ---- tree-list files, copying (tree_window_model_files.cpp) -----------------------
+    // The filter of the save dialog for the window's kind; empty without a
+    // kind (the dialog then keeps the one it had).
+    std::string SaveFilter() const;
+    // All three kinds in one choice.
+    static std::string OpenFilter();
+    // The chosen name, with the kind's extension appended unless it ends in
+    // exactly that.
+    std::string TreeListFileName(const std::string& chosen) const;
+    // Writes the active tab's tree list; only when that succeeded the window
+    // keeps the name and the tab is captioned with it.
+    bool SaveTreeList(const std::string& fileName);
+    // Reads the file into the active tab: its name, caption and kind, the
+    // layout turned once, the tree collapsed.
+    bool OpenTreeList(const std::string& fileName);
+    // Told when a tab's caption changed.
+    std::function<void(TTreeTab& tab)> OnTabCaptionChanged;
+
+    // ---- pick-descendants mode ----------------------------------------------------------
+    bool PickMode = false;
+    bool ChartFollows = false;
+    bool LabelsFollow = false;
+    // Until the mode is started the first time, its instruction is shown
+    // even when the user switched it off.
+    bool InstructionForced = true;
+
 private:
     TTreeProgress& progress() const;
     bool ProgressChance() const;
 
     std::unique_ptr<TTreeProgress> ownProgress_;
 };
+
+// The grid as a spreadsheet takes it: cells joined by a tab, rows by CR LF
+// (none after the last), a cell's line breaks as " / ".
+std::string GridClipboardText(const TStringGrid& grid);
+// The height of a printed slice of the tree list for its font size.
+int32_t TreePrintSliceHeight(int32_t fontSize);
 
 // The text without the relative marks (each with the blank after it).
 std::string WithoutTreeMarks(const std::string& text);

@@ -114,14 +114,16 @@ TEST_F(TreeWindowTest, TabPanelsHoldCopiesOfTheTemplateButtons)
         bool enabled;
     };
     const Case cases[] = {
-        {"btnOpenTreeView", "Gespeicherte Liste öffnen", false},
+        {"btnOpenTreeView", "Gespeicherte Liste öffnen", true},
         {"btnBuildDescendantList", "Nachkommenliste erzeugen", false},
         {"btnTurnView", "Ansicht drehen", true},
         {"btnTopZoomIn", "Vergrössern", true},
         {"btnTopZoomOut", "Verkleinern", true},
         {"btnFindName", "Namen suchen", true},
-        {"btnCopyGrid", "Ansicht kopieren", false},
-        {"btnDoStammListeMale", "Stammliste der männlichen Nachfahren vom gewählten Probanden an erstellen", false},
+        {"btnCopyGrid", "Ansicht kopieren", true},
+        {"btnPrintLabel", "Angezeigte Personen auf Etiketten drucken", false},
+        {"btnNiceView", "Ansicht als Schmuckansicht erstellen und ausdrucken", false},
+        {"btnDoStammListeMale", "Stammliste der männlichen Nachfahren vom gewählten Probanden an erstellen", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
