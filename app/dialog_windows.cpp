@@ -22,6 +22,7 @@
 #include "reports/pivot/build_graphiks_form.h"
 #include "reports/pivot/build_pivot_form.h"
 #include "views/lists/names_places_list_form.h"
+#include "views/tree/get_family_tree_settings_form.h"
 
 #include "app/database_backup_form.h"
 #include "app/database_info_form.h"
@@ -321,7 +322,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 9: TfrmSaveToForm, TfrmGetAStringForm, TfrmShowGetComInfoForm, TfrmSearchPersonForm
         {CreateSaveToForm, Dialog<TfrmGetAStringForm>(frmGetAStringForm)},
         // 10: TfrmGetFamilyTreeSettingsForm, TfrmGetExportFilterForm
-        {},
+        {Dialog<TfrmGetFamilyTreeSettingsForm>(frmGetFamilyTreeSettingsForm)},
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm
         {},
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
