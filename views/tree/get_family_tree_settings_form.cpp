@@ -113,7 +113,7 @@ void SetStyle(TChartFont& font, TFontStyle style, bool on)
 
 // ---- up-down ---------------------------------------------------------------------
 
-TUpDown::TUpDown(QLineEdit* associate, int32_t minimum, int32_t maximum, int32_t position, QWidget* parent)
+TAssociatedUpDown::TAssociatedUpDown(QLineEdit* associate, int32_t minimum, int32_t maximum, int32_t position, QWidget* parent)
     : QWidget(parent), associate_(associate), min_(minimum), max_(maximum), position_(position)
 {
     auto* layout = new QVBoxLayout(this);
@@ -132,7 +132,7 @@ TUpDown::TUpDown(QLineEdit* associate, int32_t minimum, int32_t maximum, int32_t
     connect(btnDown, &QToolButton::clicked, this, [this] { Step(-1); });
 }
 
-void TUpDown::SetPosition(int32_t position)
+void TAssociatedUpDown::SetPosition(int32_t position)
 {
     position_ = std::clamp(position, min_, max_);
     const QString text = QString::number(position_);
@@ -140,7 +140,7 @@ void TUpDown::SetPosition(int32_t position)
         associate_->setText(text);
 }
 
-void TUpDown::Step(int32_t delta)
+void TAssociatedUpDown::Step(int32_t delta)
 {
     // The edit's number is where the arrows start from, as the user may
     // have typed one.
@@ -150,7 +150,7 @@ void TUpDown::Step(int32_t delta)
     SetPosition(position_ + delta);
 }
 
-void TUpDown::changeEvent(QEvent* e)
+void TAssociatedUpDown::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::EnabledChange) {
         btnUp->setEnabled(isEnabled());
@@ -178,7 +178,7 @@ TfrmGetFamilyTreeSettingsForm::TfrmGetFamilyTreeSettingsForm(QWidget* parent) : 
     lblFontSize = Label(c, "lblFontSize", "Schriftgröße");
     btnFontSizeAuto = Button(c, "btnFontSizeAuto", "Berechnen");
     edtFontSize = Named(new QLineEdit(c), "edtFontSize");
-    udoFontSize = Named(new TUpDown(edtFontSize, 0, 100, 0, c), "udoFontSize");
+    udoFontSize = Named(new TAssociatedUpDown(edtFontSize, 0, 100, 0, c), "udoFontSize");
     cbxFontBold = CheckBox(c, "cbxFontBold", "Fettdruck");
     cbxFontItalic = CheckBox(c, "cbxFontItalic", "Kursiv");
     btnFontSetUp = Button(c, "btnFontSetUp", "Mehr Schriftoptionen");
@@ -213,12 +213,12 @@ TfrmGetFamilyTreeSettingsForm::TfrmGetFamilyTreeSettingsForm(QWidget* parent) : 
     cbxDynamicLabels = CheckBox(c, "cbxDynamicLabels", "Dynamische Beschriftung");
     lblDynamicLabelsSizeBefore = Label(c, "lblDynamicLabelsSizeBefore", "Mindestens");
     edtDynamicLabels = Named(new QLineEdit(QStringLiteral("75"), c), "edtDynamicLabels");
-    updDynamicLabels = Named(new TUpDown(edtDynamicLabels, 25, 99, 75, c), "updDynamicLabels");
+    updDynamicLabels = Named(new TAssociatedUpDown(edtDynamicLabels, 25, 99, 75, c), "updDynamicLabels");
     lblDynamicLabelsSizeAfter = Label(c, "lblDynamicLabelsSizeAfter", "% der urspünglichen Größe");
     cbxRandomLabels = CheckBox(c, "cbxRandomLabels", "Zufällige Anordnung");
     lblRandomLabelsSizeBefore = Label(c, "lblRandomLabelsSizeBefore", "Höchstens");
     edtRandomLabels = Named(new QLineEdit(QStringLiteral("25"), c), "edtRandomLabels");
-    updRandomLabels = Named(new TUpDown(edtRandomLabels, 1, 99, 25, c), "updRandomLabels");
+    updRandomLabels = Named(new TAssociatedUpDown(edtRandomLabels, 1, 99, 25, c), "updRandomLabels");
     lblRandomLabelsSizeAfter = Label(c, "lblRandomLabelsSizeAfter", "% Abweichung");
     for (QWidget* w : std::initializer_list<QWidget*>{lblDynamicLabelsSizeBefore, edtDynamicLabels, updDynamicLabels,
                                                       lblDynamicLabelsSizeAfter, lblRandomLabelsSizeBefore,

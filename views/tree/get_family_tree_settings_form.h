@@ -32,10 +32,10 @@ namespace tavlo {
 
 // Two arrow buttons that move a whole number within a range and write it
 // into the edit they belong to.
-class TUpDown : public QWidget {
+class TAssociatedUpDown : public QWidget {
     Q_OBJECT
 public:
-    TUpDown(QLineEdit* associate, int32_t minimum, int32_t maximum, int32_t position, QWidget* parent = nullptr);
+    TAssociatedUpDown(QLineEdit* associate, int32_t minimum, int32_t maximum, int32_t position, QWidget* parent = nullptr);
     int32_t Position() const { return position_; }
     void SetPosition(int32_t position);
     int32_t Min() const { return min_; }
@@ -120,7 +120,7 @@ public:
     QLabel* lblFontSize = nullptr;
     QPushButton* btnFontSizeAuto = nullptr;
     QLineEdit* edtFontSize = nullptr;
-    TUpDown* udoFontSize = nullptr;
+    TAssociatedUpDown* udoFontSize = nullptr;
     QCheckBox* cbxFontBold = nullptr;
     QCheckBox* cbxFontItalic = nullptr;
     QPushButton* btnFontSetUp = nullptr;
@@ -140,12 +140,12 @@ public:
     QCheckBox* cbxDynamicLabels = nullptr;
     QLabel* lblDynamicLabelsSizeBefore = nullptr;
     QLineEdit* edtDynamicLabels = nullptr;
-    TUpDown* updDynamicLabels = nullptr;
+    TAssociatedUpDown* updDynamicLabels = nullptr;
     QLabel* lblDynamicLabelsSizeAfter = nullptr;
     QCheckBox* cbxRandomLabels = nullptr;
     QLabel* lblRandomLabelsSizeBefore = nullptr;
     QLineEdit* edtRandomLabels = nullptr;
-    TUpDown* updRandomLabels = nullptr;
+    TAssociatedUpDown* updRandomLabels = nullptr;
     QLabel* lblRandomLabelsSizeAfter = nullptr;
     QLabel* lblPreview = nullptr;
     QScrollArea* sbxScrollBox = nullptr;

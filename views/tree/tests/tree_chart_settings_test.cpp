@@ -177,6 +177,40 @@ TEST_F(ChartSettingsTest, TilesAreMirroredInTheInvertedSetAndLightenByGeneration
     EXPECT_GT(g14.pixelColor(cx, ChartTileHeight / 2).lightness(), g0.pixelColor(cx, ChartTileHeight / 2).lightness());
 }
 
+TEST_F(ChartSettingsTest, SheetOfAllTiles)
+{
+    // Every tile of both schemas, upright and inverted, at half size with
+    // its name below, for the eye.
+    std::vector<std::string> files;
+    for (const std::string& schema : ChartTileSchemas())
+        for (const char* separator : {"_", "_I_"}) {
+            for (const std::string& name : ChartConnectorTileNames())
+                files.push_back(schema + separator + name);
+            for (const std::string& name : ChartBoxTileNames(schema))
+                for (const char* suffix : {"", "00", "07", "14"})
+                    files.push_back(schema + separator + name + suffix);
+        }
+    const int w = ChartTileWidth / 2;
+    const int h = ChartTileHeight / 2 + 16;
+    const int across = 16;
+    QImage sheet(across * w, static_cast<int>((files.size() + across - 1) / across) * h, QImage::Format_RGB32);
+    sheet.fill(QColor(235, 235, 235));
+    QPainter painter(&sheet);
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    painter.setFont(font);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        QImage tile;
+        ASSERT_TRUE(tile.load(QString::fromStdString(PicDir + files[i] + ".tvp"), "png")) << files[i];
+        const int x = static_cast<int>(i % across) * w;
+        const int y = static_cast<int>(i / across) * h;
+        painter.drawImage(QRect(x, y, w - 2, h - 18), tile);
+        painter.drawText(QRect(x, y + h - 16, w, 14), Qt::AlignCenter, QString::fromStdString(files[i]));
+    }
+    painter.end();
+    EXPECT_TRUE(sheet.save(QCoreApplication::applicationDirPath() + QStringLiteral("/chart_tile_sheet.png")));
+}
+
 // ---- the automatic size ---------------------------------------------------------
 
 // The search as first written: down by halving steps while the test fails,
@@ -641,6 +675,7 @@ TEST_F(ChartSettingsTest, SchemaListInBothLanguages)
         EXPECT_EQ(Form().GetSchemaName(), "Einfach");
         Form().ListBox->setCurrentRow(1);
         EXPECT_EQ(Form().GetSchemaName(), "BR0GE");
+        EXPECT_EQ(nls.Missing(), "");
     }
     {
         TNLSRecordingScope nls(44);
