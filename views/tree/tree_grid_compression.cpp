@@ -100,6 +100,44 @@ void TGridCompressor::MoveCell(int32_t fromCol, int32_t fromRow, int32_t toCol, 
     grid_.SetObject(toCol, toRow, object);
 }
 
+void TGridCompressor::ReplaceRow(int32_t r, const std::vector<TGridStoredCell>& cells)
+{
+    TStringGrid row;
+    row.SetRowCount(1);
+    row.SetColCount(grid_.ColCount());
+    for (const TGridStoredCell& stored : cells) {
+        if (!stored.Cell.Text.empty())
+            row.SetCell(stored.Col, 0, stored.Cell.Text);
+        if (stored.Cell.Object.IsSet())
+            row.SetObject(stored.Col, 0, stored.Cell.Object);
+    }
+    grid_.AssignRow(r, row, 0);
+}
+
+int32_t TGridCompressor::NearestTextLeft(int32_t c, int32_t r) const
+{
+    const std::vector<TGridStoredCell>& cells = grid_.StoredCells(r);
+    auto it = std::lower_bound(cells.begin(), cells.end(), c,
+                               [](const TGridStoredCell& cell, int32_t col) { return cell.Col < col; });
+    while (it != cells.begin()) {
+        --it;
+        if (!it->Cell.Text.empty())
+            return it->Col;
+    }
+    return -1;
+}
+
+int32_t TGridCompressor::NearestTextRight(int32_t c, int32_t r) const
+{
+    const std::vector<TGridStoredCell>& cells = grid_.StoredCells(r);
+    auto it = std::upper_bound(cells.begin(), cells.end(), c,
+                               [](int32_t col, const TGridStoredCell& cell) { return col < cell.Col; });
+    for (; it != cells.end(); ++it)
+        if (!it->Cell.Text.empty() && it->Col < grid_.ColCount())
+            return it->Col;
+    return grid_.ColCount();
+}
+
 // ---- grid steps ----------------------------------------------------------------
 
 void TGridCompressor::ShiftRowLeft(int32_t j, int32_t r, bool& moved)
@@ -108,19 +146,16 @@ void TGridCompressor::ShiftRowLeft(int32_t j, int32_t r, bool& moved)
         return;
     // Cell k takes cell k + 1 from j on; the last cell of the row empties.
     std::vector<TGridStoredCell> cells;
-    for (const TGridStoredCell& stored : grid_.StoredCells(r))
-        if (stored.Col >= j)
+    for (const TGridStoredCell& stored : grid_.StoredCells(r)) {
+        if (stored.Col < j) {
             cells.push_back(stored);
-    for (const TGridStoredCell& stored : cells)
-        ClearCell(stored.Col, r);
-    for (const TGridStoredCell& stored : cells) {
-        if (stored.Col == j)
-            continue;
-        if (!moved && !stored.Cell.Text.empty())
-            moved = true;
-        grid_.SetCell(stored.Col - 1, r, stored.Cell.Text);
-        grid_.SetObject(stored.Col - 1, r, stored.Cell.Object);
+        } else if (stored.Col > j) {
+            if (!moved && !stored.Cell.Text.empty())
+                moved = true;
+            cells.push_back(TGridStoredCell{stored.Col - 1, stored.Cell});
+        }
     }
+    ReplaceRow(r, cells);
 }
 
 void TGridCompressor::ShiftColumnsRight(int32_t n)
@@ -128,12 +163,10 @@ void TGridCompressor::ShiftColumnsRight(int32_t n)
     grid_.SetColCount(grid_.ColCount() + n);
     Pace();
     for (int32_t r = 0; r < grid_.RowCount(); ++r) {
-        const std::vector<TGridStoredCell> cells = grid_.StoredCells(r);
-        for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
-            ClearCell(it->Col, r);
-            grid_.SetCell(it->Col + n, r, it->Cell.Text);
-            grid_.SetObject(it->Col + n, r, it->Cell.Object);
-        }
+        std::vector<TGridStoredCell> cells = grid_.StoredCells(r);
+        for (TGridStoredCell& stored : cells)
+            stored.Col += n;
+        ReplaceRow(r, cells);
         Pace();
     }
 }
@@ -163,18 +196,12 @@ void TGridCompressor::RemoveEmptyColumns()
             target[c] = next++;
     if (next == cols)
         return;
-    // Every cell moves left by the empty columns before it, in column order,
-    // so no cell lands on one that has not moved yet.
+    // Every cell moves left by the empty columns before it.
     for (int32_t r = 0; r < grid_.RowCount(); ++r) {
-        const std::vector<TGridStoredCell> cells = grid_.StoredCells(r);
-        for (const TGridStoredCell& stored : cells) {
-            const int32_t to = target[static_cast<std::size_t>(stored.Col)];
-            if (to < 0 || to == stored.Col)
-                continue;
-            ClearCell(stored.Col, r);
-            grid_.SetCell(to, r, stored.Cell.Text);
-            grid_.SetObject(to, r, stored.Cell.Object);
-        }
+        std::vector<TGridStoredCell> cells = grid_.StoredCells(r);
+        for (TGridStoredCell& stored : cells)
+            stored.Col = target[static_cast<std::size_t>(stored.Col)];
+        ReplaceRow(r, cells);
     }
     grid_.SetColCount(next);
 }
@@ -263,11 +290,7 @@ bool TGridCompressor::CloseGapUpwards(int32_t c, int32_t r, bool& moved, int32_t
         return false;
     ++Visits;
     const int32_t saved = gapWidth;
-    int32_t run = 1;
-    for (int32_t k = c - 1; k >= 0 && Empty(k, r); --k)
-        ++run;
-    for (int32_t k = c + 1; k < grid_.ColCount() && Empty(k, r); ++k)
-        ++run;
+    const int32_t run = (c - NearestTextLeft(c, r) - 1) + (NearestTextRight(c, r) - c - 1) + 1;
     if (run < gapWidth)
         gapWidth = run;
 

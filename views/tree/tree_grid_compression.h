@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace tavlo {
 
@@ -55,6 +56,13 @@ private:
     bool Empty(int32_t c, int32_t r) const { return grid_.Cells(c, r).empty(); }
     bool HasText(int32_t c, int32_t r) const { return !grid_.Cells(c, r).empty(); }
     void MoveCell(int32_t fromCol, int32_t fromRow, int32_t toCol, int32_t toRow);
+    // Gives row r exactly these cells (ascending columns) in one step: cell
+    // by cell a wide row would be rewritten once per moved cell.
+    void ReplaceRow(int32_t r, const std::vector<TGridStoredCell>& cells);
+    // The nearest column left (right) of c in row r whose cell has text; -1
+    // (ColCount) when there is none.
+    int32_t NearestTextLeft(int32_t c, int32_t r) const;
+    int32_t NearestTextRight(int32_t c, int32_t r) const;
     void ClearCell(int32_t c, int32_t r);
     void RemoveMarkers(const char* marker);
     bool Cancelled() const { return !progress_.MayGoOn(); }
