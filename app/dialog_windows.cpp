@@ -25,6 +25,7 @@
 #include "reports/pivot/build_pivot_form.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/lists/export_filter_form.h"
+#include "views/tree/get_family_tree_settings_form.h"
 
 #include "app/database_backup_form.h"
 #include "app/database_info_form.h"
@@ -344,7 +345,8 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {CreateSaveToForm, Dialog<TfrmGetAStringForm>(frmGetAStringForm), CreateShowGetComInfoForm,
          CreateSearchPersonForm},
         // 10: TfrmGetFamilyTreeSettingsForm, TfrmGetExportFilterForm
-        {Dialog<TfrmGetExportFilterForm>(frmGetExportFilterForm)},
+        {Dialog<TfrmGetFamilyTreeSettingsForm>(frmGetFamilyTreeSettingsForm),
+         Dialog<TfrmGetExportFilterForm>(frmGetExportFilterForm)},
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm
         {},
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm

@@ -45,6 +45,10 @@ bool ShortNames = false;
 bool AddPersIDToName = false;
 bool AncestorCalculated = true;
 bool SwitchParents = false;
+int32_t StartBoxLeft = 0;
+int32_t StartBoxTop = 0;
+int32_t FlippedStartBoxLeft = 0;
+int32_t FlippedStartBoxBottom = 0;
 
 const std::string FilteredSurnameText = "Filtrated";
 const std::string FilteredGivenNamesText = "Person";

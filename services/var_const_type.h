@@ -89,6 +89,13 @@ extern bool ShortNames;           // default off
 extern bool AddPersIDToName;      // default off
 extern bool AncestorCalculated;   // default on
 extern bool SwitchParents;        // default off
+// Where the drawn chart put the start person's box: the upright chart's top
+// left corner, the upside-down ancestor picture's lower left corner (pixels).
+// The hourglass picture resets them to 2147483647 and joins its halves there.
+extern int32_t StartBoxLeft;
+extern int32_t StartBoxTop;
+extern int32_t FlippedStartBoxLeft;
+extern int32_t FlippedStartBoxBottom;
 
 // The names a person gets that fails the export filter.
 extern const std::string FilteredSurnameText;    // "Filtrated"

@@ -1,0 +1,269 @@
+// The drawn chart and what goes before it, through the real binding:
+//  - the automatic font size of the chart settings on a 5,000-cell grid of
+//    person cells of the generated data space in a border style (target
+//    under 0.5 s);
+//  - compressing the descendant grid of some 2,000 nodes of the irregular
+//    deep space in each strength (target under 2 s each);
+//  - compressing a 300 x 12 grid built so that nearly every path is blocked,
+//    the search's worst case (target under 1 s);
+//  - drawing the compressed descendant grid of some 1,000 nodes of the
+//    irregular space with "Einfach" (target under 3 s, nothing saved); the
+//    picture's size and the peak memory are reported beside the time.
+//   build-bench/bench/tree_chart_bench
+#include "bench/deep_tree_spaces.h"
+#include "bench/generated_gedcom.h"
+#include "core/ui/canvas.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/var_const_type.h"
+#include "tools/chart_tiles/chart_tiles.h"
+#include "views/tree/tree_chart_drawing.h"
+#include "views/tree/tree_chart_settings_model.h"
+#include "views/tree/tree_grid_compression.h"
+#include "views/tree/tree_window_model.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tavlo {
+namespace {
+
+// A progress window that is never shown and never cancelled.
+class TSilentProgress : public TTreeProgress {
+public:
+    void Start(const std::string&, int32_t, bool) override {}
+    void SetAction(const std::string&) override {}
+    void SetMax(int32_t) override {}
+    void SetPosition(int32_t) override {}
+    bool MayGoOn() const override { return true; }
+    void Close() override {}
+};
+
+const std::string& TileFolder()
+{
+    static const std::string folder = [] {
+        const std::string f = bench::NewBenchFolder("tavlo-chart-tiles-bench");
+        return WriteChartTiles(f) ? f : std::string();
+    }();
+    return folder;
+}
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// ---- the automatic font size ----------------------------------------------------
+
+void BM_CalcAutoFontSize(benchmark::State& state)
+{
+    static TTavloImport binding;
+    static std::vector<int32_t> persons;
+    static bool ready = false;
+    if (!ready) {
+        ready = true;
+        const std::string folder = bench::NewBenchFolder("tavlo-chart-font-bench");
+        binding.Init(".", nullptr);
+        binding.Database(folder);
+        binding.DsSelect("Bench", SpaceIsReadOnly);
+        const std::string file = bench::GeneratedGedcomFile(5000);
+        if (!file.empty() && std::filesystem::exists(file) && binding.ImpLoadFile(file, false) && binding.ImpReplace()) {
+            TStringObjectList all;
+            binding.GetAllPersonsName(all, 0, 0, 0, false);
+            for (const TStringObjectItem& p : all)
+                persons.push_back(p.Object);
+        }
+    }
+    if (persons.size() < 1000 || TileFolder().empty()) {
+        state.SkipWithError("generated data space or tiles not available");
+        return;
+    }
+    TavloImport = &binding;
+    PicDir = TileFolder();
+    // 5,000 person cells, 50 rows deep.
+    TStringGrid grid;
+    grid.SetRowCount(50);
+    grid.SetColCount(100);
+    for (int32_t i = 0; i < 5000; ++i) {
+        const int32_t id = persons[static_cast<std::size_t>(i) % persons.size()];
+        grid.SetCell(i / 50, i % 50, "Zelle");
+        grid.SetObject(i / 50, i % 50, TGridCellObject::Record(TPersIDFamIDRec{id, 0, 0, -1}));
+    }
+    TChartFont font;
+    font.Name = "DejaVu Sans";
+    int32_t size = 0;
+    for (auto _ : state) {
+        TChartFontFit fit; // as on opening the dialog: the longest text is found anew
+        size = fit.CalcAutoFontSize(&grid, "BR0GE", font);
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["size"] = size;
+}
+BENCHMARK(BM_CalcAutoFontSize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// ---- the irregular deep space ----------------------------------------------------
+
+struct TIrregular {
+    TTavloImport binding;
+    std::string folder;
+    int32_t rootFamily = 0;
+    bool ok = false;
+};
+
+// The irregular deep space cut at maxPersons persons (one space per size).
+TIrregular& Irregular(int32_t maxPersons)
+{
+    static std::map<int32_t, std::unique_ptr<TIrregular>> spaces;
+    auto& space = spaces[maxPersons];
+    if (!space) {
+        space = std::make_unique<TIrregular>();
+        space->ok = bench::ImportDeepSpace(space->binding, bench::IrregularSpaceText(maxPersons, space->rootFamily),
+                                           "Sippe" + std::to_string(maxPersons), space->folder);
+    }
+    return *space;
+}
+
+// The founders' whole descendant grid of the space cut at maxPersons.
+std::unique_ptr<TTreeWindowModel> DescendantModel(int32_t maxPersons, int32_t& treeNodes)
+{
+    TIrregular& s = Irregular(maxPersons);
+    if (!s.ok)
+        return nullptr;
+    bench::SelectDeepSpace(s.binding, s.folder, "Sippe" + std::to_string(maxPersons));
+    TavloImport = &s.binding;
+    static TSilentProgress progress;
+    auto model = std::make_unique<TTreeWindowModel>();
+    model->Progress = &progress;
+    model->AskTrimming = [](int32_t choice) { return choice; };
+    model->BuildTreeList({s.rootFamily}, 1, true, false, false, std::string(), 0, 0, 0);
+    treeNodes = model->Tabs[0]->Tree.Count();
+    return model;
+}
+
+void CopyGrid(const TStringGrid& from, TStringGrid& to)
+{
+    to.SetRowCount(from.RowCount());
+    to.SetColCount(from.ColCount());
+    for (int32_t r = 0; r < from.RowCount(); ++r)
+        to.AssignRow(r, from, r);
+}
+
+void BM_CompressIrregular(benchmark::State& state)
+{
+    int32_t nodes = 0;
+    auto model = DescendantModel(state.range(1), nodes);
+    if (!model) {
+        state.SkipWithError("no grid");
+        return;
+    }
+    const TStringGrid& source = *model->Tabs[0]->Grid;
+    const bool strong = state.range(0) == 1;
+    const bool superStrong = state.range(0) == 2;
+    TSilentProgress progress;
+    int32_t columns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TStringGrid grid;
+        CopyGrid(source, grid);
+        state.ResumeTiming();
+        CompressGridForPrinting(TTreeViewKind::Descendants, grid, strong, superStrong, &progress);
+        columns = grid.ColCount();
+    }
+    state.counters["nodes"] = nodes;
+    state.counters["cols_before"] = source.ColCount();
+    state.counters["cols_after"] = columns;
+    state.counters["rows"] = source.RowCount();
+}
+BENCHMARK(BM_CompressIrregular)->ArgsProduct({{0, 1, 2}, {3600}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Row 0 full, the rows below a checkerboard, the start alone in the last
+// row: every attempt climbs through the diagonals and fails at the top.
+void BM_CompressBlocked(benchmark::State& state)
+{
+    TSilentProgress progress;
+    int64_t visits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TStringGrid grid;
+        grid.SetColCount(300);
+        grid.SetRowCount(12);
+        for (int32_t r = 0; r < 11; ++r)
+            for (int32_t c = 0; c < 300; ++c)
+                if (r == 0 || (c + r) % 2 == 0) {
+                    grid.SetCell(c, r, "X");
+                    grid.SetObject(c, r, TGridCellObject::Record(TPersIDFamIDRec{0, 0, 0, -1}));
+                }
+        grid.SetCell(150, 11, "Start");
+        grid.SetObject(150, 11, TGridCellObject::Record(TPersIDFamIDRec{0, 0, 0, -1}));
+        TGridCompressor compressor(grid, TTreeViewKind::Descendants, progress);
+        state.ResumeTiming();
+        compressor.Compress(state.range(0) == 1, false);
+        visits = compressor.Visits;
+    }
+    state.counters["visits"] = static_cast<double>(visits);
+}
+BENCHMARK(BM_CompressBlocked)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// ---- the drawing ------------------------------------------------------------------
+
+void BM_DrawCompressedChart(benchmark::State& state)
+{
+    if (TileFolder().empty()) {
+        state.SkipWithError("tiles not available");
+        return;
+    }
+    int32_t nodes = 0;
+    auto model = DescendantModel(state.range(0), nodes);
+    if (!model) {
+        state.SkipWithError("no grid");
+        return;
+    }
+    PicDir = TileFolder();
+    TStringGrid grid;
+    CopyGrid(*model->Tabs[0]->Grid, grid);
+    TSilentProgress progress;
+    const int32_t before = grid.ColCount();
+    CompressGridForPrinting(TTreeViewKind::Descendants, grid, false, false, &progress);
+    QSize size;
+    for (auto _ : state) {
+        TChartRun run;
+        run.Schema = "Einfach";
+        run.Progress = &progress;
+        run.LoadTiles(grid.RowCount());
+        QImage picture(grid.ColCount() * run.TileWidth, grid.RowCount() * run.TileHeight, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        DrawLinesInGridForPrinting(run, grid, picture);
+        size = picture.size();
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    state.counters["nodes"] = nodes;
+    state.counters["cols_uncompressed"] = before;
+    state.counters["cols"] = grid.ColCount();
+    state.counters["rows"] = grid.RowCount();
+    state.counters["width"] = size.width();
+    state.counters["height"] = size.height();
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_DrawCompressedChart)->Arg(1800)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+} // namespace
+} // namespace tavlo
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,97 @@
+// The drawn chart's tile choice: every cell of a family-tree grid (in
+// orientation 0) gets a connector tile chosen by asking the data space who is
+// parent, partner, sibling or child of whom, the empty cells between
+// relatives get line tiles, and each person or family box is drawn over its
+// tile. The neighbour tests are shared with the grid compression.
+#pragma once
+
+#include "core/shared_records.h"
+#include "core/string_grid.h"
+#include "views/tree/tree_window_model.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavlo {
+
+// The nineteen tiles of a chart: the four box pictures first.
+const std::vector<std::string>& ChartTileNames();
+
+// What one chart run shares between the picture builder and the drawing.
+struct TChartRun {
+    std::string Schema;
+    // The tile pictures by tile name; the builder loads them once without
+    // generation suffix, the drawing reloads them row by row.
+    std::map<std::string, QImage> Tiles;
+    int32_t TileWidth = 0;
+    // Negative for the upside-down ancestor picture.
+    int32_t TileHeight = 0;
+    int32_t TopOffset = 0;
+    TTreeViewKind ViewKind = TTreeViewKind::Descendants;
+    // The run was started without a sender (the hourglass picture's halves).
+    bool NilSender = false;
+    uint8_t BoxEndKind = 0;
+    bool StartBox = false;
+    // The label values of the settings dialog.
+    double DynamicFactor = 1.0;
+    int32_t RandomSize = 0;
+    // Not owned; null uses the program's progress window.
+    TTreeProgress* Progress = nullptr;
+
+    // The ancestor view drawn bottom-up with the "_I_" tiles.
+    bool UpsideDown() const { return ViewKind == TTreeViewKind::Ancestors && NilSender; }
+
+    // The first loading of every tile without suffix, the tile size from
+    // "StartN", and for the upside-down picture the negative height and the
+    // top offset of a grid of rowCount rows.
+    void LoadTiles(int32_t rowCount);
+
+    // ---- the record of the run, for tests and screenshots ----------------------
+    struct TDrawnTile {
+        int32_t Col = 0;
+        int32_t Row = 0;
+        std::string Tile;
+        // The cell's own tile: its BoxEndKind and box picture ("" for none);
+        // a tile of a horizontal run has kind -1.
+        int32_t BoxEndKind = -1;
+        std::string Box;
+    };
+    std::vector<TDrawnTile> Drawn;
+    // "StartBoxLeft=..,StartBoxTop=.." or the flipped pair, per write.
+    std::vector<std::string> StartBoxWrites;
+    // The files read, in order (numbered, unnumbered or none).
+    std::vector<std::string> TileFiles;
+
+private:
+    friend bool DrawLinesInGridForPrinting(TChartRun& run, const TStringGrid& grid, QImage& target);
+    void ReloadTile(const std::string& slot, const std::string& file, int32_t generation);
+    // Decoded pictures by file name, for this run only.
+    std::map<std::string, QImage> decoded_;
+};
+
+// Draws every tile and box of grid onto target. False when the user
+// cancelled in the progress window; the cells not reached stay blank.
+bool DrawLinesInGridForPrinting(TChartRun& run, const TStringGrid& grid, QImage& target);
+
+// Whether the person or persons of cell a are children of the person or
+// family of cell b, as the view kind lays them out. False when either is
+// missing.
+bool IsChildCell(TTreeViewKind kind, const TPersIDFamIDRec* a, const TPersIDFamIDRec* b);
+
+// The neighbour tests: each appends what it finds to result.
+void FindParentsAbove(const TStringGrid& grid, int32_t row, int32_t col, int32_t persId, TStringObjectList& result);
+void FindPartnerLeft(const TStringGrid& grid, int32_t row, int32_t col, int32_t persId, TStringObjectList& result);
+void FindPartnerRight(const TStringGrid& grid, int32_t row, int32_t col, int32_t persId, TStringObjectList& result);
+void FindSiblingLeft(const TStringGrid& grid, int32_t row, int32_t col, int32_t persId, TStringObjectList& result);
+void FindSiblingRight(const TStringGrid& grid, int32_t row, int32_t col, int32_t persId, TStringObjectList& result);
+void FindChildrenAbove(const TStringGrid& grid, int32_t row, int32_t col, int32_t famId, TStringObjectList& result);
+
+// A person field names a person from 1 to 1073741822; larger values belong
+// to filler cells.
+constexpr bool IsChartPerson(int32_t id) { return id >= 1 && id < 1073741823; }
+
+} // namespace tavlo

@@ -1,0 +1,585 @@
+#include "views/tree/tree_grid_compression.h"
+
+#include "core/messages.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/var_const_type.h"
+#include "views/tree/tree_chart_drawing.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace tavlo {
+
+namespace {
+
+constexpr int32_t NoGap = 1073741823;
+
+// The parents of the person fields of a record (each when it passes test),
+// "0" entries removed.
+template <class Test>
+TStringObjectList ParentsOf(const TPersIDFamIDRec& rec, Test test)
+{
+    TStringObjectList parents;
+    if (!TavloImport)
+        return parents;
+    for (const int32_t id : {rec.FirstPartnerID, rec.SecondPartnerID})
+        if (test(id))
+            TavloImport->GetParentIdsByPersId(id, parents, SwitchParents);
+    TStringObjectList kept;
+    for (const TStringObjectItem& item : parents)
+        if (item.Text != "0")
+            kept.AddObject(item.Text, item.Object);
+    return kept;
+}
+
+QElapsedTimer& PaceClock()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock;
+}
+
+} // namespace
+
+bool HasParents(const TPersIDFamIDRec* rec)
+{
+    if (!rec)
+        return false;
+    return !ParentsOf(*rec, [](int32_t id) { return IsChartPerson(id); }).Empty();
+}
+
+bool AreSiblings(const TPersIDFamIDRec* a, const TPersIDFamIDRec* b)
+{
+    if (!a || !b)
+        return false;
+    if (a->FirstPartnerID == b->FirstPartnerID && a->SecondPartnerID == b->SecondPartnerID)
+        return false;
+    const auto positive = [](int32_t id) { return id > 0; };
+    const TStringObjectList first = ParentsOf(*a, positive);
+    const TStringObjectList second = ParentsOf(*b, positive);
+    const bool firstShorter = first.Count() <= second.Count();
+    const TStringObjectList& shorter = firstShorter ? first : second;
+    const TStringObjectList& other = firstShorter ? second : first;
+    int32_t shared = 0;
+    for (const TStringObjectItem& item : shorter)
+        if (other.IndexOf(item.Text) >= 0)
+            ++shared;
+    return shared == 2;
+}
+
+TGridCompressor::TGridCompressor(TStringGrid& grid, TTreeViewKind kind, TTreeProgress& progress)
+    : grid_(grid), kind_(kind), progress_(progress)
+{
+}
+
+void TGridCompressor::Pace()
+{
+    const int64_t now = PaceClock().elapsed();
+    if (now - lastPace_ < 10)
+        return;
+    lastPace_ = now;
+    QCoreApplication::processEvents();
+}
+
+void TGridCompressor::ClearCell(int32_t c, int32_t r)
+{
+    grid_.SetCell(c, r, std::string());
+    grid_.SetObject(c, r, TGridCellObject());
+}
+
+void TGridCompressor::MoveCell(int32_t fromCol, int32_t fromRow, int32_t toCol, int32_t toRow)
+{
+    const std::string text = grid_.Cells(fromCol, fromRow);
+    const TGridCellObject object = grid_.Objects(fromCol, fromRow);
+    ClearCell(fromCol, fromRow);
+    grid_.SetCell(toCol, toRow, text);
+    grid_.SetObject(toCol, toRow, object);
+}
+
+void TGridCompressor::ReplaceRow(int32_t r, const std::vector<TGridStoredCell>& cells)
+{
+    TStringGrid row;
+    row.SetRowCount(1);
+    row.SetColCount(grid_.ColCount());
+    for (const TGridStoredCell& stored : cells) {
+        if (!stored.Cell.Text.empty())
+            row.SetCell(stored.Col, 0, stored.Cell.Text);
+        if (stored.Cell.Object.IsSet())
+            row.SetObject(stored.Col, 0, stored.Cell.Object);
+    }
+    grid_.AssignRow(r, row, 0);
+}
+
+int32_t TGridCompressor::NearestTextLeft(int32_t c, int32_t r) const
+{
+    const std::vector<TGridStoredCell>& cells = grid_.StoredCells(r);
+    auto it = std::lower_bound(cells.begin(), cells.end(), c,
+                               [](const TGridStoredCell& cell, int32_t col) { return cell.Col < col; });
+    while (it != cells.begin()) {
+        --it;
+        if (!it->Cell.Text.empty())
+            return it->Col;
+    }
+    return -1;
+}
+
+int32_t TGridCompressor::NearestTextRight(int32_t c, int32_t r) const
+{
+    const std::vector<TGridStoredCell>& cells = grid_.StoredCells(r);
+    auto it = std::upper_bound(cells.begin(), cells.end(), c,
+                               [](int32_t col, const TGridStoredCell& cell) { return col < cell.Col; });
+    for (; it != cells.end(); ++it)
+        if (!it->Cell.Text.empty() && it->Col < grid_.ColCount())
+            return it->Col;
+    return grid_.ColCount();
+}
+
+// ---- grid steps ----------------------------------------------------------------
+
+void TGridCompressor::ShiftRowLeft(int32_t j, int32_t r, bool& moved)
+{
+    if (j < 0 || j > grid_.ColCount() - 2)
+        return;
+    // Cell k takes cell k + 1 from j on; the last cell of the row empties.
+    std::vector<TGridStoredCell> cells;
+    for (const TGridStoredCell& stored : grid_.StoredCells(r)) {
+        if (stored.Col < j) {
+            cells.push_back(stored);
+        } else if (stored.Col > j) {
+            if (!moved && !stored.Cell.Text.empty())
+                moved = true;
+            cells.push_back(TGridStoredCell{stored.Col - 1, stored.Cell});
+        }
+    }
+    ReplaceRow(r, cells);
+}
+
+void TGridCompressor::ShiftColumnsRight(int32_t n)
+{
+    grid_.SetColCount(grid_.ColCount() + n);
+    Pace();
+    for (int32_t r = 0; r < grid_.RowCount(); ++r) {
+        std::vector<TGridStoredCell> cells = grid_.StoredCells(r);
+        for (TGridStoredCell& stored : cells)
+            stored.Col += n;
+        ReplaceRow(r, cells);
+        Pace();
+    }
+}
+
+bool TGridCompressor::IsColumnEmpty(int32_t c) const { return IsColumnEmptyBelow(c, -1); }
+
+bool TGridCompressor::IsColumnEmptyBelow(int32_t c, int32_t r) const
+{
+    for (int32_t k = r + 1; k < grid_.RowCount(); ++k)
+        if (HasText(c, k) || grid_.Objects(c, k).IsSet())
+            return false;
+    return true;
+}
+
+void TGridCompressor::RemoveEmptyColumns()
+{
+    const int32_t cols = grid_.ColCount();
+    std::vector<char> used(static_cast<std::size_t>(std::max(cols, 0)), 0);
+    for (int32_t r = 0; r < grid_.RowCount(); ++r)
+        for (const TGridStoredCell& stored : grid_.StoredCells(r))
+            if (!stored.Cell.Text.empty() || stored.Cell.Object.IsSet())
+                used[static_cast<std::size_t>(stored.Col)] = 1;
+    std::vector<int32_t> target(used.size(), -1);
+    int32_t next = 0;
+    for (std::size_t c = 0; c < used.size(); ++c)
+        if (used[c])
+            target[c] = next++;
+    if (next == cols)
+        return;
+    // Every cell moves left by the empty columns before it.
+    for (int32_t r = 0; r < grid_.RowCount(); ++r) {
+        std::vector<TGridStoredCell> cells = grid_.StoredCells(r);
+        for (TGridStoredCell& stored : cells)
+            stored.Col = target[static_cast<std::size_t>(stored.Col)];
+        ReplaceRow(r, cells);
+    }
+    grid_.SetColCount(next);
+}
+
+// ---- markers -----------------------------------------------------------------------
+
+void TGridCompressor::PlaceChildMarkers()
+{
+    for (int32_t r = 1; r < grid_.RowCount(); ++r) {
+        const std::vector<TGridStoredCell> cells = grid_.StoredCells(r);
+        for (const TGridStoredCell& stored : cells) {
+            const int32_t c = stored.Col;
+            if (!HasParents(stored.Cell.Object.Rec()))
+                continue;
+            if (HasText(c, r - 1) || grid_.Objects(c, r - 1).IsSet())
+                continue;
+            grid_.SetCell(c, r - 1, ChildMarker);
+            grid_.SetObject(c, r - 1, TGridCellObject::Record(TPersIDFamIDRec{-1, -1, -1, -1}));
+        }
+    }
+}
+
+void TGridCompressor::PlaceSiblingMarkers()
+{
+    for (int32_t r = 0; r < grid_.RowCount(); ++r) {
+        // The cells with a record, in column order; a column not among them
+        // has no record.
+        std::vector<int32_t> recordCols;
+        for (const TGridStoredCell& stored : grid_.StoredCells(r))
+            if (stored.Cell.Object.Rec())
+                recordCols.push_back(stored.Col);
+        const int32_t last = grid_.ColCount() - 1;
+        int32_t c = 0;
+        while (c <= last - 1) {
+            const TPersIDFamIDRec* rec = grid_.Objects(c, r).Rec();
+            if (!rec || (rec->SecondPartnerID <= 0 && rec->FirstPartnerID <= 0 && rec->FamID <= 0)) {
+                // Jump to the next cell with a record: the cells between
+                // have none.
+                const auto next = std::upper_bound(recordCols.begin(), recordCols.end(), c);
+                c = next == recordCols.end() ? last : *next;
+                continue;
+            }
+            int32_t e = -1;
+            bool placed = false;
+            auto it = std::upper_bound(recordCols.begin(), recordCols.end(), c);
+            for (int32_t prev = c; it != recordCols.end(); prev = *it, ++it) {
+                const int32_t k = *it;
+                // The last column without record before k.
+                if (k - 1 > prev)
+                    e = k - 1;
+                if (e < 0)
+                    continue;
+                if (AreSiblings(rec, grid_.Objects(k, r).Rec())) {
+                    grid_.SetCell(e, r, SiblingMarker);
+                    grid_.SetObject(e, r, TGridCellObject::Record(TPersIDFamIDRec{-1, -1, -1, -1}));
+                    recordCols.insert(std::lower_bound(recordCols.begin(), recordCols.end(), e), e);
+                    c = k;
+                    placed = true;
+                    break;
+                }
+            }
+            if (!placed)
+                ++c;
+        }
+    }
+}
+
+void TGridCompressor::RemoveMarkers(const char* marker)
+{
+    for (int32_t r = 0; r < grid_.RowCount(); ++r) {
+        const std::vector<TGridStoredCell> cells = grid_.StoredCells(r);
+        for (const TGridStoredCell& stored : cells)
+            if (stored.Cell.Text == marker)
+                ClearCell(stored.Col, r);
+    }
+}
+
+// ---- the searches --------------------------------------------------------------
+
+bool TGridCompressor::CloseGapUpwards(int32_t c, int32_t r, bool& moved, int32_t& gapWidth)
+{
+    // Outside the grid there is nothing to measure.
+    if (!grid_.InGrid(c, r))
+        return false;
+    if (UseMemo && failed_.count({c, r}))
+        return false;
+    ++Visits;
+    const int32_t saved = gapWidth;
+    const int32_t run = (c - NearestTextLeft(c, r) - 1) + (NearestTextRight(c, r) - c - 1) + 1;
+    if (run < gapWidth)
+        gapWidth = run;
+
+    bool ok = false;
+    if (r == 0 && Empty(c, 0)) {
+        ok = true;
+    } else if (HasText(c, r)) {
+        ok = false;
+    } else if (Empty(c, r - 1)) {
+        ok = CloseGapUpwards(c, r - 1, moved, gapWidth);
+    } else {
+        int32_t k = 1;
+        while (c - k >= 0 && Empty(c - k, r) && HasText(c - k, r - 1))
+            ++k;
+        bool second = false;
+        if (k > 1 && c - k >= 0 && HasText(c - k, r)) {
+            --k;
+            second = true;
+        }
+        ok = CloseGapUpwards(c - k, r - 1, moved, gapWidth);
+        if (!ok && second)
+            ok = CloseGapUpwards(c - k - 1, r - 1, moved, gapWidth);
+        if (!ok) {
+            const int32_t C = grid_.ColCount();
+            k = 1;
+            while (c + k <= C - 1 && Empty(c + k, r) && HasText(c + k, r - 1))
+                ++k;
+            second = false;
+            if (k > 1 && c + k <= C - 1 && HasText(c + k, r)) {
+                --k;
+                second = true;
+            }
+            ok = CloseGapUpwards(c + k, r - 1, moved, gapWidth);
+            if (!ok && second)
+                ok = CloseGapUpwards(c + k + 1, r - 1, moved, gapWidth);
+        }
+    }
+    if (!ok) {
+        gapWidth = saved;
+        if (UseMemo)
+            failed_.insert({c, r});
+        return false;
+    }
+    if (gapWidth > 1)
+        Pace();
+    int32_t j = c;
+    while (j > 0 && Empty(j - 1, r))
+        --j;
+    const int32_t times = SuperStrong ? gapWidth : 1;
+    for (int32_t i = 0; i < times; ++i)
+        ShiftRowLeft(j, r, moved);
+    return true;
+}
+
+bool TGridCompressor::CloseGapDownwards(int32_t c, int32_t r, bool& moved)
+{
+    if (!grid_.InGrid(c, r))
+        return false;
+    if (UseMemo && failed_.count({c, r}))
+        return false;
+    ++Visits;
+    const int32_t lastRow = grid_.RowCount() - 1;
+    bool ok = false;
+    if (r == lastRow && Empty(c, r)) {
+        ok = true;
+    } else if (HasText(c, r)) {
+        ok = false;
+    } else if (Empty(c, r + 1)) {
+        ok = CloseGapDownwards(c, r + 1, moved);
+    } else {
+        int32_t k = 1;
+        while (c - k >= 0 && Empty(c - k, r) && HasText(c - k, r + 1))
+            ++k;
+        bool second = false;
+        if (k > 1 && c - k >= 0 && HasText(c - k, r)) {
+            --k;
+            second = true;
+        }
+        ok = CloseGapDownwards(c - k, r + 1, moved);
+        if (!ok && second)
+            ok = CloseGapDownwards(c - k - 1, r + 1, moved);
+        if (!ok) {
+            const int32_t C = grid_.ColCount();
+            k = 1;
+            while (c + k <= C - 1 && Empty(c + k, r) && HasText(c + k, r + 1))
+                ++k;
+            second = false;
+            if (k > 1 && c + k <= C - 1 && HasText(c + k, r)) {
+                --k;
+                second = true;
+            }
+            ok = CloseGapDownwards(c + k, r + 1, moved);
+            if (!ok && second)
+                ok = CloseGapDownwards(c + k + 1, r + 1, moved);
+        }
+    }
+    if (!ok) {
+        if (UseMemo)
+            failed_.insert({c, r});
+        return false;
+    }
+    int32_t j = c;
+    while (j > 0 && Empty(j - 1, r))
+        --j;
+    ShiftRowLeft(j, r, moved);
+    return true;
+}
+
+// ---- stem ------------------------------------------------------------------------
+
+std::pair<int32_t, int32_t> TGridCompressor::FindStem() const
+{
+    int32_t stemRow = -1;
+    int32_t stemCol = -1;
+    int32_t lastCol = -1;
+    int32_t lastCount = 0;
+    for (int32_t r = 0; r < grid_.RowCount(); ++r) {
+        int32_t count = 0;
+        for (const TGridStoredCell& stored : grid_.StoredCells(r))
+            if (!stored.Cell.Text.empty()) {
+                ++count;
+                lastCol = stored.Col;
+            }
+        if (count == 1) {
+            if (stemRow < 0)
+                stemRow = r;
+        } else {
+            stemRow = -1;
+        }
+        lastCount = count;
+    }
+    if (lastCount != 1 || stemRow < 0)
+        return {-1, -1};
+    stemCol = lastCol;
+    return {stemRow, stemCol};
+}
+
+void TGridCompressor::CentreStem()
+{
+    const auto [stemRow, stemCol] = FindStem();
+    const int32_t C = grid_.ColCount();
+    const int32_t middle = C / 2;
+    if (stemRow <= 0 || stemCol == middle)
+        return;
+    const TPersIDFamIDRec* stem = grid_.Objects(stemCol, stemRow).Rec();
+    const bool leftOfMiddle = stemCol < middle;
+    const int32_t step = leftOfMiddle ? -1 : 1;
+    const int32_t edge = leftOfMiddle ? 0 : C - 1;
+    int32_t t = leftOfMiddle ? C - 1 : 0;
+    for (;;) {
+        const TPersIDFamIDRec* above = grid_.Objects(t, stemRow - 1).Rec();
+        const bool passes = kind_ == TTreeViewKind::Ancestors ? IsChildCell(kind_, stem, above)
+                                                              : IsChildCell(kind_, above, stem);
+        if (passes || t == edge)
+            break;
+        t += step;
+    }
+    t = leftOfMiddle ? std::min(t, middle) : std::max(t, middle);
+    if (t == stemCol)
+        return;
+    for (int32_t r = stemRow; r < grid_.RowCount(); ++r)
+        if (HasText(stemCol, r) || grid_.Objects(stemCol, r).IsSet())
+            MoveCell(stemCol, r, t, r);
+}
+
+// ---- the whole ------------------------------------------------------------------
+
+void TGridCompressor::CellStep(int32_t& c, int32_t r)
+{
+    if (Empty(c, r) || !IsColumnEmptyBelow(c, r)) {
+        ++c;
+        return;
+    }
+    int32_t gapWidth = NoGap;
+    bool moved = false;
+    StartAttempt();
+    if (CloseGapUpwards(c, grid_.RowCount() - 1, moved, gapWidth)) {
+        if (!moved)
+            RemoveEmptyColumns();
+        c = std::max(0, c - gapWidth);
+    } else {
+        ++c;
+    }
+}
+
+void TGridCompressor::RowPass(int32_t r, int32_t pass)
+{
+    int32_t c = 0;
+    while (c <= grid_.ColCount() - 1) {
+        const int32_t C = grid_.ColCount();
+        progress_.SetPosition(pass * grid_.RowCount() * C + r * C + c);
+        if (Cancelled())
+            break;
+        CellStep(c, r);
+    }
+}
+
+bool TGridCompressor::Compress(bool strong, bool superStrong)
+{
+    const std::string text = GetText("Information", "CompressGridForPrinting", "Komprimiere die Ansicht...");
+    try {
+        if (kind_ == TTreeViewKind::Ancestors) {
+            SuperStrong = false;
+            progress_.Start(text, grid_.ColCount(), true);
+            progress_.SetAction(text);
+            if (!strong)
+                PlaceChildMarkers();
+            int32_t c = 0;
+            while (c <= grid_.ColCount() - 1) {
+                progress_.SetPosition(c);
+                if (Cancelled()) {
+                    ++c;
+                    continue;
+                }
+                bool moved = false;
+                StartAttempt();
+                if (CloseGapDownwards(c, 0, moved)) {
+                    if (!moved)
+                        RemoveEmptyColumns();
+                    c = std::max(0, c - 1);
+                    progress_.SetMax(grid_.ColCount() * grid_.RowCount());
+                } else {
+                    ++c;
+                }
+            }
+            if (!strong)
+                RemoveChildMarkers();
+        } else {
+            SuperStrong = superStrong;
+            const auto whole = [this] { return grid_.ColCount() * 3 * grid_.RowCount(); };
+            progress_.Start(text, whole(), true);
+            progress_.SetAction(text);
+            if (!strong)
+                PlaceSiblingMarkers();
+            for (int32_t r = 0; r < grid_.RowCount(); ++r) {
+                RowPass(r, 0);
+                if (!Cancelled())
+                    RemoveEmptyColumns();
+            }
+            for (int32_t r = 0; r < grid_.RowCount() && !Cancelled(); ++r) {
+                ShiftColumnsRight(2);
+                progress_.SetMax(whole());
+                RowPass(r, 1);
+                if (!Cancelled())
+                    RemoveEmptyColumns();
+            }
+            if (!Cancelled())
+                RemoveEmptyColumns();
+            for (int32_t r = 0; r < grid_.RowCount() && !Cancelled(); ++r) {
+                grid_.SetColCount(grid_.ColCount() + 2);
+                progress_.SetMax(whole());
+                RowPass(r, 2);
+                if (!Cancelled())
+                    RemoveEmptyColumns();
+            }
+            if (!strong)
+                RemoveSiblingMarkers();
+        }
+        RemoveEmptyColumns();
+        CentreStem();
+        const bool goOn = progress_.MayGoOn();
+        progress_.Close();
+        return goOn;
+    } catch (...) {
+        // The markers must not outlive the compression, whatever stopped it.
+        RemoveChildMarkers();
+        RemoveSiblingMarkers();
+        progress_.Close();
+        QCoreApplication::processEvents();
+        return false;
+    }
+}
+
+bool CompressGridForPrinting(TTreeViewKind kind, TStringGrid& grid, bool strong, bool superStrong,
+                             TTreeProgress* progress)
+{
+    TProgressWindowTreeProgress programProgress;
+    TGridCompressor compressor(grid, kind, progress ? *progress : programProgress);
+    return compressor.Compress(strong, superStrong);
+}
+
+bool CompressActiveGrid(TTreeWindowModel& window, bool strong, bool superStrong)
+{
+    TTreeNodes* tree = nullptr;
+    TStringGrid* grid = nullptr;
+    window.GetActiveGrid(tree, grid);
+    if (!grid)
+        return false;
+    return CompressGridForPrinting(window.Kind(), *grid, strong, superStrong, window.Progress);
+}
+
+} // namespace tavlo
