@@ -21,6 +21,7 @@
 #include "views/person/picture_printing.h"
 #include "reports/pivot/build_graphiks_form.h"
 #include "reports/pivot/build_pivot_form.h"
+#include "reports/books/create_fam_book_form.h"
 #include "views/lists/names_places_list_form.h"
 
 #include "app/database_backup_form.h"
@@ -221,6 +222,17 @@ void CreateWindowsRestoreFormMin()
     };
 }
 
+// The family book window behind "Umfangreiches Familienbuch in Textform erzeugen".
+void CreateCreateFamBookForm()
+{
+    CreateForm<TfrmCreateFamBookForm>(frmCreateFamBookForm);
+    MainMenuTargets().CreateFamBookForm = [](bool saveWithoutAsking, bool autoStart, int style) {
+        if (frmCreateFamBookForm)
+            frmCreateFamBookForm->Execute(saveWithoutAsking, autoStart, style);
+    };
+    EnableMainMenuItem("mnuFamilyBook");
+}
+
 void CreateShowHelpForm()
 {
     CreateForm<TfrmShowHelpForm>(frmShowHelpForm);
@@ -330,7 +342,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {Dialog<TfrmAddFamilieForm>(frmAddFamilieForm),
          Dialog<TfrmGetDescendingSettingsForm>(frmGetDescendingSettingsForm), CreateFastViewForm},
         // 14: TfrmRelationShipForm, TfrmReportAssistanceForm, TfrmGetUTF8Form, TfrmCreateFamBookForm
-        {CreateRelationShipForm, Dialog<TfrmGetUTF8Form>(frmGetUTF8Form)},
+        {CreateRelationShipForm, Dialog<TfrmGetUTF8Form>(frmGetUTF8Form), CreateCreateFamBookForm},
     };
     return groups;
 }
