@@ -18,6 +18,14 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
+// Readable texts in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace tavlo::testing {
 
 // The texts and checks of the field list, in list order.
