@@ -1,11 +1,13 @@
 // The family book of a generated 5,000-person data space, Standard settings,
-// from "Go!" until the registers are written, without the pauses:
+// from "Go!" until the registers are written, without the pauses, and its
+// save as RTF with paragraph protection:
 //   build-bench/bench/family_book_bench
 // The pause a user waits on top of it is 0.5 s at every fifth surname of
 // each pass; the run reports the surnames, so the pause time is
 // 2 * ceil(surnames / 5) * 0.5 s.
 #include "bench/generated_gedcom.h"
 #include "core/core_settings.h"
+#include "core/file_io.h"
 #include "core/ui/tests/qt_test_app.h"
 #include "reports/books/create_fam_book_form.h"
 #include "services/link_to_tavlo_dll.h"
@@ -62,6 +64,29 @@ void BM_FamilyBook(benchmark::State& state)
     state.counters["pause_s"] = 2 * std::ceil(surnames / 5) * 0.5;
 }
 BENCHMARK(BM_FamilyBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Saving that book with paragraph protection: the RTF made from the memo
+// and written through a temporary file.
+void BM_FamilyBookSave(benchmark::State& state)
+{
+    if (!Prepare()) {
+        state.SkipWithError("GEDCOM generator not found");
+        return;
+    }
+    tavlo::TfrmCreateFamBookForm form;
+    form.PauseMilliseconds = 0;
+    form.PrepareExecute(true, false, 0);
+    form.btnGoClick();
+    const std::string file = tavlo::CoreSettings().SysdataDir + "buch.rtf";
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string rtf = form.BookRtf(true);
+        bytes = rtf.size();
+        tavlo::WriteFileAtomically(file, rtf);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FamilyBookSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -196,8 +196,7 @@ TfrmCreateFamBookForm::TfrmCreateFamBookForm(QWidget* parent) : TModalDialog(par
                            QStringLiteral("Familienbuch auf Datenträger speichern"));
     btnSaveRTFkeepn = NewButton(pnlClientClient, "btnSaveRTFkeepn", QStringLiteral("Mit Absatzschutz speichern"),
                                 QStringLiteral("Familienbuch auf Datenträger speichern und Absätze schützen"));
-    // The saves stay disabled until a save handler is installed.
-    btnSaveRTF->setEnabled(false);
+    // The protected save waits for a run: it finds the headings by their style.
     btnSaveRTFkeepn->setEnabled(false);
     auto* clientButtons = new QHBoxLayout;
     clientButtons->addWidget(btnGo);
@@ -217,6 +216,8 @@ TfrmCreateFamBookForm::TfrmCreateFamBookForm(QWidget* parent) : TModalDialog(par
     connect(ArrowUp, &QToolButton::clicked, this, [this] { ArrowUpClick(); });
     connect(ArrowDown, &QToolButton::clicked, this, [this] { ArrowDownClick(); });
     connect(btnGo, &QPushButton::clicked, this, [this] { btnGoClick(); });
+    connect(btnSaveRTF, &QPushButton::clicked, this, [this] { btnSaveRTFClick(btnSaveRTF); });
+    connect(btnSaveRTFkeepn, &QPushButton::clicked, this, [this] { btnSaveRTFClick(btnSaveRTFkeepn); });
 
     DefaultsOfMarksPage();
     DefaultsOfFieldsPage();

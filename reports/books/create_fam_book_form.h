@@ -172,9 +172,6 @@ public:
     // benchmark set 0); a hook, when set, runs instead of the wait.
     int PauseMilliseconds = 500;
     std::function<void()> PauseHook;
-    // The RTF save of either button (keep: with paragraph protection);
-    // empty while there is none, and the buttons stay disabled.
-    std::function<void(bool keep)> SaveRtfHandler;
     // The state of the last run (kept for the tests; discarded by the next).
     const FamBookRunState& RunState() const { return run_; }
     void FamBookResolveFieldPositions();
@@ -196,6 +193,16 @@ public:
     void WritePersonEntry(int32_t persId, bool spouse, int32_t childNumber);
     void WriteIntroduction();
     void WriteRegister(const std::vector<std::string>& list);
+    // The fragments of code 1 over the ranges ("4-6") of a register line's
+    // number list, which begins at numberStart of the line; textLength is
+    // the memo's length before the line.
+    static std::vector<TFragment> FamBookMarkRegisterRanges(const QString& line, int numberStart, int textLength);
+
+    // ---- the RTF saves (create_fam_book_form_save.cpp) -------------------------
+    void btnSaveRTFClick(QObject* Sender);
+    // The memo's paragraphs as the file holds them: every run of BlankLine
+    // left out, and with keep the paragraph protection.
+    std::string BookRtf(bool keep) const;
     // The run state's registers: adds "text TAB number" once (without
     // regard to case).
     static void AddRegisterLine(std::vector<std::string>& list, std::set<std::string>& keys, const std::string& text,

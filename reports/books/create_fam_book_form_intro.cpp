@@ -157,8 +157,4 @@ void TfrmCreateFamBookForm::WriteIntroduction()
     WriteRegisterHeading(IntroText("Sippenbuch", "Sippenbuch"));
 }
 
-void TfrmCreateFamBookForm::WriteRegister(const std::vector<std::string>& list)
-{
-}
-
 } // namespace tavlo

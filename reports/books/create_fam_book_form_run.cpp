@@ -112,7 +112,7 @@ void TfrmCreateFamBookForm::btnGoClick()
 bool TfrmCreateFamBookForm::RunGeneration()
 {
     // 1: the protected save finds the surname headings by their style.
-    btnSaveRTFkeepn->setEnabled(bool(SaveRtfHandler) && ElementHasStyle(3));
+    btnSaveRTFkeepn->setEnabled(ElementHasStyle(3));
     // 2
     run_ = FamBookRunState{};
     run_.FirstHeading = true;
@@ -177,7 +177,7 @@ bool TfrmCreateFamBookForm::RunGeneration()
     });
     try {
         // 9
-        memo_.Clear();
+        memo_.Renew();
         WriteIntroduction();
         // 10
         memo_.SetParaTabs(1, 9999, {run_.EZMarried});

@@ -89,12 +89,21 @@ void SetTabs(QTextBlockFormat& f, const std::vector<double>& tabs)
 
 } // namespace
 
-TRichMemo::TRichMemo() : doc_(std::make_unique<QTextDocument>())
+TRichMemo::TRichMemo()
 {
-    doc_->setUndoRedoEnabled(false);
+    Renew();
+}
+
+void TRichMemo::Renew()
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
     QFont font(QString::fromLatin1(kRichMemoFontName));
     font.setPointSizeF(kRichMemoFontSize);
-    doc_->setDefaultFont(font);
+    doc->setDefaultFont(font);
+    doc_ = std::move(doc);
+    lines_ = 0;
+    selStart_ = selLength_ = 0;
 }
 
 TRichMemo::~TRichMemo() = default;

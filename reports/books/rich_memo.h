@@ -63,6 +63,9 @@ public:
     QTextDocument* Document() { return doc_.get(); }
 
     void Clear();
+    // Clears by taking a new document: one that no view has laid out yet is
+    // filled without laying out every line. Only while no view shows it.
+    void Renew();
     // Appends the text as a new line in the memo's font, regular, black,
     // left-aligned, without indents and tab stops; CR LF or LF inside start
     // further paragraphs.
