@@ -352,6 +352,17 @@ TEST_F(FamBookSaveTest, TheProtectedSaveNeedsAStyledSurnameHeading)
 
 // ---- LibreOffice ---------------------------------------------------------------------------
 
+// A length of the office file in twips ("1.3cm", "0.5118in", "-3.5mm", "12pt").
+long Twips(const QString& length)
+{
+    static const std::pair<const char*, double> units[] = {{"cm", 1440 / 2.54}, {"mm", 144 / 2.54}, {"in", 1440},
+                                                           {"pt", 20}};
+    for (const auto& [unit, factor] : units)
+        if (length.endsWith(QLatin1String(unit)))
+            return std::lround(length.chopped(2).toDouble() * factor);
+    return 0;
+}
+
 // Converts the file with LibreOffice into the folder; false when there is
 // no LibreOffice (the caller skips).
 bool Convert(const QString& file, const QString& format, const QString& folder, QString& result)
@@ -390,6 +401,8 @@ TEST_F(FamBookSaveTest, LibreOfficeOpensTheProtectedBook)
     // the text styles that are bold and underlined, and the paragraphs.
     std::map<QString, bool> keepStyles;
     std::map<QString, QString> marginOf;
+    std::map<QString, QString> indentOf;
+    std::vector<std::pair<long, long>> indentsOfParagraph;
     std::map<QString, bool> boldUnderlined;
     QStringList paragraphs;
     std::vector<bool> keepOfParagraph;
@@ -408,6 +421,7 @@ TEST_F(FamBookSaveTest, LibreOfficeOpensTheProtectedBook)
             else if (xml.qualifiedName() == QStringLiteral("style:paragraph-properties")) {
                 keepStyles[style] = a.value(QStringLiteral("fo:keep-with-next")) == QStringLiteral("always");
                 marginOf[style] = a.value(QStringLiteral("fo:margin-left")).toString();
+                indentOf[style] = a.value(QStringLiteral("fo:text-indent")).toString();
             } else if (xml.qualifiedName() == QStringLiteral("style:text-properties")) {
                 boldUnderlined[style] = a.value(QStringLiteral("fo:font-weight")) == QStringLiteral("bold") &&
                                         !a.value(QStringLiteral("style:text-underline-style")).isEmpty();
@@ -433,6 +447,7 @@ TEST_F(FamBookSaveTest, LibreOfficeOpensTheProtectedBook)
             depth = 0;
             paragraphs.append(text);
             keepOfParagraph.push_back(keepStyles[paragraphStyle]);
+            indentsOfParagraph.emplace_back(Twips(marginOf[paragraphStyle]), Twips(indentOf[paragraphStyle]));
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -446,12 +461,17 @@ TEST_F(FamBookSaveTest, LibreOfficeOpensTheProtectedBook)
     for (std::size_t i = 0; i < memo.size(); ++i)
         EXPECT_EQ(keepOfParagraph[i], keep[i] == TRtfKeep::Keep)
             << i << " " << memo[i].Text.toStdString() << " | " << paragraphs[static_cast<qsizetype>(i)].toStdString();
-    // The entry indent of 12 mm: 737 twips = 1.3 cm.
-    bool found = false;
-    for (const auto& [name, margin] : marginOf)
-        if (margin == QStringLiteral("1.3cm") || margin == QStringLiteral("0.5118in") || margin.startsWith(QStringLiteral("1.3")))
-            found = true;
-    EXPECT_TRUE(found);
+    // The indents as written: \li and \fi of each paragraph (a twip of
+    // rounding in the office's units).
+    const std::vector<TReadParagraph> saved = ReadRtfParagraphs(ReadFile(target));
+    ASSERT_EQ(indentsOfParagraph.size(), saved.size());
+    int indented = 0;
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_NEAR(indentsOfParagraph[i].first, saved[i].Li, 1) << i;
+        EXPECT_NEAR(indentsOfParagraph[i].second, saved[i].Fi, 1) << i;
+        indented += saved[i].Li == 737 ? 1 : 0;
+    }
+    EXPECT_GT(indented, 0);
     file.close();
 }
 
