@@ -274,6 +274,19 @@ TEST_F(FamBookRunTest, ChildrenShowNoSurnamePartsAndMissingSpousesNothingButThei
                                              QStringLiteral("1) Otto")}));
 }
 
+TEST_F(FamBookRunTest, AReferenceToAFamilyWithoutABlockPrintsMinusOne)
+{
+    // Otto's own family names no spouse, so no surname's pass numbers it.
+    Use("0 HEAD\n"
+        "0 @I1@ INDI\n1 NAME Karl /Meier/\n1 SEX M\n1 FAMS @F1@\n"
+        "0 @I2@ INDI\n1 NAME Otto /Meier/\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F2@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n"
+        "0 @F2@ FAM\n1 MARR\n2 DATE 1900\n"
+        "0 TRLR\n");
+    form().btnGoClick();
+    EXPECT_TRUE(Book().contains(QStringLiteral("1) Otto, «-1»"))) << Book().join(u'|').toStdString();
+}
+
 TEST_F(FamBookRunTest, FamilyNumbersComeFromTheFirstBlockOfTheFamily)
 {
     Use(SmallBook);
