@@ -23,6 +23,7 @@
 #include "views/person/picture_printing.h"
 #include "reports/pivot/build_graphiks_form.h"
 #include "reports/pivot/build_pivot_form.h"
+#include "reports/books/create_fam_book_form.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/lists/export_filter_form.h"
 #include "views/tree/get_family_tree_settings_form.h"
@@ -234,6 +235,17 @@ void CreateSearchPersonForm()
     EnableMainMenuItem("mnuEditDetailSearch");
 }
 
+// The family book window behind "Umfangreiches Familienbuch in Textform erzeugen".
+void CreateCreateFamBookForm()
+{
+    CreateForm<TfrmCreateFamBookForm>(frmCreateFamBookForm);
+    MainMenuTargets().CreateFamBookForm = [](bool saveWithoutAsking, bool autoStart, int style) {
+        if (frmCreateFamBookForm)
+            frmCreateFamBookForm->Execute(saveWithoutAsking, autoStart, style);
+    };
+    EnableMainMenuItem("mnuFamilyBook");
+}
+
 void CreateShowHelpForm()
 {
     CreateForm<TfrmShowHelpForm>(frmShowHelpForm);
@@ -355,7 +367,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {Dialog<TfrmAddFamilieForm>(frmAddFamilieForm),
          Dialog<TfrmGetDescendingSettingsForm>(frmGetDescendingSettingsForm), CreateFastViewForm},
         // 14: TfrmRelationShipForm, TfrmReportAssistanceForm, TfrmGetUTF8Form, TfrmCreateFamBookForm
-        {CreateRelationShipForm, Dialog<TfrmGetUTF8Form>(frmGetUTF8Form)},
+        {CreateRelationShipForm, Dialog<TfrmGetUTF8Form>(frmGetUTF8Form), CreateCreateFamBookForm},
     };
     return groups;
 }

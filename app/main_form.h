@@ -51,6 +51,8 @@ struct TMainMenuTargets {
     std::function<void(bool autoStart, bool freeChoice, const std::optional<TPivotCriteria>& criteria)> BuildPivotForm;
     std::function<void()> ShowContextHelp;               // TfrmShowHelpForm.ShowContextHelp
     std::function<void()> WindowsRestoreForm;            // TfrmGetWindowsRestoreForm.Execute
+    // TfrmCreateFamBookForm.Execute(save without asking, autostart, style)
+    std::function<void(bool saveWithoutAsking, bool autoStart, int style)> CreateFamBookForm;
 };
 TMainMenuTargets& MainMenuTargets();
 // ---- end of the layout targets ---------------------------------------------
@@ -133,6 +135,7 @@ public:
     void mnuMMClick(QObject* Sender);
     void mnuRepoClick(QObject* Sender);
     void mnuDecisionClick(QObject* Sender);
+    void mnuFamilyBookClick(QObject* Sender);
     void mnuDumpClick(QObject* Sender);
     void mnuContextHelpClick(QObject* Sender);
     // Connects the menu items above; each is enabled when its target exists.

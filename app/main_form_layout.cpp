@@ -244,6 +244,12 @@ void TfrmMainForm::mnuDecisionClick(QObject*)
         MainMenuTargets().BuildPivotForm(false, true, std::nullopt);
 }
 
+void TfrmMainForm::mnuFamilyBookClick(QObject*)
+{
+    if (MainMenuTargets().CreateFamBookForm)
+        MainMenuTargets().CreateFamBookForm(true, false, 0);
+}
+
 void TfrmMainForm::mnuDumpClick(QObject*)
 {
     if (TavloImport)
@@ -273,6 +279,7 @@ void TfrmMainForm::ConnectLayoutMenuItems()
         {"mnuMM", &TfrmMainForm::mnuMMClick, bool(t.MaintObjectForm)},
         {"mnuRepo", &TfrmMainForm::mnuRepoClick, bool(t.MaintRepoForm)},
         {"mnuDecision", &TfrmMainForm::mnuDecisionClick, bool(t.BuildPivotForm)},
+        {"mnuFamilyBook", &TfrmMainForm::mnuFamilyBookClick, bool(t.CreateFamBookForm)},
         {"mnuDump", &TfrmMainForm::mnuDumpClick, true},
         {"mnuContextHelp", &TfrmMainForm::mnuContextHelpClick, bool(t.ShowContextHelp)},
     };

@@ -18,10 +18,13 @@ packages=(
   libgedcom-perl openssl
   xdg-utils
 )
+# Only the tests need these: saved family books are opened in a real word
+# processor and its PDF pages drawn as pictures.
+test_packages=(libreoffice-writer-nogui poppler-utils)
 
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -50,7 +53,7 @@ ensure_german_locale() {
 
 case "${1:-}" in
   run)
-    install_missing
+    install_missing "${packages[@]}"
     build
     shift
     if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -60,7 +63,7 @@ case "${1:-}" in
     exec xvfb-run -a -s "-screen 0 1280x800x24" ./build/bin/tavlo "$@"
     ;;
   test)
-    install_missing
+    install_missing "${packages[@]}" "${test_packages[@]}"
     ensure_german_locale
     build
     cd build

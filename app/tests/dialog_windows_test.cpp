@@ -3,6 +3,7 @@
 #include "app/show_help_form.h"
 #include "app/tests/app_test_support.h"
 #include "app/windows_restore_form.h"
+#include "reports/books/create_fam_book_form.h"
 #include "reports/pivot/build_pivot_form.h"
 #include "services/error_form.h"
 #include "services/get_2ways_form.h"
@@ -45,7 +46,8 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     // Creation order: the language dialog, the database information and the
     // full reopen-windows dialog in the first group, the reduced one and the
     // progress window in the second, the error report before the input line,
-    // the context help after the font dialog, the character picker last.
+    // the context help after the font dialog, the family book window last
+    // after the character picker.
     const auto& list = ApplicationWindows();
     EXPECT_EQ(list.IndexOf(frmLanguageSelForm.data()), 0);
     EXPECT_EQ(list.IndexOf(frmDatabaseInfoForm.data()), 1);
@@ -56,7 +58,8 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     // The pivot window opens its group.
     EXPECT_EQ(list.IndexOf(frmBuildPivotForm), list.IndexOf(frmGetFontForm) - 1);
     EXPECT_LT(list.IndexOf(frmErrorForm), list.IndexOf(frmGetAStringForm));
-    EXPECT_EQ(list.IndexOf(frmGetUTF8Form), list.Count() - 1);
+    EXPECT_EQ(list.IndexOf(frmCreateFamBookForm), list.Count() - 1);
+    EXPECT_EQ(list.IndexOf(frmGetUTF8Form), list.Count() - 2);
     // The result window closes group 8, its save dialog opens group 9, and
     // both are reachable from every folder through their entries.
     EXPECT_EQ(list.IndexOf(frmSaveToForm.data()), list.IndexOf(frmViewGridForm.data()) + 1);
@@ -98,19 +101,23 @@ TEST(DialogWindows, MenuItemsOfTheDialogsWorkOnceTheyExist)
     QAction* setUpPers = frmMainForm->MenuItem(QStringLiteral("mnuMainSetUpPers"));
     QAction* contextHelp = frmMainForm->MenuItem(QStringLiteral("mnuContextHelp"));
     QAction* decision = frmMainForm->MenuItem(QStringLiteral("mnuDecision"));
+    QAction* familyBook = frmMainForm->MenuItem(QStringLiteral("mnuFamilyBook"));
     // The main window comes first, the dialogs after it.
     EXPECT_FALSE(setUpPers->isEnabled());
     EXPECT_FALSE(contextHelp->isEnabled());
     EXPECT_FALSE(decision->isEnabled());
-    for (int group : {0, 11})
+    EXPECT_FALSE(familyBook->isEnabled());
+    for (int group : {0, 11, 13})
         for (const auto& create : DialogWindowGroups()[static_cast<std::size_t>(group)])
             create();
     EXPECT_TRUE(setUpPers->isEnabled());
     EXPECT_TRUE(contextHelp->isEnabled());
     EXPECT_TRUE(decision->isEnabled());
+    EXPECT_TRUE(familyBook->isEnabled());
     EXPECT_TRUE(MainMenuTargets().WindowsRestoreForm);
     EXPECT_TRUE(MainMenuTargets().ShowContextHelp);
     EXPECT_TRUE(MainMenuTargets().BuildPivotForm);
+    EXPECT_TRUE(MainMenuTargets().CreateFamBookForm);
     MainMenuTargets() = saved;
     ApplicationWindows().DestroyAll();
     frmGetFontForm = nullptr;
@@ -140,6 +147,34 @@ TEST(DialogWindows, TheMainMenuOpensThePivotWindowInFreeChoice)
     MainMenuTargets() = saved;
     ApplicationWindows().DestroyAll();
     frmGetFontForm = nullptr;
+}
+
+TEST(DialogWindows, TheMainMenuOpensTheFamilyBookSavingWithoutAsking)
+{
+    TProgramArguments args({});
+    const TMainMenuTargets saved = MainMenuTargets();
+    MainMenuTargets() = TMainMenuTargets();
+    CreateForm<TfrmMainForm>(frmMainForm);
+    for (const auto& create : DialogWindowGroups()[13])
+        create();
+    ASSERT_NE(frmCreateFamBookForm, nullptr);
+    QAction* familyBook = frmMainForm->MenuItem(QStringLiteral("mnuFamilyBook"));
+    ASSERT_TRUE(familyBook->isEnabled());
+    QString shown;
+    bool saveWithoutAsking = false;
+    bool autoStart = true;
+    WhenModalShown([&](QDialog* d) {
+        shown = d->objectName();
+        saveWithoutAsking = frmCreateFamBookForm->SaveWithoutAsking;
+        autoStart = frmCreateFamBookForm->AutoStart;
+        d->reject();
+    });
+    familyBook->trigger();
+    EXPECT_EQ(shown, QStringLiteral("frmCreateFamBookForm"));
+    EXPECT_TRUE(saveWithoutAsking);
+    EXPECT_FALSE(autoStart);
+    MainMenuTargets() = saved;
+    ApplicationWindows().DestroyAll();
 }
 
 } // namespace
