@@ -103,6 +103,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectExportMenuItems();
     ConnectPortableMenuItems();
     ConnectTransferMenuItems();
+    ConnectDatabaseReportMenuItems();
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
