@@ -77,6 +77,28 @@ bool WalkPersonsByName(TTavloImport& binding, const std::string& action, const T
     return true;
 }
 
+// Walks every person record in ID order; false when the user cancelled.
+// The abstract and the birthday rows are sorted afterwards, so the order of
+// the walk does not show, and one pass over the records spares a search of
+// every record per surname.
+bool WalkPersonsById(TTavloImport& binding, const TReportProgress& progress,
+                     const std::function<void(const TPersRec& rec)>& visit)
+{
+    // Record 0 is the header: its placeholder person "NN" is no person of
+    // the data space, and an empty data space names it as its first.
+    const int32_t first = std::max(binding.DsFirstPersID(), 1);
+    const int32_t last = binding.DsCntDB();
+    ProgressStart(progress, BuildAction(), std::max(last - first, 0));
+    for (int32_t id = first; id <= last; ++id) {
+        if ((id - first) % 8 == 0 && !ProgressStep(progress, id - first))
+            return false;
+        TPersRec rec;
+        if (binding.GetPersByID(id, rec))
+            visit(rec);
+    }
+    return true;
+}
+
 // The year of an internal date as text, "" when it holds none.
 std::string YearOfDate(const std::string& internalDate)
 {
@@ -176,10 +198,7 @@ bool BuildDatabaseAbstract(TTavloImport& binding, TAbstractKind kind, TStringGri
     grid.SetColCount(cols);
     grid.SetRowCount(0);
     int32_t rows = 0;
-    const bool goOn = WalkPersonsByName(binding, BuildAction(), progress, [&](int32_t persID, bool) {
-        TPersRec rec;
-        if (!binding.GetPersByID(persID, rec))
-            return;
+    const bool goOn = WalkPersonsById(binding, progress, [&](const TPersRec& rec) {
         const std::string surname = IsBlank(rec.Surname) ? noName : Trim(rec.Surname);
         const std::string place = IsBlank(rec.BirthPlace) ? noPlace : rec.BirthPlace;
         grid.SetRowCount(rows + 1);
@@ -339,10 +358,7 @@ bool CollectBirthdayRows(TTavloImport& binding, TStringGrid& grid, int32_t first
     grid.SetColCount(4);
     grid.SetRowCount(firstRow);
     int32_t row = firstRow;
-    const bool goOn = WalkPersonsByName(binding, BuildAction(), progress, [&](int32_t persID, bool) {
-        TPersRec rec;
-        if (!binding.GetPersByID(persID, rec))
-            return;
+    const bool goOn = WalkPersonsById(binding, progress, [&](const TPersRec& rec) {
         grid.SetRowCount(row + 1);
         grid.SetCell(0, row, DateToMonthDayKey(rec.BirthDate));
         grid.SetCell(1, row, rec.Surname + ", " + rec.GivenNames);

@@ -215,7 +215,7 @@ TEST_F(DatabaseReports, CompleteListShowsSexSignsAndSkipsFamilies)
 TEST_F(DatabaseReports, CancelShowsNothingAndWritesNoFile)
 {
     Use(kMeierSpace);
-    stepsBeforeCancel = 1;
+    stepsBeforeCancel = 0;
     Click("mnuDatenbankinhaltalsAbrissNamePlace");
     steps = 0;
     Click("mnuListComplete");
