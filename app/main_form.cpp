@@ -104,6 +104,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectPortableMenuItems();
     ConnectTransferMenuItems();
     ConnectSearchMenuItems();
+    ConnectDatabaseReportMenuItems();
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));

@@ -193,6 +193,19 @@ public:
     void ConnectTransferMenuItems();
     // ---- end of the transfer block ---------------------------------------------
 
+    // ---- Reports over the whole data space (main_form_database_reports.cpp)
+    // The abstract of the six "Inhalt der Datenbank" items, told apart by Sender.
+    void DatenbankinhaltalsAbrissClick(QObject* Sender);
+    void mnuListCompleteClick(QObject* Sender);
+    // The birthday list, the reminder file written and deleted.
+    void mnuGeburtstagslisteClick(QObject* Sender);
+    void mnuGeburtstagslisteRemClick(QObject* Sender);
+    void mnuGeburtstagslisteRemDelClick(QObject* Sender);
+    // The written summary on the clipboard, detailed or compact by Sender.
+    void mnuZusammenfassungClick(QObject* Sender);
+    void ConnectDatabaseReportMenuItems();
+    // ---- end of the database reports ------------------------------------------
+
     // A menu entry of MainMenu by its object name (items and menus alike).
     QAction* MenuItem(const QString& name) const;
 
