@@ -21,6 +21,7 @@
 #include "views/person/picture_printing.h"
 #include "reports/pivot/build_graphiks_form.h"
 #include "reports/pivot/build_pivot_form.h"
+#include "reports/books/print_labels_form.h"
 #include "views/lists/names_places_list_form.h"
 
 #include "app/database_backup_form.h"
@@ -35,6 +36,7 @@
 #include "core/ui/child_form.h"
 #include "core/ui/child_window_messages.h"
 #include "kernel/active_window_selection.h"
+#include "kernel/label_printing_entry.h"
 #include "kernel/result_grid_entries.h"
 #include "services/common_dialogs.h"
 #include "services/error_form.h"
@@ -221,6 +223,16 @@ void CreateWindowsRestoreFormMin()
     };
 }
 
+// The label window, which the family-tree window's label command reaches
+// through its entry.
+void CreatePrintLabelsForm()
+{
+    CreateForm<TfrmPrintLabelsForm>(frmPrintLabelsForm);
+    PrintTreeLabelsEntry() = [](const TStringGrid& grid) -> int32_t {
+        return frmPrintLabelsForm ? frmPrintLabelsForm->PrintTreeLabels(grid) : 2;
+    };
+}
+
 void CreateShowHelpForm()
 {
     CreateForm<TfrmShowHelpForm>(frmShowHelpForm);
@@ -325,7 +337,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm
         {},
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
-        {CreateBuildPivotForm, Dialog<TfrmGetFontForm>(frmGetFontForm), CreateShowHelpForm},
+        {CreateBuildPivotForm, Dialog<TfrmGetFontForm>(frmGetFontForm), CreatePrintLabelsForm, CreateShowHelpForm},
         // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm
         {Dialog<TfrmAddFamilieForm>(frmAddFamilieForm),
          Dialog<TfrmGetDescendingSettingsForm>(frmGetDescendingSettingsForm), CreateFastViewForm},

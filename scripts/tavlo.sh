@@ -18,9 +18,14 @@ packages=(
   libgedcom-perl openssl
 )
 
+# Only the tests need these (printed pages rendered to pictures).
+test_packages=(
+  poppler-utils
+)
+
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -59,7 +64,7 @@ case "${1:-}" in
     exec xvfb-run -a -s "-screen 0 1280x800x24" ./build/bin/tavlo "$@"
     ;;
   test)
-    install_missing
+    install_missing "${test_packages[@]}"
     ensure_german_locale
     build
     cd build

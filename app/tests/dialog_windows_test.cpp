@@ -3,7 +3,9 @@
 #include "app/show_help_form.h"
 #include "app/tests/app_test_support.h"
 #include "app/windows_restore_form.h"
+#include "reports/books/print_labels_form.h"
 #include "reports/pivot/build_pivot_form.h"
+#include "kernel/label_printing_entry.h"
 #include "services/error_form.h"
 #include "services/get_2ways_form.h"
 #include "services/get_a_string_form.h"
@@ -42,14 +44,17 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     // Creation order: the language dialog, the database information and the
     // full reopen-windows dialog in the first group, the reduced one and the
     // progress window in the second, the error report before the input line,
-    // the context help after the font dialog, the character picker last.
+    // the label window after the font dialog and the context help after it,
+    // the character picker last.
     const auto& list = ApplicationWindows();
     EXPECT_EQ(list.IndexOf(frmLanguageSelForm.data()), 0);
     EXPECT_EQ(list.IndexOf(frmDatabaseInfoForm.data()), 1);
     EXPECT_EQ(list.IndexOf(frmGetWindowsRestoreForm.data()), 2);
     EXPECT_EQ(list.IndexOf(frmGetWindowsRestoreFormMin.data()), 3);
     EXPECT_EQ(list.IndexOf(frmStammbaumProgressForm), 4);
-    EXPECT_EQ(list.IndexOf(frmShowHelpForm.data()), list.IndexOf(frmGetFontForm) + 1);
+    EXPECT_EQ(list.IndexOf(frmPrintLabelsForm), list.IndexOf(frmGetFontForm) + 1);
+    EXPECT_EQ(list.IndexOf(frmShowHelpForm.data()), list.IndexOf(frmPrintLabelsForm) + 1);
+    EXPECT_TRUE(PrintTreeLabelsEntry());
     // The pivot window opens its group.
     EXPECT_EQ(list.IndexOf(frmBuildPivotForm), list.IndexOf(frmGetFontForm) - 1);
     EXPECT_LT(list.IndexOf(frmErrorForm), list.IndexOf(frmGetAStringForm));
@@ -79,6 +84,7 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     frmGetFontForm = nullptr;
     frmGetUTF8Form = nullptr;
     ResultGridEntries() = TResultGridEntries();
+    PrintTreeLabelsEntry() = nullptr;
     MainMenuTargets() = TMainMenuTargets();
 }
 
