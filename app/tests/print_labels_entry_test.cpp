@@ -8,6 +8,7 @@
 #include "core/ini_file.h"
 #include "core/tests/temp_folder.h"
 #include "core/ui/application_windows.h"
+#include "core/ui/bit_btn.h"
 #include "core/ui/string_grid_view.h"
 #include "kernel/label_printing_entry.h"
 #include "kernel/printer.h"
@@ -133,6 +134,15 @@ TEST_F(PrintLabelsEntry, KennedyDescendantsOnDoubleFramedLabels)
         firstLabel = form->PreviewGrid.Cells(0, 0);
         SettleEvents();
         EXPECT_TRUE(form->grab().save(folder + "/label_window_kennedy.png"));
+        form->pctClient->setCurrentWidget(form->tabSetUp);
+        SettleEvents();
+        EXPECT_TRUE(form->grab().save(folder + "/label_window_kennedy_setup.png"));
+        form->pctSetUpClient->setCurrentWidget(form->tabSetUpClientPrinter);
+        SettleEvents();
+        EXPECT_TRUE(form->grab().save(folder + "/label_window_kennedy_calibration.png"));
+        form->pctSetUpClient->setCurrentWidget(form->tabSetUpClientLabels);
+        form->pctClient->setCurrentWidget(form->tabPrintIt);
+        SettleEvents();
         // One sheet through a real printer to PDF.
         PrinterChoiceHook() = [&](QWidget*, bool) -> std::unique_ptr<TPrinter> {
             struct TDevice {
