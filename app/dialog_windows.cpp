@@ -295,6 +295,13 @@ void CreateBuildPivotForm()
         frmBuildPivotForm->Execute(autoStart, freeChoice);
     };
     EnableMainMenuItem("mnuDecision");
+    // "Grafiken": a chart window of its own for each call, freed when closed.
+    MainMenuTargets().NamePlaceChart = [](int32_t mode) {
+        TfrmBuildGraphiksForm chart(frmMainForm);
+        chart.BuildChartData(mode, nullptr, 0, 0);
+    };
+    EnableMainMenuItem("mnuGrafiksNames");
+    EnableMainMenuItem("mnuGrafiksPlaces");
 }
 
 } // namespace

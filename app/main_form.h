@@ -45,6 +45,8 @@ struct TMainMenuTargets {
     std::function<void(bool autoStart, bool freeChoice, const std::optional<TPivotCriteria>& criteria)> BuildPivotForm;
     std::function<void()> ShowContextHelp;               // TfrmShowHelpForm.ShowContextHelp
     std::function<void()> WindowsRestoreForm;            // TfrmGetWindowsRestoreForm.Execute
+    // A new chart window of the surnames (0) or places (1), shown modally.
+    std::function<void(int32_t mode)> NamePlaceChart;
 };
 TMainMenuTargets& MainMenuTargets();
 // ---- end of the layout targets ---------------------------------------------
@@ -127,6 +129,9 @@ public:
     void mnuMMClick(QObject* Sender);
     void mnuRepoClick(QObject* Sender);
     void mnuDecisionClick(QObject* Sender);
+    void mnuGrafiksNamesClick(QObject* Sender);
+    void mnuChangePlacesClick(QObject* Sender);
+    void mnuGrafiksPlacesClick(QObject* Sender);
     void mnuDumpClick(QObject* Sender);
     void mnuContextHelpClick(QObject* Sender);
     // Connects the menu items above; each is enabled when its target exists.

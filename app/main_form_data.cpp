@@ -65,6 +65,7 @@ void TfrmMainForm::ConnectDataCommands()
         {"mnuPlacesListe", &TfrmMainForm::tbtPlaceslisteClick},
         {"mnuProfil", &TfrmMainForm::mnuProfilClick},
         {"mnuDatenbankInfo", &TfrmMainForm::mnuDatenbankInfoClick},
+        {"mnuChangePlaces", &TfrmMainForm::mnuChangePlacesClick},
     };
     for (const auto& [name, handler] : items)
         if (QAction* item = MenuItem(QString::fromLatin1(name))) {

@@ -244,6 +244,19 @@ void TfrmMainForm::mnuDecisionClick(QObject*)
         MainMenuTargets().BuildPivotForm(false, true, std::nullopt);
 }
 
+// The charts only read the data space: no merge check.
+void TfrmMainForm::mnuGrafiksNamesClick(QObject*)
+{
+    if (MainMenuTargets().NamePlaceChart)
+        MainMenuTargets().NamePlaceChart(0);
+}
+
+void TfrmMainForm::mnuGrafiksPlacesClick(QObject*)
+{
+    if (MainMenuTargets().NamePlaceChart)
+        MainMenuTargets().NamePlaceChart(1);
+}
+
 void TfrmMainForm::mnuDumpClick(QObject*)
 {
     if (TavloImport)
@@ -273,6 +286,8 @@ void TfrmMainForm::ConnectLayoutMenuItems()
         {"mnuMM", &TfrmMainForm::mnuMMClick, bool(t.MaintObjectForm)},
         {"mnuRepo", &TfrmMainForm::mnuRepoClick, bool(t.MaintRepoForm)},
         {"mnuDecision", &TfrmMainForm::mnuDecisionClick, bool(t.BuildPivotForm)},
+        {"mnuGrafiksNames", &TfrmMainForm::mnuGrafiksNamesClick, bool(t.NamePlaceChart)},
+        {"mnuGrafiksPlaces", &TfrmMainForm::mnuGrafiksPlacesClick, bool(t.NamePlaceChart)},
         {"mnuDump", &TfrmMainForm::mnuDumpClick, true},
         {"mnuContextHelp", &TfrmMainForm::mnuContextHelpClick, bool(t.ShowContextHelp)},
     };

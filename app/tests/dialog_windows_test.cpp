@@ -143,3 +143,35 @@ TEST(DialogWindows, TheMainMenuOpensThePivotWindowInFreeChoice)
 
 } // namespace
 } // namespace tavlo
+
+namespace tavlo {
+namespace {
+
+TEST(DialogWindows, GrafikenOpenTheChartOfSurnamesOrPlaces)
+{
+    TProgramArguments args({});
+    const TMainMenuTargets saved = MainMenuTargets();
+    MainMenuTargets() = TMainMenuTargets();
+    CreateForm<TfrmMainForm>(frmMainForm);
+    QAction* names = frmMainForm->MenuItem(QStringLiteral("mnuGrafiksNames"));
+    QAction* places = frmMainForm->MenuItem(QStringLiteral("mnuGrafiksPlaces"));
+    ASSERT_TRUE(names && places);
+    EXPECT_FALSE(names->isEnabled());
+    for (const auto& create : DialogWindowGroups()[11])
+        create();
+    EXPECT_TRUE(names->isEnabled());
+    EXPECT_TRUE(places->isEnabled());
+    ASSERT_TRUE(MainMenuTargets().NamePlaceChart);
+    std::vector<int32_t> modes;
+    MainMenuTargets().NamePlaceChart = [&](int32_t mode) { modes.push_back(mode); };
+    names->trigger();
+    places->trigger();
+    EXPECT_EQ(modes, (std::vector<int32_t>{0, 1}));
+    MainMenuTargets() = saved;
+    PrintTreeLabelsEntry() = nullptr;
+    ApplicationWindows().DestroyAll();
+    frmGetFontForm = nullptr;
+}
+
+} // namespace
+} // namespace tavlo
