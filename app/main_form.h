@@ -131,6 +131,9 @@ public:
     void mnuDecisionClick(QObject* Sender);
     void mnuGrafiksNamesClick(QObject* Sender);
     void mnuChangePlacesClick(QObject* Sender);
+    void mnuVerwandtschaftsrechnerAktivClick(QObject* Sender);
+    void mnuVerwandtschaftsrechnerTempActivInactivClick(QObject* Sender);
+    void mnuVerwandtschaftsrechnerContActivInactivClick(QObject* Sender);
     void mnuGrafiksPlacesClick(QObject* Sender);
     void mnuDumpClick(QObject* Sender);
     void mnuContextHelpClick(QObject* Sender);

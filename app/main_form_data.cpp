@@ -66,6 +66,9 @@ void TfrmMainForm::ConnectDataCommands()
         {"mnuProfil", &TfrmMainForm::mnuProfilClick},
         {"mnuDatenbankInfo", &TfrmMainForm::mnuDatenbankInfoClick},
         {"mnuChangePlaces", &TfrmMainForm::mnuChangePlacesClick},
+        {"mnuVerwandtschaftsrechnerAktiv", &TfrmMainForm::mnuVerwandtschaftsrechnerAktivClick},
+        {"mnuVerwandtschaftsrechnerTempActivInactiv", &TfrmMainForm::mnuVerwandtschaftsrechnerTempActivInactivClick},
+        {"mnuVerwandtschaftsrechnerContActivInactiv", &TfrmMainForm::mnuVerwandtschaftsrechnerContActivInactivClick},
     };
     for (const auto& [name, handler] : items)
         if (QAction* item = MenuItem(QString::fromLatin1(name))) {

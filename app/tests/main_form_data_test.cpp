@@ -19,6 +19,7 @@
 #include "editors/person/sel_person_form.h"
 #include "editors/person/tests/person_dialog_fixture.h"
 #include "services/get_a_string_form.h"
+#include "views/lineage/generation_dialogs.h"
 #include "services/my_message_dlg_form.h"
 #include "services/tests/dialog_test_support.h"
 #include "platform/drive_info.h"
@@ -534,4 +535,43 @@ TEST_F(MainFormPlaces, RenameExactPlacesAfterOneBackupPerRun)
     Rename("Nirgendwo", "Irgendwo");
     EXPECT_TRUE(BackupWritten(before));
     EXPECT_EQ(BoxTexts().back(), "Es wurden 0 Einträge geändert.");
+}
+
+TEST_F(MainFormData, RelationshipCommandsNeedAViewAndTheTogglesStoreOnlyWhenLasting)
+{
+    const std::string relations = CoreSettings().SysdataDir + "Test_ANCESTOR.INI";
+    const std::string defaults = CoreSettings().SysdataDir + "DEFAULTS.INI";
+    ASSERT_TRUE(WriteFileAtomically(defaults, "[Common]\r\nAncestorCalculated=1\r\n"));
+    for (const char* name : {"mnuVerwandtschaftsrechnerAktiv", "mnuVerwandtschaftsrechnerTempActivInactiv",
+                             "mnuVerwandtschaftsrechnerContActivInactiv"})
+        EXPECT_TRUE(form->MenuItem(QString::fromLatin1(name))->isEnabled()) << name;
+    form->mnuVerwandtschaftsrechnerAktivClick(nullptr);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "Aus dieser Ansicht können Verwandtschaftsverhältnisse nicht  berechnet werden!"});
+    EXPECT_FALSE(std::filesystem::exists(relations));
+
+    // Cancel in the pick leaves the file untouched.
+    CreateForm<TfrmGetKekuleAndGenForm>(frmGetKekuleAndGenForm);
+    SetActiveListForm(ShowPersonSheet(1));
+    boxes.clear();
+    Answer([&](QDialog* d) { ClickNamed(d, "btnClientBottomCancel"); });
+    form->mnuVerwandtschaftsrechnerAktivClick(nullptr);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(relations));
+
+    // The toggle for this run leaves every byte of DEFAULTS.INI; the lasting one stores.
+    const bool was = AncestorCalculated;
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(defaults, before));
+    form->mnuVerwandtschaftsrechnerTempActivInactivClick(nullptr);
+    EXPECT_EQ(AncestorCalculated, !was);
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(defaults, after));
+    EXPECT_EQ(after, before);
+    form->mnuVerwandtschaftsrechnerContActivInactivClick(nullptr);
+    EXPECT_EQ(AncestorCalculated, was);
+    EXPECT_EQ(TIniFile(defaults).ReadBool("Common", "AncestorCalculated", !was), was);
+    form->mnuVerwandtschaftsrechnerContActivInactivClick(nullptr);
+    EXPECT_EQ(TIniFile(defaults).ReadBool("Common", "AncestorCalculated", was), !was);
+    AncestorCalculated = was;
 }
