@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QTabBar>
+
 #include <memory>
 
 namespace {
@@ -28,7 +30,8 @@ struct TLabelBench {
         WriteFileAtomically(folder.File("LABELS.INI"),
                             "[Labels]\nA4=1\n\n[A4]\nCountX=3\nCountY=8\nTopMargin=0.5\nLeftMargin=0\nHorizDx=0\n"
                             "VertDx=0\nX=70\nY=37\n");
-        BordersDir = TAVLO_SOURCE_DIR "/../build/bin/Borders/";
+        // The frames the build drew into its own folder.
+        BordersDir = TAVLO_SOURCE_DIR "/build/bin/Borders/";
         grid.SetFixedCols(0);
         grid.SetFixedRows(0);
         grid.SetColCount(40);
@@ -59,10 +62,10 @@ BENCHMARK(BM_FitPreviewFont)->Unit(benchmark::kMillisecond);
 void BM_PrintAllLabels(benchmark::State& state)
 {
     TLabelBench bench;
-    bench.form->ChooseFrameButton("btnPrintItClientClientRightDoubleFrame");
     // Trial done, print now, no tree view afterwards.
     int answer = 0;
     SetMessageBoxHook([&](TMessageBoxRequest&) -> std::optional<int> { return ++answer % 3 == 0 ? 7 : 6; });
+    bench.form->ChooseFrameButton("btnPrintItClientClientRightDoubleFrame");
     std::size_t pages = 0;
     PrinterChoiceHook() = [&](QWidget*, bool) -> std::unique_ptr<TPrinter> {
         return std::make_unique<TRecordingPrinter>(100);
