@@ -24,9 +24,11 @@
 #include "reports/pivot/build_graphiks_form.h"
 #include "reports/pivot/build_pivot_form.h"
 #include "reports/books/create_fam_book_form.h"
+#include "reports/books/print_labels_form.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/lists/export_filter_form.h"
 #include "views/tree/get_family_tree_settings_form.h"
+#include "views/tree/stamm_baum_form.h"
 
 #include "app/database_backup_form.h"
 #include "app/database_info_form.h"
@@ -41,6 +43,7 @@
 #include "core/ui/child_form.h"
 #include "core/ui/child_window_messages.h"
 #include "kernel/active_window_selection.h"
+#include "kernel/label_printing_entry.h"
 #include "kernel/result_grid_entries.h"
 #include "services/common_dialogs.h"
 #include "services/error_form.h"
@@ -246,6 +249,18 @@ void CreateCreateFamBookForm()
     EnableMainMenuItem("mnuFamilyBook");
 }
 
+// The label window, which the family-tree window's label command reaches
+// through its entry.
+void CreatePrintLabelsForm()
+{
+    CreateForm<TfrmPrintLabelsForm>(frmPrintLabelsForm);
+    PrintTreeLabelsEntry() = [](const TStringGrid& grid) -> int32_t {
+        return frmPrintLabelsForm ? frmPrintLabelsForm->PrintTreeLabels(grid) : 2;
+    };
+    // The tree window's label button.
+    TreeLabelsHook() = [](TStringGrid& grid) { return static_cast<int>(PrintTreeLabelsEntry()(grid)); };
+}
+
 void CreateShowHelpForm()
 {
     CreateForm<TfrmShowHelpForm>(frmShowHelpForm);
@@ -318,6 +333,13 @@ void CreateBuildPivotForm()
         frmBuildPivotForm->Execute(autoStart, freeChoice);
     };
     EnableMainMenuItem("mnuDecision");
+    // "Grafiken": a chart window of its own for each call, freed when closed.
+    MainMenuTargets().NamePlaceChart = [](int32_t mode) {
+        TfrmBuildGraphiksForm chart(frmMainForm);
+        chart.BuildChartData(mode, nullptr, 0, 0);
+    };
+    EnableMainMenuItem("mnuGrafiksNames");
+    EnableMainMenuItem("mnuGrafiksPlaces");
 }
 
 } // namespace
@@ -362,7 +384,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm
         {},
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
-        {CreateBuildPivotForm, Dialog<TfrmGetFontForm>(frmGetFontForm), CreateShowHelpForm},
+        {CreateBuildPivotForm, Dialog<TfrmGetFontForm>(frmGetFontForm), CreatePrintLabelsForm, CreateShowHelpForm},
         // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm
         {Dialog<TfrmAddFamilieForm>(frmAddFamilieForm),
          Dialog<TfrmGetDescendingSettingsForm>(frmGetDescendingSettingsForm), CreateFastViewForm},

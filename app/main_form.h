@@ -53,6 +53,8 @@ struct TMainMenuTargets {
     std::function<void()> WindowsRestoreForm;            // TfrmGetWindowsRestoreForm.Execute
     // TfrmCreateFamBookForm.Execute(save without asking, autostart, style)
     std::function<void(bool saveWithoutAsking, bool autoStart, int style)> CreateFamBookForm;
+    // A new chart window of the surnames (0) or places (1), shown modally.
+    std::function<void(int32_t mode)> NamePlaceChart;
 };
 TMainMenuTargets& MainMenuTargets();
 // ---- end of the layout targets ---------------------------------------------
@@ -136,6 +138,12 @@ public:
     void mnuRepoClick(QObject* Sender);
     void mnuDecisionClick(QObject* Sender);
     void mnuFamilyBookClick(QObject* Sender);
+    void mnuGrafiksNamesClick(QObject* Sender);
+    void mnuChangePlacesClick(QObject* Sender);
+    void mnuVerwandtschaftsrechnerAktivClick(QObject* Sender);
+    void mnuVerwandtschaftsrechnerTempActivInactivClick(QObject* Sender);
+    void mnuVerwandtschaftsrechnerContActivInactivClick(QObject* Sender);
+    void mnuGrafiksPlacesClick(QObject* Sender);
     void mnuDumpClick(QObject* Sender);
     void mnuContextHelpClick(QObject* Sender);
     // Connects the menu items above; each is enabled when its target exists.

@@ -65,6 +65,10 @@ void TfrmMainForm::ConnectDataCommands()
         {"mnuPlacesListe", &TfrmMainForm::tbtPlaceslisteClick},
         {"mnuProfil", &TfrmMainForm::mnuProfilClick},
         {"mnuDatenbankInfo", &TfrmMainForm::mnuDatenbankInfoClick},
+        {"mnuChangePlaces", &TfrmMainForm::mnuChangePlacesClick},
+        {"mnuVerwandtschaftsrechnerAktiv", &TfrmMainForm::mnuVerwandtschaftsrechnerAktivClick},
+        {"mnuVerwandtschaftsrechnerTempActivInactiv", &TfrmMainForm::mnuVerwandtschaftsrechnerTempActivInactivClick},
+        {"mnuVerwandtschaftsrechnerContActivInactiv", &TfrmMainForm::mnuVerwandtschaftsrechnerContActivInactivClick},
     };
     for (const auto& [name, handler] : items)
         if (QAction* item = MenuItem(QString::fromLatin1(name))) {

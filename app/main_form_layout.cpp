@@ -250,6 +250,19 @@ void TfrmMainForm::mnuFamilyBookClick(QObject*)
         MainMenuTargets().CreateFamBookForm(true, false, 0);
 }
 
+// The charts only read the data space: no merge check.
+void TfrmMainForm::mnuGrafiksNamesClick(QObject*)
+{
+    if (MainMenuTargets().NamePlaceChart)
+        MainMenuTargets().NamePlaceChart(0);
+}
+
+void TfrmMainForm::mnuGrafiksPlacesClick(QObject*)
+{
+    if (MainMenuTargets().NamePlaceChart)
+        MainMenuTargets().NamePlaceChart(1);
+}
+
 void TfrmMainForm::mnuDumpClick(QObject*)
 {
     if (TavloImport)
@@ -280,6 +293,8 @@ void TfrmMainForm::ConnectLayoutMenuItems()
         {"mnuRepo", &TfrmMainForm::mnuRepoClick, bool(t.MaintRepoForm)},
         {"mnuDecision", &TfrmMainForm::mnuDecisionClick, bool(t.BuildPivotForm)},
         {"mnuFamilyBook", &TfrmMainForm::mnuFamilyBookClick, bool(t.CreateFamBookForm)},
+        {"mnuGrafiksNames", &TfrmMainForm::mnuGrafiksNamesClick, bool(t.NamePlaceChart)},
+        {"mnuGrafiksPlaces", &TfrmMainForm::mnuGrafiksPlacesClick, bool(t.NamePlaceChart)},
         {"mnuDump", &TfrmMainForm::mnuDumpClick, true},
         {"mnuContextHelp", &TfrmMainForm::mnuContextHelpClick, bool(t.ShowContextHelp)},
     };

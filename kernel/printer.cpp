@@ -1,5 +1,6 @@
 #include "kernel/printer.h"
 
+#include <QPageLayout>
 #include <QPrinter>
 
 #include <cmath>
@@ -14,9 +15,24 @@ int DotsPerMeter(int32_t dpi)
     return static_cast<int>(std::lround(dpi / 0.0254));
 }
 
+int32_t MillimetresOf(int32_t dots, int32_t dpi)
+{
+    return dpi > 0 ? static_cast<int32_t>(std::lround(dots * 25.4 / dpi)) : 0;
+}
+
 } // namespace
 
 TPrinter::~TPrinter() = default;
+
+int32_t TPrinter::HorzSize() const
+{
+    return MillimetresOf(HorzRes(), XDPI());
+}
+
+int32_t TPrinter::VertSize() const
+{
+    return MillimetresOf(VertRes(), YDPI());
+}
 
 void TPrinter::MakeMeasureCanvas()
 {
@@ -142,6 +158,61 @@ int32_t TQtPrinter::YDPI() const
     return printer_.logicalDpiY();
 }
 
+namespace {
+
+// The page laid out on the printer's minimum margins: what the printer can
+// reach at all.
+QPageLayout PrintableLayout(const QPrinter& printer)
+{
+    QPageLayout layout = printer.pageLayout();
+    layout.setMargins(layout.minimumMargins());
+    return layout;
+}
+
+} // namespace
+
+std::string TQtPrinter::PrinterName() const
+{
+    return printer_.printerName().toStdString();
+}
+
+int32_t TQtPrinter::HorzRes() const
+{
+    return PrintableLayout(printer_).paintRectPixels(printer_.resolution()).width();
+}
+
+int32_t TQtPrinter::VertRes() const
+{
+    return PrintableLayout(printer_).paintRectPixels(printer_.resolution()).height();
+}
+
+int32_t TQtPrinter::HorzSize() const
+{
+    return static_cast<int32_t>(std::lround(PrintableLayout(printer_).paintRect(QPageLayout::Millimeter).width()));
+}
+
+int32_t TQtPrinter::VertSize() const
+{
+    return static_cast<int32_t>(std::lround(PrintableLayout(printer_).paintRect(QPageLayout::Millimeter).height()));
+}
+
+int32_t TQtPrinter::PhysicalOffsetX() const
+{
+    return PrintableLayout(printer_).paintRectPixels(printer_.resolution()).left();
+}
+
+int32_t TQtPrinter::PhysicalOffsetY() const
+{
+    return PrintableLayout(printer_).paintRectPixels(printer_.resolution()).top();
+}
+
+void TQtPrinter::UsePrintableArea()
+{
+    const QPageLayout layout = printer_.pageLayout();
+    printer_.setFullPage(false);
+    printer_.setPageMargins(layout.minimumMargins(), layout.units());
+}
+
 QPainter* TQtPrinter::DoBeginDoc()
 {
     return painter_.begin(&printer_) ? &painter_ : nullptr;
@@ -181,6 +252,26 @@ TRecordingPrinter::~TRecordingPrinter()
 {
     if (painter_.isActive())
         painter_.end();
+}
+
+void TRecordingPrinter::SetDevice(const std::string& name, int32_t horzSizeMm, int32_t vertSizeMm, int32_t offsetX,
+                                  int32_t offsetY)
+{
+    name_ = name;
+    horzSize_ = horzSizeMm;
+    vertSize_ = vertSizeMm;
+    offsetX_ = offsetX;
+    offsetY_ = offsetY;
+}
+
+int32_t TRecordingPrinter::HorzSize() const
+{
+    return horzSize_ > 0 ? horzSize_ : TPrinter::HorzSize();
+}
+
+int32_t TRecordingPrinter::VertSize() const
+{
+    return vertSize_ > 0 ? vertSize_ : TPrinter::VertSize();
 }
 
 void TRecordingPrinter::SetTitle(const std::string& title)

@@ -30,6 +30,22 @@ public:
     virtual int32_t XDPI() const = 0;
     virtual int32_t YDPI() const = 0;
 
+    // The device's own measures, as calibrated label printing needs them:
+    // the printer's name, the printable area in dots (HORZRES, VERTRES) and
+    // in whole millimetres (HORZSIZE, VERTSIZE), and the unprintable margin
+    // left and top in dots (PHYSICALOFFSETX/Y). The canvas origin is the
+    // printable area's corner once UsePrintableArea was called.
+    virtual std::string PrinterName() const { return std::string(); }
+    virtual int32_t HorzRes() const { return PageWidth(); }
+    virtual int32_t VertRes() const { return PageHeight(); }
+    virtual int32_t HorzSize() const;
+    virtual int32_t VertSize() const;
+    virtual int32_t PhysicalOffsetX() const { return 0; }
+    virtual int32_t PhysicalOffsetY() const { return 0; }
+    // Lays the page out on the whole printable area (the printer's minimum
+    // margins); call before BeginDoc.
+    virtual void UsePrintableArea() {}
+
     // The canvas of the current page while a document is open; otherwise one
     // at the printer's resolution that only measures. A page ended by
     // EndPage is followed by a new one when the canvas is asked for again.
@@ -76,6 +92,14 @@ public:
     int32_t PageHeight() const override;
     int32_t XDPI() const override;
     int32_t YDPI() const override;
+    std::string PrinterName() const override;
+    int32_t HorzRes() const override;
+    int32_t VertRes() const override;
+    int32_t HorzSize() const override;
+    int32_t VertSize() const override;
+    int32_t PhysicalOffsetX() const override;
+    int32_t PhysicalOffsetY() const override;
+    void UsePrintableArea() override;
 
 protected:
     QPainter* DoBeginDoc() override;
@@ -101,6 +125,16 @@ public:
     int32_t PageHeight() const override { return height_; }
     int32_t XDPI() const override { return dpi_; }
     int32_t YDPI() const override { return dpi_; }
+    std::string PrinterName() const override { return name_; }
+    int32_t HorzSize() const override;
+    int32_t VertSize() const override;
+    int32_t PhysicalOffsetX() const override { return offsetX_; }
+    int32_t PhysicalOffsetY() const override { return offsetY_; }
+    // The device measures of the printer this one stands for; the page
+    // (width x height dots) is its printable area. Sizes 0 follow from the
+    // page and the resolution.
+    void SetDevice(const std::string& name, int32_t horzSizeMm, int32_t vertSizeMm, int32_t offsetX,
+                   int32_t offsetY);
 
     // Every page of every job, white where nothing was drawn.
     std::vector<QImage> Pages;
@@ -120,6 +154,11 @@ private:
     QPainter* StartPage();
 
     std::string title_;
+    std::string name_ = "Recording Printer";
+    int32_t horzSize_ = 0;
+    int32_t vertSize_ = 0;
+    int32_t offsetX_ = 0;
+    int32_t offsetY_ = 0;
     int32_t width_;
     int32_t height_;
     int32_t dpi_;

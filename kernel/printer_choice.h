@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QWidget;
 
@@ -17,5 +19,26 @@ namespace tavlo {
 using TPrinterChoice = std::function<std::unique_ptr<TPrinter>(QWidget* owner, bool landscape)>;
 TPrinterChoice& PrinterChoiceHook();
 std::unique_ptr<TPrinter> ChoosePrinter(QWidget* owner, bool landscape);
+
+// The printer the printer set-up dialog chose last; empty for the system's
+// default printer. The print dialog starts on it.
+std::string& ChosenPrinterName();
+// The name of the printer a job goes to without a dialog: the chosen one or
+// the system's default.
+std::string CurrentPrinterName();
+
+// The printer set-up dialog, starting on the given printer: the name of the
+// printer the user confirmed, nullopt when cancelled. Tests replace it.
+using TPrinterSetup = std::function<std::optional<std::string>(QWidget* owner, const std::string& current)>;
+TPrinterSetup& PrinterSetupHook();
+// Shows the set-up dialog and, when confirmed, makes its printer the chosen
+// one; true then.
+bool ShowPrinterSetupDialog(QWidget* owner);
+
+// The current printer without a dialog, for jobs that print at once (the
+// calibration prints); tests replace it with a recording printer.
+using TCurrentPrinter = std::function<std::unique_ptr<TPrinter>(bool landscape)>;
+TCurrentPrinter& CurrentPrinterHook();
+std::unique_ptr<TPrinter> CurrentPrinter(bool landscape);
 
 } // namespace tavlo

@@ -74,7 +74,16 @@ TfrmGetAStringForm::TfrmGetAStringForm(QWidget* parent) : TModalDialog(parent)
 void TfrmGetAStringForm::FilterText()
 {
     int lastRemoved = -1;
-    const QString filtered = FilterAllowedChars(edtString->text(), allowedChars_, lastRemoved);
+    QString filtered;
+    if (everyCharacter_) {
+        for (const QChar c : edtString->text())
+            if (c.unicode() >= 8)
+                filtered += c;
+            else
+                lastRemoved = static_cast<int>(filtered.size());
+    } else {
+        filtered = FilterAllowedChars(edtString->text(), allowedChars_, lastRemoved);
+    }
     if (lastRemoved < 0)
         return;
     // setText calls this again; the filtered text passes unchanged.
@@ -88,11 +97,18 @@ void TfrmGetAStringForm::Prepare(const std::string& initialText, const std::stri
     setWindowTitle(QString::fromStdString(caption));
     lblString->setText(QString::fromStdString(label));
     allowedChars_ = QString::fromStdString(allowedChars);
+    everyCharacter_ = false;
     edtString->setMaxLength(maxLength > 0 ? maxLength : 32767);
     // Setting an equal text runs no change event; the filter must see it.
     edtString->setText(QString::fromStdString(initialText));
     FilterText();
     ApplyBasicFontSize();
+}
+
+void TfrmGetAStringForm::AllowEveryCharacter()
+{
+    everyCharacter_ = true;
+    FilterText();
 }
 
 std::string TfrmGetAStringForm::GetEnteredText() const
@@ -112,6 +128,22 @@ int GetStringFromUser(const std::string& initialText, const std::string& caption
     if (!frmGetAStringForm)
         frmGetAStringForm = new TfrmGetAStringForm();
     frmGetAStringForm->Prepare(initialText, caption, label, maxLength, allowedChars);
+    return frmGetAStringForm->ShowModal();
+}
+
+} // namespace tavlo
+
+namespace tavlo {
+
+int GetAnyStringFromUser(const std::string& initialText, const std::string& caption, const std::string& label,
+                         int32_t maxLength)
+{
+    if (!frmGetAStringForm)
+        frmGetAStringForm = new TfrmGetAStringForm();
+    frmGetAStringForm->Prepare(initialText, caption, label, maxLength, "");
+    frmGetAStringForm->AllowEveryCharacter();
+    // The initial text went through the empty set before the switch.
+    frmGetAStringForm->edtString->setText(QString::fromStdString(initialText));
     return frmGetAStringForm->ShowModal();
 }
 

@@ -29,6 +29,9 @@ public:
     // text, without showing the window.
     void Prepare(const std::string& initialText, const std::string& caption, const std::string& label,
                  int32_t maxLength, const std::string& allowedChars);
+    // Lets every character from code 8 on pass instead of a set (texts of
+    // any script, such as place names); the next Prepare sets a set again.
+    void AllowEveryCharacter();
     std::string GetEnteredText() const;
     void GetEnteredText(std::string& text) const { text = GetEnteredText(); }
 
@@ -38,6 +41,7 @@ protected:
 private:
     void FilterText();
     QString allowedChars_;
+    bool everyCharacter_ = false;
 };
 
 extern TfrmGetAStringForm* frmGetAStringForm;
@@ -62,5 +66,8 @@ void RestrictToAllowedChars(QLineEdit* edit, const QString& allowed);
 // frmGetAStringForm->GetEnteredText().
 int GetStringFromUser(const std::string& initialText, const std::string& caption, const std::string& label,
                       int32_t maxLength, const std::string& allowedChars);
+// The same with every character from code 8 on allowed.
+int GetAnyStringFromUser(const std::string& initialText, const std::string& caption, const std::string& label,
+                         int32_t maxLength);
 
 } // namespace tavlo

@@ -4,7 +4,9 @@
 #include "app/tests/app_test_support.h"
 #include "app/windows_restore_form.h"
 #include "reports/books/create_fam_book_form.h"
+#include "reports/books/print_labels_form.h"
 #include "reports/pivot/build_pivot_form.h"
+#include "kernel/label_printing_entry.h"
 #include "services/error_form.h"
 #include "services/get_2ways_form.h"
 #include "services/get_a_string_form.h"
@@ -46,15 +48,17 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     // Creation order: the language dialog, the database information and the
     // full reopen-windows dialog in the first group, the reduced one and the
     // progress window in the second, the error report before the input line,
-    // the context help after the font dialog, the family book window last
-    // after the character picker.
+    // the label window after the font dialog and the context help after it,
+    // the family book window last after the character picker.
     const auto& list = ApplicationWindows();
     EXPECT_EQ(list.IndexOf(frmLanguageSelForm.data()), 0);
     EXPECT_EQ(list.IndexOf(frmDatabaseInfoForm.data()), 1);
     EXPECT_EQ(list.IndexOf(frmGetWindowsRestoreForm.data()), 2);
     EXPECT_EQ(list.IndexOf(frmGetWindowsRestoreFormMin.data()), 3);
     EXPECT_EQ(list.IndexOf(frmStammbaumProgressForm), 4);
-    EXPECT_EQ(list.IndexOf(frmShowHelpForm.data()), list.IndexOf(frmGetFontForm) + 1);
+    EXPECT_EQ(list.IndexOf(frmPrintLabelsForm), list.IndexOf(frmGetFontForm) + 1);
+    EXPECT_EQ(list.IndexOf(frmShowHelpForm.data()), list.IndexOf(frmPrintLabelsForm) + 1);
+    EXPECT_TRUE(PrintTreeLabelsEntry());
     // The pivot window opens its group.
     EXPECT_EQ(list.IndexOf(frmBuildPivotForm), list.IndexOf(frmGetFontForm) - 1);
     EXPECT_LT(list.IndexOf(frmErrorForm), list.IndexOf(frmGetAStringForm));
@@ -89,6 +93,7 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     frmGetFontForm = nullptr;
     frmGetUTF8Form = nullptr;
     ResultGridEntries() = TResultGridEntries();
+    PrintTreeLabelsEntry() = nullptr;
     MainMenuTargets() = TMainMenuTargets();
 }
 
@@ -175,6 +180,38 @@ TEST(DialogWindows, TheMainMenuOpensTheFamilyBookSavingWithoutAsking)
     EXPECT_FALSE(autoStart);
     MainMenuTargets() = saved;
     ApplicationWindows().DestroyAll();
+}
+
+} // namespace
+} // namespace tavlo
+
+namespace tavlo {
+namespace {
+
+TEST(DialogWindows, GrafikenOpenTheChartOfSurnamesOrPlaces)
+{
+    TProgramArguments args({});
+    const TMainMenuTargets saved = MainMenuTargets();
+    MainMenuTargets() = TMainMenuTargets();
+    CreateForm<TfrmMainForm>(frmMainForm);
+    QAction* names = frmMainForm->MenuItem(QStringLiteral("mnuGrafiksNames"));
+    QAction* places = frmMainForm->MenuItem(QStringLiteral("mnuGrafiksPlaces"));
+    ASSERT_TRUE(names && places);
+    EXPECT_FALSE(names->isEnabled());
+    for (const auto& create : DialogWindowGroups()[11])
+        create();
+    EXPECT_TRUE(names->isEnabled());
+    EXPECT_TRUE(places->isEnabled());
+    ASSERT_TRUE(MainMenuTargets().NamePlaceChart);
+    std::vector<int32_t> modes;
+    MainMenuTargets().NamePlaceChart = [&](int32_t mode) { modes.push_back(mode); };
+    names->trigger();
+    places->trigger();
+    EXPECT_EQ(modes, (std::vector<int32_t>{0, 1}));
+    MainMenuTargets() = saved;
+    PrintTreeLabelsEntry() = nullptr;
+    ApplicationWindows().DestroyAll();
+    frmGetFontForm = nullptr;
 }
 
 } // namespace

@@ -18,6 +18,10 @@
 #include "editors/person/edit_person_form.h"
 #include "editors/person/sel_person_form.h"
 #include "editors/person/tests/person_dialog_fixture.h"
+#include "services/get_a_string_form.h"
+#include "views/lineage/generation_dialogs.h"
+#include "services/my_message_dlg_form.h"
+#include "services/tests/dialog_test_support.h"
 #include "platform/drive_info.h"
 #include "platform/program_file.h"
 #include "views/lists/names_places_list_form.h"
@@ -30,6 +34,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 
 using namespace tavlo;
@@ -435,3 +440,138 @@ TEST_F(MainFormData, PersonsListsRebuildAfterTheEditorClosesAndTheSheetStaysInFr
 
 } // namespace
 
+
+namespace {
+
+const char* const kPlaces = "0 HEAD\n1 CHAR UTF-8\n"
+                            "0 @I1@ INDI\n1 NAME Anna /Kiel/\n1 BIRT\n2 PLAC Kiel\n1 DEAT\n2 PLAC Kiel\n"
+                            "0 @I2@ INDI\n1 NAME Bert /Nord/\n1 BIRT\n2 PLAC kiel\n1 DEAT\n2 PLAC Kiel-Holtenau\n"
+                            "0 @I3@ INDI\n1 NAME Carl /Ost/\n1 BURI\n2 PLAC Kiel\n"
+                            "0 @I4@ INDI\n1 NAME Dora /West/\n1 BIRT\n2 PLAC Łódź\n"
+                            "0 TRLR\n";
+
+// Every file of the folder with its time of last writing.
+std::map<std::string, std::filesystem::file_time_type> FolderState(const std::string& folder)
+{
+    std::map<std::string, std::filesystem::file_time_type> state;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        state[entry.path().string()] = entry.last_write_time();
+    return state;
+}
+
+} // namespace
+
+class MainFormPlaces : public MainFormData {
+protected:
+    // Runs the command with the two inputs answered (a null new name
+    // cancels the first input); offered: the initial texts shown.
+    void Rename(const char* oldName, const char* newName, std::vector<QString>* offered = nullptr)
+    {
+        WhenModalShown([=](QDialog* first) {
+            if (offered)
+                offered->push_back(frmGetAStringForm->edtString->text());
+            if (!newName) {
+                ClickNamed(first, "btnBottomCancel");
+                return;
+            }
+            WhenModalShown([=](QDialog* second) {
+                if (offered)
+                    offered->push_back(frmGetAStringForm->edtString->text());
+                frmGetAStringForm->edtString->setText(QString::fromUtf8(newName));
+                ClickNamed(second, "btnBottomOK");
+            });
+            frmGetAStringForm->edtString->setText(QString::fromUtf8(oldName));
+            ClickNamed(first, "btnBottomOK");
+        });
+        form->mnuChangePlacesClick(nullptr);
+    }
+    bool BackupWritten(const std::map<std::string, std::filesystem::file_time_type>& before)
+    {
+        return FolderState(DatabaseDir) != before;
+    }
+    std::vector<std::string> Places()
+    {
+        TStringObjectList list;
+        binding.GetPlaces(list, 0);
+        std::vector<std::string> places;
+        for (const TStringObjectItem& item : list)
+            places.push_back(item.Text);
+        std::sort(places.begin(), places.end());
+        return places;
+    }
+};
+
+TEST_F(MainFormPlaces, RenameExactPlacesAfterOneBackupPerRun)
+{
+    Use(kPlaces);
+    SetMessageBoxHook([this](TMessageBoxRequest& r) -> std::optional<int> {
+        boxes.push_back(r);
+        return r.Kind == mtConfirmation ? mrYes : mrOk;
+    });
+    QAction* item = form->MenuItem(QStringLiteral("mnuChangePlaces"));
+    ASSERT_TRUE(item && item->isEnabled());
+
+    auto before = FolderState(DatabaseDir);
+    Rename("Kiel", "Kiel-Nord");
+    EXPECT_TRUE(BackupWritten(before));
+    EXPECT_EQ(BoxTexts().back(), "Es wurden 3 Einträge geändert.");
+    EXPECT_EQ(Places(), (std::vector<std::string>{"Kiel-Holtenau", "Kiel-Nord", "kiel", "Łódź"}));
+    EXPECT_TRUE(form->DataModified());
+
+    // The second run offers the first run's names and backs up nothing.
+    before = FolderState(DatabaseDir);
+    std::vector<QString> offered;
+    Rename("Łódź", "Lodz", &offered);
+    EXPECT_EQ(offered, (std::vector<QString>{"Kiel", "Kiel-Nord"}));
+    EXPECT_FALSE(BackupWritten(before));
+    EXPECT_EQ(BoxTexts().back(), "Es wurden 1 Einträge geändert.");
+    EXPECT_EQ(Places(), (std::vector<std::string>{"Kiel-Holtenau", "Kiel-Nord", "Lodz", "kiel"}));
+
+    // A run that ended at the first input leaves no old name: the next backs up.
+    form->SetLastPlaceNames(QString(), QString());
+    Rename("", nullptr);
+    before = FolderState(DatabaseDir);
+    boxes.clear();
+    Rename("Nirgendwo", "Irgendwo");
+    EXPECT_TRUE(BackupWritten(before));
+    EXPECT_EQ(BoxTexts().back(), "Es wurden 0 Einträge geändert.");
+}
+
+TEST_F(MainFormData, RelationshipCommandsNeedAViewAndTheTogglesStoreOnlyWhenLasting)
+{
+    const std::string relations = CoreSettings().SysdataDir + "Test_ANCESTOR.INI";
+    const std::string defaults = CoreSettings().SysdataDir + "DEFAULTS.INI";
+    ASSERT_TRUE(WriteFileAtomically(defaults, "[Common]\r\nAncestorCalculated=1\r\n"));
+    for (const char* name : {"mnuVerwandtschaftsrechnerAktiv", "mnuVerwandtschaftsrechnerTempActivInactiv",
+                             "mnuVerwandtschaftsrechnerContActivInactiv"})
+        EXPECT_TRUE(form->MenuItem(QString::fromLatin1(name))->isEnabled()) << name;
+    form->mnuVerwandtschaftsrechnerAktivClick(nullptr);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "Aus dieser Ansicht können Verwandtschaftsverhältnisse nicht  berechnet werden!"});
+    EXPECT_FALSE(std::filesystem::exists(relations));
+
+    // Cancel in the pick leaves the file untouched.
+    CreateForm<TfrmGetKekuleAndGenForm>(frmGetKekuleAndGenForm);
+    SetActiveListForm(ShowPersonSheet(1));
+    boxes.clear();
+    Answer([&](QDialog* d) { ClickNamed(d, "btnClientBottomCancel"); });
+    form->mnuVerwandtschaftsrechnerAktivClick(nullptr);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(relations));
+
+    // The toggle for this run leaves every byte of DEFAULTS.INI; the lasting one stores.
+    const bool was = AncestorCalculated;
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(defaults, before));
+    form->mnuVerwandtschaftsrechnerTempActivInactivClick(nullptr);
+    EXPECT_EQ(AncestorCalculated, !was);
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(defaults, after));
+    EXPECT_EQ(after, before);
+    form->mnuVerwandtschaftsrechnerContActivInactivClick(nullptr);
+    EXPECT_EQ(AncestorCalculated, was);
+    EXPECT_EQ(TIniFile(defaults).ReadBool("Common", "AncestorCalculated", !was), was);
+    form->mnuVerwandtschaftsrechnerContActivInactivClick(nullptr);
+    EXPECT_EQ(TIniFile(defaults).ReadBool("Common", "AncestorCalculated", was), !was);
+    AncestorCalculated = was;
+}
