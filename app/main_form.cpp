@@ -104,6 +104,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectPortableMenuItems();
     ConnectTransferMenuItems();
     ConnectSearchMenuItems();
+    ConnectFamilyLineMenuItems();
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));

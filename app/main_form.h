@@ -340,6 +340,14 @@ public:
     void ConnectSearchMenuItems();
     TFindDialog* FindDialog = nullptr;
     // ---- end of the search block ------------------------------------------------
+    // ---- Family lines (main_form_islands.cpp; the work is in
+    // commands/family_line_commands.cpp) ------------------------------------------
+    void mnuEditSearchIslandClick(QObject* Sender);
+    void mnuSearchAcendorOfTwoPersonsClick(QObject* Sender);
+    void mnuDelPersonAndFamilieClick(QObject* Sender);
+    void mnuSearchClick(QObject* Sender);
+    void ConnectFamilyLineMenuItems();
+    // ---- end of the family-line block -------------------------------------------
 
 
 protected:
