@@ -14,6 +14,7 @@
 #include "services/var_const_type.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace tavlo {
 
@@ -28,10 +29,7 @@ void TfrmMainForm::mnuEditSearchIslandClick(QObject* Sender)
         "vorgemerkt und in einer Liste angezeigt. Dabei sind einzelne Personen mit \">!!<\" und besonders kleine "
         "Personeninseln mit \">!<\" im Namen gekennzeichnet."));
     int32_t deleted = 0;
-    {
-        TWaitCursor hourglass;
-        IslandSearch(deleteSingles, deleted);
-    }
+    IslandSearch(deleteSingles, deleted);
     if (deleted > 0) {
         // Open windows would otherwise go on showing the deleted persons.
         TavloImport->ClearPersonNameCache();
@@ -99,6 +97,21 @@ void TfrmMainForm::mnuSearchClick(QObject*)
         DeleteEmptyFamilies();
 }
 
+namespace {
+
+// The entry may be filled after this window is made: the item looks again
+// whenever its menu opens.
+void FollowCommonAncestorTreeEntry(QAction* item)
+{
+    const auto follow = [item] { item->setEnabled(static_cast<bool>(CommonAncestorTreeEntry())); };
+    follow();
+    for (QObject* owner : item->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner))
+            QObject::connect(menu, &QMenu::aboutToShow, item, follow);
+}
+
+} // namespace
+
 void TfrmMainForm::ConnectFamilyLineMenuItems()
 {
     const std::pair<const char*, void (TfrmMainForm::*)(QObject*)> items[] = {
@@ -114,7 +127,7 @@ void TfrmMainForm::ConnectFamilyLineMenuItems()
             // The delete command follows the active window (the window-bar
             // timer); the common-ancestor search waits for its tree display.
             if (handler == &TfrmMainForm::mnuSearchAcendorOfTwoPersonsClick)
-                item->setEnabled(static_cast<bool>(CommonAncestorTreeEntry()));
+                FollowCommonAncestorTreeEntry(item);
             else if (handler != &TfrmMainForm::mnuDelPersonAndFamilieClick)
                 item->setEnabled(true);
         }

@@ -1,6 +1,7 @@
 #include "commands/family_line_commands.h"
 
 #include "core/text_utils.h"
+#include "core/ui/wait_cursor.h"
 #include "core/utf8.h"
 #include "kernel/list_keys.h"
 #include "platform/ui/desktop_actions.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 
 #include <charconv>
+#include <optional>
 #include <cstddef>
 #include <set>
 #include <unordered_set>
@@ -108,6 +110,8 @@ bool IslandSearch(bool deleteSingles, int32_t& deleted, TSearchProgress* progres
     }
     bar.Start(NLSObject.GetText("Information", "ISearchPersons", "Durchsuche Personen..."), count);
     FoundPersons.clear();
+    // The hourglass goes back however phase 1 ends.
+    std::optional<TWaitCursor> hourglass(std::in_place);
 
     std::vector<TIslandGroup> groups;
     std::set<std::string> known;
@@ -187,6 +191,7 @@ bool IslandSearch(bool deleteSingles, int32_t& deleted, TSearchProgress* progres
             break;
     }
 
+    hourglass.reset();
     const int32_t groupCount = static_cast<int32_t>(groups.size());
     bar.Start(NLSObject.GetText("Information", "ISearchPersons", "Durchsuche Personen..."), groupCount);
     const TIslandGroup dropped{"0;0;"};

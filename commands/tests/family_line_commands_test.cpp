@@ -13,6 +13,7 @@
 #include "services/tests/binding_space_fixture.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/lists/search_result_display.h"
+#include "views/person/tests/sheet_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -441,6 +442,43 @@ TEST_F(FamilyLines, EmptyFamiliesAreDeletedWithABeepEachAndUnreadableOnesStay)
     TStringObjectList families;
     ASSERT_TRUE(binding.GetFamIdsByPersId(4, families, false, false, false));
     EXPECT_EQ(families.Texts(), std::vector<std::string>{"7"});
+}
+
+TEST_F(FamilyLines, RoyalFileListsItsIslandsAndFindsTheGrandfatherOfTwoCousins)
+{
+    if (!testing::ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/royal92.ged", "Royal"))
+        GTEST_SKIP() << "corpus absent";
+    // Two granddaughters of the Queen: through Alfred and through Alice.
+    int32_t melita = 0;
+    int32_t alberta = 0;
+    for (int32_t id = 1; id < 4000; ++id) {
+        TPersRec rec;
+        if (!binding.GetPersByID(id, rec))
+            continue;
+        if (rec.GivenNames == "Victoria Melita of_Edinburgh" || rec.GivenNames == "Victoria Melita")
+            melita = id;
+        if (rec.GivenNames == "Victoria Alberta of_Hesse" || rec.GivenNames == "Victoria Alberta")
+            alberta = id;
+    }
+    ASSERT_NE(melita, 0);
+    ASSERT_NE(alberta, 0);
+    const auto parents = [this](int32_t id) {
+        TStringObjectList list;
+        binding.GetParentIdsByPersId(id, list, false);
+        return list.Texts();
+    };
+    const int32_t ancestor = FindCommonAncestor(melita, alberta);
+    // The father of Melita's father is the father of Alberta's mother.
+    ASSERT_GT(ancestor, 0);
+    EXPECT_EQ(parents(std::stoi(parents(melita)[0]))[0], std::to_string(ancestor));
+    EXPECT_EQ(parents(std::stoi(parents(alberta)[1]))[0], std::to_string(ancestor));
+
+    TQuietProgress progress;
+    int32_t deleted = 0;
+    ASSERT_TRUE(IslandSearch(false, deleted, &progress));
+    EXPECT_FALSE(FoundPersons.empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(OpenSearchResultWindow(), nullptr);
 }
 
 } // namespace
