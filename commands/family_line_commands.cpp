@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 
 #include <charconv>
+#include <map>
 #include <optional>
 #include <cstddef>
 #include <set>
@@ -56,7 +57,8 @@ public:
     TEventPump() { timer.start(); }
     void Step()
     {
-        if (timer.elapsed() >= EventInterval) {
+        // Reading the clock costs more than a comparison: look every 1024.
+        if ((++steps & 1023u) == 0 && timer.elapsed() >= EventInterval) {
             QApplication::processEvents();
             timer.restart();
         }
@@ -64,6 +66,7 @@ public:
 
 private:
     QElapsedTimer timer;
+    std::uint32_t steps = 0;
 };
 
 TBeepHook& BeepHook()
@@ -199,8 +202,14 @@ bool IslandSearch(bool deleteSingles, int32_t& deleted, TSearchProgress* progres
     // Phase 2: of the groups with the same top person, the longest stays.
     TEventPump pump;
     std::vector<std::string> tops(groups.size());
-    for (std::size_t g = 0; g < groups.size(); ++g)
+    // The tops as numbers: phase 2 compares every pair of groups.
+    std::vector<int32_t> topKeys(groups.size(), -1);
+    std::map<std::string, int32_t> keyOf;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
         tops[g] = TopOf(groups[g]);
+        if (!tops[g].empty())
+            topKeys[g] = keyOf.emplace(tops[g], static_cast<int32_t>(keyOf.size())).first->second;
+    }
     for (std::size_t g1 = 0; g1 < groups.size(); ++g1) {
         if (g1 % 10 == 0) {
             bar.SetPosition(static_cast<int32_t>(g1));
@@ -209,16 +218,17 @@ bool IslandSearch(bool deleteSingles, int32_t& deleted, TSearchProgress* progres
                 return false;
             }
         }
-        const std::string t1 = tops[g1];
-        if (t1.empty())
+        const int32_t t1 = topKeys[g1];
+        if (t1 < 0)
             continue; // an empty top matches nothing
         for (std::size_t g2 = 0; g2 < groups.size(); ++g2) {
             pump.Step();
-            if (g2 == g1 || tops[g2] != t1)
+            if (g2 == g1 || topKeys[g2] != t1)
                 continue;
             const std::size_t smaller = groups[g1].size() > groups[g2].size() ? g2 : g1;
             groups[smaller] = dropped;
             tops[smaller].clear();
+            topKeys[smaller] = -1;
         }
     }
 
