@@ -105,6 +105,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectTransferMenuItems();
     ConnectSearchMenuItems();
     ConnectDatabaseReportMenuItems();
+    ConnectFamilyLineMenuItems();
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));

@@ -384,6 +384,11 @@ public:
     void ConnectSearchMenuItems();
     TFindDialog* FindDialog = nullptr;
     // ---- end of the search block ------------------------------------------------
+    // ---- Person islands (main_form_islands.cpp; the work is in
+    // commands/family_line_commands.cpp) ------------------------------------------
+    void mnuEditSearchIslandClick(QObject* Sender);
+    void ConnectFamilyLineMenuItems();
+    // ---- end of the family-line block -------------------------------------------
 
 
 protected:
