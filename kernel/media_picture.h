@@ -51,9 +51,9 @@ private:
 // lies below baseFolder; "\" counts as a folder separator.
 std::string ResolveMediaFileName(const std::string& fileName, const std::string& baseFolder);
 
-// Reads the file whole into bytes (when given); false for an empty name or a
-// file that cannot be opened or read completely. ".\" names are taken below
-// ProgramDir.
+// Reads the file whole into bytes; without bytes it is read through in
+// blocks and nothing is kept. False for an empty name or a file that cannot be
+// opened or read completely. ".\" names are taken below ProgramDir.
 bool ReadMediaFile(const std::string& fileName, std::string* bytes = nullptr);
 
 // Called with the resolved path before every read of a picture file (empty:
