@@ -42,10 +42,12 @@ protected:
     }
 
     // The window as shown, grabbed after its timers ran.
-    QPixmap Grab(std::function<void()> show, QDialog& window)
+    QPixmap Grab(std::function<void()> show, QDialog& window, std::function<void()> before = {})
     {
         QPixmap shot;
         WhenModalShown([&](QDialog*) {
+            if (before)
+                before();
             QTest::qWait(400);
             shot = window.grab();
             window.done(1);
@@ -62,7 +64,10 @@ TEST_F(MaintGalleryPicture, GalleryOfLouisXIVAndTheThreeLists)
 {
     TStringObjectList notes, files, titles;
     ASSERT_TRUE(binding.GetPersMultiMedia(kLouisXIV, notes, files, titles));
-    MakeObjectRecords({});
+    MakeObjectRecords(titles);
+    // Three portraits as records of their own beside his embedded picture.
+    for (const char* portrait : {"Anne d'Autriche", "Louis XIII par Rubens", "Acte de Baptême de Louis XIV"})
+        binding.AddObjectToPers(kLouisXIV, portrait);
     TIntArray families;
     TStringObjectList famList;
     binding.GetFamIdsByPersId(kLouisXIV, famList, false, false, false);
@@ -79,7 +84,7 @@ TEST_F(MaintGalleryPicture, GalleryOfLouisXIVAndTheThreeLists)
         gallery);
     panels = gallery.Panels().size();
     QDir::setCurrent(savedFolder);
-    EXPECT_GE(panels, static_cast<std::size_t>(titles.Count()));
+    EXPECT_GE(panels, static_cast<std::size_t>(titles.Count()) + 3);
     EXPECT_TRUE(galleryShot.save(savedFolder + "/show_multimedia_form.png"));
 
     TfrmMaintSourceForm sources;
@@ -96,7 +101,14 @@ TEST_F(MaintGalleryPicture, GalleryOfLouisXIVAndTheThreeLists)
             [&] {
                 list.form->Execute();
             },
-            *list.form);
+            *list.form, [&] {
+                // The multimedia list previews a portrait.
+                if (list.form == &objects) {
+                    const auto found = objects.lbxClientClient->findItems("Anne d'Autriche", Qt::MatchExactly);
+                    if (!found.isEmpty())
+                        objects.lbxClientClient->setCurrentItem(found.front());
+                }
+            });
         shown = static_cast<int>(list.form->AllNames().size());
         static_cast<void>(shown);
         EXPECT_TRUE(shot.save(savedFolder + "/" + list.file)) << list.file;
