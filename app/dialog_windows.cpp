@@ -11,6 +11,8 @@
 #include "editors/sources/add_source_form.h"
 #include "editors/sources/edit_picture_form.h"
 #include "editors/sources/edit_repo_form.h"
+#include "editors/sources/maint_list_form.h"
+#include "editors/sources/show_multimedia_form.h"
 #include "editors/sources/view_source_form.h"
 #include "editors/sources/view_sub_source_form.h"
 #include "views/person/person_sheet.h"
@@ -271,6 +273,55 @@ void CreateShowHelpForm()
     EnableMainMenuItem("mnuContextHelp");
 }
 
+// The picture gallery behind the person sheet's two gallery buttons.
+void CreateShowMultiMediaForm()
+{
+    CreateForm<TfrmSchowMultiMediaForm>(frmSchowMultiMediaForm);
+    PersonSheetHooks().ShowPersonPictures = [](const TIntArray& persons, const TIntArray& families) {
+        if (frmSchowMultiMediaForm)
+            frmSchowMultiMediaForm->ShowPersonPictures(persons, families);
+    };
+    PersonSheetHooks().ShowSourcePictures = [](const QStringList& sources) {
+        std::vector<std::string> names;
+        names.reserve(static_cast<std::size_t>(sources.size()));
+        for (const QString& name : sources)
+            names.push_back(name.toStdString());
+        if (frmSchowMultiMediaForm)
+            frmSchowMultiMediaForm->ShowSourcePictures(names);
+    };
+}
+
+// The maintenance lists of the main menu.
+void CreateMaintSourceForm()
+{
+    CreateForm<TfrmMaintSourceForm>(frmMaintSourceForm);
+    MainMenuTargets().MaintSourceForm = [] {
+        if (frmMaintSourceForm)
+            frmMaintSourceForm->Execute();
+    };
+    EnableMainMenuItem("mnuSources");
+}
+
+void CreateMaintRepoForm()
+{
+    CreateForm<TfrmMaintRepoForm>(frmMaintRepoForm);
+    MainMenuTargets().MaintRepoForm = [] {
+        if (frmMaintRepoForm)
+            frmMaintRepoForm->Execute();
+    };
+    EnableMainMenuItem("mnuRepo");
+}
+
+void CreateMaintObjectForm()
+{
+    CreateForm<TfrmMaintObjectForm>(frmMaintObjectForm);
+    MainMenuTargets().MaintObjectForm = [] {
+        if (frmMaintObjectForm)
+            frmMaintObjectForm->Execute();
+    };
+    EnableMainMenuItem("mnuMM");
+}
+
 // The result window, which every folder reaches through its entry.
 void CreateViewGridForm()
 {
@@ -368,7 +419,8 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
          Dialog<TfrmSelStringListItemForm>(frmSelStringListItemForm),
          Dialog<TfrmDataBaseBackupForm>(frmDataBaseBackupForm)},
         // 6: TfrmAddNewPersonForm, TfrmSchowMultiMediaForm, TfrmSelPersonForm, TfrmEditSynonymForm
-        {Dialog<TfrmAddNewPersonForm>(frmAddNewPersonForm), Dialog<TfrmSelPersonForm>(frmSelPersonForm)},
+        {Dialog<TfrmAddNewPersonForm>(frmAddNewPersonForm), CreateShowMultiMediaForm,
+         Dialog<TfrmSelPersonForm>(frmSelPersonForm)},
         // 7: TfrmGetSynonymForm, TfrmErrorForm, TfrmGetGenerationsForm, TfrmGetStatKindAndGenForm
         {Dialog<TfrmErrorForm>(frmErrorForm), Dialog<TfrmGetGenerationsForm>(frmGetGenerationsForm),
          Dialog<TfrmGetStatKindAndGenForm>(frmGetStatKindAndGenForm)},
@@ -382,7 +434,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {Dialog<TfrmGetFamilyTreeSettingsForm>(frmGetFamilyTreeSettingsForm),
          Dialog<TfrmGetExportFilterForm>(frmGetExportFilterForm)},
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm
-        {},
+        {CreateMaintSourceForm, CreateMaintRepoForm, CreateMaintObjectForm},
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
         {CreateBuildPivotForm, Dialog<TfrmGetFontForm>(frmGetFontForm), CreatePrintLabelsForm, CreateShowHelpForm},
         // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm

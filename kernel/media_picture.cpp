@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -178,10 +179,37 @@ QImage LoadAs(const std::string& bytes, TMediaPictureKind kind)
 
 } // namespace
 
+namespace {
+
+// Reads the file to its end in blocks and keeps nothing: whether it can be
+// read completely, without holding a film of gigabytes in memory.
+bool ReadThrough(const std::string& path)
+{
+    if (MediaReadHook())
+        MediaReadHook()(path);
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    std::string block(static_cast<std::size_t>(64 * 1024), '\0');
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = CountedRead(file, block.data(), std::min<qint64>(size - done, qint64(block.size())));
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
 bool ReadMediaFile(const std::string& fileName, std::string* bytes)
 {
     if (fileName.empty())
         return false;
+    if (!bytes)
+        return ReadThrough(ResolveMediaFileName(fileName, ProgramDir));
     std::string data;
     if (!ReadPictureFile(ResolveMediaFileName(fileName, ProgramDir), data))
         return false;

@@ -56,9 +56,9 @@ std::string ResolveMediaFileName(const std::string& fileName, const std::string&
 // export folder and the link the pages write.
 std::string LastPathElement(const std::string& fileName);
 
-// Reads the file whole into bytes (when given); false for an empty name or a
-// file that cannot be opened or read completely. ".\" names are taken below
-// ProgramDir.
+// Reads the file whole into bytes; without bytes it is read through in
+// blocks and nothing is kept. False for an empty name or a file that cannot be
+// opened or read completely. ".\" names are taken below ProgramDir.
 bool ReadMediaFile(const std::string& fileName, std::string* bytes = nullptr);
 
 // Called with the resolved path before every read of a picture file (empty:

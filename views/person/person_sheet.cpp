@@ -207,6 +207,9 @@ TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : TChildForm(parent)
     connect(btnCopyGrid, &QPushButton::clicked, this, [this] { btnCopyGridClick(btnCopyGrid); });
     connect(btnCopyGridComp, &QPushButton::clicked, this, [this] { btnCopyGridClick(btnCopyGridComp); });
     connect(btnResize, &QPushButton::clicked, this, [this] { btnResizeClick(); });
+    connect(btnShowMultiMedia, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnShowMultiMediaClick(); }); });
+    connect(btnShowMultiMediaSource, &QPushButton::clicked, this,
+            [this] { WhenIdle([this] { btnShowMultiMediaSourceClick(); }); });
     // The wheel scrolls the sheet, also over a memo that would take it itself.
     sbxClient->viewport()->installEventFilter(this);
     FormCreate(this);
@@ -1013,6 +1016,22 @@ void TfrmSingleNameForm::FinishBuild()
     if (templateScheme_.empty()) {
         sbxClientResize();
     }
+    // The gallery buttons only where there is something to show.
+    const TPersonSheetHooks& hooks = PersonSheetHooks();
+    bool persons = false;
+    if (hooks.ShowPersonPictures) {
+        TIntArray tags;
+        CollectControlTags(sbxContent, typeid(TBitBtn), tags);
+        persons = RelatedMultiMediaExists(tags, famIds_);
+    }
+    btnShowMultiMedia->setEnabled(persons);
+    bool sources = false;
+    if (hooks.ShowSourcePictures) {
+        QStringList names;
+        CollectSourceLabelTexts(sbxContent, names);
+        sources = SourcesHaveMultiMedia(names);
+    }
+    btnShowMultiMediaSource->setEnabled(sources);
     for (TMemo* memo : sbxContent->findChildren<TMemo*>())
         memo->viewport()->installEventFilter(this);
     std::vector<std::function<void()>> pending;

@@ -60,6 +60,10 @@ struct TPersonSheetHooks {
     // The window of a person's complete stored lines; without it the edit
     // buttons always open the editor.
     std::function<void(const std::string& text)> ShowCompleteData;
+    // The picture gallery: the objects of the persons and families, or of
+    // the sources (empty: the two gallery buttons stay disabled).
+    std::function<void(const TIntArray& persons, const TIntArray& families)> ShowPersonPictures;
+    std::function<void(const QStringList& sources)> ShowSourcePictures;
     // Whether Shift and Ctrl are both held (empty: the keyboard's).
     std::function<bool()> ShiftAndCtrlDown;
     // The list and tree windows, connected by their own parts of the program
@@ -112,6 +116,8 @@ public:
     void btnRelationViewClick();
     // The small buttons beside each person (Tag: the person).
     void btnEditClick(TBitBtn* Sender);
+    void btnShowMultiMediaClick();
+    void btnShowMultiMediaSourceClick();
     void btnStatClick(TBitBtn* Sender);
     // ---- Commands of the sheet's buttons (person_sheet_commands.cpp) ----
     void btnAhnenListeClick();

@@ -229,6 +229,28 @@ void TfrmSingleNameForm::ConnectCommands()
         button->setEnabled(true);
 }
 
+void TfrmSingleNameForm::btnShowMultiMediaClick()
+{
+    const TPersonSheetHooks& hooks = PersonSheetHooks();
+    if (!hooks.ShowPersonPictures)
+        return;
+    // Every person button of the sheet, a person shown twice included; the
+    // gallery shows each object once.
+    TIntArray persons;
+    CollectControlTags(sbxContent, typeid(TBitBtn), persons);
+    hooks.ShowPersonPictures(persons, famIds_);
+}
+
+void TfrmSingleNameForm::btnShowMultiMediaSourceClick()
+{
+    const TPersonSheetHooks& hooks = PersonSheetHooks();
+    if (!hooks.ShowSourcePictures)
+        return;
+    QStringList sources;
+    GetShownSources(sources);
+    hooks.ShowSourcePictures(sources);
+}
+
 void TfrmSingleNameForm::btnDefaultClick()
 {
     const TPersonSheetHooks& hooks = PersonSheetHooks();
