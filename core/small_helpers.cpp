@@ -66,7 +66,7 @@ bool WriteFamilySecretNote(const std::string& dataSpace, int32_t famNo, const st
     return WriteSecretNote(dataSpace + "_F_" + std::to_string(famNo), note);
 }
 
-void SaveTextToFile(const std::string& text, const std::string& fileName)
+std::string TextWithCrLfLines(const std::string& text)
 {
     // Lines end at CR, LF or CR LF; a break at the very end starts no further line.
     std::string data;
@@ -82,6 +82,12 @@ void SaveTextToFile(const std::string& text, const std::string& fileName)
             ++end;
         start = end + 1;
     }
+    return data;
+}
+
+void SaveTextToFile(const std::string& text, const std::string& fileName)
+{
+    const std::string data = TextWithCrLfLines(text);
     if (!WriteFileAtomically(fileName, data))
         ShowInformation("Die Datei \"" + fileName + "\" konnte nicht geschrieben werden.");
 }

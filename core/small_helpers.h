@@ -24,6 +24,10 @@ std::string SecretNotesFileName();
 bool WritePersonSecretNote(const std::string& dataSpace, int32_t persNo, const std::string& note);
 bool WriteFamilySecretNote(const std::string& dataSpace, int32_t famNo, const std::string& note);
 
+// The text with every line ended by CR LF (lines end at CR, LF or CR LF; a
+// break at the very end starts no further line).
+std::string TextWithCrLfLines(const std::string& text);
+
 // Writes the text to the file, every line ended by CR LF (the last one too).
 // A failure is shown to the user and goes no further.
 void SaveTextToFile(const std::string& text, const std::string& fileName);

@@ -1,4 +1,5 @@
 #include "reports/books/print_labels_form.h"
+#include "reports/books/print_labels_form_widgets.h"
 
 #include "core/core_settings.h"
 #include "core/ini_file.h"
@@ -77,34 +78,10 @@ std::string DefaultsIni()
     return CoreSettings().SysdataDir + "DEFAULTS.INI";
 }
 
-std::string Tr(const char* section, const char* key, const char* text)
-{
-    return NLSObject.GetText(section, key, text);
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
-
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QLineEdit* NewEdit(QWidget* parent, const char* name, const QString& text)
-{
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaximumWidth(120);
-    return e;
-}
+using label_window::NewButton;
+using label_window::NewEdit;
+using label_window::NewLabel;
+using label_window::Tr;
 
 QComboBox* NewList(QWidget* parent, const char* name)
 {

@@ -1,6 +1,7 @@
 // The printing commands of the label window: the shown sheet, the search for
 // the sheet with the longest name, and all sheets after a trial print.
 #include "reports/books/print_labels_form.h"
+#include "reports/books/print_labels_form_widgets.h"
 
 #include "core/rounding.h"
 #include "core/text_utils.h"
@@ -23,10 +24,7 @@ namespace tavlo {
 
 namespace {
 
-std::string Tr(const char* section, const char* key, const char* text)
-{
-    return NLSObject.GetText(section, key, text);
-}
+using label_window::Tr;
 
 void ShowCannotLoadBorder()
 {

@@ -1,6 +1,7 @@
 // The set-up page of the label window: the label templates and the four
 // calibration steps of the printer.
 #include "reports/books/print_labels_form.h"
+#include "reports/books/print_labels_form_widgets.h"
 
 #include "core/ini_file.h"
 #include "core/text_trim.h"
@@ -26,34 +27,10 @@ namespace tavlo {
 
 namespace {
 
-std::string Tr(const char* section, const char* key, const char* text)
-{
-    return NLSObject.GetText(section, key, text);
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
-
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QLineEdit* NewEdit(QWidget* parent, const char* name, const QString& text)
-{
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaximumWidth(120);
-    return e;
-}
+using label_window::NewButton;
+using label_window::NewEdit;
+using label_window::NewLabel;
+using label_window::Tr;
 
 bool SameName(const QString& a, const QString& b)
 {

@@ -117,20 +117,7 @@ std::string THtmlExportRun::Section(const std::string& section) const
 
 bool WriteExportPage(const std::string& path, const std::string& text)
 {
-    std::string data;
-    data.reserve(text.size() + text.size() / 32 + 2);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        data.append(text, start, end - start);
-        data += "\r\n";
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-    if (WriteFileAtomically(path, data))
+    if (WriteFileAtomically(path, TextWithCrLfLines(text)))
         return true;
     ShowInfoMessage(ReplaceAll("%s", path,
                                Text("Errors", "EHTMLPageNotWritten", "Die Datei \"%s\" konnte nicht geschrieben werden!"),
