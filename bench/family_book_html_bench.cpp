@@ -7,6 +7,8 @@
 #include "bench/generated_gedcom.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/file_dialogs.h"
+#include "platform/drive_info.h"
+#include "platform/program_file.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/message_box_hook.h"
 #include "services/my_message_dlg_form.h"
@@ -44,6 +46,7 @@ void BM_FamilyBookOf1000Persons(benchmark::State& state)
         return;
     }
     HTMLDir = TAVLO_SOURCE_DIR "/assets/HTML/";
+    ProgramDriveSerial = platform::GetDriveSerialNumber(platform::ProgramFile());
     CreateForm<TfrmMainForm>(frmMainForm);
     static TTavloImport binding;
     binding.Init(".", nullptr);
@@ -56,10 +59,9 @@ void BM_FamilyBookOf1000Persons(benchmark::State& state)
         return;
     }
     TavloImport = &binding;
-    // A box would wait for a click no one gives: an error goes to the log.
+    // A box would wait for a click no one gives: its text goes to the log.
     SetMessageBoxHook([](TMessageBoxRequest& r) -> std::optional<int> {
-        if (r.Kind != mtConfirmation && r.Text.find("Fehler") != std::string::npos)
-            std::fprintf(stderr, "box: %s\n", r.Text.c_str());
+        std::fprintf(stderr, "box: %.60s\n", r.Text.c_str());
         return mrYes;
     });
     const QString start = QString::fromStdString(out + "Start.html");
