@@ -102,6 +102,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectHelpMenuItems();
     ConnectExportMenuItems();
     ConnectPortableMenuItems();
+    ConnectHtmlExportMenuItem();
     ConnectTransferMenuItems();
     ConnectSearchMenuItems();
     ConnectDatabaseReportMenuItems();

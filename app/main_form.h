@@ -176,6 +176,10 @@ public:
     bool SaveBeforeDataExchange();
     // Connects the three items (the viewer item stays hidden).
     void ConnectPortableMenuItems();
+    // The data space as a family book of HTML pages in a chosen folder
+    // (main_form_html.cpp).
+    void mnuSaveAsHTMLClick(QObject* Sender);
+    void ConnectHtmlExportMenuItem();
     // Loads the current data space again from its files (after they were
     // replaced on disk); false after the message when they cannot be read.
     bool ReloadCurrentDataSpace();
@@ -405,7 +409,13 @@ private:
     // Connects the data commands and the index openers, and points the
     // persons lists and the person sheet at this window (main_form_data.cpp).
     void ConnectDataCommands();
-    void OpenIndexWindow(bool places);
+    // Opens the index window, or rebuilds it when the data or a running
+    // HTML export asks for it. alwaysExtended takes the extended window
+    // whatever AltNameList says. True when a window stands afterwards.
+    bool OpenIndexWindow(bool places, bool alwaysExtended = false);
+    // The family book's run after the folder was chosen; false when it ended
+    // early, with failure holding an exception's message.
+    bool SaveAsHTMLRun(const std::string& fileName, const std::string& folder, std::string& failure);
 
     QString droppedFileName_;
     bool dataModified_ = false;

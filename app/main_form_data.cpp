@@ -199,15 +199,16 @@ void TfrmMainForm::tbtPlaceslisteClick(QObject*)
     OpenIndexWindow(true);
 }
 
-void TfrmMainForm::OpenIndexWindow(bool places)
+bool TfrmMainForm::OpenIndexWindow(bool places, bool alwaysExtended)
 {
     if (!CheckMergeInProgress() || !TavloImport)
-        return;
+        return false;
     const TIndexOpener opener = places ? TIndexOpener::Places : TIndexOpener::Names;
-    const bool extended = !AltNameList;
-    TIndexWindowRow& row = IndexWindowRow(opener, AltNameList);
+    const bool alt = alwaysExtended ? false : AltNameList;
+    const bool extended = !alt;
+    TIndexWindowRow& row = IndexWindowRow(opener, alt);
     if (!row.Filled())
-        return;
+        return false;
     const int32_t kind = row.Kind ? row.Kind() : 0;
     const auto fetch = [&](TStringObjectList& items) {
         if (places)
@@ -231,31 +232,32 @@ void TfrmMainForm::OpenIndexWindow(bool places)
             window->showNormal();
         window->raise();
         if (!TavloImport->IsDBChanged() && !DataModified() && !(extended && HtmlExportRunning()))
-            return;
+            return true;
         TStringObjectList items;
         fetch(items);
         if (items.Empty()) {
             window->close();
             showEmpty();
-            return;
+            return false;
         }
         row.Build(window, items, kind);
-        return;
+        return true;
     }
 
     TStringObjectList items;
     fetch(items);
     if (items.Empty()) {
         showEmpty();
-        return;
+        return false;
     }
     // No window bar: the index windows have their fixed tool buttons.
     TWindowBarButton* button = nullptr;
     OpenWindowsBarButton(variable, row.Create, nullptr, TWindowBarClick(), false, false, QString(), button);
     if (!variable)
-        return;
+        return false;
     variable->show();
     row.Build(variable, items, kind);
+    return true;
 }
 
 void TfrmMainForm::mnuProfilClick(QObject*)

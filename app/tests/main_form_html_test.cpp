@@ -1,0 +1,373 @@
+// The family book of the whole data space, run from the main window's menu
+// item over the real library, the real person sheet and the index windows,
+// into temporary folders; every box and dialog answered by its hook.
+#include "app/tests/app_test_support.h"
+#include "core/core_settings.h"
+#include "core/file_io.h"
+#include "core/gedcom_dates.h"
+#include "core/html_placeholders.h"
+#include "core/ui/application_windows.h"
+#include "core/ui/file_dialogs.h"
+#include "core/utf8.h"
+#include "platform/drive_info.h"
+#include "platform/platform_info.h"
+#include "platform/program_file.h"
+#include "services/link_to_tavlo_dll.h"
+#include "services/message_box_hook.h"
+#include "services/my_message_dlg_form.h"
+#include "services/var_const_type.h"
+#include "views/lists/export_filter_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace tavlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three generations with sources (one citing two more, one named to climb
+// out of the folder), multimedia of every awkward kind and hostile texts.
+const char* const Space =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n1 BIRT\n2 DATE 3 APR 1850\n2 PLAC Hamburg\n"
+    "1 SOUR @S1@\n1 FAMS @F1@\n1 OBJE @O1@\n1 OBJE @O2@\n"
+    "0 @I2@ INDI\n1 NAME Anna /Schulz/\n1 SEX F\n1 FAMS @F1@\n1 NOTE Siehe [#Mutter]\n1 SOUR @S4@\n"
+    "0 @I3@ INDI\n1 NAME Karl /Meier/\n1 SEX M\n1 FAMC @F1@\n1 DEAT\n2 PLAC Husum\n1 OBJE @O3@\n"
+    "0 @I4@ INDI\n1 NAME Eve /<script>/\n1 SEX F\n1 OBJE @O4@\n1 OBJE @O5@\n"
+    "0 @I5@ INDI\n1 NAME Paul /Meier/\n1 SEX M\n"
+    "0 @I6@ INDI\n1 NAME Rita /Meier/\n1 SEX F\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 5 MAY 1870\n"
+    "0 @S1@ SOUR\n1 ABBR Kirchenbuch\n1 TITL <b>A & B</b>\n1 TEXT Zeile 1\n2 CONT Zeile 2\n1 SOUR @S2@\n1 SOUR @S3@\n"
+    "0 @S2@ SOUR\n1 ABBR Taufbuch\n"
+    "0 @S3@ SOUR\n1 ABBR Urkunde\n"
+    "0 @S4@ SOUR\n1 ABBR ../../x\n"
+    "0 @O1@ OBJE\n1 FILE .\\sub\\pic.jpg\n1 TITL Bild\n"
+    "0 @O2@ OBJE\n1 FILE /nirgends/fehlt.jpg\n1 TITL Fehlt\n"
+    "0 @O3@ OBJE\n1 FILE @P@a/same.jpg\n1 TITL Eins\n"
+    "0 @O4@ OBJE\n1 FILE @P@b/same.jpg\n1 TITL Zwei\n"
+    "0 @O5@ OBJE\n1 FILE @P@sub/..\n1 TITL Oben\n"
+    "0 TRLR\n";
+
+std::string Read(const std::string& path)
+{
+    std::string data;
+    ReadWholeFile(path, data);
+    return data;
+}
+
+std::set<std::string> FilesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class MainFormHtml : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        root_ = tmp_.path().toStdString() + "/";
+        DatabaseDir = root_ + "Database/";
+        CoreSettings().SysdataDir = root_ + "Sysdata/";
+        out_ = root_ + "out/";
+        program_ = root_ + "Prog/";
+        for (const std::string& folder : {DatabaseDir, CoreSettings().SysdataDir, out_, program_ + "sub",
+                                          program_ + "a", program_ + "b", root_ + "HTML"})
+            fs::create_directories(folder);
+        WriteTextFile(program_ + "sub/pic.jpg", "JPEG");
+        WriteTextFile(program_ + "a/same.jpg", "erstes");
+        WriteTextFile(program_ + "b/same.jpg", "zweites");
+        for (const auto& entry : fs::directory_iterator(TAVLO_SOURCE_DIR "/assets/HTML"))
+            fs::copy_file(entry.path(), root_ + "HTML/" + entry.path().filename().string());
+        saved_ = {HTMLDir, ProgramDir};
+        HTMLDir = root_ + "HTML/";
+        ProgramDir = program_;
+        platform::SetProgramFolderOverride(program_);
+        ProgramDriveSerial = platform::GetDriveSerialNumber(platform::ProgramFile());
+        cwd_ = fs::current_path();
+        SetMessageBoxHook([this](TMessageBoxRequest& request) -> std::optional<int> {
+            Messages.push_back(request.Text);
+            return request.Kind == mtConfirmation ? answer_ : mrOk;
+        });
+        SetFileDialogHook([this](const TFileDialogRequest& request) {
+            requests_.push_back(request);
+            return chosen_;
+        });
+        chosen_ = QString::fromStdString(out_ + "Start.html");
+        CreateForm<TfrmMainForm>(frmMainForm);
+        if (!frmGetExportFilterForm)
+            CreateForm<TfrmGetExportFilterForm>(frmGetExportFilterForm);
+        ASSERT_TRUE(binding_.Init(".", nullptr));
+        ASSERT_TRUE(binding_.Database(DatabaseDir));
+        TavloImport = &binding_;
+    }
+
+    // "@P@" in the text stands for the program's folder.
+    void Load(std::string gedcom)
+    {
+        for (std::size_t at = gedcom.find("@P@"); at != std::string::npos; at = gedcom.find("@P@", at))
+            gedcom.replace(at, 3, program_);
+        const std::string source = root_ + "quelle.ged";
+        WriteTextFile(source, gedcom);
+        bool readOnly = false;
+        ASSERT_TRUE(binding_.DsCreate("Test", "Buch <der> Meiers", "Erika <Autorin>", "", ""));
+        binding_.DsSelect("Test", readOnly);
+        ASSERT_TRUE(binding_.ImpLoadFile(source, false));
+        ASSERT_TRUE(binding_.ImpReplace());
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(fs::current_path(), cwd_);
+        EXPECT_FALSE(frmMainForm->HtmlExportRunning());
+        ApplicationWindows().DestroyAll();
+        TavloImport = nullptr;
+        SetMessageBoxHook({});
+        SetFileDialogHook({});
+        SetWriteFaultHook(nullptr);
+        platform::SetProgramFolderOverride({});
+        HTMLDir = saved_.first;
+        ProgramDir = saved_.second;
+        AltNameList = false;
+        ExportFilterWasOn = false;
+    }
+
+    void Export() { frmMainForm->MenuItem(QStringLiteral("mnuSaveAsHTML"))->trigger(); }
+
+    int Said(const std::string& piece) const
+    {
+        int n = 0;
+        for (const std::string& m : Messages)
+            n += m.find(piece) != std::string::npos;
+        return n;
+    }
+
+    QTemporaryDir tmp_;
+    std::string root_, out_, program_;
+    std::pair<std::string, std::string> saved_;
+    fs::path cwd_;
+    TTavloImport binding_;
+    std::vector<std::string> Messages;
+    std::vector<TFileDialogRequest> requests_;
+    QString chosen_;
+    int answer_ = mrYes;
+};
+
+TEST_F(MainFormHtml, WritesTheWholeBookEscapedAndInsideTheFolder)
+{
+    Load(Space);
+    ASSERT_TRUE(frmMainForm->MenuItem(QStringLiteral("mnuSaveAsHTML"))->isEnabled());
+    Export();
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_TRUE(requests_[0].Folder.endsWith(QStringLiteral("Start.html")));
+    EXPECT_TRUE(requests_[0].OverwritePrompt);
+    EXPECT_TRUE(requests_[0].PathMustExist);
+    EXPECT_EQ(Said("Fehler"), 0) << ::testing::PrintToString(Messages);
+
+    const std::set<std::string> files = FilesIn(out_);
+    for (int id = 1; id <= 6; ++id)
+        EXPECT_TRUE(files.count("PGR" + std::to_string(id) + ".html")) << id;
+    for (const char* file : {"Start.html", "LIST_OF_NAMES.html", "LIST_OF_PLACES.html", "Kirchenbuch.html",
+                             "Taufbuch.html", "Urkunde.html", "____x.html", "pic.jpg", "same.jpg"})
+        EXPECT_TRUE(files.count(file)) << file << " " << ::testing::PrintToString(files);
+    // Nothing climbed out of the folder, no ".." copy was made.
+    EXPECT_FALSE(fs::exists(root_ + "x.html"));
+    EXPECT_FALSE(files.count(".."));
+    EXPECT_FALSE(files.count("fehlt.jpg"));
+    EXPECT_EQ(Read(out_ + "pic.jpg"), "JPEG");
+    EXPECT_EQ(Read(out_ + "same.jpg"), "zweites"); // the later of two equal names
+
+    for (const std::string& file : files) {
+        const std::string text = Read(out_ + file);
+        EXPECT_EQ(text.find("[#"), std::string::npos) << file;
+        EXPECT_EQ(text.find("<script>"), std::string::npos) << file;
+        EXPECT_TRUE(IsValidUtf8(text)) << file;
+    }
+
+    const std::string start = Read(out_ + "Start.html");
+    EXPECT_NE(start.find("<title>" + HtmlText(binding_.DsGetTitle()) + "</title>"), std::string::npos) << start;
+    EXPECT_NE(start.find(">" + HtmlText(binding_.DsGetSubm()) + "<"), std::string::npos);
+    EXPECT_EQ(start.find("<der>"), std::string::npos);
+    EXPECT_NE(start.find(">Personen:<"), std::string::npos);
+    EXPECT_NE(start.find(">6<"), std::string::npos);
+    EXPECT_NE(start.find(">Letzte Änderung:<"), std::string::npos);
+    EXPECT_NE(start.find("href=\"LIST_OF_NAMES.html\">Namensliste<"), std::string::npos);
+    EXPECT_NE(start.find(TimestampToDisplay(binding_.DsGetTm())), std::string::npos);
+
+    // The cited sources get pages without a list of their own.
+    const std::string church = Read(out_ + "Kirchenbuch.html");
+    EXPECT_NE(church.find("Kirchenbuch / &lt;b&gt;A &amp; B&lt;/b&gt;"), std::string::npos);
+    EXPECT_NE(church.find("href=\"Taufbuch.html\""), std::string::npos);
+    EXPECT_NE(church.find("href=\"Urkunde.html\""), std::string::npos);
+    EXPECT_EQ(Read(out_ + "Taufbuch.html").find("href=\"Urkunde.html\""), std::string::npos);
+    // The note's placeholder name stays text.
+    EXPECT_NE(Read(out_ + "PGR2.html").find("&#91;#Mutter]"), std::string::npos);
+
+    // The run's state is cleared; the filter stands on "Kein Filter".
+    EXPECT_FALSE(frmMainForm->HtmlExportRunning());
+    EXPECT_FALSE(ExportFilterWasOn);
+}
+
+TEST_F(MainFormHtml, ARerunRebuildsOnlyPagesNotWrittenWhole)
+{
+    Load(Space);
+    const std::string kept(2000, 'k');
+    WriteTextFile(out_ + "PGR5.html", kept);
+    WriteTextFile(out_ + "PGR6.html", "TempHTML");
+    WriteTextFile(out_ + "PGR3.html", std::string(1024, 's'));
+    Export();
+    EXPECT_EQ(Read(out_ + "PGR5.html"), kept);
+    for (const char* file : {"PGR6.html", "PGR3.html"}) {
+        const std::string page = Read(out_ + file);
+        EXPECT_NE(page.find("<html"), std::string::npos) << file;
+        EXPECT_EQ(page.find("TempHTML"), std::string::npos) << file;
+        EXPECT_EQ(page.find("sss"), std::string::npos) << file;
+    }
+}
+
+struct TRefusal {
+    const char* Name;
+    bool ProgramFolder;
+    bool CancelDialog;
+    bool CancelFilter;
+    bool CancelQuestion;
+};
+
+class MainFormHtmlRefusal : public MainFormHtml, public ::testing::WithParamInterface<TRefusal> {};
+
+TEST_P(MainFormHtmlRefusal, WritesNothing)
+{
+    const TRefusal& c = GetParam();
+    Load(Space);
+    std::string folder = out_;
+    if (c.ProgramFolder) {
+        // The program's folder named in other letter case.
+        chosen_ = QString::fromStdString(root_ + "PROG/Start.html");
+        platform::SetProgramFolderOverride(root_ + "prog/");
+        fs::create_directories(root_ + "prog");
+        folder = root_ + "PROG/";
+        fs::create_directories(folder);
+    }
+    if (c.CancelDialog)
+        chosen_.clear();
+    HTMLExportFilterData = c.CancelFilter;
+    SetExportFilterDialogHook([](TfrmGetExportFilterForm&) { return mrCancel; });
+    if (c.CancelQuestion)
+        answer_ = mrCancel;
+    Export();
+    HTMLExportFilterData = false;
+    SetExportFilterDialogHook(nullptr);
+    EXPECT_TRUE(FilesIn(folder).empty()) << ::testing::PrintToString(FilesIn(folder));
+    EXPECT_EQ(Said("Sie können nicht den gleichen Ordner"), c.ProgramFolder ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainFormHtmlRefusal,
+                         ::testing::Values(TRefusal{"ProgramFolder", true, false, false, false},
+                                           TRefusal{"DialogCancelled", false, true, false, false},
+                                           TRefusal{"FilterCancelled", false, false, true, false},
+                                           TRefusal{"QuestionCancelled", false, false, false, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MainFormHtml, TheFilterChoiceIsKeptWhileTheDialogShowsNoFilter)
+{
+    Load(Space);
+    HTMLExportFilterData = true;
+    SetExportFilterDialogHook([](TfrmGetExportFilterForm& dialog) {
+        dialog.rbtFilter->setChecked(true);
+        dialog.cbxOnlyDeadOnes->setChecked(true);
+        return mrOk;
+    });
+    answer_ = mrCancel; // asked after the filter: nothing is written
+    Export();
+    HTMLExportFilterData = false;
+    SetExportFilterDialogHook(nullptr);
+    EXPECT_TRUE(ExportFilterWasOn);
+    ASSERT_TRUE(frmGetExportFilterForm);
+    EXPECT_TRUE(frmGetExportFilterForm->rbtNoFilter->isChecked());
+}
+
+TEST_F(MainFormHtml, AMissingTemplateIsSaidAfterTheCleanUp)
+{
+    Load(Space);
+    fs::remove(root_ + "HTML/Standard_SOR_End.html");
+    bool runningWhenSaid = true;
+    SetMessageBoxHook([&](TMessageBoxRequest& request) -> std::optional<int> {
+        Messages.push_back(request.Text);
+        if (request.Text.find("Process terminated") != std::string::npos)
+            runningWhenSaid = frmMainForm->HtmlExportRunning();
+        return request.Kind == mtConfirmation ? mrYes : mrOk;
+    });
+    Export();
+    EXPECT_EQ(Said("Process terminated, please check file!"), 1) << ::testing::PrintToString(Messages);
+    EXPECT_FALSE(runningWhenSaid);
+    EXPECT_FALSE(fs::exists(out_ + "Start.html"));
+}
+
+TEST_F(MainFormHtml, APageThatCannotBeWrittenEndsTheRunWithTheBookError)
+{
+    Load(Space);
+    SetWriteFaultHook([](const std::string& path) { return path.find("PGR") == std::string::npos; });
+    Export();
+    EXPECT_EQ(Said("Fehler bei der Erstellung des Familienbuches!"), 1) << ::testing::PrintToString(Messages);
+    EXPECT_FALSE(fs::exists(out_ + "Start.html"));
+}
+
+TEST_F(MainFormHtml, AnEmptyDataSpaceWritesOnlyTheStartPage)
+{
+    Load("0 HEAD\n1 CHAR UTF-8\n0 TRLR\n");
+    Export();
+    EXPECT_EQ(FilesIn(out_), std::set<std::string>{"Start.html"});
+    EXPECT_EQ(Said("Die Namensliste ist leer!"), 1);
+    EXPECT_EQ(Said("Die Ortsliste ist leer!"), 1);
+    EXPECT_EQ(Said("Fehler"), 0);
+}
+
+TEST_F(MainFormHtml, ThePlainIndexSettingStillWritesBothIndexPages)
+{
+    Load(Space);
+    AltNameList = true;
+    Export();
+    EXPECT_TRUE(fs::exists(out_ + "LIST_OF_NAMES.html"));
+    EXPECT_TRUE(fs::exists(out_ + "LIST_OF_PLACES.html"));
+}
+
+TEST_F(MainFormHtml, RealDataGivesAPagePerPersonAndCitedSource)
+{
+    const std::string sample = "/work/shared/testdata/gedcom/D-Jeffrey-gedcom-samples/bourbon.ged";
+    std::string gedcom;
+    if (!ReadWholeFile(sample, gedcom))
+        GTEST_SKIP() << "corpus absent";
+    Load(gedcom);
+    Export();
+    const std::set<std::string> files = FilesIn(out_);
+    const int persons = std::stoi(binding_.DsCntPers());
+    int pages = 0;
+    for (const std::string& file : files) {
+        pages += file.starts_with("PGR");
+        if (file.ends_with(".html")) {
+            const std::string text = Read(out_ + file);
+            EXPECT_EQ(text.find("[#"), std::string::npos) << file;
+            EXPECT_TRUE(IsValidUtf8(text)) << file;
+        }
+    }
+    EXPECT_EQ(pages, persons);
+    EXPECT_TRUE(files.count("LIST_OF_NAMES.html"));
+    EXPECT_TRUE(files.count("LIST_OF_PLACES.html"));
+    EXPECT_EQ(Said("Fehler bei der Erstellung"), 0);
+}
+
+} // namespace
+} // namespace tavlo
