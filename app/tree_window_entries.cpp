@@ -7,6 +7,7 @@
 #include "views/lineage/descending_form.h"
 #include "views/person/person_sheet.h"
 #include "views/tree/stamm_baum_form.h"
+#include "views/tree/tree_chart_output.h"
 
 #include <QPointer>
 
@@ -19,6 +20,7 @@ void InstallTreeWindowHooks()
     DescendantListHook() = [](const QString& tabCaption, const TTreeNodes& tree) {
         OpenDescendantList(tabCaption, tree);
     };
+    TreeChartHook() = [](TfrmStammBaumForm& form) { PrepareTreeChart(form, form.ChartSender()); };
     PersonSheetHooks().DescendantTree = [](TfrmSingleNameForm& sheet) {
         TWindowBarButton* button = nullptr;
         QWidget* window = sheet.OpenTargetWindow(
