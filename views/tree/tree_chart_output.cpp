@@ -7,11 +7,16 @@
 #include "core/text_utils.h"
 #include "kernel/html_templates.h"
 #include "kernel/pdf_picture.h"
+#include "kernel/print_services.h"
+#include "kernel/printer.h"
+#include "kernel/printer_choice.h"
 #include "platform/platform_info.h"
 #include "platform/ui/desktop_actions.h"
+#include "services/error_form.h"
 #include "services/message_box_hook.h"
 #include "services/my_message_dlg_form.h"
 #include "services/var_const_type.h"
+#include "views/lineage/get_strings_form.h"
 #include "views/tree/get_family_tree_settings_form.h"
 #include "views/tree/stamm_baum_form.h"
 #include "views/tree/tree_chart_drawing.h"
@@ -20,6 +25,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImageReader>
 #include <QPainter>
 #include <QThread>
 #include <QUrl>
@@ -330,20 +336,103 @@ bool BuildNiceTreeView(TTreeWindowModel& window, const TNiceTreeViewOptions& opt
     return result;
 }
 
+void PrintPreparedTreePages(std::vector<std::string>& pages, QWidget* owner, TTreeProgress* progress)
+{
+    if (!frmGetStringsForm)
+        frmGetStringsForm = new TfrmGetStringsForm();
+    TfrmGetStringsForm& picker = *frmGetStringsForm;
+    const std::string caption =
+        GetText("CommonTXT", "SelectFamilyTreeToPrintNow", "Welchen Teilbaum wollen Sie nun drucken?");
+    int32_t result = picker.Execute(true, pages, caption, false, true);
+    while (result == 4 || result == 5 || result == 8) {
+        if (result == 5) {
+            std::unique_ptr<TPrinter> printer = ChoosePrinter(owner, true);
+            if (printer) {
+                TProgressWindowTreeProgress programProgress;
+                TTreeProgress& window = progress ? *progress : programProgress;
+                bool started = false;
+                for (std::size_t i = 0; i < pages.size(); ++i) {
+                    if (!picker.IsItemChecked(pages[i]))
+                        continue;
+                    bool failed = false;
+                    try {
+                        const std::string path = MultiMediaDir + pages[i];
+                        // The extension does not tell the format: pages are JPEG.
+                        QImageReader reader(QString::fromStdString(path), "JPEG");
+                        const QImage page = reader.read();
+                        if (page.isNull())
+                            throw std::runtime_error(FillTextTemplate(
+                                GetText("Errors", "ECanNotReadChartPage", "Die Seite %s kann nicht gelesen werden."),
+                                {path}));
+                        std::vector<std::string> log;
+                        if (!PrintBitMap(page, *printer, log, "Printing a family tree...", false)) {
+                            ShowErrorReport(log);
+                            failed = true;
+                        }
+                    } catch (const std::exception& e) {
+                        ShowInfoMessage(e.what());
+                    }
+                    if (failed)
+                        break;
+                    if (!started) {
+                        started = true;
+                        window.Start(GetText("Information", "IPrintafamilyTree", "Print a family tree..."),
+                                     static_cast<int32_t>(pages.size()) - 1, true);
+                    }
+                    QCoreApplication::processEvents();
+                    if (!window.MayGoOn())
+                        break;
+                    window.SetPosition(static_cast<int32_t>(i));
+                }
+                if (printer->Printing())
+                    printer->EndDoc();
+                if (started)
+                    window.Close();
+            }
+        } else {
+            for (const std::string& page : pages) {
+                if (result == 4 && !picker.IsItemChecked(page))
+                    continue;
+                const std::string path = MultiMediaDir + page;
+                std::error_code error;
+                if (!std::filesystem::remove(path, error) || error)
+                    ShowInfoMessage(FillTextTemplate(
+                        GetText("Errors", "ECanNotDeleteChartPage", "Die Seite %s kann nicht gelöscht werden."),
+                        {path}));
+            }
+        }
+        result = 0;
+        pages.clear();
+        ListPreparedChartPages(pages);
+        if (!pages.empty())
+            result = picker.Execute(true, pages, caption, false, true);
+    }
+}
+
 void PrepareTreeChart(TfrmStammBaumForm& form, QObject* sender)
 {
     TTreeWindowModel& window = form.Model();
     if (!window.ActiveTabPtr() || !window.ActiveTabPtr()->Grid)
         return;
+    // Existing pages come first: no new chart while any of them is left.
+    std::vector<std::string> pages;
+    ListPreparedChartPages(pages);
+    if (!pages.empty()) {
+        ShowInfoMessage(GetText("Information", "IFamilyTreeAlreadyExists",
+                                "Es ist bereits ein Stammbaum für den Ausdruck angelegt! \r\nWenn Sie ein neues "
+                                "anlegen möchten, so löschen Sie in dem folgenden Dialog alle vorbereiteten Seiten, "
+                                "bevor Sie einen neuen Baum vorbereiten!"));
+        PrintPreparedTreePages(pages, &form, nullptr);
+        pages.clear();
+        ListPreparedChartPages(pages);
+        if (!pages.empty())
+            return;
+    }
     if (!frmGetFamilyTreeSettingsForm)
         frmGetFamilyTreeSettingsForm = new TfrmGetFamilyTreeSettingsForm();
     TfrmGetFamilyTreeSettingsForm& settings = *frmGetFamilyTreeSettingsForm;
     TChartFont font;
-    // The page output needs the page picker to print and delete the pages
-    // again; until it exists every chart goes to one file.
-    const bool allowManyFiles = false;
-    if (sender && settings.GetFamilyTreeSettings(font, window.Descendants, window.ActiveTabPtr()->Grid.get(),
-                                                 allowManyFiles) != 1)
+    if (sender && settings.GetFamilyTreeSettings(font, window.Descendants, window.ActiveTabPtr()->Grid.get(), true) != 1)
         return;
     settings.GetTreeFont(font);
     const bool compression = settings.GetCompression();
@@ -362,9 +451,32 @@ void PrepareTreeChart(TfrmStammBaumForm& form, QObject* sender)
     options.SavePaper = settings.GetSavePaper();
     options.DynamicFactor = settings.GetDynamicLabelFactor();
     options.RandomSize = settings.GetRandomLabelSize();
-    options.FileName = settings.GetOutputFileName();
+    options.FileName = settings.GetSingleFile() ? settings.GetOutputFileName() : std::string();
     options.Progress = window.Progress;
 
+    if (!settings.GetSingleFile()) {
+        // Asked also when another routine started the chart.
+        if (ShowMessageDialog(
+                GetText("Information", "IFamilyTreeBuildNote",
+                        "Das Programm beginnt nun mit der Erstellung eines Stammbaumes! \r\n\r\nDas kann eine Weile "
+                        "dauern. Nachdem alle Dateien vorbereitet sind, können Sie die einzelnen Seiten des Baumes "
+                        "nacheinander oder am Stück ausdrucken lassen. Der Baum ist auch nach dem Verlassen des "
+                        "Programms noch verfügbar und Sie können jederzeit einzelne Seiten neu drucken.\r\n\r\n"
+                        "Möchten Sie nun fortfahren?"),
+                mtConfirmation, mbYes | mbCancel) != mrYes)
+            return;
+        if (compression && !CompressActiveGrid(window, strong, superStrong))
+            return;
+        bool written = false;
+        if (!BuildNiceTreeView(window, options, written)) {
+            ShowInfoMessage(errorText);
+            return;
+        }
+        pages.clear();
+        ListPreparedChartPages(pages);
+        PrintPreparedTreePages(pages, &form, nullptr);
+        return;
+    }
     if (sender &&
         ShowMessageDialog(GetText("Information", "IFamilyTreeBuildSingleNote",
                                   "Das Programm beginnt nun mit der Erstellung eines Stammbaumes! \r\n\r\nDie fertige "

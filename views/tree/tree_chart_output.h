@@ -8,6 +8,7 @@
 #include "views/tree/tree_window_model.h"
 
 #include <QImage>
+#include <QWidget>
 
 #include <cstdint>
 #include <string>
@@ -66,6 +67,11 @@ bool WriteChartPages(const QImage& picture, const std::string& caption, int32_t 
 // Adds the names of the prepared pages in MultiMediaDir ("*.TVP", any case,
 // no folders, no dot names); the list is not cleared.
 void ListPreparedChartPages(std::vector<std::string>& pages);
+
+// The page picker's loop: print (5), delete the checked (4) or all (8)
+// until the user leaves it; pages holds those left. progress null uses the
+// program's progress window.
+void PrintPreparedTreePages(std::vector<std::string>& pages, QWidget* owner, TTreeProgress* progress);
 
 // Writes a 24-bit Windows bitmap through a temporary file and a rename.
 // False with its reason in error (too large for the format, write failure).
