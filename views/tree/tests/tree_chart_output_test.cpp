@@ -6,6 +6,12 @@
 #include "core/date_format.h"
 #include "core/file_io.h"
 #include "services/my_message_dlg_form.h"
+#include "kernel/printer.h"
+#include "kernel/printer_choice.h"
+#include "views/lineage/get_strings_form.h"
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <deque>
 #include "core/ini_file.h"
 #include "core/ui/bit_btn.h"
 #include "core/ui/string_grid_view.h"
@@ -392,6 +398,197 @@ TEST_F(ChartButtonTest, AFailedBuildShowsTheErrorAndOffersNothing)
     EXPECT_TRUE(opened.empty());
     ASSERT_GE(boxes.size(), 2u);
     EXPECT_EQ(boxes.back().rfind("Fehler bei der Erstellung des Stammbaumes!", 0), 0u);
+}
+
+// The picker loop over prepared pages: each step answers one modal window
+// (the picker or the error report) in turn.
+class ChartPagePrintTest : public ChartOutputTest {
+protected:
+    // Keeps what the job did when the command lets its printer go.
+    struct TKeptPrinter : TRecordingPrinter {
+        explicit TKeptPrinter(ChartPagePrintTest& test) : TRecordingPrinter(100), test_(test) {}
+        ~TKeptPrinter() override
+        {
+            test_.calls = Calls;
+            test_.sheets = Pages.size();
+        }
+        ChartPagePrintTest& test_;
+    };
+    void SetUp() override
+    {
+        ChartOutputTest::SetUp();
+        picker = std::make_unique<TfrmGetStringsForm>();
+        frmGetStringsForm = picker.get();
+        PrinterChoiceHook() = [this](QWidget*, bool landscape) -> std::unique_ptr<TPrinter> {
+            landscapes.push_back(landscape);
+            auto p = std::make_unique<TKeptPrinter>(*this);
+            p->FailBeginDoc = failPrinting;
+            return p;
+        };
+    }
+    void TearDown() override
+    {
+        PrinterChoiceHook() = nullptr;
+        picker.reset();
+        ChartOutputTest::TearDown();
+    }
+    void Steps(std::deque<std::function<void(QDialog*)>> steps)
+    {
+        pending = std::move(steps);
+        Next();
+    }
+    void Next()
+    {
+        if (pending.empty())
+            return;
+        auto step = pending.front();
+        pending.pop_front();
+        WhenModalShown([this, step](QDialog* d) {
+            ++modals;
+            step(d);
+            Next();
+        });
+    }
+    // A picker step: check the rows, then press the button.
+    std::function<void(QDialog*)> Pick(std::vector<int> rows, const char* button)
+    {
+        return [this, rows, button](QDialog* d) {
+            shownPages.push_back(picker->clbClientClient->count());
+            for (int r : rows)
+                picker->clbClientClient->item(r)->setCheckState(Qt::Checked);
+            ClickNamed(d, button);
+        };
+    }
+    void Pages(int count)
+    {
+        QImage page(300, 200, QImage::Format_RGB32);
+        for (int i = 1; i <= count; ++i) {
+            page.fill(QColor::fromHsv(i * 60, 200, 200));
+            ASSERT_TRUE(page.save(QString::fromStdString(media.Path() + ChartPageFileName("Meier", i, 1)), "JPEG", 100));
+        }
+    }
+    std::vector<std::string> Listed()
+    {
+        std::vector<std::string> pages;
+        ListPreparedChartPages(pages);
+        std::sort(pages.begin(), pages.end());
+        return pages;
+    }
+
+    std::unique_ptr<TfrmGetStringsForm> picker;
+    std::deque<std::function<void(QDialog*)>> pending;
+    std::vector<bool> landscapes;
+    std::vector<int> shownPages;
+    bool failPrinting = false;
+    std::vector<std::string> calls;
+    std::size_t sheets = 0;
+    int modals = 0;
+};
+
+TEST_F(ChartPagePrintTest, TwoCheckedPagesMakeOneLandscapeJobOfTwoSheets)
+{
+    Pages(3);
+    std::vector<std::string> pages = Listed();
+    Steps({Pick({0, 2}, "pnlClientRightPrint"), Pick({}, "pnlClientRightOK")});
+    PrintPreparedTreePages(pages, nullptr, &progress);
+    EXPECT_EQ(landscapes, std::vector<bool>{true});
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "BeginDoc"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "EndDoc"), 1);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Title=Printing a family tree..."), calls.end());
+    EXPECT_EQ(sheets, 2u);
+    EXPECT_EQ(pages.size(), 3u);
+}
+
+TEST_F(ChartPagePrintTest, CancelDuringTheSecondOfThreeEndsTheJobAfterTwo)
+{
+    Pages(3);
+    std::vector<std::string> pages = Listed();
+    // The progress allows going on once: after the first page it is asked
+    // before the second's position, after the second it says stop.
+    int asked = 0;
+    progress.cancelNow = [&] { return ++asked >= 2; };
+    Steps({Pick({0, 1, 2}, "pnlClientRightPrint"), Pick({}, "pnlClientRightOK")});
+    PrintPreparedTreePages(pages, nullptr, &progress);
+    progress.cancelNow = nullptr;
+    EXPECT_EQ(sheets, 2u);
+}
+
+TEST_F(ChartPagePrintTest, FailuresShowTheirTextsAndThePickerComesBack)
+{
+    Pages(2);
+    ASSERT_TRUE(WriteFileAtomically(media.Path() + "broken.tvp", "no picture"));
+    std::vector<std::string> pages = Listed(); // Meier 1, Meier 2, broken
+    Steps({Pick({0, 1, 2}, "pnlClientRightPrint"), Pick({}, "pnlClientRightOK")});
+    PrintPreparedTreePages(pages, nullptr, &progress);
+    EXPECT_EQ(sheets, 2u);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.front().find("broken.tvp"), std::string::npos);
+
+    // A job that cannot start: the error report, then the picker again.
+    failPrinting = true;
+    // The loop lists the pages in the file system's order.
+    std::sort(pages.begin(), pages.end());
+    QString report;
+    Steps({Pick({0}, "pnlClientRightPrint"),
+           [&](QDialog* d) {
+               if (auto* memo = d->findChild<QPlainTextEdit*>())
+                   report = memo->toPlainText();
+               d->reject();
+           },
+           Pick({}, "pnlClientRightOK")});
+    modals = 0;
+    PrintPreparedTreePages(pages, nullptr, &progress);
+    EXPECT_EQ(modals, 3);
+    EXPECT_FALSE(report.isEmpty());
+
+}
+
+TEST_F(ChartPagePrintTest, DeletingCheckedAndAll)
+{
+    Pages(3);
+    std::vector<std::string> pages = Listed();
+    Steps({Pick({1}, "pnlClientRightDelete"), Pick({}, "pnlClientRightDeleteAll")});
+    PrintPreparedTreePages(pages, nullptr, &progress);
+    EXPECT_EQ(shownPages, (std::vector<int>{3, 2}));
+    EXPECT_TRUE(pages.empty());
+    EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(ChartPagePrintTest, ExistingPagesAreOfferedAndAfterDeletingAllTheNewChartFollows)
+{
+    Pages(1);
+    Tab(Family);
+    std::unique_ptr<TfrmGetFamilyTreeSettingsForm> settings = std::make_unique<TfrmGetFamilyTreeSettingsForm>();
+    frmGetFamilyTreeSettingsForm = settings.get();
+    TIniFile ini(CoreSettings().SysdataDir + "DEFAULTS.INI");
+    ini.WriteString("FamilyTree", "ManySmallFiles", "true");
+    ini.WriteString("FamilyTree", "Compression", "false");
+    auto form = std::make_unique<TfrmNachkommenBaumForm>();
+    form->FormCreate(form.get());
+    form->Model().Progress = &progress;
+    form->BuildTreeList({FamilyId(1)}, 1, true, false, false, "", 0, 0, 0);
+    form->Model().ActiveTabPtr()->Caption = "Adler";
+
+    // Only offered: the picker left with "Ok" keeps the page, no new chart.
+    Steps({Pick({}, "pnlClientRightOK")});
+    PrepareTreeChart(*form, nullptr);
+    EXPECT_EQ(Listed().size(), 1u);
+    EXPECT_EQ(boxes.front().rfind("Es ist bereits ein Stammbaum", 0), 0u);
+
+    // "Alle Löschen", and the chart's pages are made at once and offered.
+    std::vector<std::string> offered;
+    Steps({Pick({}, "pnlClientRightDeleteAll"), [&](QDialog* d) { ClickNamed(d, "btnOK"); },
+           [&](QDialog* d) {
+               for (int i = 0; i < picker->clbClientClient->count(); ++i)
+                   offered.push_back(picker->clbClientClient->item(i)->text().toStdString());
+               ClickNamed(d, "pnlClientRightOK");
+           }});
+    PrepareTreeChart(*form, form->btnNiceView);
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.front().rfind("Adler_Spalte_001_Reihe_", 0), 0u);
+    EXPECT_EQ(Listed(), [&] { std::sort(offered.begin(), offered.end()); return offered; }());
+    form.reset();
+    settings.reset();
 }
 
 } // namespace
