@@ -210,6 +210,14 @@ TEST_F(ChartOutputTest, FailuresShowTheirTextAndLeaveNoFile)
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+TEST_F(ChartOutputTest, APictureThatCouldNotBeMadeIsTheMemoryMessage)
+{
+    std::string error;
+    EXPECT_FALSE(SavePictureAsBmp(QImage(), out.Path() + "null.bmp", error));
+    EXPECT_EQ(error.rfind("Zu wenig Speicher verfügbar!", 0), 0u);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(out.Path() + "null.bmp")));
+}
+
 TEST_F(ChartOutputTest, AnInjectedWriteFailureKeepsTheOlderBmpWhole)
 {
     Tab(Family);
@@ -235,6 +243,9 @@ TEST_F(ChartOutputTest, UpsideDownAncestorPictureAndGridPutBack)
     EXPECT_TRUE(boxes.empty());
     const QImage back(QString::fromStdString(options.FileName));
     EXPECT_EQ(back.size(), QSize(3 * ChartTileWidth, 2 * ChartTileHeight));
+    // Grid row 0 (Anna in column 2) lies at the bottom, the top right is empty.
+    EXPECT_NE(back.pixel(5 * ChartTileWidth / 2, 3 * ChartTileHeight / 2), qRgb(255, 255, 255));
+    EXPECT_EQ(back.pixel(5 * ChartTileWidth / 2, ChartTileHeight / 2), qRgb(255, 255, 255));
     EXPECT_EQ(tab.Orientation, 0);
     EXPECT_EQ(std::vector<std::string>({tab.Grid->Cells(0, 0), tab.Grid->Cells(0, 1), tab.Grid->Cells(2, 0)}), cells);
     Save(back, "chart_output_upside_down");
