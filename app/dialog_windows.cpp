@@ -20,6 +20,7 @@
 #include "views/person/relatives_view.h"
 #include "views/lineage/descending_settings_form.h"
 #include "views/lineage/generation_dialogs.h"
+#include "views/lineage/get_strings_form.h"
 #include "views/lists/save_to_form.h"
 #include "views/lists/view_grid_form.h"
 #include "views/person/picture_printing.h"
@@ -426,7 +427,8 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
          Dialog<TfrmGetStatKindAndGenForm>(frmGetStatKindAndGenForm)},
         // 8: TfrmGetKekuleAndGenForm, TfrmGetOneGenerationForm, TfrmGetStringsForm, TfrmViewGridForm
         {Dialog<TfrmGetKekuleAndGenForm>(frmGetKekuleAndGenForm),
-         Dialog<TfrmGetOneGenerationForm>(frmGetOneGenerationForm), CreateViewGridForm},
+         Dialog<TfrmGetOneGenerationForm>(frmGetOneGenerationForm), Dialog<TfrmGetStringsForm>(frmGetStringsForm),
+         CreateViewGridForm},
         // 9: TfrmSaveToForm, TfrmGetAStringForm, TfrmShowGetComInfoForm, TfrmSearchPersonForm
         {CreateSaveToForm, Dialog<TfrmGetAStringForm>(frmGetAStringForm), CreateShowGetComInfoForm,
          CreateSearchPersonForm},

@@ -4,9 +4,12 @@
 #include "app/window_layout.h"
 #include "core/ui/window_bar.h"
 #include "services/var_const_type.h"
+#include "editors/sources/edit_picture_form.h"
 #include "views/lineage/descending_form.h"
+#include "views/lineage/get_strings_form.h"
 #include "views/person/person_sheet.h"
 #include "views/tree/stamm_baum_form.h"
+#include "views/tree/tree_chart_output.h"
 
 #include <QPointer>
 
@@ -18,6 +21,15 @@ void InstallTreeWindowHooks()
 {
     DescendantListHook() = [](const QString& tabCaption, const TTreeNodes& tree) {
         OpenDescendantList(tabCaption, tree);
+    };
+    TreeChartHook() = [](TfrmStammBaumForm& form) { PrepareTreeChart(form, form.ChartSender()); };
+    // The page picker's large preview: the multimedia dialog, read-only.
+    PagePreviewHook() = [](const std::string& fileName) {
+        if (!frmEditPictureForm)
+            frmEditPictureForm = new TfrmEditPictureForm();
+        TObjectRec page;
+        page.FileName = fileName;
+        frmEditPictureForm->EditMultiMediaObject(page, false, true, true);
     };
     PersonSheetHooks().DescendantTree = [](TfrmSingleNameForm& sheet) {
         TWindowBarButton* button = nullptr;

@@ -18,6 +18,7 @@
 #include "editors/person/edit_person_form.h"
 #include "editors/person/search_person_form.h"
 #include "editors/person/show_get_com_info_form.h"
+#include "views/lineage/get_strings_form.h"
 #include "views/person/person_sheet.h"
 #include "kernel/result_grid_entries.h"
 #include "views/lists/save_to_form.h"
@@ -67,6 +68,7 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     // The result window closes group 8, its save dialog opens group 9, and
     // both are reachable from every folder through their entries.
     EXPECT_EQ(list.IndexOf(frmSaveToForm.data()), list.IndexOf(frmViewGridForm.data()) + 1);
+    EXPECT_EQ(list.IndexOf(frmGetStringsForm.data()), list.IndexOf(frmViewGridForm.data()) - 1);
     EXPECT_EQ(list.IndexOf(frmGetAStringForm), list.IndexOf(frmSaveToForm.data()) + 1);
     // The complete-data view follows the input line; the sheet reaches it.
     EXPECT_EQ(list.IndexOf(frmShowGetComInfoForm.data()), list.IndexOf(frmGetAStringForm) + 1);

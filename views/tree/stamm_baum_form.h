@@ -126,6 +126,8 @@ public:
     void btnCopyGridClick(QObject* Sender);
     void btnPrintLabelClick(QObject* Sender);
     void btnNiceViewClick(QObject* Sender);
+    // The sender of the running chart (null: started by another routine).
+    QObject* ChartSender() const { return chartSender_; }
     void btnNiceViewListClick(QObject* Sender);
     void btnNiceViewListInvisibleClick(QObject* Sender) { btnNiceViewListClick(Sender); }
     void btnNiceViewListInvisibleLabelClick(QObject* Sender) { btnNiceViewListClick(Sender); }
@@ -231,6 +233,7 @@ private:
     QPointer<TWindowBarButton> windowButton_;
     QString persName_;
     bool busy_ = false;
+    QObject* chartSender_ = nullptr;
     bool refreshPending_ = false;
     bool closePending_ = false;
     bool ancestorLabels_ = false;

@@ -346,10 +346,41 @@ void TfrmStammBaumForm::btnPrintLabelClick(QObject*)
         btnNiceViewClick(nullptr);
 }
 
-void TfrmStammBaumForm::btnNiceViewClick(QObject*)
+void TfrmStammBaumForm::btnNiceViewClick(QObject* Sender)
 {
-    if (!busy_ && TreeChartHook())
+    TTreeTab* tab = model_.ActiveTabPtr();
+    if (busy_ || !tab || !tab->Grid || !TreeChartHook())
+        return;
+    // The run counts as building: it processes messages, and a close or
+    // rebuild meanwhile would free the grid being drawn; Guarded holds them.
+    Guarded([&] {
+        TStringGridView* view = ActiveGridView();
+        // Hidden, the grid paints none of the many turns and moves of the run.
+        if (view)
+            view->hide();
+        const int32_t orientation = tab->Orientation;
+        for (int32_t turns = 0; turns < 4 && tab->Orientation != 0; ++turns)
+            model_.ButtonDClick();
+        if (Sender)
+            ShowInfoMessageOnce(
+                Text("Information", "IExplainInterestingThingsLikeBMPAndPDFForTreeView",
+                     "Gleich können Sie die Schmuckansicht der angzeigten Baumansicht konfigurieren. Sie können "
+                     "diese unter anderem als PDF-Datei oder als BMP-Datei speichern. Die Unterscheidung wird "
+                     "aufgrund der Dateiendung getroffen. Vergeben Sie \".PDF\" oder \".BMP\" und das Programm "
+                     "speichert automatisch in dem jeweiligen Format.\r\n\r\nProbieren Sie mit einer kleineren "
+                     "Baumansicht die verschiedenen Funktionen aus, Tavlo bietet eine breite Palette anspruchsvoller "
+                     "Ansichten!"));
+        chartSender_ = Sender;
         TreeChartHook()(*this);
+        chartSender_ = nullptr;
+        // Laid out again from the tree list, which also undoes a compression.
+        model_.ButtonAClick(false);
+        for (int32_t turns = 0; turns < 4 && tab->Orientation != orientation; ++turns)
+            model_.ButtonDClick();
+        if (TStringGridView* again = ActiveGridView())
+            again->show();
+        SyncGridCurrent();
+    });
 }
 
 // ---- pick-descendants mode ------------------------------------------------------------------

@@ -315,6 +315,8 @@ bool DrawLinesInGridForPrinting(TChartRun& run, const TStringGrid& grid, QImage&
                    true);
     QPainter painter(&target);
     TCanvas canvas(&painter);
+    if (run.HasFont)
+        ApplyChartFont(canvas, run.Font);
     const bool nonBorder = IsNonBorderStyle(run.Schema);
 
     const auto draw = [&](const std::string& tile, int32_t col, int32_t row, int32_t endKind, const std::string& box) {

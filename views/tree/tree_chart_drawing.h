@@ -7,6 +7,7 @@
 
 #include "core/shared_records.h"
 #include "core/string_grid.h"
+#include "views/tree/tree_chart_settings_model.h"
 #include "views/tree/tree_window_model.h"
 
 #include <QImage>
@@ -41,6 +42,9 @@ struct TChartRun {
     int32_t RandomSize = 0;
     // Not owned; null uses the program's progress window.
     TTreeProgress* Progress = nullptr;
+    // The chart font of the settings dialog for the box texts.
+    TChartFont Font;
+    bool HasFont = false;
 
     // The ancestor view drawn bottom-up with the "_I_" tiles.
     bool UpsideDown() const { return ViewKind == TTreeViewKind::Ancestors && NilSender; }
