@@ -27,6 +27,7 @@
 #include "views/lists/names_places_list_form.h"
 #include "views/lists/export_filter_form.h"
 #include "views/tree/get_family_tree_settings_form.h"
+#include "views/tree/get_ornamental_settings_form.h"
 
 #include "app/database_backup_form.h"
 #include "app/database_info_form.h"
@@ -360,7 +361,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {Dialog<TfrmGetFamilyTreeSettingsForm>(frmGetFamilyTreeSettingsForm),
          Dialog<TfrmGetExportFilterForm>(frmGetExportFilterForm)},
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm
-        {},
+        {Dialog<TfrmGetOrnamentalSettingsForm>(frmGetOrnamentalSettingsForm)},
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
         {CreateBuildPivotForm, Dialog<TfrmGetFontForm>(frmGetFontForm), CreateShowHelpForm},
         // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm
