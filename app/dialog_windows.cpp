@@ -119,6 +119,19 @@ void CreateRelationShipForm()
     };
 }
 
+// The ornamental picture dialog, opened from the person sheet for its
+// person or for one the user picks among the sheet's family members.
+void CreateOrnamentalSettingsForm()
+{
+    CreateForm<TfrmGetOrnamentalSettingsForm>(frmGetOrnamentalSettingsForm);
+    PersonSheetHooks().OrnamentalPicture = [](int32_t persId, const TStringObjectList& candidates) {
+        if (persId == 0 && (!frmSelPersonForm || frmSelPersonForm->SelectPerson(persId, candidates) != 1))
+            return;
+        if (persId > 0 && frmGetOrnamentalSettingsForm)
+            frmGetOrnamentalSettingsForm->GetOrnamentalSettings(QFont(), persId);
+    };
+}
+
 // The quick family view with the person editor and the pick-or-create
 // dialog behind its boxes, opened from the person sheet.
 void CreateFastViewForm()
@@ -361,7 +374,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {Dialog<TfrmGetFamilyTreeSettingsForm>(frmGetFamilyTreeSettingsForm),
          Dialog<TfrmGetExportFilterForm>(frmGetExportFilterForm)},
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm
-        {Dialog<TfrmGetOrnamentalSettingsForm>(frmGetOrnamentalSettingsForm)},
+        {CreateOrnamentalSettingsForm},
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
         {CreateBuildPivotForm, Dialog<TfrmGetFontForm>(frmGetFontForm), CreateShowHelpForm},
         // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm
