@@ -761,8 +761,10 @@ TEST_F(OrnamentalTest, RoyalPedigreeOnOurMotif)
                        f.btnFontSizeAutoClick();
                        QCoreApplication::processEvents();
                        f.grab().save(QCoreApplication::applicationDirPath() + "/ornamental_royal_dialog.png");
-                       f.DrawLineHook = [&drawn](QPainter& canvas, const TSlotLineDrawn& l) {
-                           drawn.push_back(l);
+                       // Only the full-size drawing counts, not a later preview.
+                       f.DrawLineHook = [&drawn, &f](QPainter& canvas, const TSlotLineDrawn& l) {
+                           if (f.PreviewDivisor == 1)
+                               drawn.push_back(l);
                            TextOutRotated(canvas, l.Point, l.Angle, l.Text);
                        };
                    }),
