@@ -1,5 +1,6 @@
 // The ornamental picture on our motif "Einfach" with a full pedigree of four
-// generations (31 filled slots), through the real binding:
+// generations (31 filled slots, short names so that the automatic size has
+// room to count), through the real binding:
 //  - the full-size output: the 3600 x 2400 picture loaded, every slot drawn
 //    at full size and the result written as a BMP (target under 1 s);
 //  - a preview redraw on the one-sixth copy (target under 100 ms);
@@ -45,8 +46,8 @@ TOrnamentalBench& Bench()
     }
     std::string text = "0 HEAD\n1 CHAR UTF-8\n";
     for (int n = 1; n <= 31; ++n) {
-        text += "0 @I" + std::to_string(n) + "@ INDI\n1 NAME Friedrich Wilhelm" + std::to_string(n) +
-                " /von Hohenberg/\n1 BIRT\n2 DATE 12 MAR 18" + std::to_string(10 + n) + "\n2 PLAC Hamburg\n";
+        text += "0 @I" + std::to_string(n) + "@ INDI\n1 NAME Karl" + std::to_string(n) +
+                " /Brandt/\n1 BIRT\n2 DATE 12 MAR 18" + std::to_string(10 + n) + "\n2 PLAC Hamburg\n";
         if (n <= 15)
             text += "1 FAMC @F" + std::to_string(n) + "@\n";
         if (n >= 2)
@@ -74,9 +75,8 @@ QImage Draw(const std::string& folder, const std::string& prefix, int32_t diviso
     const TIniFile motif(folder + "Einfach.DCR");
     const TMotifCommon common = ReadMotifCommon(motif);
     QImage picture(QString::fromStdString(MotifPicturePath(folder, prefix, common.PictureFile)), "BMP");
-    QImage work(picture.size(), QImage::Format_RGB32);
+    QImage work = picture.convertToFormat(QImage::Format_RGB32);
     QPainter canvas(&work);
-    canvas.drawImage(work.rect(), picture);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(fontSize);
     canvas.setFont(font);

@@ -528,12 +528,20 @@ void TfrmGetOrnamentalSettingsForm::PreviewClick()
             PreviewDivisor = 4;
         working = QSize(picture.width() / PreviewDivisor, picture.height() / PreviewDivisor);
     }
-    QImage work(working, QImage::Format_RGB32);
-    work.fill(Qt::white);
+    // At its own size the picture is taken as it is: stretching a full-size
+    // picture onto itself only costs time.
+    QImage work;
+    if (working == picture.size()) {
+        work = picture.convertToFormat(QImage::Format_RGB32);
+    } else {
+        work = QImage(working, QImage::Format_RGB32);
+        work.fill(Qt::white);
+        QPainter scale(&work);
+        scale.drawImage(QRect(QPoint(0, 0), working), picture);
+    }
+    picture = QImage();
     {
         QPainter canvas(&work);
-        canvas.drawImage(QRect(QPoint(0, 0), working), picture);
-        picture = QImage();
         canvas.setFont(ChosenFont);
         canvas.setPen(QColor::fromRgb(static_cast<QRgb>(fontColor_ & 0xFF) << 16 | (fontColor_ & 0xFF00) |
                                       static_cast<QRgb>((fontColor_ >> 16) & 0xFF)));
