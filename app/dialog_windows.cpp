@@ -31,6 +31,7 @@
 #include "views/lists/names_places_list_form.h"
 #include "views/lists/export_filter_form.h"
 #include "views/tree/get_family_tree_settings_form.h"
+#include "views/tree/get_ornamental_settings_form.h"
 #include "views/tree/stamm_baum_form.h"
 
 #include "app/database_backup_form.h"
@@ -121,6 +122,19 @@ void CreateRelationShipForm()
             return 0;
         frmRelationShipForm->BuildRelations(persId);
         return frmRelationShipForm->SelectedPersID();
+    };
+}
+
+// The ornamental picture dialog, opened from the person sheet for its
+// person or for one the user picks among the sheet's family members.
+void CreateOrnamentalSettingsForm()
+{
+    CreateForm<TfrmGetOrnamentalSettingsForm>(frmGetOrnamentalSettingsForm);
+    PersonSheetHooks().OrnamentalPicture = [](int32_t persId, const TStringObjectList& candidates) {
+        if (persId == 0 && (!frmSelPersonForm || frmSelPersonForm->SelectPerson(persId, candidates) != 1))
+            return;
+        if (persId > 0 && frmGetOrnamentalSettingsForm)
+            frmGetOrnamentalSettingsForm->GetOrnamentalSettings(QFont(), persId);
     };
 }
 
@@ -436,7 +450,7 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {Dialog<TfrmGetFamilyTreeSettingsForm>(frmGetFamilyTreeSettingsForm),
          Dialog<TfrmGetExportFilterForm>(frmGetExportFilterForm)},
         // 11: TfrmMaintSourceForm, TfrmMaintRepoForm, TfrmMaintObjectForm, TfrmGetOrnamentalSettingsForm
-        {CreateMaintSourceForm, CreateMaintRepoForm, CreateMaintObjectForm},
+        {CreateMaintSourceForm, CreateMaintRepoForm, CreateMaintObjectForm, CreateOrnamentalSettingsForm},
         // 12: TfrmBuildPivotForm, TfrmGetFontForm, TfrmPrintLabelsForm, TfrmShowHelpForm
         {CreateBuildPivotForm, Dialog<TfrmGetFontForm>(frmGetFontForm), CreatePrintLabelsForm, CreateShowHelpForm},
         // 13: TfrmAddFamilieForm, TfrmGetDescendingSettingsForm, TfrmFastViewForm

@@ -77,6 +77,9 @@ struct TPersonSheetHooks {
         AncestorList;
     std::function<void(TfrmSingleNameForm& sheet)> DescendantTree;
     std::function<void(TfrmSingleNameForm& sheet, int32_t before, int32_t after)> ClanTree;
+    // The ornamental picture: for persId when it is not 0, else for the
+    // person the user picks among the candidates.
+    std::function<void(int32_t persId, const TStringObjectList& candidates)> OrnamentalPicture;
 };
 TPersonSheetHooks& PersonSheetHooks();
 
@@ -123,6 +126,10 @@ public:
     void btnAhnenListeClick();
     void btnTreeViewClick();
     void btnFamilyViewClick();
+    void btnNiceViewClick();
+    // The members of the sheet's families in order, each once, named with
+    // life dates and surname first.
+    void PictureCandidates(TStringObjectList& candidates) const;
     // The open window of exactly that class that comes first in the
     // application's window list, brought to the front, or a new one made by
     // create (also when Shift is held); its window-bar button shows the

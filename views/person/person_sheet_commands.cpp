@@ -225,6 +225,7 @@ void TfrmSingleNameForm::ConnectCommands()
     btnAhnenListe->setEnabled(static_cast<bool>(hooks.AncestorList));
     btnTreeView->setEnabled(static_cast<bool>(hooks.DescendantTree));
     btnFamilyView->setEnabled(static_cast<bool>(hooks.ClanTree));
+    btnNiceView->setEnabled(static_cast<bool>(hooks.OrnamentalPicture));
     for (TBitBtn* button : {btnResize, btnPrint, btnCopyGrid, btnCopyGridComp})
         button->setEnabled(true);
 }

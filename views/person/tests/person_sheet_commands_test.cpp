@@ -520,3 +520,37 @@ TEST_F(SheetAncestorList, ClanTreeTakesTheGenerationsDialog)
 }
 
 } // namespace
+
+// "Schmuckansicht": the sheet's own person without families, else the pick
+// among the members of its families in order, each once.
+TEST_F(SheetCommands, OrnamentalPictureForOwnPersonOrPickedMember)
+{
+    ASSERT_TRUE(ShowPersonSheet(4, sheet));
+    EXPECT_FALSE(sheet->btnNiceView->isEnabled());
+    std::vector<std::pair<int32_t, std::vector<std::string>>> calls;
+    PersonSheetHooks().OrnamentalPicture = [&](int32_t persId, const TStringObjectList& candidates) {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < candidates.Count(); ++i)
+            names.push_back(std::to_string(candidates.Objects(i)) + " " + candidates.Strings(i));
+        calls.emplace_back(persId, names);
+    };
+    ASSERT_TRUE(ShowPersonSheet(4, sheet));
+    EXPECT_TRUE(sheet->btnNiceView->isEnabled());
+    sheet->btnNiceView->click();
+    SettleEvents();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, 4);
+    EXPECT_TRUE(calls[0].second.empty());
+
+    // Hans Vielfach's three families: he stands once, then each wife and
+    // her children.
+    ASSERT_TRUE(ShowPersonSheet(5, sheet));
+    sheet->btnNiceViewClick();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].first, 0);
+    std::vector<int32_t> ids;
+    for (const std::string& line : calls[1].second)
+        ids.push_back(std::stoi(line));
+    EXPECT_EQ(ids, (TIntArray{5, 6, 9, 10, 7, 11, 12, 8, 13, 14, 15}));
+    EXPECT_EQ(calls[1].second[0].substr(0, 16), "5 Vielfach, Hans");
+}
