@@ -53,6 +53,8 @@ struct TMainMenuTargets {
     std::function<void()> WindowsRestoreForm;            // TfrmGetWindowsRestoreForm.Execute
     // TfrmCreateFamBookForm.Execute(save without asking, autostart, style)
     std::function<void(bool saveWithoutAsking, bool autoStart, int style)> CreateFamBookForm;
+    // TfrmReportAssistanceForm.Execute, then its SelectedReport (0 after Cancel).
+    std::function<int()> ReportAssistance;
 };
 TMainMenuTargets& MainMenuTargets();
 // ---- end of the layout targets ---------------------------------------------
@@ -138,6 +140,9 @@ public:
     void mnuFamilyBookClick(QObject* Sender);
     void mnuDumpClick(QObject* Sender);
     void mnuContextHelpClick(QObject* Sender);
+    // Opens the report assistant and keeps the chosen code in ReportCode.
+    void mnuAssistanceStartClick(QObject* Sender);
+    int ReportCode = 0;
     // Connects the menu items above; each is enabled when its target exists.
     void ConnectLayoutMenuItems();
     // ---- end of the layout block ---------------------------------------------

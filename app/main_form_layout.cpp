@@ -262,6 +262,12 @@ void TfrmMainForm::mnuContextHelpClick(QObject*)
         MainMenuTargets().ShowContextHelp();
 }
 
+void TfrmMainForm::mnuAssistanceStartClick(QObject*)
+{
+    if (MainMenuTargets().ReportAssistance)
+        ReportCode = MainMenuTargets().ReportAssistance();
+}
+
 void TfrmMainForm::ConnectLayoutMenuItems()
 {
     InstallPersonWindowEntries(this);
@@ -282,6 +288,7 @@ void TfrmMainForm::ConnectLayoutMenuItems()
         {"mnuFamilyBook", &TfrmMainForm::mnuFamilyBookClick, bool(t.CreateFamBookForm)},
         {"mnuDump", &TfrmMainForm::mnuDumpClick, true},
         {"mnuContextHelp", &TfrmMainForm::mnuContextHelpClick, bool(t.ShowContextHelp)},
+        {"mnuAssistanceStart", &TfrmMainForm::mnuAssistanceStartClick, bool(t.ReportAssistance)},
     };
     for (const auto& item : items)
         if (QAction* action = MenuItem(QString::fromLatin1(item.name))) {
