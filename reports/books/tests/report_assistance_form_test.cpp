@@ -454,6 +454,29 @@ TEST_F(ReportAssistanceScreenshot, TheChartsPageOverARealDataSpace)
     QApplication::processEvents();
     EXPECT_EQ(form.SelectedReport(), 23);
     EXPECT_TRUE(form.grab().save(QStringLiteral("report_assistance_charts.png")));
+    // Four more pages to look at.
+    const struct {
+        std::initializer_list<QWidget*> sheets;
+        const char* file;
+    } pages[] = {
+        {{form.tshClientClientAll, form.tshClientClientAllClientFamilieBook}, "report_assistance_family_book.png"},
+        {{form.tshClientClientAll, form.tshClientClientAllClientList, form.tshClientClientAllClientListClientGroup},
+         "report_assistance_grouped.png"},
+        {{form.tshClientClientOne, form.tshClientClientOneClientDescendentTreeView},
+         "report_assistance_descendants.png"},
+        {{form.tshClientClientOne, form.tshClientClientOneClientAncestorList,
+          form.tshClientClientOneClientAncestorListClientKekule},
+         "report_assistance_kekule.png"},
+    };
+    form.rgrClientClientAllClientFamilieBookClientSelection->Button(1)->click();
+    for (const auto& page : pages) {
+        for (QWidget* sheet : page.sheets)
+            for (QTabWidget* tabs : form.findChildren<QTabWidget*>())
+                if (tabs->indexOf(sheet) >= 0)
+                    tabs->setCurrentWidget(sheet);
+        QApplication::processEvents();
+        EXPECT_TRUE(form.grab().save(QString::fromLatin1(page.file)));
+    }
     form.hide();
     TfrmReportAssistanceForm::SampleFolder().clear();
     ReportAssistanceFirstCall = true;
