@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QRadioButton>
 
 namespace tavlo {
 namespace {

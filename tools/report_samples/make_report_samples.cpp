@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "library/tavlo_exports.h"
 #include "reports/books/create_fam_book_form.h"
+#include "reports/pivot/build_graphiks_form.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/message_box_hook.h"
 #include "services/my_message_dlg_form.h"
@@ -20,6 +21,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QtCharts/QChartView>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -779,6 +781,30 @@ std::vector<Sample> Samples()
     return out;
 }
 
+// The statistics chart window itself over the fixture: source 0 surnames,
+// 1 places; kind as the window numbers it. The chart under the caption.
+QImage ChartSample(const Sample& s, int source, int kind)
+{
+    TfrmBuildGraphiksForm form;
+    form.SetChartKind(kind);
+    form.BuildChartData(source, nullptr, 0, 0, false);
+    form.resize(900, 640);
+    form.show();
+    QApplication::processEvents();
+    const QImage chart = form.chtChart->grab().toImage();
+    form.hide();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setFont(SampleFont(12, true));
+    p.drawText(QRect(6, 4, kWidth - 12, 20), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(s.caption));
+    const QImage scaled =
+        chart.scaled(kWidth - 8, kHeight - 30, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    p.drawImage((kWidth - scaled.width()) / 2, 26, scaled);
+    return image;
+}
+
 // The family book of the fixture in one style, from the "Sippenbuch"
 // heading up to the registers, as Qt rich text.
 QString FamilyBook(int style)
@@ -821,16 +847,7 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
 
-    const FixtureFacts facts = ReadFacts();
-    for (const Sample& s : Samples()) {
-        const QString file = out + QString::fromLatin1(s.image) + QString::fromLatin1(s.suffix) + ".png";
-        if (!DrawSample(s, facts).save(file, "PNG")) {
-            std::fprintf(stderr, "Kann %s nicht schreiben\n", file.toLocal8Bit().constData());
-            return 1;
-        }
-    }
-
-    // The data space of the family books, imported like a user's file.
+    // The data space of the samples, imported like a user's file.
     QTemporaryDir work;
     const std::string dir = work.path().toStdString() + "/";
     CoreSettings().SysdataDir = dir;
@@ -852,6 +869,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Der Import der Beispieldatei ist misslungen\n");
         return 1;
     }
+    const FixtureFacts facts = ReadFacts();
+    for (const Sample& s : Samples()) {
+        const QString file = out + QString::fromLatin1(s.image) + QString::fromLatin1(s.suffix) + ".png";
+        // The chart window's own kinds of "Art der Grafik" in list order.
+        static const int chartKinds[6] = {0, 2, 4, 1, 3, 5};
+        const QImage image = s.kind == Kind::Chart
+                                 ? ChartSample(s, s.variant / 10, chartKinds[s.variant % 10])
+                                 : DrawSample(s, facts);
+        if (!image.save(file, "PNG")) {
+            std::fprintf(stderr, "Kann %s nicht schreiben\n", file.toLocal8Bit().constData());
+            return 1;
+        }
+    }
+
     const struct {
         int style;
         const char* file;
