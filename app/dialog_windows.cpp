@@ -28,6 +28,7 @@
 #include "reports/pivot/build_pivot_form.h"
 #include "reports/books/create_fam_book_form.h"
 #include "reports/books/print_labels_form.h"
+#include "reports/books/report_assistance_form.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/lists/export_filter_form.h"
 #include "views/tree/get_family_tree_settings_form.h"
@@ -278,6 +279,19 @@ void CreatePrintLabelsForm()
     TreeLabelsHook() = [](TStringGrid& grid) { return static_cast<int>(PrintTreeLabelsEntry()(grid)); };
 }
 
+// The report assistant behind "Listen- und Reportassistent starten"; the
+// menu reads the chosen code after OK.
+void CreateReportAssistanceForm()
+{
+    CreateForm<TfrmReportAssistanceForm>(frmReportAssistanceForm);
+    MainMenuTargets().ReportAssistance = [] {
+        if (!frmReportAssistanceForm || frmReportAssistanceForm->Execute() != 1)
+            return 0;
+        return frmReportAssistanceForm->SelectedReport();
+    };
+    EnableMainMenuItem("mnuAssistanceStart");
+}
+
 void CreateShowHelpForm()
 {
     CreateForm<TfrmShowHelpForm>(frmShowHelpForm);
@@ -457,7 +471,8 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
         {Dialog<TfrmAddFamilieForm>(frmAddFamilieForm),
          Dialog<TfrmGetDescendingSettingsForm>(frmGetDescendingSettingsForm), CreateFastViewForm},
         // 14: TfrmRelationShipForm, TfrmReportAssistanceForm, TfrmGetUTF8Form, TfrmCreateFamBookForm
-        {CreateRelationShipForm, Dialog<TfrmGetUTF8Form>(frmGetUTF8Form), CreateCreateFamBookForm},
+        {CreateRelationShipForm, CreateReportAssistanceForm, Dialog<TfrmGetUTF8Form>(frmGetUTF8Form),
+         CreateCreateFamBookForm},
     };
     return groups;
 }

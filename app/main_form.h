@@ -55,6 +55,8 @@ struct TMainMenuTargets {
     std::function<void(bool saveWithoutAsking, bool autoStart, int style)> CreateFamBookForm;
     // A new chart window of the surnames (0) or places (1), shown modally.
     std::function<void(int32_t mode)> NamePlaceChart;
+    // TfrmReportAssistanceForm.Execute, then its SelectedReport (0 after Cancel).
+    std::function<int()> ReportAssistance;
 };
 TMainMenuTargets& MainMenuTargets();
 // ---- end of the layout targets ---------------------------------------------
@@ -146,6 +148,9 @@ public:
     void mnuGrafiksPlacesClick(QObject* Sender);
     void mnuDumpClick(QObject* Sender);
     void mnuContextHelpClick(QObject* Sender);
+    // Opens the report assistant and keeps the chosen code in ReportCode.
+    void mnuAssistanceStartClick(QObject* Sender);
+    int ReportCode = 0;
     // Connects the menu items above; each is enabled when its target exists.
     void ConnectLayoutMenuItems();
     // ---- end of the layout block ---------------------------------------------

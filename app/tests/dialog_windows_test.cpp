@@ -5,6 +5,8 @@
 #include "app/windows_restore_form.h"
 #include "reports/books/create_fam_book_form.h"
 #include "reports/books/print_labels_form.h"
+#include "reports/books/report_assistance_form.h"
+#include "core/ui/radio_group.h"
 #include "reports/pivot/build_pivot_form.h"
 #include "kernel/label_printing_entry.h"
 #include "services/error_form.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QRadioButton>
 
 namespace tavlo {
 namespace {
@@ -65,6 +68,8 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     EXPECT_LT(list.IndexOf(frmErrorForm), list.IndexOf(frmGetAStringForm));
     EXPECT_EQ(list.IndexOf(frmCreateFamBookForm), list.Count() - 1);
     EXPECT_EQ(list.IndexOf(frmGetUTF8Form), list.Count() - 2);
+    // The report assistant comes before the character picker.
+    EXPECT_EQ(list.IndexOf(frmReportAssistanceForm), list.Count() - 3);
     // The result window closes group 8, its save dialog opens group 9, and
     // both are reachable from every folder through their entries.
     EXPECT_EQ(list.IndexOf(frmSaveToForm.data()), list.IndexOf(frmViewGridForm.data()) + 1);
@@ -109,7 +114,9 @@ TEST(DialogWindows, MenuItemsOfTheDialogsWorkOnceTheyExist)
     QAction* contextHelp = frmMainForm->MenuItem(QStringLiteral("mnuContextHelp"));
     QAction* decision = frmMainForm->MenuItem(QStringLiteral("mnuDecision"));
     QAction* familyBook = frmMainForm->MenuItem(QStringLiteral("mnuFamilyBook"));
+    QAction* assistance = frmMainForm->MenuItem(QStringLiteral("mnuAssistanceStart"));
     // The main window comes first, the dialogs after it.
+    EXPECT_FALSE(assistance->isEnabled());
     EXPECT_FALSE(setUpPers->isEnabled());
     EXPECT_FALSE(contextHelp->isEnabled());
     EXPECT_FALSE(decision->isEnabled());
@@ -121,6 +128,8 @@ TEST(DialogWindows, MenuItemsOfTheDialogsWorkOnceTheyExist)
     EXPECT_TRUE(contextHelp->isEnabled());
     EXPECT_TRUE(decision->isEnabled());
     EXPECT_TRUE(familyBook->isEnabled());
+    EXPECT_TRUE(assistance->isEnabled());
+    EXPECT_TRUE(MainMenuTargets().ReportAssistance);
     EXPECT_TRUE(MainMenuTargets().WindowsRestoreForm);
     EXPECT_TRUE(MainMenuTargets().ShowContextHelp);
     EXPECT_TRUE(MainMenuTargets().BuildPivotForm);
@@ -182,6 +191,37 @@ TEST(DialogWindows, TheMainMenuOpensTheFamilyBookSavingWithoutAsking)
     EXPECT_FALSE(autoStart);
     MainMenuTargets() = saved;
     ApplicationWindows().DestroyAll();
+}
+
+TEST(DialogWindows, TheMainMenuOpensTheReportAssistantAndReadsTheChosenCode)
+{
+    TProgramArguments args({});
+    const TMainMenuTargets saved = MainMenuTargets();
+    MainMenuTargets() = TMainMenuTargets();
+    ReportAssistanceFirstCall = true;
+    CreateForm<TfrmMainForm>(frmMainForm);
+    for (const auto& create : DialogWindowGroups()[13])
+        create();
+    ASSERT_NE(frmReportAssistanceForm, nullptr);
+    QAction* assistance = frmMainForm->MenuItem(QStringLiteral("mnuAssistanceStart"));
+    ASSERT_TRUE(assistance->isEnabled());
+    // "Grafiken", "Ort", "Bergchart": the place chart of kind area.
+    WhenModalShown([](QDialog* d) {
+        auto* f = static_cast<TfrmReportAssistanceForm*>(d);
+        f->pctClientClientAllClient->setCurrentWidget(f->tshClientClientAllClientGrafik);
+        f->rgrClientClientAllClientGrafikClientNameOrPlace->Button(1)->click();
+        f->rgrClientClientAllClientGrafikClientKind->Button(3)->click();
+        ClickNamed(d, "btnBottomOK");
+    });
+    assistance->trigger();
+    EXPECT_EQ(frmMainForm->ReportCode, 23);
+    // Cancel starts nothing.
+    WhenModalShown([](QDialog* d) { ClickNamed(d, "btnBottomCancel"); });
+    assistance->trigger();
+    EXPECT_EQ(frmMainForm->ReportCode, 0);
+    MainMenuTargets() = saved;
+    ApplicationWindows().DestroyAll();
+    ReportAssistanceFirstCall = true;
 }
 
 } // namespace
