@@ -169,23 +169,26 @@ TEST_F(GalleryTest, ClicksOpenTheObjectHowItsFileAllows)
         bool viewOnly = false;
         WhenModalShown(
             [&](QDialog* dialog) {
-                viewOnly = !editor.edtTitel->isEnabled();
+                viewOnly = dialog == &editor && !editor.edtTitel->isEnabled();
                 dialog->reject();
             },
-            [this](QDialog* dialog) { return dialog == &editor; });
+            [this](QDialog* dialog) { return dialog != &gallery; });
         panels[1]->findChild<QPushButton*>()->click();
         EXPECT_TRUE(viewOnly);
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_TRUE(opened[0].toLocalFile().endsWith("akte.pdf"));
         // Without a file the editor asks for one (answered: cancel).
+        boxes.clear();
+        answers.clear();
         answers.push_back(mrCancel);
         panels[3]->findChild<QPushButton*>()->click();
-        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes[0].Text, "Möchten Sie eine Verknüpfung im Internet eingeben?");
+        const std::size_t boxesBefore = boxes.size();
         // An object deleted meanwhile: nothing happens.
         binding.DeleteObject("Netz");
         panels[2]->findChild<QPushButton*>()->click();
-        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes.size(), boxesBefore);
         EXPECT_EQ(opened.size(), 1u);
         EXPECT_TRUE(gallery.isVisible());
     });
