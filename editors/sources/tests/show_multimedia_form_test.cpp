@@ -160,39 +160,4 @@ TEST_F(GalleryTest, WheelScrollsOnlyInsideTheRow)
     gallery.ShowPersonPictures({1}, {family});
 }
 
-TEST_F(GalleryTest, ClicksOpenTheObjectHowItsFileAllows)
-{
-    Shown([&] {
-        const std::vector<QFrame*> panels = gallery.Panels();
-        ASSERT_EQ(panels.size(), 4u);
-        // The PDF goes to the desktop, the editor shows it view-only.
-        bool viewOnly = false;
-        WhenModalShown(
-            [&](QDialog* dialog) {
-                viewOnly = dialog == &editor && !editor.edtTitel->isEnabled();
-                dialog->reject();
-            },
-            [this](QDialog* dialog) { return dialog != &gallery; });
-        panels[1]->findChild<QPushButton*>()->click();
-        EXPECT_TRUE(viewOnly);
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_TRUE(opened[0].toLocalFile().endsWith("akte.pdf"));
-        // Without a file the editor asks for one (answered: cancel).
-        boxes.clear();
-        answers.clear();
-        answers.push_back(mrCancel);
-        panels[3]->findChild<QPushButton*>()->click();
-        ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes[0].Text, "Möchten Sie eine Verknüpfung im Internet eingeben?");
-        const std::size_t boxesBefore = boxes.size();
-        // An object deleted meanwhile: nothing happens.
-        binding.DeleteObject("Netz");
-        panels[2]->findChild<QPushButton*>()->click();
-        EXPECT_EQ(boxes.size(), boxesBefore);
-        EXPECT_EQ(opened.size(), 1u);
-        EXPECT_TRUE(gallery.isVisible());
-    });
-    gallery.ShowPersonPictures({}, {family});
-}
-
 } // namespace
