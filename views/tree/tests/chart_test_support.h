@@ -78,28 +78,28 @@ protected:
         grid.SetColCount(static_cast<int32_t>(rows.front().size()));
         for (int32_t r = 0; r < grid.RowCount(); ++r)
             for (int32_t c = 0; c < grid.ColCount(); ++c) {
-                const std::string& spec = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-                if (spec.empty())
+                const std::string& cellCode = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                if (cellCode.empty())
                     continue;
-                const int32_t id = spec.size() > 1 ? std::stoi(spec.substr(1)) : 0;
+                const int32_t id = cellCode.size() > 1 ? std::stoi(cellCode.substr(1)) : 0;
                 TPersIDFamIDRec rec{0, 0, 0, -1};
                 std::string text;
-                if (spec[0] == 'P') {
+                if (cellCode[0] == 'P') {
                     rec = PersonNodeRecord(id, Sexes.at(id), kind == TTreeViewKind::Ancestors);
                     text = Names.at(id);
-                } else if (spec[0] == 'F') {
+                } else if (cellCode[0] == 'F') {
                     rec = {Couples.at(id).second, Couples.at(id).first, FamilyId(id), -1};
                     text = std::string(Names.at(Couples.at(id).first)) + "\r\n" + Names.at(Couples.at(id).second);
-                } else if (spec[0] == 'Z') {
+                } else if (cellCode[0] == 'Z') {
                     text = "Familie";
-                } else if (spec[0] == 'N') {
+                } else if (cellCode[0] == 'N') {
                     text = "NN NN #1";
                     rec = {2147483646, 2147483646, 0, -1};
                 } else {
                     text = "Ohne Datensatz";
                 }
                 grid.SetCell(c, r, text);
-                if (spec[0] != 'T')
+                if (cellCode[0] != 'T')
                     grid.SetObject(c, r, TGridCellObject::Record(rec));
             }
     }
