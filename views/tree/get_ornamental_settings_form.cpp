@@ -1,4 +1,5 @@
 #include "views/tree/get_ornamental_settings_form.h"
+#include "views/tree/settings_form_controls.h"
 
 #include "core/core_settings.h"
 #include "core/file_io.h"
@@ -66,35 +67,12 @@ bool ReadSwitch(const TIniFile& ini, const char* key, const char* def)
     return MotifSwitchOn(ini.ReadString(Section, key, def));
 }
 
-std::optional<int32_t> WholeNumber(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QCheckBox* CheckBox(QWidget* parent, const char* name, const char* text)
-{
-    return Named(new QCheckBox(QString::fromUtf8(text), parent), name);
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text)
-{
-    auto* button = Named(new QPushButton(QString::fromUtf8(text), parent), name);
-    button->setAutoDefault(false);
-    return button;
-}
+using settings_form::Button;
+using settings_form::CheckBox;
+using settings_form::Label;
+using settings_form::Named;
+using settings_form::Q;
+using settings_form::WholeNumber;
 
 std::string UpperExtension(const std::string& name)
 {
