@@ -195,6 +195,7 @@ private:
     void BeginLabelJob(TPrinter& printer, int32_t& factorX, int32_t& factorY);
     // The four measured values checked as the exit rule checks them.
     bool CheckMeasuredValues();
+    bool RunCalibrationPrint(const char* title, const std::function<void(TPrinter&, const TPrinterCaps&)>& draw);
     void DrawLines(TPrinter& printer, const std::vector<TLabelLine>& lines);
     void ReportWriteFailure(const std::string& path);
     void SetBorderFromText(QLineEdit* edit, int32_t& border, TUpDownButtons* upDown);

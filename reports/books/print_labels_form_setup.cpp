@@ -400,91 +400,67 @@ void TfrmPrintLabelsForm::edtSetUpClientPrinterClientStepISelPrinterClick()
         lblSetUpClientPrinterClientStepISelPrinterName->setText(QString::fromStdString(CurrentPrinterName()));
 }
 
-namespace {
-
-// One calibration print: the job with its title around the drawing, ended
-// also when the drawing fails.
-template <class TDraw>
-void CalibrationJob(TPrinter& printer, const char* title, TDraw draw)
+// One calibration print after the check of the measured values: the job
+// with its title around the drawing, ended also when the drawing fails. An
+// error is shown and answers false.
+bool TfrmPrintLabelsForm::RunCalibrationPrint(const char* title,
+                                              const std::function<void(TPrinter&, const TPrinterCaps&)>& draw)
 {
-    printer.UsePrintableArea();
-    printer.SetTitle(title);
-    printer.BeginDoc();
+    if (!CheckMeasuredValues())
+        return false;
+    std::unique_ptr<TPrinter> printer = CurrentPrinter(false);
+    if (!printer)
+        return false;
     try {
-        draw();
-    } catch (...) {
-        printer.EndDoc();
-        throw;
+        printer->UsePrintableArea();
+        printer->SetTitle(title);
+        printer->BeginDoc();
+        try {
+            const TPrinterCaps caps = PrinterCapsOf(*printer);
+            ComputePrinterScale(caps);
+            draw(*printer, caps);
+        } catch (...) {
+            printer->EndDoc();
+            throw;
+        }
+        printer->EndDoc();
+    } catch (const std::exception& e) {
+        ShowInfoMessage(e.what());
+        return false;
     }
-    printer.EndDoc();
+    return true;
 }
-
-} // namespace
 
 void TfrmPrintLabelsForm::edtSetUpClientPrinterClientStepIIPrintRectClick()
 {
-    if (!CheckMeasuredValues())
+    if (!RunCalibrationPrint("Print Rectangle",
+                             [&](TPrinter& printer, const TPrinterCaps& caps) { DrawLines(printer, SquareLines(caps)); }))
         return;
-    std::unique_ptr<TPrinter> printer = CurrentPrinter(false);
-    if (!printer)
-        return;
-    try {
-        CalibrationJob(*printer, "Print Rectangle", [&] {
-            const TPrinterCaps caps = PrinterCapsOf(*printer);
-            ComputePrinterScale(caps);
-            DrawLines(*printer, SquareLines(caps));
-        });
-    } catch (const std::exception& e) {
-        ShowInfoMessage(e.what());
-        return;
-    }
     ShowInfoMessage(Tr("CommonTXT", "TMeasureRectangleAndEnterValues",
                        "Bitte vermessen Sie das gedruckte Quadrat und geben die real gemessenen Werte ein!"));
 }
 
 void TfrmPrintLabelsForm::edtSetUpClientPrinterClientStepIIIPrintCornerClick()
 {
-    if (!CheckMeasuredValues())
+    if (!RunCalibrationPrint("Print Corner", [&](TPrinter& printer, const TPrinterCaps& caps) {
+            DrawLines(printer, CornerLines(caps, Scale));
+        }))
         return;
-    std::unique_ptr<TPrinter> printer = CurrentPrinter(false);
-    if (!printer)
-        return;
-    try {
-        CalibrationJob(*printer, "Print Corner", [&] {
-            const TPrinterCaps caps = PrinterCapsOf(*printer);
-            ComputePrinterScale(caps);
-            DrawLines(*printer, CornerLines(caps, Scale));
-        });
-    } catch (const std::exception& e) {
-        ShowInfoMessage(e.what());
-        return;
-    }
     ShowInfoMessage(Tr("CommonTXT", "TMeasureCornerAndEnterValues",
                        "Bitte vermessen Sie die Ränder der gedruckten Ecke und geben die real gemessenen Werte ein!"));
 }
 
 void TfrmPrintLabelsForm::edtSetUpClientPrinterClientStepIVPrintPatternClick()
 {
-    if (!CheckMeasuredValues())
-        return;
-    std::unique_ptr<TPrinter> printer = CurrentPrinter(false);
-    if (!printer)
-        return;
     bool written = true;
-    try {
-        CalibrationJob(*printer, "Print Checked Pattern", [&] {
-            const TPrinterCaps caps = PrinterCapsOf(*printer);
-            ComputePrinterScale(caps);
-            written = WritePrinterScale(printer->PrinterName(), Scale);
+    if (!RunCalibrationPrint("Print Checked Pattern", [&](TPrinter& printer, const TPrinterCaps& caps) {
+            written = WritePrinterScale(printer.PrinterName(), Scale);
             const TTrialGrid grid = TrialGridLines(caps, Scale);
-            DrawLines(*printer, grid.Outline);
-            DrawLines(*printer, grid.Horizontal);
-            DrawLines(*printer, grid.Vertical);
-        });
-    } catch (const std::exception& e) {
-        ShowInfoMessage(e.what());
+            DrawLines(printer, grid.Outline);
+            DrawLines(printer, grid.Horizontal);
+            DrawLines(printer, grid.Vertical);
+        }))
         return;
-    }
     if (!written)
         ReportWriteFailure(PrintersIniPath());
     ShowInfoMessage(Tr("CommonTXT", "TMeasureGridForPrinterScale",
