@@ -1,5 +1,6 @@
 #include "core/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -14,6 +15,14 @@ WriteFaultHook& FaultHook()
 {
     static WriteFaultHook hook;
     return hook;
+}
+
+thread_local TWriteBatch* ActiveBatch = nullptr;
+
+std::string FolderOfPath(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 FileOperationHook& OperationHook()
@@ -133,7 +142,7 @@ bool WriteTempFile(const std::string& tempPath,
     bool ok = mode == 0 || ::fchmod(fd, mode) == 0;
     ok = ok && OperationAllowed(EFileOperation::Write, tempPath);
     ok = ok && producer([fd](const void* data, std::size_t size) { return WriteAll(fd, data, size); });
-    if (ok)
+    if (ok && ActiveBatch == nullptr)
         ok = ::fsync(fd) == 0;
     if (::close(fd) != 0)
         ok = false;
@@ -155,6 +164,13 @@ bool CommitTempFile(const std::string& tempPath, const std::string& path)
         ::unlink(tempPath.c_str());
         return false;
     }
+    if (ActiveBatch != nullptr) {
+        std::vector<std::string>& folders = ActiveBatch->folders_;
+        std::string folder = FolderOfPath(path);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+        return true;
+    }
     return SyncFolderOf(path);
 }
 
@@ -170,8 +186,7 @@ bool RemoveFile(const std::string& path)
 
 bool SyncFolderOf(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = FolderOfPath(path);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -198,6 +213,46 @@ bool WriteFileAtomically(const std::string& path, std::string_view data)
 {
     const std::string temp = TempPathFor(path);
     return WriteTempFile(temp, data) && CommitTempFile(temp, path);
+}
+
+TWriteBatch::TWriteBatch() : outer_(ActiveBatch)
+{
+    if (outer_ == nullptr)
+        ActiveBatch = this;
+}
+
+TWriteBatch::~TWriteBatch()
+{
+    if (outer_ == nullptr) {
+        Finish();
+        ActiveBatch = nullptr;
+    }
+}
+
+bool TWriteBatch::Finish()
+{
+    if (outer_ != nullptr)
+        return true;
+    // One flush per file system: it takes the written files, their renames
+    // and the folders' entries with it.
+    bool ok = true;
+    std::vector<dev_t> flushed;
+    for (const std::string& folder : folders_) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            ok = false;
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && std::find(flushed.begin(), flushed.end(), st.st_dev) == flushed.end()) {
+            if (::syncfs(fd) != 0)
+                ok = false;
+            flushed.push_back(st.st_dev);
+        }
+        ::close(fd);
+    }
+    folders_.clear();
+    return ok;
 }
 
 void SetWriteFaultHook(WriteFaultHook hook)

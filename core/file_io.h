@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavlo {
 
@@ -47,6 +48,28 @@ bool LinkOrCopyFile(const std::string& from, const std::string& to);
 
 // WriteTempFile + CommitTempFile.
 bool WriteFileAtomically(const std::string& path, std::string_view data);
+
+// A run that writes many small files of its own (the pages of an HTML
+// export) flushes them once at its end instead of twice per file: while a
+// batch is open on this thread, WriteTempFile and CommitTempFile leave out
+// their flushes and the batch remembers each folder it renamed into. Finish
+// (or the end of the batch) flushes the file systems of those folders; every
+// file is still written under a temporary name and renamed, so a failure
+// never leaves half a file. Batches nest: the outermost one flushes.
+class TWriteBatch {
+public:
+    TWriteBatch();
+    ~TWriteBatch();
+    TWriteBatch(const TWriteBatch&) = delete;
+    TWriteBatch& operator=(const TWriteBatch&) = delete;
+    // Flushes what the batch wrote so far; false when a flush failed.
+    bool Finish();
+
+private:
+    TWriteBatch* outer_;
+    std::vector<std::string> folders_;
+    friend bool CommitTempFile(const std::string&, const std::string&);
+};
 
 // Test hook: when set, called before each write of a temporary file with its
 // target name; returning false makes that write fail as a full disk would.
