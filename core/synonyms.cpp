@@ -105,6 +105,9 @@ bool AddSynonymPair(const std::string& name, const std::string& synonym)
 
 bool DeleteSynonymPair(const std::string& name, const std::string& synonym)
 {
+    // No pair has an empty name (the keys before the first section are none).
+    if (name.empty())
+        return true;
     const std::string path = SynonymsFileName();
     if (!MayWrite(path))
         return false;
