@@ -141,8 +141,7 @@ void TfrmEditSynonymForm::btnClientRightEditClick()
     std::string synonym = oldSynonym;
     if (!frmGetSynonymForm || frmGetSynonymForm->Execute(name, synonym) != 1)
         return;
-    // The old pair goes first, so an unchanged pair comes back under a new key.
-    if (!DeleteSynonymPair(oldName, oldSynonym) || !AddSynonymPair(name, synonym))
+    if (!ReplaceSynonymPair(oldName, oldSynonym, name, synonym))
         ShowSynonymsNotWritten();
     FillList(selected);
 }

@@ -4,6 +4,7 @@
 #include "core/core_settings.h"
 #include "core/file_io.h"
 #include "core/ini_file.h"
+#include "core/text_trim.h"
 #include "core/text_utils.h"
 #include "core/utf8.h"
 
@@ -68,6 +69,30 @@ bool KeyNumber(const std::string& key, long long& number)
     return ec == std::errc() && p == end && number < std::numeric_limits<long long>::max();
 }
 
+// A pair is one line under its section line; a name without a section line
+// would stand before the first section, where no reader sees it.
+bool PairWritable(const std::string& name, const std::string& synonym)
+{
+    return !Trim(name).empty() && name.find_first_of("\r\n") == std::string::npos &&
+           synonym.find_first_of("\r\n") == std::string::npos;
+}
+
+// The list object reads names and values without their outer blanks, so
+// they are written and sought that way; a pair written with them could
+// never be found to be deleted.
+bool DeletePair(TIniFile& list, const std::string& name, const std::string& synonym)
+{
+    const std::string section = Trim(name);
+    const std::string value = Trim(synonym);
+    // No pair has an empty name (the keys before the first section are none).
+    if (section.empty())
+        return true;
+    for (const std::string& key : list.ReadSection(section))
+        if (list.ReadString(section, key, "") == value)
+            return list.DeleteKey(section, key);
+    return true;
+}
+
 } // namespace
 
 std::string SynonymsFileName()
@@ -77,20 +102,19 @@ std::string SynonymsFileName()
 
 bool AddSynonymPair(TIniFile& list, const std::string& name, const std::string& synonym)
 {
-    // A pair is one line under its section line; a name without a section
-    // line would stand before the first section, where no reader sees it.
-    if (name.empty() || name.find_first_of("\r\n") != std::string::npos ||
-        synonym.find_first_of("\r\n") != std::string::npos)
+    if (!PairWritable(name, synonym))
         return false;
+    const std::string section = Trim(name);
+    const std::string value = Trim(synonym);
     long long highest = 0;
-    for (const std::string& key : list.ReadSection(name)) {
-        if (list.ReadString(name, key, "") == synonym)
+    for (const std::string& key : list.ReadSection(section)) {
+        if (list.ReadString(section, key, "") == value)
             return true;
         long long number = 0;
         if (KeyNumber(key, number))
             highest = std::max(highest, number);
     }
-    return list.WriteString(name, std::to_string(highest + 1), synonym);
+    return list.WriteString(section, std::to_string(highest + 1), value);
 }
 
 bool AddSynonymPair(const std::string& name, const std::string& synonym)
@@ -105,17 +129,26 @@ bool AddSynonymPair(const std::string& name, const std::string& synonym)
 
 bool DeleteSynonymPair(const std::string& name, const std::string& synonym)
 {
-    // No pair has an empty name (the keys before the first section are none).
-    if (name.empty())
-        return true;
     const std::string path = SynonymsFileName();
     if (!MayWrite(path))
         return false;
     TIniFile list(path);
-    for (const std::string& key : list.ReadSection(name))
-        if (list.ReadString(name, key, "") == synonym)
-            return list.DeleteKey(name, key);
-    return true;
+    return DeletePair(list, name, synonym);
+}
+
+bool ReplaceSynonymPair(const std::string& oldName, const std::string& oldSynonym, const std::string& name,
+                        const std::string& synonym)
+{
+    if (!PairWritable(name, synonym))
+        return false;
+    const std::string path = SynonymsFileName();
+    CopyShippedList(path);
+    if (!MayWrite(path))
+        return false;
+    TIniFile list(path);
+    list.BeginUpdate();
+    const bool changed = DeletePair(list, oldName, oldSynonym) && AddSynonymPair(list, name, synonym);
+    return list.EndUpdate() && changed;
 }
 
 ESynonymImport ImportSynonyms(const std::string& path, const std::function<void(int32_t)>& started,

@@ -36,8 +36,9 @@ class TIniFile;
 // SysdataDir + "SYNONYMS.INI", the one list of all data spaces.
 std::string SynonymsFileName();
 
-// Adds synonym to the section name of the list: nothing is written when the
-// section holds that value already (compared exactly, with case), else it
+// Adds synonym to the section name of the list, both without their outer
+// blanks (the list is read that way): nothing is written when the section
+// holds that value already (compared exactly, with case), else it
 // goes under the section's highest key + 1 ("1" in a new section). A key that
 // is not a whole number counts for nothing, so such a key does not keep
 // pairs from being added. False when the list could not be written, when it
@@ -49,6 +50,12 @@ bool AddSynonymPair(TIniFile& list, const std::string& name, const std::string& 
 // Deletes the first key of the section name whose value equals synonym; the
 // section line stays. A missing pair changes nothing. False as above.
 bool DeleteSynonymPair(const std::string& name, const std::string& synonym);
+
+// Deletes the pair (oldName, oldSynonym) and adds (name, synonym) in one
+// write, so a failure keeps the old pair; an unchanged pair thus comes back
+// under a new key. False as above.
+bool ReplaceSynonymPair(const std::string& oldName, const std::string& oldSynonym, const std::string& name,
+                        const std::string& synonym);
 
 enum class ESynonymImport { Done, Unreadable, NotWritten };
 

@@ -142,6 +142,29 @@ TEST_F(SynonymListTest, KeysOfOtherFormsAreSkippedAndOnlyTheFirstEqualValueGoes)
     EXPECT_EQ(loaded.back(), "Meier=Me");
 }
 
+TEST_F(SynonymListTest, OuterBlanksAreNeitherWrittenNorInTheWayOfDeleting)
+{
+    // The list object reads names and values trimmed: a pair written with
+    // blanks could not be found again.
+    ASSERT_TRUE(AddSynonymPair(" Kunz ", " Kuntz "));
+    ASSERT_TRUE(AddSynonymPair("Kunz", "Kuntz"));
+    EXPECT_EQ(List(), "[Kunz]\r\n1=Kuntz\r\n");
+    // A hand-written line with blanks, as the editor lists it, is deleted too.
+    ASSERT_TRUE(WriteFileAtomically(work_.File("SYNONYMS.INI"), "[ Kunz ]\r\n1= Kuntz \r\n2=Cunz\r\n"));
+    EXPECT_EQ(Loaded(), (Pairs{" Kunz = Kuntz ", " Kunz =Cunz"}));
+    ASSERT_TRUE(DeleteSynonymPair(" Kunz ", " Kuntz "));
+    EXPECT_EQ(Loaded(), (Pairs{"Kunz=Cunz"}));
+    // Replacing writes once: the old pair stays when the write fails.
+    SetWriteFaultHook([](const std::string&) { return false; });
+    EXPECT_FALSE(ReplaceSynonymPair("Kunz", "Cunz", "Kunz", "Kunze"));
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(Loaded(), (Pairs{"Kunz=Cunz"}));
+    ASSERT_TRUE(ReplaceSynonymPair("Kunz", "Cunz", "Kunz", "Kunze"));
+    EXPECT_EQ(Loaded(), (Pairs{"Kunz=Kunze"}));
+    EXPECT_FALSE(ReplaceSynonymPair("Kunz", "Kunze", " ", "Kunze"));
+    EXPECT_EQ(Loaded(), (Pairs{"Kunz=Kunze"}));
+}
+
 TEST_F(SynonymListTest, AFailedWriteIsReportedAndTheListStaysWhole)
 {
     ASSERT_TRUE(AddSynonymPair("Meier", "Meyer"));
