@@ -43,6 +43,8 @@
 #include "app/show_help_form.h"
 #include "app/tree_window_entries.h"
 #include "app/windows_restore_form.h"
+#include "commands/edit_synonym_form.h"
+#include "commands/get_synonym_form.h"
 #include "commands/get_title_note_for_db_form.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/child_form.h"
@@ -449,9 +451,9 @@ const std::vector<TDialogGroup>& DialogWindowGroups()
          Dialog<TfrmDataBaseBackupForm>(frmDataBaseBackupForm)},
         // 6: TfrmAddNewPersonForm, TfrmSchowMultiMediaForm, TfrmSelPersonForm, TfrmEditSynonymForm
         {Dialog<TfrmAddNewPersonForm>(frmAddNewPersonForm), CreateShowMultiMediaForm,
-         Dialog<TfrmSelPersonForm>(frmSelPersonForm)},
+         Dialog<TfrmSelPersonForm>(frmSelPersonForm), Dialog<TfrmEditSynonymForm>(frmEditSynonymForm)},
         // 7: TfrmGetSynonymForm, TfrmErrorForm, TfrmGetGenerationsForm, TfrmGetStatKindAndGenForm
-        {Dialog<TfrmErrorForm>(frmErrorForm), Dialog<TfrmGetGenerationsForm>(frmGetGenerationsForm),
+        {Dialog<TfrmGetSynonymForm>(frmGetSynonymForm), Dialog<TfrmErrorForm>(frmErrorForm), Dialog<TfrmGetGenerationsForm>(frmGetGenerationsForm),
          Dialog<TfrmGetStatKindAndGenForm>(frmGetStatKindAndGenForm)},
         // 8: TfrmGetKekuleAndGenForm, TfrmGetOneGenerationForm, TfrmGetStringsForm, TfrmViewGridForm
         {Dialog<TfrmGetKekuleAndGenForm>(frmGetKekuleAndGenForm),

@@ -145,6 +145,10 @@ public:
     void mnuVerwandtschaftsrechnerAktivClick(QObject* Sender);
     void mnuVerwandtschaftsrechnerTempActivInactivClick(QObject* Sender);
     void mnuVerwandtschaftsrechnerContActivInactivClick(QObject* Sender);
+    // The synonym list: its editor, export and import (main_form_synonyms.cpp).
+    void mnuEditSynonymeClick(QObject* Sender);
+    void mnuSaveSynonymeClick(QObject* Sender);
+    void mnuLoadSynonymeClick(QObject* Sender);
     void mnuGrafiksPlacesClick(QObject* Sender);
     void mnuDumpClick(QObject* Sender);
     void mnuContextHelpClick(QObject* Sender);

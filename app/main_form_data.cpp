@@ -69,6 +69,9 @@ void TfrmMainForm::ConnectDataCommands()
         {"mnuVerwandtschaftsrechnerAktiv", &TfrmMainForm::mnuVerwandtschaftsrechnerAktivClick},
         {"mnuVerwandtschaftsrechnerTempActivInactiv", &TfrmMainForm::mnuVerwandtschaftsrechnerTempActivInactivClick},
         {"mnuVerwandtschaftsrechnerContActivInactiv", &TfrmMainForm::mnuVerwandtschaftsrechnerContActivInactivClick},
+        {"mnuEditSynonyme", &TfrmMainForm::mnuEditSynonymeClick},
+        {"mnuSaveSynonyme", &TfrmMainForm::mnuSaveSynonymeClick},
+        {"mnuLoadSynonyme", &TfrmMainForm::mnuLoadSynonymeClick},
     };
     for (const auto& [name, handler] : items)
         if (QAction* item = MenuItem(QString::fromLatin1(name))) {

@@ -238,4 +238,29 @@ bool TIniFile::UpdateFile()
     return true;
 }
 
+std::vector<TIniTextSection> ReadIniText(std::string_view text)
+{
+    TLoadedIni loaded;
+    loaded.Ini.SetSpaces(false);
+    loaded.Ini.SetQuotes(false);
+    loaded.Ini.LoadData(text.data(), text.size());
+    CSimpleIniA::TNamesDepend sections;
+    loaded.Ini.GetAllSections(sections);
+    std::vector<TIniTextSection> out;
+    for (const std::string& name : InLoadOrder(sections)) {
+        // Keys before the first section belong to none.
+        if (name.empty())
+            continue;
+        TIniTextSection section{name, {}};
+        CSimpleIniA::TNamesDepend keys;
+        loaded.Ini.GetAllKeys(name.c_str(), keys);
+        for (const std::string& key : InLoadOrder(keys)) {
+            const char* value = loaded.Ini.GetValue(name.c_str(), key.c_str(), "");
+            section.Values.emplace_back(key, value ? value : "");
+        }
+        out.push_back(std::move(section));
+    }
+    return out;
+}
+
 } // namespace tavlo

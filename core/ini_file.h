@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavlo {
@@ -61,5 +63,17 @@ private:
     std::unique_ptr<Impl> impl_;
     int batch_ = 0;
 };
+
+// One section of INI text with its keys and values in file order.
+struct TIniTextSection {
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Values;
+};
+
+// The sections of INI text in file order, read by the rules TIniFile reads
+// a file by (sections and keys without regard to case, a repeated section
+// joined to its first). For text that does not come from a file of ours, such
+// as a file the user imports after its bytes were converted.
+std::vector<TIniTextSection> ReadIniText(std::string_view text);
 
 } // namespace tavlo

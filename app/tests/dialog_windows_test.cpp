@@ -3,6 +3,13 @@
 #include "app/show_help_form.h"
 #include "app/tests/app_test_support.h"
 #include "app/windows_restore_form.h"
+#include "commands/edit_synonym_form.h"
+#include "commands/get_synonym_form.h"
+#include "core/core_settings.h"
+#include "core/synonyms.h"
+#include "core/tests/settings_guard.h"
+#include "core/tests/temp_folder.h"
+#include "core/ui/file_dialogs.h"
 #include "reports/books/create_fam_book_form.h"
 #include "reports/books/print_labels_form.h"
 #include "reports/books/report_assistance_form.h"
@@ -30,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QListWidget>
 #include <QRadioButton>
 
 namespace tavlo {
@@ -66,6 +74,10 @@ TEST(DialogWindows, FourteenGroupsInOrderEachWindowAnApplicationWindow)
     // The pivot window opens its group.
     EXPECT_EQ(list.IndexOf(frmBuildPivotForm), list.IndexOf(frmGetFontForm) - 1);
     EXPECT_LT(list.IndexOf(frmErrorForm), list.IndexOf(frmGetAStringForm));
+    // The synonym editor closes group 6, its pair dialog opens group 7.
+    EXPECT_EQ(countAfterGroup[5], list.IndexOf(frmEditSynonymForm.data()) + 1);
+    EXPECT_EQ(list.IndexOf(frmGetSynonymForm.data()), list.IndexOf(frmEditSynonymForm.data()) + 1);
+    EXPECT_EQ(list.IndexOf(frmErrorForm), list.IndexOf(frmGetSynonymForm.data()) + 1);
     EXPECT_EQ(list.IndexOf(frmCreateFamBookForm), list.Count() - 1);
     EXPECT_EQ(list.IndexOf(frmGetUTF8Form), list.Count() - 2);
     // The report assistant comes before the character picker.
@@ -254,6 +266,52 @@ TEST(DialogWindows, GrafikenOpenTheChartOfSurnamesOrPlaces)
     PrintTreeLabelsEntry() = nullptr;
     ApplicationWindows().DestroyAll();
     frmGetFontForm = nullptr;
+}
+
+TEST(DialogWindows, TheSynonymMenuOpensTheEditorAndCopiesAndReadsTheList)
+{
+    TProgramArguments args({});
+    CoreSettingsGuard settings;
+    TempFolder sysdata;
+    CoreSettings().SysdataDir = sysdata.Path();
+    CoreSettings().ProgramSysdataDir = sysdata.Path();
+    ASSERT_TRUE(AddSynonymPair("Meier", "Meyer"));
+    CreateForm<TfrmMainForm>(frmMainForm);
+    // The editor closes group 6, the pair dialog opens group 7.
+    DialogWindowGroups()[5].back()();
+    DialogWindowGroups()[6].front()();
+    ASSERT_TRUE(frmEditSynonymForm && frmGetSynonymForm);
+    QAction* edit = frmMainForm->MenuItem(QStringLiteral("mnuEditSynonyme"));
+    QAction* save = frmMainForm->MenuItem(QStringLiteral("mnuSaveSynonyme"));
+    QAction* load = frmMainForm->MenuItem(QStringLiteral("mnuLoadSynonyme"));
+    ASSERT_TRUE(edit && save && load);
+    EXPECT_TRUE(edit->isEnabled() && save->isEnabled() && load->isEnabled());
+
+    std::string shown;
+    int entries = 0;
+    WhenModalShown([&](QDialog* dialog) {
+        shown = dialog->objectName().toStdString();
+        entries = frmEditSynonymForm->lbxClientClient->count();
+        ClickNamed(dialog, "btnOK");
+    });
+    edit->trigger();
+    EXPECT_EQ(shown, "frmEditSynonymForm");
+    EXPECT_EQ(entries, 1);
+
+    // Export, then import of the copy under another name: nothing new.
+    std::vector<std::string> dialogs;
+    const std::string copy = sysdata.File("kopie.ini");
+    SetFileDialogHook([&](const TFileDialogRequest& request) {
+        dialogs.push_back(request.Name.toStdString());
+        return QString::fromStdString(copy);
+    });
+    save->trigger();
+    load->trigger();
+    SetFileDialogHook({});
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"SynSaveDialog", "SynOpenDialog"}));
+    EXPECT_EQ(ReadTextFile(copy), "[Meier]\r\n1=Meyer\r\n");
+    EXPECT_EQ(ReadTextFile(SynonymsFileName()), "[Meier]\r\n1=Meyer\r\n");
+    ApplicationWindows().DestroyAll();
 }
 
 } // namespace
