@@ -49,9 +49,9 @@ namespace {
 
 TSampleFolders Folders;
 
-// The size the windows are shown at before they are scaled into a sample:
+// The sizes the windows are shown at before they are scaled into a sample:
 // large enough for their own layout, small enough that the sample still
-// shows their shape.
+// shows their shape; the tree and family windows want more room.
 const QSize kWindowSize(680, 405);
 const QSize kTreeWindowSize(900, 536);
 
@@ -171,7 +171,7 @@ QImage DescendantList(const QString& caption, TfrmStammBaumForm& form)
     form.hide();
     if (!LastDescendantList)
         return QImage();
-    const QImage shot = GrabShown(*LastDescendantList, kWindowSize);
+    const QImage shot = GrabShown(*LastDescendantList, kTreeWindowSize);
     delete LastDescendantList.data();
     return Framed(caption, shot);
 }
@@ -388,7 +388,7 @@ QImage QuickViewSample(const QString& caption)
 {
     TfrmFastViewForm form;
     form.BuildView(KarlBrandauer);
-    return Framed(caption, GrabShown(form, kWindowSize));
+    return Framed(caption, GrabShown(form, kTreeWindowSize));
 }
 
 QImage RelativesSample(const QString& caption)
