@@ -3,6 +3,7 @@
 // pages, the multimedia copies and the surname and place indexes. A page of
 // a person that an earlier run wrote whole stays, so a second run into the
 // same folder only adds what is missing.
+#include "app/html_index_page.h"
 #include "app/main_form.h"
 
 #include "core/file_io.h"
@@ -157,9 +158,16 @@ bool ExportPersonsAsHTML(THtmlExportRun& run, int32_t pass)
     return ok;
 }
 
-// The start page from section "DEFAULT", written to the chosen file (over
-// whatever an index window wrote there).
+// The start page, written to the chosen file (over whatever an index window
+// wrote there).
 bool WriteHTMLIndexPage(const THtmlExportRun& run, const std::string& fileName)
+{
+    return WriteExportPage(fileName, HTMLIndexPage(run));
+}
+
+} // namespace
+
+std::string HTMLIndexPage(const THtmlExportRun& run)
 {
     std::string title, author, persons, families, stamp;
     if (TavloImport) {
@@ -172,25 +180,22 @@ bool WriteHTMLIndexPage(const THtmlExportRun& run, const std::string& fileName)
     const auto common = [](const char* key, const char* defaultText) {
         return HtmlText(Text("CommonTXT", key, defaultText));
     };
-    const std::string page = FillPlaceholders(run.Section("DEFAULT"),
-                                              {
-                                                  {"[#FamilienbuchBEZ]", HtmlText(title)},
-                                                  {"[#AUTOR]", common("TheAutor", "Autor:")},
-                                                  {"[#AUTORBEZ]", HtmlText(author)},
-                                                  {"[#PERSINDB]", common("Personen", "Personen:")},
-                                                  {"[#PERSINDBBEZ]", HtmlText(persons)},
-                                                  {"[#FAMINDB]", common("FamilienI", "Familien:")},
-                                                  {"[#FAMINDBBEZ]", HtmlText(families)},
-                                                  {"[#TIMEINDB]", common("Zeitstempel", "Letzte Änderung:")},
-                                                  {"[#TIMEINDBBEZ]", HtmlText(stamp)},
-                                                  {"[#NamenslisteBEZ]", common("TheNamesnliste", "Namensliste")},
-                                                  {"[#OrtslisteBEZ]", common("TheOrtsliste", "Ortsliste")},
-                                                  {"[#NachObenTXT]", common("CToTop", "Nach oben")},
-                                              });
-    return WriteExportPage(fileName, page);
+    return FillPlaceholders(run.Section("DEFAULT"),
+                            {
+                                {"[#FamilienbuchBEZ]", HtmlText(title)},
+                                {"[#AUTOR]", common("TheAutor", "Autor:")},
+                                {"[#AUTORBEZ]", HtmlText(author)},
+                                {"[#PERSINDB]", common("Personen", "Personen:")},
+                                {"[#PERSINDBBEZ]", HtmlText(persons)},
+                                {"[#FAMINDB]", common("FamilienI", "Familien:")},
+                                {"[#FAMINDBBEZ]", HtmlText(families)},
+                                {"[#TIMEINDB]", common("Zeitstempel", "Letzte Änderung:")},
+                                {"[#TIMEINDBBEZ]", HtmlText(stamp)},
+                                {"[#NamenslisteBEZ]", common("TheNamesnliste", "Namensliste")},
+                                {"[#OrtslisteBEZ]", common("TheOrtsliste", "Ortsliste")},
+                                {"[#NachObenTXT]", common("CToTop", "Nach oben")},
+                            });
 }
-
-} // namespace
 
 void TfrmMainForm::ConnectHtmlExportMenuItem()
 {

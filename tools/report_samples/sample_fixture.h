@@ -1,0 +1,529 @@
+// The data space of the report assistant's samples: four generations of
+// invented families in invented places, written as a user's GEDCOM file.
+#pragma once
+
+#include <cstdint>
+
+namespace tavlo::samples {
+
+// Four generations of the invented families Brandauer, Kessler, Lindqvist
+// and Morawetz in the invented places Eichental, Hohenwarth, Kleinmoor and
+// Seebruck.
+inline const char* const kFixture = R"(0 HEAD
+1 SOUR SAMPLES
+1 GEDC
+2 VERS 5.5.1
+2 FORM LINEAGE-LINKED
+1 CHAR UTF-8
+0 @I1@ INDI
+1 NAME Anton /Brandauer/
+1 SEX M
+1 OCCU Müller
+1 BIRT
+2 DATE 3 MAR 1821
+2 PLAC Eichental
+1 CHR
+2 DATE 5 MAR 1821
+2 PLAC Eichental
+1 DEAT
+2 DATE 17 NOV 1889
+2 PLAC Eichental
+1 BURI
+2 DATE 20 NOV 1889
+2 PLAC Eichental
+1 CHAN
+2 DATE 12 MAR 2021
+1 FAMS @F1@
+0 @I2@ INDI
+1 NAME Walburga /Kessler/
+1 SEX F
+1 BIRT
+2 DATE 12 JUL 1825
+2 PLAC Hohenwarth
+1 CHR
+2 DATE 14 JUL 1825
+2 PLAC Hohenwarth
+1 DEAT
+2 DATE 2 FEB 1890
+2 PLAC Eichental
+1 BURI
+2 DATE 5 FEB 1890
+2 PLAC Eichental
+1 CHAN
+2 DATE 12 MAR 2021
+1 FAMS @F1@
+0 @I3@ INDI
+1 NAME Gustav /Lindqvist/
+1 SEX M
+1 OCCU Lehrer
+1 BIRT
+2 DATE 8 JAN 1819
+2 PLAC Kleinmoor
+1 CHR
+2 DATE 10 JAN 1819
+2 PLAC Kleinmoor
+1 DEAT
+2 DATE 30 APR 1880
+2 PLAC Kleinmoor
+1 BURI
+2 DATE 3 MAY 1880
+2 PLAC Kleinmoor
+1 CHAN
+2 DATE 12 MAR 2021
+1 FAMS @F2@
+0 @I4@ INDI
+1 NAME Rosina /Morawetz/
+1 SEX F
+1 BIRT
+2 DATE 21 SEP 1823
+2 PLAC Seebruck
+1 CHR
+2 DATE 23 SEP 1823
+2 PLAC Seebruck
+1 DEAT
+2 DATE 14 DEC 1871
+2 PLAC Kleinmoor
+1 BURI
+2 DATE 17 DEC 1871
+2 PLAC Kleinmoor
+1 CHAN
+2 DATE 12 MAR 2021
+1 FAMC @F9@
+1 FAMS @F2@
+0 @I5@ INDI
+1 NAME Johann /Brandauer/
+1 SEX M
+1 OCCU Müller
+1 BIRT
+2 DATE 5 MAY 1848
+2 PLAC Eichental
+1 CHR
+2 DATE 7 MAY 1848
+2 PLAC Eichental
+1 DEAT
+2 DATE 9 AUG 1911
+2 PLAC Eichental
+1 BURI
+2 DATE 12 AUG 1911
+2 PLAC Eichental
+1 CHAN
+2 DATE 12 MAR 2021
+1 FAMC @F1@
+1 FAMS @F3@
+0 @I6@ INDI
+1 NAME Theresia /Brandauer/
+1 SEX F
+1 BIRT
+2 DATE 19 OCT 1850
+2 PLAC Eichental
+1 CHR
+2 DATE 21 OCT 1850
+2 PLAC Eichental
+1 CHAN
+2 DATE 12 MAR 2021
+1 FAMC @F1@
+1 FAMS @F5@
+0 @I7@ INDI
+1 NAME Karoline /Lindqvist/
+1 SEX F
+1 BIRT
+2 DATE 2 APR 1852
+2 PLAC Kleinmoor
+1 CHR
+2 DATE 4 APR 1852
+2 PLAC Kleinmoor
+1 DEAT
+2 DATE 25 JUN 1920
+2 PLAC Eichental
+1 BURI
+2 DATE 28 JUN 1920
+2 PLAC Eichental
+1 CHAN
+2 DATE 12 MAR 2021
+1 FAMC @F2@
+1 FAMS @F3@
+0 @I8@ INDI
+1 NAME Ferdinand /Lindqvist/
+1 SEX M
+1 OCCU Lehrer
+1 BIRT
+2 DATE 11 NOV 1854
+2 PLAC Kleinmoor
+1 CHR
+2 DATE 13 NOV 1854
+2 PLAC Kleinmoor
+1 CHAN
+2 DATE 12 MAR 2021
+1 FAMC @F2@
+1 FAMS @F4@
+0 @I9@ INDI
+1 NAME Cäcilia /Morawetz/
+1 SEX F
+1 BIRT
+2 DATE 6 JUN 1858
+2 PLAC Seebruck
+1 CHR
+2 DATE 8 JUN 1858
+2 PLAC Seebruck
+1 CHAN
+2 DATE 12 MAR 2021
+1 FAMC @F9@
+1 FAMS @F4@
+0 @I10@ INDI
+1 NAME Leopold /Kessler/
+1 SEX M
+1 OCCU Schmied
+1 BIRT
+2 DATE 27 FEB 1846
+2 PLAC Hohenwarth
+1 CHR
+2 DATE 1 MAR 1846
+2 PLAC Hohenwarth
+1 DEAT
+2 DATE 3 MAR 1902
+2 PLAC Hohenwarth
+1 BURI
+2 DATE 6 MAR 1902
+2 PLAC Hohenwarth
+1 CHAN
+2 DATE 12 MAR 2021
+1 FAMS @F5@
+0 @I11@ INDI
+1 NAME Alois /Brandauer/
+1 SEX M
+1 OCCU Müller
+1 BIRT
+2 DATE 14 JAN 1875
+2 PLAC Eichental
+1 CHR
+2 DATE 16 JAN 1875
+2 PLAC Eichental
+1 DEAT
+2 DATE 1 SEP 1944
+2 PLAC Eichental
+1 BURI
+2 DATE 4 SEP 1944
+2 PLAC Eichental
+1 CHAN
+2 DATE 5 SEP 2022
+1 FAMC @F3@
+1 FAMS @F6@
+0 @I12@ INDI
+1 NAME Maria /Brandauer/
+1 SEX F
+1 BIRT
+2 DATE 30 MAR 1877
+2 PLAC Eichental
+1 CHR
+2 DATE 1 APR 1877
+2 PLAC Eichental
+1 CHAN
+2 DATE 5 SEP 2022
+1 FAMC @F3@
+0 @I13@ INDI
+1 NAME Franziska /Brandauer/
+1 SEX F
+1 BIRT
+2 DATE 9 DEC 1879
+2 PLAC Eichental
+1 CHR
+2 DATE 11 DEC 1879
+2 PLAC Eichental
+1 DEAT
+2 DATE 4 JAN 1880
+2 PLAC Eichental
+1 BURI
+2 DATE 7 JAN 1880
+2 PLAC Eichental
+1 CHAN
+2 DATE 5 SEP 2022
+1 FAMC @F3@
+0 @I14@ INDI
+1 NAME Emma /Lindqvist/
+1 SEX F
+1 BIRT
+2 DATE 18 AUG 1880
+2 PLAC Kleinmoor
+1 CHR
+2 DATE 20 AUG 1880
+2 PLAC Kleinmoor
+1 CHAN
+2 DATE 5 SEP 2022
+1 FAMC @F4@
+1 FAMS @F6@
+0 @I15@ INDI
+1 NAME Paul /Lindqvist/
+1 SEX M
+1 OCCU Lehrer
+1 BIRT
+2 DATE 22 MAY 1883
+2 PLAC Kleinmoor
+1 CHR
+2 DATE 24 MAY 1883
+2 PLAC Kleinmoor
+1 CHAN
+2 DATE 5 SEP 2022
+1 FAMC @F4@
+1 FAMS @F7@
+0 @I16@ INDI
+1 NAME Hedwig /Brandauer/
+1 SEX F
+1 BIRT
+2 DATE 7 JUL 1885
+2 PLAC Eichental
+1 CHR
+2 DATE 9 JUL 1885
+2 PLAC Eichental
+1 CHAN
+2 DATE 5 SEP 2022
+1 FAMS @F7@
+0 @I17@ INDI
+1 NAME Rupert /Kessler/
+1 SEX M
+1 OCCU Schmied
+1 BIRT
+2 DATE 13 APR 1874
+2 PLAC Hohenwarth
+1 CHR
+2 DATE 15 APR 1874
+2 PLAC Hohenwarth
+1 CHAN
+2 DATE 5 SEP 2022
+1 FAMC @F5@
+0 @I18@ INDI
+1 NAME Josefa /Kessler/
+1 SEX F
+1 BIRT
+2 DATE 25 SEP 1877
+2 PLAC Hohenwarth
+1 CHR
+2 DATE 27 SEP 1877
+2 PLAC Hohenwarth
+1 CHAN
+2 DATE 5 SEP 2022
+1 FAMC @F5@
+0 @I19@ INDI
+1 NAME Karl /Brandauer/
+1 SEX M
+1 OCCU Ingenieur
+1 BIRT
+2 DATE 2 FEB 1905
+2 PLAC Eichental
+1 DEAT
+2 DATE 19 MAR 1978
+2 PLAC Seebruck
+1 BURI
+2 DATE 22 MAR 1978
+2 PLAC Seebruck
+1 CHAN
+2 DATE 5 SEP 2022
+1 FAMC @F6@
+1 FAMS @F8@
+0 @I20@ INDI
+1 NAME Anna /Brandauer/
+1 SEX F
+1 BIRT
+2 DATE 16 OCT 1907
+2 PLAC Eichental
+1 CHAN
+2 DATE 5 SEP 2022
+1 FAMC @F6@
+0 @I21@ INDI
+1 NAME Otto /Brandauer/
+1 SEX M
+1 OCCU Müller
+1 BIRT
+2 DATE 28 JUN 1910
+2 PLAC Eichental
+1 CHAN
+2 DATE 18 JAN 2024
+1 FAMC @F6@
+0 @I22@ INDI
+1 NAME Luise /Morawetz/
+1 SEX F
+1 BIRT
+2 DATE 4 NOV 1908
+2 PLAC Seebruck
+1 CHAN
+2 DATE 18 JAN 2024
+1 FAMS @F8@
+0 @I23@ INDI
+1 NAME Helene /Lindqvist/
+1 SEX F
+1 BIRT
+2 DATE 10 JAN 1912
+2 PLAC Kleinmoor
+1 CHAN
+2 DATE 18 JAN 2024
+1 FAMC @F7@
+0 @I24@ INDI
+1 NAME Georg /Lindqvist/
+1 SEX M
+1 OCCU Lehrer
+1 BIRT
+2 DATE 5 MAR 1915
+2 PLAC Kleinmoor
+1 CHAN
+2 DATE 18 JAN 2024
+1 FAMC @F7@
+0 @I25@ INDI
+1 NAME Peter /Brandauer/
+1 SEX M
+1 BIRT
+2 DATE 12 AUG 1934
+2 PLAC Seebruck
+1 CHAN
+2 DATE 18 JAN 2024
+1 FAMC @F8@
+0 @I26@ INDI
+1 NAME Ingrid /Brandauer/
+1 SEX F
+1 BIRT
+2 DATE 30 NOV 1936
+2 PLAC Seebruck
+1 CHAN
+2 DATE 18 JAN 2024
+1 FAMC @F8@
+0 @I27@ INDI
+1 NAME Wolfgang /Brandauer/
+1 SEX M
+1 BIRT
+2 DATE 21 APR 1939
+2 PLAC Seebruck
+1 CHAN
+2 DATE 18 JAN 2024
+1 FAMC @F8@
+0 @I28@ INDI
+1 NAME Sebastian /Morawetz/
+1 SEX M
+1 OCCU Fischer
+1 BIRT
+2 DATE 1 MAY 1830
+2 PLAC Seebruck
+1 CHR
+2 DATE 3 MAY 1830
+2 PLAC Seebruck
+1 DEAT
+2 DATE 2 JUN 1899
+2 PLAC Seebruck
+1 BURI
+2 DATE 5 JUN 1899
+2 PLAC Seebruck
+1 CHAN
+2 DATE 18 JAN 2024
+1 FAMS @F9@
+0 @I29@ INDI
+1 NAME Magdalena /Kessler/
+1 SEX F
+1 BIRT
+2 DATE 17 JUL 1834
+2 PLAC Hohenwarth
+1 CHR
+2 DATE 19 JUL 1834
+2 PLAC Hohenwarth
+1 CHAN
+2 DATE 18 JAN 2024
+1 FAMS @F9@
+0 @I30@ INDI
+1 NAME Vinzenz /Morawetz/
+1 SEX M
+1 OCCU Fischer
+1 BIRT
+2 DATE 9 SEP 1860
+2 PLAC Seebruck
+1 CHR
+2 DATE 11 SEP 1860
+2 PLAC Seebruck
+1 CHAN
+2 DATE 18 JAN 2024
+1 FAMC @F9@
+0 @F1@ FAM
+1 HUSB @I1@
+1 WIFE @I2@
+1 CHIL @I5@
+1 CHIL @I6@
+1 MARR
+2 DATE 14 FEB 1846
+2 PLAC Eichental
+0 @F2@ FAM
+1 HUSB @I3@
+1 WIFE @I4@
+1 CHIL @I7@
+1 CHIL @I8@
+1 MARR
+2 DATE 5 OCT 1850
+2 PLAC Kleinmoor
+0 @F3@ FAM
+1 HUSB @I5@
+1 WIFE @I7@
+1 CHIL @I11@
+1 CHIL @I12@
+1 CHIL @I13@
+1 MARR
+2 DATE 20 MAY 1873
+2 PLAC Kleinmoor
+0 @F4@ FAM
+1 HUSB @I8@
+1 WIFE @I9@
+1 CHIL @I14@
+1 CHIL @I15@
+1 MARR
+2 DATE 11 JUN 1879
+2 PLAC Seebruck
+0 @F5@ FAM
+1 HUSB @I10@
+1 WIFE @I6@
+1 CHIL @I17@
+1 CHIL @I18@
+1 MARR
+2 DATE 8 SEP 1872
+2 PLAC Hohenwarth
+0 @F6@ FAM
+1 HUSB @I11@
+1 WIFE @I14@
+1 CHIL @I19@
+1 CHIL @I20@
+1 CHIL @I21@
+1 MARR
+2 DATE 3 MAY 1904
+2 PLAC Kleinmoor
+0 @F7@ FAM
+1 HUSB @I15@
+1 WIFE @I16@
+1 CHIL @I23@
+1 CHIL @I24@
+1 MARR
+2 DATE 9 APR 1910
+2 PLAC Eichental
+0 @F8@ FAM
+1 HUSB @I19@
+1 WIFE @I22@
+1 CHIL @I25@
+1 CHIL @I26@
+1 CHIL @I27@
+1 MARR
+2 DATE 15 JUN 1933
+2 PLAC Seebruck
+1 DIV
+2 DATE 1950
+2 PLAC Seebruck
+0 @F9@ FAM
+1 HUSB @I28@
+1 WIFE @I29@
+1 CHIL @I4@
+1 CHIL @I9@
+1 CHIL @I30@
+1 MARR
+2 DATE 23 NOV 1855
+2 PLAC Seebruck
+0 TRLR
+)";
+
+// The persons the views start from, by their record numbers: persons are
+// numbered in file order, the families after them.
+constexpr int32_t AntonBrandauer = 1; // the oldest couple's husband: descendants
+constexpr int32_t AloisBrandauer = 11; // a man with parents, siblings, cousins and children
+constexpr int32_t KarlBrandauer = 19; // three generations of ancestors above him
+constexpr int32_t PeterBrandauer = 25; // the youngest generation, Anton's great-great-grandson
+
+} // namespace tavlo::samples
