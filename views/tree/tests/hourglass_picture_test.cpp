@@ -100,14 +100,18 @@ TEST_P(HourglassJoinTest, PlacesBothHalvesOnTheirStartBoxes)
         EXPECT_EQ(joined.pixel(c.ancestorsX, c.height - 1), Red);
         EXPECT_EQ(joined.pixel(c.ancestorsX + c.wA - 1, c.height - 1), Red);
         // What lies beside a shifted half is white.
-        if (c.descendantsX > 0)
+        if (c.descendantsX > 0) {
             EXPECT_EQ(joined.pixel(c.descendantsX - 1, 0), White);
-        if (c.ancestorsX > 0)
+        }
+        if (c.ancestorsX > 0) {
             EXPECT_EQ(joined.pixel(c.ancestorsX - 1, c.height - 1), White);
-        if (c.descendantsX + c.wS < c.width)
+        }
+        if (c.descendantsX + c.wS < c.width) {
             EXPECT_EQ(joined.pixel(c.width - 1, 0), White);
-        if (c.ancestorsX + c.wA < c.width)
+        }
+        if (c.ancestorsX + c.wA < c.width) {
             EXPECT_EQ(joined.pixel(c.width - 1, c.height - 1), White);
+        }
         // The strip where both lie: the half copied last shows.
         const int stripTop = c.height - c.hA;
         const int x = std::max(c.ancestorsX, c.descendantsX);
@@ -320,7 +324,7 @@ TEST(HourglassTiles, TheStartTileRunsOnToTheOtherHalf)
 
 // ---- the command ------------------------------------------------------------------------------
 
-constexpr int32_t Otto = 1, Anna = 3, Berta = 4, Hans = 6, Karl = 7;
+constexpr int32_t Otto = 1, Anna = 3, Berta = 4;
 
 class HourglassCommandTest : public ChartDrawTest {
 protected:
@@ -450,9 +454,11 @@ protected:
         EXPECT_TRUE(Open<TfrmAhnenListeForm>().empty());
         EXPECT_TRUE(Open<TfrmStammBaumForm>().empty());
         // Only the sheet's own button is left in the bar.
-        for (QAction* action : bar->actions())
-            if (auto* button = qobject_cast<TWindowBarButton*>(action))
+        for (QAction* action : bar->actions()) {
+            if (auto* button = qobject_cast<TWindowBarButton*>(action)) {
                 EXPECT_EQ(button->Window.data(), sheet.data()) << button->text().toStdString();
+            }
+        }
     }
 
     static inline TempFolder* hourglassTiles = nullptr;
@@ -593,14 +599,41 @@ TEST_F(HourglassCommandTest, MissingRelativesOrACancelledPickEndTheCommand)
         dialogs = 0;
         Run(c.person, 4, 3, c.pickResult);
         EXPECT_EQ(dialogs, 0);
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(Shown(c.message));
-        else
+        } else {
             EXPECT_TRUE(boxes.empty());
+        }
         EXPECT_EQ(Shown("Gleich können Sie die Schmuckansicht"), c.windowsOpened);
         EXPECT_TRUE(halves.empty());
         ExpectPutBack();
     }
+}
+
+TEST_F(HourglassCommandTest, CancelInTheFamilyChoiceEndsTheCommand)
+{
+    // Anna Adler married twice.
+    Use("0 HEAD\n1 CHAR UTF-8\n"
+        "0 @I1@ INDI\n1 NAME Otto /Adler/\n1 SEX M\n1 FAMS @F1@\n"
+        "0 @I2@ INDI\n1 NAME Ida /Roth/\n1 SEX F\n1 FAMS @F1@\n"
+        "0 @I3@ INDI\n1 NAME Anna /Adler/\n1 SEX F\n1 FAMC @F1@\n1 FAMS @F2@\n1 FAMS @F3@\n"
+        "0 @I4@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n1 FAMS @F2@\n"
+        "0 @I5@ INDI\n1 NAME Jakob /Brand/\n1 SEX M\n1 FAMS @F3@\n"
+        "0 @I6@ INDI\n1 NAME Karl /Meier/\n1 SEX M\n1 FAMC @F2@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+        "0 @F2@ FAM\n1 HUSB @I4@\n1 WIFE @I3@\n1 CHIL @I6@\n"
+        "0 @F3@ FAM\n1 HUSB @I5@\n1 WIFE @I3@\n"
+        "0 TRLR\n");
+    ShowSheet(Anna);
+    bool chosen = false;
+    WhenModalShown([&](QDialog* d) {
+        chosen = true;
+        d->reject();
+    });
+    Run(Anna);
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(boxes.empty());
+    ExpectPutBack();
 }
 
 } // namespace
