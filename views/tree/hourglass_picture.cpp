@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -77,6 +78,26 @@ bool HourglassSize(const QImage& ancestors, const QImage& descendants, const THo
         return false;
     size = QSize(static_cast<int>(width), static_cast<int>(height));
     return true;
+}
+
+// Copies the picture unscaled into target at the point, cut to the target.
+// The rendered halves are opaque 32-bit pictures and go in row by row; a
+// picture with transparency is laid over the white.
+void CopyInto(QImage& target, const QImage& picture, const QPoint& at)
+{
+    if (picture.format() != QImage::Format_RGB32 || target.format() != QImage::Format_RGB32) {
+        QPainter painter(&target);
+        painter.drawImage(at, picture);
+        return;
+    }
+    const int left = std::max(0, at.x());
+    const int right = std::min(target.width(), at.x() + picture.width());
+    if (right <= left)
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * 4;
+    for (int y = std::max(0, at.y()); y < std::min(target.height(), at.y() + picture.height()); ++y)
+        std::memcpy(target.scanLine(y) + static_cast<std::size_t>(left) * 4,
+                    picture.constScanLine(y - at.y()) + static_cast<std::size_t>(left - at.x()) * 4, bytes);
 }
 
 // The start person's families (own families only), as numbers.
@@ -320,15 +341,13 @@ QImage ComposeHourglassPicture(const QImage& ancestors, const QImage& descendant
     const int64_t d = int64_t{boxes.AncestorLeft} - boxes.DescendantLeft;
     const QPoint descendantsAt(static_cast<int>(std::max<int64_t>(0, d)), 0);
     const QPoint ancestorsAt(static_cast<int>(std::max<int64_t>(0, -d)), size.height() - ancestors.height());
-    QPainter painter(&joined);
     if (ancestorsOver) {
-        painter.drawImage(descendantsAt, descendants);
-        painter.drawImage(ancestorsAt, ancestors);
+        CopyInto(joined, descendants, descendantsAt);
+        CopyInto(joined, ancestors, ancestorsAt);
     } else {
-        painter.drawImage(ancestorsAt, ancestors);
-        painter.drawImage(descendantsAt, descendants);
+        CopyInto(joined, ancestors, ancestorsAt);
+        CopyInto(joined, descendants, descendantsAt);
     }
-    painter.end();
     return joined;
 }
 
