@@ -198,6 +198,9 @@ TEST_F(HourglassEntry, RoseFitzgeraldsFamilyAsHourglassAndOrnament)
     ASSERT_TRUE(sheet->btnNiceViewEX->isEnabled());
     ASSERT_TRUE(sheet->btnNiceView->isEnabled());
     const std::vector<QString> barBefore = BarButtons();
+    sheet->resize(1100, 800);
+    SettleEvents();
+    EXPECT_TRUE(sheet->grab().save(QCoreApplication::applicationDirPath() + "/kennedy_rose_sheet.png"));
 
     const std::string bmp = out.Path() + "kennedy_sanduhr.bmp";
     TIniFile(sysdata.Path() + "DEFAULTS.INI").WriteString("FamilyTree", "OutPutFile", bmp);
