@@ -4,10 +4,12 @@
 #include "app/window_layout.h"
 #include "core/ui/window_bar.h"
 #include "services/var_const_type.h"
+#include "editors/person/sel_person_form.h"
 #include "editors/sources/edit_picture_form.h"
 #include "views/lineage/descending_form.h"
 #include "views/lineage/get_strings_form.h"
 #include "views/person/person_sheet.h"
+#include "views/tree/hourglass_picture.h"
 #include "views/tree/stamm_baum_form.h"
 #include "views/tree/tree_chart_output.h"
 
@@ -46,6 +48,15 @@ void InstallTreeWindowHooks()
         form->SetWindowButton(button);
         form->BuildTreeList(sheet.FamIDs(), sheet.PersID(), true, false, false, std::string(), 0, 0,
                             StammBaumGridOrientation);
+    };
+    // The sheet's hourglass picture, its person picked in the selection
+    // dialog, drawn by the tree windows' chart.
+    PersonSheetHooks().HourglassPicture = [](TfrmSingleNameForm& sheet, int32_t generationsAsc,
+                                             int32_t generationsDes, const TStringObjectList& candidates) {
+        BuildHourglassPicture(sheet, generationsAsc, generationsDes, candidates,
+                              [](int32_t& persId, const TStringObjectList& persons) {
+                                  return frmSelPersonForm ? frmSelPersonForm->SelectPerson(persId, persons) : 2;
+                              });
     };
     PersonSheetHooks().ClanTree = [](TfrmSingleNameForm& sheet, int32_t before, int32_t after) {
         TWindowBarButton* button = nullptr;

@@ -153,12 +153,15 @@ const std::vector<std::string>& ChartTileSchemas()
     return schemas;
 }
 
-QImage DrawChartTile(const std::string& schema, const std::string& tileName, int generation)
+QImage DrawChartTile(const std::string& schema, const std::string& tileName, int generation, TChartTileSet set)
 {
     const TSchemaLook look = LookOf(schema);
-    for (const TConnector& c : Connectors)
-        if (tileName == c.Name)
+    for (TConnector c : Connectors)
+        if (tileName == c.Name) {
+            if (set == TChartTileSet::Hourglass && tileName == "StartN")
+                c.Down = true;
             return Connector(c, look.Line);
+        }
     const QColor border = Lightened(look.Border, generation / 2);
     if (tileName == "TextN")
         return Box(Lightened(look.Neutral, generation), Lightened(look.Neutral, generation), border);
@@ -171,10 +174,10 @@ QImage DrawChartTile(const std::string& schema, const std::string& tileName, int
     return {};
 }
 
-bool WriteChartTiles(const std::string& folder, std::string* error)
+bool WriteChartTiles(const std::string& folder, std::string* error, TChartTileSet set)
 {
     const auto write = [&](const std::string& schema, const std::string& name, int generation) {
-        const QImage tile = DrawChartTile(schema, name, generation);
+        const QImage tile = DrawChartTile(schema, name, generation, set);
         for (const bool inverted : {false, true}) {
             const std::string path = folder + schema + (inverted ? "_I_" : "_") + name + Suffix(generation) + ".tvp";
             const QByteArray bytes = PngBytes(inverted ? tile.mirrored(false, true) : tile);

@@ -6,6 +6,12 @@
 // centre to the middles of the edges their names stand for, box tiles are
 // transparent outside their rounded box. Files are PNG pictures named
 // "<schema>_<tile><suffix>.tvp".
+//
+// The hourglass set (the "HourGlass" folder beside the program) is the same
+// but for "StartN", whose line runs up and down: the hourglass picture lays
+// the start cell of the descendant half over that of the upside-down
+// ancestor half, and whichever half covers it must carry the line on to the
+// other.
 #pragma once
 
 #include <QImage>
@@ -26,13 +32,17 @@ std::vector<std::string> ChartBoxTileNames(const std::string& schema);
 // The schemas drawn.
 const std::vector<std::string>& ChartTileSchemas();
 
+enum class TChartTileSet { Chart, Hourglass };
+
 // One tile; generation -1 is the unnumbered picture, 0 to 14 lighten step
 // by step. An unknown name gives a null picture.
-QImage DrawChartTile(const std::string& schema, const std::string& tileName, int generation);
+QImage DrawChartTile(const std::string& schema, const std::string& tileName, int generation,
+                     TChartTileSet set = TChartTileSet::Chart);
 
 // Writes every tile of every schema into folder (with its trailing
 // separator), each through a temporary file and a rename. False, with the
 // file that failed in error, when one could not be written.
-bool WriteChartTiles(const std::string& folder, std::string* error = nullptr);
+bool WriteChartTiles(const std::string& folder, std::string* error = nullptr,
+                     TChartTileSet set = TChartTileSet::Chart);
 
 } // namespace tavlo

@@ -203,6 +203,7 @@ TfrmSingleNameForm::TfrmSingleNameForm(QWidget* parent) : TChildForm(parent)
     connect(btnTreeView, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnTreeViewClick(); }); });
     connect(btnFamilyView, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnFamilyViewClick(); }); });
     connect(btnNiceView, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnNiceViewClick(); }); });
+    connect(btnNiceViewEX, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnNiceViewEXClick(); }); });
     connect(btnDefault, &QPushButton::clicked, this, [this] { btnDefaultClick(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { WhenIdle([this] { btnPrintClick(); }); });
     connect(btnCopyGrid, &QPushButton::clicked, this, [this] { btnCopyGridClick(btnCopyGrid); });

@@ -80,6 +80,12 @@ struct TPersonSheetHooks {
     // The ornamental picture: for persId when it is not 0, else for the
     // person the user picks among the candidates.
     std::function<void(int32_t persId, const TStringObjectList& candidates)> OrnamentalPicture;
+    // The hourglass picture: the pick among the candidates and the rest of
+    // the command, with the generations before and after the person, each
+    // plus one.
+    std::function<void(TfrmSingleNameForm& sheet, int32_t generationsAsc, int32_t generationsDes,
+                       const TStringObjectList& candidates)>
+        HourglassPicture;
 };
 TPersonSheetHooks& PersonSheetHooks();
 
@@ -127,6 +133,7 @@ public:
     void btnTreeViewClick();
     void btnFamilyViewClick();
     void btnNiceViewClick();
+    void btnNiceViewEXClick();
     // The members of the sheet's families in order, each once, named with
     // life dates and surname first.
     void PictureCandidates(TStringObjectList& candidates) const;

@@ -226,6 +226,7 @@ void TfrmSingleNameForm::ConnectCommands()
     btnTreeView->setEnabled(static_cast<bool>(hooks.DescendantTree));
     btnFamilyView->setEnabled(static_cast<bool>(hooks.ClanTree));
     btnNiceView->setEnabled(static_cast<bool>(hooks.OrnamentalPicture));
+    btnNiceViewEX->setEnabled(static_cast<bool>(hooks.HourglassPicture));
     for (TBitBtn* button : {btnResize, btnPrint, btnCopyGrid, btnCopyGridComp})
         button->setEnabled(true);
 }

@@ -1,9 +1,13 @@
-// The sheet's picture commands: the ornamental picture of one of its persons.
+// The sheet's picture commands: the ornamental picture of one of its persons
+// and the hourglass picture of one of its families.
 #include "views/person/person_sheet.h"
 
+#include "core/messages.h"
 #include "kernel/active_window_selection.h"
 #include "services/link_to_tavlo_dll.h"
+#include "services/my_message_dlg_form.h"
 #include "services/var_const_type.h"
+#include "views/lineage/generation_dialogs.h"
 
 #include <algorithm>
 #include <charconv>
@@ -48,6 +52,25 @@ void TfrmSingleNameForm::btnNiceViewClick()
     if (candidates.Empty())
         return;
     hooks.OrnamentalPicture(0, candidates);
+}
+
+void TfrmSingleNameForm::btnNiceViewEXClick()
+{
+    const TPersonSheetHooks& hooks = PersonSheetHooks();
+    if (!hooks.HourglassPicture || !frmGetGenerationsForm)
+        return;
+    int32_t before = 0, after = 0;
+    if (frmGetGenerationsForm->Execute(before, after, 24, 24) != 1)
+        return;
+    TStringObjectList candidates;
+    PictureCandidates(candidates);
+    if (candidates.Empty()) {
+        ShowInfoMessage(GetText("Errors", "EOnlyFamsForHourGlassViewAllowed",
+                                "Die Ansicht kann nur erstellt werden, wenn die gewählte Person einer Familie "
+                                "zugehörig ist und sowohl Kinder als auch Ahnen vorhanden sind!"));
+        return;
+    }
+    hooks.HourglassPicture(*this, before + 1, after + 1, candidates);
 }
 
 } // namespace tavlo

@@ -12,6 +12,7 @@
 #include "core/ui/window_bar.h"
 #include "kernel/printer.h"
 #include "services/error_form.h"
+#include "services/message_box_hook.h"
 #include "services/my_message_dlg_form.h"
 #include "services/tests/dialog_test_support.h"
 #include "services/var_const_type.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -553,4 +555,63 @@ TEST_F(SheetCommands, OrnamentalPictureForOwnPersonOrPickedMember)
         ids.push_back(std::stoi(line));
     EXPECT_EQ(ids, (TIntArray{5, 6, 9, 10, 7, 11, 12, 8, 13, 14, 15}));
     EXPECT_EQ(calls[1].second[0].substr(0, 16), "5 Vielfach, Hans");
+}
+
+// "Sanduhransicht": the generations first, then the members of the sheet's
+// families handed on with the generations each plus one; a sheet without
+// families says why it cannot, and Cancel ends the command.
+TEST_F(SheetCommands, HourglassTakesTheGenerationsAndTheFamilyMembers)
+{
+    TfrmGetGenerationsForm dialog;
+    frmGetGenerationsForm = &dialog;
+    std::vector<std::string> messages;
+    SetMessageBoxHook([&](TMessageBoxRequest& request) -> std::optional<int> {
+        messages.push_back(request.Text);
+        return 1;
+    });
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    EXPECT_FALSE(sheet->btnNiceViewEX->isEnabled());
+    struct Call {
+        int32_t asc, des;
+        std::vector<int32_t> ids;
+    };
+    std::vector<Call> calls;
+    PersonSheetHooks().HourglassPicture = [&](TfrmSingleNameForm& shown, int32_t asc, int32_t des,
+                                              const TStringObjectList& candidates) {
+        EXPECT_EQ(&shown, sheet.data());
+        Call call{asc, des, {}};
+        for (int32_t i = 0; i < candidates.Count(); ++i)
+            call.ids.push_back(candidates.Objects(i));
+        calls.push_back(call);
+    };
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    EXPECT_TRUE(sheet->btnNiceViewEX->isEnabled());
+    WhenModalShown([](QDialog* d) {
+        auto& generations = *static_cast<TfrmGetGenerationsForm*>(d);
+        generations.cbxClientClientForward->setCurrentIndex(2);  // 3 before
+        generations.cbxClientClientBackWard->setCurrentIndex(1); // 2 after
+        ClickNamed(d, "OK");
+    });
+    sheet->btnNiceViewEX->click();
+    SettleEvents();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].asc, 4);
+    EXPECT_EQ(calls[0].des, 3);
+    EXPECT_EQ(calls[0].ids, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_TRUE(messages.empty());
+
+    WhenModalShown([](QDialog* d) { ClickNamed(d, "btnClientBottomCancel"); });
+    sheet->btnNiceViewEXClick();
+    EXPECT_EQ(calls.size(), 1u);
+
+    // Otto Allein has no family.
+    ASSERT_TRUE(ShowPersonSheet(4, sheet));
+    WhenModalShown([](QDialog* d) { ClickNamed(d, "OK"); });
+    sheet->btnNiceViewEXClick();
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(messages, std::vector<std::string>{"Die Ansicht kann nur erstellt werden, wenn die gewählte Person "
+                                                 "einer Familie zugehörig ist und sowohl Kinder als auch Ahnen "
+                                                 "vorhanden sind!"});
+    SetMessageBoxHook(nullptr);
+    frmGetGenerationsForm = nullptr;
 }
