@@ -221,7 +221,11 @@ bool TfrmAhnenListeForm::BuildFamilyBookPages()
             return false;
         l.SetPerson(cleanUp.Sheet, persId, button);
         l.BuildSheet(cleanUp.Sheet, SortedFamilies(persId), persId);
-        const QString caption = a.SheetCaption ? a.SheetCaption(cleanUp.Sheet) : hint;
+        // The caption the sheet was opened with; the entry's own when the
+        // sheet has no window-bar button to carry it.
+        QString caption = a.SheetCaption ? a.SheetCaption(cleanUp.Sheet) : QString();
+        if (caption.isEmpty())
+            caption = hint;
         std::vector<std::string> log;
         const std::string fileName =
             MultiMediaDir + FamilyBookPageName(static_cast<int32_t>(i), caption.toStdString());
