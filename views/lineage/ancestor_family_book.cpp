@@ -104,7 +104,7 @@ std::vector<std::string> FamilyBookEntries(const TAncestorListModel& model)
         if (row.Height <= 0 || row.Labels.size() < 2 || !IsFatherNumber(Trim(row.Labels[0].Text)))
             continue;
         const TAncestorLabel& name = row.Labels[1];
-        if (name.Tag < 1)
+        if (name.Tag < 1 || name.PartnerReference)
             continue;
         std::string entry = std::to_string(name.Tag) + ";" + name.Text;
         if (seen.insert(entry).second)

@@ -59,7 +59,7 @@ std::vector<std::string> KekuleBookEntries(const TAncestorListModel& model)
     std::vector<std::string> entries;
     std::set<std::string> seen;
     for (const TAncestorRow& row : model.Rows) {
-        if (row.Height <= 0 || row.Labels.size() < 2 || row.Labels[1].Tag < 1)
+        if (row.Height <= 0 || row.Labels.size() < 2 || row.Labels[1].Tag < 1 || row.Labels[1].PartnerReference)
             continue;
         std::string entry = std::to_string(row.Labels[1].Tag) + ";" + row.Labels[1].Text;
         if (seen.insert(entry).second)
@@ -98,8 +98,11 @@ std::string TfrmAhnenListeForm::KekuleListPage(THtmlExportRun& run) const
             const bool dark = !remark.empty() && !(remark[0] >= '0' && remark[0] <= '9');
             std::string piece = run.Section(dark ? "KEK_PersonDark" : "KEK_PersonLight");
             std::vector<THtmlPlaceholder> values;
+            // A missing parent's label carries the partner's ID: its
+            // empty name links nowhere.
             const int32_t persId = PanelLabelTag(row, 2);
-            if (persId >= 1)
+            const bool partnerOnly = row.Labels.size() >= 2 && row.Labels[1].PartnerReference;
+            if (persId >= 1 && !partnerOnly)
                 values.push_back({"[#Name.html]", HtmlLink(PersonPageFileName(persId))});
             else
                 piece = Replaced(piece, LinkedNameCell, PlainNameCell);

@@ -125,9 +125,14 @@ protected:
         AncestorListLinks() = TAncestorListLinks();
         PersonListLinks() = TPersonListLinks();
         delete form.data();
+        // Closed sheets may wait for their deletion; one deletion can take
+        // others with it.
+        QList<QPointer<QWidget>> sheets;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TfrmSingleNameForm*>(w))
-                delete w;
+                sheets.append(w);
+        for (const QPointer<QWidget>& w : sheets)
+            delete w.data();
         picker.reset();
         windowBar.reset();
         frmGetStringsForm = nullptr;
