@@ -8,10 +8,10 @@
 #include "kernel/html_templates.h"
 #include "services/nls_support.h"
 #include "services/stammbaum_progress_form.h"
-#include "views/lineage/list_book_export.h"
 #include "views/lists/html_export_files.h"
 
 #include <charconv>
+#include <filesystem>
 #include <set>
 
 namespace tavlo {
@@ -183,17 +183,21 @@ bool TfrmAhnenListeForm::ExportKekuleHTML(THtmlExportRun& run, int32_t pass, con
 
 void TfrmAhnenListeForm::btnExportHTMLClick()
 {
-    const std::string question = NLSObject.GetText(
-        "Information", "IFamBookHTMLBuildNoteKek",
+    TFamilyBookCommand command;
+    command.QuestionKey = "IFamBookHTMLBuildNoteKek";
+    command.QuestionText =
         "Das Programm beginnt nun mit der Erstellung eines Familienbuches, das als HTML-Dateien gesichert wird! "
         "\r\n\r\nDas kann eine Weile dauern und der Bildschirm wird in dieser Zeit zyklisch neu aufgebaut. \r\n"
         "Nachdem alle Dateien vorbereitet sind, können Sie die einzelnen Seiten des Buches nacheinander oder am Stück "
         "hochladen. Das Buch ist auch nach dem Verlassen des Programms noch verfügbar und Sie können die Seiten "
         "jederzeit aus dem gewählten Verzeichnis heraus in auf einen Internetserver hochladen.\r\nDie Startseite ist "
-        "die aktuelle Liste nach Kekulé!\r\n\r\nMöchten Sie nun fortfahren?");
-    RunListBookExport(this, question, false, [this](THtmlExportRun& run, const std::string& startFile) {
-        return ExportKekuleHTML(run, 1, startFile);
-    });
+        "die aktuelle Liste nach Kekulé!\r\n\r\nMöchten Sie nun fortfahren?";
+    // The list refuses the program's folder before it touches the filter.
+    command.CleanUpAfterRefusal = false;
+    command.Build = [this](THtmlExportRun& run, const std::string& startFile) {
+        return ExportKekuleHTML(run, 1, std::filesystem::path(startFile).filename().string());
+    };
+    RunFamilyBookCommand(this, command);
 }
 
 } // namespace tavlo

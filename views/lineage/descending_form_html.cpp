@@ -11,13 +11,13 @@
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
 #include "tools/html_pieces/desclist_pieces.h"
-#include "views/lineage/list_book_export.h"
 #include "views/lists/family_book_from_list.h"
 #include "views/lists/html_export_files.h"
 
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <filesystem>
 #include <unordered_map>
 
 namespace tavlo {
@@ -156,17 +156,20 @@ bool TfrmDescendingForm::ExportDescListHTML(THtmlExportRun& run, const std::stri
 
 void TfrmDescendingForm::btnExportHTMLClick()
 {
-    const std::string question = NLSObject.GetText(
-        "Information", "IFamBookHTMLBuildNoteList",
+    TFamilyBookCommand command;
+    command.QuestionKey = "IFamBookHTMLBuildNoteList";
+    command.QuestionText =
         "Das Programm beginnt nun mit der Erstellung eines Familienbuches, das als HTML-Dateien gesichert wird! "
         "\r\n\r\nDas kann eine Weile dauern und der Bildschirm wird in dieser Zeit zyklisch neu aufgebaut. \r\n"
         "Nachdem alle Dateien vorbereitet sind, können Sie die einzelnen Seiten des Buches nacheinander oder am Stück "
         "hochladen. Das Buch ist auch nach dem Verlassen des Programms noch verfügbar und Sie können die Seiten "
         "jederzeit aus dem gewählten Verzeichnis heraus in auf einen Internetserver hochladen.\r\n\r\nDie "
-        "Startseite ist die aktuelle Liste!\r\n\r\nMöchten Sie nun fortfahren?");
-    RunListBookExport(this, question, true, [this](THtmlExportRun& run, const std::string& startFile) {
-        return BuildFamilyBookFromList(run, 1) && ExportDescListHTML(run, startFile);
-    });
+        "Startseite ist die aktuelle Liste!\r\n\r\nMöchten Sie nun fortfahren?";
+    command.Build = [this](THtmlExportRun& run, const std::string& startFile) {
+        return BuildFamilyBookFromList(run, 1) &&
+               ExportDescListHTML(run, std::filesystem::path(startFile).filename().string());
+    };
+    RunFamilyBookCommand(this, command);
 }
 
 } // namespace tavlo

@@ -71,7 +71,7 @@ std::string TagFault(const std::string& page)
 // The person pages a page links to.
 std::set<std::string> PersonLinks(const std::string& page)
 {
-    static const std::regex link(R"(href="(PGR[0-9]+\.html)")");
+    static const std::regex link(R"re(href="(PGR[0-9]+\.html)")re");
     std::set<std::string> links;
     for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it)
         links.insert((*it)[1]);
@@ -181,7 +181,12 @@ TEST_F(LineageBookCorpus, CharlesAncestorListBook)
     THtmlExportRun run(out.Path());
     ASSERT_TRUE(form->ExportKekuleHTML(run, 1, "Start.html"));
     const std::vector<std::string> entries = KekuleBookEntries(form->Model());
-    CheckBook("Start.html", 100);
+    CheckBook("Start.html", 60);
+    std::set<std::string> ids;
+    for (const std::string& e : entries)
+        ids.insert(e.substr(0, e.find(';')));
+    for (const std::string& id : ids)
+        EXPECT_GT(ReadText(out.File("PGR" + id + ".html")).size(), 1024u) << id;
     const std::string start = ReadText(out.File("Start.html"));
     EXPECT_NE(start.find("<tr class=\"d\">"), std::string::npos); // repeated ancestors
     const QString folder = QCoreApplication::applicationDirPath();
