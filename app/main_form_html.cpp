@@ -159,7 +159,7 @@ bool ExportPersonsAsHTML(THtmlExportRun& run, int32_t pass)
 
 // The start page from section "DEFAULT", written to the chosen file (over
 // whatever an index window wrote there).
-bool WriteHTMLIndexPage(const THtmlExportRun& run, const std::string& fileName)
+bool WriteHTMLIndexPage(THtmlExportRun& run, const std::string& fileName)
 {
     std::string title, author, persons, families, stamp;
     if (TavloImport) {

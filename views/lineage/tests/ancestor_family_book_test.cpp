@@ -3,6 +3,7 @@
 // page picker's print and delete commands.
 #include "views/lineage/ancestor_list_form.h"
 
+#include "core/file_io.h"
 #include "core/tests/temp_folder.h"
 #include "core/text_utils.h"
 #include "kernel/printer.h"
@@ -237,6 +238,34 @@ TEST(FamilyBookRules, FathersAreEvenDigitTextsOfAnyLength)
         EXPECT_EQ(IsFatherNumber(c.Number), c.Father) << c.Number;
     EXPECT_EQ(FamilyBookPageName(4, "Jörg Müller"), "000004 J_oe_rg_M_ue_ller.tvf");
     EXPECT_EQ(FamilyBookPageName(123456, "A. B"), "123456 A__B.tvf");
+}
+
+TEST(FamilyBookRules, LabelsOfARowByNumber)
+{
+    TAncestorRow row;
+    EXPECT_EQ(PanelLabelTag(row, 1), -1);
+    EXPECT_EQ(PanelLabelText(row, 1), "");
+    TAncestorLabel number, name;
+    number.Text = " 12 ";
+    name.Text = "\tKarl Meier \r\n";
+    name.Tag = 2;
+    row.Labels = {number, name};
+    EXPECT_EQ(PanelLabelText(row, 1), "12");
+    EXPECT_EQ(PanelLabelText(row, 2), "Karl Meier");
+    EXPECT_EQ(PanelLabelText(row, 6), "Karl Meier"); // fewer labels: the last
+    EXPECT_EQ(PanelLabelTag(row, 6), 2);
+    row.Caption = "Zeile";
+    EXPECT_EQ(PanelLabelText(row, 1), "12\r\nZeile");
+}
+
+TEST_F(FamilyBook, PagesAreTheFolderTvfFilesOnly)
+{
+    WritePages(1);
+    ASSERT_TRUE(WriteFileAtomically(media.File("000007 Gross.TVF"), "x"));
+    ASSERT_TRUE(WriteFileAtomically(media.File(".000008 versteckt.tvf"), "x"));
+    ASSERT_TRUE(WriteFileAtomically(media.File("000009 Bild.jpg"), "x"));
+    std::filesystem::create_directory(media.File("000010 Ordner.tvf"));
+    EXPECT_EQ(Pages(), (std::vector<std::string>{FamilyBookPageName(0, "Seite 0"), "000007 Gross.TVF"}));
 }
 
 TEST_F(FamilyBook, AFatherFortyGenerationsUpHasHisEntry)
