@@ -28,6 +28,24 @@ void InstallAncestorListEntries(TfrmMainForm* main)
             ResultGridEntries().ShowResultGrid(grid, title, sortAllowed);
     };
 
+    // The family book's pages are the person sheet's numbered pictures.
+    AncestorListLinks().PrintNumberedSheet = [](QWidget* sheet, std::vector<std::string>& log,
+                                                const std::string& fileName) {
+        auto* form = qobject_cast<TfrmSingleNameForm*>(sheet);
+        return form && form->PrintNumberedSheet(log, fileName);
+    };
+    AncestorListLinks().SheetCaption = [](QWidget* sheet) {
+        auto* form = qobject_cast<TfrmSingleNameForm*>(sheet);
+        if (!form)
+            return QString();
+        TIntArray fams;
+        int32_t persId = 0;
+        QString caption;
+        QRect bounds;
+        form->GetFormPlacement(fams, persId, caption, bounds);
+        return caption;
+    };
+
     // "Vorfahrenbaum" of the list: the oldest ancestor tree (a new one with
     // Shift, or always when asked), built from the list's families and start
     // person with the list's generations as both limits.

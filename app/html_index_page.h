@@ -10,6 +10,6 @@ namespace tavlo {
 class THtmlExportRun;
 
 // The page's text; raises ETemplateFileError when the section cannot be read.
-std::string HTMLIndexPage(const THtmlExportRun& run);
+std::string HTMLIndexPage(THtmlExportRun& run);
 
 } // namespace tavlo

@@ -158,16 +158,16 @@ bool ExportPersonsAsHTML(THtmlExportRun& run, int32_t pass)
     return ok;
 }
 
-// The start page, written to the chosen file (over whatever an index window
-// wrote there).
-bool WriteHTMLIndexPage(const THtmlExportRun& run, const std::string& fileName)
+// The start page from section "DEFAULT", written to the chosen file (over
+// whatever an index window wrote there).
+bool WriteHTMLIndexPage(THtmlExportRun& run, const std::string& fileName)
 {
     return WriteExportPage(fileName, HTMLIndexPage(run));
 }
 
 } // namespace
 
-std::string HTMLIndexPage(const THtmlExportRun& run)
+std::string HTMLIndexPage(THtmlExportRun& run)
 {
     std::string title, author, persons, families, stamp;
     if (TavloImport) {

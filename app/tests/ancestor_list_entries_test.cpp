@@ -13,11 +13,15 @@
 #include "services/my_message_dlg_form.h"
 #include "views/lineage/ancestor_list_form.h"
 #include "views/lineage/tests/ancestor_list_test_support.h"
+#include "views/lists/names_places_list_form.h"
 #include "views/person/person_sheet.h"
+#include "core/tests/temp_folder.h"
 #include "views/tree/stamm_baum_form.h"
 
 #include <QPushButton>
 #include <QTimer>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +145,26 @@ namespace {
 
 // Saved with the open windows into <space>_FORMS.INI and reopened from it by
 // the main window: the same list, built without a family.
+TEST_F(AncestorListEntries, FamilyBookAndHtmlBookComeWithThePersonSheet)
+{
+    const TPersonListLinks savedLinks = PersonListLinks();
+    UsePersonSheetClass<TfrmSingleNameForm>();
+    Use(KekuleSpace);
+    QPointer<TfrmSingleNameForm> sheet;
+    ASSERT_NE(ShowPersonSheet(Karl, sheet), nullptr);
+    sheet->btnAhnenListe->click();
+    ASSERT_EQ(Lists().size(), 1u);
+    EXPECT_TRUE(Lists().front()->btnPrintFamBook->isEnabled());
+    EXPECT_TRUE(Lists().front()->btnExportHTML->isEnabled());
+    // The family book's pages are the sheet's numbered pictures.
+    TempFolder media;
+    std::vector<std::string> log;
+    ASSERT_TRUE(AncestorListLinks().PrintNumberedSheet);
+    EXPECT_TRUE(AncestorListLinks().PrintNumberedSheet(sheet, log, media.File("000001 Karl_Meier.tvf")));
+    EXPECT_TRUE(std::filesystem::exists(media.File("000001 Karl_Meier.tvf")));
+    PersonListLinks() = savedLinks;
+}
+
 TEST_F(AncestorListEntries, LayoutFileReopensTheSameList)
 {
     Use(KekuleSpace);

@@ -298,10 +298,12 @@ TfrmAhnenListeForm::TfrmAhnenListeForm(QWidget* parent) : TChildForm(parent)
     btnExport = MakeButton(pnlBottom, "btnExport", "Textexport", "Textexport vorbereiten");
     btnExport->setVisible(false);
     row->addStretch(1);
-    // The family book and the HTML export come with their own commands.
-    btnPrintFamBook->setEnabled(false);
-    btnExportHTML->setEnabled(false);
     const TAncestorListLinks& links = AncestorListLinks();
+    // The family book prints person sheets, the HTML book writes their
+    // pages: both wait for the sheet's entries.
+    const bool sheets = static_cast<bool>(PersonListLinks().CreateSheet);
+    btnPrintFamBook->setEnabled(sheets && links.PrintNumberedSheet && links.ChoosePrinter);
+    btnExportHTML->setEnabled(sheets);
     btnTreeView->setEnabled(static_cast<bool>(links.OpenAncestorTree));
     btnPrint->setEnabled(static_cast<bool>(links.ChoosePrinter));
     btnExport->setEnabled(static_cast<bool>(links.ShowResultGrid));
@@ -310,6 +312,8 @@ TfrmAhnenListeForm::TfrmAhnenListeForm(QWidget* parent) : TChildForm(parent)
     connect(btnFindName, &QPushButton::clicked, this, [this] { btnFindNameClick(); });
     connect(btnCopyGrid, &QPushButton::clicked, this, [this] { btnCopyGridClick(); });
     connect(btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
+    connect(btnPrintFamBook, &QPushButton::clicked, this, [this] { btnPrintFamBookClick(); });
+    connect(btnExportHTML, &QPushButton::clicked, this, [this] { btnExportHTMLClick(); });
 
     timHint = new QTimer(this);
     timHint->setObjectName(QStringLiteral("timHint"));

@@ -33,6 +33,7 @@ class TPrinter;
 class TStringGrid;
 class TWindowBarButton;
 class TfrmAhnenListeForm;
+class THtmlExportRun;
 
 // What the list needs of other parts of the program; app/ fills it at
 // start-up, tests put stand-ins in. An empty entry leaves its button disabled.
@@ -48,6 +49,13 @@ struct TAncestorListLinks {
     // person with the generation limit and the orientation. Answers the
     // tree window.
     std::function<QWidget*(TfrmAhnenListeForm& list, bool newWindow)> OpenAncestorTree;
+    // The family book's page pictures: the person sheet saves what it shows
+    // as the numbered page fileName (further pages "_1", "_2" ...); false,
+    // with lines in log, when a page could not be written. SheetCaption is
+    // the caption the sheet was opened with (its window-bar hint).
+    std::function<bool(QWidget* sheet, std::vector<std::string>& log, const std::string& fileName)>
+        PrintNumberedSheet;
+    std::function<QString(QWidget* sheet)> SheetCaption;
 };
 TAncestorListLinks& AncestorListLinks();
 
@@ -60,6 +68,29 @@ struct TPlacedRow {
 // The rows in display order: the main container's rows stacked, the extra
 // containers' rows after the row they follow.
 std::vector<TPlacedRow> PlaceRows(const TAncestorListModel& model);
+
+// The text of label k (from 1) of a row: its text without blanks and control
+// characters at either end, followed by a line break and the row's caption
+// when the row has one; the last label's when the row has fewer, empty
+// without labels.
+std::string PanelLabelText(const TAncestorRow& row, int32_t k);
+// The Tag of label k likewise; -1 without labels.
+int32_t PanelLabelTag(const TAncestorRow& row, int32_t k);
+
+// Whether a number label names a father: all digits, even, not 0. Digit
+// texts, so fathers beyond any integer width get their page too.
+bool IsFatherNumber(const std::string& number);
+// The entries of a new family book: "ID;caption" of the name label of every
+// father row shown, each once, in list order. Rows without a person (ID
+// below 1) have no sheet to print.
+std::vector<std::string> FamilyBookEntries(const TAncestorListModel& model);
+// The file name of page index of an entry's caption: six digits, a blank,
+// the caption made safe for file names, ".tvf".
+std::string FamilyBookPageName(int32_t index, const std::string& caption);
+
+// The persons of the HTML book: "ID;caption" of the second label of every
+// row shown whose Tag is at least 1, each pair once, in list order.
+std::vector<std::string> KekuleBookEntries(const TAncestorListModel& model);
 
 // Paints one row at (0, y), width wide.
 void PaintAncestorRow(QPainter& painter, const TAncestorRow& row, int32_t y, int32_t width);
@@ -149,6 +180,26 @@ public:
     // The grid of the text export.
     void FillExportGrid(TStringGrid& grid) const;
     void btnPrintClick();
+
+    // The family book: numbered person sheet pictures of the fathers in the
+    // multimedia folder, printed or deleted through the page picker.
+    void btnPrintFamBookClick();
+    // The names (without folder) of the page files in the multimedia folder.
+    static void FindFamilyBookPages(std::vector<std::string>& pages);
+    // Writes the pages of a new book; false when a page could not be saved.
+    bool BuildFamilyBookPages();
+    // The page picker and its commands until the user leaves it or no page
+    // is left.
+    void PrintFamilyBookPages(std::vector<std::string>& pages);
+
+    // The HTML book: the list as the start page, one page per person.
+    void btnExportHTMLClick();
+    // One pass of the builder (pass 1 runs pass 0 after it); startFile is
+    // the start page's name inside the run's folder. Raises
+    // ETemplateFileError for a section that cannot be read.
+    bool ExportKekuleHTML(THtmlExportRun& run, int32_t pass, const std::string& startFile);
+    // The start page of the rows shown.
+    std::string KekuleListPage(THtmlExportRun& run) const;
 
     // The first label whose trimmed caption equals text, in walk order.
     bool FindLabelByCaption(const std::string& text, int32_t& row, int32_t& label) const;

@@ -492,6 +492,7 @@ TAncestorRow TAncestorListModel::PersonRow(const TPersonRowInput& in, const TStr
             name.Background = backColor;
     }
     name.Tag = known ? persId : (referenced ? ToId(in.PartnerRef) : 0);
+    name.PartnerReference = !known && referenced;
     name.X = ColName;
     name.Y = 4;
     name.Width = ColBirth - ColName - 4;

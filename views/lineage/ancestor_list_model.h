@@ -45,6 +45,9 @@ inline constexpr int32_t NoBackground = -1;
 struct TAncestorLabel {
     std::string Text;
     int32_t Tag = 0; // person ID of a name label, family index of a headline
+    // A missing parent's name label: its Tag is the partner's ID, so the
+    // label stands for no person of its own.
+    bool PartnerReference = false;
     int32_t X = 0;
     int32_t Y = 0;
     int32_t Width = 0;

@@ -110,8 +110,9 @@ TfrmDescendingForm::TfrmDescendingForm(QWidget* parent) : TChildForm(parent)
     btnExport = MakeButton(pnlBottom, "btnExport", "Textexport", "Textexport vorbereiten", 140);
     btnExport->setVisible(false);
     row->addStretch(1);
-    // The HTML export comes with its own command.
-    btnExportHTML->setEnabled(false);
+    // The book's person pages come from the person sheet.
+    btnExportHTML->setEnabled(static_cast<bool>(PersonListLinks().CreateSheet));
+    connect(btnExportHTML, &QPushButton::clicked, this, [this] { btnExportHTMLClick(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
     connect(btnCompressedView, &QPushButton::clicked, this, [this] { btnCompressedViewClick(); });
     connect(btnFindName, &QPushButton::clicked, this, [this] { btnFindNameClick(); });

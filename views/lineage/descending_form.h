@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 class QFrame;
@@ -26,6 +27,7 @@ class QTimer;
 namespace tavlo {
 
 class TFindDialog;
+class THtmlExportRun;
 class TStringGridView;
 class TTreeNodes;
 class TWindowBarButton;
@@ -81,6 +83,16 @@ public:
     void btnPrintClick();
     void btnCompressedViewClick();
 
+    // The HTML book: a page per person of the grid, then the list as the
+    // start page.
+    void btnExportHTMLClick();
+    // The person pages in two passes (pass 1 runs pass 0 after it). Raises
+    // ETemplateFileError for a section that cannot be read.
+    bool BuildFamilyBookFromList(THtmlExportRun& run, int32_t pass);
+    // Writes the start page startFile into the run's folder; false when a
+    // piece is missing or the page could not be written.
+    bool ExportDescListHTML(THtmlExportRun& run, const std::string& startFile);
+
     // The list's rows from firstRow on, one band of the printout; null when
     // the picture cannot be made.
     QImage ListBand(int32_t firstRow);
@@ -95,6 +107,17 @@ private:
 
     std::unique_ptr<TStringGrid> grid_;
 };
+
+// The persons of the list's HTML book: of every cell below row 0 the
+// record's FirstPartnerID, then its SecondPartnerID, each when not 0, as
+// decimal texts in text order, each once.
+std::set<std::string> CollectGridPersons(const TStringGrid& grid);
+
+// The start page of a descendant grid from the four "DESCLIST_" pieces:
+// one column per grid column (up to the pieces' 279), the headings of row 0
+// in bold, a name that has a person page in folder linked to it, a cell
+// without a record in bold. Raises ETemplateFileError for a missing piece.
+std::string DescListPage(const TStringGrid& grid, const std::string& title, THtmlExportRun& run);
 
 // Asks the numbering of the list and opens a further list window of the
 // tree through the window bar, the tab's caption as the button's hint and

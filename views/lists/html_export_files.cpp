@@ -6,13 +6,20 @@
 #include "core/small_helpers.h"
 #include "core/sort_keys.h"
 #include "core/text_utils.h"
+#include "core/ui/file_dialogs.h"
+#include "core/utf8.h"
 #include "kernel/html_templates.h"
 #include "kernel/media_picture.h"
+#include "platform/platform_info.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
+#include "views/lists/export_filter_form.h"
 #include "views/lists/names_places_list_form.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <charconv>
 #include <filesystem>
@@ -110,9 +117,30 @@ THtmlExportRun::THtmlExportRun(const std::string& folder, bool askOnFailedCopy) 
         folder_ += '/';
 }
 
-std::string THtmlExportRun::Section(const std::string& section) const
+std::string THtmlExportRun::Section(const std::string& section)
 {
-    return Load ? Load(TemplateSet, section) : LoadHtmlTemplate(TemplateSet, section);
+    if (const auto it = sections_.find(section); it != sections_.end())
+        return it->second;
+    if (const auto it = failedSections_.find(section); it != failedSections_.end())
+        throw ETemplateFileError(it->second);
+    try {
+        std::string text = Load ? Load(TemplateSet, section) : LoadHtmlTemplate(TemplateSet, section);
+        return sections_.emplace(section, std::move(text)).first->second;
+    } catch (const ETemplateFileError& e) {
+        const std::string file = HTMLDir + TemplateSet + "_" + section + ".html";
+        const std::string message = std::string(e.what()) + "\r\n" + file;
+        failedSections_.emplace(section, message);
+        // A file that could not be read the loader has named already.
+        if (!Load && !FileExists(file))
+            reported_.insert(message);
+        throw ETemplateFileError(message);
+    }
+}
+
+void THtmlExportRun::ReportTemplateError(const ETemplateFileError& error)
+{
+    if (reported_.insert(error.what()).second)
+        ShowInfoMessage(error.what());
 }
 
 bool WriteExportPage(const std::string& path, const std::string& text)
@@ -169,10 +197,15 @@ bool CopyPersonMediaFiles(THtmlExportRun& run, int32_t persId, const TIntArray& 
                 return false;
         return true;
     };
-    TStringObjectList notes, files, titles;
-    TavloImport->GetPersMultiMedia(persId, notes, files, titles);
-    if (!copyAll(files))
-        return false;
+    // Something that goes wrong with the person's own files leaves the
+    // families' files still to be copied.
+    try {
+        TStringObjectList notes, files, titles;
+        TavloImport->GetPersMultiMedia(persId, notes, files, titles);
+        if (!copyAll(files))
+            return false;
+    } catch (const std::exception&) {
+    }
     for (const int32_t famId : famIds) {
         if (famId < 1)
             continue;
@@ -184,10 +217,14 @@ bool CopyPersonMediaFiles(THtmlExportRun& run, int32_t persId, const TIntArray& 
     return true;
 }
 
-bool WriteSourcePage(THtmlExportRun& run, int32_t depth, const std::string& sourceName)
+namespace {
+
+// One source page; a section that cannot be read raises ETemplateFileError
+// out of the whole chain of cited pages.
+bool WriteSourcePageChain(THtmlExportRun& run, int32_t depth, const std::string& sourceName)
 {
     const std::string fileName = SourcePageFileName(sourceName);
-    if (const auto it = run.WrittenSources.find(fileName); it != run.WrittenSources.end() && it->second >= depth)
+    if (const auto it = run.WrittenSources.find(sourceName); it != run.WrittenSources.end() && it->second >= depth)
         return true;
     TSourceRec rec;
     TStringObjectList notes, files, titles, cited;
@@ -233,7 +270,7 @@ bool WriteSourcePage(THtmlExportRun& run, int32_t depth, const std::string& sour
         for (const std::string& citedName : cited.Texts()) {
             page += FillPlaceholders(run.Section("SOR_Source"), {{"[#Source.html]", HtmlLink(SourcePageFileName(citedName))},
                                                                  {"[#Source]", HtmlText(citedName)}});
-            if (!WriteSourcePage(run, depth - 1, citedName))
+            if (!WriteSourcePageChain(run, depth - 1, citedName))
                 return false;
         }
     }
@@ -242,15 +279,38 @@ bool WriteSourcePage(THtmlExportRun& run, int32_t depth, const std::string& sour
     page = FillPlaceholders(page, {{"[#NachObenTXT]", HtmlText(Text("CommonTXT", "CToTop", "Nach oben"))}});
     if (!WriteExportPage(run.PathOf(fileName), page))
         return false;
-    run.WrittenSources[fileName] = depth;
+    run.WrittenSources[sourceName] = depth;
     return true;
+}
+
+} // namespace
+
+// In a family book a section that cannot be read ends the source pages of
+// this person where they are, with the result reached: it is told once per
+// export, and the book goes on.
+bool WriteSourcePage(THtmlExportRun& run, int32_t depth, const std::string& sourceName)
+{
+    try {
+        return WriteSourcePageChain(run, depth, sourceName);
+    } catch (const ETemplateFileError& e) {
+        if (!run.SourceTemplateErrorsGoOn)
+            throw;
+        run.ReportTemplateError(e);
+        return true;
+    }
 }
 
 bool WriteShownSourcePages(THtmlExportRun& run, const std::vector<std::string>& sourceNames)
 {
-    for (const std::string& name : sourceNames)
-        if (!WriteSourcePage(run, 1, name))
-            return false;
+    try {
+        for (const std::string& name : sourceNames)
+            if (!WriteSourcePageChain(run, 1, name))
+                return false;
+    } catch (const ETemplateFileError& e) {
+        if (!run.SourceTemplateErrorsGoOn)
+            throw;
+        run.ReportTemplateError(e);
+    }
     return true;
 }
 
@@ -262,7 +322,7 @@ void CloseExportSheet(TExportSheet& sheet)
 }
 
 bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QString& caption, TExportSheet& sheet,
-                               bool switchParents)
+                               bool switchParents, const std::string& startFile)
 {
     TPersonListLinks& l = PersonListLinks();
     if (!l.CreateSheet || !l.SetPerson || !l.SetPageFolder || !l.BuildPage || !l.GetHTMLPage || !l.GetShownSources)
@@ -277,11 +337,82 @@ bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QStrin
         Text("frmSingleNameForm", "frmSingleNameForm", "Stammtafel") + " " + caption.toStdString();
     l.SetPageFolder(sheet.Sheet, run.Folder());
     l.BuildPage(sheet.Sheet, fams, persId, run.TemplateSet, title);
-    if (!WriteExportPage(run.PathOf(PersonPageFileName(persId)), l.GetHTMLPage(sheet.Sheet)))
+    const std::string page = l.GetHTMLPage(sheet.Sheet);
+    if (!WriteExportPage(run.PathOf(PersonPageFileName(persId)), page))
+        return false;
+    if (!startFile.empty() && !WriteExportPage(startFile, page))
         return false;
     if (!CopyPersonMediaFiles(run, persId, fams))
         return false;
     return WriteShownSourcePages(run, l.GetShownSources(sheet.Sheet));
+}
+
+bool RunFamilyBookCommand(QWidget* parent, const TFamilyBookCommand& command)
+{
+    if (command.Check && !command.Check())
+        return false;
+    // A1, A2.
+    ShowInfoMessage(Text("Information", "ISelectFolderToCreateHTMLFiles",
+                         "Bitte wählen Sie gleich den Ordner, in dem die HTML - Dateien abgelegt werden sollen."));
+    TFileDialogRequest SharedSaveDialog;
+    SharedSaveDialog.Title = QString::fromStdString(
+        Text("Information", "IShortSelectFolderToCreateSharedFiles", "Bitte wählen Sie den Ordner..."));
+    SharedSaveDialog.Name = QStringLiteral("SharedSaveDialog");
+    SharedSaveDialog.Folder = QDir(FileDialogFolder()).filePath(QStringLiteral("Start.html"));
+    SharedSaveDialog.OverwritePrompt = true;
+    SharedSaveDialog.PathMustExist = true;
+    const QString chosen = ExecuteSaveFileDialog(parent, SharedSaveDialog);
+    if (chosen.isEmpty())
+        return false;
+
+    // A3: the writers and the sheet get the folder; the process's current
+    // folder stays, so no relative path elsewhere in the program moves.
+    const QFileInfo chosenFile(chosen);
+    const std::string startFile = chosenFile.absoluteFilePath().toStdString();
+    const std::string folder = chosenFile.absolutePath().toStdString() + '/';
+    struct TCleanUp {
+        bool Armed = false;
+        ~TCleanUp()
+        {
+            if (Armed) // A9.
+                ResetExportFilter(frmGetExportFilterForm);
+        }
+    } cleanUp{command.CleanUpAfterRefusal};
+
+    // A4.
+    if (platform::IsProgramFolder(folder, UpperCase)) {
+        ShowInfoMessage(Text("Errors", "ESamePathAsProgram",
+                             "Sie können nicht den gleichen Ordner wählen, in dem das Programm installiert ist!"));
+        return false;
+    }
+    cleanUp.Armed = true;
+    // A5.
+    PresetExportFilter(frmGetExportFilterForm);
+    if (RunExportFilterDialog(frmGetExportFilterForm) != mrOk)
+        return false;
+    // A6.
+    if (ShowMessageDialog(Text("Information", command.QuestionKey.c_str(), command.QuestionText.c_str()),
+                          mtConfirmation, mbYes | mbCancel) != mrYes)
+        return false;
+    // A7, A8.
+    bool ok = false;
+    try {
+        THtmlExportRun run(folder);
+        run.SourceTemplateErrorsGoOn = true;
+        ok = command.Build && command.Build(run, startFile);
+    } catch (const ETemplateFileError& e) {
+        // The template's own message ends the command.
+        ShowInfoMessage(e.what());
+        return false;
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok)
+        ShowInfoMessage(Text("Errors", "EBuildBookError",
+                             "Fehler bei der Erstellung des Familienbuches! \r\nIst noch Platz auf dem Datenträger und "
+                             "haben Sie die Berechtigung, auf diesem zu schreiben? Bitte überprüfen Sie auch einen "
+                             "eventuell bestehenden Schreibschutz!"));
+    return ok;
 }
 
 } // namespace tavlo

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/shared_records.h"
+#include "kernel/html_templates.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,17 +46,28 @@ public:
     // without it the failure is passed over.
     bool AskOnFailedCopy() const { return ask_; }
 
-    // The section of set "Standard" (or of the loader tests give).
-    std::string Section(const std::string& section) const;
+    // The section of set "Standard" (or of the loader tests give), read
+    // once per run. A section that cannot be read raises ETemplateFileError
+    // (its text names the file) at every request.
+    std::string Section(const std::string& section);
+    // Shows the error of a section unless this run has told it already.
+    void ReportTemplateError(const ETemplateFileError& error);
+    // The family books: a source section that cannot be read is told once
+    // and leaves the person's remaining source pages unwritten, and the book
+    // goes on. Otherwise it ends the export.
+    bool SourceTemplateErrorsGoOn = false;
     THtmlSectionLoader Load;
     std::string TemplateSet = "Standard";
 
-    // Source page file -> greatest depth it was written at.
+    // Source name -> greatest depth its page was written at.
     std::map<std::string, int32_t> WrittenSources;
 
 private:
     std::string folder_;
     bool ask_ = true;
+    std::map<std::string, std::string> sections_;
+    std::map<std::string, std::string> failedSections_;
+    std::set<std::string> reported_;
 };
 
 // Writes a page (lines ended CR LF) through a temporary file; a page that
@@ -101,7 +114,40 @@ void CloseExportSheet(TExportSheet& sheet);
 // copies and the pages of the sources the sheet shows. False when a page
 // could not be written or the user ended the run after a failed copy.
 // Raises ETemplateFileError for a section that cannot be read.
+// startFile, when given, receives the same page right after "PGR<ID>.html"
+// (the start page of a book whose start is a person).
 bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QString& caption, TExportSheet& sheet,
-                               bool switchParents);
+                               bool switchParents, const std::string& startFile = {});
+
+// What a window gives the shared start of its "save as HTML family book"
+// command (RunFamilyBookCommand).
+struct TFamilyBookCommand {
+    // The window's own check before anything is asked; false ends the
+    // command (the check has told the user why). Empty: no check.
+    std::function<bool()> Check;
+    // The confirming question: its key in section "Information" and its
+    // German text.
+    std::string QuestionKey;
+    std::string QuestionText;
+    // Whether refusing the program's folder still hands the filter choice
+    // on (the tree window and the lists of persons and descendants do; the
+    // ancestor list refuses before it touches anything).
+    bool CleanUpAfterRefusal = true;
+    // Builds the book: run is the export of the chosen folder, startFile the
+    // chosen file with its full path. False: the book could not be built
+    // (one message was shown already where a file failed).
+    std::function<bool(THtmlExportRun& run, const std::string& startFile)> Build;
+};
+
+// The command: the window's check, the hint, the save dialog
+// "SharedSaveDialog" ("Start.html"), the refusal of the program's folder,
+// the export filter dialog set to the last export's choice, the window's
+// question (Yes, Cancel), the builder and "EBuildBookError" when it fails;
+// afterwards the filter choice is kept in ExportFilterWasOn and the filter
+// is off again. The process's current folder is never changed: the folder
+// goes to the writers. A template that cannot be read ends the command
+// with its message. parent owns the save dialog. True when the builder ran
+// and succeeded.
+bool RunFamilyBookCommand(QWidget* parent, const TFamilyBookCommand& command);
 
 } // namespace tavlo

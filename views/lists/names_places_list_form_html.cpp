@@ -17,6 +17,7 @@
 #include "services/stammbaum_progress_form.h"
 #include "services/var_const_type.h"
 #include "views/lists/export_filter_form.h"
+#include "views/lists/family_book_from_list.h"
 #include "views/lists/html_export_files.h"
 
 #include <QDir>
@@ -33,19 +34,6 @@ std::string Text(const char* section, const char* key, const char* defaultText)
 {
     return NLSObject.GetText(section, key, defaultText);
 }
-
-// Closes the progress window and the run's person sheet however the pass
-// ends (also by an unreadable template section).
-struct TPassCleanUp {
-    TExportSheet& Sheet;
-    bool Progress = false;
-    ~TPassCleanUp()
-    {
-        if (Progress && frmStammbaumProgressForm)
-            frmStammbaumProgressForm->close();
-        CloseExportSheet(Sheet);
-    }
-};
 
 // The name cell of a row section in its two forms: linked to the person's
 // page, or plain when there is no page.
@@ -80,55 +68,13 @@ bool TfrmSingleNamesPlacesListForm::BuildFamilyBookFromList(int32_t passes, cons
 
 bool TfrmSingleNamesPlacesListForm::BuildFamilyBookFromList(THtmlExportRun& run, int32_t passes)
 {
-    std::set<std::string> idTexts; // in text order, as the pages were always made
+    TBookPersonTexts idTexts; // in text order, as the pages were always made
     {
         TWaitCursor cursor;
         for (const int32_t id : PersonIDsOfGrid(*grid_))
             idTexts.insert(std::to_string(id));
     }
-    bool ok = true;
-    if (!idTexts.empty()) {
-        TExportSheet sheet;
-        TPassCleanUp cleanUp{sheet};
-        if (frmStammbaumProgressForm) {
-            frmStammbaumProgressForm->ProgressStart(
-                Text("Information", "IBuildFamBookList", "Erstelle Familienbuch aus Listenansicht..."),
-                static_cast<int32_t>(idTexts.size()) - 1, false);
-            cleanUp.Progress = true;
-        }
-        int32_t index = 0;
-        for (const std::string& idText : idTexts) {
-            if (frmStammbaumProgressForm) {
-                frmStammbaumProgressForm->ProgressSetPosition(index);
-                if (!frmStammbaumProgressForm->ProgressMayGoOn())
-                    break;
-            }
-            ++index;
-            const int32_t id = std::stoi(idText);
-            if (!PersonPageWanted(run.Folder(), id))
-                continue;
-            const std::string page = run.PathOf(PersonPageFileName(id));
-            if (passes >= 1) {
-                if (!WriteExportPage(page, "TempHTML")) {
-                    ok = false;
-                    break;
-                }
-                continue;
-            }
-            TPersRec rec;
-            if (TavloImport)
-                TavloImport->GetPersByID(id, rec);
-            const QString caption =
-                QString::fromStdString(BuildPersonCaption(rec, false, false, ShortNames, false, false, false, false));
-            if (!WriteFamilyBookPersonPage(run, id, caption, sheet, false)) {
-                ok = false;
-                break;
-            }
-        }
-    }
-    if (ok && passes >= 1)
-        return BuildFamilyBookFromList(run, passes - 1);
-    return ok;
+    return tavlo::BuildFamilyBookFromList(run, idTexts, passes, false);
 }
 
 bool TfrmSingleNamesPlacesListForm::ExportListHTML(bool rebuildPath, const std::string& fileName)
