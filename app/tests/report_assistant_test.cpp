@@ -8,6 +8,7 @@
 #include "app/maker_info.h"
 #include "app/report_assistant.h"
 #include "app/database_reports.h"
+#include "app/dialog_windows.h"
 #include "app/tests/app_test_support.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
@@ -21,7 +22,10 @@
 #include "services/message_box_hook.h"
 #include "services/stammbaum_progress_form.h"
 #include "services/tests/binding_space_fixture.h"
+#include "services/tests/dialog_test_support.h"
 #include "services/var_const_type.h"
+#include "reports/books/report_assistance_form.h"
+#include "core/ui/radio_group.h"
 #include "views/lineage/ancestor_list_form.h"
 #include "views/lists/export_filter_form.h"
 #include "views/person/person_sheet.h"
@@ -30,6 +34,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
@@ -604,6 +611,47 @@ TEST_F(ReportAssistant, TheStepsNameTheRealWindowsButtons)
             }
         }
     EXPECT_GT(pressed, 50);
+}
+
+// The program's entry reads the chosen page's "Zusätzlich erstellen" group
+// and the Kekulé boxes of the real assistant.
+TEST(ReportAssistantEntry, ReadsTheOptionGroupsAndTheKekuleBoxesOfTheAssistant)
+{
+    TProgramArguments args({});
+    const TMainMenuTargets saved = MainMenuTargets();
+    MainMenuTargets() = TMainMenuTargets();
+    ReportAssistanceFirstCall = true;
+    CreateForm<TfrmMainForm>(frmMainForm);
+    for (const auto& create : DialogWindowGroups()[13])
+        create();
+    ASSERT_NE(frmReportAssistanceForm, nullptr);
+    WhenModalShown([](QDialog* d) {
+        auto* f = static_cast<TfrmReportAssistanceForm*>(d);
+        f->pctClientClient->setCurrentWidget(f->tshClientClientOne);
+        f->pctClientClientOneClient->setCurrentWidget(f->tshClientClientOneClientDescendentTreeView);
+        f->rgrClientClientOneClientDescendentTreeViewClient->Button(5)->click();
+        f->rgrClientClientOneClientAncestorListClientTreeViewClient->Button(2)->click();
+        f->rgrClientClientOneClientDescendentFamiliyClient->Button(1)->click();
+        f->cbxClientClientOneClientAncestorListClienAhnenListeShowRoman->setChecked(true);
+        f->cbxClientClientOneClientAncestorListClientKekuleAskForMaxGen->setChecked(true);
+        ClickNamed(d, "btnBottomOK");
+    });
+    const TReportAssistantChoice choice = MainMenuTargets().ReportAssistance();
+    EXPECT_EQ(choice.Code, 50);
+    EXPECT_EQ(choice.DescendantTreeOption, 5);
+    EXPECT_EQ(choice.AncestorTreeOption, 2);
+    EXPECT_EQ(choice.FamilyViewOption, 1);
+    EXPECT_TRUE(choice.ShowRoman);
+    EXPECT_FALSE(choice.ShowChildGen);
+    EXPECT_FALSE(choice.AskForKekNum);
+    EXPECT_TRUE(choice.AskForMaxGen);
+    EXPECT_FALSE(choice.AskForMinGen);
+    // Cancel: no code, whatever is chosen.
+    WhenModalShown([](QDialog* d) { ClickNamed(d, "btnBottomCancel"); });
+    EXPECT_EQ(MainMenuTargets().ReportAssistance().Code, 0);
+    MainMenuTargets() = saved;
+    ApplicationWindows().DestroyAll();
+    ReportAssistanceFirstCall = true;
 }
 
 // ---- further commands ----------------------------------------------------------------------
