@@ -20,6 +20,7 @@
 #include "core/ui/child_windows.h"
 #include "platform/ui/desktop_actions.h"
 #include "services/message_box_hook.h"
+#include "services/my_message_dlg_form.h"
 #include "services/stammbaum_progress_form.h"
 #include "services/tests/binding_space_fixture.h"
 #include "services/tests/dialog_test_support.h"
@@ -38,6 +39,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QUrl>
 
@@ -652,6 +654,34 @@ TEST(ReportAssistantEntry, ReadsTheOptionGroupsAndTheKekuleBoxesOfTheAssistant)
     MainMenuTargets() = saved;
     ApplicationWindows().DestroyAll();
     ReportAssistanceFirstCall = true;
+}
+
+// What the user sees of a person report: the "Reporte" menu with the
+// continue item in place of the start item, and the message that says what
+// to do next.
+TEST_F(ReportAssistant, ScreenshotOfTheWaitingMenuAndItsMessage)
+{
+    SetMessageBoxHook(nullptr);
+    QImage message;
+    WhenModalShown(
+        [&message](QDialog* d) {
+            message = d->grab().toImage();
+            d->accept();
+        },
+        [](QDialog* d) {
+            auto* box = qobject_cast<TfrmMyMessageDLGForm*>(d);
+            return box && box->IsSized();
+        });
+    Start(55);
+    ASSERT_FALSE(message.isNull());
+    EXPECT_TRUE(message.save(QStringLiteral(TAVLO_BINARY_DIR "/report_assistant_message.png")));
+    auto* reports = form->findChild<QMenu*>(QStringLiteral("mnuMainReports"));
+    ASSERT_NE(reports, nullptr);
+    reports->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(reports->grab().save(QStringLiteral(TAVLO_BINARY_DIR "/report_assistant_menu.png")));
+    reports->hide();
+    EXPECT_TRUE(ContinueShown());
 }
 
 // ---- further commands ----------------------------------------------------------------------
