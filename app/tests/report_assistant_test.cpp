@@ -10,6 +10,7 @@
 #include "app/database_reports.h"
 #include "app/dialog_windows.h"
 #include "app/tests/app_test_support.h"
+#include "app/tree_window_entries.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
 #include "core/ini_file.h"
@@ -18,6 +19,7 @@
 #include "core/ui/bit_btn.h"
 #include "core/ui/child_form.h"
 #include "core/ui/child_windows.h"
+#include "core/tree_nodes.h"
 #include "platform/ui/desktop_actions.h"
 #include "services/message_box_hook.h"
 #include "services/my_message_dlg_form.h"
@@ -41,6 +43,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -835,6 +838,127 @@ TEST_F(ReportAssistantCorpus, AbstractAndBirthdayListOfTheKennedyFamily)
     EXPECT_EQ(shown[1].Rows[0], (std::vector<std::string>{"Geburtstag", "Name", "Ort", "Datum"}));
     EXPECT_TRUE(HasRow(shown[1], {"29.05", "KENNEDY, John Fitzgerald"}));
     EXPECT_TRUE(HasRow(shown[1], {"22.07", "FITZGERALD, Rose"}));
+}
+
+// The descendant tree's stem lists from a real person sheet of the Kennedy
+// family: the continue command opens the tree, marks the line and keeps only
+// it, without the explanation the user would otherwise get.
+class ReportAssistantTreeCorpus : public TBindingSpaceTest {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        TBindingSpaceTest::SetUp();
+        savedSysdata = CoreSettings().SysdataDir;
+        CoreSettings().SysdataDir = sysdata.Path();
+        savedTargets = MainMenuTargets();
+        savedHooks = PersonSheetHooks();
+        InstallTreeWindowHooks();
+        bar = std::make_unique<QToolBar>();
+        SetPersonSheetWindowBar(bar.get(), {});
+        MainMenuTargets().ReportAssistance = [this] { return choice; };
+        SetMessageBoxHook([this](TMessageBoxRequest& request) -> std::optional<int> {
+            messages.push_back(request.Text);
+            return 1;
+        });
+        frmStammbaumProgressForm = new TfrmStammbaumProgressForm;
+        form = std::make_unique<TfrmMainForm>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SetMessageBoxHook(nullptr);
+        SetPersonSheetWindowBar(nullptr, {});
+        delete frmStammbaumProgressForm;
+        frmStammbaumProgressForm = nullptr;
+        ApplicationWindows().DestroyAll();
+        SettleEvents();
+        SetActiveListForm(nullptr);
+        bar.reset();
+        PersonSheetHooks() = savedHooks;
+        MainMenuTargets() = savedTargets;
+        CoreSettings().SysdataDir = savedSysdata;
+        StammBaumGridOrientation = SippeGridOrientation = AhnenListeGridOrientation = 1;
+        TBindingSpaceTest::TearDown();
+    }
+    int32_t Person(const std::string& given, const std::string& surname)
+    {
+        TStringObjectList persons;
+        EXPECT_TRUE(binding.GetAllPersonsName(persons, 0, 0, 0, false));
+        for (const TStringObjectItem& person : persons) {
+            TPersRec rec;
+            if (binding.GetPersByID(person.Object, rec) && rec.GivenNames == given && rec.Surname == surname)
+                return person.Object;
+        }
+        return 0;
+    }
+    // Runs the descendant tree with the option from the sheet of persId;
+    // the node texts of the tree window that stands afterwards.
+    std::vector<std::string> RunTree(int32_t persId, int32_t option)
+    {
+        QPointer<TfrmSingleNameForm> sheet;
+        EXPECT_TRUE(ShowPersonSheet(persId, sheet));
+        choice.Code = 50;
+        choice.DescendantTreeOption = option;
+        form->MenuItem(QStringLiteral("mnuAssistanceStart"))->trigger();
+        SetActiveListForm(sheet);
+        // Never longer than a few seconds, whatever happens.
+        QTimer::singleShot(10000, frmStammbaumProgressForm, [] { frmStammbaumProgressForm->close(); });
+        form->MenuItem(QStringLiteral("mnuAssistanceContinue"))->trigger();
+        std::vector<std::string> texts;
+        auto* tree = qobject_cast<TfrmStammBaumForm*>(ActiveListForm.data());
+        EXPECT_NE(tree, nullptr);
+        if (!tree)
+            return texts;
+        EXPECT_EQ(tree->ExactClassName(), "TfrmNachkommenBaumForm");
+        EXPECT_FALSE(tree->IsInteractive());
+        const TTreeNodes& nodes = tree->Model().Tabs.at(0)->Tree;
+        for (int32_t i = 0; i < nodes.Count(); ++i)
+            texts.push_back(nodes.Item(i)->Text());
+        form->CloseChildWindows();
+        SettleEvents();
+        return texts;
+    }
+    static bool Holds(const std::vector<std::string>& texts, const std::string& part)
+    {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&part](const std::string& t) { return t.find(part) != std::string::npos; });
+    }
+
+    TempFolder sysdata;
+    std::string savedSysdata;
+    TMainMenuTargets savedTargets;
+    TPersonSheetHooks savedHooks;
+    std::unique_ptr<QToolBar> bar;
+    TReportAssistantChoice choice;
+    std::vector<std::string> messages;
+    std::unique_ptr<TfrmMainForm> form;
+};
+
+TEST_F(ReportAssistantTreeCorpus, StemListsOfTheKennedyFamilyKeepOnlyTheirLine)
+{
+    if (!ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/Kennedy+Family.ged", "Kennedy"))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    const int32_t joseph = Person("Joseph Patrick", "KENNEDY");
+    ASSERT_GT(joseph, 0);
+    const std::vector<std::string> whole = RunTree(joseph, 0);
+    const std::vector<std::string> male = RunTree(joseph, 4);
+    const std::vector<std::string> female = RunTree(joseph, 5);
+    ASSERT_FALSE(whole.empty());
+    // The whole tree holds the sons' and the daughters' children, the male
+    // line only the sons', the female line only the daughters'.
+    for (const char* child : {"Jr. John Fitzgerald KENNEDY", "Maria SHRIVER", "Caroline Bouvier"})
+        EXPECT_TRUE(Holds(whole, child)) << child;
+    EXPECT_TRUE(Holds(male, "Jr. John Fitzgerald KENNEDY"));
+    EXPECT_FALSE(Holds(male, "SHRIVER"));
+    EXPECT_FALSE(Holds(male, "Caroline Bouvier"));
+    EXPECT_TRUE(Holds(female, "Maria SHRIVER"));
+    EXPECT_FALSE(Holds(female, "John Fitzgerald KENNEDY"));
+    EXPECT_LT(male.size(), whole.size());
+    EXPECT_LT(female.size(), whole.size());
+    // Only the three assistant messages: the stem list explained nothing.
+    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_TRUE(form->MenuItem(QStringLiteral("mnuAssistanceStart"))->isVisible());
 }
 
 } // namespace
