@@ -11,6 +11,8 @@
 #include "app/dialog_windows.h"
 #include "app/tests/app_test_support.h"
 #include "app/tree_window_entries.h"
+#include "app/ancestor_list_entries.h"
+#include "app/window_layout.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
 #include "core/ini_file.h"
@@ -853,6 +855,7 @@ protected:
         CoreSettings().SysdataDir = sysdata.Path();
         savedTargets = MainMenuTargets();
         savedHooks = PersonSheetHooks();
+        savedKinds = WindowLayoutKinds();
         InstallTreeWindowHooks();
         bar = std::make_unique<QToolBar>();
         SetPersonSheetWindowBar(bar.get(), {});
@@ -863,12 +866,15 @@ protected:
         });
         frmStammbaumProgressForm = new TfrmStammbaumProgressForm;
         form = std::make_unique<TfrmMainForm>();
+        InstallAncestorListEntries(form.get());
     }
     void TearDown() override
     {
         form.reset();
         SetMessageBoxHook(nullptr);
         SetPersonSheetWindowBar(nullptr, {});
+        AncestorListLinks() = TAncestorListLinks();
+        WindowLayoutKinds() = savedKinds;
         delete frmStammbaumProgressForm;
         frmStammbaumProgressForm = nullptr;
         ApplicationWindows().DestroyAll();
@@ -894,17 +900,22 @@ protected:
     }
     // Runs the descendant tree with the option from the sheet of persId;
     // the node texts of the tree window that stands afterwards.
-    std::vector<std::string> RunTree(int32_t persId, int32_t option)
+    // Starts the code with the option and continues from the sheet of persId.
+    void Run(int32_t persId, int code, int32_t option)
     {
         QPointer<TfrmSingleNameForm> sheet;
         EXPECT_TRUE(ShowPersonSheet(persId, sheet));
-        choice.Code = 50;
-        choice.DescendantTreeOption = option;
+        choice.Code = code;
+        choice.DescendantTreeOption = choice.AncestorTreeOption = option;
         form->MenuItem(QStringLiteral("mnuAssistanceStart"))->trigger();
         SetActiveListForm(sheet);
         // Never longer than a few seconds, whatever happens.
         QTimer::singleShot(10000, frmStammbaumProgressForm, [] { frmStammbaumProgressForm->close(); });
         form->MenuItem(QStringLiteral("mnuAssistanceContinue"))->trigger();
+    }
+    std::vector<std::string> RunTree(int32_t persId, int32_t option)
+    {
+        Run(persId, 50, option);
         std::vector<std::string> texts;
         auto* tree = qobject_cast<TfrmStammBaumForm*>(ActiveListForm.data());
         EXPECT_NE(tree, nullptr);
@@ -929,6 +940,7 @@ protected:
     std::string savedSysdata;
     TMainMenuTargets savedTargets;
     TPersonSheetHooks savedHooks;
+    std::vector<TWindowLayoutKind> savedKinds;
     std::unique_ptr<QToolBar> bar;
     TReportAssistantChoice choice;
     std::vector<std::string> messages;
@@ -958,6 +970,34 @@ TEST_F(ReportAssistantTreeCorpus, StemListsOfTheKennedyFamilyKeepOnlyTheirLine)
     EXPECT_LT(female.size(), whole.size());
     // Only the three assistant messages: the stem list explained nothing.
     EXPECT_EQ(messages.size(), 3u);
+    EXPECT_TRUE(form->MenuItem(QStringLiteral("mnuAssistanceStart"))->isVisible());
+}
+
+TEST_F(ReportAssistantTreeCorpus, AncestorTreeOfCarolineKennedyThroughHerAncestorList)
+{
+    if (!ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/Kennedy+Family.ged", "Kennedy"))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    const int32_t caroline = Person("Caroline Bouvier", "KENNEDY");
+    ASSERT_GT(caroline, 0);
+    Run(caroline, 49, 0);
+    TfrmAhnenListeForm* list = nullptr;
+    for (QWidget* w : ApplicationWindows().Windows())
+        if (auto* l = qobject_cast<TfrmAhnenListeForm*>(w))
+            list = l;
+    ASSERT_NE(list, nullptr);
+    auto* tree = qobject_cast<TfrmStammBaumForm*>(ActiveListForm.data());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->ExactClassName(), "TfrmVorfahrenbaumForm");
+    EXPECT_EQ(list->TreeWindow.data(), tree);
+    ASSERT_FALSE(tree->Model().Tabs.empty());
+    const TTreeNodes& nodes = tree->Model().Tabs.at(0)->Tree;
+    bool grandfather = false;
+    for (int32_t i = 0; i < nodes.Count(); ++i)
+        grandfather = grandfather || nodes.Item(i)->Text().find("Joseph Patrick KENNEDY 1888") != std::string::npos;
+    EXPECT_TRUE(grandfather);
+    // The assistant's request, then the ancestor list's own first hint.
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].rfind("Bitte wählen Sie nun die Stammtafel der Person, von der aus der Vorfahrenbaum", 0), 0u);
     EXPECT_TRUE(form->MenuItem(QStringLiteral("mnuAssistanceStart"))->isVisible());
 }
 
