@@ -29,7 +29,9 @@
 #include "services/tests/binding_space_fixture.h"
 #include "services/tests/dialog_test_support.h"
 #include "services/var_const_type.h"
+#include "reports/books/create_fam_book_form.h"
 #include "reports/books/report_assistance_form.h"
+#include "services/get_utf8_form.h"
 #include "core/ui/radio_group.h"
 #include "views/lineage/ancestor_list_form.h"
 #include "views/lists/export_filter_form.h"
@@ -658,6 +660,10 @@ TEST(ReportAssistantEntry, ReadsTheOptionGroupsAndTheKekuleBoxesOfTheAssistant)
     EXPECT_EQ(MainMenuTargets().ReportAssistance().Code, 0);
     MainMenuTargets() = saved;
     ApplicationWindows().DestroyAll();
+    // The group's windows behind plain pointers are gone with the rest.
+    frmReportAssistanceForm = nullptr;
+    frmCreateFamBookForm = nullptr;
+    frmGetUTF8Form = nullptr;
     ReportAssistanceFirstCall = true;
 }
 
