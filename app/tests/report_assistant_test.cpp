@@ -695,6 +695,25 @@ TEST_F(ReportAssistant, ScreenshotOfTheWaitingMenuAndItsMessage)
     EXPECT_TRUE(ContinueShown());
 }
 
+TEST_F(ReportAssistant, AMergeInProgressStopsBothAssistantCommands)
+{
+    Start(53);
+    messages.clear();
+    SetActiveListForm(SheetWorld());
+    Window("TfrmPersonSelectListForm");
+    log.clear();
+    Click("mnuAssistanceContinue");
+    // The assistant is not even shown while the merge runs.
+    QAction* start = Item("mnuAssistanceStart");
+    start->setVisible(true);
+    start->trigger();
+    const std::string merging = "Das Zusammenführen der Datenbanken läuft noch!";
+    EXPECT_EQ(messages, (Log{merging, merging}));
+    EXPECT_EQ(assistantRuns, 1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(ContinueShown());
+}
+
 // ---- further commands ----------------------------------------------------------------------
 
 TEST_F(ReportAssistant, SixPlacePivotsStartAtOnceWithTheirPlaceAsFirstRow)
