@@ -49,6 +49,7 @@
 #include "core/ui/application_windows.h"
 #include "core/ui/child_form.h"
 #include "core/ui/child_window_messages.h"
+#include "core/ui/radio_group.h"
 #include "kernel/active_window_selection.h"
 #include "kernel/label_printing_entry.h"
 #include "kernel/result_grid_entries.h"
@@ -63,6 +64,7 @@
 #include "services/stammbaum_progress_form.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -287,9 +289,20 @@ void CreateReportAssistanceForm()
 {
     CreateForm<TfrmReportAssistanceForm>(frmReportAssistanceForm);
     MainMenuTargets().ReportAssistance = [] {
-        if (!frmReportAssistanceForm || frmReportAssistanceForm->Execute() != 1)
-            return 0;
-        return frmReportAssistanceForm->SelectedReport();
+        TReportAssistantChoice choice;
+        TfrmReportAssistanceForm* f = frmReportAssistanceForm;
+        if (!f || f->Execute() != 1)
+            return choice;
+        choice.Code = f->SelectedReport();
+        choice.AncestorTreeOption = f->rgrClientClientOneClientAncestorListClientTreeViewClient->ItemIndex();
+        choice.DescendantTreeOption = f->rgrClientClientOneClientDescendentTreeViewClient->ItemIndex();
+        choice.FamilyViewOption = f->rgrClientClientOneClientDescendentFamiliyClient->ItemIndex();
+        choice.ShowRoman = f->cbxClientClientOneClientAncestorListClienAhnenListeShowRoman->isChecked();
+        choice.ShowChildGen = f->cbxClientClientOneClientAncestorListClAhnenListeShowChildGen->isChecked();
+        choice.AskForKekNum = f->cbxClientClientOneClientAncestorListClientKekuleAskForKekNum->isChecked();
+        choice.AskForMaxGen = f->cbxClientClientOneClientAncestorListClientKekuleAskForMaxGen->isChecked();
+        choice.AskForMinGen = f->cbxClientClientOneClientAncestorListClientKekuleAskForMinGen->isChecked();
+        return choice;
     };
     EnableMainMenuItem("mnuAssistanceStart");
 }
@@ -415,9 +428,18 @@ void CreateBuildPivotForm()
         frmBuildPivotForm->Execute(autoStart, freeChoice);
     };
     EnableMainMenuItem("mnuDecision");
+    for (const char* places : {"mnuShowBirthPlaceList", "mnuShowChristianPlaceList", "mnuShowDyingPlaceList",
+                               "mnuShowBurriedPlaceList", "mnuShowMarrigePlaceList", "mnuShowDivPlaceList"})
+        EnableMainMenuItem(places);
     // "Grafiken": a chart window of its own for each call, freed when closed.
     MainMenuTargets().NamePlaceChart = [](int32_t mode) {
         TfrmBuildGraphiksForm chart(frmMainForm);
+        chart.BuildChartData(mode, nullptr, 0, 0);
+    };
+    // The report assistant's charts: the kind chosen there.
+    MainMenuTargets().StatisticsChart = [](int32_t kind, int32_t mode) {
+        TfrmBuildGraphiksForm chart(frmMainForm);
+        chart.SetChartKind(kind);
         chart.BuildChartData(mode, nullptr, 0, 0);
     };
     EnableMainMenuItem("mnuGrafiksNames");

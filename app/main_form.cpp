@@ -107,6 +107,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectSearchMenuItems();
     ConnectDatabaseReportMenuItems();
     ConnectFamilyLineMenuItems();
+    ConnectReportAssistantMenuItems();
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));

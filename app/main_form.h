@@ -43,6 +43,18 @@ struct TPivotCriteria {
     int32_t R1 = 0, R2 = 0, R3 = 0, C1 = 0, C2 = 0, C3 = 0;
 };
 
+// What the report assistant's start command reads after the assistant closed.
+struct TReportAssistantChoice {
+    int Code = 0; // SelectedReport; 0 after Cancel or without a choice
+    // The item indexes of the "Zusätzlich erstellen" groups of the ancestor
+    // tree, descendant tree and family view pages.
+    int32_t AncestorTreeOption = 0;
+    int32_t DescendantTreeOption = 0;
+    int32_t FamilyViewOption = 0;
+    // The five check boxes of the Kekulé page.
+    bool ShowRoman = false, ShowChildGen = false, AskForKekNum = false, AskForMaxGen = false, AskForMinGen = false;
+};
+
 struct TMainMenuTargets {
     std::function<void()> MaintSourceForm;               // TfrmMaintSourceForm.Execute
     std::function<void()> MaintObjectForm;               // TfrmMaintObjectForm.Execute
@@ -55,8 +67,11 @@ struct TMainMenuTargets {
     std::function<void(bool saveWithoutAsking, bool autoStart, int style)> CreateFamBookForm;
     // A new chart window of the surnames (0) or places (1), shown modally.
     std::function<void(int32_t mode)> NamePlaceChart;
-    // TfrmReportAssistanceForm.Execute, then its SelectedReport (0 after Cancel).
-    std::function<int()> ReportAssistance;
+    // TfrmReportAssistanceForm.Execute, then what the start command reads of it.
+    std::function<TReportAssistantChoice()> ReportAssistance;
+    // A new statistics chart window owned by the main window: the chart kind
+    // preset, the surnames (0) or places (1) counted, shown modally, freed.
+    std::function<void(int32_t kind, int32_t mode)> StatisticsChart;
 };
 TMainMenuTargets& MainMenuTargets();
 // ---- end of the layout targets ---------------------------------------------
@@ -152,12 +167,34 @@ public:
     void mnuGrafiksPlacesClick(QObject* Sender);
     void mnuDumpClick(QObject* Sender);
     void mnuContextHelpClick(QObject* Sender);
-    // Opens the report assistant and keeps the chosen code in ReportCode.
-    void mnuAssistanceStartClick(QObject* Sender);
-    int ReportCode = 0;
     // Connects the menu items above; each is enabled when its target exists.
     void ConnectLayoutMenuItems();
     // ---- end of the layout block ---------------------------------------------
+
+    // ---- Report assistant and the small report and window commands
+    // (main_form_reports.cpp; the tables in report_assistant.h) -----------------
+    // Runs the report chosen in the assistant, or for a person report shows
+    // the continue item and says what to do.
+    void mnuAssistanceStartClick(QObject* Sender);
+    // Runs the waiting person report from the active person sheet.
+    void mnuAssistanceContinueClick(QObject* Sender);
+    // The preset pivot views of the six kinds of places.
+    void mnuShowBirthPlaceListClick(QObject* Sender);
+    void mnuShowChristianPlaceListClick(QObject* Sender);
+    void mnuShowDyingPlaceListClick(QObject* Sender);
+    void mnuShowBurriedPlaceListClick(QObject* Sender);
+    void mnuShowMarrigePlaceListClick(QObject* Sender);
+    void mnuShowDivPlaceListClick(QObject* Sender);
+    // Every message the user switched off is shown again when due.
+    void mnuResetAgainMessagesClick(QObject* Sender);
+    void mnuViewVideosClick(QObject* Sender);
+    void mnuDelAllChildWindowsClick(QObject* Sender);
+    void ToolBarResize(QObject* Sender);
+    void ConnectReportAssistantMenuItems();
+    int ReportCode = 0;
+    // The assistant's option of the waiting person report; -1 for none.
+    int32_t PendingReportOption = -1;
+    // ---- end of the report assistant block -------------------------------------
 
     // ---- About box and window arrangement (main_form_help.cpp) ----------------
     // Shows the about box, made for this showing only.
@@ -187,7 +224,7 @@ public:
     void ConnectPortableMenuItems();
     // The data space as a family book of HTML pages in a chosen folder
     // (main_form_html.cpp).
-    void mnuSaveAsHTMLClick(QObject* Sender);
+    virtual void mnuSaveAsHTMLClick(QObject* Sender);
     void ConnectHtmlExportMenuItem();
     // Loads the current data space again from its files (after they were
     // replaced on disk); false after the message when they cannot be read.
@@ -214,16 +251,17 @@ public:
     void ConnectTransferMenuItems();
     // ---- end of the transfer block ---------------------------------------------
 
-    // ---- Reports over the whole data space (main_form_database_reports.cpp)
+    // ---- Reports over the whole data space (main_form_database_reports.cpp);
+    // virtual so that tests see the report assistant start them.
     // The abstract of the six "Inhalt der Datenbank" items, told apart by Sender.
-    void DatenbankinhaltalsAbrissClick(QObject* Sender);
-    void mnuListCompleteClick(QObject* Sender);
+    virtual void DatenbankinhaltalsAbrissClick(QObject* Sender);
+    virtual void mnuListCompleteClick(QObject* Sender);
     // The birthday list, the reminder file written and deleted.
-    void mnuGeburtstagslisteClick(QObject* Sender);
-    void mnuGeburtstagslisteRemClick(QObject* Sender);
-    void mnuGeburtstagslisteRemDelClick(QObject* Sender);
+    virtual void mnuGeburtstagslisteClick(QObject* Sender);
+    virtual void mnuGeburtstagslisteRemClick(QObject* Sender);
+    virtual void mnuGeburtstagslisteRemDelClick(QObject* Sender);
     // The written summary on the clipboard, detailed or compact by Sender.
-    void mnuZusammenfassungClick(QObject* Sender);
+    virtual void mnuZusammenfassungClick(QObject* Sender);
     void ConnectDatabaseReportMenuItems();
     // ---- end of the database reports ------------------------------------------
 
@@ -437,6 +475,16 @@ private:
     bool backupRunning_ = false;
     bool backupQueued_ = false;
     bool destroyed_ = false;
+
+    // The report assistant (main_form_reports.cpp).
+    void RunAssistantReport(QObject* Sender, const TReportAssistantChoice& choice);
+    void RunPendingReport(QWidget* sheet);
+    // The active list window once it is exactly of windowClass and built;
+    // null when the user cancelled, the sheet closed or the program ends.
+    QWidget* WaitForReportWindow(const char* windowClass, const QPointer<QWidget>& sheet);
+    void ShowAssistanceStart(bool start);
+    void ShowPlacePivot(int32_t index);
+    bool assistanceRunning_ = false;
 
     // Start-up (main_form_startup.cpp).
     enum class TDataSpaceChoice { Opened, RunAgain, Ended };

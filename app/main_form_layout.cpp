@@ -275,12 +275,6 @@ void TfrmMainForm::mnuContextHelpClick(QObject*)
         MainMenuTargets().ShowContextHelp();
 }
 
-void TfrmMainForm::mnuAssistanceStartClick(QObject*)
-{
-    if (MainMenuTargets().ReportAssistance)
-        ReportCode = MainMenuTargets().ReportAssistance();
-}
-
 void TfrmMainForm::ConnectLayoutMenuItems()
 {
     InstallPersonWindowEntries(this);
@@ -303,7 +297,6 @@ void TfrmMainForm::ConnectLayoutMenuItems()
         {"mnuGrafiksPlaces", &TfrmMainForm::mnuGrafiksPlacesClick, bool(t.NamePlaceChart)},
         {"mnuDump", &TfrmMainForm::mnuDumpClick, true},
         {"mnuContextHelp", &TfrmMainForm::mnuContextHelpClick, bool(t.ShowContextHelp)},
-        {"mnuAssistanceStart", &TfrmMainForm::mnuAssistanceStartClick, bool(t.ReportAssistance)},
     };
     for (const auto& item : items)
         if (QAction* action = MenuItem(QString::fromLatin1(item.name))) {

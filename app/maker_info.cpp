@@ -19,6 +19,10 @@
 #define TAVLO_FAQ_ADDRESS ""
 #endif
 
+#ifndef TAVLO_MAKER_VIDEO_ADDRESS
+#define TAVLO_MAKER_VIDEO_ADDRESS ""
+#endif
+
 #ifndef TAVLO_SUPPORT_GREETING
 #define TAVLO_SUPPORT_GREETING "Hallo Tavlo-Team, "
 #endif
@@ -30,9 +34,9 @@ namespace tavlo {
 
 const TMakerInfo& MakerInfo()
 {
-    static const TMakerInfo info{TAVLO_MAKER_NAME,       TAVLO_MAKER_POSTAL_ADDRESS, TAVLO_MAKER_WEB_ADDRESS,
-                                 TAVLO_SUPPORT_EMAIL,    TAVLO_MAKER_PHONE,          TAVLO_FAQ_ADDRESS,
-                                 TAVLO_SUPPORT_GREETING, TAVLO_SUPPORT_SIGNATURE};
+    static const TMakerInfo info{TAVLO_MAKER_NAME,          TAVLO_MAKER_POSTAL_ADDRESS, TAVLO_MAKER_WEB_ADDRESS,
+                                 TAVLO_SUPPORT_EMAIL,       TAVLO_MAKER_PHONE,          TAVLO_FAQ_ADDRESS,
+                                 TAVLO_MAKER_VIDEO_ADDRESS, TAVLO_SUPPORT_GREETING,     TAVLO_SUPPORT_SIGNATURE};
     return info;
 }
 

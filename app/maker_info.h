@@ -13,6 +13,8 @@ struct TMakerInfo {
     std::string Email;
     std::string Phone;
     std::string FaqAddress;
+    // The page of videos about the program ("Hilfe" menu); empty: none.
+    std::string VideoAddress;
     // The support person's greeting, ending with ", ", and the name that
     // signs the messages about a data space sent to the support.
     std::string SupportGreeting;

@@ -146,6 +146,8 @@ public:
     void SetWindowButton(TWindowBarButton* button);
     TWindowBarButton* WindowButton() const;
     QString ButtonCaption() const { return buttonCaption_; }
+    // True while the list is being built.
+    bool Building() const { return building_; }
     void BuildKekuleList(const TIntArray& famIds, int32_t startPersID, int32_t startKekNum, int32_t maxGen,
                          int32_t minGen);
     // The state for the saved window layout, the build's shift undone.
