@@ -6,6 +6,7 @@
 // all of them.
 #pragma once
 
+#include "core/file_io.h"
 #include "core/shared_records.h"
 #include "kernel/html_templates.h"
 
@@ -63,6 +64,8 @@ public:
     std::map<std::string, int32_t> WrittenSources;
 
 private:
+    // The pages of a run are flushed once when it ends, not one by one.
+    TWriteBatch batch_;
     std::string folder_;
     bool ask_ = true;
     std::map<std::string, std::string> sections_;
