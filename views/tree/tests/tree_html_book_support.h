@@ -88,7 +88,7 @@ inline std::string BookSpace(const std::string& dir)
            "0 @S6@ SOUR\n1 ABBR A B\n1 TEXT Blank\n"
            "0 @O1@ OBJE\n1 FILE .\\sub\\bild.jpg\n1 TITL Hausbild\n"
            "0 @O2@ OBJE\n1 FILE " + dir + "other/bild.jpg\n1 TITL Karls Bild\n"
-           "0 @O3@ OBJE\n1 FILE " + dir + "a/b/../../x.jpg\n1 TITL Familienbild\n"
+           "0 @O3@ OBJE\n1 FILE " + dir + "a\\b\\..\\..\\x.jpg\n1 TITL Familienbild\n"
            "0 @O4@ OBJE\n1 FILE https://example.org/netz.jpg\n1 TITL Netzbild\n"
            "0 TRLR\n";
 }
