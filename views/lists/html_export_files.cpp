@@ -117,7 +117,7 @@ THtmlExportRun::THtmlExportRun(const std::string& folder, bool askOnFailedCopy) 
         folder_ += '/';
 }
 
-std::string THtmlExportRun::Section(const std::string& section)
+std::string THtmlExportRun::Section(const std::string& section) const
 {
     if (const auto it = sections_.find(section); it != sections_.end())
         return it->second;

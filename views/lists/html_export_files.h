@@ -50,7 +50,7 @@ public:
     // The section of set "Standard" (or of the loader tests give), read
     // once per run. A section that cannot be read raises ETemplateFileError
     // (its text names the file) at every request.
-    std::string Section(const std::string& section);
+    std::string Section(const std::string& section) const;
     // Shows the error of a section unless this run has told it already.
     void ReportTemplateError(const ETemplateFileError& error);
     // The family books: a source section that cannot be read is told once
@@ -68,9 +68,10 @@ private:
     TWriteBatch batch_;
     std::string folder_;
     bool ask_ = true;
-    std::map<std::string, std::string> sections_;
-    std::map<std::string, std::string> failedSections_;
-    std::set<std::string> reported_;
+    // What the run has read; reading changes nothing a caller sees.
+    mutable std::map<std::string, std::string> sections_;
+    mutable std::map<std::string, std::string> failedSections_;
+    mutable std::set<std::string> reported_;
 };
 
 // Writes a page (lines ended CR LF) through a temporary file; a page that

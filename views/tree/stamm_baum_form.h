@@ -29,6 +29,7 @@ namespace tavlo {
 
 class TBitBtn;
 class TFindDialog;
+class THtmlExportRun;
 class TStringGridView;
 class TTreeNodes;
 class TTreeView;
@@ -132,6 +133,13 @@ public:
     void btnNiceViewListInvisibleClick(QObject* Sender) { btnNiceViewListClick(Sender); }
     void btnNiceViewListInvisibleLabelClick(QObject* Sender) { btnNiceViewListClick(Sender); }
     bool InPickMode() const { return model_.PickMode; }
+    // The persons of the active tab as an HTML family book
+    // (stamm_baum_form_html.cpp): the command, and its builder with pass 1
+    // (placeholders, then itself with pass 0) or pass 0 (the pages; the
+    // selected node's page also goes to startFile). False when a file could
+    // not be written or the user ended the book after a failed copy.
+    void btnExportHTMLClick(QObject* Sender);
+    bool BuildFamilyBookFromTree(THtmlExportRun& run, int32_t pass, const std::string& startFile);
     // Persons shown twice (stamm_baum_form_marks.cpp).
     bool SeekDoublePersons();
     void btnDoDelDoublePersonsClick(QObject* Sender);

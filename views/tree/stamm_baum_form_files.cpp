@@ -18,6 +18,7 @@
 #include "services/error_form.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
+#include "views/lists/names_places_list_form.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -78,6 +79,11 @@ void TfrmStammBaumForm::ConnectFileCommands()
     if (TreeLabelsHook()) {
         btnPrintLabel->OnClick = [this](TBitBtn* sender) { btnPrintLabelClick(sender); };
         btnPrintLabel->setEnabled(true);
+    }
+    // The family book needs the person sheet, which app/ lends the lists.
+    if (PersonListLinks().CreateSheet) {
+        btnExportHTML->OnClick = [this](TBitBtn* sender) { btnExportHTMLClick(sender); };
+        btnExportHTML->setEnabled(true);
     }
     if (TreeChartHook()) {
         btnNiceView->OnClick = [this](TBitBtn* sender) { btnNiceViewClick(sender); };
