@@ -3,8 +3,9 @@
 // The samples come from the program's own windows over an invented data
 // space of four generations, imported like a user's GEDCOM file: each window
 // is opened with the option its sample stands for and grabbed. The family
-// book samples are the real family book run as rich text. Fixed fonts, the offscreen platform, a fixed seed and a fixed clock
-// give the same files on every run.
+// book samples are the real family book run as rich text. Fixed fonts, the
+// offscreen platform, a fixed seed and a fixed clock give the same files on
+// every run.
 #include "core/core_settings.h"
 #include "core/date_time.h"
 #include "core/random.h"
