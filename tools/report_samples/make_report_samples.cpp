@@ -2,11 +2,10 @@
 //   make_report_samples <folder>/
 // The samples come from the program's own windows over an invented data
 // space of four generations, imported like a user's GEDCOM file: each window
-// is opened with the option its sample stands for and grabbed. A view the
-// program does not have yet gets a schematic labelled with the option's
-// caption. The family book samples are the real family book run as rich
-// text. Fixed fonts, the offscreen platform, a fixed seed and a fixed clock
-// give the same files on every run.
+// is opened with the option its sample stands for and grabbed. The family
+// book samples are the real family book run as rich text. Fixed fonts, the
+// offscreen platform, a fixed seed and a fixed clock give the same files on
+// every run.
 #include "core/core_settings.h"
 #include "core/date_time.h"
 #include "core/random.h"
@@ -25,7 +24,6 @@
 #include <QFile>
 #include <QFont>
 #include <QImage>
-#include <QPainter>
 #include <QtCharts/QChartView>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -50,57 +48,6 @@ struct Sample {
     QString caption;
     std::function<QImage(const QString& caption)> make;
 };
-
-// The schematic of a view the program does not have yet: the caption above
-// boxes of the persons it would show.
-QImage Schematic(const QString& caption, const QStringList& persons, bool hourglass)
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::black);
-    p.setFont(SampleFont(12, true));
-    p.drawText(QRect(6, 4, kWidth - 12, 34), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
-    p.drawLine(6, 40, kWidth - 6, 40);
-    const QRect area(8, 46, kWidth - 16, kHeight - 54);
-    p.setFont(SampleFont(9));
-    const auto box = [&p](const QRect& r, const QString& text, const QColor& fill) {
-        p.setBrush(fill);
-        p.drawRect(r);
-        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text);
-    };
-    if (hourglass) {
-        // Ancestors above the person, descendants below.
-        box(QRect(area.center().x() - 60, area.center().y() - 14, 120, 28), persons.value(0), QColor(250, 230, 200));
-        for (int i = 0; i < 2; ++i)
-            box(QRect(area.left() + 30 + i * 170, area.top(), 120, 28), persons.value(1 + i), QColor(225, 235, 250));
-        for (int i = 0; i < 3; ++i)
-            box(QRect(area.left() + i * 118, area.bottom() - 28, 108, 28), persons.value(3 + i),
-                QColor(225, 245, 225));
-        return image;
-    }
-    // A page of the family book: one family's entry with its members.
-    const QStringList heads = {QStringLiteral("Vater"), QStringLiteral("Mutter"), QStringLiteral("Partner"),
-                               QStringLiteral("Kinder")};
-    for (int i = 0; i < heads.size(); ++i) {
-        const QRect r(area.left() + (i % 2) * (area.width() / 2), area.top() + (i / 2) * (area.height() / 2),
-                      area.width() / 2 - 6, area.height() / 2 - 6);
-        p.setBrush(Qt::white);
-        p.drawRect(r);
-        p.drawText(r.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop,
-                   heads[i] + QLatin1Char('\n') + persons.value(1 + i));
-    }
-    return image;
-}
-
-QString Name(int32_t persId)
-{
-    TPersRec rec;
-    if (!TavloImport || !TavloImport->GetPersByID(persId, rec))
-        return QString();
-    return QString::fromStdString(rec.Surname + ", " + rec.GivenNames);
-}
 
 // The statistics chart window itself over the fixture: source 0 surnames,
 // 1 places; kind as the window numbers it.
@@ -179,12 +126,7 @@ std::vector<Sample> Samples()
     add("imgClientClientAllClientHTML", "1", "Farben wie im Farbdialog ausgewählt",
         [](const QString& c) { return HtmlStartPageSample(c, true); });
 
-    // The family book print of the ancestor list is not built yet.
-    add("imgClientClientOneClientAncestorListFamBook", "", "Familienbuch der Vorfahren", [](const QString& c) {
-        return Schematic(c, {Name(KarlBrandauer), Name(AloisBrandauer), Name(AloisBrandauer + 3),
-                             Name(KarlBrandauer + 3), Name(PeterBrandauer)},
-                         false);
-    });
+    add("imgClientClientOneClientAncestorListFamBook", "", "Familienbuch der Vorfahren", FamilyBookPageSample);
     const char* kekule[4] = {"Vorfahrenliste nach Kekulé", "Kinder als erste Generation",
                              "Generationen mit römischen Ziffern", "Römische Ziffern, Kinder als erste Generation"};
     static const char* const kekuleSuffix[4] = {"00", "01", "10", "11"};
@@ -212,12 +154,7 @@ std::vector<Sample> Samples()
             [i](const QString& c) { return ClanTreeSample(c, i); });
     add("imgClientClientOneClientFastView", "", "Schnellansicht", QuickViewSample);
     add("imgClientClientOneClientNiceView", "", "Schmuck- und Künstleransichten", OrnamentalSample);
-    // The hourglass picture is not built yet.
-    add("imgClientClientOneClientSandClock", "", "Sanduhransichten", [](const QString& c) {
-        return Schematic(c, {Name(KarlBrandauer), Name(AloisBrandauer), Name(AloisBrandauer + 3),
-                             Name(PeterBrandauer), Name(PeterBrandauer + 1), Name(PeterBrandauer + 2)},
-                         true);
-    });
+    add("imgClientClientOneClientSandClock", "", "Sanduhransichten", HourglassSample);
     add("imgClientClientOneClientRelationView", "", "Verwandschaftsansicht", RelativesSample);
     return out;
 }

@@ -14,6 +14,7 @@
 #include "tools/chart_tiles/chart_tiles.h"
 #include "tools/ornamental/ornamental_motif.h"
 #include "tools/report_samples/sample_fixture.h"
+#include "core/ui/application_windows.h"
 #include "views/lineage/ancestor_list_form.h"
 #include "views/lineage/descending_form.h"
 #include "views/lineage/descending_settings_form.h"
@@ -23,12 +24,18 @@
 #include "views/person/quick_family_view.h"
 #include "views/person/relatives_view.h"
 #include "core/ui/bit_btn.h"
+#include "views/lists/names_places_list_form.h"
+#include "views/tree/get_family_tree_settings_form.h"
 #include "views/tree/get_ornamental_settings_form.h"
+#include "views/tree/hourglass_picture.h"
 #include "views/tree/stamm_baum_form.h"
 #include "views/tree/tree_chart_output.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QImageReader>
 #include <QEventLoop>
 #include <QFile>
 #include <QPainter>
@@ -38,6 +45,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -432,6 +440,129 @@ QImage OrnamentalSample(const QString& caption)
     if (!picture.load(QString::fromStdString(file), "BMP"))
         return QImage();
     return Framed(caption, picture);
+}
+
+QImage HourglassSample(const QString& caption)
+{
+    // The hourglass tiles beside the chart tiles, and the output name the
+    // chart settings dialog starts with.
+    HourGlassDir = Folders.Pic + "Hourglass/";
+    if (!QDir().mkpath(QString::fromStdString(HourGlassDir)) ||
+        !WriteChartTiles(HourGlassDir, nullptr, TChartTileSet::Hourglass))
+        return QImage();
+    const std::string output = Folders.Output + "sanduhr.bmp";
+    TIniFile(CoreSettings().SysdataDir + "DEFAULTS.INI").WriteString("FamilyTree", "OutPutFile", output);
+
+    // What app/ fills in the running program: the list's ancestor tree and
+    // the chart run through the chart settings dialog.
+    AncestorListLinks().OpenAncestorTree = [](TfrmAhnenListeForm& list, bool) -> QWidget* {
+        QPointer<TfrmVorfahrenbaumForm> tree;
+        CreateForm<TfrmVorfahrenbaumForm>(tree);
+        if (!tree)
+            return nullptr;
+        const int32_t generations = list.Model().GivenMaxGen();
+        tree->BuildTreeList(list.Model().FamIDs, list.Model().StartPersID, false, true, false, std::string(),
+                            generations, generations, AhnenListeGridOrientation);
+        return tree.data();
+    };
+    auto chart = std::move(TreeChartHook());
+    TreeChartHook() = [](TfrmStammBaumForm& form) { PrepareTreeChart(form, form.ChartSender()); };
+    auto settings = std::make_unique<TfrmGetFamilyTreeSettingsForm>();
+    frmGetFamilyTreeSettingsForm = settings.get();
+
+    QPointer<TfrmSingleNameForm> sheet;
+    if (ShowPersonSheet(KarlBrandauer, sheet)) {
+        // The settings dialog answered with its OK as it starts.
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            Settle();
+            if (auto* ok = dialog->findChild<QAbstractButton*>(QStringLiteral("btnOK")))
+                ok->click();
+            else
+                dialog->reject();
+        });
+        timer->start();
+        TStringObjectList candidates;
+        sheet->PictureCandidates(candidates);
+        // Karl: three generations before him, his children after.
+        BuildHourglassPicture(*sheet, 4, 2, candidates, [](int32_t& persId, const TStringObjectList&) {
+            persId = KarlBrandauer;
+            return 1;
+        });
+        Settle();
+    }
+    delete sheet.data();
+    frmGetFamilyTreeSettingsForm = nullptr;
+    settings.reset();
+    TreeChartHook() = std::move(chart);
+    AncestorListLinks().OpenAncestorTree = nullptr;
+    Settle();
+    QImage picture;
+    if (!picture.load(QString::fromStdString(output), "BMP"))
+        return QImage();
+    return Framed(caption, picture);
+}
+
+QImage FamilyBookPageSample(const QString& caption)
+{
+    // The sheets the book opens and the pages they write, as app/ links
+    // them in the running program.
+    UsePersonSheetClass<TfrmSingleNameForm>();
+    TAncestorListLinks& links = AncestorListLinks();
+    links.PrintNumberedSheet = [](QWidget* sheet, std::vector<std::string>& log, const std::string& fileName) {
+        auto* form = qobject_cast<TfrmSingleNameForm*>(sheet);
+        return form && form->PrintNumberedSheet(log, fileName);
+    };
+    links.SheetCaption = [](QWidget* sheet) {
+        auto* form = qobject_cast<TfrmSingleNameForm*>(sheet);
+        if (!form)
+            return QString();
+        TIntArray fams;
+        int32_t persId = 0;
+        QString shown;
+        QRect bounds;
+        form->GetFormPlacement(fams, persId, shown, bounds);
+        return shown;
+    };
+    bool built = false;
+    {
+        TfrmAhnenListeForm list;
+        list.resize(kWindowSize);
+        list.BuildKekuleList(PersonFamilies(KarlBrandauer), KarlBrandauer, 1, 25, 0);
+        built = list.BuildFamilyBookPages();
+    }
+    Settle();
+    links.PrintNumberedSheet = nullptr;
+    links.SheetCaption = nullptr;
+    PersonListLinks() = TPersonListLinks();
+    std::vector<std::string> pages;
+    TfrmAhnenListeForm::FindFamilyBookPages(pages);
+    if (!built || pages.empty())
+        return QImage();
+    // The pages are JPEG pictures whatever their extension says.
+    QImageReader reader(QString::fromStdString(MultiMediaDir + pages.front()), "JPEG");
+    const QImage page = reader.read().convertToFormat(QImage::Format_RGB32);
+    if (page.isNull())
+        return QImage();
+    // The sheet fills the top of the page, the page number sits at its foot:
+    // the sample keeps the page down to the sheet's last line, so the
+    // entry stays readable at the sample's size.
+    int bottom = 0;
+    for (int y = 0; y < page.height() * 4 / 5; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(line[x]) < 235) {
+                bottom = y;
+                break;
+            }
+    }
+    return Framed(caption, page.copy(0, 0, page.width(), std::min(page.height(), bottom + page.height() / 50)));
 }
 
 } // namespace tavlo::samples

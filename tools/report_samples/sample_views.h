@@ -60,5 +60,11 @@ QImage ClanTreeSample(const QString& caption, int option);
 QImage QuickViewSample(const QString& caption);
 QImage RelativesSample(const QString& caption);
 QImage OrnamentalSample(const QString& caption);
+// The person sheet's hourglass picture of a family, joined from its two
+// halves as the sheet's command saves it.
+QImage HourglassSample(const QString& caption);
+// The first page of the ancestor list's family book, the picture the book
+// writes into the multimedia folder.
+QImage FamilyBookPageSample(const QString& caption);
 
 } // namespace tavlo::samples
