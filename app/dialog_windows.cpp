@@ -68,17 +68,35 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <type_traits>
+
 namespace tavlo {
 
 QPointer<TfrmLanguageSelForm> frmLanguageSelForm;
 
 namespace {
 
+// Creates a window into its program-wide variable. A plain pointer is
+// cleared when its window is destroyed (the windows list torn down at the
+// end, or a window closed for good), so nothing reaches a window that is gone
+// through it; a guarded pointer clears itself.
+template <class TForm, class TVariable>
+TForm* CreateDialogForm(TVariable& variable)
+{
+    TForm* form = CreateForm<TForm>(variable);
+    if constexpr (std::is_pointer_v<TVariable>)
+        QObject::connect(form, &QObject::destroyed, [&variable, form] {
+            if (variable == form)
+                variable = nullptr;
+        });
+    return form;
+}
+
 // Creates a dialog window into its program-wide variable.
 template <class TForm, class TVariable>
 std::function<void()> Dialog(TVariable& variable)
 {
-    return [&variable] { CreateForm<TForm>(variable); };
+    return [&variable] { CreateDialogForm<TForm>(variable); };
 }
 
 // Opens the person editor for a view. The editor writes every field as it
@@ -118,7 +136,7 @@ void EditPersonFromView(int32_t persId, bool show, bool okSelect)
 // "Verwandtschaft": the user picks the proband among the sheet's persons.
 void CreateRelationShipForm()
 {
-    CreateForm<TfrmRelationShipForm>(frmRelationShipForm);
+    CreateDialogForm<TfrmRelationShipForm>(frmRelationShipForm);
     frmRelationShipForm->EditPerson = [](int32_t persId) { EditPersonFromView(persId, true, false); };
     PersonSheetHooks().ActiveWindowSelection = [](TStringObjectList& persons) { GetActiveWindowSelection(persons); };
     PersonSheetHooks().Relations = [](const TStringObjectList& persons) -> int32_t {
@@ -134,7 +152,7 @@ void CreateRelationShipForm()
 // person or for one the user picks among the sheet's family members.
 void CreateOrnamentalSettingsForm()
 {
-    CreateForm<TfrmGetOrnamentalSettingsForm>(frmGetOrnamentalSettingsForm);
+    CreateDialogForm<TfrmGetOrnamentalSettingsForm>(frmGetOrnamentalSettingsForm);
     PersonSheetHooks().OrnamentalPicture = [](int32_t persId, const TStringObjectList& candidates) {
         if (persId == 0 && (!frmSelPersonForm || frmSelPersonForm->SelectPerson(persId, candidates) != 1))
             return;
@@ -147,7 +165,7 @@ void CreateOrnamentalSettingsForm()
 // dialog behind its boxes, opened from the person sheet.
 void CreateFastViewForm()
 {
-    CreateForm<TfrmFastViewForm>(frmFastViewForm);
+    CreateDialogForm<TfrmFastViewForm>(frmFastViewForm);
     TFastViewEntries& entries = FastViewEntries();
     entries.PickParent = [](auto&&... args) {
         if (frmAddPersonForm)
@@ -175,7 +193,7 @@ void CreateFastViewForm()
 // The source editor, also behind the person sheet's source labels.
 void CreateViewSourceForm()
 {
-    CreateForm<TfrmViewSourceForm>(frmViewSourceForm);
+    CreateDialogForm<TfrmViewSourceForm>(frmViewSourceForm);
     PersonSheetHooks().SourceEditor = [](const std::string& name) { return EditSourceOfSheet(name); };
 }
 
@@ -183,7 +201,7 @@ void CreateViewSourceForm()
 // person editor's source and multimedia pages reach all of them.
 void CreateAddObjectForm()
 {
-    CreateForm<TfrmAddObjectForm>(frmAddObjectForm);
+    CreateDialogForm<TfrmAddObjectForm>(frmAddObjectForm);
     TEditPersonRecordHooks& hooks = EditPersonRecordHooks();
     hooks.ShowSource = [](const std::string& name, TSourceRec& rec, const TStringObjectList& references,
                           const TStringObjectList& pictures, bool editing, bool allowSubSources) {
@@ -227,7 +245,7 @@ void EnableMainMenuItem(const char* name)
 
 void CreateWindowsRestoreForm()
 {
-    CreateForm<TfrmGetWindowsRestoreForm>(frmGetWindowsRestoreForm);
+    CreateDialogForm<TfrmGetWindowsRestoreForm>(frmGetWindowsRestoreForm);
     MainMenuTargets().WindowsRestoreForm = [] {
         if (frmGetWindowsRestoreForm)
             frmGetWindowsRestoreForm->Execute();
@@ -238,7 +256,7 @@ void CreateWindowsRestoreForm()
 // The person editor, also behind the edit buttons of the person sheet.
 void CreateEditPersonForm()
 {
-    CreateForm<TfrmEditPersonForm>(frmEditPersonForm);
+    CreateDialogForm<TfrmEditPersonForm>(frmEditPersonForm);
     QuestionnaireMakerAddress() = MakerInfo().WebAddress;
     PersonSheetHooks().EditPerson = [](int32_t persId) { EditPersonFromView(persId, true, true); };
     PersonSheetHooks().EditorSelected = [] { return frmEditPersonForm ? frmEditPersonForm->SelectedPersID() : 0; };
@@ -247,7 +265,7 @@ void CreateEditPersonForm()
 // The reduced reopen-windows dialog of the sheet's "reopen at start".
 void CreateWindowsRestoreFormMin()
 {
-    CreateForm<TfrmGetWindowsRestoreFormMin>(frmGetWindowsRestoreFormMin);
+    CreateDialogForm<TfrmGetWindowsRestoreFormMin>(frmGetWindowsRestoreFormMin);
     PersonSheetHooks().ChooseReopenedSheet = [] {
         return frmGetWindowsRestoreFormMin && frmGetWindowsRestoreFormMin->Execute();
     };
@@ -256,14 +274,14 @@ void CreateWindowsRestoreFormMin()
 // The detail search works once its dialog exists.
 void CreateSearchPersonForm()
 {
-    CreateForm<TfrmSearchPersonForm>(frmSearchPersonForm);
+    CreateDialogForm<TfrmSearchPersonForm>(frmSearchPersonForm);
     EnableMainMenuItem("mnuEditDetailSearch");
 }
 
 // The family book window behind "Umfangreiches Familienbuch in Textform erzeugen".
 void CreateCreateFamBookForm()
 {
-    CreateForm<TfrmCreateFamBookForm>(frmCreateFamBookForm);
+    CreateDialogForm<TfrmCreateFamBookForm>(frmCreateFamBookForm);
     MainMenuTargets().CreateFamBookForm = [](bool saveWithoutAsking, bool autoStart, int style) {
         if (frmCreateFamBookForm)
             frmCreateFamBookForm->Execute(saveWithoutAsking, autoStart, style);
@@ -275,7 +293,7 @@ void CreateCreateFamBookForm()
 // through its entry.
 void CreatePrintLabelsForm()
 {
-    CreateForm<TfrmPrintLabelsForm>(frmPrintLabelsForm);
+    CreateDialogForm<TfrmPrintLabelsForm>(frmPrintLabelsForm);
     PrintTreeLabelsEntry() = [](const TStringGrid& grid) -> int32_t {
         return frmPrintLabelsForm ? frmPrintLabelsForm->PrintTreeLabels(grid) : 2;
     };
@@ -287,7 +305,7 @@ void CreatePrintLabelsForm()
 // menu reads the chosen code after OK.
 void CreateReportAssistanceForm()
 {
-    CreateForm<TfrmReportAssistanceForm>(frmReportAssistanceForm);
+    CreateDialogForm<TfrmReportAssistanceForm>(frmReportAssistanceForm);
     MainMenuTargets().ReportAssistance = [] {
         TReportAssistantChoice choice;
         TfrmReportAssistanceForm* f = frmReportAssistanceForm;
@@ -309,7 +327,7 @@ void CreateReportAssistanceForm()
 
 void CreateShowHelpForm()
 {
-    CreateForm<TfrmShowHelpForm>(frmShowHelpForm);
+    CreateDialogForm<TfrmShowHelpForm>(frmShowHelpForm);
     MainMenuTargets().ShowContextHelp = [] {
         if (frmShowHelpForm)
             frmShowHelpForm->ShowContextHelp();
@@ -320,7 +338,7 @@ void CreateShowHelpForm()
 // The picture gallery behind the person sheet's two gallery buttons.
 void CreateShowMultiMediaForm()
 {
-    CreateForm<TfrmSchowMultiMediaForm>(frmSchowMultiMediaForm);
+    CreateDialogForm<TfrmSchowMultiMediaForm>(frmSchowMultiMediaForm);
     PersonSheetHooks().ShowPersonPictures = [](const TIntArray& persons, const TIntArray& families) {
         if (frmSchowMultiMediaForm)
             frmSchowMultiMediaForm->ShowPersonPictures(persons, families);
@@ -338,7 +356,7 @@ void CreateShowMultiMediaForm()
 // The maintenance lists of the main menu.
 void CreateMaintSourceForm()
 {
-    CreateForm<TfrmMaintSourceForm>(frmMaintSourceForm);
+    CreateDialogForm<TfrmMaintSourceForm>(frmMaintSourceForm);
     MainMenuTargets().MaintSourceForm = [] {
         if (frmMaintSourceForm)
             frmMaintSourceForm->Execute();
@@ -348,7 +366,7 @@ void CreateMaintSourceForm()
 
 void CreateMaintRepoForm()
 {
-    CreateForm<TfrmMaintRepoForm>(frmMaintRepoForm);
+    CreateDialogForm<TfrmMaintRepoForm>(frmMaintRepoForm);
     MainMenuTargets().MaintRepoForm = [] {
         if (frmMaintRepoForm)
             frmMaintRepoForm->Execute();
@@ -358,7 +376,7 @@ void CreateMaintRepoForm()
 
 void CreateMaintObjectForm()
 {
-    CreateForm<TfrmMaintObjectForm>(frmMaintObjectForm);
+    CreateDialogForm<TfrmMaintObjectForm>(frmMaintObjectForm);
     MainMenuTargets().MaintObjectForm = [] {
         if (frmMaintObjectForm)
             frmMaintObjectForm->Execute();
@@ -369,7 +387,7 @@ void CreateMaintObjectForm()
 // The result window, which every folder reaches through its entry.
 void CreateViewGridForm()
 {
-    CreateForm<TfrmViewGridForm>(frmViewGridForm);
+    CreateDialogForm<TfrmViewGridForm>(frmViewGridForm);
     ResultGridEntries().ShowResultGrid = [](const TStringGrid& grid, const std::string& caption, bool sortAllowed) {
         if (frmViewGridForm)
             frmViewGridForm->ShowResultGrid(grid, QString::fromStdString(caption), sortAllowed);
@@ -379,7 +397,7 @@ void CreateViewGridForm()
 // The complete-data view; the person sheet's detail path opens it too.
 void CreateShowGetComInfoForm()
 {
-    CreateForm<TfrmShowGetComInfoForm>(frmShowGetComInfoForm);
+    CreateDialogForm<TfrmShowGetComInfoForm>(frmShowGetComInfoForm);
     PersonSheetHooks().ShowCompleteData = [](const std::string& text) {
         if (frmShowGetComInfoForm)
             frmShowGetComInfoForm->ShowCompleteData(text);
@@ -388,7 +406,7 @@ void CreateShowGetComInfoForm()
 
 void CreateSaveToForm()
 {
-    CreateForm<TfrmSaveToForm>(frmSaveToForm);
+    CreateDialogForm<TfrmSaveToForm>(frmSaveToForm);
     ResultGridEntries().SaveGridTo = [](TStringGrid& grid) {
         if (frmSaveToForm)
             frmSaveToForm->SaveGridTo(grid);
@@ -399,7 +417,7 @@ void CreateSaveToForm()
 // its help, print and export reach other folders through its entries.
 void CreateBuildPivotForm()
 {
-    CreateForm<TfrmBuildPivotForm>(frmBuildPivotForm);
+    CreateDialogForm<TfrmBuildPivotForm>(frmBuildPivotForm);
     TBuildPivotFormEntries& entries = BuildPivotFormEntries();
     entries.ShowContextHelp = [] {
         if (frmShowHelpForm)

@@ -472,8 +472,10 @@ protected:
     void SetUp() override
     {
         MainFormWindows::SetUp();
-        if (!frmStammbaumProgressForm)
+        if (!frmStammbaumProgressForm) {
             frmStammbaumProgressForm = new TfrmStammbaumProgressForm;
+            ownProgress = frmStammbaumProgressForm;
+        }
         source = dir.path().toStdString() + "/quelle/";
         target = dir.path().toStdString() + "/ziel/";
         fs::create_directories(source);
@@ -482,6 +484,13 @@ protected:
     void TearDown() override
     {
         SetWriteFaultHook(nullptr);
+        // A progress window left behind (and perhaps still showing) would
+        // hold back the main window's timers in every later test.
+        if (ownProgress) {
+            if (frmStammbaumProgressForm == ownProgress)
+                frmStammbaumProgressForm = nullptr;
+            delete ownProgress;
+        }
         MainFormWindows::TearDown();
     }
 
@@ -515,6 +524,7 @@ protected:
 
     QTemporaryDir dir;
     std::string source, target;
+    TfrmStammbaumProgressForm* ownProgress = nullptr;
     const fs::file_time_type base = fs::file_time_type::clock::now() - std::chrono::hours(1);
 };
 
