@@ -21,6 +21,7 @@
 #include "views/tree/tree_grid_compression.h"
 #include "views/tree/tree_window_model.h"
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -235,16 +236,26 @@ void BM_DrawCompressedChart(benchmark::State& state)
     const int32_t before = grid.ColCount();
     CompressGridForPrinting(TTreeViewKind::Descendants, grid, false, false, &progress);
     QSize size;
+    QByteArray digest;
     for (auto _ : state) {
         TChartRun run;
         run.Schema = "Einfach";
         run.Progress = &progress;
         run.LoadTiles(grid.RowCount());
-        QImage picture(grid.ColCount() * run.TileWidth, grid.RowCount() * run.TileHeight, QImage::Format_RGB32);
-        picture.fill(Qt::white);
+        QImage picture = NewChartPicture(int64_t{grid.ColCount()} * run.TileWidth,
+                                         int64_t{grid.RowCount()} * run.TileHeight);
         DrawLinesInGridForPrinting(run, grid, picture);
         size = picture.size();
         benchmark::DoNotOptimize(picture.constBits());
+        state.PauseTiming();
+        // A fingerprint of the pixels, so a faster drawing can be shown to
+        // give the very same picture.
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (int y = 0; y < picture.height(); ++y)
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(picture.constScanLine(y)),
+                                        picture.width() * 4));
+        digest = hash.result().toHex().left(12);
+        state.ResumeTiming();
     }
     state.counters["nodes"] = nodes;
     state.counters["cols_uncompressed"] = before;
@@ -253,6 +264,7 @@ void BM_DrawCompressedChart(benchmark::State& state)
     state.counters["width"] = size.width();
     state.counters["height"] = size.height();
     state.counters["peak_MB"] = PeakMegabytes();
+    state.SetLabel("pixels " + digest.toStdString());
 }
 BENCHMARK(BM_DrawCompressedChart)->Arg(1800)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -8,12 +8,15 @@
 #include "kernel/text_fitting.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
+#include "store/record_types.h"
 
 #include <QImageReader>
 #include <QPainter>
 
 #include <charconv>
 #include <cstdlib>
+#include <limits>
+#include <new>
 
 namespace tavlo {
 
@@ -297,6 +300,30 @@ void TChartRun::LoadTiles(int32_t rowCount)
 }
 
 // ---- drawing ---------------------------------------------------------------------
+
+QImage NewChartPicture(int64_t width, int64_t height)
+{
+    constexpr int64_t most = std::numeric_limits<int32_t>::max();
+    if (width <= 0 || height <= 0 || width > most / 4 || height > most)
+        return {};
+    const int64_t rowBytes = width * 4;
+    if (height > std::numeric_limits<int64_t>::max() / rowBytes)
+        return {};
+    void* memory = nullptr;
+    try {
+        memory = AllocateLarge(static_cast<std::size_t>(rowBytes * height));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    QImage picture(static_cast<uchar*>(memory), static_cast<int>(width), static_cast<int>(height),
+                   static_cast<qsizetype>(rowBytes), QImage::Format_RGB32, [](void* p) { std::free(p); }, memory);
+    if (picture.isNull()) {
+        std::free(memory);
+        return {};
+    }
+    picture.fill(Qt::white);
+    return picture;
+}
 
 bool DrawLinesInGridForPrinting(TChartRun& run, const TStringGrid& grid, QImage& target)
 {

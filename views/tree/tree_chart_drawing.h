@@ -77,6 +77,12 @@ private:
     std::map<std::string, QImage> decoded_;
 };
 
+// The white picture a chart of width x height pixels is drawn on; a null
+// picture when it is too large to address or no memory is left. A chart
+// picture runs to gigabytes, and touching that much fresh memory page by
+// page costs far more than drawing on it, so it lies in huge pages.
+QImage NewChartPicture(int64_t width, int64_t height);
+
 // Draws every tile and box of grid onto target. False when the user
 // cancelled in the progress window; the cells not reached stay blank.
 bool DrawLinesInGridForPrinting(TChartRun& run, const TStringGrid& grid, QImage& target);

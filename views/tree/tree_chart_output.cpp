@@ -295,13 +295,9 @@ bool BuildNiceTreeView(TTreeWindowModel& window, const TNiceTreeViewOptions& opt
         run.LoadTiles(grid.RowCount());
         const int64_t width = int64_t{grid.ColCount()} * std::max(1, run.TileWidth);
         const int64_t height = int64_t{grid.RowCount()} * std::max(1, std::abs(run.TileHeight));
-        QImage picture;
-        if (width > 0 && height > 0 && width <= std::numeric_limits<int32_t>::max() &&
-            height <= std::numeric_limits<int32_t>::max())
-            picture = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+        QImage picture = NewChartPicture(width, height);
         if (picture.isNull())
             throw std::runtime_error(OutOfMemoryText());
-        picture.fill(Qt::white);
         if (!DrawLinesInGridForPrinting(run, grid, picture)) {
             written = false;
             putBack();

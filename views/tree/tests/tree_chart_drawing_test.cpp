@@ -57,6 +57,48 @@ TEST_F(ChartDrawTest, GoldenAncestorMaps)
     }
 }
 
+// The chart picture lies in memory of its own; drawing on it must give the
+// very pixels of an ordinary picture, a large one included.
+TEST_F(ChartDrawTest, ChartPictureDrawsTheSamePixelsAsAnOrdinaryPicture)
+{
+    Rows wide(2, std::vector<std::string>(60, ""));
+    for (int c = 0; c < 60; c += 3)
+        wide[0][static_cast<std::size_t>(c)] = "P" + std::to_string(3 + c % 2);
+    wide[1][30] = "F1";
+    const struct {
+        const char* name;
+        Rows rows;
+        TTreeViewKind kind;
+    } cases[] = {{"pedigree", Pedigree, TTreeViewKind::Ancestors},
+                 {"family", {{"P3", "P4", "P5"}, {"", "F1", ""}}, TTreeViewKind::Descendants},
+                 {"wide", wide, TTreeViewKind::Descendants}};
+    for (const auto& c : cases) {
+        TChartRun plain;
+        const TRunResult expected = Draw(plain, c.rows, c.kind);
+        TStringGrid grid;
+        Fill(grid, c.rows, c.kind);
+        TChartRun run;
+        run.Schema = "Einfach";
+        run.ViewKind = c.kind;
+        run.Progress = &progress;
+        run.LoadTiles(grid.RowCount());
+        QImage picture = NewChartPicture(int64_t{grid.ColCount()} * run.TileWidth,
+                                         int64_t{grid.RowCount()} * std::abs(run.TileHeight));
+        ASSERT_FALSE(picture.isNull()) << c.name;
+        EXPECT_EQ(picture.format(), QImage::Format_RGB32) << c.name;
+        EXPECT_EQ(picture.pixel(picture.width() - 1, picture.height() - 1), qRgb(255, 255, 255)) << c.name;
+        ASSERT_TRUE(DrawLinesInGridForPrinting(run, grid, picture)) << c.name;
+        EXPECT_TRUE(picture == expected.picture) << c.name;
+    }
+}
+
+TEST(ChartPicture, SizesThatCannotBeAddressedGiveNoPicture)
+{
+    for (const auto& [width, height] : std::vector<std::pair<int64_t, int64_t>>{
+             {0, 10}, {10, 0}, {-5, 10}, {int64_t{1} << 31, 1}, {1, int64_t{1} << 31}, {int64_t{1} << 30, 4}})
+        EXPECT_TRUE(NewChartPicture(width, height).isNull()) << width << " x " << height;
+}
+
 struct EdgeCase {
     const char* name;
     TTreeViewKind kind;
