@@ -1,5 +1,6 @@
 #include "core/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -39,6 +40,41 @@ bool WriteAll(int fd, const void* data, std::size_t size)
         }
         p += n;
         size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Starts writing a range of the file to the disk without waiting for it; the
+// flush that follows then finds it written or under way.
+void StartWriteBack(int fd, long long from, long long length)
+{
+#if defined(__linux__)
+    if (length > 0)
+        ::sync_file_range(fd, from, length, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)from;
+    (void)length;
+#endif
+}
+
+// Writes at the end of a file that will be flushed, starting the write-back
+// of every whole block as soon as it is written.
+bool WriteWithWriteBack(int fd, const char* p, std::size_t size, long long& written, long long& writeBackFrom)
+{
+    while (size > 0) {
+        const auto room = static_cast<std::size_t>(
+            static_cast<long long>(TBlockFileWriter::kBlockSize) - (written - writeBackFrom));
+        const std::size_t n = std::min(size, room);
+        if (!WriteAll(fd, p, n))
+            return false;
+        written += static_cast<long long>(n);
+        p += n;
+        size -= n;
+        if (written - writeBackFrom >= static_cast<long long>(TBlockFileWriter::kBlockSize)) {
+            StartWriteBack(fd, writeBackFrom, written - writeBackFrom);
+            writeBackFrom = written;
+        }
     }
     return true;
 }
@@ -132,7 +168,10 @@ bool WriteTempFile(const std::string& tempPath,
     // at open, and the process's mask narrows a new one.
     bool ok = mode == 0 || ::fchmod(fd, mode) == 0;
     ok = ok && OperationAllowed(EFileOperation::Write, tempPath);
-    ok = ok && producer([fd](const void* data, std::size_t size) { return WriteAll(fd, data, size); });
+    long long written = 0, writeBackFrom = 0;
+    ok = ok && producer([&](const void* data, std::size_t size) {
+        return WriteWithWriteBack(fd, static_cast<const char*>(data), size, written, writeBackFrom);
+    });
     if (ok)
         ok = ::fsync(fd) == 0;
     if (::close(fd) != 0)
@@ -192,6 +231,58 @@ bool LinkOrCopyFile(const std::string& from, const std::string& to)
         return false;
     std::string data;
     return ReadWholeFile(from, data) && WriteTempFile(to, data);
+}
+
+TBlockFileWriter::~TBlockFileWriter()
+{
+    Abandon();
+}
+
+bool TBlockFileWriter::Open(const std::string& path, int mode)
+{
+    Abandon();
+    failed_ = false;
+    written_ = writeBackFrom_ = 0;
+    buffer_.clear();
+    if (!OperationAllowed(EFileOperation::Write, path))
+        return false;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd_ < 0)
+        return false;
+    buffer_.reserve(kBlockSize);
+    return true;
+}
+
+bool TBlockFileWriter::Write(const void* data, std::size_t size)
+{
+    if (fd_ < 0 || failed_)
+        return false;
+    buffer_.append(static_cast<const char*>(data), size);
+    if (buffer_.size() >= kBlockSize) {
+        failed_ = !WriteWithWriteBack(fd_, buffer_.data(), buffer_.size(), written_, writeBackFrom_);
+        buffer_.clear();
+    }
+    return !failed_;
+}
+
+bool TBlockFileWriter::Finish()
+{
+    if (fd_ < 0)
+        return false;
+    bool ok = !failed_ && WriteWithWriteBack(fd_, buffer_.data(), buffer_.size(), written_, writeBackFrom_);
+    buffer_.clear();
+    ok = ::fsync(fd_) == 0 && ok;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    return ok;
+}
+
+void TBlockFileWriter::Abandon()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    buffer_.clear();
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view data)
