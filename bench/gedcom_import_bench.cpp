@@ -14,11 +14,17 @@
 
 namespace {
 
+// The data folder of this run, removed at the end (each import leaves
+// hundreds of megabytes in it).
 std::string Folder()
 {
     static const std::string folder = [] {
         std::string templ = (std::filesystem::temp_directory_path() / "tavlo-import-bench-XXXXXX").string();
         ::mkdtemp(templ.data());
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(Folder(), ec);
+        });
         return templ + "/";
     }();
     return folder;

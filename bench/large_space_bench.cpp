@@ -197,6 +197,7 @@ int main(int argc, char** argv)
                 static_cast<double>(std::filesystem::file_size(folder + kSpace + "_BlockRef.Dat")) / 1e6,
                 static_cast<double>(std::filesystem::file_size(folder + kSpace + "_FieldRef.Dat")) / 1e6);
 
+    // The loads first: a save just before would leave its write-back running.
     std::vector<double> load, anon, file, peak, loadSave, copy;
     for (int i = 0; i < runs; ++i) {
         const auto l = Numbers(RunChild("load", persons));
@@ -206,6 +207,8 @@ int main(int argc, char** argv)
             file.push_back(l[2] / 1024);
             peak.push_back(l[3] / 1024);
         }
+    }
+    for (int i = 0; i < runs; ++i) {
         const auto s = Numbers(RunChild("save", persons));
         if (s.size() >= 2)
             loadSave.push_back(s[1]);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,16 +46,17 @@ bool SyncFolderOf(const std::string& path);
 // where the file system has no links); an existing file at to is replaced.
 bool LinkOrCopyFile(const std::string& from, const std::string& to);
 
-// A file written in large blocks, the write-back of each block started as
-// soon as it is written (where the system can do that), so that the flush
-// at the end finds little left to write. Large files that must be on the
-// disk before they are renamed (the import's record files, the saved pair)
-// are written this way.
+// A file written in large blocks by a thread of its own, the write-back of
+// each block started as soon as it is written (where the system can do
+// that), so that the caller goes on producing while the blocks go to the
+// disk, and the flush at the end finds little left to write. Large files
+// that must be on the disk before they are renamed (the import's record
+// files) are written this way.
 class TBlockFileWriter {
 public:
     static constexpr std::size_t kBlockSize = std::size_t{8} << 20;
 
-    TBlockFileWriter() = default;
+    TBlockFileWriter();
     ~TBlockFileWriter();
     TBlockFileWriter(const TBlockFileWriter&) = delete;
     TBlockFileWriter& operator=(const TBlockFileWriter&) = delete;
@@ -62,21 +64,23 @@ public:
     // Creates or truncates the file (reported to the file-operation hook as
     // a write); false when it cannot be opened.
     bool Open(const std::string& path, int mode = 0666);
-    // Buffers the bytes; each full block goes to the file. False on a write
-    // error (later calls then fail too).
+    // Buffers the bytes; each full block goes to the file. False once a
+    // write has failed.
     bool Write(const void* data, std::size_t size);
-    // Writes what is buffered, flushes the file to the disk and closes it.
+    // Writes what is buffered, waits for every block, flushes the file to
+    // the disk and closes it; false when anything failed.
     bool Finish();
     // Closes without flushing (after a failure).
     void Abandon();
     bool IsOpen() const { return fd_ >= 0; }
 
 private:
+    class TBlockQueue;
+    bool HandOver();
+
     int fd_ = -1;
-    bool failed_ = false;
     std::string buffer_;
-    long long written_ = 0;
-    long long writeBackFrom_ = 0;
+    std::unique_ptr<TBlockQueue> queue_;
 };
 
 // WriteTempFile + CommitTempFile.
