@@ -159,9 +159,12 @@ bool TRecordMemory::LoadFile(int fd, std::size_t bytes)
     Release();
     if (bytes == 0)
         return true;
-    // Room for the file and some appended records behind it.
+    // Room for the file and as much again behind it for appended records:
+    // address space only, which costs nothing until it is used, while
+    // outgrowing it means copying the whole file into memory of its own
+    // (the addresses behind a mapping are seldom free to extend it).
     const std::size_t fileRoom = RoundUp(bytes, PageSize());
-    const std::size_t room = ReservationFor(fileRoom + std::max<std::size_t>(bytes / 16, kHugePage));
+    const std::size_t room = ReservationFor(fileRoom + std::max<std::size_t>(fileRoom, std::size_t{64} << 20));
     if (!MappingRefused()) {
         char* region = Reserve(room);
         void* p = ::mmap(region, fileRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);

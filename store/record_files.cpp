@@ -4,10 +4,10 @@
 #include "store/block_index.h"
 
 #include <cerrno>
-#include <type_traits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace tavlo {
@@ -93,10 +93,6 @@ void NoteBlock(const Block& block, int32_t i, int32_t& firstPersBlock, int32_t& 
         firstFamBlock = i;
 }
 
-// Reads a block file of one layout record by record. Raises EInOutError when
-// the file cannot be opened; returns false when its size is no multiple of
-// the record size, or a record cannot be read or shows a tag length above
-// maxTagLen.
 // The records of a file into an array: the record arrays of a data space map
 // the file, the arrays of the older layouts (read only to be converted) read it.
 template <typename Array>

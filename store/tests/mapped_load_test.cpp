@@ -6,6 +6,7 @@
 #include "core/record_memory.h"
 #include "core/tests/temp_folder.h"
 #include "store/person_family_records.h"
+#include "store/record_append.h"
 #include "store/record_files.h"
 #include "store/tests/store_fixture.h"
 
@@ -133,13 +134,20 @@ TEST_P(MappedLoad, ChangedRecordsAndAppendedPersonsReachTheNextLoad)
     const std::size_t middle = l.Fields.size() / 2;
     l.Fields[middle].DataStr.assign("Geändert");
     l.Blocks.back().Adress.assign("@I9999@");
-    // Appended: persons through the store, enough lines to outgrow the room
-    // reserved behind the loaded records.
+    // Appended: persons through the store, then enough empty lines (as
+    // deletions append them) to outgrow the room reserved behind the loaded
+    // records, then more persons.
     const std::size_t loadedLines = l.Fields.size();
+    const std::size_t room = l.Fields.capacity();
     std::vector<int32_t> added;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 1500)
+            while (l.Fields.size() <= room)
+                AppendEmptyLine(l.Fields);
         added.push_back(CreatePerson(l.Blocks, l.Fields, l.Idx, "Neu" + std::to_string(i), "Berg", "M"));
-    ASSERT_GT(l.Fields.size() - loadedLines, (std::size_t{2} << 20) / sizeof(TFieldRef));
+    }
+    ASSERT_GT(l.Fields.size(), room);
+    ASSERT_GT(l.Fields.size() - loadedLines, (std::size_t{64} << 20) / sizeof(TFieldRef));
     EXPECT_EQ(added.front(), static_cast<int32_t>(original.BlockIndex.size()));
     EXPECT_EQ(l.Fields[middle].DataStr.view(), "Geändert");
     // Everything before the change is as loaded.
