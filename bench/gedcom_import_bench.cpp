@@ -1,7 +1,8 @@
 // GEDCOM import of a large generated file (and of Queen.ged from the corpus)
 // followed by replacing a data space with the result.
-// Runs on the shared generator's 100,000 persons, or on the file named by
-// TAVLO_BENCH_GEDCOM:  build-bench/bench/gedcom_import_bench
+// Runs on the shared generator's 100,000 and 5,000 persons, or on the file
+// named by TAVLO_BENCH_GEDCOM:  build-bench/bench/gedcom_import_bench
+// The import's time includes the flush of both files before it returns.
 #include "bench/generated_gedcom.h"
 #include "library/tavlo_exports.h"
 
@@ -13,11 +14,17 @@
 
 namespace {
 
+// The data folder of this run, removed at the end (each import leaves
+// hundreds of megabytes in it).
 std::string Folder()
 {
     static const std::string folder = [] {
         std::string templ = (std::filesystem::temp_directory_path() / "tavlo-import-bench-XXXXXX").string();
         ::mkdtemp(templ.data());
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(Folder(), ec);
+        });
         return templ + "/";
     }();
     return folder;
@@ -45,9 +52,17 @@ void Import(benchmark::State& state, const std::string& file, bool replace)
 void BM_ImportGenerated(benchmark::State& state)
 {
     const char* file = std::getenv("TAVLO_BENCH_GEDCOM");
-    Import(state, file ? file : tavlo::bench::GeneratedGedcomFile(100000), state.range(0) != 0);
+    Import(state, file ? file : tavlo::bench::GeneratedGedcomFile(static_cast<int>(state.range(0))),
+           state.range(1) != 0);
 }
-BENCHMARK(BM_ImportGenerated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportGenerated)
+    ->ArgNames({"persons", "replace"})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ImportQueen(benchmark::State& state)
 {

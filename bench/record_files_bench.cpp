@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -19,6 +20,11 @@ const std::string& Root()
     static const std::string root = [] {
         std::string templ = (std::filesystem::temp_directory_path() / "tavlo-bench-XXXXXX").string();
         ::mkdtemp(templ.data());
+        // The data space takes hundreds of megabytes; it goes with the run.
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(Root(), ec);
+        });
         return templ + "/";
     }();
     return root;

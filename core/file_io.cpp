@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,6 +53,47 @@ bool WriteAll(int fd, const void* data, std::size_t size)
         }
         p += n;
         size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Starts writing a range of the file to the disk without waiting for it; the
+// flush that follows then finds it written or under way.
+void StartWriteBack(int fd, long long from, long long length)
+{
+#if defined(__linux__)
+    if (length > 0)
+        ::sync_file_range(fd, from, length, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)from;
+    (void)length;
+#endif
+}
+
+// Writes at the end of a file that will be flushed, starting the write-back
+// of every whole block as soon as it is written. The write-back stops at a
+// page boundary: a page that is still being filled is not sent to the disk,
+// or the next write into it would wait for that.
+bool WriteWithWriteBack(int fd, const char* p, std::size_t size, long long& written, long long& writeBackFrom)
+{
+    constexpr long long kBlock = static_cast<long long>(TBlockFileWriter::kBlockSize);
+    constexpr long long kPage = 4096;
+    while (size > 0) {
+        // Pieces of 64 KB: the page cache then takes the bytes in small
+        // folios, which it finds without compacting memory.
+        const auto n = std::min<std::size_t>({size, static_cast<std::size_t>(kBlock - (written - writeBackFrom)),
+                                              std::size_t{64} << 10});
+        if (!WriteAll(fd, p, n))
+            return false;
+        written += static_cast<long long>(n);
+        p += n;
+        size -= n;
+        if (written - writeBackFrom >= kBlock) {
+            const long long end = written / kPage * kPage;
+            StartWriteBack(fd, writeBackFrom, end - writeBackFrom);
+            writeBackFrom = end;
+        }
     }
     return true;
 }
@@ -141,7 +187,10 @@ bool WriteTempFile(const std::string& tempPath,
     // at open, and the process's mask narrows a new one.
     bool ok = mode == 0 || ::fchmod(fd, mode) == 0;
     ok = ok && OperationAllowed(EFileOperation::Write, tempPath);
-    ok = ok && producer([fd](const void* data, std::size_t size) { return WriteAll(fd, data, size); });
+    long long written = 0, writeBackFrom = 0;
+    ok = ok && producer([&](const void* data, std::size_t size) {
+        return WriteWithWriteBack(fd, static_cast<const char*>(data), size, written, writeBackFrom);
+    });
     if (ok && ActiveBatch == nullptr)
         ok = ::fsync(fd) == 0;
     if (::close(fd) != 0)
@@ -207,6 +256,155 @@ bool LinkOrCopyFile(const std::string& from, const std::string& to)
         return false;
     std::string data;
     return ReadWholeFile(from, data) && WriteTempFile(to, data);
+}
+
+// The blocks on their way to the file, and the thread that writes them.
+class TBlockFileWriter::TBlockQueue {
+public:
+    explicit TBlockQueue(int fd) : fd_(fd) {}
+    ~TBlockQueue() { Stop(); }
+
+    // Gives a full block to the writing thread and hands back an empty one
+    // (waiting while too many are under way). False once a write failed.
+    bool Put(std::string& block)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { Run(); });
+        changed_.wait(lock, [this] { return full_.size() < kInFlight || failed_; });
+        full_.push_back(std::move(block));
+        changed_.notify_all();
+        if (!free_.empty()) {
+            block = std::move(free_.back());
+            free_.pop_back();
+        } else {
+            block = std::string();
+            block.reserve(kBlockSize);
+        }
+        return !failed_;
+    }
+
+    // Waits until every block is written; false when one failed.
+    bool Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+            changed_.notify_all();
+        }
+        if (thread_.joinable())
+            thread_.join();
+        return !failed_;
+    }
+
+    bool Failed()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return failed_;
+    }
+
+    long long written = 0;
+    long long writeBackFrom = 0;
+
+private:
+    static constexpr std::size_t kInFlight = 2;
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return !full_.empty() || stopping_; });
+            if (full_.empty())
+                return;
+            std::string block = std::move(full_.front());
+            full_.pop_front();
+            const bool skip = failed_;
+            lock.unlock();
+            const bool ok = skip || WriteWithWriteBack(fd_, block.data(), block.size(), written, writeBackFrom);
+            block.clear();
+            lock.lock();
+            failed_ = failed_ || !ok;
+            free_.push_back(std::move(block));
+            changed_.notify_all();
+        }
+    }
+
+    int fd_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> full_;
+    std::vector<std::string> free_;
+    bool stopping_ = false;
+    bool failed_ = false;
+    std::thread thread_;
+};
+
+TBlockFileWriter::TBlockFileWriter() = default;
+
+TBlockFileWriter::~TBlockFileWriter()
+{
+    Abandon();
+}
+
+bool TBlockFileWriter::Open(const std::string& path, int mode)
+{
+    Abandon();
+    if (!OperationAllowed(EFileOperation::Write, path))
+        return false;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd_ < 0)
+        return false;
+    buffer_.reserve(kBlockSize);
+    queue_ = std::make_unique<TBlockQueue>(fd_);
+    return true;
+}
+
+bool TBlockFileWriter::HandOver()
+{
+    return queue_->Put(buffer_);
+}
+
+bool TBlockFileWriter::Write(const void* data, std::size_t size)
+{
+    if (fd_ < 0)
+        return false;
+    // Whole blocks only go to the file, so every write starts where the
+    // last one ended a block.
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const std::size_t n = std::min(size, kBlockSize - buffer_.size());
+        buffer_.append(p, n);
+        p += n;
+        size -= n;
+        if (buffer_.size() == kBlockSize && !HandOver())
+            return false;
+    }
+    return true;
+}
+
+bool TBlockFileWriter::Finish()
+{
+    if (fd_ < 0)
+        return false;
+    bool ok = buffer_.empty() || HandOver();
+    ok = queue_->Stop() && ok;
+    ok = ::fsync(fd_) == 0 && ok;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    queue_.reset();
+    buffer_ = std::string();
+    return ok;
+}
+
+void TBlockFileWriter::Abandon()
+{
+    if (queue_)
+        queue_->Stop();
+    queue_.reset();
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    buffer_ = std::string();
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view data)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,43 @@ bool SyncFolderOf(const std::string& path);
 // Gives the content of from a second name (a hard link, or a flushed copy
 // where the file system has no links); an existing file at to is replaced.
 bool LinkOrCopyFile(const std::string& from, const std::string& to);
+
+// A file written in large blocks by a thread of its own, the write-back of
+// each block started as soon as it is written (where the system can do
+// that), so that the caller goes on producing while the blocks go to the
+// disk, and the flush at the end finds little left to write. Large files
+// that must be on the disk before they are renamed (the import's record
+// files) are written this way.
+class TBlockFileWriter {
+public:
+    static constexpr std::size_t kBlockSize = std::size_t{8} << 20;
+
+    TBlockFileWriter();
+    ~TBlockFileWriter();
+    TBlockFileWriter(const TBlockFileWriter&) = delete;
+    TBlockFileWriter& operator=(const TBlockFileWriter&) = delete;
+
+    // Creates or truncates the file (reported to the file-operation hook as
+    // a write); false when it cannot be opened.
+    bool Open(const std::string& path, int mode = 0666);
+    // Buffers the bytes; each full block goes to the file. False once a
+    // write has failed.
+    bool Write(const void* data, std::size_t size);
+    // Writes what is buffered, waits for every block, flushes the file to
+    // the disk and closes it; false when anything failed.
+    bool Finish();
+    // Closes without flushing (after a failure).
+    void Abandon();
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    class TBlockQueue;
+    bool HandOver();
+
+    int fd_ = -1;
+    std::string buffer_;
+    std::unique_ptr<TBlockQueue> queue_;
+};
 
 // WriteTempFile + CommitTempFile.
 bool WriteFileAtomically(const std::string& path, std::string_view data);

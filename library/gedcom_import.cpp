@@ -99,18 +99,16 @@ struct TImportError : std::runtime_error {
 
 // Writes records and lines to the two files. A record stays in memory until
 // its first line is known; a line until the next line of its record is, so
-// each is written once, in file order.
+// each is written once, in file order. The files are written in large blocks
+// whose write-back starts while the parsing goes on, so the flush at the end
+// does not wait for hundreds of megabytes at once.
 class TImportWriter {
 public:
     bool Open(const std::string& blockPath, const std::string& fieldPath)
     {
-        blocks_ = std::fopen(blockPath.c_str(), "wb");
-        fields_ = std::fopen(fieldPath.c_str(), "wb");
-        if (blocks_ != nullptr)
-            std::setvbuf(blocks_, nullptr, _IOFBF, 1 << 16);
-        if (fields_ != nullptr)
-            std::setvbuf(fields_, nullptr, _IOFBF, 1 << 20);
-        return blocks_ != nullptr && fields_ != nullptr;
+        const bool blocks = blocks_.Open(blockPath);
+        const bool fields = fields_.Open(fieldPath);
+        return blocks && fields;
     }
 
     // Writes what is held, flushes both files to the disk (they are renamed
@@ -119,22 +117,11 @@ public:
     bool Close()
     {
         bool ok = FlushRecord();
-        for (std::FILE** f : {&blocks_, &fields_}) {
-            if (*f == nullptr)
-                continue;
-            ok = std::fflush(*f) == 0 && ::fsync(::fileno(*f)) == 0 && ok;
-            ok = std::fclose(*f) == 0 && ok;
-            *f = nullptr;
+        for (TBlockFileWriter* f : {&blocks_, &fields_}) {
+            if (f->IsOpen())
+                ok = f->Finish() && ok;
         }
         return ok;
-    }
-
-    ~TImportWriter()
-    {
-        if (blocks_ != nullptr)
-            std::fclose(blocks_);
-        if (fields_ != nullptr)
-            std::fclose(fields_);
     }
 
     void StartRecord(const std::string& tag, const std::string& xref)
@@ -197,7 +184,7 @@ private:
 
     void WriteLine()
     {
-        if (std::fwrite(&line_, sizeof line_, 1, fields_) != 1)
+        if (!fields_.Write(&line_, sizeof line_))
             throw TImportError("write error");
         haveLine_ = false;
     }
@@ -205,20 +192,20 @@ private:
     bool FlushRecord()
     {
         if (haveLine_) {
-            if (std::fwrite(&line_, sizeof line_, 1, fields_) != 1)
+            if (!fields_.Write(&line_, sizeof line_))
                 return false;
             haveLine_ = false;
         }
         if (haveBlock_) {
-            if (std::fwrite(&block_, sizeof block_, 1, blocks_) != 1)
+            if (!blocks_.Write(&block_, sizeof block_))
                 return false;
             haveBlock_ = false;
         }
         return true;
     }
 
-    std::FILE* blocks_ = nullptr;
-    std::FILE* fields_ = nullptr;
+    TBlockFileWriter blocks_;
+    TBlockFileWriter fields_;
     TBlockRef block_{};
     TFieldRef line_{};
     bool haveBlock_ = false;

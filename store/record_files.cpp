@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace tavlo {
@@ -48,6 +49,7 @@ public:
 
     std::size_t Size() const { return size_; }
     const std::string& Path() const { return path_; }
+    int Fd() const { return fd_; }
 
     // Reads exactly size bytes; false on a read error or a short read.
     bool Read(void* buffer, std::size_t size)
@@ -91,10 +93,24 @@ void NoteBlock(const Block& block, int32_t i, int32_t& firstPersBlock, int32_t& 
         firstFamBlock = i;
 }
 
-// Reads a block file of one layout record by record. Raises EInOutError when
-// the file cannot be opened; returns false when its size is no multiple of
-// the record size, or a record cannot be read or shows a tag length above
-// maxTagLen.
+// The records of a file into an array: the record arrays of a data space map
+// the file, the arrays of the older layouts (read only to be converted) read it.
+template <typename Array>
+bool LoadRecords(TDataFile& file, Array& array, std::size_t n)
+{
+    using Record = typename Array::value_type;
+    if constexpr (std::is_same_v<Array, TRecordArray<Record>>) {
+        return array.LoadFile(file.Fd(), n);
+    } else {
+        array.clear();
+        array.resize(n);
+        return n == 0 || file.Read(array.data(), n * sizeof(Record));
+    }
+}
+
+// Reads a block file of one layout. Raises EInOutError when the file cannot
+// be opened; returns false when its size is no multiple of the record size,
+// or it cannot be read, or a record shows a tag length above maxTagLen.
 template <typename Array>
 bool ReadBlocks(const std::string& path, Array& blocks, int32_t& firstPersBlock,
                 int32_t& firstFamBlock, int32_t& lastPersBlock, TBlockIDX& idx, unsigned maxTagLen)
@@ -107,14 +123,11 @@ bool ReadBlocks(const std::string& path, Array& blocks, int32_t& firstPersBlock,
     if (file.Size() % sizeof(Block) != 0)
         return false;
     const std::size_t n = file.Size() / sizeof(Block);
-    std::vector<char> buffer(n * sizeof(Block));
-    if (n > 0 && !file.Read(buffer.data(), buffer.size()))
+    if (!LoadRecords(file, blocks, n))
         return false;
-    blocks.resize(n);
     idx.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        Block& block = blocks[i];
-        std::memcpy(&block, buffer.data() + i * sizeof(Block), sizeof(Block));
+        const Block& block = blocks[i];
         if (block.BlockName.Len > maxTagLen)
             return false; // "Error while reading <path>"
         idx[i] = MakeBlockID(static_cast<int32_t>(i), block.Adress.view());
@@ -132,9 +145,7 @@ bool ReadFields(const std::string& path, Array& fields, int32_t& lineCount, unsi
     if (file.Size() % sizeof(Field) != 0)
         return false;
     const std::size_t n = file.Size() / sizeof(Field);
-    fields.clear();
-    fields.resize(n);
-    if (n > 0 && !file.Read(fields.data(), n * sizeof(Field)))
+    if (!LoadRecords(file, fields, n))
         return false;
     for (const auto& f : fields)
         if (f.FieldName.Len > maxTagLen || !IsStoredLevel(f.Level))
@@ -254,17 +265,51 @@ constexpr TLayoutSizes kLayouts[] = {{ELayout::Current, sizeof(TBlockRef), sizeo
                                      {ELayout::T64, sizeof(T64BlockRef), sizeof(T64FieldRef), 13},
                                      {ELayout::T63, sizeof(T63BlockRef), sizeof(T63FieldRef), 9}};
 
+// The records of a file as they stand, without a copy (mapped where the file
+// system allows it); empty when the file cannot be read.
+class TFileRecords {
+public:
+    explicit TFileRecords(const std::string& path)
+    {
+        try {
+            TDataFile file(path);
+            read_ = memory_.LoadFile(file.Fd(), file.Size());
+            size_ = read_ ? file.Size() : 0;
+        } catch (...) {
+            memory_.Release();
+        }
+    }
+    bool Read() const { return read_; }
+    template <typename Record>
+    const Record* As() const
+    {
+        return reinterpret_cast<const Record*>(memory_.Data());
+    }
+    template <typename Record>
+    std::size_t Count() const
+    {
+        return size_ / sizeof(Record);
+    }
+
+private:
+    TRecordMemory memory_;
+    std::size_t size_ = 0;
+    bool read_ = false;
+};
+
 // Every record and line of a pair as a data space of that layout holds them:
 // tag and text lengths within their room, levels of GEDCOM, every chain number
 // inside the arrays, and each record's first line its own.
-template <typename Blocks, typename Fields>
-bool PassesFullCheck(const Blocks& blocks, const Fields& fields, unsigned maxTagLen)
+template <typename Block, typename Field>
+bool PassesFullCheck(const TFileRecords& blockFile, const TFileRecords& fieldFile, unsigned maxTagLen)
 {
-    using Block = typename Blocks::value_type;
-    using Field = typename Fields::value_type;
-    const auto lines = static_cast<int64_t>(fields.size());
-    const auto records = static_cast<int64_t>(blocks.size());
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const Block* blocks = blockFile.As<Block>();
+    const Field* fields = fieldFile.As<Field>();
+    const std::size_t blockCount = blockFile.Count<Block>();
+    const std::size_t fieldCount = fieldFile.Count<Field>();
+    const auto lines = static_cast<int64_t>(fieldCount);
+    const auto records = static_cast<int64_t>(blockCount);
+    for (std::size_t i = 0; i < blockCount; ++i) {
         const Block& b = blocks[i];
         if (b.BlockName.Len > maxTagLen || b.Adress.Len > decltype(b.Adress)::Capacity)
             return false;
@@ -273,7 +318,8 @@ bool PassesFullCheck(const Blocks& blocks, const Fields& fields, unsigned maxTag
         if (b.FieldID >= 0 && fields[static_cast<std::size_t>(b.FieldID)].BlockID != static_cast<int64_t>(i) + 1)
             return false;
     }
-    for (const Field& f : fields) {
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        const Field& f = fields[i];
         if (f.FieldName.Len > maxTagLen || f.DataStr.Len > decltype(f.DataStr)::Capacity || !IsStoredLevel(f.Level))
             return false;
         if (f.BlockID < 0 || f.BlockID > records || f.NextID < 0 || f.NextID >= lines)
@@ -282,26 +328,15 @@ bool PassesFullCheck(const Blocks& blocks, const Fields& fields, unsigned maxTag
     return true;
 }
 
-template <typename Array>
-Array ArrayFromBytes(const std::string& bytes)
-{
-    Array a(bytes.size() / sizeof(typename Array::value_type));
-    if (!a.empty())
-        std::memcpy(a.data(), bytes.data(), a.size() * sizeof(typename Array::value_type));
-    return a;
-}
-
-bool PairPassesFullCheck(const TLayoutSizes& l, const std::string& blocks, const std::string& fields)
+bool PairPassesFullCheck(const TLayoutSizes& l, const TFileRecords& blocks, const TFileRecords& fields)
 {
     switch (l.Layout) {
     case ELayout::Current:
-        return PassesFullCheck(ArrayFromBytes<TBlockIndex>(blocks), ArrayFromBytes<TFieldIndex>(fields), l.MaxTagLen);
+        return PassesFullCheck<TBlockRef, TFieldRef>(blocks, fields, l.MaxTagLen);
     case ELayout::T64:
-        return PassesFullCheck(ArrayFromBytes<T64BlockIndex>(blocks), ArrayFromBytes<T64FieldIndex>(fields),
-                               l.MaxTagLen);
+        return PassesFullCheck<T64BlockRef, T64FieldRef>(blocks, fields, l.MaxTagLen);
     case ELayout::T63:
-        return PassesFullCheck(ArrayFromBytes<T63BlockIndex>(blocks), ArrayFromBytes<T63FieldIndex>(fields),
-                               l.MaxTagLen);
+        return PassesFullCheck<T63BlockRef, T63FieldRef>(blocks, fields, l.MaxTagLen);
     case ELayout::None:
         break;
     }
@@ -327,8 +362,8 @@ ELayout ChooseLayout(const std::string& blockPath, const std::string& fieldPath)
         return ELayout::None;
     if (fitting.size() == 1 || (blockSize == 0 && fieldSize == 0))
         return fitting.front()->Layout;
-    std::string blocks, fields;
-    if (!ReadWholeFile(blockPath, blocks) || !ReadWholeFile(fieldPath, fields))
+    const TFileRecords blocks(blockPath), fields(fieldPath);
+    if (!blocks.Read() || !fields.Read())
         return ELayout::Current;
     for (const TLayoutSizes* l : fitting)
         if (PairPassesFullCheck(*l, blocks, fields))

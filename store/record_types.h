@@ -1,7 +1,10 @@
 // The records of a data space as they stand on disk and in memory: one
 // TBlockRef per GEDCOM record, one TFieldRef per GEDCOM line. The bytes are the
-// same in both places, so a file is loaded by one read and saved by one write.
+// same in both places, so a file is loaded by one mapping (or read) and saved
+// by one write.
 #pragma once
+
+#include "store/record_array.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -108,38 +111,15 @@ static_assert(sizeof(T64FieldRef) == 128 && offsetof(T64FieldRef, Level) == 20 &
 static_assert(sizeof(T63FieldRef) == 124 && offsetof(T63FieldRef, Level) == 16 && offsetof(T63FieldRef, DataStr) == 20 &&
               offsetof(T63FieldRef, NextID) == 120);
 
-// Memory for the large arrays (released with std::free); throws
-// std::bad_alloc when there is none.
-void* AllocateLarge(std::size_t bytes);
-
 // One entry of the cross-reference index (memory only).
 struct TBlockID {
     int32_t BlockNo;
     TShortString<32> Xref; // the record's Adress cut to 32 bytes
 };
 
-// Allocator of the large arrays: big blocks are asked for in huge pages, so
-// loading a data space of hundreds of megabytes does not pay one page fault
-// per four kilobytes.
-template <typename T>
-struct THugePageAllocator {
-    using value_type = T;
-    THugePageAllocator() = default;
-    template <typename U>
-    THugePageAllocator(const THugePageAllocator<U>&) noexcept
-    {
-    }
-    T* allocate(std::size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-    template <typename U>
-    bool operator==(const THugePageAllocator<U>&) const noexcept
-    {
-        return true;
-    }
-};
-
-using TBlockIndex = std::vector<TBlockRef, THugePageAllocator<TBlockRef>>;
-using TFieldIndex = std::vector<TFieldRef, THugePageAllocator<TFieldRef>>;
+// The whole record file and the whole line file of a data space in memory.
+using TBlockIndex = TRecordArray<TBlockRef>;
+using TFieldIndex = TRecordArray<TFieldRef>;
 using TBlockIDX = std::vector<TBlockID>;
 using T64BlockIndex = std::vector<T64BlockRef>;
 using T63BlockIndex = std::vector<T63BlockRef>;

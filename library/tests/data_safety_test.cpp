@@ -342,6 +342,54 @@ TEST_F(DataSafetyOperations, ProcessEndingAtAnyFileOperationLeavesOldOrNewConten
     }
 }
 
+TEST_F(DataSafetyOperations, ImportEndingAtAnyFileOperationLeavesTheDataSpaceWhole)
+{
+    // The whole import: the record files of "_import_" written and flushed
+    // block by block, then put in place of "Test".
+    for (int ending = 1;; ++ending) {
+        Prepare();
+        const std::string gedcom = DB()->RootPath + "neu.ged";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int step = 0;
+            SetFileOperationHook([&](EFileOperation, const std::string&) {
+                if (++step == ending)
+                    ::_exit(3);
+                return true;
+            });
+            const bool imported = GImpLoadFile(gedcom.c_str(), 0) > 0 && GImpReplace("Test", 0) == 0;
+            ::_exit(imported ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 4) << "ended at " << ending;
+        const bool finished = WEXITSTATUS(status) == 0;
+        DB()->Unload();
+        EXPECT_EQ(GDsSelect("Test"), 1) << "ended at " << ending;
+        const int32_t persons = GDsCntPers("Test");
+        // The old data space, or once the new pair stands, the imported one.
+        EXPECT_TRUE(persons == 3 || persons == 5) << "ended at " << ending << ": " << persons;
+        if (finished) {
+            EXPECT_EQ(persons, 5);
+        }
+        for (const auto& name : ListFolder(DB()->RootPath)) {
+            if (name.rfind("Test_", 0) == 0) {
+                EXPECT_EQ(name.find('~'), std::string::npos) << "ended at " << ending << " left " << name;
+            }
+        }
+        // What an ended import left does not hinder the next one.
+        ASSERT_GT(GImpLoadFile(gedcom.c_str(), 0), 0) << "ended at " << ending;
+        ASSERT_EQ(GImpReplace("Test", 0), 0) << "ended at " << ending;
+        EXPECT_EQ(GDsCntPers("Test"), 5) << "ended at " << ending;
+        if (finished) {
+            EXPECT_GT(ending, 4);
+            break;
+        }
+    }
+}
+
 TEST_F(DataSafetyTest, FailedSaveAsKeepsNameRecordsAndChangeMark)
 {
     LoadSpace("Test", Persons(1, "Alt"));

@@ -1,0 +1,228 @@
+// Opening, saving and importing a large data space through the library's
+// exports, each in a fresh process, so that the time and the memory are what
+// a program that starts with this data space pays:
+//   - import: GImpLoadFile + GImpReplace of the generated GEDCOM file (once,
+//     when the data space is not there yet), with the process's peak memory;
+//   - load: GInit, GDatabase, GDsSelect and GDsCntPers, with the private
+//     memory afterwards (RssAnon of /proc/self/status: the file pages of a
+//     mapping are the page cache's and do not count there), the file pages
+//     and the peak (VmHWM);
+//   - load + save: the load, then GSaveDB over the same name;
+//   - cp + sync: copying the two files with cp and flushing the copies with
+//     sync, the yardstick of the save.
+//
+//   build-bench/bench/large_space_bench [persons=600000] [runs=3]
+//
+// The data space is kept in the temporary folder (tavlo-large-space-<persons>)
+// for later runs; remove it by hand.
+#include "bench/generated_gedcom.h"
+#include "library/tavlo_exports.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kSpace = "Big";
+
+double MonotonicMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// A value of /proc/self/status in kB.
+long StatusKb(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string wanted = std::string(key) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(wanted, 0) == 0)
+            return std::strtol(line.c_str() + wanted.size(), nullptr, 10);
+    return -1;
+}
+
+std::string Folder(int persons)
+{
+    return (std::filesystem::temp_directory_path() / ("tavlo-large-space-" + std::to_string(persons))).string() + "/";
+}
+
+void PrintMemory()
+{
+    std::printf(" %ld %ld %ld", StatusKb("RssAnon"), StatusKb("RssFile"), StatusKb("VmHWM"));
+}
+
+int Child(const std::string& mode, int persons)
+{
+    const std::string folder = Folder(persons);
+    const double start = MonotonicMs();
+    GInit(0, 3, 1000, ".");
+    GDatabase(folder.c_str(), "", "", "");
+    if (mode == "import") {
+        const std::string gedcom = tavlo::bench::GeneratedGedcomFile(persons);
+        if (gedcom.empty() || GImpLoadFile(gedcom.c_str(), 0) <= 0)
+            return 1;
+        const double imported = MonotonicMs();
+        if (GImpReplace(kSpace, 0) != 0)
+            return 1;
+        std::printf("%.1f %.1f", imported - start, MonotonicMs() - start);
+        PrintMemory();
+        std::printf("\n");
+        return 0;
+    }
+    if (GDsSelect(kSpace) != 1)
+        return 1;
+    const int32_t count = GDsCntPers(kSpace);
+    if (count <= 0)
+        return 1;
+    const double loaded = MonotonicMs();
+    if (mode == "load") {
+        std::printf("%.1f", loaded - start);
+        PrintMemory();
+        std::printf(" %d\n", count);
+        return 0;
+    }
+    if (GSaveDB(kSpace, folder.c_str(), kSpace) != 0)
+        return 1;
+    std::printf("%.1f %.1f\n", loaded - start, MonotonicMs() - start);
+    return 0;
+}
+
+// Runs this program again in the given mode; its line of output, empty on a
+// failure.
+std::string RunChild(const std::string& mode, int persons)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string personsText = std::to_string(persons);
+    char self[] = "/proc/self/exe";
+    std::string modeText = mode;
+    char* args[] = {self, personsText.data(), modeText.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        return {};
+    }
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return text;
+}
+
+std::vector<double> Numbers(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<double> values;
+    for (double v; in >> v;)
+        values.push_back(v);
+    return values;
+}
+
+double CopyAndSync(int persons)
+{
+    const std::string folder = Folder(persons);
+    const std::string block = folder + kSpace + "_BlockRef.Dat", field = folder + kSpace + "_FieldRef.Dat";
+    const std::string command = "cp '" + field + "' '" + folder + "copy_field' && cp '" + block + "' '" + folder +
+                                "copy_block' && sync '" + folder + "copy_field' '" + folder + "copy_block'";
+    const double start = MonotonicMs();
+    const int rc = std::system(command.c_str());
+    const double ms = MonotonicMs() - start;
+    std::filesystem::remove(folder + "copy_field");
+    std::filesystem::remove(folder + "copy_block");
+    return rc == 0 ? ms : -1;
+}
+
+std::string Range(std::vector<double> values)
+{
+    if (values.empty())
+        return "-";
+    std::sort(values.begin(), values.end());
+    char text[96];
+    std::snprintf(text, sizeof text, "min %.0f, median %.0f, max %.0f", values.front(), values[values.size() / 2],
+                  values.back());
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int persons = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600000;
+    if (argc > 2 && !std::isdigit(static_cast<unsigned char>(argv[2][0])))
+        return Child(argv[2], persons);
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+
+    const std::string folder = Folder(persons);
+    std::filesystem::create_directories(folder);
+    if (!std::filesystem::exists(folder + kSpace + "_BlockRef.Dat")) {
+        const auto v = Numbers(RunChild("import", persons));
+        if (v.size() < 5) {
+            std::fprintf(stderr, "the data space of %d persons could not be made\n", persons);
+            return 1;
+        }
+        std::printf("import of %d persons: GImpLoadFile %.0f ms, with GImpReplace %.0f ms; peak memory %.0f MB\n",
+                    persons, v[0], v[1], v[4] / 1024);
+    }
+    std::printf("files: %.0f MB records, %.0f MB lines\n",
+                static_cast<double>(std::filesystem::file_size(folder + kSpace + "_BlockRef.Dat")) / 1e6,
+                static_cast<double>(std::filesystem::file_size(folder + kSpace + "_FieldRef.Dat")) / 1e6);
+
+    // The loads first: a save just before would leave its write-back running.
+    std::vector<double> load, anon, file, peak, loadSave, copy;
+    for (int i = 0; i < runs; ++i) {
+        const auto l = Numbers(RunChild("load", persons));
+        if (l.size() >= 4) {
+            load.push_back(l[0]);
+            anon.push_back(l[1] / 1024);
+            file.push_back(l[2] / 1024);
+            peak.push_back(l[3] / 1024);
+        }
+    }
+    for (int i = 0; i < runs; ++i) {
+        const auto s = Numbers(RunChild("save", persons));
+        if (s.size() >= 2)
+            loadSave.push_back(s[1]);
+        copy.push_back(CopyAndSync(persons));
+    }
+    std::printf("load (start, select, count), %d runs: %s ms\n", runs, Range(load).c_str());
+    std::printf("  after the load: RssAnon %s MB, RssFile %s MB, peak %s MB\n", Range(anon).c_str(),
+                Range(file).c_str(), Range(peak).c_str());
+    std::printf("load + save: %s ms\n", Range(loadSave).c_str());
+    std::printf("cp + sync of the two files: %s ms\n", Range(copy).c_str());
+    if (!loadSave.empty() && !copy.empty()) {
+        std::sort(loadSave.begin(), loadSave.end());
+        std::sort(copy.begin(), copy.end());
+        std::printf("ratio of the medians: %.2f\n", loadSave[loadSave.size() / 2] / copy[copy.size() / 2]);
+    }
+    return 0;
+}

@@ -1,0 +1,202 @@
+#include "core/record_memory.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#ifndef MAP_FIXED_NOREPLACE
+#define MAP_FIXED_NOREPLACE 0x100000
+#endif
+
+namespace tavlo {
+
+namespace {
+
+std::atomic<bool> mappingRefused{false};
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::size_t PageSize()
+{
+    static const std::size_t size = [] {
+        const long s = ::sysconf(_SC_PAGESIZE);
+        return s > 0 ? static_cast<std::size_t>(s) : std::size_t{4096};
+    }();
+    return size;
+}
+
+std::size_t RoundUp(std::size_t bytes, std::size_t to)
+{
+    return (bytes + to - 1) / to * to;
+}
+
+// What to reserve for bytes: whole pages, whole huge pages for a large array.
+std::size_t ReservationFor(std::size_t bytes)
+{
+    return bytes >= 2 * kHugePage ? RoundUp(bytes, kHugePage) : RoundUp(bytes, PageSize());
+}
+
+// Address space backed by nothing until it is touched. The kernel hands out
+// zeroed pages on first touch; untouched room costs nothing.
+char* Reserve(std::size_t bytes)
+{
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<char*>(p);
+}
+
+// A large anonymous array is filled in huge pages: one fault per two
+// megabytes instead of one per four kilobytes.
+void AdviseHugePages(char* p, std::size_t bytes)
+{
+    if (bytes >= 2 * kHugePage)
+        ::madvise(p, bytes, MADV_HUGEPAGE);
+}
+
+bool ReadAll(int fd, char* p, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, p + done, size - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+TRecordMemory::~TRecordMemory()
+{
+    Release();
+}
+
+TRecordMemory::TRecordMemory(TRecordMemory&& other) noexcept
+    : data_(other.data_), capacity_(other.capacity_), mapped_(other.mapped_), written_(other.written_)
+{
+    other.data_ = nullptr;
+    other.capacity_ = other.mapped_ = other.written_ = 0;
+}
+
+TRecordMemory& TRecordMemory::operator=(TRecordMemory&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        data_ = other.data_;
+        capacity_ = other.capacity_;
+        mapped_ = other.mapped_;
+        written_ = other.written_;
+        other.data_ = nullptr;
+        other.capacity_ = other.mapped_ = other.written_ = 0;
+    }
+    return *this;
+}
+
+void TRecordMemory::Release()
+{
+    if (data_ != nullptr)
+        ::munmap(data_, capacity_);
+    data_ = nullptr;
+    capacity_ = mapped_ = written_ = 0;
+}
+
+void TRecordMemory::Grow(std::size_t bytes, std::size_t keep)
+{
+    if (bytes <= capacity_)
+        return;
+    // Geometric growth, as a vector's, so appending one record at a time
+    // stays cheap.
+    const std::size_t wanted = ReservationFor(std::max({bytes, capacity_ + capacity_ / 2, std::size_t{1} << 16}));
+    if (data_ == nullptr) {
+        data_ = Reserve(wanted);
+        capacity_ = wanted;
+        AdviseHugePages(data_, wanted);
+        return;
+    }
+    // Right behind the stretch, where the address space is free: nothing
+    // moves, a mapping at the front stays.
+    const std::size_t extra = wanted - capacity_;
+    void* tail = ::mmap(data_ + capacity_, extra, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE, -1, 0);
+    if (tail == data_ + capacity_) {
+        capacity_ = wanted;
+        return;
+    }
+    if (tail != MAP_FAILED)
+        ::munmap(tail, extra); // an older kernel took the address as a hint only
+    // Anonymous memory moves without a copy; a mapped file does not.
+    if (mapped_ == 0) {
+        void* moved = ::mremap(data_, capacity_, wanted, MREMAP_MAYMOVE);
+        if (moved != MAP_FAILED) {
+            data_ = static_cast<char*>(moved);
+            capacity_ = wanted;
+            AdviseHugePages(data_, wanted);
+            return;
+        }
+    }
+    char* fresh = Reserve(wanted);
+    AdviseHugePages(fresh, wanted);
+    keep = std::min(keep, capacity_);
+    if (keep > 0)
+        std::memcpy(fresh, data_, keep);
+    ::munmap(data_, capacity_);
+    data_ = fresh;
+    capacity_ = wanted;
+    mapped_ = 0;
+    written_ = std::min(written_, keep);
+}
+
+bool TRecordMemory::LoadFile(int fd, std::size_t bytes)
+{
+    Release();
+    if (bytes == 0)
+        return true;
+    // Room for the file and as much again behind it for appended records:
+    // address space only, which costs nothing until it is used, while
+    // outgrowing it means copying the whole file into memory of its own
+    // (the addresses behind a mapping are seldom free to extend it).
+    const std::size_t fileRoom = RoundUp(bytes, PageSize());
+    const std::size_t room = ReservationFor(fileRoom + std::max<std::size_t>(fileRoom, std::size_t{64} << 20));
+    if (!MappingRefused()) {
+        char* region = Reserve(room);
+        void* p = ::mmap(region, fileRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
+        if (p == region) {
+            data_ = region;
+            capacity_ = room;
+            mapped_ = bytes;
+            written_ = bytes;
+            return true;
+        }
+        // A failed fixed mapping may have left a hole; start again.
+        ::munmap(region, room);
+    }
+    data_ = Reserve(room);
+    capacity_ = room;
+    AdviseHugePages(data_, room);
+    if (!ReadAll(fd, data_, bytes)) {
+        Release();
+        return false;
+    }
+    written_ = bytes;
+    return true;
+}
+
+void TRecordMemory::SetMappingRefused(bool refused)
+{
+    mappingRefused = refused;
+}
+
+bool TRecordMemory::MappingRefused()
+{
+    return mappingRefused;
+}
+
+} // namespace tavlo

@@ -1,0 +1,71 @@
+// The memory behind the large record arrays: one contiguous stretch of
+// address space whose front may be a private mapping of a data file.
+//
+// A data file of hundreds of megabytes read into fresh memory costs the
+// kernel a zero-filled page for every page that the read then overwrites.
+// Mapped privately instead (copy on write), a page of the file is only read
+// when it is first touched, and only a page that is changed gets a private
+// copy; every other page stays the page cache's. Room past the file's end is
+// anonymous memory in the same stretch, so appended records follow the
+// mapped ones and the array stays one block.
+//
+// What the mapping sees of the file: the pages not yet changed are the
+// file's own until they are copied, so the file under a mapping must never be
+// changed in place. The program never does: every file it owns is written
+// under a temporary name and renamed over the old one, which leaves the
+// mapped file (its inode) as it was until the mapping goes.
+#pragma once
+
+#include <cstddef>
+
+namespace tavlo {
+
+class TRecordMemory {
+public:
+    TRecordMemory() = default;
+    ~TRecordMemory();
+    TRecordMemory(TRecordMemory&& other) noexcept;
+    TRecordMemory& operator=(TRecordMemory&& other) noexcept;
+    TRecordMemory(const TRecordMemory&) = delete;
+    TRecordMemory& operator=(const TRecordMemory&) = delete;
+
+    char* Data() const { return data_; }
+    // Bytes usable from Data() on.
+    std::size_t Capacity() const { return capacity_; }
+    // Bytes at the front that are a mapping of a file.
+    std::size_t MappedBytes() const { return mapped_; }
+    // Bytes from Data() on that may hold anything but zeros; every byte at or
+    // past it is zero (fresh memory, or the zero fill behind a file's end).
+    std::size_t WrittenBytes() const { return written_; }
+    void NoteWritten(std::size_t end)
+    {
+        if (end > written_)
+            written_ = end;
+    }
+
+    // Makes room for at least bytes, keeping the first keep bytes. The stretch
+    // may move (then Data() changes). Throws std::bad_alloc.
+    void Grow(std::size_t bytes, std::size_t keep);
+
+    // Replaces the content by the first bytes of the open file fd: mapped
+    // privately where the file system allows it, otherwise read; some room
+    // for appending is reserved behind. False when the file cannot be read
+    // (the memory is then empty); throws std::bad_alloc.
+    bool LoadFile(int fd, std::size_t bytes);
+
+    // Gives everything back.
+    void Release();
+
+    // Test seam: when set, LoadFile reads instead of mapping, as on a file
+    // system that refuses mappings.
+    static void SetMappingRefused(bool refused);
+    static bool MappingRefused();
+
+private:
+    char* data_ = nullptr;
+    std::size_t capacity_ = 0; // reserved bytes (a multiple of the page size)
+    std::size_t mapped_ = 0;
+    std::size_t written_ = 0;
+};
+
+} // namespace tavlo

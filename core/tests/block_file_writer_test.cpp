@@ -1,0 +1,100 @@
+// Large files written block by block on a thread of their own, and temporary
+// files written with their write-back started early: the bytes on disk are
+// exactly the bytes given, in order, whatever the sizes of the pieces.
+#include "core/file_io.h"
+#include "core/tests/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+using namespace tavlo;
+
+namespace {
+
+// Bytes that show any piece written twice, left out or out of order.
+std::string Pattern(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (auto& b : bytes)
+        b = static_cast<char>(random());
+    return bytes;
+}
+
+std::string Read(const std::string& path)
+{
+    std::string data;
+    EXPECT_TRUE(ReadWholeFile(path, data)) << path;
+    return data;
+}
+
+} // namespace
+
+TEST(BlockFileWriter, WritesEveryPieceInOrderAcrossBlocks)
+{
+    TempFolder dir;
+    const std::size_t block = TBlockFileWriter::kBlockSize;
+    // Records of 224 bytes never end on a block boundary; a piece larger
+    // than two blocks; an empty file; less than one block.
+    const struct {
+        const char* Name;
+        std::size_t Size;
+        std::size_t Piece;
+    } cases[] = {{"lines", 2 * block + 224 * 1000 + 17, 224},
+                 {"large pieces", 3 * block + 5, 2 * block + 3},
+                 {"empty", 0, 1},
+                 {"small", 4097, 100}};
+    for (const auto& c : cases) {
+        const std::string bytes = Pattern(c.Size, static_cast<unsigned>(c.Size));
+        const std::string path = dir.File(c.Name);
+        TBlockFileWriter writer;
+        ASSERT_TRUE(writer.Open(path)) << c.Name;
+        for (std::size_t at = 0; at < bytes.size(); at += c.Piece)
+            ASSERT_TRUE(writer.Write(bytes.data() + at, std::min(c.Piece, bytes.size() - at))) << c.Name;
+        EXPECT_TRUE(writer.Finish()) << c.Name;
+        EXPECT_FALSE(writer.IsOpen());
+        EXPECT_EQ(Read(path), bytes) << c.Name;
+    }
+}
+
+TEST(BlockFileWriter, OpeningCountsAsAWriteAndTruncates)
+{
+    TempFolder dir;
+    const std::string path = dir.File("_import__FieldRef.Dat");
+    ASSERT_TRUE(WriteFileAtomically(path, std::string(10000, 'a')));
+    std::vector<std::string> seen;
+    SetFileOperationHook([&](EFileOperation operation, const std::string& file) {
+        if (operation == EFileOperation::Write)
+            seen.push_back(file);
+        return file != dir.File("refused");
+    });
+    TBlockFileWriter refused;
+    EXPECT_FALSE(refused.Open(dir.File("refused")));
+    EXPECT_FALSE(refused.Write("x", 1));
+    EXPECT_FALSE(FileExists(dir.File("refused")));
+    TBlockFileWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    SetFileOperationHook(nullptr);
+    ASSERT_TRUE(writer.Write("neu", 3));
+    ASSERT_TRUE(writer.Finish());
+    EXPECT_EQ(Read(path), "neu");
+    EXPECT_EQ(seen, (std::vector<std::string>{dir.File("refused"), path}));
+}
+
+TEST(BlockFileWriter, TemporaryFilesOfManyBlocksKeepTheirBytes)
+{
+    TempFolder dir;
+    const std::string whole = Pattern(2 * TBlockFileWriter::kBlockSize + 4095, 7);
+    ASSERT_TRUE(WriteFileAtomically(dir.File("whole"), whole));
+    EXPECT_EQ(Read(dir.File("whole")), whole);
+    // The same bytes produced in uneven pieces.
+    ASSERT_TRUE(WriteTempFile(dir.File("pieces.tmp~"), [&](const std::function<bool(const void*, std::size_t)>& write) {
+        for (std::size_t at = 0; at < whole.size(); at += 300001)
+            if (!write(whole.data() + at, std::min<std::size_t>(300001, whole.size() - at)))
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(Read(dir.File("pieces.tmp~")), whole);
+}
