@@ -18,6 +18,7 @@
 #include "services/stammbaum_progress_form.h"
 #include "services/var_const_type.h"
 #include "views/lineage/get_strings_form.h"
+#include "views/lists/html_export_files.h"
 #include "views/lists/names_places_list_form.h"
 
 #include <QApplication>
@@ -40,23 +41,6 @@ const TAncestorLabel* NthLabel(const TAncestorRow& row, int32_t k)
         return nullptr;
     const std::size_t index = static_cast<std::size_t>(std::clamp<int32_t>(k, 1, static_cast<int32_t>(row.Labels.size())));
     return &row.Labels[index - 1];
-}
-
-TIntArray SortedFamilies(int32_t persId)
-{
-    TIntArray fams;
-    if (!TavloImport)
-        return fams;
-    TStringObjectList list;
-    TavloImport->GetFamIdsByPersId(persId, list, true, false, false);
-    for (const std::string& text : list.Texts()) {
-        int32_t id = -1;
-        const char* end = text.data() + text.size();
-        if (auto [p, ec] = std::from_chars(text.data(), end, id); ec != std::errc() || p != end)
-            id = -1;
-        fams.push_back(id);
-    }
-    return fams;
 }
 
 bool HasTvfExtension(const std::string& name)
@@ -220,7 +204,7 @@ bool TfrmAhnenListeForm::BuildFamilyBookPages()
         if (!cleanUp.Sheet)
             return false;
         l.SetPerson(cleanUp.Sheet, persId, button);
-        l.BuildSheet(cleanUp.Sheet, SortedFamilies(persId), persId);
+        l.BuildSheet(cleanUp.Sheet, FamilyIdsOf(persId, false), persId);
         // The caption the sheet was opened with; the entry's own when the
         // sheet has no window-bar button to carry it.
         QString caption = a.SheetCaption ? a.SheetCaption(cleanUp.Sheet) : QString();

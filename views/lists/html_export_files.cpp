@@ -92,6 +92,9 @@ std::string SourceTextHtml(const std::string& text)
     return out;
 }
 
+
+} // namespace
+
 TIntArray FamilyIdsOf(int32_t persId, bool switchParents)
 {
     TIntArray fams;
@@ -108,8 +111,6 @@ TIntArray FamilyIdsOf(int32_t persId, bool switchParents)
     }
     return fams;
 }
-
-} // namespace
 
 THtmlExportRun::THtmlExportRun(const std::string& folder, bool askOnFailedCopy) : folder_(folder), ask_(askOnFailedCopy)
 {
@@ -347,11 +348,8 @@ bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QStrin
     return WriteShownSourcePages(run, l.GetShownSources(sheet.Sheet));
 }
 
-bool RunFamilyBookCommand(QWidget* parent, const TFamilyBookCommand& command)
+QString AskHTMLStartFile(QWidget* parent)
 {
-    if (command.Check && !command.Check())
-        return false;
-    // A1, A2.
     ShowInfoMessage(Text("Information", "ISelectFolderToCreateHTMLFiles",
                          "Bitte wählen Sie gleich den Ordner, in dem die HTML - Dateien abgelegt werden sollen."));
     TFileDialogRequest SharedSaveDialog;
@@ -361,7 +359,15 @@ bool RunFamilyBookCommand(QWidget* parent, const TFamilyBookCommand& command)
     SharedSaveDialog.Folder = QDir(FileDialogFolder()).filePath(QStringLiteral("Start.html"));
     SharedSaveDialog.OverwritePrompt = true;
     SharedSaveDialog.PathMustExist = true;
-    const QString chosen = ExecuteSaveFileDialog(parent, SharedSaveDialog);
+    return ExecuteSaveFileDialog(parent, SharedSaveDialog);
+}
+
+bool RunFamilyBookCommand(QWidget* parent, const TFamilyBookCommand& command)
+{
+    if (command.Check && !command.Check())
+        return false;
+    // A1, A2.
+    const QString chosen = AskHTMLStartFile(parent);
     if (chosen.isEmpty())
         return false;
 

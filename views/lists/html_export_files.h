@@ -78,6 +78,10 @@ private:
 // cannot be written is said once and gives false.
 bool WriteExportPage(const std::string& path, const std::string& text);
 
+// The IDs of the person's own families as the person sheet orders them
+// (switchParents: the spouse order); a text that is no number gives -1.
+TIntArray FamilyIdsOf(int32_t persId, bool switchParents);
+
 // "PGR" + ID + ".html".
 std::string PersonPageFileName(int32_t persId);
 // Whether the ID gets a page and its page is not written yet (missing or at
@@ -142,6 +146,11 @@ struct TFamilyBookCommand {
     // (one message was shown already where a file failed).
     std::function<bool(THtmlExportRun& run, const std::string& startFile)> Build;
 };
+
+// The hint "ISelectFolderToCreateHTMLFiles" and the save dialog
+// "SharedSaveDialog" ("Start.html", overwrite question, existing folder):
+// the chosen start file, empty when the user cancelled.
+QString AskHTMLStartFile(QWidget* parent);
 
 // The command: the window's check, the hint, the save dialog
 // "SharedSaveDialog" ("Start.html"), the refusal of the program's folder,

@@ -222,16 +222,7 @@ bool TIndexListFormEX::ExportIndexHTML(bool allPages, const std::string& fileNam
 
 void TIndexListFormEX::btnExportHTMLClick()
 {
-    ShowInfoMessage(Text("Information", "ISelectFolderToCreateHTMLFiles",
-                         "Bitte wählen Sie gleich den Ordner, in dem die HTML - Dateien abgelegt werden sollen."));
-    TFileDialogRequest SharedSaveDialog;
-    SharedSaveDialog.Title = QString::fromStdString(
-        Text("Information", "IShortSelectFolderToCreateSharedFiles", "Bitte wählen Sie den Ordner..."));
-    SharedSaveDialog.Name = QStringLiteral("SharedSaveDialog");
-    SharedSaveDialog.Folder = QDir(FileDialogFolder()).filePath(QStringLiteral("Start.html"));
-    SharedSaveDialog.OverwritePrompt = true;
-    SharedSaveDialog.PathMustExist = true;
-    const QString chosen = ExecuteSaveFileDialog(this, SharedSaveDialog);
+    const QString chosen = AskHTMLStartFile(this);
     if (chosen.isEmpty())
         return;
     const std::string fileName = QFileInfo(chosen).absoluteFilePath().toStdString();

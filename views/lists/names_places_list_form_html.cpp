@@ -143,16 +143,7 @@ bool TfrmSingleNamesPlacesListForm::ExportListHTML(THtmlExportRun& run, bool reb
 void TfrmSingleNamesPlacesListForm::btnExportHTMLClick()
 {
     // 1., 2.
-    ShowInfoMessage(Text("Information", "ISelectFolderToCreateHTMLFiles",
-                         "Bitte wählen Sie gleich den Ordner, in dem die HTML - Dateien abgelegt werden sollen."));
-    TFileDialogRequest SharedSaveDialog;
-    SharedSaveDialog.Title = QString::fromStdString(
-        Text("Information", "IShortSelectFolderToCreateSharedFiles", "Bitte wählen Sie den Ordner..."));
-    SharedSaveDialog.Name = QStringLiteral("SharedSaveDialog");
-    SharedSaveDialog.Folder = QDir(FileDialogFolder()).filePath(QStringLiteral("Start.html"));
-    SharedSaveDialog.OverwritePrompt = true;
-    SharedSaveDialog.PathMustExist = true;
-    const QString chosen = ExecuteSaveFileDialog(this, SharedSaveDialog);
+    const QString chosen = AskHTMLStartFile(this);
     if (chosen.isEmpty())
         return;
 

@@ -8,7 +8,6 @@
 #include "kernel/text_fitting.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
-#include "store/record_types.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -17,6 +16,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <sys/mman.h>
 
 namespace tavlo {
 
@@ -301,6 +301,28 @@ void TChartRun::LoadTiles(int32_t rowCount)
 
 // ---- drawing ---------------------------------------------------------------------
 
+namespace {
+
+// Memory for a picture of gigabytes (released with std::free): aligned to
+// 2 MB and given to huge pages where the system allows, so filling it costs
+// one fault per 2 MB instead of one per 4 KB. Throws std::bad_alloc.
+void* AllocatePictureMemory(std::size_t bytes)
+{
+    const std::size_t huge = std::size_t{2} << 20;
+    if (bytes >= 2 * huge) {
+        const std::size_t rounded = (bytes + huge - 1) & ~(huge - 1);
+        if (void* p = std::aligned_alloc(huge, rounded)) {
+            ::madvise(p, rounded, MADV_HUGEPAGE);
+            return p;
+        }
+    }
+    if (void* p = std::malloc(bytes == 0 ? 1 : bytes))
+        return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
 QImage NewChartPicture(int64_t width, int64_t height)
 {
     constexpr int64_t most = std::numeric_limits<int32_t>::max();
@@ -311,7 +333,7 @@ QImage NewChartPicture(int64_t width, int64_t height)
         return {};
     void* memory = nullptr;
     try {
-        memory = AllocateLarge(static_cast<std::size_t>(rowBytes * height));
+        memory = AllocatePictureMemory(static_cast<std::size_t>(rowBytes * height));
     } catch (const std::bad_alloc&) {
         return {};
     }
