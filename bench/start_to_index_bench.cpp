@@ -1,0 +1,193 @@
+// Time from the start of the program's process until its surname index of a
+// large data space has painted, and the process's private memory then. Each
+// run is a fresh process (this program started again, as the first-paint
+// benchmark does); the start is taken just before the process is made, the
+// paint in the child, both on the system's monotonic clock.
+//
+// The data space is the one large_space_bench made for the same number of
+// persons (run that first); its two files are linked into a folder of this
+// benchmark as the default data space "GData" (DEFAULTS.INI), so the start
+// opens it and shows the surname index of the layout's default mode.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/start_to_index_bench [persons=600000] [runs=5]
+#include "app/main_form.h"
+#include "app/main_form_startup.h"
+#include "app/program_main.h"
+#include "platform/process_end.h"
+#include "platform/removable_drive.h"
+#include "platform/ui/desktop_actions.h"
+#include "platform/ui/single_instance.h"
+#include "platform/ui/user_folders.h"
+#include "services/message_box_hook.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* ChildMark = "TAVLO_START_INDEX_CHILD";
+
+double MonotonicMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+long StatusKb(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string wanted = std::string(key) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(wanted, 0) == 0)
+            return std::strtol(line.c_str() + wanted.size(), nullptr, 10);
+    return -1;
+}
+
+// Ends the child at the first paint of the surname index, without the
+// closing steps (they would write the window layout for the next run).
+class TIndexPaint : public QObject {
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget == nullptr || !widget->window()->objectName().startsWith(QStringLiteral("frmNamesList")))
+            return false;
+        std::printf("%.3f %ld %ld\n", MonotonicMs(), StatusKb("RssAnon"), StatusKb("VmHWM"));
+        std::fflush(stdout);
+        ::_exit(0);
+    }
+};
+
+int RunChild(int argc, char** argv, const std::string& root)
+{
+    using namespace tavlo;
+    SetStartupProgramFileOverride(root + "prog/tavlo");
+    platform::SetPerUserBaseFolderOverride(root + "user/Tavlo/");
+    platform::SetLockFolderOverride(root + "locks/");
+    platform::SetRemovableDriveQuery([](const std::string&) { return false; });
+    platform::SetPlayWaveHook([](const std::string&) {});
+    SetMessageBoxHook([](TMessageBoxRequest&) -> std::optional<int> { return 1; });
+    auto* watcher = new TIndexPaint;
+    TProgramRunHooks hooks;
+    hooks.MainFormShown = [watcher] { QCoreApplication::instance()->installEventFilter(watcher); };
+    return RunProgram(argc, argv, hooks);
+}
+
+// The folders of the program and its user, with the data space linked in.
+bool Prepare(const std::string& root, int persons)
+{
+    namespace fs = std::filesystem;
+    const fs::path space = fs::temp_directory_path() / ("tavlo-large-space-" + std::to_string(persons));
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    fs::create_directories(root + "prog/NLS");
+    fs::create_directories(root + "user/Tavlo/Database");
+    fs::create_directories(root + "user/Tavlo/Sysdata");
+    fs::create_directories(root + "locks");
+    for (const char* file : {"NLS.49", "NLS.44"})
+        fs::copy_file(fs::path(TAVLO_SOURCE_DIR) / "assets/NLS" / file, root + "prog/NLS/" + file, ec);
+    std::ofstream(root + "prog/tavlo") << "#!/bin/sh\n";
+    for (const char* kind : {"BlockRef", "FieldRef"}) {
+        fs::create_hard_link(space / (std::string("Big_") + kind + ".Dat"),
+                             root + "user/Tavlo/Database/GData_" + kind + ".Dat", ec);
+        if (ec)
+            return false;
+    }
+    std::ofstream(root + "user/Tavlo/Sysdata/DEFAULTS.INI")
+        << "[Language]\nMain=Deutsch\nID=49\n[Personal]\nProofCurrentVersion=01.01.2999\n"
+           "[Common]\nDefaultDB=GData\nForcedDatabaseSelection=0\n";
+    return true;
+}
+
+// One run in a new process: milliseconds to the index's paint and the
+// private memory then (MB), or a negative time.
+std::pair<double, double> OneRun(const std::string& root)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {-1, 0};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    setenv(ChildMark, root.c_str(), 1);
+    char self[] = "/proc/self/exe";
+    char* args[] = {self, nullptr};
+    pid_t pid = 0;
+    const double start = MonotonicMs();
+    const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    unsetenv(ChildMark);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        return {-1, 0};
+    }
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (text.empty())
+        return {-1, 0};
+    char* rest = nullptr;
+    const double paint = std::strtod(text.c_str(), &rest);
+    const double anonKb = std::strtod(rest, nullptr);
+    return {paint - start, anonKb / 1024};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (const char* root = std::getenv(ChildMark))
+        return RunChild(argc, argv, root);
+    const int persons = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const std::string root =
+        (std::filesystem::temp_directory_path() / ("tavlo-start-index-" + std::to_string(persons))).string() + "/";
+    if (!Prepare(root, persons)) {
+        std::fprintf(stderr, "no data space of %d persons: run large_space_bench %d first\n", persons, persons);
+        return 1;
+    }
+    std::vector<double> times, anon;
+    for (int i = 0; i < runs; ++i) {
+        const auto [ms, mb] = OneRun(root);
+        if (ms < 0) {
+            std::fprintf(stderr, "run %d: the surname index did not paint\n", i + 1);
+            return 1;
+        }
+        times.push_back(ms);
+        anon.push_back(mb);
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(anon.begin(), anon.end());
+    std::printf("process start to the surname index of %d persons, %d runs: min %.0f ms, median %.0f ms, max %.0f ms; "
+                "RssAnon then %.0f-%.0f MB\n",
+                persons, runs, times.front(), times[times.size() / 2], times.back(), anon.front(), anon.back());
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    return 0;
+}
