@@ -17,18 +17,9 @@
 
 namespace tavlo {
 
-void InstallAncestorListEntries(TfrmMainForm* main)
+// The family book's pages are the person sheet's numbered pictures.
+void InstallFamilyBookSheetEntries()
 {
-    QPointer<TfrmMainForm> self(main);
-    AncestorListLinks().ChoosePrinter = [](QWidget* owner, bool landscape) { return ChoosePrinter(owner, landscape); };
-    // The result window is created with the dialogs, possibly after this
-    // entry is filled, so the link looks it up when the user exports.
-    AncestorListLinks().ShowResultGrid = [](const TStringGrid& grid, const std::string& title, bool sortAllowed) {
-        if (ResultGridEntries().ShowResultGrid)
-            ResultGridEntries().ShowResultGrid(grid, title, sortAllowed);
-    };
-
-    // The family book's pages are the person sheet's numbered pictures.
     AncestorListLinks().PrintNumberedSheet = [](QWidget* sheet, std::vector<std::string>& log,
                                                 const std::string& fileName) {
         auto* form = qobject_cast<TfrmSingleNameForm*>(sheet);
@@ -45,6 +36,20 @@ void InstallAncestorListEntries(TfrmMainForm* main)
         form->GetFormPlacement(fams, persId, caption, bounds);
         return caption;
     };
+}
+
+void InstallAncestorListEntries(TfrmMainForm* main)
+{
+    QPointer<TfrmMainForm> self(main);
+    AncestorListLinks().ChoosePrinter = [](QWidget* owner, bool landscape) { return ChoosePrinter(owner, landscape); };
+    // The result window is created with the dialogs, possibly after this
+    // entry is filled, so the link looks it up when the user exports.
+    AncestorListLinks().ShowResultGrid = [](const TStringGrid& grid, const std::string& title, bool sortAllowed) {
+        if (ResultGridEntries().ShowResultGrid)
+            ResultGridEntries().ShowResultGrid(grid, title, sortAllowed);
+    };
+
+    InstallFamilyBookSheetEntries();
 
     // "Vorfahrenbaum" of the list: the oldest ancestor tree (a new one with
     // Shift, or always when asked), built from the list's families and start

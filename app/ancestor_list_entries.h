@@ -8,5 +8,8 @@ class TfrmMainForm;
 
 // The sheet's entry, the list's links and the layout kind "AhnenListe".
 void InstallAncestorListEntries(TfrmMainForm* main);
+// The two links of the list's family book to the person sheet (part of the
+// above; the report samples use them alone).
+void InstallFamilyBookSheetEntries();
 
 } // namespace tavlo

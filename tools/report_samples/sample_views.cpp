@@ -1,5 +1,6 @@
 #include "tools/report_samples/sample_views.h"
 
+#include "app/ancestor_list_entries.h"
 #include "app/database_reports.h"
 #include "app/html_index_page.h"
 #include "core/core_settings.h"
@@ -514,22 +515,7 @@ QImage FamilyBookPageSample(const QString& caption)
     // The sheets the book opens and the pages they write, as app/ links
     // them in the running program.
     UsePersonSheetClass<TfrmSingleNameForm>();
-    TAncestorListLinks& links = AncestorListLinks();
-    links.PrintNumberedSheet = [](QWidget* sheet, std::vector<std::string>& log, const std::string& fileName) {
-        auto* form = qobject_cast<TfrmSingleNameForm*>(sheet);
-        return form && form->PrintNumberedSheet(log, fileName);
-    };
-    links.SheetCaption = [](QWidget* sheet) {
-        auto* form = qobject_cast<TfrmSingleNameForm*>(sheet);
-        if (!form)
-            return QString();
-        TIntArray fams;
-        int32_t persId = 0;
-        QString shown;
-        QRect bounds;
-        form->GetFormPlacement(fams, persId, shown, bounds);
-        return shown;
-    };
+    InstallFamilyBookSheetEntries();
     bool built = false;
     {
         TfrmAhnenListeForm list;
@@ -538,8 +524,8 @@ QImage FamilyBookPageSample(const QString& caption)
         built = list.BuildFamilyBookPages();
     }
     Settle();
-    links.PrintNumberedSheet = nullptr;
-    links.SheetCaption = nullptr;
+    AncestorListLinks().PrintNumberedSheet = nullptr;
+    AncestorListLinks().SheetCaption = nullptr;
     PersonListLinks() = TPersonListLinks();
     std::vector<std::string> pages;
     TfrmAhnenListeForm::FindFamilyBookPages(pages);
