@@ -4,11 +4,9 @@
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tavlo {
 
@@ -36,21 +34,12 @@ TfrmGetSynonymForm::TfrmGetSynonymForm(QWidget* parent) : TModalDialog(parent)
     edtClientClientSyn = new QLineEdit(this);
     edtClientClientSyn->setObjectName(QStringLiteral("edtClientClientSyn"));
     edtClientClientSyn->setMaxLength(kSynonymLength);
-    lblClientClientTitel->setBuddy(edtClientClientName);
-    lblClientClientNote->setBuddy(edtClientClientSyn);
 
     btnClientBottomOK = AddResultButton("btnClientBottomOK", QStringLiteral("Ok"), 1, true);
     btnClientBottomCancel = AddResultButton("btnClientBottomCancel", QStringLiteral("Abbruch"), 2);
 
-    auto* grid = new QGridLayout;
-    grid->addWidget(lblClientClientTitel, 0, 0);
-    grid->addWidget(edtClientClientName, 0, 1);
-    grid->addWidget(lblClientClientNote, 1, 0);
-    grid->addWidget(edtClientClientSyn, 1, 1);
-    grid->setColumnStretch(1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(ButtonRow({btnClientBottomOK, btnClientBottomCancel}));
+    LayOutFieldRows({{lblClientClientTitel, edtClientClientName}, {lblClientClientNote, edtClientClientSyn}},
+                    {btnClientBottomOK, btnClientBottomCancel});
     resize(552, 113);
 }
 

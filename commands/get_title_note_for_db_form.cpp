@@ -3,11 +3,9 @@
 #include "services/link_to_tavlo_dll.h"
 #include "services/nls_support.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tavlo {
 
@@ -35,21 +33,12 @@ TfrmGetTitleNoteForDBForm::TfrmGetTitleNoteForDBForm(QWidget* parent) : TModalDi
     edtClientClientNote = new QLineEdit(this);
     edtClientClientNote->setObjectName(QStringLiteral("edtClientClientNote"));
     edtClientClientNote->setMaxLength(kHeaderTextLength);
-    lblClientClientTitel->setBuddy(edtClientClientTitel);
-    lblClientClientNote->setBuddy(edtClientClientNote);
 
     btnClientBottomOK = AddResultButton("btnClientBottomOK", QStringLiteral("Ok"), 1, true);
     btnClientBottomCancel = AddResultButton("btnClientBottomCancel", QStringLiteral("Abbruch"), 2);
 
-    auto* grid = new QGridLayout;
-    grid->addWidget(lblClientClientTitel, 0, 0);
-    grid->addWidget(edtClientClientTitel, 0, 1);
-    grid->addWidget(lblClientClientNote, 1, 0);
-    grid->addWidget(edtClientClientNote, 1, 1);
-    grid->setColumnStretch(1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(ButtonRow({btnClientBottomOK, btnClientBottomCancel}));
+    LayOutFieldRows({{lblClientClientTitel, edtClientClientTitel}, {lblClientClientNote, edtClientClientNote}},
+                    {btnClientBottomOK, btnClientBottomCancel});
     resize(552, 113);
 }
 

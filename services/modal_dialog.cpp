@@ -3,9 +3,12 @@
 #include "services/var_const_type.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tavlo {
 
@@ -57,6 +60,23 @@ QHBoxLayout* TModalDialog::ButtonRow(std::initializer_list<QPushButton*> buttons
     for (QPushButton* button : buttons)
         row->addWidget(button);
     return row;
+}
+
+void TModalDialog::LayOutFieldRows(std::initializer_list<std::pair<QLabel*, QWidget*>> rows,
+                                   std::initializer_list<QPushButton*> buttons)
+{
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const auto& [label, field] : rows) {
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(ButtonRow(buttons));
 }
 
 bool IsEnterKeyPress(const QEvent* e)

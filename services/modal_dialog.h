@@ -5,7 +5,10 @@
 
 #include <QDialog>
 
+class QLabel;
+
 #include <initializer_list>
+#include <utility>
 
 class QEvent;
 class QHBoxLayout;
@@ -29,6 +32,10 @@ protected:
     QPushButton* AddResultButton(const char* name, const QString& caption, int result, bool isDefault = false);
     // The buttons right-aligned in a row.
     static QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
+    // The window's layout: one row per label and its field (the label the
+    // field's buddy, the fields taking the width), the buttons below.
+    void LayOutFieldRows(std::initializer_list<std::pair<QLabel*, QWidget*>> rows,
+                         std::initializer_list<QPushButton*> buttons);
 };
 
 // Whether the event is a press of Enter or Return.
