@@ -79,11 +79,14 @@ bool WriteWithWriteBack(int fd, const char* p, std::size_t size, long long& writ
 {
     constexpr long long kBlock = static_cast<long long>(TBlockFileWriter::kBlockSize);
     constexpr long long kPage = 4096;
+    constexpr long long kPiece = 2 << 20;
     while (size > 0) {
-        // Pieces of 64 KB: the page cache then takes the bytes in small
-        // folios, which it finds without compacting memory.
+        // Pieces that end on the boundaries of two megabytes: the page cache
+        // then keeps a large file in huge folios, and a later load maps it
+        // with one page-table entry per two megabytes instead of five
+        // hundred, which on a virtual machine is most of a load's time.
         const auto n = std::min<std::size_t>({size, static_cast<std::size_t>(kBlock - (written - writeBackFrom)),
-                                              std::size_t{64} << 10});
+                                              static_cast<std::size_t>(kPiece - written % kPiece)});
         if (!WriteAll(fd, p, n))
             return false;
         written += static_cast<long long>(n);
@@ -258,11 +261,65 @@ bool LinkOrCopyFile(const std::string& from, const std::string& to)
     return ReadWholeFile(from, data) && WriteTempFile(to, data);
 }
 
+// Blocks of the block writers, kept for the next writer of the process: a
+// fresh block costs the system a page fault for every four kilobytes before
+// it holds a byte, which for a small import is a good part of its time.
+class TSparedBlocks {
+public:
+    static std::string Take()
+    {
+        {
+            std::lock_guard<std::mutex> lock(Mutex());
+            auto& blocks = Blocks();
+            if (!blocks.empty()) {
+                std::string block = std::move(blocks.back());
+                blocks.pop_back();
+                return block;
+            }
+        }
+        std::string block;
+        block.reserve(TBlockFileWriter::kBlockSize);
+        return block;
+    }
+
+    static void Give(std::string& block)
+    {
+        block.clear();
+        if (block.capacity() < TBlockFileWriter::kBlockSize)
+            return;
+        std::lock_guard<std::mutex> lock(Mutex());
+        if (Blocks().size() < kKept)
+            Blocks().push_back(std::move(block));
+        block = std::string();
+    }
+
+private:
+    // As many as the two writers of an import hold at once (each its own
+    // block, those on their way and the one being written).
+    static constexpr std::size_t kKept = 8;
+
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::vector<std::string>& Blocks()
+    {
+        static std::vector<std::string> blocks;
+        return blocks;
+    }
+};
+
 // The blocks on their way to the file, and the thread that writes them.
 class TBlockFileWriter::TBlockQueue {
 public:
     explicit TBlockQueue(int fd) : fd_(fd) {}
-    ~TBlockQueue() { Stop(); }
+    ~TBlockQueue()
+    {
+        Stop();
+        for (std::string& block : free_)
+            TSparedBlocks::Give(block);
+    }
 
     // Gives a full block to the writing thread and hands back an empty one
     // (waiting while too many are under way). False once a write failed.
@@ -278,8 +335,7 @@ public:
             block = std::move(free_.back());
             free_.pop_back();
         } else {
-            block = std::string();
-            block.reserve(kBlockSize);
+            block = TSparedBlocks::Take();
         }
         return !failed_;
     }
@@ -307,7 +363,7 @@ public:
     long long writeBackFrom = 0;
 
 private:
-    static constexpr std::size_t kInFlight = 2;
+    static constexpr std::size_t kInFlight = 4;
 
     void Run()
     {
@@ -354,7 +410,7 @@ bool TBlockFileWriter::Open(const std::string& path, int mode)
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd_ < 0)
         return false;
-    buffer_.reserve(kBlockSize);
+    buffer_ = TSparedBlocks::Take();
     queue_ = std::make_unique<TBlockQueue>(fd_);
     return true;
 }
@@ -392,7 +448,7 @@ bool TBlockFileWriter::Finish()
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
     queue_.reset();
-    buffer_ = std::string();
+    TSparedBlocks::Give(buffer_);
     return ok;
 }
 
@@ -404,7 +460,7 @@ void TBlockFileWriter::Abandon()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    buffer_ = std::string();
+    TSparedBlocks::Give(buffer_);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view data)

@@ -55,7 +55,7 @@ bool LinkOrCopyFile(const std::string& from, const std::string& to);
 // files) are written this way.
 class TBlockFileWriter {
 public:
-    static constexpr std::size_t kBlockSize = std::size_t{8} << 20;
+    static constexpr std::size_t kBlockSize = std::size_t{2} << 20;
 
     TBlockFileWriter();
     ~TBlockFileWriter();

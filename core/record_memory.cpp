@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
@@ -42,12 +43,25 @@ std::size_t ReservationFor(std::size_t bytes)
 
 // Address space backed by nothing until it is touched. The kernel hands out
 // zeroed pages on first touch; untouched room costs nothing.
+// A large stretch starts on a huge-page boundary: a file mapped there can
+// take the page cache's huge folios whole, and anonymous memory huge pages.
 char* Reserve(std::size_t bytes)
 {
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    const std::size_t slack = bytes >= 2 * kHugePage ? kHugePage : 0;
+    void* p = ::mmap(nullptr, bytes + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1,
+                     0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
-    return static_cast<char*>(p);
+    char* start = static_cast<char*>(p);
+    if (slack == 0)
+        return start;
+    char* aligned = reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(start), kHugePage));
+    if (aligned > start)
+        ::munmap(start, static_cast<std::size_t>(aligned - start));
+    char* end = start + bytes + slack;
+    if (end > aligned + bytes)
+        ::munmap(aligned + bytes, static_cast<std::size_t>(end - (aligned + bytes)));
+    return aligned;
 }
 
 // A large anonymous array is filled in huge pages: one fault per two

@@ -7,7 +7,10 @@
 // when it is first touched, and only a page that is changed gets a private
 // copy; every other page stays the page cache's. Room past the file's end is
 // anonymous memory in the same stretch, so appended records follow the
-// mapped ones and the array stays one block.
+// mapped ones and the array stays one block. A large stretch starts on a
+// two-megabyte boundary, so a file that the page cache holds in huge folios
+// (the program writes its large files in pieces of that size) is mapped
+// with one page-table entry per huge folio.
 //
 // What the mapping sees of the file: the pages not yet changed are the
 // file's own until they are copied, so the file under a mapping must never be

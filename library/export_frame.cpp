@@ -4,6 +4,7 @@
 #include "core/utf8.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <cstring>
 
@@ -90,51 +91,51 @@ std::string Join(const TStringList& entries, char separator)
 
 namespace {
 
-// The positions of the texts in the order of their upper-case keys, equal
-// keys in the order met, and for each position whether it is the first of
-// its key. One sort instead of an insertion per text.
-struct TKeyOrder {
-    std::vector<std::string> Keys;
-    std::vector<std::size_t> Order;
-    std::vector<char> First;
+// The first text of each upper-case key, in the order met: one look-up per
+// text in a table of the keys seen, which keeps a list of hundreds of
+// thousands of names with few distinct ones cheap.
+struct TFirstOfKeys {
+    std::vector<std::size_t> Positions;
+    std::vector<std::string> Keys; // the key of each position
 };
 
-TKeyOrder OrderByKey(const TStringList& texts)
+TFirstOfKeys FirstOfEachKey(const TStringList& texts)
 {
-    TKeyOrder o;
-    o.Keys.reserve(texts.size());
-    for (const auto& t : texts)
-        o.Keys.push_back(UpperCase(t));
-    o.Order.resize(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        o.Order[i] = i;
-    std::stable_sort(o.Order.begin(), o.Order.end(),
-                     [&](std::size_t a, std::size_t b) { return o.Keys[a] < o.Keys[b]; });
-    o.First.assign(texts.size(), 0);
-    for (std::size_t k = 0; k < o.Order.size(); ++k)
-        o.First[o.Order[k]] = k == 0 || o.Keys[o.Order[k]] != o.Keys[o.Order[k - 1]];
-    return o;
+    TFirstOfKeys firsts;
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string key = UpperCase(texts[i]);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        firsts.Positions.push_back(i);
+        firsts.Keys.push_back(std::move(key));
+    }
+    return firsts;
 }
 
 } // namespace
 
 TStringList OncePerText(const TStringList& texts)
 {
-    const TKeyOrder o = OrderByKey(texts);
     TStringList out;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (o.First[i])
-            out.push_back(texts[i]);
+    for (std::size_t i : FirstOfEachKey(texts).Positions)
+        out.push_back(texts[i]);
     return out;
 }
 
 TStringList SortedOnce(const TStringList& texts)
 {
-    const TKeyOrder o = OrderByKey(texts);
+    const TFirstOfKeys firsts = FirstOfEachKey(texts);
+    std::vector<std::size_t> order(firsts.Positions.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    // The keys differ from each other, so any sort gives the one order.
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return firsts.Keys[a] < firsts.Keys[b]; });
     TStringList out;
-    for (std::size_t i : o.Order)
-        if (o.First[i])
-            out.push_back(texts[i]);
+    out.reserve(order.size());
+    for (std::size_t k : order)
+        out.push_back(texts[firsts.Positions[k]]);
     return out;
 }
 

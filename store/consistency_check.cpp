@@ -1,6 +1,7 @@
 #include "store/consistency_check.h"
 
 #include "core/messages.h"
+#include "core/parallel_slices.h"
 #include "core/text_trim.h"
 #include "store/block_index.h"
 #include "store/complete_replies.h"
@@ -57,6 +58,20 @@ public:
         return verdicts_[n] == Empty;
     }
 
+    // Records a family as kept, known without asking IsEmptyFamily.
+    void Keep(int32_t famId)
+    {
+        const auto n = static_cast<std::size_t>(famId);
+        if (n < verdicts_.size())
+            verdicts_[n] = Kept;
+    }
+
+    bool KnownKept(int32_t famId) const
+    {
+        const auto n = static_cast<std::size_t>(famId);
+        return famId >= 0 && n < verdicts_.size() && verdicts_[n] == Kept;
+    }
+
 private:
     enum : uint8_t { Unknown, Kept, Empty };
     std::vector<uint8_t> verdicts_;
@@ -97,6 +112,92 @@ bool CheckPersonLinks(int32_t persId, TBlockIndex& blocks, TFieldIndex& fields, 
     }
     return true;
 }
+
+// The reading part of the check, done before it by several threads at once:
+// which families certainly stay, and which persons' links are all sound. It
+// only reads; the check trusts its answers for the records nothing has
+// changed yet, and does the work itself for every other record.
+class TCheckScan {
+public:
+    TCheckScan(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+               int32_t firstPersBlock, int32_t firstFamBlock)
+        : blocks_(blocks), fields_(fields), blockIDX_(blockIDX), firstPersBlock_(firstPersBlock),
+          kept_(blocks.size(), 0)
+    {
+        const std::size_t from = StartAt(firstFamBlock);
+        if (from >= blocks.size())
+            return;
+        ForEachSlice(blocks.size() - from, kRecordsPerSlice, [&](std::size_t a, std::size_t b) {
+            for (std::size_t i = from + a; i < from + b; ++i)
+                kept_[i] = FamilyWithMembers(i) ? 1 : 0;
+        });
+    }
+
+    // A family record found in the index by its own identifier that has a
+    // member: IsEmptyFamily would say no.
+    bool FamilyKept(std::size_t i) const { return kept_[i] != 0; }
+
+    // For the records [from, to): 1 where the person check would change
+    // nothing and go on (or the record is no person), 0 where it has to look
+    // itself. Families only count with a verdict already known as kept.
+    std::vector<uint8_t> SoundPersons(std::size_t from, std::size_t to, const TFamilyVerdicts& verdicts) const
+    {
+        std::vector<uint8_t> sound(to > from ? to - from : 0, 0);
+        ForEachSlice(sound.size(), kRecordsPerSlice, [&](std::size_t a, std::size_t b) {
+            for (std::size_t i = a; i < b; ++i)
+                sound[i] = PersonSound(from + i, verdicts) ? 1 : 0;
+        });
+        return sound;
+    }
+
+private:
+    static constexpr std::size_t kRecordsPerSlice = 16384;
+
+    bool FamilyWithMembers(std::size_t i) const
+    {
+        const TBlockRef& block = blocks_[i];
+        return block.BlockName == "FAM" && FindBlockByXref(blockIDX_, block.Adress.view()) >= 0 &&
+               CheckFamilyMembers(static_cast<int32_t>(i), blocks_, fields_, blockIDX_, firstPersBlock_);
+    }
+
+    // CheckPersonLinks without changing anything: true when it would blank
+    // no line and not end the check.
+    bool PersonSound(std::size_t p, const TFamilyVerdicts& verdicts) const
+    {
+        if (blocks_[p].BlockName != "INDI")
+            return true;
+        const int32_t persId = static_cast<int32_t>(p);
+        const int32_t first = blocks_[p].FieldID;
+        if (first < 1)
+            return true;
+        int32_t count = 0;
+        int32_t last = -1;
+        for (int32_t i : LineChain(fields_, first)) {
+            const TFieldRef& f = fields_[static_cast<std::size_t>(i)];
+            if (f.BlockID != persId + 1)
+                return true;
+            if (++count > MaxCheckedPersonLines)
+                return false;
+            last = i;
+            if (f.FieldName != "FAMS" && f.FieldName != "FAMC")
+                continue;
+            if (!verdicts.KnownKept(FindBlockByXref(blockIDX_, f.DataStr.view())))
+                return false;
+        }
+        if (last >= 0) {
+            const int32_t next = fields_[static_cast<std::size_t>(last)].NextID;
+            if (next != 0 && ValidLine(fields_, next) && fields_[static_cast<std::size_t>(next)].BlockID == persId + 1)
+                return false;
+        }
+        return true;
+    }
+
+    const TBlockIndex& blocks_;
+    const TFieldIndex& fields_;
+    const TBlockIDX& blockIDX_;
+    int32_t firstPersBlock_;
+    std::vector<uint8_t> kept_;
+};
 
 } // namespace
 
@@ -162,11 +263,23 @@ int32_t BlankLinesNaming(TFieldIndex& fields, std::string_view xref)
 int32_t CheckDatabase(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock,
                       int32_t lastPersBlock, int32_t firstFamBlock)
 {
+    // The check reads every record and changes few or none. The reading is
+    // shared among threads first (TCheckScan); the walk below then asks it
+    // about each record and does the work itself only where the scan could
+    // not be sure, in the same order as ever, so the result is the same.
+    TFamilyVerdicts verdicts(blocks.size());
+    const TCheckScan scan(blocks, fields, blockIDX, firstPersBlock, firstFamBlock);
+
     // Families without members, data and objects. Their index entries stay,
     // so the persons' links to them are still found below and go as well.
-    TFamilyVerdicts verdicts(blocks.size());
     bool blanked = false;
     for (std::size_t i = StartAt(firstFamBlock); i < blocks.size(); ++i) {
+        // A family with members is kept, as long as nothing has changed
+        // since the scan.
+        if (!blanked && scan.FamilyKept(i)) {
+            verdicts.Keep(static_cast<int32_t>(i));
+            continue;
+        }
         if (blocks[i].BlockName != "FAM")
             continue;
         if (FindBlockByXref(blockIDX, blocks[i].Adress.view()) < 0)
@@ -183,9 +296,15 @@ int32_t CheckDatabase(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& block
         SortBlockIDX(blockIDX);
 
     // Links of persons that lead to no record or to an empty family (a
-    // family blanked above keeps its verdict).
-    for (std::size_t p = StartAt(firstPersBlock); p < blocks.size() && p <= static_cast<std::size_t>(std::max(lastPersBlock, 0));
-         ++p) {
+    // family blanked above keeps its verdict). A person's check reads and
+    // changes only that person's own lines, so what the scan finds sound
+    // stays sound whatever the check changes elsewhere.
+    const std::size_t lastPerson = static_cast<std::size_t>(std::max(lastPersBlock, 0));
+    const std::vector<uint8_t> sound =
+        scan.SoundPersons(StartAt(firstPersBlock), std::min(blocks.size(), lastPerson + 1), verdicts);
+    for (std::size_t p = StartAt(firstPersBlock); p < blocks.size() && p <= lastPerson; ++p) {
+        if (sound[p - StartAt(firstPersBlock)] != 0)
+            continue;
         if (blocks[p].BlockName != "INDI")
             continue;
         if (!CheckPersonLinks(static_cast<int32_t>(p), blocks, fields, blockIDX, firstPersBlock, verdicts)) {

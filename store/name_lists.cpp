@@ -2,6 +2,7 @@
 
 #include "core/gedcom_dates.h"
 #include "core/gedcom_names.h"
+#include "core/parallel_slices.h"
 #include "core/person_caption.h"
 #include "core/shared_records.h"
 #include "core/text_trim.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <mutex>
 #include <unordered_set>
 
 namespace tavlo {
@@ -179,20 +182,39 @@ int32_t FirstRecord(int32_t marker) { return std::max<int32_t>(marker, 0); }
 int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
                  int32_t firstPersBlock, int32_t sexFilter)
 {
-    for (int32_t p = FirstRecord(firstPersBlock); p < RecordCount(blocks); ++p) {
-        if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
-            continue;
-        TNameTexts texts;
-        int32_t sex = 0;
-        WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
-            if (!texts.Feed(f) && f.FieldName == "SEX")
-                sex = SexCode(f.DataStr.view());
-            return true;
-        });
-        if (!PassesSexFilter(sex, sexFilter))
-            continue;
-        list.push_back(WithoutTabs(FinishNames(std::move(texts)).Key()));
-    }
+    // The persons are read in slices on several threads, each slice's names
+    // kept apart and then appended in the order of the records.
+    const int32_t first = FirstRecord(firstPersBlock);
+    const std::size_t count = first < RecordCount(blocks) ? static_cast<std::size_t>(RecordCount(blocks) - first) : 0;
+    std::vector<std::pair<std::size_t, std::vector<std::string>>> slices;
+    std::mutex slicesLock;
+    ForEachSlice(count, 8192, [&](std::size_t from, std::size_t to) {
+        std::vector<std::string> names;
+        for (std::size_t i = from; i < to; ++i) {
+            const int32_t p = first + static_cast<int32_t>(i);
+            if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
+                continue;
+            TNameTexts texts;
+            int32_t sex = 0;
+            WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+                if (!texts.Feed(f) && f.FieldName == "SEX")
+                    sex = SexCode(f.DataStr.view());
+                return true;
+            });
+            if (!PassesSexFilter(sex, sexFilter))
+                continue;
+            names.push_back(WithoutTabs(FinishNames(std::move(texts)).Key()));
+        }
+        std::lock_guard<std::mutex> lock(slicesLock);
+        slices.emplace_back(from, std::move(names));
+    });
+    std::sort(slices.begin(), slices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t total = list.size();
+    for (const auto& slice : slices)
+        total += slice.second.size();
+    list.reserve(total);
+    for (auto& slice : slices)
+        std::move(slice.second.begin(), slice.second.end(), std::back_inserter(list));
     return 0;
 }
 

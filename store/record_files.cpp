@@ -1,14 +1,18 @@
 #include "store/record_files.h"
 
 #include "core/file_io.h"
+#include "core/parallel_slices.h"
 #include "store/block_index.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
+#include <vector>
 
 namespace tavlo {
 
@@ -137,6 +141,29 @@ bool ReadBlocks(const std::string& path, Array& blocks, int32_t& firstPersBlock,
     return true;
 }
 
+// True when check passes for every record. A large array is checked in
+// slices by several threads at once: the records of a mapped file may lie on
+// pages touched here for the first time, and a single thread would wait for
+// each of them in turn.
+template <typename Record, typename Check>
+bool EveryRecordPasses(const Record* records, std::size_t n, Check check)
+{
+    constexpr std::size_t kSliceBytes = std::size_t{64} << 20;
+    std::atomic<bool> failed{false};
+    ForEachSlice(n, kSliceBytes / sizeof(Record), [&](std::size_t from, std::size_t to) {
+        constexpr std::size_t kStep = 4096;
+        for (std::size_t i = from; i < to && !failed.load(std::memory_order_relaxed);) {
+            const std::size_t end = std::min(to, i + kStep);
+            for (; i < end; ++i)
+                if (!check(records[i])) {
+                    failed = true;
+                    return;
+                }
+        }
+    });
+    return !failed;
+}
+
 template <typename Array>
 bool ReadFields(const std::string& path, Array& fields, int32_t& lineCount, unsigned maxTagLen)
 {
@@ -147,9 +174,10 @@ bool ReadFields(const std::string& path, Array& fields, int32_t& lineCount, unsi
     const std::size_t n = file.Size() / sizeof(Field);
     if (!LoadRecords(file, fields, n))
         return false;
-    for (const auto& f : fields)
-        if (f.FieldName.Len > maxTagLen || !IsStoredLevel(f.Level))
-            return false;
+    if (!EveryRecordPasses(fields.data(), n, [maxTagLen](const Field& f) {
+            return f.FieldName.Len <= maxTagLen && IsStoredLevel(f.Level);
+        }))
+        return false;
     lineCount = static_cast<int32_t>(n);
     return true;
 }

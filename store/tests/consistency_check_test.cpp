@@ -1,6 +1,7 @@
 #include "store/consistency_check.h"
 
 #include "core/messages.h"
+#include "core/parallel_slices.h"
 #include "store/block_index.h"
 #include "store/tests/store_fixture.h"
 
@@ -44,9 +45,22 @@ std::string LongPerson(const char* xref, int n)
     return text;
 }
 
+// The check reads the data space on several threads first; every case runs
+// with that scan on one thread and cut into many slices.
+class CheckDatabaseScan : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { SetSlicesForced(GetParam()); }
+    void TearDown() override { SetSlicesForced(false); }
+};
+
 } // namespace
 
-TEST(CheckDatabase, EmptyFamiliesAndTheLinksToThemGoTheRestStays)
+INSTANTIATE_TEST_SUITE_P(Threads, CheckDatabaseScan, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Sliced") : std::string("OneThread");
+                         });
+
+TEST_P(CheckDatabaseScan, EmptyFamiliesAndTheLinksToThemGoTheRestStays)
 {
     TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
                           "0 @I1@ INDI\n1 FAMS @F1@\n1 FAMC @F2@\n1 FAMS @F3@\n1 FAMS @F99@\n1 FAMC @F4@\n1 BIRT\n"
@@ -80,7 +94,7 @@ TEST(CheckDatabase, EmptyFamiliesAndTheLinksToThemGoTheRestStays)
     EXPECT_EQ(FindBlockByXref(s.BlockIDX, "@F2@"), 4);
 }
 
-TEST(CheckDatabase, OnlyTheRangesOfTheLastLoadAreChecked)
+TEST_P(CheckDatabaseScan, OnlyTheRangesOfTheLastLoadAreChecked)
 {
     TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
                           "0 @F1@ FAM\n1 NOTE\n"              // before the first family marker
@@ -99,7 +113,7 @@ TEST(CheckDatabase, OnlyTheRangesOfTheLastLoadAreChecked)
     EXPECT_EQ(RecordText(s, 5), Lines{"1 FAMS @F9@"});
 }
 
-TEST(CheckDatabase, FiftyThousandLinesPassOneMoreStopsTheCheckWithTheMessage)
+TEST_P(CheckDatabaseScan, FiftyThousandLinesPassOneMoreStopsTheCheckWithTheMessage)
 {
     const std::string tail = "0 @I2@ INDI\n1 FAMS @F404@\n0 @F1@ FAM\n1 NOTE\n";
     {
@@ -124,7 +138,7 @@ TEST(CheckDatabase, FiftyThousandLinesPassOneMoreStopsTheCheckWithTheMessage)
     }
 }
 
-TEST(CheckDatabase, ChainRunningInACircleStopsTheCheckWithTheMessage)
+TEST_P(CheckDatabaseScan, ChainRunningInACircleStopsTheCheckWithTheMessage)
 {
     TSpace s = BuildSpace("0 HEAD\n1 NOTE h\n0 @I1@ INDI\n1 NOTE a\n1 NOTE b\n0 @I2@ INDI\n1 FAMS @F404@\n");
     s.FieldIndex[2].NextID = 1; // "b" leads back to "a"
@@ -132,6 +146,29 @@ TEST(CheckDatabase, ChainRunningInACircleStopsTheCheckWithTheMessage)
     EXPECT_EQ(Check(s), 0);
     EXPECT_EQ(messages.Messages, Lines{CheckDatabaseErrorMessage});
     EXPECT_EQ(RecordText(s, 2), Lines{"1 FAMS @F404@"});
+}
+
+TEST_P(CheckDatabaseScan, AFamilyEmptiedEarlierInTheCheckIsNoMemberOfALaterOne)
+{
+    // @F1@ names the empty family @F2@ as its husband: once @F2@ is blanked,
+    // @F1@ has no member left and goes too, although it had one when the
+    // check began. Persons on either side of an unsound one keep their lines.
+    TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
+                          "0 @I1@ INDI\n1 FAMS @F3@\n"
+                          "0 @I2@ INDI\n1 FAMS @F1@\n1 NOTE n\n"
+                          "0 @I3@ INDI\n1 FAMC @F3@\n"
+                          "0 @F2@ FAM\n1 NOTE\n"
+                          "0 @F1@ FAM\n1 HUSB @F2@\n"
+                          "0 @F3@ FAM\n1 HUSB @I1@\n1 CHIL @I3@\n");
+    MessageRecorder messages;
+    EXPECT_EQ(Check(s), 0);
+    EXPECT_TRUE(messages.Messages.empty());
+    EXPECT_TRUE(s.BlockIndex[4].BlockName.empty());
+    EXPECT_TRUE(s.BlockIndex[5].BlockName.empty());
+    EXPECT_EQ(s.BlockIndex[6].BlockName.view(), "FAM");
+    EXPECT_EQ(RecordText(s, 1), Lines{"1 FAMS @F3@"});
+    EXPECT_EQ(RecordText(s, 2), Lines{"1 NOTE n"});
+    EXPECT_EQ(RecordText(s, 3), Lines{"1 FAMC @F3@"});
 }
 
 TEST(DeleteFamily, BlanksTheRecordAndEveryLinkButKeepsItsLinesAndIndexEntry)

@@ -2,6 +2,7 @@
 #include "store_fixture.h"
 
 #include "core/core_settings.h"
+#include "core/parallel_slices.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,11 @@ TEST_F(NameListsTest, NameKeysBySexFilter)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Names(c.sexFilter), c.expected) << "filter " << c.sexFilter;
+    // Read in slices on several threads, the names keep the records' order.
+    SetSlicesForced(true);
+    for (const Case& c : cases)
+        EXPECT_EQ(Names(c.sexFilter), c.expected) << "sliced, filter " << c.sexFilter;
+    SetSlicesForced(false);
 }
 
 TEST_F(NameListsTest, PlacesByKind)
