@@ -59,6 +59,26 @@ TEST(BlockFileWriter, WritesEveryPieceInOrderAcrossBlocks)
     }
 }
 
+TEST(BlockFileWriter, AWriterLeftHalfwayLeavesNothingToTheNext)
+{
+    // The blocks of a writer serve the next one; bytes that a writer given
+    // up never wrote must not turn up in the next file.
+    TempFolder dir;
+    {
+        TBlockFileWriter left;
+        ASSERT_TRUE(left.Open(dir.File("left")));
+        const std::string half = Pattern(TBlockFileWriter::kBlockSize + 1000, 7);
+        ASSERT_TRUE(left.Write(half.data(), half.size()));
+        left.Abandon();
+    }
+    const std::string bytes = Pattern(300, 8);
+    TBlockFileWriter next;
+    ASSERT_TRUE(next.Open(dir.File("next")));
+    ASSERT_TRUE(next.Write(bytes.data(), bytes.size()));
+    EXPECT_TRUE(next.Finish());
+    EXPECT_EQ(Read(dir.File("next")), bytes);
+}
+
 TEST(BlockFileWriter, OpeningCountsAsAWriteAndTruncates)
 {
     TempFolder dir;
