@@ -11,6 +11,7 @@
 // single run, for a screenshot of it.
 #include "app/main_form.h"
 #include "app/program_main.h"
+#include "bench/child_process.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -20,26 +21,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
-constexpr const char* ChildMark = "TAVLO_FIRST_PAINT_CHILD";
+using tavlo::bench::MonotonicMs;
 
-double MonotonicMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
+constexpr const char* ChildMark = "TAVLO_FIRST_PAINT_CHILD";
 
 class TFirstPaint : public QObject {
 protected:
@@ -77,36 +67,10 @@ int RunChild(int argc, char** argv)
 // One run in a new process; the milliseconds to its first paint, or < 0.
 double OneRun()
 {
-    int out[2];
-    if (pipe(out) != 0)
+    const auto run = tavlo::bench::RunThisProgramAgain({}, ChildMark);
+    if (run.Output.empty())
         return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    setenv(ChildMark, "1", 1);
-    char self[] = "/proc/self/exe";
-    char* args[] = {self, nullptr};
-    pid_t pid = 0;
-    const double start = MonotonicMs();
-    const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    unsetenv(ChildMark);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        return -1;
-    }
-    std::string text;
-    char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-        text.append(buf, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (text.empty())
-        return -1;
-    return std::strtod(text.c_str(), nullptr) - start;
+    return std::strtod(run.Output.c_str(), nullptr) - run.StartMs;
 }
 
 } // namespace

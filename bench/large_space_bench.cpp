@@ -15,6 +15,7 @@
 //
 // The data space is kept in the temporary folder (tavlo-large-space-<persons>)
 // for later runs; remove it by hand.
+#include "bench/child_process.h"
 #include "bench/generated_gedcom.h"
 #include "library/tavlo_exports.h"
 
@@ -22,41 +23,18 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
+using tavlo::bench::MonotonicMs;
+using tavlo::bench::StatusKb;
+
 constexpr const char* kSpace = "Big";
-
-double MonotonicMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-// A value of /proc/self/status in kB.
-long StatusKb(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string wanted = std::string(key) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(wanted, 0) == 0)
-            return std::strtol(line.c_str() + wanted.size(), nullptr, 10);
-    return -1;
-}
 
 std::string Folder(int persons)
 {
@@ -108,35 +86,8 @@ int Child(const std::string& mode, int persons)
 // failure.
 std::string RunChild(const std::string& mode, int persons)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string personsText = std::to_string(persons);
-    char self[] = "/proc/self/exe";
-    std::string modeText = mode;
-    char* args[] = {self, personsText.data(), modeText.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        return {};
-    }
-    std::string text;
-    char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-        text.append(buf, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return text;
+    const auto run = tavlo::bench::RunThisProgramAgain({std::to_string(persons), mode});
+    return run.ExitedWithZero ? run.Output : std::string();
 }
 
 std::vector<double> Numbers(const std::string& text)

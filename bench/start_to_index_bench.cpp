@@ -13,6 +13,7 @@
 #include "app/main_form.h"
 #include "app/main_form_startup.h"
 #include "app/program_main.h"
+#include "bench/child_process.h"
 #include "platform/process_end.h"
 #include "platform/removable_drive.h"
 #include "platform/ui/desktop_actions.h"
@@ -27,39 +28,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
+using tavlo::bench::MonotonicMs;
+using tavlo::bench::StatusKb;
+
 constexpr const char* ChildMark = "TAVLO_START_INDEX_CHILD";
-
-double MonotonicMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-long StatusKb(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string wanted = std::string(key) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(wanted, 0) == 0)
-            return std::strtol(line.c_str() + wanted.size(), nullptr, 10);
-    return -1;
-}
 
 // Ends the child at the first paint of the surname index, without the
 // closing steps (they would write the window layout for the next run).
@@ -123,39 +103,13 @@ bool Prepare(const std::string& root, int persons)
 // private memory then (MB), or a negative time.
 std::pair<double, double> OneRun(const std::string& root)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return {-1, 0};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    setenv(ChildMark, root.c_str(), 1);
-    char self[] = "/proc/self/exe";
-    char* args[] = {self, nullptr};
-    pid_t pid = 0;
-    const double start = MonotonicMs();
-    const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    unsetenv(ChildMark);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        return {-1, 0};
-    }
-    std::string text;
-    char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-        text.append(buf, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (text.empty())
+    const auto run = tavlo::bench::RunThisProgramAgain({}, ChildMark, root.c_str());
+    if (run.Output.empty())
         return {-1, 0};
     char* rest = nullptr;
-    const double paint = std::strtod(text.c_str(), &rest);
+    const double paint = std::strtod(run.Output.c_str(), &rest);
     const double anonKb = std::strtod(rest, nullptr);
-    return {paint - start, anonKb / 1024};
+    return {paint - run.StartMs, anonKb / 1024};
 }
 
 } // namespace
