@@ -105,9 +105,8 @@ TFirstOfKeys FirstOfEachKey(const TStringList& texts)
     std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::string key = UpperCase(texts[i]);
-        if (seen.contains(key))
+        if (!seen.insert(key).second)
             continue;
-        seen.insert(key);
         firsts.Positions.push_back(i);
         firsts.Keys.push_back(std::move(key));
     }

@@ -77,40 +77,56 @@ private:
     std::vector<uint8_t> verdicts_;
 };
 
-// Checks the FAMS and FAMC lines of one person. False when the person's
-// chain is too long or runs in a circle, which ends the whole check.
-bool CheckPersonLinks(int32_t persId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX,
-                      int32_t firstPersBlock, TFamilyVerdicts& verdicts)
+enum class EPersonWalk { Done, Stopped, Failed };
+
+// Walks the lines of one person up to the first line of another record and
+// calls link(line, family) for each FAMS and FAMC line, the family being the
+// record its value names (-1 for none); a link that returns false stops the
+// walk (Stopped). Failed when the chain is too long or runs in a circle,
+// which ends the whole check. The walk reads each line's next index after
+// link has returned, so link may change the line's group.
+template <typename Link>
+EPersonWalk WalkPersonLinks(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields,
+                            const TBlockIDX& blockIDX, Link&& link)
 {
     const int32_t first = blocks[static_cast<std::size_t>(persId)].FieldID;
     if (first < 1)
-        return true;
+        return EPersonWalk::Done;
     int32_t count = 0;
     int32_t last = -1;
-    bool otherRecord = false;
     for (int32_t i : LineChain(fields, first)) {
-        if (fields[static_cast<std::size_t>(i)].BlockID != persId + 1) {
-            otherRecord = true;
-            break;
-        }
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (f.BlockID != persId + 1)
+            return EPersonWalk::Done;
         if (++count > MaxCheckedPersonLines)
-            return false;
+            return EPersonWalk::Failed;
         last = i;
-        TFieldRef& f = fields[static_cast<std::size_t>(i)];
         if (f.FieldName != "FAMS" && f.FieldName != "FAMC")
             continue;
-        const int32_t fam = FindBlockByXref(blockIDX, f.DataStr.view());
-        if (fam < 0 || verdicts.IsEmpty(fam, blocks, fields, blockIDX, firstPersBlock))
-            BlankFieldGroup(fields, i);
+        if (!link(i, FindBlockByXref(blockIDX, f.DataStr.view())))
+            return EPersonWalk::Stopped;
     }
     // The walk ends after at most as many steps as there are lines; a chain
     // that still goes on there runs in a circle.
-    if (!otherRecord && last >= 0) {
+    if (last >= 0) {
         const int32_t next = fields[static_cast<std::size_t>(last)].NextID;
         if (next != 0 && ValidLine(fields, next) && fields[static_cast<std::size_t>(next)].BlockID == persId + 1)
-            return false;
+            return EPersonWalk::Failed;
     }
-    return true;
+    return EPersonWalk::Done;
+}
+
+// Checks the FAMS and FAMC lines of one person: a link to no record or to
+// an empty family is blanked with its sub-lines. False when the check must
+// end.
+bool CheckPersonLinks(int32_t persId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX,
+                      int32_t firstPersBlock, TFamilyVerdicts& verdicts)
+{
+    return WalkPersonLinks(persId, blocks, fields, blockIDX, [&](int32_t line, int32_t fam) {
+               if (fam < 0 || verdicts.IsEmpty(fam, blocks, fields, blockIDX, firstPersBlock))
+                   BlankFieldGroup(fields, line);
+               return true;
+           }) != EPersonWalk::Failed;
 }
 
 // The reading part of the check, done before it by several threads at once:
@@ -166,30 +182,9 @@ private:
     {
         if (blocks_[p].BlockName != "INDI")
             return true;
-        const int32_t persId = static_cast<int32_t>(p);
-        const int32_t first = blocks_[p].FieldID;
-        if (first < 1)
-            return true;
-        int32_t count = 0;
-        int32_t last = -1;
-        for (int32_t i : LineChain(fields_, first)) {
-            const TFieldRef& f = fields_[static_cast<std::size_t>(i)];
-            if (f.BlockID != persId + 1)
-                return true;
-            if (++count > MaxCheckedPersonLines)
-                return false;
-            last = i;
-            if (f.FieldName != "FAMS" && f.FieldName != "FAMC")
-                continue;
-            if (!verdicts.KnownKept(FindBlockByXref(blockIDX_, f.DataStr.view())))
-                return false;
-        }
-        if (last >= 0) {
-            const int32_t next = fields_[static_cast<std::size_t>(last)].NextID;
-            if (next != 0 && ValidLine(fields_, next) && fields_[static_cast<std::size_t>(next)].BlockID == persId + 1)
-                return false;
-        }
-        return true;
+        return WalkPersonLinks(static_cast<int32_t>(p), blocks_, fields_, blockIDX_, [&](int32_t, int32_t fam) {
+                   return verdicts.KnownKept(fam);
+               }) == EPersonWalk::Done;
     }
 
     const TBlockIndex& blocks_;
