@@ -10,7 +10,6 @@
 #include "core/gedcom_dates.h"
 #include "core/html_placeholders.h"
 #include "core/person_caption.h"
-#include "core/ui/file_dialogs.h"
 #include "core/utf8.h"
 #include "kernel/html_templates.h"
 #include "platform/platform_info.h"
@@ -26,7 +25,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <charconv>
@@ -211,16 +209,7 @@ void TfrmMainForm::mnuSaveAsHTMLClick(QObject*)
     if (!CheckProgramDrive())
         return;
     // 2., 3.
-    ShowInfoMessage(Text("Information", "ISelectFolderToCreateHTMLFiles",
-                         "Bitte wählen Sie gleich den Ordner, in dem die HTML - Dateien abgelegt werden sollen."));
-    TFileDialogRequest SharedSaveDialogII;
-    SharedSaveDialogII.Title = QString::fromStdString(
-        Text("Information", "IShortSelectFolderToCreateSharedFiles", "Bitte wählen Sie den Ordner..."));
-    SharedSaveDialogII.Name = QStringLiteral("SharedSaveDialogII");
-    SharedSaveDialogII.Folder = QDir(FileDialogFolder()).filePath(QStringLiteral("Start.html"));
-    SharedSaveDialogII.OverwritePrompt = true;
-    SharedSaveDialogII.PathMustExist = true;
-    const QString chosen = ExecuteSaveFileDialog(this, SharedSaveDialogII);
+    const QString chosen = AskHTMLStartFile(this, QStringLiteral("SharedSaveDialogII"));
     if (chosen.isEmpty())
         return;
 

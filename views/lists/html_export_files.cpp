@@ -348,18 +348,18 @@ bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QStrin
     return WriteShownSourcePages(run, l.GetShownSources(sheet.Sheet));
 }
 
-QString AskHTMLStartFile(QWidget* parent)
+QString AskHTMLStartFile(QWidget* parent, const QString& dialogName)
 {
     ShowInfoMessage(Text("Information", "ISelectFolderToCreateHTMLFiles",
                          "Bitte wählen Sie gleich den Ordner, in dem die HTML - Dateien abgelegt werden sollen."));
-    TFileDialogRequest SharedSaveDialog;
-    SharedSaveDialog.Title = QString::fromStdString(
+    TFileDialogRequest dialog;
+    dialog.Title = QString::fromStdString(
         Text("Information", "IShortSelectFolderToCreateSharedFiles", "Bitte wählen Sie den Ordner..."));
-    SharedSaveDialog.Name = QStringLiteral("SharedSaveDialog");
-    SharedSaveDialog.Folder = QDir(FileDialogFolder()).filePath(QStringLiteral("Start.html"));
-    SharedSaveDialog.OverwritePrompt = true;
-    SharedSaveDialog.PathMustExist = true;
-    return ExecuteSaveFileDialog(parent, SharedSaveDialog);
+    dialog.Name = dialogName;
+    dialog.Folder = QDir(FileDialogFolder()).filePath(QStringLiteral("Start.html"));
+    dialog.OverwritePrompt = true;
+    dialog.PathMustExist = true;
+    return ExecuteSaveFileDialog(parent, dialog);
 }
 
 bool RunFamilyBookCommand(QWidget* parent, const TFamilyBookCommand& command)

@@ -147,10 +147,11 @@ struct TFamilyBookCommand {
     std::function<bool(THtmlExportRun& run, const std::string& startFile)> Build;
 };
 
-// The hint "ISelectFolderToCreateHTMLFiles" and the save dialog
-// "SharedSaveDialog" ("Start.html", overwrite question, existing folder):
-// the chosen start file, empty when the user cancelled.
-QString AskHTMLStartFile(QWidget* parent);
+// The hint "ISelectFolderToCreateHTMLFiles" and the save dialog dialogName
+// ("Start.html", overwrite question, existing folder): the chosen start
+// file, empty when the user cancelled. The main window's HTML index asks
+// through its own "SharedSaveDialogII".
+QString AskHTMLStartFile(QWidget* parent, const QString& dialogName = QStringLiteral("SharedSaveDialog"));
 
 // The command: the window's check, the hint, the save dialog
 // "SharedSaveDialog" ("Start.html"), the refusal of the program's folder,
