@@ -41,14 +41,6 @@ std::string Text(const char* section, const char* key, const char* defaultText)
     return NLSObject.GetText(section, key, defaultText);
 }
 
-std::string BuildBookErrorText()
-{
-    return Text("Errors", "EBuildBookError",
-                "Fehler bei der Erstellung des Familienbuches! \r\nIst noch Platz auf dem Datenträger und haben Sie "
-                "die Berechtigung, auf diesem zu schreiben? Bitte überprüfen Sie auch einen eventuell bestehenden "
-                "Schreibschutz!");
-}
-
 int32_t Number(const std::string& text)
 {
     int32_t value = 0;

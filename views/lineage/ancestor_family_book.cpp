@@ -146,10 +146,7 @@ void TfrmAhnenListeForm::btnPrintFamBookClick()
         if (ShowMessageDialog(question, mtConfirmation, mbYes | mbCancel) != mrYes)
             return;
         if (!BuildFamilyBookPages()) {
-            ShowInfoMessage(GetText("Errors", "EBuildBookError",
-                                    "Fehler bei der Erstellung des Familienbuches! \r\nIst noch Platz auf dem "
-                                    "Datenträger und haben Sie die Berechtigung, auf diesem zu schreiben? Bitte "
-                                    "überprüfen Sie auch einen eventuell bestehenden Schreibschutz!"));
+            ShowInfoMessage(BuildBookErrorText());
             return;
         }
         FindFamilyBookPages(pages);

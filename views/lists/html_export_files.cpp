@@ -348,6 +348,14 @@ bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QStrin
     return WriteShownSourcePages(run, l.GetShownSources(sheet.Sheet));
 }
 
+std::string BuildBookErrorText()
+{
+    return Text("Errors", "EBuildBookError",
+                "Fehler bei der Erstellung des Familienbuches! \r\nIst noch Platz auf dem Datenträger und haben Sie "
+                "die Berechtigung, auf diesem zu schreiben? Bitte überprüfen Sie auch einen eventuell bestehenden "
+                "Schreibschutz!");
+}
+
 QString AskHTMLStartFile(QWidget* parent, const QString& dialogName)
 {
     ShowInfoMessage(Text("Information", "ISelectFolderToCreateHTMLFiles",
@@ -414,10 +422,7 @@ bool RunFamilyBookCommand(QWidget* parent, const TFamilyBookCommand& command)
         ok = false;
     }
     if (!ok)
-        ShowInfoMessage(Text("Errors", "EBuildBookError",
-                             "Fehler bei der Erstellung des Familienbuches! \r\nIst noch Platz auf dem Datenträger und "
-                             "haben Sie die Berechtigung, auf diesem zu schreiben? Bitte überprüfen Sie auch einen "
-                             "eventuell bestehenden Schreibschutz!"));
+        ShowInfoMessage(BuildBookErrorText());
     return ok;
 }
 

@@ -147,6 +147,10 @@ struct TFamilyBookCommand {
     std::function<bool(THtmlExportRun& run, const std::string& startFile)> Build;
 };
 
+// The message of a family book that could not be built ([Errors]
+// "EBuildBookError").
+std::string BuildBookErrorText();
+
 // The hint "ISelectFolderToCreateHTMLFiles" and the save dialog dialogName
 // ("Start.html", overwrite question, existing folder): the chosen start
 // file, empty when the user cancelled. The main window's HTML index asks

@@ -243,10 +243,7 @@ void TIndexListFormEX::btnExportHTMLClick()
             mtConfirmation, mbYes | mbCancel) != mrYes)
         return;
     if (!ExportIndexHTML(true, fileName))
-        ShowInfoMessage(Text("Errors", "EBuildBookError",
-                             "Fehler bei der Erstellung des Familienbuches! \r\nIst noch Platz auf dem Datenträger und "
-                             "haben Sie die Berechtigung, auf diesem zu schreiben? Bitte überprüfen Sie auch einen "
-                             "eventuell bestehenden Schreibschutz!"));
+        ShowInfoMessage(BuildBookErrorText());
 }
 
 } // namespace tavlo

@@ -186,10 +186,7 @@ void TfrmSingleNamesPlacesListForm::btnExportHTMLClick()
         ok = false;
     }
     if (!ok)
-        ShowInfoMessage(Text("Errors", "EBuildBookError",
-                             "Fehler bei der Erstellung des Familienbuches! \r\nIst noch Platz auf dem Datenträger und "
-                             "haben Sie die Berechtigung, auf diesem zu schreiben? Bitte überprüfen Sie auch einen "
-                             "eventuell bestehenden Schreibschutz!"));
+        ShowInfoMessage(BuildBookErrorText());
 }
 
 } // namespace tavlo

@@ -808,4 +808,15 @@ void TfrmGetFamilyTreeSettingsForm::PreviewClick()
     imgImage->resize(shown);
 }
 
+void ExplainPictureFileFormatsOnce()
+{
+    ShowInfoMessageOnce(GetText(
+        "Information", "IExplainInterestingThingsLikeBMPAndPDFForTreeView",
+        "Gleich können Sie die Schmuckansicht der angzeigten Baumansicht konfigurieren. Sie können diese unter "
+        "anderem als PDF-Datei oder als BMP-Datei speichern. Die Unterscheidung wird aufgrund der Dateiendung "
+        "getroffen. Vergeben Sie \".PDF\" oder \".BMP\" und das Programm speichert automatisch in dem jeweiligen "
+        "Format.\r\n\r\nProbieren Sie mit einer kleineren Baumansicht die verschiedenen Funktionen aus, Tavlo bietet "
+        "eine breite Palette anspruchsvoller Ansichten!"));
+}
+
 } // namespace tavlo

@@ -185,4 +185,8 @@ private:
 
 extern QPointer<TfrmGetFamilyTreeSettingsForm> frmGetFamilyTreeSettingsForm;
 
+// The hint, shown until the user turns it off, that a picture of the tree
+// view is saved as PDF or BMP by its file extension.
+void ExplainPictureFileFormatsOnce();
+
 } // namespace tavlo

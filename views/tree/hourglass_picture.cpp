@@ -242,14 +242,7 @@ void RunHourglass(TfrmSingleNameForm& sheet, int32_t generationsAsc, int32_t gen
                                 "Die gewählte Person hat keine Kinder, die Ansicht kann nicht erstellt werden!"));
         return;
     }
-    ShowInfoMessageOnce(
-        GetText("Information", "IExplainInterestingThingsLikeBMPAndPDFForTreeView",
-                "Gleich können Sie die Schmuckansicht der angzeigten Baumansicht konfigurieren. Sie können "
-                "diese unter anderem als PDF-Datei oder als BMP-Datei speichern. Die Unterscheidung wird "
-                "aufgrund der Dateiendung getroffen. Vergeben Sie \".PDF\" oder \".BMP\" und das Programm "
-                "speichert automatisch in dem jeweiligen Format.\r\n\r\nProbieren Sie mit einer kleineren "
-                "Baumansicht die verschiedenen Funktionen aus, Tavlo bietet eine breite Palette anspruchsvoller "
-                "Ansichten!"));
+    ExplainPictureFileFormatsOnce();
 
     THourglassRun run;
     QPointer<TfrmAhnenListeForm> list = OpenHourglassAncestorList(sheet, persId, generationsAsc);

@@ -19,6 +19,7 @@
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 #include "views/lists/names_places_list_form.h"
+#include "views/tree/get_family_tree_settings_form.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -368,14 +369,7 @@ void TfrmStammBaumForm::btnNiceViewClick(QObject* Sender)
         for (int32_t turns = 0; turns < 4 && tab->Orientation != 0; ++turns)
             model_.ButtonDClick();
         if (Sender)
-            ShowInfoMessageOnce(
-                Text("Information", "IExplainInterestingThingsLikeBMPAndPDFForTreeView",
-                     "Gleich können Sie die Schmuckansicht der angzeigten Baumansicht konfigurieren. Sie können "
-                     "diese unter anderem als PDF-Datei oder als BMP-Datei speichern. Die Unterscheidung wird "
-                     "aufgrund der Dateiendung getroffen. Vergeben Sie \".PDF\" oder \".BMP\" und das Programm "
-                     "speichert automatisch in dem jeweiligen Format.\r\n\r\nProbieren Sie mit einer kleineren "
-                     "Baumansicht die verschiedenen Funktionen aus, Tavlo bietet eine breite Palette anspruchsvoller "
-                     "Ansichten!"));
+            ExplainPictureFileFormatsOnce();
         chartSender_ = Sender;
         TreeChartHook()(*this);
         chartSender_ = nullptr;
