@@ -57,6 +57,14 @@ int BirthYear(std::string_view lifeDates)
     return year;
 }
 
+// Whether the life dates hold a death: " b - d" or " +d" as the list
+// writes them.
+bool HasDeath(std::string_view lifeDates)
+{
+    const std::string_view text = TrimView(lifeDates);
+    return text.starts_with('+') || text.find(" - ") != std::string_view::npos;
+}
+
 } // namespace
 
 std::string BirthdayListFileName(const std::string& sysdataDir, const std::string& dataSpace)
@@ -65,7 +73,8 @@ std::string BirthdayListFileName(const std::string& sysdataDir, const std::strin
 }
 
 std::vector<std::string> BirthdayReminderLines(std::string_view listText, TDateTime today,
-                                               std::string_view futureText, std::string_view todayText)
+                                               std::string_view futureText, std::string_view tomorrowText,
+                                               std::string_view todayText)
 {
     const std::vector<std::string_view> lines = SplitLines(listText);
     std::vector<std::string> reminders;
@@ -77,11 +86,15 @@ std::vector<std::string> BirthdayReminderLines(std::string_view listText, TDateT
         for (std::string_view line : lines) {
             if (!line.starts_with(key))
                 continue;
+            const std::string_view lifeDates = Cell(line, 4);
+            // The dead are remembered in the lists, not congratulated.
+            if (HasDeath(lifeDates))
+                continue;
             const std::string_view person = Cell(line, 2);
             const std::string dayCount = std::to_string(days);
-            std::string text = days > 0 ? FillTextTemplate(futureText, {person, dayCount})
-                                        : FillTextTemplate(todayText, {person});
-            const std::string_view lifeDates = Cell(line, 4);
+            std::string text = days > 1    ? FillTextTemplate(futureText, {person, dayCount})
+                               : days == 1 ? FillTextTemplate(tomorrowText, {person})
+                                           : FillTextTemplate(todayText, {person});
             if (!IsBlank(lifeDates)) {
                 const int born = BirthYear(lifeDates);
                 if (born >= 0 && year - born >= 0)

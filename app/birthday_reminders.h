@@ -14,12 +14,14 @@ namespace tavlo {
 std::string BirthdayListFileName(const std::string& sysdataDir, const std::string& dataSpace);
 
 // The reminder lines (" * " + text) for the birthdays of the next fourteen
-// days and today, the farthest first, lines of one day in file order.
-// futureText takes the person text and the number of days, todayText the
-// person text. The list is read as UTF-8 lines (LF, a CR before it dropped)
+// days and today of the living (life dates without a death), the farthest
+// first, lines of one day in file order. futureText takes the person text
+// and the number of days (2 to 14), tomorrowText and todayText the person
+// text. The list is read as UTF-8 lines (LF, a CR before it dropped)
 // of tab-separated cells: the birthday "MM.DD", the person text, a cell not
 // read here and the life dates, from which the birth year gives the age.
 std::vector<std::string> BirthdayReminderLines(std::string_view listText, TDateTime today,
-                                               std::string_view futureText, std::string_view todayText);
+                                               std::string_view futureText, std::string_view tomorrowText,
+                                               std::string_view todayText);
 
 } // namespace tavlo

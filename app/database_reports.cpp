@@ -251,7 +251,7 @@ bool BuildDatabaseAbstract(TTavloImport& binding, TAbstractKind kind, TStringGri
     SortGridRows(grid, 0, rows - 1, sortCols, false, false);
 
     const std::string nameTitle = GetText("Common", "CCompressedDatabase_Name", "Name");
-    const std::string placeTitle = GetText("Common", "CCompressedDatabase_Place", "Ort");
+    const std::string placeTitle = GetText("Common", "CCompressedDatabase_Place", "GeburtsOrt");
     if (nameCol >= 0)
         grid.SetCell(nameCol, 0, nameTitle);
     if (placeCol >= 0)
@@ -382,7 +382,7 @@ void FinishBirthdayList(TStringGrid& grid)
         SortGridRows(grid, 1, rows - 1, KeyColumns(4), false, false);
     grid.SetCell(0, 0, GetText("Common", "CCompressedDatabase_BirthDay", "Geburtstag"));
     grid.SetCell(1, 0, GetText("Common", "CCompressedDatabase_Name", "Name"));
-    grid.SetCell(2, 0, GetText("Common", "CCompressedDatabase_Place", "Ort"));
+    grid.SetCell(2, 0, GetText("Common", "CCompressedDatabase_Place", "GeburtsOrt"));
     grid.SetCell(3, 0, GetText("Common", "CCompressedDatabase_Living", "Datum"));
     std::string last;
     for (int32_t r = 1; r < rows; ++r) {

@@ -63,6 +63,7 @@ void TfrmMainForm::ShowDatabaseInfo()
         for (const std::string& line :
              BirthdayReminderLines(listText, Today(),
                                    InfoLabel("BirthDayFuture", "%s hat in %s Tagen Geburtstag."),
+                                   InfoLabel("BirthDayTomorrow", "%s hat morgen Geburtstag."),
                                    InfoLabel("BirthDayToday", "%s hat heute Geburtstag.")))
             lines << QString::fromStdString(line);
     memInfo->setPlainText(lines.join(QLatin1Char('\n')));

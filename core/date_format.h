@@ -1,4 +1,4 @@
-// The program's number and date formats. They are fixed, whatever the
+// The program's number and date formats. They are fixed (German), whatever the
 // machine's locale: dates are always written "dd.MM.yyyy" and times
 // "HH:mm:ss", and two-digit years fall into the hundred years that begin
 // fifty years before the current one.
@@ -13,8 +13,9 @@
 namespace tavlo {
 
 struct TFormatSettings {
-    char DecimalSeparator = '.';
-    char ThousandSeparator = ',';
+    // German numbers: "1.234.567" and "3,14".
+    char DecimalSeparator = ',';
+    char ThousandSeparator = '.';
     char DateSeparator = '.';
     const char* ShortDateFormat = "dd.MM.yyyy";
     char TimeSeparator = ':';
@@ -25,7 +26,7 @@ struct TFormatSettings {
 const TFormatSettings& FormatSettings();
 
 // A whole number with its thousands grouped by the program's thousands
-// separator (16777216 -> "16,777,216"), whatever the machine's locale.
+// separator (16777216 -> "16.777.216"), whatever the machine's locale.
 std::string FormatThousands(uint64_t value);
 
 // "dd.MM.yyyy" and "HH:mm:ss".

@@ -1,5 +1,7 @@
 #include "kernel/printer.h"
 
+#include "services/nls_support.h"
+
 #include <QPageLayout>
 #include <QPrinter>
 
@@ -21,6 +23,15 @@ int32_t MillimetresOf(int32_t dots, int32_t dpi)
 }
 
 } // namespace
+
+std::string PrintJobFailedText()
+{
+    return NLSObject.GetText("Errors", "EPrintJobFailed",
+                             "Der Druckauftrag konnte nicht gestartet werden. Bitte prüfen Sie den Drucker "
+                             "oder die gewählte PDF-Datei.");
+}
+
+const char* const PdfPrinterName = "PDF";
 
 TPrinter::~TPrinter() = default;
 
@@ -61,7 +72,7 @@ void TPrinter::BeginDoc()
     const bool clear = old.BrushClear;
     QPainter* painter = DoBeginDoc();
     if (!painter)
-        throw std::runtime_error("Printer.BeginDoc");
+        throw std::runtime_error(PrintJobFailedText());
     canvas_ = std::make_unique<TCanvas>(painter);
     canvas_->SetFont(font);
     canvas_->BrushColor = brush;
@@ -173,6 +184,10 @@ QPageLayout PrintableLayout(const QPrinter& printer)
 
 std::string TQtPrinter::PrinterName() const
 {
+    // Output into a file has no printer name of its own; its calibration
+    // is kept under one name for every PDF file.
+    if (printer_.outputFormat() == QPrinter::PdfFormat)
+        return PdfPrinterName;
     return printer_.printerName().toStdString();
 }
 

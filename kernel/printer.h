@@ -18,6 +18,12 @@ class QPrinter;
 
 namespace tavlo {
 
+// The program's message when a print job cannot be started (no printer,
+// an unwritable PDF file); BeginDoc throws it.
+std::string PrintJobFailedText();
+// The printer name of output into a PDF file.
+extern const char* const PdfPrinterName;
+
 class TPrinter {
 public:
     virtual ~TPrinter();
@@ -54,7 +60,8 @@ public:
     // The number of the current page of the open document, from 1.
     int32_t PageNumber() const { return pageNumber_; }
 
-    // Throws std::runtime_error when the job cannot be started.
+    // Throws std::runtime_error (PrintJobFailedText) when the job cannot be
+    // started.
     void BeginDoc();
     void NewPage();
     void EndPage();

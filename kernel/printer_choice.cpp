@@ -1,5 +1,8 @@
 #include "kernel/printer_choice.h"
 
+#include "core/ui/file_dialogs.h"
+#include "services/nls_support.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -19,7 +22,69 @@ public:
     QPrinter& Device() { return Printer; }
 };
 
+bool PdfOutput()
+{
+    return ChosenPrinterName() == PdfPrinterName || (ChosenPrinterName().empty() && !PrintersInstalled());
+}
+
+// Asks for the PDF file of the jobs without a dialog; false when cancelled.
+bool AskPdfFile(QWidget* owner)
+{
+    TFileDialogRequest request;
+    request.Title = NLSText(QStringLiteral("CommonTXT"), QStringLiteral("TChoosePdfFile"),
+                            QStringLiteral("Drucken in eine PDF-Datei"));
+    request.Filter = QStringLiteral("PDF-Datei (*.pdf)|*.pdf");
+    request.Folder = FileDialogFolder();
+    request.Name = QStringLiteral("PrintToPdfDialog");
+    request.DefaultSuffix = QStringLiteral("pdf");
+    const QString file = ExecuteSaveFileDialog(owner, request);
+    if (file.isEmpty())
+        return false;
+    ChosenPdfFile() = file.toStdString();
+    return true;
+}
+
+// The dialogs start on the PDF output on a system without a printer, so
+// that the choice shows the file.
+void StartOnChosenOutput(QPrinter& printer)
+{
+    if (PdfOutput()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(
+            ChosenPdfFile().empty() ? FileDialogFolder().toStdString() + "/Tavlo.pdf" : ChosenPdfFile()));
+    } else if (!ChosenPrinterName().empty()) {
+        printer.setPrinterName(QString::fromStdString(ChosenPrinterName()));
+    }
+}
+
 } // namespace
+
+TPrintersInstalled& PrintersInstalledHook()
+{
+    static TPrintersInstalled hook;
+    return hook;
+}
+
+bool PrintersInstalled()
+{
+    if (PrintersInstalledHook())
+        return PrintersInstalledHook()();
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+std::string& ChosenPdfFile()
+{
+    static std::string file;
+    return file;
+}
+
+std::string CurrentPrinterCaption()
+{
+    const std::string name = CurrentPrinterName();
+    if (name != PdfPrinterName || ChosenPdfFile().empty())
+        return name;
+    return name + ": " + ChosenPdfFile();
+}
 
 TPrinterChoice& PrinterChoiceHook()
 {
@@ -32,10 +97,10 @@ std::unique_ptr<TPrinter> ChoosePrinter(QWidget* owner, bool landscape)
     if (PrinterChoiceHook())
         return PrinterChoiceHook()(owner, landscape);
     auto printer = std::make_unique<TDialogPrinter>();
-    if (!ChosenPrinterName().empty())
-        printer->Device().setPrinterName(QString::fromStdString(ChosenPrinterName()));
+    StartOnChosenOutput(printer->Device());
     printer->Device().setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer->Device(), owner);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return printer;
@@ -51,6 +116,8 @@ std::string CurrentPrinterName()
 {
     if (!ChosenPrinterName().empty())
         return ChosenPrinterName();
+    if (!PrintersInstalled())
+        return PdfPrinterName;
     return QPrinterInfo::defaultPrinterName().toStdString();
 }
 
@@ -67,13 +134,19 @@ bool ShowPrinterSetupDialog(QWidget* owner)
         chosen = PrinterSetupHook()(owner, CurrentPrinterName());
     } else {
         QPrinter printer(QPrinter::HighResolution);
-        if (!ChosenPrinterName().empty())
-            printer.setPrinterName(QString::fromStdString(ChosenPrinterName()));
+        StartOnChosenOutput(printer);
         QPrintDialog dialog(&printer, owner);
-        // Only the printer and its properties are chosen here, nothing prints.
-        dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-        if (dialog.exec() == QDialog::Accepted)
-            chosen = printer.printerName().toStdString();
+        // Only the printer and its properties are chosen here, nothing
+        // prints; a PDF file stands for a printer where none is installed.
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+        if (dialog.exec() == QDialog::Accepted) {
+            if (printer.outputFormat() == QPrinter::PdfFormat) {
+                chosen = std::string(PdfPrinterName);
+                ChosenPdfFile() = printer.outputFileName().toStdString();
+            } else {
+                chosen = printer.printerName().toStdString();
+            }
+        }
     }
     if (!chosen)
         return false;
@@ -91,9 +164,10 @@ std::unique_ptr<TPrinter> CurrentPrinter(bool landscape)
 {
     if (CurrentPrinterHook())
         return CurrentPrinterHook()(landscape);
+    if (PdfOutput() && ChosenPdfFile().empty() && !AskPdfFile(nullptr))
+        return nullptr;
     auto printer = std::make_unique<TDialogPrinter>();
-    if (!ChosenPrinterName().empty())
-        printer->Device().setPrinterName(QString::fromStdString(ChosenPrinterName()));
+    StartOnChosenOutput(printer->Device());
     printer->Device().setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     return printer;
 }

@@ -21,11 +21,23 @@ TPrinterChoice& PrinterChoiceHook();
 std::unique_ptr<TPrinter> ChoosePrinter(QWidget* owner, bool landscape);
 
 // The printer the printer set-up dialog chose last; empty for the system's
-// default printer. The print dialog starts on it.
+// default printer, PdfPrinterName for output into ChosenPdfFile. The print
+// dialog starts on it.
 std::string& ChosenPrinterName();
-// The name of the printer a job goes to without a dialog: the chosen one or
-// the system's default.
+// The PDF file jobs without a dialog go into (chosen in the set-up dialog or
+// asked for at the first such job); empty before.
+std::string& ChosenPdfFile();
+// The name of the printer a job goes to without a dialog: the chosen one,
+// the system's default, or PdfPrinterName on a system without a printer.
 std::string CurrentPrinterName();
+// The same for the windows: a PDF output names its file.
+std::string CurrentPrinterCaption();
+
+// Whether the system has a printer installed; without one every job goes
+// into a PDF file. Tests replace it.
+using TPrintersInstalled = std::function<bool()>;
+TPrintersInstalled& PrintersInstalledHook();
+bool PrintersInstalled();
 
 // The printer set-up dialog, starting on the given printer: the name of the
 // printer the user confirmed, nullopt when cancelled. Tests replace it.
@@ -36,7 +48,9 @@ TPrinterSetup& PrinterSetupHook();
 bool ShowPrinterSetupDialog(QWidget* owner);
 
 // The current printer without a dialog, for jobs that print at once (the
-// calibration prints); tests replace it with a recording printer.
+// calibration prints); tests replace it with a recording printer. For a PDF
+// output whose file is not chosen yet, the file is asked for; null when the
+// user cancels that.
 using TCurrentPrinter = std::function<std::unique_ptr<TPrinter>(bool landscape)>;
 TCurrentPrinter& CurrentPrinterHook();
 std::unique_ptr<TPrinter> CurrentPrinter(bool landscape);

@@ -124,7 +124,7 @@ TEST_F(DatabaseReports, AbstractGroupsByNameAndPlaceAndBlanksTheZeros)
     EXPECT_EQ(grids[0].Caption, "Komprimierte Datenbankübersicht...");
     EXPECT_TRUE(grids[0].SortAllowed);
     const Rows expected = {
-        {"Name", "Ort", "Erstes Jahr", "Letztes Jahr", "Anzahl Personen", "Geburten", "Taufen", "Todesfälle",
+        {"Name", "GeburtsOrt", "Erstes Jahr", "Letztes Jahr", "Anzahl Personen", "Geburten", "Taufen", "Todesfälle",
          "Beerdigungen"},
         {"MEIER", "", "1900", "1900", "1", "", "", "1", "0"},
         {"Meier", "Kiel", "1801", "1850", "2", "2", "", "", "1"},
@@ -241,7 +241,7 @@ TEST_F(DatabaseReports, BirthdayListShowsEachDayOnceAsDayAndMonth)
     ASSERT_EQ(grids.size(), 1u);
     EXPECT_FALSE(grids[0].SortAllowed);
     const Rows expected = {
-        {"Geburtstag", "Name", "Ort", "Datum"},
+        {"Geburtstag", "Name", "GeburtsOrt", "Datum"},
         {"", "Roth, Otto", "", " 1900 - 1970"},
         {"15.03", "Berg, Eva", "", " *1960"},
         {"", "Müller, Jörg", "Köln", " *1950"},

@@ -112,8 +112,8 @@ TEST(MemoryStatus, ReadFromProcMeminfo)
     EXPECT_GT(platform::GlobalMemoryStatus().TotalPhys, 0u);
     EXPECT_EQ(FormatThousands(0), "0");
     EXPECT_EQ(FormatThousands(999), "999");
-    EXPECT_EQ(FormatThousands(1000), "1,000");
-    EXPECT_EQ(FormatThousands(123456789), "123,456,789");
+    EXPECT_EQ(FormatThousands(1000), "1.000");
+    EXPECT_EQ(FormatThousands(123456789), "123.456.789");
 }
 
 TEST(ContextHelp, DefaultTextLanguageFileAndFontSize)

@@ -12,6 +12,7 @@
 #include "store/record_files.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/bit_btn.h"
+#include "core/ui/file_dialogs.h"
 #include "core/ui/child_windows.h"
 #include "core/ui/window_bar.h"
 #include "editors/person/add_new_person_form.h"
@@ -211,6 +212,53 @@ TEST_F(MainFormData, DeleteNeedsAViewWithPersonsAndCancelChangesNothing)
     Answer([&](QDialog* d) { ClickNamed(d, "btnClientBottomCancel"); });
     form->mnuDelPersonClick(nullptr);
     EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Persons(), 2);
+}
+
+// The commands on "the shown persons" take them from a persons list of a
+// surname, from a search result and from a person sheet alike.
+TEST_F(MainFormData, ShownPersonsCommandsAcceptPersonsListsSearchResultsAndSheets)
+{
+    CreateForm<TfrmGetKekuleAndGenForm>(frmGetKekuleAndGenForm);
+    // A search leaves its hits in FoundPersons and opens the list under its caption.
+    const auto openList = [](const QString& name) {
+        FillFoundPersons(QStringLiteral("Weiß"), plmSurname, 0, 0);
+        return QPointer<TfrmSingleNamesPlacesListForm>(OpenPersonList(false, name, plmSurname, 0, 0));
+    };
+    QPointer<TfrmSingleNamesPlacesListForm> surnames = openList(QStringLiteral("Weiß"));
+    QPointer<TfrmSingleNamesPlacesListForm> found = openList(SearchListCaption());
+    QPointer<TfrmSingleNameForm> sheet;
+    ASSERT_TRUE(surnames && found && ShowPersonSheet(1, sheet));
+
+    bool asked = false;
+    SetFileDialogHook([&](const TFileDialogRequest&) {
+        asked = true;
+        return QString(); // the export is cancelled at its file name
+    });
+    const std::vector<std::pair<const char*, void (TfrmMainForm::*)(QObject*)>> commands = {
+        {"mnuDelPerson", &TfrmMainForm::mnuDelPersonClick},
+        {"mnuDelPersonAndFamilie", &TfrmMainForm::mnuDelPersonAndFamilieClick},
+        {"mnuVerwandtschaftsrechnerAktiv", &TfrmMainForm::mnuVerwandtschaftsrechnerAktivClick},
+        {"mnuExportAsGedComOnlyShownPers", &TfrmMainForm::mnuExportAsGedComOnlyShownPersClick},
+    };
+    for (QWidget* window : {static_cast<QWidget*>(surnames.data()), static_cast<QWidget*>(found.data()),
+                            static_cast<QWidget*>(sheet.data())})
+        for (const auto& [name, command] : commands) {
+            SCOPED_TRACE(ChildWindowClassName(window).toStdString() + " " + name);
+            SetActiveListForm(window);
+            boxes.clear();
+            asked = false;
+            const bool export_ = std::string(name) == "mnuExportAsGedComOnlyShownPers";
+            if (!export_)
+                Answer([&](QDialog* d) {
+                    asked = d == frmSelPersonForm;
+                    ClickNamed(d, "btnClientBottomCancel");
+                });
+            (form->*command)(nullptr);
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front().Text);
+            EXPECT_TRUE(asked);
+        }
+    SetFileDialogHook({});
     EXPECT_EQ(Persons(), 2);
 }
 

@@ -853,7 +853,7 @@ TEST_F(ReportAssistantCorpus, AbstractAndBirthdayListOfTheKennedyFamily)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Caption, "Komprimierte Datenbankübersicht...");
     ASSERT_GT(shown[0].Rows.size(), 10u);
-    EXPECT_EQ(shown[0].Rows[0][0], "Ort");
+    EXPECT_EQ(shown[0].Rows[0][0], "GeburtsOrt");
     EXPECT_EQ(shown[0].Rows[0][1], "Name");
     EXPECT_TRUE(HasRow(shown[0], {"Brookline, MA", "KENNEDY"}));
     EXPECT_TRUE(HasRow(shown[0], {"Dunganstown, Ireland", "KENNEDY"}));
@@ -862,7 +862,7 @@ TEST_F(ReportAssistantCorpus, AbstractAndBirthdayListOfTheKennedyFamily)
     start->trigger();
     ASSERT_EQ(shown.size(), 2u);
     ASSERT_GT(shown[1].Rows.size(), 10u);
-    EXPECT_EQ(shown[1].Rows[0], (std::vector<std::string>{"Geburtstag", "Name", "Ort", "Datum"}));
+    EXPECT_EQ(shown[1].Rows[0], (std::vector<std::string>{"Geburtstag", "Name", "GeburtsOrt", "Datum"}));
     EXPECT_TRUE(HasRow(shown[1], {"29.05", "KENNEDY, John Fitzgerald"}));
     EXPECT_TRUE(HasRow(shown[1], {"22.07", "FITZGERALD, Rose"}));
 }

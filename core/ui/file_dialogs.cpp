@@ -31,7 +31,15 @@ QStringList FileDialogNameFilters(const QString& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        choices << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        const QString shown = QStringLiteral("(") + patterns + QLatin1Char(')');
+        // Most of the program's texts name their patterns already
+        // ("RTF-File (*.rtf)"); the dialog reads them from there.
+        const QString name = parts[i].trimmed();
+        const QString named = QString(parts[i]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (name.endsWith(QLatin1Char(')')) && named.trimmed().endsWith(shown, Qt::CaseInsensitive))
+            choices << named.trimmed();
+        else
+            choices << parts[i] + QLatin1Char(' ') + shown;
     }
     return choices;
 }

@@ -85,11 +85,11 @@ TEST_F(PrintBitMapTest, AFailedPrintIsLoggedAndAbortsTheJob)
     const struct {
         QImage Bitmap;
         bool FailBeginDoc;
-        const char* Logged;
+        std::string Logged;
     } cases[] = {
         {QImage(), false, "PrintBitMap : Fehler : Bitmap image is not valid"},
         {QImage(0, 50, QImage::Format_RGB32), false, "PrintBitMap : Fehler : Bitmap image is not valid"},
-        {Filled(10, 10, Qt::red), true, "PrintBitMap : Fehler : Printer.BeginDoc"},
+        {Filled(10, 10, Qt::red), true, "PrintBitMap : Fehler : " + PrintJobFailedText()},
     };
     for (const auto& c : cases) {
         TRecordingPrinter printer;

@@ -9,6 +9,7 @@
 #include "core/ui/canvas.h"
 #include "kernel/printer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -38,14 +39,17 @@ std::string NormalizeLabelNumber(const std::string& text)
 {
     std::string out = text;
     for (char& c : out)
-        if (c == ',')
-            c = '.';
+        if (c == '.')
+            c = ',';
     return out;
 }
 
 std::optional<double> ReadLabelFloat(const std::string& text)
 {
-    const std::string t = NormalizeLabelNumber(Trim(text));
+    // A comma as the program writes it, a point as older files and other
+    // programs have it.
+    std::string t = Trim(text);
+    std::replace(t.begin(), t.end(), ',', '.');
     if (t.empty())
         return std::nullopt;
     double value = 0;
@@ -81,7 +85,7 @@ std::string FormatLabelNumber(double value)
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     if (ec != std::errc())
         return "0";
-    return std::string(buffer, end);
+    return NormalizeLabelNumber(std::string(buffer, end));
 }
 
 std::string FormatStoredNumber(double value)
@@ -90,10 +94,10 @@ std::string FormatStoredNumber(double value)
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     if (ec != std::errc())
         return "0";
-    return std::string(buffer, end);
+    return NormalizeLabelNumber(std::string(buffer, end));
 }
 
-TLabelNumberCheck CheckLabelNumber(const std::string& text, bool wholeNumber, bool atLeastOne)
+TLabelNumberCheck CheckLabelNumber(const std::string& text, bool wholeNumber, bool atLeastOne, int32_t atMost)
 {
     double value = 0;
     if (wholeNumber) {
@@ -109,6 +113,8 @@ TLabelNumberCheck CheckLabelNumber(const std::string& text, bool wholeNumber, bo
     }
     if (atLeastOne && RoundHalfEven(value) < 1)
         return TLabelNumberCheck::BelowOne;
+    if (atMost > 0 && value > atMost)
+        return TLabelNumberCheck::AboveMost;
     return TLabelNumberCheck::Valid;
 }
 
@@ -163,8 +169,8 @@ TLabelTemplate ReadLabelTemplate(const TIniFile& ini, const std::string& name)
     t.Y = ReadFloatKey(ini, name, "Y", 1);
     // A template typed by hand may hold counts the set-up page refuses; a
     // sheet without a row or column has no label to show.
-    t.CountX = std::max(1, t.CountX);
-    t.CountY = std::max(1, t.CountY);
+    t.CountX = std::clamp(t.CountX, 1, LabelCountMost);
+    t.CountY = std::clamp(t.CountY, 1, LabelCountMost);
     return t;
 }
 
@@ -234,7 +240,8 @@ TPrinterScale ReadPrinterScale(const std::string& printerName)
 
 bool WritePrinterScale(const std::string& printerName, const TPrinterScale& scale)
 {
-    // A printer without a name (a PDF file) has no section to keep.
+    // A printer the system does not name has no section to keep (a PDF
+    // output is named, see PdfPrinterName).
     if (printerName.empty())
         return true;
     TIniFile ini(PrintersIniPath());

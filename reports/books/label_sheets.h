@@ -23,25 +23,30 @@ class TPrinter;
 // ---- Numbers --------------------------------------------------------------------
 
 // The text as the exit rule leaves it: every thousands separator of the
-// program's fixed format (",") becomes its decimal separator (".").
+// program's fixed German format (".") becomes its decimal separator (",").
 std::string NormalizeLabelNumber(const std::string& text);
 // A decimal number of an edit or a settings file, "." or "," as decimal
 // separator, blanks around it ignored; nullopt for anything else.
 std::optional<double> ReadLabelFloat(const std::string& text);
 // A whole number; nullopt for anything else (also for "12.0").
 std::optional<int32_t> ReadLabelInteger(const std::string& text);
-// The shortest general form at 15 significant digits, "." as decimal
-// separator whatever the locale ("100", "90.1", "-48.9795918367347").
+// The shortest general form at 15 significant digits, "," as decimal
+// separator whatever the locale ("100", "90,1", "-48,9795918367347").
 std::string FormatLabelNumber(double value);
 // The shortest form that reads back as the same value, for the settings
-// files: the measured values shown again come out as they were typed.
+// files (decimal comma): the measured values shown again come out as they
+// were typed.
 std::string FormatStoredNumber(double value);
 
 // What the exit rule finds in a numeric edit.
-enum class TLabelNumberCheck { Valid, NotANumber, BelowOne };
+enum class TLabelNumberCheck { Valid, NotANumber, BelowOne, AboveMost };
 // wholeNumber: read as a whole number; atLeastOne: the value rounded (halves
-// to even) must be at least 1.
-TLabelNumberCheck CheckLabelNumber(const std::string& text, bool wholeNumber, bool atLeastOne);
+// to even) must be at least 1; atMost (when above 0): the value must not be
+// larger.
+TLabelNumberCheck CheckLabelNumber(const std::string& text, bool wholeNumber, bool atLeastOne, int32_t atMost = 0);
+// The most labels a sheet holds in a row or a column: more would not fit
+// any paper, and every label costs the preview a cell.
+constexpr int32_t LabelCountMost = 100;
 
 // ---- Templates (LABELS.INI) --------------------------------------------------------
 

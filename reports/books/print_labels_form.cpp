@@ -262,9 +262,6 @@ void TfrmPrintLabelsForm::CreatePrintPage()
         b->setAutoRaise(false);
         b->setFixedSize(40, 30);
         b->setIconSize(QSize(34, 24));
-        QImage icon;
-        if (LoadFramePicture(BordersDir + "_" + style + ".tvp", icon))
-            b->setIcon(QIcon(QPixmap::fromImage(icon)));
         FrameButtons->addButton(b);
         frames->addWidget(b, index / 5, index % 5);
         connect(b, &QToolButton::clicked, this, [this, b] { btnSpeedButtonClick(b); });
@@ -360,14 +357,34 @@ void TfrmPrintLabelsForm::PrepareTreeLabels(const TStringGrid& grid)
     filling_ = false;
     ShowSetUpTemplate(cbxSetUpClientLabelsClientLabelSel->currentText().toStdString());
 
-    lblSetUpClientPrinterClientStepISelPrinterName->setText(QString::fromStdString(CurrentPrinterName()));
+    lblSetUpClientPrinterClientStepISelPrinterName->setText(QString::fromStdString(CurrentPrinterCaption()));
     cbxPrintItClientTopFontName->clear();
     for (const QString& family : QFontDatabase::families())
         cbxPrintItClientTopFontName->addItem(family);
     WidestLine.clear();
 
+    // The pictures come from the program's folder, known only once the
+    // start-up ran, long after this window was made.
+    LoadFrameIcons();
     ReadSettings();
+    // Without a stored frame the one shown as pressed is the one printed
+    // (its message comes when printing needs it).
+    if (FrameFileName.empty())
+        if (QToolButton* pressed = FrameButton(GetChosenFrameButton()))
+            LoadFrame(pressed, false);
     cbxPrintItClientLabelSelChange();
+}
+
+void TfrmPrintLabelsForm::LoadFrameIcons()
+{
+    for (QAbstractButton* b : FrameButtons->buttons()) {
+        const std::string style = FrameStyleOfButton(b->objectName().toStdString());
+        QImage icon;
+        if (LoadFramePicture(BordersDir + "_" + style + ".tvp", icon))
+            b->setIcon(QIcon(QPixmap::fromImage(icon)));
+        else
+            b->setIcon(QIcon());
+    }
 }
 
 void TfrmPrintLabelsForm::FinishTreeLabels(int32_t modalResult)
@@ -598,15 +615,21 @@ void TfrmPrintLabelsForm::edtPrintItClientClientRightBorderYChange()
 
 void TfrmPrintLabelsForm::btnSpeedButtonClick(QToolButton* button)
 {
+    LoadFrame(button, true);
+}
+
+void TfrmPrintLabelsForm::LoadFrame(QToolButton* button, bool report)
+{
     const std::string style = FrameStyleOfButton(button->objectName().toStdString());
     FrameFileName = BordersDir + style + ".tvp";
     const std::string message =
         Tr("Errors", "ECannotLoadBorder", "Die Datei zu dem gewählten Rahmen kann nicht geladen werden!");
-    if (!LoadFramePicture(BordersDir + "_" + style + ".tvp", FramePreview))
+    if (!LoadFramePicture(BordersDir + "_" + style + ".tvp", FramePreview) && report)
         ShowInfoMessage(message);
     PreviewGrid.Changed();
     if (!LoadFramePicture(FrameFileName, FramePicture)) {
-        ShowInfoMessage(message);
+        if (report)
+            ShowInfoMessage(message);
     } else {
         imgPrintItClientClientRight->setPixmap(QPixmap::fromImage(FramePicture).scaled(
             imgPrintItClientClientRight->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -97,6 +97,11 @@ public:
     // Prints the labels of the shown page; false when a frame failed.
     bool PrintLabelPage(const QImage& frame, TPrinter& printer, int32_t factorX, int32_t factorY);
     std::string GetChosenFrameButton() const;
+    // Puts the frame pictures of BordersDir on the frame buttons.
+    void LoadFrameIcons();
+    // Takes the button's frame for the preview and the printing; report:
+    // a frame that cannot be loaded says so.
+    void LoadFrame(QToolButton* button, bool report);
     void ChooseFrameButton(const std::string& name);
     QToolButton* FrameButton(const std::string& name) const;
 

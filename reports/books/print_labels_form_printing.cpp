@@ -128,8 +128,11 @@ bool TfrmPrintLabelsForm::PrintShownPage(TPrinter& printer)
         int32_t fx = 1, fy = 1;
         BeginLabelJob(printer, fx, fy);
         ok = PrintLabelPage(frame, printer, fx, fy);
-    } catch (const std::exception&) {
-        ok = false;
+    } catch (const std::exception& e) {
+        // The job could not start (no printer, an unwritable PDF file).
+        printer.EndDoc();
+        ShowInfoMessage(e.what());
+        return false;
     }
     printer.EndDoc();
     if (!ok)
@@ -158,8 +161,10 @@ bool TfrmPrintLabelsForm::PrintAllPages(TPrinter& printer)
             if (ok && p + 1 < pages)
                 printer.NewPage();
         }
-    } catch (const std::exception&) {
-        ok = false;
+    } catch (const std::exception& e) {
+        printer.EndDoc();
+        ShowInfoMessage(e.what());
+        return false;
     }
     printer.EndDoc();
     if (!ok)

@@ -190,6 +190,27 @@ std::array<QLineEdit*, 8> TfrmPrintLabelsForm::TemplateEdits() const
             edtSetUpClientLabelsClientLabelX,         edtSetUpClientLabelsClientLabelY};
 }
 
+namespace {
+
+void ShowLabelNumberMessage(TLabelNumberCheck check)
+{
+    switch (check) {
+    case TLabelNumberCheck::NotANumber:
+        ShowInfoMessage(Tr("Errors", "EInvalidFloat", "Bitte geben Sie eine gültige Zahl ein!"));
+        break;
+    case TLabelNumberCheck::BelowOne:
+        ShowInfoMessage(Tr("Errors", "EFloatToLess", "Der Wert muss mindestens \"1\" betragen!"));
+        break;
+    case TLabelNumberCheck::AboveMost:
+        ShowInfoMessage(Tr("Errors", "ELabelCountTooLarge", "Der Wert darf höchstens \"100\" betragen!"));
+        break;
+    case TLabelNumberCheck::Valid:
+        break;
+    }
+}
+
+} // namespace
+
 void TfrmPrintLabelsForm::ReportWriteFailure(const std::string& path)
 {
     ShowInfoMessage(FillTextTemplate(
@@ -217,7 +238,9 @@ void TfrmPrintLabelsForm::ShowSetUpTemplate(const std::string& name)
     const TIniFile ini(LabelsIniPath());
     const std::array<QLineEdit*, 8> edits = TemplateEdits();
     for (std::size_t k = 0; k < edits.size(); ++k)
-        edits[k]->setText(QString::fromStdString(ini.ReadString(name, LabelTemplateKeys[k], "0")));
+        // A file of an older version holds decimal points; shown, and
+        // written back when left, with the comma.
+        edits[k]->setText(QString::fromStdString(NormalizeLabelNumber(ini.ReadString(name, LabelTemplateKeys[k], "0"))));
 }
 
 void TfrmPrintLabelsForm::cbxSetUpClientLabelsClientLabelSelChange()
@@ -290,11 +313,10 @@ bool TfrmPrintLabelsForm::edtSetUpClientLabelsClientLabelExit(QLineEdit* edit)
     const bool atLeastOne = edit == edtSetUpClientLabelsClientLabelCountX ||
                             edit == edtSetUpClientLabelsClientLabelCountY || edit == edtSetUpClientLabelsClientLabelX ||
                             edit == edtSetUpClientLabelsClientLabelY;
-    const TLabelNumberCheck check = CheckLabelNumber(text, whole, atLeastOne);
+    const bool count = edit == edtSetUpClientLabelsClientLabelCountX || edit == edtSetUpClientLabelsClientLabelCountY;
+    const TLabelNumberCheck check = CheckLabelNumber(text, whole, atLeastOne, count ? LabelCountMost : 0);
     if (check != TLabelNumberCheck::Valid) {
-        ShowInfoMessage(check == TLabelNumberCheck::NotANumber
-                            ? Tr("Errors", "EInvalidFloat", "Bitte geben Sie eine gültige Zahl ein!")
-                            : Tr("Errors", "EFloatToLess", "Der Wert muss mindestens \"1\" betragen!"));
+        ShowLabelNumberMessage(check);
         edit->setFocus();
         exiting_ = false;
         return false;
@@ -362,9 +384,7 @@ bool TfrmPrintLabelsForm::CheckMeasuredValues()
         const TLabelNumberCheck check = CheckLabelNumber(m.Edit->text().toStdString(), false, m.AtLeastOne);
         if (check == TLabelNumberCheck::Valid)
             continue;
-        ShowInfoMessage(check == TLabelNumberCheck::NotANumber
-                            ? Tr("Errors", "EInvalidFloat", "Bitte geben Sie eine gültige Zahl ein!")
-                            : Tr("Errors", "EFloatToLess", "Der Wert muss mindestens \"1\" betragen!"));
+        ShowLabelNumberMessage(check);
         m.Edit->setFocus();
         return false;
     }
@@ -397,7 +417,7 @@ void TfrmPrintLabelsForm::DrawLines(TPrinter& printer, const std::vector<TLabelL
 void TfrmPrintLabelsForm::edtSetUpClientPrinterClientStepISelPrinterClick()
 {
     if (ShowPrinterSetupDialog(this))
-        lblSetUpClientPrinterClientStepISelPrinterName->setText(QString::fromStdString(CurrentPrinterName()));
+        lblSetUpClientPrinterClientStepISelPrinterName->setText(QString::fromStdString(CurrentPrinterCaption()));
 }
 
 // One calibration print after the check of the measured values: the job
@@ -411,6 +431,8 @@ bool TfrmPrintLabelsForm::RunCalibrationPrint(const char* title,
     std::unique_ptr<TPrinter> printer = CurrentPrinter(false);
     if (!printer)
         return false;
+    // A PDF file asked for just now is named beside the printer step.
+    lblSetUpClientPrinterClientStepISelPrinterName->setText(QString::fromStdString(CurrentPrinterCaption()));
     try {
         printer->UsePrintableArea();
         printer->SetTitle(title);

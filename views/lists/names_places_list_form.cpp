@@ -1,5 +1,7 @@
 #include "views/lists/names_places_list_form.h"
 
+#include <utility>
+
 #include "core/messages.h"
 #include "core/synonyms.h"
 #include "core/ui/canvas.h"
@@ -349,6 +351,11 @@ void TfrmSingleNamesPlacesListForm::WMRefresh(int32_t wParam, int32_t lParam)
 void TfrmSingleNamesPlacesListForm::GetSelectedPersons(TIntArray& ids) const
 {
     ids = PersonIDsOfGrid(*grid_);
+}
+
+void TfrmSingleNamesPlacesListForm::GetSelectedPersons(TIntArray& ids)
+{
+    std::as_const(*this).GetSelectedPersons(ids);
 }
 
 void TfrmSingleNamesPlacesListForm::GetFormPlacement(QString& name, TRect& bounds, int32_t& eventKind,

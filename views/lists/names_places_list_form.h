@@ -128,7 +128,7 @@ void UsePersonSheetClass()
     };
 }
 
-class TfrmSingleNamesPlacesListForm : public TChildForm {
+class TfrmSingleNamesPlacesListForm : public TChildForm, public TPersonListWindow {
     Q_OBJECT
 public:
     explicit TfrmSingleNamesPlacesListForm(QWidget* parent = nullptr);
@@ -143,6 +143,8 @@ public:
     void WMRefresh(int32_t wParam, int32_t lParam);
     // Every person ID of the grid, column by column; duplicates kept.
     void GetSelectedPersons(TIntArray& ids) const;
+    // The same persons for the commands on "the shown persons".
+    void GetSelectedPersons(TIntArray& ids) override;
     // Name, bounds (left, top, left + width, top + height) and the indexes.
     void GetFormPlacement(QString& name, TRect& bounds, int32_t& eventKind, int32_t& sexFilter) const;
 

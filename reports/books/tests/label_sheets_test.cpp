@@ -36,6 +36,7 @@ struct NumberCase {
     bool Whole;
     bool AtLeastOne;
     TLabelNumberCheck Expected;
+    int32_t AtMost = 0;
 };
 
 class LabelNumbers : public ::testing::TestWithParam<NumberCase> {};
@@ -43,7 +44,7 @@ class LabelNumbers : public ::testing::TestWithParam<NumberCase> {};
 TEST_P(LabelNumbers, ExitRuleChecks)
 {
     const NumberCase& c = GetParam();
-    EXPECT_EQ(CheckLabelNumber(NormalizeLabelNumber(c.Text), c.Whole, c.AtLeastOne), c.Expected) << c.Text;
+    EXPECT_EQ(CheckLabelNumber(NormalizeLabelNumber(c.Text), c.Whole, c.AtLeastOne, c.AtMost), c.Expected) << c.Text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,20 +62,29 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"0", true, true, TLabelNumberCheck::BelowOne},
                       NumberCase{"3", true, true, TLabelNumberCheck::Valid},
                       NumberCase{"2,5", true, true, TLabelNumberCheck::NotANumber},
-                      NumberCase{"14", true, false, TLabelNumberCheck::Valid}));
+                      NumberCase{"14", true, false, TLabelNumberCheck::Valid},
+                      NumberCase{"12.7", false, false, TLabelNumberCheck::Valid},
+                      // Labels per row or column: at most a hundred.
+                      NumberCase{"100", true, true, TLabelNumberCheck::Valid, LabelCountMost},
+                      NumberCase{"101", true, true, TLabelNumberCheck::AboveMost, LabelCountMost},
+                      NumberCase{"2000000000", true, true, TLabelNumberCheck::AboveMost, LabelCountMost},
+                      NumberCase{"0", true, true, TLabelNumberCheck::BelowOne, LabelCountMost}));
 
-TEST(LabelNumberText, CommaBecomesPointAndBothRead)
+TEST(LabelNumberText, PointBecomesCommaAndBothRead)
 {
-    EXPECT_EQ(NormalizeLabelNumber("12,5"), "12.5");
+    EXPECT_EQ(NormalizeLabelNumber("12.5"), "12,5");
+    EXPECT_EQ(NormalizeLabelNumber("12,5"), "12,5");
     EXPECT_EQ(ReadLabelFloat("12,5"), 12.5);
     EXPECT_EQ(ReadLabelFloat(" 12.5 "), 12.5);
     EXPECT_FALSE(ReadLabelFloat("12 5"));
     EXPECT_EQ(ReadLabelInteger("7"), 7);
     EXPECT_FALSE(ReadLabelInteger("7.0"));
-    // Shortest form at 15 significant digits, a point whatever the locale.
+    // Shortest form at 15 significant digits, a comma whatever the locale.
     EXPECT_EQ(FormatLabelNumber(100), "100");
-    EXPECT_EQ(FormatLabelNumber(100 / (100 / 90.1)), "90.1");
-    EXPECT_EQ(FormatLabelNumber(-2 * 24 * 100 / 98.0), "-48.9795918367347");
+    EXPECT_EQ(FormatLabelNumber(100 / (100 / 90.1)), "90,1");
+    EXPECT_EQ(FormatLabelNumber(-2 * 24 * 100 / 98.0), "-48,9795918367347");
+    EXPECT_EQ(FormatStoredNumber(0.5), "0,5");
+    EXPECT_EQ(ReadLabelFloat(FormatStoredNumber(100 / 98.0)), 100 / 98.0);
 }
 
 class LabelFiles : public ::testing::Test {
@@ -117,6 +127,12 @@ TEST_F(LabelFiles, TemplateReadsCommaAndDefaultsAndIsInset)
                                    "X=70\nY=x\n");
     const TIniFile ini(work.File("LABELS.INI"));
     const TLabelTemplate t = ReadLabelTemplate(ini, "Sheet");
+    // An older file's decimal point reads too, and counts beyond a sheet are cut.
+    Write(work.File("OLD.INI"), "[Sheet]\nCountX=100000\nCountY=0\nTopMargin=12.7\n");
+    const TLabelTemplate old = ReadLabelTemplate(TIniFile(work.File("OLD.INI")), "Sheet");
+    EXPECT_DOUBLE_EQ(old.TopMargin, 12.7);
+    EXPECT_EQ(old.CountX, LabelCountMost);
+    EXPECT_EQ(old.CountY, 1);
     EXPECT_EQ(t.CountX, 3);
     EXPECT_EQ(t.CountY, 8);
     EXPECT_DOUBLE_EQ(t.VertDx, 0.5);

@@ -7,6 +7,7 @@
 #include "core/file_io.h"
 #include "core/ini_file.h"
 #include "core/tests/temp_folder.h"
+#include "core/ui/file_dialogs.h"
 #include "core/ui/string_grid_view.h"
 #include "core/ui/tests/qt_test_app.h"
 #include "kernel/printer.h"
@@ -22,7 +23,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -94,6 +97,9 @@ protected:
         SetWriteFaultHook(nullptr);
         PrinterChoiceHook() = nullptr;
         CurrentPrinterHook() = nullptr;
+        PrintersInstalledHook() = nullptr;
+        ChosenPdfFile().clear();
+        SetFileDialogHook({});
         delete frmGetAStringForm;
         frmGetAStringForm = nullptr;
         BordersDir = savedBorders;
@@ -174,7 +180,7 @@ TEST_F(PrintLabelsFormTest, WithoutAnyFileTheListsSayNoLabels)
     EXPECT_EQ(form->cbxSetUpClientLabelsClientLabelSel->itemText(0).toStdString(), "Can\xC2\xB4t find any Labels!");
 }
 
-TEST_F(PrintLabelsFormTest, ExitRuleStoresPointsAndRefusesSmallOrWrongValues)
+TEST_F(PrintLabelsFormTest, ExitRuleStoresCommasAndRefusesSmallLargeOrWrongValues)
 {
     Prepare(1);
     QComboBox* list = form->cbxSetUpClientLabelsClientLabelSel;
@@ -183,11 +189,14 @@ TEST_F(PrintLabelsFormTest, ExitRuleStoresPointsAndRefusesSmallOrWrongValues)
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    EXPECT_TRUE(Leave(form->edtSetUpClientLabelsClientLabelTopMargin, "12,5"));
-    EXPECT_EQ(form->edtSetUpClientLabelsClientLabelTopMargin->text(), "12.5");
+    EXPECT_TRUE(Leave(form->edtSetUpClientLabelsClientLabelTopMargin, "12.5"));
+    EXPECT_EQ(form->edtSetUpClientLabelsClientLabelTopMargin->text(), "12,5");
+    EXPECT_TRUE(Leave(form->edtSetUpClientLabelsClientLabelLeftMargin, "12,7"));
+    EXPECT_EQ(form->edtSetUpClientLabelsClientLabelLeftMargin->text(), "12,7");
     {
         const TIniFile ini(work.File("LABELS.INI"));
-        EXPECT_EQ(ini.ReadString("Breit", "TopMargin", ""), "12.5");
+        EXPECT_EQ(ini.ReadString("Breit", "TopMargin", ""), "12,5");
+        EXPECT_EQ(ini.ReadString("Breit", "LeftMargin", ""), "12,7");
         EXPECT_EQ(ini.ReadSection("Breit"), (std::vector<std::string>{"CountX", "CountY", "TopMargin", "LeftMargin",
                                                                       "HorizDx", "VertDx", "X", "Y"}));
     }
@@ -204,9 +213,16 @@ TEST_F(PrintLabelsFormTest, ExitRuleStoresPointsAndRefusesSmallOrWrongValues)
     EXPECT_EQ(Messages, (std::vector<std::string>{"Bitte geben Sie eine gültige Zahl ein!"}));
     EXPECT_TRUE(form->edtSetUpClientLabelsClientLabelCountY->hasFocus());
     EXPECT_EQ(Labels(), before);
+    for (const char* many : {"101", "100000", "2000000000"}) {
+        Messages.clear();
+        EXPECT_FALSE(Leave(form->edtSetUpClientLabelsClientLabelCountX, many)) << many;
+        EXPECT_EQ(Messages, (std::vector<std::string>{"Der Wert darf höchstens \"100\" betragen!"}));
+        EXPECT_EQ(Labels(), before);
+    }
+    form->edtSetUpClientLabelsClientLabelCountX->setText("2");
     form->edtSetUpClientLabelsClientLabelCountY->setText("4");
     EXPECT_TRUE(Leave(form->edtSetUpClientLabelsClientLabelX, "0,6"));
-    EXPECT_EQ(TIniFile(work.File("LABELS.INI")).ReadString("Breit", "X", ""), "0.6");
+    EXPECT_EQ(TIniFile(work.File("LABELS.INI")).ReadString("Breit", "X", ""), "0,6");
     // Leaving a measured value or a text border rewrites the template too.
     form->edtSetUpClientLabelsClientLabelY->setText("33");
     EXPECT_TRUE(Leave(form->edtSetUpClientPrinterClientStepIIPrintRectHori, "99"));
@@ -325,6 +341,79 @@ TEST_F(PrintLabelsFormTest, CalibrationStepsDrawAndStoreTheScale)
     EXPECT_EQ(ini.ReadString("Etikettendrucker", "gYDx", ""), "0");
 }
 
+// A printer that writes into a PDF file, as the print dialog gives it.
+class TPdfFilePrinter : private QPrinter, public TQtPrinter {
+public:
+    explicit TPdfFilePrinter(const std::string& file) : QPrinter(QPrinter::HighResolution), TQtPrinter(Device())
+    {
+        setOutputFormat(QPrinter::PdfFormat);
+        setOutputFileName(QString::fromStdString(file));
+    }
+
+private:
+    QPrinter& Device() { return *this; }
+};
+
+bool IsPdf(const std::string& path)
+{
+    std::string text;
+    return ReadWholeFile(path, text) && text.rfind("%PDF", 0) == 0;
+}
+
+// Without an installed printer the calibration prints into a PDF file that
+// the user names once; its values are kept under the PDF output's name and
+// used again by the label sheets printed into a PDF file after a restart.
+TEST_F(PrintLabelsFormTest, CalibrationIntoAPdfFileWithoutAnInstalledPrinter)
+{
+    CurrentPrinterHook() = nullptr;
+    PrintersInstalledHook() = [] { return false; };
+    ChosenPrinterName().clear();
+    ChosenPdfFile().clear();
+    int asked = 0;
+    const std::string pdf = work.File("kalibrierung.pdf");
+    SetFileDialogHook([&](const TFileDialogRequest&) {
+        ++asked;
+        return QString::fromStdString(pdf);
+    });
+    Prepare(1);
+    form->edtSetUpClientPrinterClientStepIIPrintRectHori->setText("98");
+    form->edtSetUpClientPrinterClientStepIIIPrintCornerHori->setText("12");
+    form->edtSetUpClientPrinterClientStepIIPrintRectClick();
+    form->edtSetUpClientPrinterClientStepIVPrintPatternClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(IsPdf(pdf));
+    EXPECT_EQ(Messages.back(), "Bitte vermessen Sie das Raster (10mm * 10mm) und die Ränder (je 10mm) und wiederholen "
+                               "ggf. die Einrichtung.");
+    EXPECT_EQ(form->lblSetUpClientPrinterClientStepISelPrinterName->text().toStdString(), "PDF: " + pdf);
+    const TIniFile ini(work.File("PRINTERS.INI"));
+    EXPECT_EQ(ini.ReadSection("PDF"), (std::vector<std::string>{"gXScale", "gYScale", "gXDx", "gYDx"}));
+    EXPECT_NEAR(ReadLabelFloat(ini.ReadString("PDF", "gXScale", "")).value(), 100 / 98.0, 1e-12);
+
+    // A restart: the labels go into a PDF file and show the stored values.
+    ChosenPdfFile().clear();
+    SetFileDialogHook({});
+    form = std::make_unique<TfrmPrintLabelsForm>();
+    const std::string sheet = work.File("etiketten.pdf");
+    PrinterChoiceHook() = [&](QWidget*, bool) -> std::unique_ptr<TPrinter> {
+        return std::make_unique<TPdfFilePrinter>(sheet);
+    };
+    Prepare(3);
+    Messages.clear();
+    form->btnPrintItClientClientClientClientBottomPrintClick();
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_TRUE(IsPdf(sheet));
+    EXPECT_EQ(form->edtSetUpClientPrinterClientStepIIPrintRectHori->text(), "98");
+    EXPECT_EQ(form->edtSetUpClientPrinterClientStepIIIPrintCornerHori->text(), "12");
+
+    // A file that cannot be written: the program's message, no calibration.
+    ChosenPdfFile() = work.File("fehlt/kalibrierung.pdf");
+    Messages.clear();
+    form->edtSetUpClientPrinterClientStepIIPrintRectClick();
+    EXPECT_EQ(Messages, (std::vector<std::string>{PrintJobFailedText()}));
+    PrintersInstalledHook() = nullptr;
+    ChosenPdfFile().clear();
+}
+
 TEST_F(PrintLabelsFormTest, RefusedMeasuredValuesStopBeforeAnyJob)
 {
     Prepare(1);
@@ -355,7 +444,7 @@ TEST_F(PrintLabelsFormTest, PrintingShowsTheStoredCalibration)
     form->edtSetUpClientPrinterClientStepIVPrintPatternClick();
     form->edtSetUpClientPrinterClientStepIIPrintRectHori->setText("1");
     form->btnPrintItClientClientClientClientBottomPrintClick();
-    EXPECT_EQ(form->edtSetUpClientPrinterClientStepIIPrintRectHori->text(), "90.1");
+    EXPECT_EQ(form->edtSetUpClientPrinterClientStepIIPrintRectHori->text(), "90,1");
 }
 
 // ---- Sheets and printing --------------------------------------------------------------------
@@ -385,13 +474,44 @@ TEST_F(PrintLabelsFormTest, TwentyFiveLabelsMakeTwoPagesAndTheFontFits)
     EXPECT_EQ(form->PreviewGrid.DefaultColWidth(), 68);
 }
 
-TEST_F(PrintLabelsFormTest, WithoutAFrameNothingPrints)
+TEST_F(PrintLabelsFormTest, ThePressedFrameIsPrintedAndAMissingOneStopsThePrint)
 {
+    // Before any frame button is clicked the one shown as pressed prints.
     Prepare(3);
+    EXPECT_EQ(form->GetChosenFrameButton(), "btnPrintItClientClientRightNoFrame");
+    form->btnPrintItClientClientClientClientBottomPrintClick();
+    EXPECT_TRUE(Messages.empty());
+    ASSERT_EQ(Jobs.size(), 1u);
+    EXPECT_EQ(Jobs[0].Pages.size(), 1u);
+
+    // A folder without the frame files: the message, and no sheet printed.
+    TempFolder empty;
+    BordersDir = empty.Path();
+    form = std::make_unique<TfrmPrintLabelsForm>();
+    Prepare(3);
+    EXPECT_TRUE(Messages.empty());
     form->btnPrintItClientClientClientClientBottomPrintClick();
     EXPECT_EQ(Messages, (std::vector<std::string>{"Die Datei zu dem gewählten Rahmen kann nicht geladen werden!"}));
-    ASSERT_EQ(Jobs.size(), 1u);
-    EXPECT_TRUE(Jobs[0].Pages.empty());
+    ASSERT_EQ(Jobs.size(), 2u);
+    EXPECT_TRUE(Jobs[1].Pages.empty());
+}
+
+// The window is made at start-up before the program's folders are known;
+// its frame buttons get their pictures when it is prepared.
+TEST_F(PrintLabelsFormTest, FrameButtonsShowTheirPictures)
+{
+    BordersDir.clear();
+    form = std::make_unique<TfrmPrintLabelsForm>();
+    BordersDir = TAVLO_BORDERS_DIR;
+    Prepare(3);
+    const QList<QToolButton*> buttons = form->tabPrintIt->findChildren<QToolButton*>();
+    int framed = 0;
+    for (QToolButton* b : buttons)
+        if (b->objectName().startsWith(QStringLiteral("btnPrintItClientClientRight"))) {
+            ++framed;
+            EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        }
+    EXPECT_EQ(framed, 29);
 }
 
 TEST_F(PrintLabelsFormTest, TheShownPagePrintsFramesIntoTheLabels)
