@@ -498,7 +498,7 @@ bool IslandSearch(bool deleteSingles, int32_t& deleted, TSearchProgress* progres
         bar.Close();
         std::string question =
             NLSObject.GetText("Confirmation", "CDeleteSinglePersons",
-                              "Es wurden %d einzelne Personen ohne jede Verbindung zu anderen Personen gefunden. "
+                              "Anzahl der einzelnen Personen ohne jede Verbindung zu anderen Personen: %d. "
                               "Sollen diese Personen gelöscht werden?");
         if (const std::size_t at = question.find("%d"); at != std::string::npos)
             question.replace(at, 2, std::to_string(singleCount));

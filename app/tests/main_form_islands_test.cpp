@@ -81,7 +81,7 @@ TEST_F(MainFormIslands, IslandItemsListTheResultAndTheDeletingOneRemovesSingles)
     });
     Item("mnuEditSearchIslandAndDelete")->trigger();
     ASSERT_EQ(BoxTexts().size(), 1u);
-    EXPECT_NE(BoxTexts()[0].find("Es wurden 1 einzelne Personen"), std::string::npos) << BoxTexts()[0];
+    EXPECT_NE(BoxTexts()[0].find("Verbindung zu anderen Personen: 1."), std::string::npos) << BoxTexts()[0];
     ASSERT_EQ(FoundPersons.size(), 1u);
     EXPECT_EQ(FoundPersons[0].Surname, "Paar >!< ");
     EXPECT_EQ(binding.DsCntPers(), "2");

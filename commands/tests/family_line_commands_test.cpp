@@ -195,8 +195,8 @@ TEST_F(FamilyLines, DeletingIslandSearchRemovesTheSinglePersonsFromMemoryOnly)
     int32_t deleted = 0;
     ASSERT_TRUE(IslandSearch(true, deleted, &progress));
     EXPECT_EQ(deleted, 2);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Es wurden 2 einzelne Personen ohne jede Verbindung zu anderen Personen "
-                                              "gefunden. Sollen diese Personen gelöscht werden?"});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Anzahl der einzelnen Personen ohne jede Verbindung zu anderen "
+                                              "Personen: 2. Sollen diese Personen gelöscht werden?"});
     EXPECT_EQ(Found(), (std::vector<std::string>{"18:Linie", "3:Paar >!< ", "7:Kind >!< "}));
     EXPECT_FALSE(Exists(1));
     EXPECT_FALSE(Exists(2));
@@ -334,8 +334,8 @@ TEST_F(FamilyLines, OnlyPersonsWithoutAnyFamilyMemberAreSingleAndDeletedAfterAsk
         TQuietProgress progress;
         int32_t deleted = -1;
         ASSERT_TRUE(IslandSearch(true, deleted, &progress));
-        EXPECT_EQ(boxes, std::vector<std::string>{"Es wurden 2 einzelne Personen ohne jede Verbindung zu anderen "
-                                                  "Personen gefunden. Sollen diese Personen gelöscht werden?"});
+        EXPECT_EQ(boxes, std::vector<std::string>{"Anzahl der einzelnen Personen ohne jede Verbindung zu anderen "
+                                                  "Personen: 2. Sollen diese Personen gelöscht werden?"});
         EXPECT_EQ(deleted, c.deleted);
         EXPECT_EQ(Found(), c.found) << c.answer;
         const std::set<int32_t> all{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
