@@ -105,10 +105,10 @@ struct TLineSummary {
 // a family's line is kept for every other person who starts from it.
 class TAncestorLines {
 public:
-    // The line of the children of famId (genLimit 128), or, for famId 0, of
-    // the person (its parents' family with one generation less). When
-    // addToKnown, every person of the line other than its top goes into
-    // known (once per line).
+    // The line that starts at the couple of famId (generation limit 128),
+    // or, for famId 0, at the person's parents (their family, one generation
+    // less). With addToKnown every person of the line other than its top
+    // goes into known; a line does that once.
     TLineSummary Line(int32_t famId, int32_t persId, bool addToKnown, TPersonSet& known)
     {
         int32_t genLimit = AncestorGenerations;

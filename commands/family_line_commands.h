@@ -1,6 +1,7 @@
 // The search for person islands through the whole data space: the main
-// window's handler asks the user; these functions do the work through the
-// binding object.
+// window's handler shows the first information; these functions do the
+// work through the binding object and ask before single persons are
+// deleted.
 #pragma once
 
 #include "commands/whole_space_searches.h"
