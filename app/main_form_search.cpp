@@ -20,6 +20,7 @@ void TfrmMainForm::mnuEditSearchClick(QObject*)
     if (!FindDialog) {
         FindDialog = new TFindDialog(this);
         FindDialog->SetWholeWordVisible(false);
+        FindDialog->SetEmptyTextSearched(true);
         FindDialog->OnFind = [this] { FindDialogFind(); };
     }
     NLSObject.TranslateForm(FindDialog);

@@ -1,7 +1,10 @@
-// The island search: the whole command over the generated 10,000-person data
-// space with its result display, and the comparison of groups on its own
+// The island search over generated data spaces of 5,000, 20,000 and 100,000
+// persons with its result display, and the comparison of groups on its own
 // with 8,184 isolated persons (one group each). Runs offscreen:
-//   QT_QPA_PLATFORM=offscreen build-bench/bench/island_search_bench
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/island_search_bench --benchmark_repetitions=5
+// Repeated, each size gives min and median of wall and CPU time; VmHWM is
+// the process's peak resident memory after the runs, VmHWM_load the peak
+// after the data space was loaded, before the first search.
 #include "bench/generated_gedcom.h"
 #include "commands/family_line_commands.h"
 #include "services/link_to_tavlo_dll.h"
@@ -13,9 +16,12 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,69 +34,104 @@ public:
     void Close() override {}
 };
 
+double PeakResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
 tavlo::TTavloImport& Binding()
 {
     static tavlo::TTavloImport binding;
     return binding;
 }
 
-bool Select(const std::string& space, const std::string& file)
+const std::string& Folder()
 {
-    tavlo::TTavloImport& binding = Binding();
-    bool readOnly = false;
-    binding.DsSelect(space, readOnly);
-    return std::filesystem::exists(file) && binding.ImpLoadFile(file, false) && binding.ImpReplace();
-}
-
-bool Prepared()
-{
-    static const bool ready = [] {
+    static const std::string folder = [] {
         tavlo::TTavloImport& binding = Binding();
         tavlo::TavloImport = &binding;
         binding.Init(".", nullptr);
-        const std::string folder = tavlo::bench::NewBenchFolder("tavlo-island-search-bench");
-        binding.Database(folder);
+        const std::string f = tavlo::bench::NewBenchFolder("tavlo-island-search-bench");
+        binding.Database(f);
         tavlo::SetMessageBoxHook([](tavlo::TMessageBoxRequest&) -> std::optional<int> { return 1; });
-        // 8,184 persons without any link: as many groups as phase 1 takes.
-        std::string singles = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
-        for (int i = 1; i <= 8184; ++i)
-            singles += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Einzel /E" + std::to_string(i) + "/\n1 SEX M\n";
-        singles += "0 TRLR\n";
-        const std::string singlesFile = folder + "singles.ged";
-        std::ofstream(singlesFile) << singles;
-        return Select("Singles", singlesFile) && Select("Generated", tavlo::bench::GeneratedGedcomFile(10000));
+        return f;
     }();
-    return ready;
+    return folder;
 }
 
-void Run(benchmark::State& state, const std::string& space)
+// Selects the data space, importing the file the first time.
+bool Select(const std::string& space, const std::string& file)
 {
-    if (!Prepared()) {
+    static std::map<std::string, bool> imported;
+    Folder();
+    tavlo::TTavloImport& binding = Binding();
+    bool readOnly = false;
+    binding.DsSelect(space, readOnly);
+    auto [it, first] = imported.emplace(space, false);
+    if (first)
+        it->second = std::filesystem::exists(file) && binding.ImpLoadFile(file, false) && binding.ImpReplace();
+    return it->second;
+}
+
+std::string SinglesFile()
+{
+    // 8,184 persons without any link: as many groups as phase 1 takes.
+    std::string singles = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+    for (int i = 1; i <= 8184; ++i)
+        singles += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Einzel /E" + std::to_string(i) + "/\n1 SEX M\n";
+    singles += "0 TRLR\n";
+    const std::string file = Folder() + "singles.ged";
+    std::ofstream(file) << singles;
+    return file;
+}
+
+void Run(benchmark::State& state, const std::string& space, const std::string& file)
+{
+    if (!Select(space, file)) {
         state.SkipWithError("GEDCOM file not found");
         return;
     }
-    bool readOnly = false;
-    Binding().DsSelect(space, readOnly);
+    const double loaded = PeakResidentMegabytes();
     TQuiet quiet;
     for (auto _ : state) {
         int32_t deleted = 0;
         tavlo::IslandSearch(false, deleted, &quiet);
     }
     state.counters["found"] = static_cast<double>(tavlo::FoundPersons.size());
+    state.counters["VmHWM_load_MB"] = loaded;
+    state.counters["VmHWM_MB"] = PeakResidentMegabytes();
 }
 
-void BM_IslandSearchGenerated10000(benchmark::State& state)
+void BM_IslandSearchGenerated(benchmark::State& state)
 {
-    Run(state, "Generated");
+    const int persons = static_cast<int>(state.range(0));
+    Run(state, "Generated" + std::to_string(persons), tavlo::bench::GeneratedGedcomFile(persons));
 }
-BENCHMARK(BM_IslandSearchGenerated10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_IslandSearchGenerated)
+    ->ArgName("persons")
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Phase 1 is cheap for isolated persons: the time is that of phases 2 to 4.
 void BM_IslandSearch8184Groups(benchmark::State& state)
 {
-    Run(state, "Singles");
+    Run(state, "Singles", SinglesFile());
 }
-BENCHMARK(BM_IslandSearch8184Groups)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_IslandSearch8184Groups)
+    ->Iterations(1)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The search for person islands through the whole data space: the main
-// window's handler asks the user; these functions do the work through the
-// binding object.
+// window's handler shows the first information; these functions do the
+// work through the binding object and ask before single persons are
+// deleted.
 #pragma once
 
 #include "commands/whole_space_searches.h"
@@ -26,14 +27,26 @@ using TIslandGroup = std::vector<std::string>;
 // empty when neither names one.
 std::string IslandEntryPerson(const std::string& entry);
 
-// The mark for the group whose reported person is persId: " >!!< " for a
-// single person (deleted when deleteSingles, and then deleted is set),
-// " >!< " for a small island, else empty.
-std::string MarkIslandGroup(const TIslandGroup& group, int32_t persId, bool deleteSingles, bool& deleted);
+// A person the search reports: the second-to-last person of a group it
+// keeps, with the number of distinct persons of that group's line (an entry
+// without a person counting as one more).
+struct TIslandReport {
+    int32_t PersId = 0;
+    int32_t Persons = 0;
+};
+
+// The groups and their reported persons, in the order the search lists them;
+// nothing is marked or deleted here. False when the user cancelled.
+bool FindIslands(std::vector<TIslandReport>& reports, TSearchProgress& progress);
+
+// The mark after a reported person's surname: " >!!< " for a single person,
+// " >!< " for a group of at most IslandGroupLimit persons, else empty.
+std::string IslandMark(int32_t groupPersons, bool single);
 
 // The island search. Fills FoundPersons and shows the result as a kept list;
-// nothing on cancel. deleted counts the single persons removed (only with
-// deleteSingles). False when the user cancelled.
+// nothing on cancel. With deleteSingles the single persons (those without
+// any family that has another member) are counted, and deleted when the
+// user agrees; deleted counts them. False when the user cancelled.
 bool IslandSearch(bool deleteSingles, int32_t& deleted, TSearchProgress* progress = nullptr);
 
 } // namespace tavlo

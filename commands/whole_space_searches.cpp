@@ -94,6 +94,23 @@ bool WalkRecordNumbers(TSearchProgress& bar, Step step)
     return true;
 }
 
+// Whether a line of GetPersComplete points to a NOTE record ("1 NOTE @N1@"):
+// the line holds only the pointer, the text is in the record.
+bool PointsToNoteRecord(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+        ++i;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    if (line.substr(i, 4) != "NOTE")
+        return false;
+    i += 4;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    return i < line.size() && line[i] == '@';
+}
+
 void AddCandidate(TCandidateList& list, int32_t persId)
 {
     TPersRec person;
@@ -204,11 +221,20 @@ void FullTextSearch(const std::string& text, bool matchCase, TSearchProgress* pr
                 continue;
             ++personsSeen;
             bar.SetPosition(personsSeen);
-            for (int32_t i = 0; i < lines.Count(); ++i)
-                if (contains(ReducedPersonLine(lines.Strings(i)))) {
-                    found.insert(std::to_string(p));
-                    break;
-                }
+            bool hit = false;
+            bool noteRecord = false;
+            for (int32_t i = 0; i < lines.Count() && !hit; ++i) {
+                hit = contains(ReducedPersonLine(lines.Strings(i)));
+                noteRecord = noteRecord || PointsToNoteRecord(lines.Strings(i));
+            }
+            // Many programs keep every note in a record of its own: the
+            // person's note reads it, the person's lines only name it.
+            if (!hit && noteRecord) {
+                std::string note;
+                hit = TavloImport->GetPersText(p, note, false) && contains(note);
+            }
+            if (hit)
+                found.insert(std::to_string(p));
         }
 
         bar.SetAction(InformationText("ISearchFamilies", "Durchsuche Familien..."));

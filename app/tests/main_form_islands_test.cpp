@@ -6,6 +6,8 @@
 #include "core/ui/application_windows.h"
 #include "editors/person/sel_person_form.h"
 #include "editors/person/tests/person_dialog_fixture.h"
+#include "services/message_box_hook.h"
+#include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/lists/search_result_display.h"
@@ -69,7 +71,17 @@ TEST_F(MainFormIslands, IslandItemsListTheResultAndTheDeletingOneRemovesSingles)
     EXPECT_EQ(found, (std::vector<std::string>{"Allein >!!< ", "Paar >!< "}));
     EXPECT_NE(OpenSearchResultWindow(), nullptr);
 
+    // The deleting item names the number of single persons and asks first.
+    boxes.clear();
+    SetMessageBoxHook([this](TMessageBoxRequest& r) -> std::optional<int> {
+        if (r.Kind != mtConfirmation)
+            return mrOk;
+        boxes.push_back(r);
+        return mrYes;
+    });
     Item("mnuEditSearchIslandAndDelete")->trigger();
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_NE(BoxTexts()[0].find("Verbindung zu anderen Personen: 1."), std::string::npos) << BoxTexts()[0];
     ASSERT_EQ(FoundPersons.size(), 1u);
     EXPECT_EQ(FoundPersons[0].Surname, "Paar >!< ");
     EXPECT_EQ(binding.DsCntPers(), "2");

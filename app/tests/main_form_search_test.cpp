@@ -77,9 +77,12 @@ TEST_F(MainFormSearch, TheFiveItemsAndTheFindDialog)
     EXPECT_TRUE(form->FindDialog->isVisible());
     EXPECT_FALSE(form->FindDialog->findChild<QCheckBox*>("cbxWholeWord")->isVisible());
     EXPECT_TRUE(form->FindDialog->findChild<QCheckBox*>("cbxMatchCase")->isVisible());
-    // An empty text does not search.
+    // An empty text finds nobody, and says so.
     form->FindDialog->findChild<QPushButton*>("btnFindNext")->click();
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Nicht gefunden."});
+    EXPECT_FALSE(form->FindDialog->isVisible());
+    boxes.clear();
+    Item("mnuEditSearch")->trigger();
     EXPECT_TRUE(form->FindDialog->isVisible());
 
     form->FindDialog->SetFindText("bonn");

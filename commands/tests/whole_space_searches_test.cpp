@@ -108,6 +108,17 @@ protected:
         return false;
     }
 
+    // Imports the text as a GEDCOM file into the data space "Import".
+    bool Import(const std::string& text)
+    {
+        const std::string file = settings.Path() + "/import.ged";
+        if (!WriteFileAtomically(file, text))
+            return false;
+        bool readOnly = false;
+        binding.DsSelect("Import", readOnly);
+        return binding.ImpLoadFile(file, false) && binding.ImpReplace();
+    }
+
     TempFolder settings;
     CoreSettingsGuard coreGuard;
     std::vector<std::string> boxes;
@@ -115,24 +126,27 @@ protected:
     bool savedSwitch = false;
 };
 
-// Records 1..12 persons, 13.. families; 9 and 10 share an occupation. A
-// person's family link reads as the family's text, which names the
-// partners: Anna Schmidt is found by her husband's name, Eva by Max.
+// Records 1..12 persons, 13.. families, then two shared notes; 9 and 10
+// share an occupation. A person's family link reads as the family's text,
+// which names the partners: Anna Schmidt is found by her husband's name, Eva
+// by Max. Hans and Eva point to one note record, Hans's family to another.
 std::string FullTextSpace()
 {
     std::string t = Head;
-    t += "0 @I1@ INDI\n1 NAME Hans /Müller/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1900\n1 FAMS @F3@\n";
+    t += "0 @I1@ INDI\n1 NAME Hans /Müller/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1900\n1 FAMS @F3@\n1 NOTE @N1@\n";
     t += "0 @I2@ INDI\n1 NAME Anna /Schmidt/\n1 SEX F\n1 DEAT\n2 DATE 5 JAN 1950\n1 FAMS @F3@\n";
     t += "0 @I3@ INDI\n1 NAME Karl /Weber/\n1 BIRT\n2 DATE 3 MAR 1901\n1 _MILT Infanterie\n1 FAMC @F2@\n";
     for (int i = 4; i <= 8; ++i)
         t += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Fritz /Fuellsel/\n1 BIRT\n2 DATE 7 JUL 1870\n";
     t += "0 @I9@ INDI\n1 NAME Otto /Sonne/\n1 OCCU Bäcker\n";
     t += "0 @I10@ INDI\n1 NAME Paul /Mond/\n1 OCCU Bäcker\n";
-    t += "0 @I11@ INDI\n1 NAME Eva /Stern/\n1 SEX F\n1 FAMS @F1@\n";
+    t += "0 @I11@ INDI\n1 NAME Eva /Stern/\n1 SEX F\n1 FAMS @F1@\n1 NOTE @N1@\n";
     t += "0 @I12@ INDI\n1 NAME Max /Stern/\n1 SEX M\n1 NOTE Schloss am See\n1 RESI\n2 PLAC Schloss\n1 FAMS @F1@\n";
     t += "0 @F1@ FAM\n1 HUSB @I12@\n1 WIFE @I11@\n1 NOTE Hochzeitsfeier im Schloss\n";
     t += "0 @F2@ FAM\n1 CHIL @I3@\n1 NOTE Waisenhaus\n";
-    t += "0 @F3@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 NOTE Letzte Familie\n";
+    t += "0 @F3@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 NOTE Letzte Familie\n1 NOTE @N2@\n";
+    t += "0 @N1@ NOTE Ahnenforschung in Westfalen\n1 CONT Kirchenbuch Lippstadt\n";
+    t += "0 @N2@ NOTE Auswanderung nach Amerika\n";
     return t + "0 TRLR\n";
 }
 
@@ -148,7 +162,8 @@ class FullText : public WholeSpaceSearch, public ::testing::WithParamInterface<T
 TEST_P(FullText, FindsTheValuesOfPersonsAndTheDescriptionsOfFamilies)
 {
     const TFullTextCase& c = GetParam();
-    Use(FullTextSpace());
+    // Through the GEDCOM import: the note records as it stores them.
+    ASSERT_TRUE(Import(FullTextSpace()));
     SwitchParents = c.switchParents;
     FullTextSearch(c.text, c.matchCase);
     EXPECT_EQ(FoundIds(), c.found) << c.text;
@@ -171,7 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
         TFullTextCase{"Hochzeitsfeier", false, false, {"12"}}, TFullTextCase{"Hochzeitsfeier", false, true, {"11"}},
         TFullTextCase{"Waisenhaus", false, false, {}}, TFullTextCase{"Schloss", false, false, {"12"}},
         TFullTextCase{"Bäcker", false, false, {"10", "9"}}, TFullTextCase{"Letzte Familie", false, false, {"1"}},
-        TFullTextCase{"Max", true, false, {"11", "12"}}, TFullTextCase{"", false, false, {}}));
+        TFullTextCase{"Max", true, false, {"11", "12"}}, TFullTextCase{"", false, false, {}},
+        TFullTextCase{"westfalen", false, false, {"1", "11"}}, TFullTextCase{"Lippstadt", true, false, {"1", "11"}},
+        TFullTextCase{"lippstadt", true, false, {}}, TFullTextCase{"Auswanderung", false, false, {"1"}},
+        TFullTextCase{"Auswanderung", false, true, {"2"}}));
 
 TEST_F(WholeSpaceSearch, CancelAfterThePersonPassListsWhatWasFound)
 {

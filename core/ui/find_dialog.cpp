@@ -43,7 +43,7 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent)
     buttons->addWidget(btnCancel);
     outer->addLayout(buttons);
     connect(btnFindNext, &QPushButton::clicked, this, [this] {
-        if (OnFind && !FindText().isEmpty())
+        if (OnFind && (emptyTextSearched || !FindText().isEmpty()))
             OnFind();
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

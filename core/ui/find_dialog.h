@@ -28,6 +28,9 @@ public:
     // The whole-data-space search has no use for "whole words": it hides the
     // box (the index and list windows keep it).
     void SetWholeWordVisible(bool visible);
+    // The index and list windows have nothing to find for an empty text and
+    // ignore it; the whole-data-space search answers it with its message.
+    void SetEmptyTextSearched(bool searched) { emptyTextSearched = searched; }
 
     // The window's search (OnFind).
     std::function<void()> OnFind;
@@ -41,6 +44,7 @@ private:
     QCheckBox* cbxWholeWord = nullptr;
     QPushButton* btnFindNext = nullptr;
     QPushButton* btnCancel = nullptr;
+    bool emptyTextSearched = false;
 };
 
 } // namespace tavlo

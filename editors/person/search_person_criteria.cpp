@@ -5,6 +5,7 @@
 #include "core/gedcom_dates.h"
 #include "core/text_similarity.h"
 #include "core/text_trim.h"
+#include "core/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -44,6 +45,36 @@ std::string FullDateDigits(std::string_view text)
     }
 }
 
+// The date part of a stored date that carries a qualifier, in internal
+// form: "ABT 17001026" (ABT 26 OCT 1700) gives "17001026", "ABT178409" (ABT
+// SEP 1784) "178409"; a range or period stays as it was read ("BET 1746 AND
+// 1755", "FROM 3 MAY 1800 TO 1810") and gives its first date. Empty when no
+// date part reads as one.
+std::string QualifiedDateDigits(const std::string& stored)
+{
+    const std::string upper = UpperCase(stored);
+    std::size_t end = std::string::npos;
+    for (const char* word : {" AND ", " TO "})
+        end = std::min(end, upper.find(word));
+    if (end != std::string::npos) {
+        // The first date, without the word that opens the range.
+        std::string first = Trim(stored.substr(0, end));
+        const std::size_t blank = first.find(' ');
+        const bool opened = std::none_of(first.begin(), first.begin() + std::min(blank, first.size()),
+                                         [](char c) { return c >= '0' && c <= '9'; });
+        if (opened)
+            first = blank == std::string::npos ? std::string() : Trim(first.substr(blank + 1));
+        const std::string digits = Trim(GedcomDateToInternal(first));
+        return IsWholeNumber(digits) ? digits : std::string();
+    }
+    // The internal form keeps the qualifier before the digits of the date.
+    const std::size_t digit = stored.find_first_of("0123456789");
+    if (digit == std::string::npos)
+        return std::string();
+    const std::string digits = Trim(stored.substr(digit));
+    return IsWholeNumber(digits) ? digits : std::string();
+}
+
 bool ToNumber(const std::string& digits, uint64_t& value)
 {
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -65,8 +96,12 @@ TCriterionState DateCriterionState(const std::string& criterionKey, TDateCompari
                                    const std::string& storedDate)
 {
     std::string stored = Trim(storedDate);
-    if (!IsWholeNumber(stored))
-        stored = stored.empty() ? std::string() : FullDateDigits(stored);
+    if (!IsWholeNumber(stored) && !stored.empty()) {
+        // A qualified date compares by its date part, as one without a
+        // qualifier does.
+        std::string part = QualifiedDateDigits(stored);
+        stored = part.empty() ? FullDateDigits(stored) : std::move(part);
+    }
     if (criterionKey.empty() || stored.empty())
         return TCriterionState::NotMet;
 

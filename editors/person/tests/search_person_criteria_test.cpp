@@ -138,7 +138,22 @@ INSTANTIATE_TEST_SUITE_P(
                       TDateCase{"02.1890", dcExact, "ABT 1890", false},
                       TDateCase{"ABT 1890", dcExact, "1 JAN 1890", true},
                       TDateCase{"ABT 1890", dcExact, "2 JAN 1890", false},
-                      TDateCase{"1890", dcExact, "", false}, TDateCase{"1890", dcBefore, "", false}));
+                      TDateCase{"1890", dcExact, "", false}, TDateCase{"1890", dcBefore, "", false},
+                      // A qualifier with a day or month: the date part counts.
+                      TDateCase{"1701", dcBefore, "ABT 26 OCT 1700", true},
+                      TDateCase{"1700", dcAfter, "ABT 26 OCT 1700", true},
+                      TDateCase{"10.1700", dcExact, "ABT 26 OCT 1700", true},
+                      TDateCase{"1764", dcBefore, "BEF 20 JUN 1763", true},
+                      TDateCase{"07.1763", dcAfter, "BEF 20 JUN 1763", false},
+                      TDateCase{"09.1737", dcAfter, "AFT 1 OCT 1737", true},
+                      TDateCase{"1737", dcBefore, "AFT 1 OCT 1737", false},
+                      TDateCase{"09.1784", dcExact, "ABT SEP 1784", true},
+                      TDateCase{"10.1784", dcBefore, "ABT SEP 1784", true},
+                      TDateCase{"1750", dcBefore, "BET 1746 AND 1755", true},
+                      TDateCase{"1750", dcAfter, "BET 1746 AND 1755", false},
+                      TDateCase{"05.1800", dcExact, "FROM 3 MAY 1800 TO 1810", true},
+                      // As "1700" itself, which is not after 1700.
+                      TDateCase{"1700", dcAfter, "ABT 1700", false}, TDateCase{"1700", dcAfter, "1700", false}));
 
 TEST(SearchPersonCriteria, AnUnreadableDateIsGivenButNotMet)
 {

@@ -2,6 +2,7 @@
 // the last-change buttons, Enter, the persistence of the criteria and the
 // ways it ends; then its criteria on a real GEDCOM file and its picture.
 #include "core/date_time.h"
+#include "editors/person/search_person_criteria.h"
 #include "editors/person/search_person_form.h"
 #include "editors/person/tests/person_dialog_fixture.h"
 #include "views/person/tests/sheet_test_support.h"
@@ -279,6 +280,52 @@ TEST_F(SearchPersonKennedy, CriteriaMatchTheKennedysBornBefore1930AndPicture)
     }
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(matched, expected);
+}
+
+// Dates with a qualifier and a day or month, read back from the data space
+// as the search sees them: each compares by its date part, a range by its
+// first date, as a date without a qualifier does.
+class SearchPersonQualifiedDates : public testing::TPersonDialogTest {};
+
+TEST_F(SearchPersonQualifiedDates, CompareByTheirDatePart)
+{
+    const char* const dates[] = {"ABT 26 OCT 1700", "BEF 20 JUN 1763", "AFT 1 OCT 1737", "ABT SEP 1784",
+                                 "BET 1746 AND 1755", "1 JAN 1800"};
+    std::string text = "0 HEAD\n1 CHAR UTF-8\n";
+    for (int i = 0; i < 6; ++i)
+        text += "0 @I" + std::to_string(i + 1) + "@ INDI\n1 NAME Anna /Datum/\n1 SEX F\n1 BIRT\n2 DATE " +
+                dates[i] + "\n2 PLAC Soest\n";
+    Use(text + "0 TRLR\n");
+
+    struct Case {
+        const char* criterion;
+        TDateComparison comparison;
+        std::set<std::string> found;
+    };
+    const Case cases[] = {
+        {"1750", dcBefore, {"1", "3", "5"}},
+        {"1750", dcAfter, {"2", "4", "6"}},
+        {"09.1737", dcAfter, {"2", "3", "4", "5", "6"}},
+        {"1701", dcBefore, {"1"}},
+        {"10.1700", dcExact, {"1"}},
+        {"20.06.1763", dcExact, {"2"}},
+        {"01.10.1737", dcExact, {"3"}},
+        {"09.1784", dcExact, {"4"}},
+        {"1746", dcExact, {"5"}},
+        {"1755", dcExact, {}},
+    };
+    for (const Case& c : cases) {
+        TSearchPersonCriteria criteria;
+        criteria.BirthDate = {c.criterion, c.comparison};
+        const TPreparedPersonCriteria prepared(criteria);
+        std::set<std::string> found;
+        for (int32_t id = binding.DsFirstPersID(); id <= binding.DsCntDB(); ++id) {
+            TPersRec r;
+            if (binding.GetPersByID(id, r) && prepared.PersonMatches(r))
+                found.insert(r.PersID);
+        }
+        EXPECT_EQ(found, c.found) << c.criterion << " " << int(c.comparison);
+    }
 }
 
 } // namespace
