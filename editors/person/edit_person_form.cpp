@@ -1005,6 +1005,8 @@ void TfrmEditPersonForm::done(int result)
             // cleared; closing would drop it.
             if (PersonFieldsShown() != storedFields_) {
                 ShowPlainMessageBox(Tr("Errors", "EmptyPersonEntry", "Die Person muss einen Namen haben!"));
+                // The next way out chooses again whether a sheet opens.
+                FOkSelect = false;
                 return;
             }
         } else {

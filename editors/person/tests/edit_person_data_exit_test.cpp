@@ -240,6 +240,8 @@ TEST_F(PersonDataExit, ClearedSurnameKeepsTheWindowOpenWithTheTypingWhicheverWay
         for (const std::string& box : Boxes())
             EXPECT_EQ(box, stop);
         EXPECT_FALSE(form->isVisible());
+        // Closed with plain OK at last: no sheet is asked for.
+        EXPECT_EQ(form->SelectedPersID(), -1);
         const TPersRec saved = Stored(1);
         EXPECT_EQ(saved.Surname, "Schulz");
         EXPECT_EQ(saved.Occupation, "Bäcker");
