@@ -384,6 +384,23 @@ TEST_F(SourceDialogsTest, OnlyOkStoresWhatWasTypedAndAnUntouchedTextKeepsItsNote
             EXPECT_EQ(Record(xref), before);
         }
     }
+    // The citation editor alike.
+    const TLines cited = Record("@S1@");
+    for (const TWayOut& way : kWaysOut) {
+        SCOPED_TRACE(std::string("citation editor, ") + way.Label);
+        TRead r = Read("[Taufbuch]");
+        AnswerWindow(
+            [&](QDialog* d) {
+                Type(citation.edtClientAllgemeinClientTitle, "Abschrift");
+                citation.memClientAllgemeinClientText->setFocus();
+                citation.memClientAllgemeinClientText->setPlainText("Seite 4");
+                way.Leave(d);
+            },
+            "btnCancel");
+        EXPECT_FALSE(citation.ShowSubSource("[Taufbuch]", r.Rec, r.Pictures, true));
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(Record("@S1@"), cited);
+    }
     EXPECT_TRUE(boxes.empty());
 
     // "Ok" after the author alone: the text is not rewritten, so the link to
