@@ -30,24 +30,6 @@ QString FilterAllowedChars(const QString& text, const QString& allowed, int& las
     return result;
 }
 
-const char* const AllowedNameChars = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                    "\x08\x16\x03\x0D\x1B "
-                                    "öäüÖÄÜß"
-                                    "/\\#/*-+_.:,;§$%&?=";
-
-void RestrictToAllowedChars(QLineEdit* edit, const QString& allowed)
-{
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, allowed] {
-        int lastRemoved = -1;
-        const QString filtered = FilterAllowedChars(edit->text(), allowed, lastRemoved);
-        if (lastRemoved < 0)
-            return;
-        // setText runs this again; the filtered text passes unchanged.
-        edit->setText(filtered);
-        edit->setCursorPosition(lastRemoved);
-    });
-}
-
 TfrmGetAStringForm::TfrmGetAStringForm(QWidget* parent) : TModalDialog(parent)
 {
     setObjectName("frmGetAStringForm");

@@ -52,16 +52,6 @@ extern TfrmGetAStringForm* frmGetAStringForm;
 // when nothing was removed.
 QString FilterAllowedChars(const QString& text, const QString& allowed, int& lastRemoved);
 
-// The characters the names of new sources, repositories and multimedia
-// objects may hold: digits, ASCII letters, the control characters that keep
-// editing keys working (Backspace, Ctrl+V, Ctrl+C, Enter, Escape), the blank,
-// the German umlauts and a few punctuation marks. Square brackets are left
-// out, as they frame the source names in lists.
-extern const char* const AllowedNameChars;
-
-// Keeps the edit's text to the allowed characters, whether typed or pasted.
-void RestrictToAllowedChars(QLineEdit* edit, const QString& allowed);
-
 // Shows the input dialog modally; 1 for OK, 2 for Cancel. The text is then
 // frmGetAStringForm->GetEnteredText().
 int GetStringFromUser(const std::string& initialText, const std::string& caption, const std::string& label,

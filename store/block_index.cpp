@@ -2,8 +2,10 @@
 
 #include "core/utf8.h"
 #include "store/line_chain.h"
+#include "store/link_lines.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace tavlo {
 
@@ -81,9 +83,12 @@ void AddBlockIDX(TBlockIDX& idx, int32_t blockNo, std::string_view adress)
 namespace {
 
 // The shared walk of the finders; see FindSourceByName for the two passes.
-// Returns true when the search must end (a match, or a line of a foreign record).
+// Returns true when the search must end (a match, or a line of a foreign
+// record). With bare the stored values are compared without their "[" and
+// "]".
 bool FindInRecords(std::string_view wantedUpper, std::string_view recordTag, std::string_view comparedTag,
-                   bool acceptLevel2, const TBlockIndex& blocks, const TFieldIndex& fields, std::string& result)
+                   bool acceptLevel2, bool bare, const TBlockIndex& blocks, const TFieldIndex& fields,
+                   std::string& result)
 {
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const TBlockRef& block = blocks[b];
@@ -102,7 +107,8 @@ bool FindInRecords(std::string_view wantedUpper, std::string_view recordTag, std
                 continue;
             if (line.Level != 1 && !(acceptLevel2 && line.Level == 2))
                 continue;
-            if (UpperCase(line.DataStr.view()) == wantedUpper) {
+            const std::string stored = UpperCase(line.DataStr.view());
+            if ((bare ? WithoutBrackets(stored) : stored) == wantedUpper) {
                 result = block.Adress.str();
                 return true;
             }
@@ -112,31 +118,39 @@ bool FindInRecords(std::string_view wantedUpper, std::string_view recordTag, std
     return false;
 }
 
+// A name is looked up as it stands first. The windows and the library drop
+// every "[" and "]" of a name handed over (they frame the source names in
+// lists), so a stored name that holds brackets of its own is then found by
+// its text without them.
+std::string FindByName(std::string_view name, std::string_view recordTag,
+                       std::initializer_list<std::string_view> comparedTags, bool acceptLevel2,
+                       const TBlockIndex& blocks, const TFieldIndex& fields)
+{
+    const std::string wanted = UpperCase(name);
+    std::string result;
+    for (const bool bare : {false, true})
+        for (std::string_view tag : comparedTags)
+            if (FindInRecords(wanted, recordTag, tag, acceptLevel2, bare, blocks, fields, result))
+                return result;
+    return result;
+}
+
 } // namespace
 
 std::string FindObjectByTitle(std::string_view title, const TBlockIndex& blocks, const TFieldIndex& fields)
 {
-    std::string result;
-    FindInRecords(UpperCase(title), "OBJE", "TITL", true, blocks, fields, result);
-    return result;
+    return FindByName(title, "OBJE", {"TITL"}, true, blocks, fields);
 }
 
 std::string FindRepoByName(std::string_view name, const TBlockIndex& blocks, const TFieldIndex& fields)
 {
-    std::string result;
-    FindInRecords(UpperCase(name), "REPO", "NAME", false, blocks, fields, result);
-    return result;
+    return FindByName(name, "REPO", {"NAME"}, false, blocks, fields);
 }
 
 std::string FindSourceByName(std::string_view name, const TBlockIndex& blocks, const TFieldIndex& fields)
 {
-    std::string result;
-    const std::string wanted = UpperCase(name);
     // All short names first, so a matching short name wins over an earlier title.
-    if (FindInRecords(wanted, "SOUR", "ABBR", false, blocks, fields, result))
-        return result;
-    FindInRecords(wanted, "SOUR", "TITL", false, blocks, fields, result);
-    return result;
+    return FindByName(name, "SOUR", {"ABBR", "TITL"}, false, blocks, fields);
 }
 
 } // namespace tavlo

@@ -302,9 +302,15 @@ TfrmEditPersonForm::TfrmEditPersonForm(QWidget* parent) : TModalDialog(parent)
     btnOK = Button(pnlBottom, "btnOK", "OK");
     btnOkSelect = Button(pnlBottom, "btnOkSelect", "OK && neue Stammtafel öffnen");
     btnBuildPersonalFormular = Button(pnlBottom, "btnBuildPersonalFormular", "Personenfragebogen erstellen");
+    lblClientClientLengthCut = Label(pnlBottom, "lblClientClientLengthCut",
+                                     "Ein Eintrag hat höchstens 80 Zeichen; was darüber hinausgeht, wird abgeschnitten.");
+    lblClientClientLengthCut->setWordWrap(true);
+    lblClientClientLengthCut->setStyleSheet(QStringLiteral("color: #b00000"));
+    lblClientClientLengthCut->hide();
     auto* bottomRow = new QHBoxLayout(pnlBottom);
     Tight(bottomRow);
     bottomRow->addWidget(btnBuildPersonalFormular);
+    bottomRow->addWidget(lblClientClientLengthCut, 1);
     bottomRow->addStretch();
     bottomRow->addWidget(btnOkSelect);
     bottomRow->addWidget(btnOK);
@@ -329,6 +335,26 @@ TfrmEditPersonForm::TfrmEditPersonForm(QWidget* parent) : TModalDialog(parent)
              edtClientClientNameEXTClientSPFX, edtClientClientNameEXTClientNSFX, edtClientClientNameEXTClientNICK,
              cbxClientClientNameEXTClientCALL})
         SetFieldExit(field, [this](QObject* sender) { edtClientClientPersonDataExit(sender); });
+    limitedEdits_ = {edtClientClientVorName,
+                     edtClientClientNachName,
+                     edtClientClientGeburtDate,
+                     edtClientClientGeburtOrt,
+                     edtClientClientTaufeDate,
+                     edtClientClientTaufeOrt,
+                     edtClientClientTodDate,
+                     edtClientClientTodOrt,
+                     edtClientClientBestattungDate,
+                     edtClientClientBestattungOrt,
+                     edtClientClientReligion,
+                     edtClientClientBeruf,
+                     edtClientBottomClientClientClientDateLocClientMarr1Date,
+                     edtClientBottomClientClientClientDateLocClientMarr1Loc,
+                     edtClientBottomClientClientClientDateLocClientMarr2Date,
+                     edtClientBottomClientClientClientDateLocClientMarr2Loc,
+                     edtClientBottomClientClientClientDateLocClientDivDate,
+                     edtClientBottomClientClientClientDateLocClientDivLoc};
+    for (QLineEdit* edit : limitedEdits_)
+        connect(edit, &QLineEdit::textChanged, this, [this] { UpdateLengthHint(); });
     ConnectFamilyData();
     ConnectRelatives();
     ConnectRecords();
@@ -973,9 +999,69 @@ void TfrmEditPersonForm::CommitFocusedField()
 
 void TfrmEditPersonForm::done(int result)
 {
-    if (isVisible())
-        CommitFocusedField();
+    if (isVisible()) {
+        if (IsBlank(S(edtClientClientNachName->text()))) {
+            // Nothing of this person could be stored since the surname was
+            // cleared; closing would drop it.
+            if (PersonFieldsShown() != storedFields_) {
+                ShowPlainMessageBox(Tr("Errors", "EmptyPersonEntry", "Die Person muss einen Namen haben!"));
+                // The next way out chooses again whether a sheet opens.
+                FOkSelect = false;
+                return;
+            }
+        } else {
+            CommitFocusedField();
+        }
+    }
     TModalDialog::done(result);
+}
+
+TPersonFields TfrmEditPersonForm::PersonFieldsShown() const
+{
+    auto text = [](const QLineEdit* edit) { return Trim(S(edit->text())); };
+    TPersonFields person;
+    person.Surname = text(edtClientClientNachName);
+    person.GivenNames = text(edtClientClientVorName);
+    person.BirthDate = text(edtClientClientGeburtDate);
+    person.BirthPlace = text(edtClientClientGeburtOrt);
+    person.DeathDate = text(edtClientClientTodDate);
+    person.DeathPlace = text(edtClientClientTodOrt);
+    person.Religion = text(edtClientClientReligion);
+    person.Occupation = text(edtClientClientBeruf);
+    person.BaptismDate = text(edtClientClientTaufeDate);
+    person.BaptismPlace = text(edtClientClientTaufeOrt);
+    person.BurialDate = text(edtClientClientBestattungDate);
+    person.BurialPlace = text(edtClientClientBestattungOrt);
+    person.Sex = "U";
+    if (rbtClientClientGeschlechtM->isChecked())
+        person.Sex = "M";
+    if (rbtClientClientGeschlechtF->isChecked())
+        person.Sex = "F";
+    if (rbtClientClientGeschlechtX->isChecked())
+        person.Sex = "X";
+    person.Title = text(edtClientClientNameEXTClientTITL);
+    person.NamePrefix = text(edtClientClientNameEXTClientNPFX);
+    person.Nickname = text(edtClientClientNameEXTClientNICK);
+    person.SurnamePrefix = text(edtClientClientNameEXTClientSPFX);
+    person.NameSuffix = text(edtClientClientNameEXTClientNSFX);
+    person.CallName = Trim(S(cbxClientClientNameEXTClientCALL->currentText()));
+    return person;
+}
+
+void TfrmEditPersonForm::SetLimitedText(QLineEdit* edit, const std::string& text)
+{
+    const QString value = Q(text);
+    edit->setMaxLength(std::max<int>(kEditLength, static_cast<int>(value.size())));
+    edit->setText(value);
+    edit->setCursorPosition(0);
+}
+
+void TfrmEditPersonForm::UpdateLengthHint()
+{
+    bool full = false;
+    for (const QLineEdit* edit : limitedEdits_)
+        full = full || edit->text().size() >= kEditLength;
+    lblClientClientLengthCut->setVisible(full);
 }
 
 void TfrmEditPersonForm::edtClientClientPersonDataExit(QObject* sender)
@@ -1028,37 +1114,13 @@ void TfrmEditPersonForm::edtClientClientPersonDataExit(QObject* sender)
             AddEditHistoryEntry(Trim(text(date.Edit)), ehDate);
         }
 
-    TPersonFields person;
-    person.Surname = Trim(text(edtClientClientNachName));
-    person.GivenNames = Trim(text(edtClientClientVorName));
-    person.BirthDate = Trim(text(edtClientClientGeburtDate));
-    person.BirthPlace = Trim(text(edtClientClientGeburtOrt));
-    person.DeathDate = Trim(text(edtClientClientTodDate));
-    person.DeathPlace = Trim(text(edtClientClientTodOrt));
-    person.Religion = Trim(text(edtClientClientReligion));
-    person.Occupation = Trim(text(edtClientClientBeruf));
-    person.BaptismDate = Trim(text(edtClientClientTaufeDate));
-    person.BaptismPlace = Trim(text(edtClientClientTaufeOrt));
-    person.BurialDate = Trim(text(edtClientClientBestattungDate));
-    person.BurialPlace = Trim(text(edtClientClientBestattungOrt));
-    person.Sex = "U";
-    if (rbtClientClientGeschlechtM->isChecked())
-        person.Sex = "M";
-    if (rbtClientClientGeschlechtF->isChecked())
-        person.Sex = "F";
-    if (rbtClientClientGeschlechtX->isChecked())
-        person.Sex = "X";
-    person.Title = Trim(text(edtClientClientNameEXTClientTITL));
-    person.NamePrefix = Trim(text(edtClientClientNameEXTClientNPFX));
-    person.Nickname = Trim(text(edtClientClientNameEXTClientNICK));
-    person.SurnamePrefix = Trim(text(edtClientClientNameEXTClientSPFX));
-    person.NameSuffix = Trim(text(edtClientClientNameEXTClientNSFX));
-    person.CallName = Trim(S(cbxClientClientNameEXTClientCALL->currentText()));
+    const TPersonFields person = PersonFieldsShown();
     TavloImport->ChangePerson(std::to_string(FPersID), person.Surname, person.GivenNames, person.BirthDate,
                               person.BirthPlace, person.DeathDate, person.DeathPlace, person.Religion,
                               person.Occupation, person.BaptismDate, person.BaptismPlace, person.BurialDate,
                               person.BurialPlace, person.Sex, person.Title, person.NamePrefix, person.Nickname,
                               person.SurnamePrefix, person.NameSuffix, person.CallName);
+    storedFields_ = person;
 
     // A text that is no date (red) was saved as typed and is not checked.
     if (!leftDate || dateCheck == -1 || Trim(text(leftDate->Edit)).empty())
@@ -1290,7 +1352,11 @@ void TfrmEditPersonForm::FillPersonData()
 {
     TPersRec person;
     TavloImport->GetPersByID(FPersID, person);
-    auto set = [](QLineEdit* edit, const std::string& text) {
+    auto set = [this](QLineEdit* edit, const std::string& text) {
+        if (std::find(limitedEdits_.begin(), limitedEdits_.end(), edit) != limitedEdits_.end()) {
+            SetLimitedText(edit, text);
+            return;
+        }
         edit->setText(Q(text));
         edit->setCursorPosition(0);
     };
@@ -1325,6 +1391,7 @@ void TfrmEditPersonForm::FillPersonData()
     else if (person.Sex == 3)
         sex = rbtClientClientGeschlechtX;
     sex->setChecked(true);
+    storedFields_ = PersonFieldsShown();
 }
 
 void TfrmEditPersonForm::RemoveSecretPages()
@@ -1549,10 +1616,9 @@ void TfrmEditPersonForm::tctClientBottomClientChange()
                                           InternalDateToDisplay(family.DivDate, false)};
             const std::string placeValues[] = {family.MarrPlace, family.MarrPlace2, family.DivPlace};
             for (int i = 0; i < 3; ++i) {
-                dates[i]->setText(Q(values[i]));
-                places[i]->setText(Q(placeValues[i]));
                 // A long place shows its beginning, as the person's do.
-                places[i]->setCursorPosition(0);
+                SetLimitedText(dates[i], values[i]);
+                SetLimitedText(places[i], placeValues[i]);
                 CheckDateEdit(dates[i]);
             }
             FillFamilySources(famID);

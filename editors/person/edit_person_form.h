@@ -12,6 +12,7 @@
 
 #include "core/shared_records.h"
 #include "editors/person/add_person_form.h"
+#include "editors/person/person_date_checks.h"
 #include "services/modal_dialog.h"
 
 #include <QColor>
@@ -300,14 +301,23 @@ public:
     // last typed text would be refilled or dropped.
     void CommitFocusedField();
     // Every end of the modal loop (OK buttons, Escape, close box) commits
-    // the focused field first.
+    // the focused field first. While the surname is empty the person's
+    // fields cannot be stored: every way out then shows why and keeps the
+    // window open with what was typed, unless nothing differs from what is
+    // stored.
     void done(int result) override;
+    // The person's fields as the window shows them, trimmed as they are
+    // stored.
+    TPersonFields PersonFieldsShown() const;
 
     // ---- Components -------------------------------------------------------
     QWidget* pnlBottom = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnOkSelect = nullptr;
     QPushButton* btnBuildPersonalFormular = nullptr;
+    // Shown while a field of limited length is full: what goes beyond is
+    // cut when typed or pasted.
+    QLabel* lblClientClientLengthCut = nullptr;
 
     QWidget* pnlClientTop = nullptr;
     TPanel* pnlClientTopTop = nullptr;
@@ -526,6 +536,14 @@ private:
     // 0 otherwise.
     int32_t FamilyOfSelectedTab(int32_t partnerID);
     int32_t SelectedPartnerID() const;
+
+    // The fields of limited length; a stored text longer than the limit is
+    // shown whole, the hint tells when one is full.
+    void SetLimitedText(QLineEdit* edit, const std::string& text);
+    void UpdateLengthHint();
+    std::vector<QLineEdit*> limitedEdits_;
+    // The person's fields as last filled or stored.
+    TPersonFields storedFields_;
 
     const TImageList* marks_ = nullptr;
     struct TFieldExit {

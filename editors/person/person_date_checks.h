@@ -30,6 +30,8 @@ struct TPersonFields {
     std::string SurnamePrefix;
     std::string NameSuffix;
     std::string CallName;
+
+    bool operator==(const TPersonFields&) const = default;
 };
 
 // The stored dates of the relatives in display form; empty where the

@@ -135,7 +135,10 @@ void TfrmAddObjectForm::btnClientClientSelectOKClick()
 
 void TfrmAddObjectForm::btnClientClientCreateOKClick()
 {
-    const std::string name = TakeNewName();
+    const std::optional<std::string> taken = TakeNewName();
+    if (!taken)
+        return;
+    const std::string name = *taken;
     if (name.empty()) {
         ShowInfoMessage(NLSObject.GetText("Errors", "EmptyObjectEntry", kEmptyEntryDefault));
         return;

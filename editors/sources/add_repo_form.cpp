@@ -46,7 +46,10 @@ void TfrmAddRepoForm::btnClientClientSelectOKClick()
 
 void TfrmAddRepoForm::btnClientClientCreateOKClick()
 {
-    const std::string name = TakeNewName();
+    const std::optional<std::string> taken = TakeNewName();
+    if (!taken)
+        return;
+    const std::string name = *taken;
     if (name.empty()) {
         ShowInfoMessage(
             NLSObject.GetText("Errors", "EmptyRepoEntry", "Der Aufbewahrungsort muss eine Bezeichnung haben!"));

@@ -116,7 +116,10 @@ void TfrmAddSourceForm::btnClientClientSelectOKClick()
 
 void TfrmAddSourceForm::btnClientClientCreateOKClick()
 {
-    const std::string name = TakeNewName();
+    const std::optional<std::string> taken = TakeNewName();
+    if (!taken)
+        return;
+    const std::string name = *taken;
     if (name.empty()) {
         ShowInfoMessage(NLSObject.GetText("Errors", "EmptySourceEntry", "Die Quelle muss eine Bezeichnung haben!"));
         return;

@@ -7,6 +7,7 @@
 #include "core/ui/radio_group.h"
 #include "editors/sources/field_exits.h"
 #include "editors/sources/form_helpers.h"
+#include "editors/sources/name_characters.h"
 #include "services/memo_texts.h"
 #include "kernel/media_picture.h"
 #include "platform/ui/desktop_actions.h"
@@ -109,7 +110,6 @@ TfrmEditPictureForm::TfrmEditPictureForm(QWidget* parent) : TModalDialog(parent)
     edtTitel = new QLineEdit(pnlClientBottom);
     edtTitel->setObjectName("edtTitel");
     edtTitel->setMaxLength(kTitleLength);
-    RestrictToAllowedChars(edtTitel, QString::fromUtf8(AllowedNameChars));
     lblNotiz = Label(pnlClientBottom, "lblNotiz", "Notiz :");
     memNotiz = new QPlainTextEdit(pnlClientBottom);
     memNotiz->setObjectName("memNotiz");
@@ -163,6 +163,7 @@ int TfrmEditPictureForm::EditMultiMediaObject(TObjectRec& Obj, bool Editable, bo
     resizeBusy_ = false;
     naturalSize_ = false;
     editable_ = Editable;
+    viewOnly_ = ViewOnly;
     setResult(0);
 
     edtTitel->setEnabled(!ViewOnly);
@@ -220,8 +221,8 @@ int TfrmEditPictureForm::EditMultiMediaObject(TObjectRec& Obj, bool Editable, bo
 
     const int result = ShowModal();
 
-    // What is stored now: a title stored on leaving its field survives
-    // "Abbruch", and values refused at "Ok" were never stored.
+    // What is stored now: the new values after "Ok", the old ones after any
+    // other way out.
     TObjectRec stored;
     if (TavloImport && !oldTitel_.empty() && TavloImport->GetObjectByName(oldTitel_, stored))
         Obj = stored;
@@ -357,38 +358,21 @@ void TfrmEditPictureForm::btnInternetSelectClick()
         edtFile->setText(Q(link));
 }
 
-bool TfrmEditPictureForm::edtTitelExit(bool quiet)
+bool TfrmEditPictureForm::edtTitelExit()
 {
-    const std::string title = S(edtTitel->text());
-    const std::string trimmed = Trim(title);
-    if (trimmed.empty()) {
-        if (!quiet) {
-            ShowInfoMessage(NLSObject.GetText("Errors", "EmptyObjectEntry",
-                                              "Die Multimediadatei muss eine Bezeichnung haben!"));
-            edtTitel->setFocus();
-        }
+    if (!editable_ || viewOnly_)
+        return true;
+    if (IsBlank(S(edtTitel->text()))) {
+        ShowInfoMessage(
+            NLSObject.GetText("Errors", "EmptyObjectEntry", "Die Multimediadatei muss eine Bezeichnung haben!"));
+        edtTitel->setFocus();
         return false;
     }
-    if (title == oldTitel_)
-        return true;
-    if (!quiet)
-        WarnOfLongBlankRuns(MemoTextCrLf(memNotiz));
-    if (TavloImport && TavloImport->ChangeObjectTitelNoteFile(oldTitel_, trimmed, MemoTextCrLf(memNotiz),
-                                                             S(edtFile->text()))) {
-        oldTitel_ = trimmed;
-        // The note and file went with the title; they count as stored.
-        oldNote_ = MemoTextCrLf(memNotiz);
-        oldFile_ = S(edtFile->text());
-        if (title != trimmed)
-            edtTitel->setText(Q(trimmed));
-        return true;
-    }
-    if (!quiet) {
-        ShowInfoMessage(NLSObject.GetText("Confirmation", "ObjectAlreadyExists",
-                                          "Eine Multimediadatei mit einem solchen Namen exisitiert bereits!"));
+    if (!NameCanBeStored(edtTitel->text())) {
         edtTitel->setFocus();
+        return false;
     }
-    return false;
+    return true;
 }
 
 bool TfrmEditPictureForm::StoreChanges()
@@ -398,6 +382,8 @@ bool TfrmEditPictureForm::StoreChanges()
     const std::string file = S(edtFile->text());
     if (title == oldTitel_ && note == oldNote_ && file == oldFile_)
         return true;
+    if (note != oldNote_)
+        WarnOfLongBlankRuns(note);
     if (TavloImport && TavloImport->ChangeObjectTitelNoteFile(oldTitel_, title, note, file)) {
         oldTitel_ = title;
         oldNote_ = note;
@@ -412,19 +398,9 @@ bool TfrmEditPictureForm::StoreChanges()
 
 void TfrmEditPictureForm::done(int result)
 {
-    if (isVisible() && !exits_->Busy()) {
-        if (result == mrOk) {
-            // An empty or refused title keeps the window open.
-            if (!edtTitelExit())
-                return;
-            if (editable_ && !StoreChanges())
-                return;
-        } else {
-            // Closing without "Ok" keeps an acceptable title and drops a
-            // refused one.
-            edtTitelExit(true);
-        }
-    }
+    if (isVisible() && !exits_->Busy() && result == mrOk && editable_ && !viewOnly_ &&
+        (!edtTitelExit() || !StoreChanges()))
+        return;
     TModalDialog::done(result);
 }
 

@@ -1,7 +1,7 @@
 // The multimedia object editor "Bildansicht": shows a picture file inside the
 // window, hands other documents and web links to the desktop, and edits the
-// object's title, note and file. The title is stored when the user leaves
-// its field; note and file when the window closes with "Ok".
+// object's title, note and file. Title, note and file are stored when the
+// window closes with "Ok"; every other way out stores nothing.
 #pragma once
 
 #include "core/shared_records.h"
@@ -45,12 +45,13 @@ public:
     void sbxPictureResize();
     void btnFileSelectClick();
     void btnInternetSelectClick();
-    // The title's leaving step; false when the title was refused (empty, or
-    // another object's title). With quiet no message is shown.
-    bool edtTitelExit(bool quiet = false);
+    // The title's leaving step; false, with the message shown and the focus
+    // back, when the title is empty or holds a character that cannot be
+    // stored. A window that edits nothing checks nothing.
+    bool edtTitelExit();
 
-    // Every way out runs the title's leaving step first; "Ok" stays open
-    // while the title or the other values cannot be stored.
+    // "Ok" of a window that edits stays open while the title is refused or
+    // the values cannot be stored.
     void done(int result) override;
 
     bool NaturalSize() const { return naturalSize_; }
@@ -94,6 +95,7 @@ private:
     bool naturalSize_ = false;
     bool editLayout_ = false;
     bool editable_ = false;
+    bool viewOnly_ = false;
 };
 
 extern QPointer<TfrmEditPictureForm> frmEditPictureForm;

@@ -3,6 +3,7 @@
 #include "core/text_trim.h"
 #include "editors/sources/add_object_form.h"
 #include "editors/sources/form_helpers.h"
+#include "editors/sources/name_characters.h"
 #include "services/memo_texts.h"
 #include "editors/sources/pictures_page.h"
 #include "services/link_to_tavlo_dll.h"
@@ -124,64 +125,71 @@ int TfrmEditRepoForm::EditRepo(std::string& name, bool editable)
         tshClientBilder->lbxClientBilderClient->setCurrentRow(0);
     SetMemoTextCrLf(memClientClientAdresse, rec.Address);
     SetMemoTextCrLf(memClientClientNotiz, rec.Note);
+    shownAddress_ = MemoTextCrLf(memClientClientAdresse);
+    shownNote_ = MemoTextCrLf(memClientClientNotiz);
 
     const int result = ShowModal();
     tshClientBilder->timClientBilderClientRight->stop();
-    // The caller sees the name the repository bears now, also after a
-    // rename followed by "Abbruch".
+    // The caller sees the name the repository bears now: the new one only
+    // after "Ok".
     name = repoName_;
     return result;
 }
 
 bool TfrmEditRepoForm::edtClientClientBezeichnungExit()
 {
-    const std::string text = S(edtClientClientBezeichnung->text());
-    const std::string trimmed = Trim(text);
-    if (trimmed.empty()) {
+    if (IsBlank(S(edtClientClientBezeichnung->text()))) {
         SetPageMark(tshClientAllgemein, false);
-        if (!Quiet()) {
-            ShowInfoMessage(
-                NLSObject.GetText("Errors", "ERepoNameMissed", "Ein Aufbewarungsort muss einen Namen haben!"));
-            edtClientClientBezeichnung->setFocus();
-        }
+        ShowInfoMessage(NLSObject.GetText("Errors", "ERepoNameMissed", "Ein Aufbewarungsort muss einen Namen haben!"));
+        edtClientClientBezeichnung->setFocus();
         return false;
     }
     SetPageMark(tshClientAllgemein, true);
-    if (text == repoName_)
-        return true;
-    if (TavloImport && TavloImport->ChangeRepoName(repoName_, trimmed)) {
-        repoName_ = trimmed;
-        return true;
-    }
-    if (!Quiet()) {
-        ShowInfoMessage(NLSObject.GetText("Errors", "RepoAlreadyExists", "Der Aufbewahrungsort existiert bereits!"));
+    if (editable_ && !NameCanBeStored(edtClientClientBezeichnung->text())) {
         edtClientClientBezeichnung->setFocus();
-    }
-    return false;
-}
-
-bool TfrmEditRepoForm::StoreMemo(QPlainTextEdit* memo, bool address)
-{
-    const std::string text = MemoTextCrLf(memo);
-    if (!Quiet())
-        WarnOfLongBlankRuns(text);
-    if (TavloImport && editable_) {
-        if (address)
-            TavloImport->ChangeRepoAdress(repoName_, text);
-        else
-            TavloImport->ChangeRepoNote(repoName_, text);
+        return false;
     }
     return true;
 }
 
 bool TfrmEditRepoForm::memClientClientAdresseExit()
 {
-    return StoreMemo(memClientClientAdresse, true);
+    WarnOfLongBlankRuns(MemoTextCrLf(memClientClientAdresse));
+    return true;
 }
 
 bool TfrmEditRepoForm::memClientClientNotizExit()
 {
-    return StoreMemo(memClientClientNotiz, false);
+    WarnOfLongBlankRuns(MemoTextCrLf(memClientClientNotiz));
+    return true;
+}
+
+bool TfrmEditRepoForm::SaveChanges()
+{
+    if (!editable_ || !TavloImport)
+        return true;
+    if (!edtClientClientBezeichnungExit())
+        return false;
+    const std::string text = S(edtClientClientBezeichnung->text());
+    if (text != repoName_) {
+        const std::string trimmed = Trim(text);
+        if (!TavloImport->ChangeRepoName(repoName_, trimmed)) {
+            ShowInfoMessage(
+                NLSObject.GetText("Errors", "RepoAlreadyExists", "Der Aufbewahrungsort existiert bereits!"));
+            edtClientClientBezeichnung->setFocus();
+            return false;
+        }
+        repoName_ = trimmed;
+    }
+    const std::string address = MemoTextCrLf(memClientClientAdresse);
+    if (address != shownAddress_)
+        TavloImport->ChangeRepoAdress(repoName_, address);
+    const std::string note = MemoTextCrLf(memClientClientNotiz);
+    if (note != shownNote_)
+        TavloImport->ChangeRepoNote(repoName_, note);
+    shownAddress_ = address;
+    shownNote_ = note;
+    return true;
 }
 
 } // namespace tavlo

@@ -1,6 +1,7 @@
 // The repository editor "Ort editieren": name, address, note and the
-// multimedia objects of one repository, each change stored when the user
-// leaves its field or finishes a nested dialog.
+// multimedia objects of one repository. Name, address and note are stored
+// when the window closes with "Ok"; the objects are attached and detached at
+// once.
 #pragma once
 
 #include "editors/sources/record_editor_dialog.h"
@@ -27,7 +28,10 @@ public:
     // holds the repository's stored name, however the window was closed.
     int EditRepo(std::string& name, bool editable);
 
+    // Leaving the name: false, with the message shown and the focus back,
+    // when it is empty or holds a character that cannot be stored.
     bool edtClientClientBezeichnungExit();
+    // Leaving address or note warns of a long run of blanks.
     bool memClientClientAdresseExit();
     bool memClientClientNotizExit();
 
@@ -44,10 +48,16 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
-private:
-    bool StoreMemo(QPlainTextEdit* memo, bool address);
+protected:
+    // A new name first (refused when another repository bears it), then
+    // address and note, each only when changed.
+    bool SaveChanges() override;
 
+private:
     std::string repoName_;
+    // Address and note as they were filled.
+    std::string shownAddress_;
+    std::string shownNote_;
     bool editable_ = true;
 };
 

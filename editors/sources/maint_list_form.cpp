@@ -6,6 +6,7 @@
 #include "core/utf8.h"
 #include "editors/sources/edit_picture_form.h"
 #include "editors/sources/edit_repo_form.h"
+#include "editors/sources/name_characters.h"
 #include "editors/sources/view_source_form.h"
 #include "kernel/media_picture.h"
 #include "services/get_a_string_form.h"
@@ -278,9 +279,13 @@ void TMaintListForm::btnClientRightNewClick()
         bool& flag;
         ~TReset() { flag = false; }
     } reset{adding_};
-    if (GetStringFromUser("", Text(kind_.InputCaption), Text(kind_.InputLabel), kNameLength, AllowedNameChars) == mrOk) {
-        const std::string name = Trim(frmGetAStringForm ? frmGetAStringForm->GetEnteredText() : std::string());
-        if (name.empty()) {
+    if (GetAnyStringFromUser("", Text(kind_.InputCaption), Text(kind_.InputLabel), kNameLength) == mrOk) {
+        const QString entered = frmGetAStringForm ? QString::fromStdString(frmGetAStringForm->GetEnteredText())
+                                                  : QString();
+        const std::string name = Trim(entered.toStdString());
+        if (!NameCanBeStored(entered)) {
+            // The message named the character; nothing is created.
+        } else if (name.empty()) {
             ShowInfoMessage(Text(kind_.Empty));
         } else {
             const std::string listed = kind_.Bracketed ? "[" + name + "]" : name;

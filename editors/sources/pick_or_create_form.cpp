@@ -2,7 +2,7 @@
 
 #include "core/text_trim.h"
 #include "core/utf8.h"
-#include "services/get_a_string_form.h"
+#include "editors/sources/name_characters.h"
 #include "services/my_message_dlg_form.h"
 
 #include <QGridLayout>
@@ -52,7 +52,6 @@ TPickOrCreateForm::TPickOrCreateForm(QWidget* parent, const char* name, const QS
     edtClientClient = new QLineEdit(this);
     edtClientClient->setObjectName("edtClientClient");
     edtClientClient->setMaxLength(kNameLength);
-    RestrictToAllowedChars(edtClientClient, QString::fromUtf8(AllowedNameChars));
     btnClientClientCreateOK = Button(this, "btnClientClientCreateOK", "Anlegen");
     btnClientBottomCancel = AddResultButton("btnClientBottomCancel", "Abbruch", mrCancel);
     timFilter = new QTimer(this);
@@ -190,8 +189,12 @@ bool TPickOrCreateForm::SelectListed(const std::string& name)
     return false;
 }
 
-std::string TPickOrCreateForm::TakeNewName()
+std::optional<std::string> TPickOrCreateForm::TakeNewName()
 {
+    if (!NameCanBeStored(edtClientClient->text())) {
+        edtClientClient->setFocus();
+        return std::nullopt;
+    }
     const std::string name = Trim(edtClientClient->text().toStdString());
     edtClientClient->setText(QString::fromStdString(name));
     return name;

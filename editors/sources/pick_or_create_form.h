@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,9 @@ protected:
     std::string SelectedName() const;
     // Selects the entry of that text (letter case ignored) when it is listed.
     bool SelectListed(const std::string& name);
-    // The trimmed new name, written back into its field.
-    std::string TakeNewName();
+    // The trimmed new name, written back into its field; nullopt, after the
+    // message naming the refused character, when it cannot be stored.
+    std::optional<std::string> TakeNewName();
 
     // Runs a nested editor under the keep-open marker.
     template <class TAction>

@@ -3,6 +3,7 @@
 #include "core/ui/window_helpers.h"
 #include "editors/person/edit_person_form.h"
 #include "editors/sources/field_exits.h"
+#include "services/my_message_dlg_form.h"
 
 #include <QDynamicPropertyChangeEvent>
 #include <QTabWidget>
@@ -31,16 +32,8 @@ void TRecordEditorDialog::done(int result)
 {
     if (keepOpen_ > 0)
         return;
-    if (isVisible() && !exits_->Busy()) {
-        if (result == 1) {
-            if (!exits_->CommitFocused())
-                return;
-        } else {
-            quiet_ = true;
-            exits_->CommitFocused();
-            quiet_ = false;
-        }
-    }
+    if (isVisible() && !exits_->Busy() && result == mrOk && (!exits_->CommitFocused() || !SaveChanges()))
+        return;
     TModalDialog::done(result);
 }
 

@@ -1,9 +1,11 @@
-// What the editors of sources, citations and repositories share: each
-// field's leaving step stores it at once; closing runs the leaving step of
-// the focused field first ("Ok" stays open when it refuses, any other way
-// out drops a refused value silently); a nested dialog opened from a button
-// keeps the editor open whatever closed it (the keep-open marker); the tab
-// pages carry a mark of whether they have content.
+// What the editors of sources, citations and repositories share: leaving a
+// field checks it (a refused value keeps the focus there); the values typed
+// are written only when the window closes with "Ok", after the focused
+// field's check, and "Ok" stays open while a value is refused; every other
+// way out writes none of them. The buttons that attach and detach records
+// (and the nested dialogs they open, each with its own "Ok") act at once. A
+// nested dialog keeps the editor open whatever closed it (the keep-open
+// marker); the tab pages carry a mark of whether they have content.
 #pragma once
 
 #include "services/modal_dialog.h"
@@ -28,11 +30,11 @@ public:
 protected:
     explicit TRecordEditorDialog(QWidget* parent);
 
-    // The step returns false when it refused the field's value; while the
-    // window closes without "Ok" it runs quietly (Quiet()): no message, no
-    // refocusing, a refused value is simply not stored.
+    // The step returns false when it refused the field's value.
     void SetFieldExit(QWidget* field, std::function<bool()> step);
-    bool Quiet() const { return quiet_; }
+    // Writes the values of the window ("Ok"); false, with the message shown
+    // and the focus in the refused field, when one cannot be stored.
+    virtual bool SaveChanges() = 0;
 
     template <class TAction>
     auto KeepOpenAround(TAction action)
@@ -57,7 +59,6 @@ private:
 
     TFieldExits* exits_ = nullptr;
     int keepOpen_ = 0;
-    bool quiet_ = false;
 };
 
 } // namespace tavlo

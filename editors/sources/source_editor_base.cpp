@@ -5,6 +5,7 @@
 #include "editors/sources/add_repo_form.h"
 #include "editors/sources/edit_repo_form.h"
 #include "editors/sources/form_helpers.h"
+#include "editors/sources/name_characters.h"
 #include "services/memo_texts.h"
 #include "editors/sources/pictures_page.h"
 #include "services/link_to_tavlo_dll.h"
@@ -21,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace tavlo {
 
@@ -94,7 +97,6 @@ TSourceEditorBase::TSourceEditorBase(QWidget* parent, const char* name, const QS
     grid->addLayout(repositoryRow, row, 1, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
-    SetFieldExit(memClientAllgemeinClientText, [this] { return memClientAllgemeinClientTextExit(); });
 
     tshClientBilder = new TPicturesPage(tshClient, centredPreview);
     tshClientBilder->PickObjects = [this](const TStringObjectList& titles) {
@@ -158,6 +160,14 @@ void TSourceEditorBase::Prepare(const std::string& name, const TSourceRec& recor
     tshClientBilder->SetEditable(editable);
     ShowRepository(record.Repository);
     tshClientBilder->Fill(pictures, false);
+    shown_ = Current();
+}
+
+TSourceEditorBase::TShown TSourceEditorBase::Current() const
+{
+    return {Trim(S(edtClientAllgemeinClientName->text())), Trim(S(edtClientAllgemeinClientTitle->text())),
+            Trim(S(edtClientAllgemeinClientAutor->text())), Trim(S(edtClientAllgemeinClientPubl->text())),
+            MemoTextCrLf(memClientAllgemeinClientText)};
 }
 
 bool TSourceEditorBase::ReadSource(TSourceRec& rec, TStringObjectList& citations, TStringObjectList& pictures) const
@@ -186,35 +196,43 @@ bool TSourceEditorBase::edtClientAllgemeinClientNameTitelAutorExit(QWidget* send
     const std::string title = Trim(S(edtClientAllgemeinClientTitle->text()));
     if (name.empty() && title.empty()) {
         SetPageMark(tshClientAllgemein, false);
-        if (!Quiet()) {
-            ShowInfoMessage(NLSObject.GetText("Errors", "ESourceNameMissed", "Eine Quelle muss einen Namen haben!"));
-            sender->setFocus();
-        }
+        ShowInfoMessage(NLSObject.GetText("Errors", "ESourceNameMissed", "Eine Quelle muss einen Namen haben!"));
+        sender->setFocus();
         return false;
     }
     SetPageMark(tshClientAllgemein, true);
-    if (!editable_)
-        return true;
-    if (TavloImport &&
-        TavloImport->ChangeSourceAbbrTitelAutorPubl(sourceRef_, name, title,
-                                                    Trim(S(edtClientAllgemeinClientAutor->text())),
-                                                    Trim(S(edtClientAllgemeinClientPubl->text())))) {
-        storedName_ = name;
-        storedTitle_ = title;
-        return true;
-    }
-    if (!Quiet()) {
-        ShowInfoMessage(NLSObject.GetText("Confirmation", "SourceAlreadyExists",
-                                          "Eine Quelle mit einem solchen Namen  exisitiert bereits!"));
+    if (editable_ && (sender == edtClientAllgemeinClientName || sender == edtClientAllgemeinClientTitle) &&
+        !NameCanBeStored(static_cast<QLineEdit*>(sender)->text())) {
         sender->setFocus();
+        return false;
     }
-    return false;
+    return true;
 }
 
-bool TSourceEditorBase::memClientAllgemeinClientTextExit()
+bool TSourceEditorBase::SaveChanges()
 {
-    if (editable_ && TavloImport)
-        TavloImport->ChangeSourceText(sourceRef_, MemoTextCrLf(memClientAllgemeinClientText));
+    if (!editable_)
+        return true;
+    const TShown now = Current();
+    for (QLineEdit* field : {edtClientAllgemeinClientName, edtClientAllgemeinClientTitle})
+        if (!edtClientAllgemeinClientNameTitelAutorExit(field))
+            return false;
+    if (std::tie(now.Name, now.Title, now.Author, now.Publication) !=
+        std::tie(shown_.Name, shown_.Title, shown_.Author, shown_.Publication)) {
+        if (!TavloImport ||
+            !TavloImport->ChangeSourceAbbrTitelAutorPubl(sourceRef_, now.Name, now.Title, now.Author,
+                                                        now.Publication)) {
+            ShowInfoMessage(NLSObject.GetText("Confirmation", "SourceAlreadyExists",
+                                              "Eine Quelle mit einem solchen Namen  exisitiert bereits!"));
+            edtClientAllgemeinClientName->setFocus();
+            return false;
+        }
+        storedName_ = now.Name;
+        storedTitle_ = now.Title;
+    }
+    if (now.Text != shown_.Text && TavloImport)
+        TavloImport->ChangeSourceText(sourceRef_, now.Text);
+    shown_ = now;
     return true;
 }
 

@@ -2,7 +2,8 @@
 // (short name, title, author, publication, text and the repository with its
 // buttons) and the pictures page. Every call to the library names the
 // source by the identifier found when the window opened, so a new short name
-// does not lose it; each change is stored when its field is left.
+// does not lose it; the values typed are stored when the window closes with
+// "Ok".
 #pragma once
 
 #include "core/shared_records.h"
@@ -22,10 +23,11 @@ class TPicturesPage;
 class TSourceEditorBase : public TRecordEditorDialog {
     Q_OBJECT
 public:
-    // The leaving step of short name, title, author and publication: the
-    // four are stored together; false when refused.
+    // The leaving step of short name, title, author and publication: false,
+    // with the message shown and the focus back in the field, when short
+    // name and title are both empty or hold a character that cannot be
+    // stored.
     bool edtClientAllgemeinClientNameTitelAutorExit(QWidget* sender);
-    bool memClientAllgemeinClientTextExit();
     void btnClientAllgemeinClientNewClick();
     void btnClientAllgemeinClientDelClick();
     void btnClientAllgemeinClientEditClick();
@@ -66,6 +68,9 @@ protected:
     bool ReadSource(TSourceRec& rec, TStringObjectList& citations, TStringObjectList& pictures) const;
     void ShowRepository(const std::string& repository);
     void MarkGeneralPage();
+    // Short name, title, author and publication stored together (when one
+    // of them changed), then the text; false when refused.
+    bool SaveChanges() override;
 
     TSourceRec record_;
     // The short name and title as last stored.
@@ -73,6 +78,14 @@ protected:
     std::string storedTitle_;
 
 private:
+    // The texts of the fields as they were filled, to store only what the
+    // user changed (an untouched text keeps its shared note records).
+    struct TShown {
+        std::string Name, Title, Author, Publication, Text;
+    };
+    TShown Current() const;
+
+    TShown shown_;
     std::string sourceRef_;
     std::string sourceName_;
     bool editable_ = true;

@@ -69,8 +69,7 @@ bool TfrmViewSourceForm::ShowSource(const std::string& name, const TSourceRec& r
     }
     ShowModal();
     tshClientBilder->timClientBilderClientRight->stop();
-    // However the window closed: a rename stored before "Abbruch" must reach
-    // the caller, whose names would no longer be found.
+    // Only "Ok" stores a new name.
     return storedName_ != record_.Name || storedTitle_ != record_.Title;
 }
 

@@ -89,6 +89,41 @@ TEST(BlockIndex, FindersWalkTheirRecords)
     EXPECT_EQ(FindRepoByName("MÜLLER-ARCHIV", u.BlockIndex, u.FieldIndex), "@R1@");
 }
 
+TEST(BlockIndex, NamesWithBracketsOfTheirOwnAreFoundByTheTextWithoutThem)
+{
+    // Callers drop every "[" and "]" of a name they hand over; a name
+    // stored with brackets must still be found, but a name stored exactly
+    // as asked wins, and brackets in the wanted text are not ignored.
+    TSpace s = BuildSpace(R"(0 @S1@ SOUR
+1 ABBR Taufbuch [1]
+0 @S2@ SOUR
+1 ABBR Taufbuch 1
+0 @S3@ SOUR
+1 TITL <Akte> [Ost]
+0 @R1@ REPO
+1 NAME Archiv [Nord]
+0 @O1@ OBJE
+1 FILE a.jpg
+2 TITL Łódź [2]
+)");
+    struct TCase {
+        const char* Wanted;
+        std::string (*Find)(std::string_view, const TBlockIndex&, const TFieldIndex&);
+        const char* Xref;
+    };
+    const TCase cases[] = {
+        {"Taufbuch [1]", FindSourceByName, "@S1@"},
+        {"taufbuch 1", FindSourceByName, "@S2@"},
+        {"<akte> ost", FindSourceByName, "@S3@"},
+        {"[<Akte> Ost]", FindSourceByName, ""},
+        {"Archiv Nord", FindRepoByName, "@R1@"},
+        {"[Archiv Nord]", FindRepoByName, ""},
+        {"ŁÓDŹ 2", FindObjectByTitle, "@O1@"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(c.Find(c.Wanted, s.BlockIndex, s.FieldIndex), c.Xref) << c.Wanted;
+}
+
 TEST(BlockIndex, ForeignLineEndsTheWholeSearch)
 {
     TSpace s = BuildSpace("0 @S1@ SOUR\n1 TITL Erste\n0 @S2@ SOUR\n1 ABBR Zweite\n");

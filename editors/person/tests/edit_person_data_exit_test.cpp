@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -192,6 +193,108 @@ TEST_F(PersonDataExit, TypedSurnameSurvivesEveryWayOfClosingAndNavigating)
         EXPECT_EQ(Stored(2).Surname, "Berg");
         EXPECT_TRUE(boxes.empty());
     }
+}
+
+TEST_F(PersonDataExit, ClearedSurnameKeepsTheWindowOpenWithTheTypingWhicheverWayOut)
+{
+    struct {
+        const char* way;
+        std::function<void(QDialog*, QLineEdit*)> close;
+    } const ways[] = {
+        {"close box", [](QDialog* window, QLineEdit*) { window->close(); }},
+        {"Escape", [](QDialog*, QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Escape); }},
+        {"OK", [](QDialog* window, QLineEdit*) { ClickNamed(window, "btnOK"); }},
+        {"OK and new sheet", [](QDialog* window, QLineEdit*) { ClickNamed(window, "btnOkSelect"); }},
+    };
+    const std::string stop = "plain: Die Person muss einen Namen haben!";
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        Use(Alone);
+        boxes.clear();
+        const std::string before = SpaceText(Loaded());
+        bool openAfterClose = false;
+        std::string occupation, deathDate;
+        std::size_t boxesByClose = 0;
+        WhenModalShown([&](QDialog* window) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            Enter(form->edtClientClientNachName, "");
+            Enter(form->edtClientClientBeruf, "Bäcker");
+            Enter(form->edtClientClientTodDate, "1960");
+            // Nothing is stored while the surname is empty.
+            EXPECT_EQ(SpaceText(Loaded()), before);
+            const std::size_t shown = boxes.size();
+            way.close(window, form->edtClientClientTodDate);
+            boxesByClose = boxes.size() - shown;
+            openAfterClose = window->isVisible();
+            occupation = form->edtClientClientBeruf->text().toStdString();
+            deathDate = form->edtClientClientTodDate->text().toStdString();
+            // A surname typed now, and the typing is stored with it.
+            Enter(form->edtClientClientNachName, "Schulz");
+            ClickNamed(window, "btnOK");
+        });
+        form->ShowPerson(1, true, true);
+        EXPECT_TRUE(openAfterClose);
+        EXPECT_EQ(boxesByClose, 1u);
+        EXPECT_EQ(occupation, "Bäcker");
+        EXPECT_EQ(deathDate, "1960");
+        for (const std::string& box : Boxes())
+            EXPECT_EQ(box, stop);
+        EXPECT_FALSE(form->isVisible());
+        // Closed with plain OK at last: no sheet is asked for.
+        EXPECT_EQ(form->SelectedPersID(), -1);
+        const TPersRec saved = Stored(1);
+        EXPECT_EQ(saved.Surname, "Schulz");
+        EXPECT_EQ(saved.Occupation, "Bäcker");
+        EXPECT_FALSE(saved.DeathDate.empty());
+        EXPECT_EQ(saved.BirthDate, "19000510");
+    }
+
+    // A person stored without a surname, nothing changed: every way out
+    // closes, since nothing would be dropped.
+    Use("0 HEAD\n0 @I1@ INDI\n1 NAME Karl //\n1 SEX M\n0 TRLR\n");
+    boxes.clear();
+    const std::string before = SpaceText(Loaded());
+    WhenModalShown([&](QDialog* window) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(form->edtClientClientVorName, Qt::Key_Escape);
+    });
+    form->ShowPerson(1, true, true);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(SpaceText(Loaded()), before);
+}
+
+TEST_F(PersonDataExit, LongerStoredTextsStayWholeAndAFullFieldShowsTheHint)
+{
+    // 96 characters: more than a field takes when typed.
+    const std::string place = "Sankt Johann im Pongau, Bezirk Sankt Johann im Pongau, Land Salzburg, "
+                              "Republik Österreich";
+    ASSERT_GT(QString::fromStdString(place).size(), 80);
+    Use("0 HEAD\n0 @I1@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n1 BIRT\n2 PLAC " + place +
+        "\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Eva /Berg/\n1 SEX F\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 12 MAY 1925\n2 PLAC " +
+        place + "\n0 @I3@ INDI\n1 NAME Otto /Lang/\n1 SEX M\n0 TRLR\n");
+    ShowActive(1);
+    const QLabel* hint = form->lblClientClientLengthCut;
+    EXPECT_EQ(form->edtClientClientGeburtOrt->text().toStdString(), place);
+    EXPECT_EQ(form->edtClientBottomClientClientClientDateLocClientMarr1Loc->text().toStdString(), place);
+    EXPECT_TRUE(hint->isVisibleTo(form.get()));
+    // Leaving another field stores every field: the place stays whole.
+    Enter(form->edtClientClientBeruf, "Bauer");
+    Focus(form->edtClientClientReligion);
+    EXPECT_EQ(Stored(1).BirthPlace, place);
+    EXPECT_EQ(Stored(1).Occupation, "Bauer");
+
+    // Fields that are not full: no hint. A longer text pasted is cut at 80
+    // characters, and the hint says so.
+    form->ShowPerson(3, true, true);
+    EXPECT_EQ(form->edtClientClientGeburtOrt->text(), "");
+    EXPECT_FALSE(hint->isVisibleTo(form.get()));
+    Focus(form->edtClientClientBeruf);
+    form->edtClientClientBeruf->insert(QString(100, 'x'));
+    EXPECT_EQ(form->edtClientClientBeruf->text().size(), 80);
+    EXPECT_TRUE(hint->isVisibleTo(form.get()));
+    EXPECT_EQ(hint->text().toStdString(),
+              "Ein Eintrag hat höchstens 80 Zeichen; was darüber hinausgeht, wird abgeschnitten.");
 }
 
 TEST_F(PersonDataExit, FillThatHidesTheFocusedFieldWritesNothing)

@@ -1,7 +1,8 @@
 // Pictures of the person editor on a real file: Louis XIV of bourbon.ged,
 // imported from a copy with pictures drawn at its FILE paths, once with the
-// multimedia page and its preview, once with the partnership of 1660.
-// Saved into the build folder for a look.
+// multimedia page and its preview, once with the partnership of 1660; and
+// the hint of a full field beside the buttons. Saved into the build folder
+// for a look.
 #include "editors/person/tests/edit_person_form_fixture.h"
 
 #include "editors/person/add_familie_form.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -124,6 +126,22 @@ TEST_F(EditorScreenshot, FamilyChoiceForJacquelineBouvier)
     EXPECT_GT(offered, 5);
     form->pctClientClient->setCurrentWidget(form->pctClientClientGodParZeuge);
     EXPECT_TRUE(SaveScreenshot(form->grab().toImage(), "edit_person_godparent_witness.png"));
+}
+
+TEST_F(EditorScreenshot, HintOfAFullFieldStandsWholeBesideTheButtons)
+{
+    Use("0 HEAD\n0 @I1@ INDI\n1 NAME Maria /Gruber/\n1 SEX F\n1 BIRT\n2 DATE 3 MAR 1901\n2 PLAC "
+        "Sankt Johann im Pongau, Bezirk Sankt Johann im Pongau, Land Salzburg, Republik Österreich\n0 TRLR\n");
+    ShowActive(1);
+    const QLabel* hint = form->lblClientClientLengthCut;
+    ASSERT_TRUE(hint->isVisible());
+    // Every line of the wrapped text fits, and the hint keeps clear of the buttons.
+    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height());
+    for (const QWidget* button : {static_cast<const QWidget*>(form->btnBuildPersonalFormular),
+                                  static_cast<const QWidget*>(form->btnOkSelect),
+                                  static_cast<const QWidget*>(form->btnOK)})
+        EXPECT_FALSE(hint->geometry().intersects(button->geometry())) << button->objectName().toStdString();
+    EXPECT_TRUE(SaveScreenshot(form->grab().toImage(), "edit_person_length_hint.png"));
 }
 
 } // namespace

@@ -145,7 +145,7 @@ TEST_F(AddObjectFormTest, FilterStaysForTheNextCallAndNoHitStillClosesWithOk)
     EXPECT_EQ(Record("@I2@"), (TLines{"1 NAME Eva /Roth/", "1 SEX F", "1 FAMS @F1@"}));
 }
 
-TEST_F(AddObjectFormTest, NewNameIsCheckedAgainstEveryTitleAndTakesOnlyAllowedCharacters)
+TEST_F(AddObjectFormTest, NewNameIsCheckedAgainstEveryTitleAndKeepsEveryCharacterTyped)
 {
     std::string typed, pasted;
     Answer([&](QDialog*) {
@@ -164,8 +164,8 @@ TEST_F(AddObjectFormTest, NewNameIsCheckedAgainstEveryTitleAndTakesOnlyAllowedCh
     });
     form.PickForPerson(1, List({"Kirche"}));
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(typed, "Foto");
-    EXPECT_EQ(pasted, "abc");
+    EXPECT_EQ(typed, "[Foto]");
+    EXPECT_EQ(pasted, "a[b]c");
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Die Multimediadatei muss eine Bezeichnung haben!",
                                                     "Die Multimediadatei existiert bereits!",
                                                     "Die Multimediadatei existiert bereits!"}));
@@ -188,7 +188,8 @@ TEST_F(AddObjectFormTest, AnlegenAttachesTheNewObjectUnderItsStoredTitle)
     EXPECT_EQ(Record("@O5@"), (TLines{"1 FILE", "2 TITL Urkunde"}));
     EXPECT_EQ(Record("@I2@"), (TLines{"1 NAME Eva /Roth/", "1 SEX F", "1 FAMS @F1@", "1 OBJE @O5@"}));
 
-    // A file chosen, the title changed in the editor, then "Abbruch".
+    // A file chosen (stored at once), the title changed in the editor, then
+    // "Abbruch": the title stays as created.
     const std::string scan = Picture("scan.png", "PNG");
     answers = {mrNo};
     fileAnswer = QString::fromStdString(scan);
@@ -206,7 +207,7 @@ TEST_F(AddObjectFormTest, AnlegenAttachesTheNewObjectUnderItsStoredTitle)
     });
     form.PickForFamily(RecordNo("@F1@"), {});
     EXPECT_TRUE(pickerStayedDuringEditor);
-    EXPECT_EQ(Record("@O6@"), (TLines{"1 FILE " + scan, "2 TITL Scan der Urkunde"}));
+    EXPECT_EQ(Record("@O6@"), (TLines{"1 FILE " + scan, "2 TITL Scan"}));
     EXPECT_EQ(Record("@F1@"), (TLines{"1 HUSB @I1@", "1 WIFE @I2@", "1 OBJE @O6@"}));
 }
 

@@ -1,7 +1,7 @@
 // The multimedia object editor over a data space of the real library: files
 // shown by their content or handed to a recording desktop opener (programs
-// never), the title stored when its field is left, and what each way out of
-// the window leaves stored.
+// never), the title checked when its field is left, and what each way out
+// of the window leaves stored: "Ok" the values typed, any other nothing.
 #include "core/ui/radio_group.h"
 #include "editors/sources/edit_picture_form.h"
 #include "editors/sources/tests/sources_dialog_fixture.h"
@@ -188,10 +188,11 @@ TEST_F(EditPictureFormTest, ViewOnlyMissingFileIsNotShownAndALinkIsShownAndHande
     EXPECT_EQ(opened[0], QUrl("http://www.example.org"));
 }
 
-TEST_F(EditPictureFormTest, TitleIsStoredOnLeavingAndRefusedWhenBlankOrAnotherObjectsTitle)
+TEST_F(EditPictureFormTest, TitleIsCheckedOnLeavingAndStoredAtOkUnlessAnotherObjectHasIt)
 {
     TObjectRec obj = Stored("Mühle");
     std::string focusAfterBlank, focusAfterTaken;
+    bool openAfterTaken = false;
     AnswerEditor([&](QDialog*) {
         EXPECT_EQ(QApplication::focusWidget(), form.edtTitel);
         TypeTitle("   ");
@@ -199,26 +200,28 @@ TEST_F(EditPictureFormTest, TitleIsStoredOnLeavingAndRefusedWhenBlankOrAnotherOb
         focusAfterBlank = QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "";
         TypeTitle("kirche");
         LeaveTitle();
+        EXPECT_EQ(changeCalls, 0);
+        ClickNamed(&form, "btnBottomOK");
+        openAfterTaken = form.isVisible();
         focusAfterTaken = QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "";
         TypeTitle("Alte Mühle");
         LeaveTitle();
-        EXPECT_EQ(changeCalls, 2);
         ClickNamed(&form, "btnBottomOK");
     });
     EXPECT_EQ(form.EditMultiMediaObject(obj, true, false, false), 1);
     EXPECT_FALSE(stayedOpen);
+    EXPECT_TRUE(openAfterTaken);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Die Multimediadatei muss eine Bezeichnung haben!",
                                                     "Eine Multimediadatei mit einem solchen Namen exisitiert bereits!"}));
     EXPECT_EQ(focusAfterBlank, "edtTitel");
     EXPECT_EQ(focusAfterTaken, "edtTitel");
-    // "Ok" after only leaving the title stores nothing more.
     EXPECT_EQ(changeCalls, 2);
     EXPECT_EQ(obj.Title, "Alte Mühle");
     EXPECT_EQ(Record("@O1@"), (std::vector<std::string>{"1 FILE .\\bild.png", "1 TITL Alte Mühle", "1 NOTE am Bach"}));
     EXPECT_EQ(Record("@O2@"), (std::vector<std::string>{"1 FILE .\\kirche.png", "1 TITL Kirche"}));
 }
 
-TEST_F(EditPictureFormTest, OkStaysOpenOnARefusedTitleAndAbbruchKeepsWhatWasStored)
+TEST_F(EditPictureFormTest, OkStaysOpenOnARefusedTitleAndEveryOtherWayOutStoresNothing)
 {
     TObjectRec obj = Stored("Mühle");
     bool stillOpen = false;
@@ -237,16 +240,53 @@ TEST_F(EditPictureFormTest, OkStaysOpenOnARefusedTitleAndAbbruchKeepsWhatWasStor
     EXPECT_EQ(obj.Note, Stored("Mühle").Note);
     EXPECT_EQ(Record("@O1@"), (std::vector<std::string>{"1 FILE .\\bild.png", "1 TITL Mühle", "1 NOTE am Bach"}));
 
-    // A rename then "Abbruch": the record says what is stored.
+    // The note typed first, the title changed and left, then a way out
+    // other than "Ok": nothing is stored.
+    struct TWayOut {
+        const char* Label;
+        std::function<void(QDialog*)> Leave;
+    };
+    const TWayOut ways[] = {
+        {"Abbruch", [](QDialog* d) { ClickNamed(d, "btnBottomCancel"); }},
+        {"Escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"close box", [](QDialog* d) { d->close(); }},
+    };
     boxes.clear();
-    AnswerEditor([&](QDialog*) {
-        TypeTitle("Wassermühle");
-        ClickNamed(&form, "btnBottomCancel");
-    });
-    EXPECT_EQ(form.EditMultiMediaObject(obj, true, false, false), 2);
+    changeCalls = 0;
+    const std::string note = Stored("Mühle").Note;
+    for (const TWayOut& way : ways) {
+        SCOPED_TRACE(way.Label);
+        AnswerEditor([&](QDialog* d) {
+            form.memNotiz->setFocus();
+            form.memNotiz->setPlainText("an der Mühlenstraße");
+            TypeTitle("Wassermühle");
+            LeaveTitle();
+            way.Leave(d);
+        });
+        EXPECT_EQ(form.EditMultiMediaObject(obj, true, false, false), 2);
+        EXPECT_EQ(obj.Title, "Mühle");
+        EXPECT_EQ(obj.Note, note);
+        EXPECT_EQ(Record("@O1@"), (std::vector<std::string>{"1 FILE .\\bild.png", "1 TITL Mühle", "1 NOTE am Bach"}));
+    }
+    EXPECT_EQ(changeCalls, 0);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(obj.Title, "Wassermühle");
-    EXPECT_EQ(Stored("Wassermühle").FileName, ".\\bild.png");
+}
+
+TEST_F(EditPictureFormTest, PagePreviewClosesWithOkAndStoresNothing)
+{
+    // The page picker's preview: a page file, no title, nothing to edit.
+    const std::string page = Picture("Seite1.png", "PNG");
+    TObjectRec obj{"", "", page};
+    bool detailsHidden = false;
+    AnswerEditor([&](QDialog*) {
+        detailsHidden = form.pnlClientBottom->isHidden();
+        ClickNamed(&form, "btnBottomOK");
+    });
+    EXPECT_EQ(form.EditMultiMediaObject(obj, false, true, true), 1);
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_TRUE(detailsHidden);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(changeCalls, 0);
 }
 
 TEST_F(EditPictureFormTest, NoteAndFileAreStoredAtOkOnly)
@@ -346,24 +386,39 @@ TEST_F(EditPictureFormTest, SizeToggleFitsAgainAndCopyPutsThePictureOnTheClipboa
     EXPECT_TRUE(BoxShown("Die Bildansicht wurde in die Zwischenablage kopiert."));
 }
 
-TEST_F(EditPictureFormTest, TitleTakesOnlyAllowedCharactersTypedOrPasted)
+TEST_F(EditPictureFormTest, TitleIsStoredAsTypedAndOnlyWhatALineCannotHoldIsRefused)
 {
     TObjectRec obj = Stored("Kirche");
-    std::string typed, pasted;
+    std::string typed, pasted, refusedFocus;
+    bool openAfterRefused = false;
     AnswerEditor([&](QDialog*) {
         form.edtTitel->clear();
         TypeKeys(form.edtTitel, "A[b]<ö>");
         typed = form.edtTitel->text().toStdString();
         form.edtTitel->clear();
-        QGuiApplication::clipboard()->setText(QStringLiteral("Zeile|1 \u20AC ß"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("Łódź Привет 中文 [1] <2> \u20AC"));
         form.edtTitel->paste();
         pasted = form.edtTitel->text().toStdString();
-        form.edtTitel->setText("Kirche");
+        form.edtTitel->setText(QStringLiteral("Kirche\tTurm"));
+        ClickNamed(&form, "btnBottomOK");
+        openAfterRefused = form.isVisible();
+        refusedFocus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "";
+        form.edtTitel->setText(QString::fromStdString(pasted));
+        ClickNamed(&form, "btnBottomOK");
     });
-    form.EditMultiMediaObject(obj, true, false, false);
-    EXPECT_EQ(typed, "Abö");
-    EXPECT_EQ(pasted, "Zeile1  ß");
+    EXPECT_EQ(form.EditMultiMediaObject(obj, true, false, false), 1);
+    EXPECT_EQ(typed, "A[b]<ö>");
+    EXPECT_EQ(pasted, "Łódź Привет 中文 [1] <2> €");
+    EXPECT_TRUE(openAfterRefused);
+    EXPECT_EQ(refusedFocus, "edtTitel");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              "Die Bezeichnung enthält ein Zeichen, das nicht gespeichert werden kann: "
+                              "Tabulator (U+0009)"}));
     EXPECT_EQ(form.edtTitel->maxLength(), 48);
+    // Stored as typed and found again by that title, brackets and all.
+    EXPECT_EQ(Record("@O2@"), (std::vector<std::string>{"1 FILE .\\kirche.png", "1 TITL Łódź Привет 中文 [1] <2> €"}));
+    EXPECT_EQ(Stored("Łódź Привет 中文 [1] <2> €").FileName, ".\\kirche.png");
+    EXPECT_EQ(Stored("[Łódź Привет 中文 [1] <2> €]").FileName, ".\\kirche.png");
 }
 
 } // namespace

@@ -143,6 +143,65 @@ TEST_F(MaintListTest, ListsAddAndRefuseAsOneTable)
     }
 }
 
+TEST_F(MaintListTest, NewNamesAreStoredAsTypedAndOnlyALineBreakOrATabIsRefused)
+{
+    const char* const kept[] = {"Łódź Привет 中文", "<Akte> [1]"};
+    struct TRefused {
+        const char* Typed;
+        const char* Named;
+    };
+    const TRefused refused[] = {
+        {"Zeile\nzwei", "Zeilenumbruch (U+000A)"},
+        {"Spalte\tzwei", "Tabulator (U+0009)"},
+    };
+    // The stored name of each kind, read by the name as the list shows it.
+    const std::function<std::string(const std::string&)> readBack[] = {
+        [this](const std::string& listed) {
+            TSourceRec rec;
+            TStringObjectList notes, files, titles, cited;
+            return binding.GetSourceByName(listed, rec, notes, files, titles, cited) ? rec.Name : "?";
+        },
+        [this](const std::string& listed) {
+            TRepoRec rec;
+            TStringObjectList titles;
+            return binding.GetRepoByName(listed, rec, titles) ? rec.Name : "?";
+        },
+        [this](const std::string& listed) {
+            TObjectRec rec;
+            return binding.GetObjectByName(listed, rec) ? rec.Title : "?";
+        },
+    };
+    for (std::size_t k = 0; k < Cases().size(); ++k) {
+        const TWindowCase& c = Cases()[k];
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TMaintListForm> form(c.make());
+        boxes.clear();
+        QStringList shown;
+        Run(*form, [&](TMaintListForm& f) {
+            for (const TRefused& r : refused) {
+                AnswerInput(QString::fromUtf8(r.Typed));
+                f.btnClientRightNewClick();
+            }
+            for (const char* name : kept) {
+                AnswerInput(QString::fromUtf8(name));
+                f.btnClientRightNewClick();
+            }
+            shown = Shown(f.lbxClientClient);
+        });
+        std::vector<std::string> expectedBoxes;
+        for (const TRefused& r : refused)
+            expectedBoxes.push_back(std::string("Die Bezeichnung enthält ein Zeichen, das nicht gespeichert werden "
+                                                "kann: ") + r.Named);
+        EXPECT_EQ(BoxTexts(), expectedBoxes);
+        EXPECT_EQ(shown.size(), c.listed.size() + 2);
+        for (const char* name : kept) {
+            const std::string listed = c.listed.front().startsWith('[') ? "[" + std::string(name) + "]" : name;
+            EXPECT_TRUE(shown.contains(QString::fromStdString(listed))) << listed;
+            EXPECT_EQ(readBack[k](listed), name);
+        }
+    }
+}
+
 TEST_F(MaintListTest, DeletingSelectsTheNeighbourAndEmptiesToDisabled)
 {
     TfrmMaintRepoForm form;

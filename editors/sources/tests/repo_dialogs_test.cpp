@@ -104,8 +104,8 @@ TEST_F(RepoDialogsTest, PickerPreselectsTheCurrentRepositoryAndTakesAnExistingNa
 
 TEST_F(RepoDialogsTest, NewRepositoryIsLinkedAfterTheEditorsOkAndUnderItsStoredName)
 {
-    // Abbruch in the editor after a rename: unlinked, the picker open and
-    // listing the stored name; "Auswählen" then links it.
+    // Abbruch in the editor after a rename: unlinked, the name as created,
+    // the picker open; "Auswählen" then links it.
     std::vector<std::string> listed;
     bool pickerOpenAfterEditor = false;
     Answer([&](QDialog*) {
@@ -120,67 +120,88 @@ TEST_F(RepoDialogsTest, NewRepositoryIsLinkedAfterTheEditorsOkAndUnderItsStoredN
         for (int i = 0; i < picker.lbxClientClient->count(); ++i)
             listed.push_back(picker.lbxClientClient->item(i)->text().toStdString());
         EXPECT_EQ(Record("@S2@"), (TLines{"1 ABBR Urkunde"}));
-        EXPECT_EQ(picker.lbxClientClient->currentItem()->text().toStdString(), "Stadtarchiv Ulm");
+        EXPECT_EQ(picker.lbxClientClient->currentItem()->text().toStdString(), "Stadtarchiv");
         ClickNamed(&picker, "btnClientClientSelectOK");
     });
     picker.PickForSource(Ref("Urkunde"), "");
     EXPECT_TRUE(pickerOpenAfterEditor);
-    EXPECT_EQ(listed, (std::vector<std::string>{"Archiv", "Museum", "Stadtarchiv Ulm"}));
-    EXPECT_EQ(Record("@R3@"), (TLines{"1 NAME Stadtarchiv Ulm"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Archiv", "Museum", "Stadtarchiv"}));
+    EXPECT_EQ(Record("@R3@"), (TLines{"1 NAME Stadtarchiv"}));
     EXPECT_EQ(Record("@S2@"), (TLines{"1 ABBR Urkunde", "1 REPO @R3@"}));
 
-    // OK in the editor links at once and closes the picker.
+    // A rename and OK in the editor: linked under the new name at once, the
+    // picker closed.
     Answer([&](QDialog*) {
-        AnswerEditor([&](QDialog*) { ClickNamed(&editor, "btnOK"); });
+        AnswerEditor([&](QDialog*) {
+            editor.edtClientClientBezeichnung->setText("Pfarramt St. Georg");
+            ClickNamed(&editor, "btnOK");
+        });
         picker.edtClientClient->setText("Pfarramt");
         ClickNamed(&picker, "btnClientClientCreateOK");
     });
     picker.PickForSource(Ref("Taufbuch"), "Museum");
     EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(Record("@R4@"), (TLines{"1 NAME Pfarramt St. Georg"}));
     EXPECT_EQ(Record("@S1@"), (TLines{"1 ABBR Taufbuch", "1 TITL Kirchenbuch", "1 REPO @R4@"}));
 }
 
-TEST_F(RepoDialogsTest, EditorRefusesEmptyAndTakenNamesAndCallsNothingForAnUnchangedOne)
+TEST_F(RepoDialogsTest, OkRefusesEmptyTakenAndUnstorableNamesAndCallsNothingForAnUnchangedOne)
 {
     struct TCase {
         const char* Typed;
-        const char* Box;
+        const char* Box;    // "" when OK closes the window
+        int RenameCalls;
     };
     const TCase cases[] = {
-        {"Archiv", ""},
-        {"ARCHIV", "Der Aufbewahrungsort existiert bereits!"},
-        {" Archiv ", "Der Aufbewahrungsort existiert bereits!"},
-        {"museum", "Der Aufbewahrungsort existiert bereits!"},
-        {"   ", "Ein Aufbewarungsort muss einen Namen haben!"},
+        {"Archiv", "", 0},
+        {"ARCHIV", "Der Aufbewahrungsort existiert bereits!", 1},
+        {" Archiv ", "Der Aufbewahrungsort existiert bereits!", 1},
+        {"museum", "Der Aufbewahrungsort existiert bereits!", 1},
+        {"   ", "Ein Aufbewarungsort muss einen Namen haben!", 0},
+        {"Archiv\tOst", "Die Bezeichnung enthält ein Zeichen, das nicht gespeichert werden kann: Tabulator (U+0009)", 0},
     };
-    std::string name = "Archiv";
-    std::vector<std::string> focus;
-    AnswerEditor([&](QDialog*) {
-        for (const TCase& c : cases) {
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        boxes.clear();
+        renameCalls = 0;
+        std::string name = "Archiv";
+        std::string focus;
+        AnswerEditor([&](QDialog*) {
             editor.edtClientClientBezeichnung->setFocus();
-            editor.edtClientClientBezeichnung->setText(c.Typed);
-            Leave(editor.edtClientClientBezeichnung);
+            editor.edtClientClientBezeichnung->setText(QString::fromUtf8(c.Typed));
+            ClickNamed(&editor, "btnOK");
             const QWidget* f = QApplication::focusWidget();
-            focus.push_back(f ? f->objectName().toStdString() : "");
+            focus = f ? f->objectName().toStdString() : "";
+        });
+        const bool refused = *c.Box != 0;
+        EXPECT_EQ(editor.EditRepo(name, true), refused ? mrCancel : mrOk);
+        EXPECT_EQ(stayedOpen, refused);
+        EXPECT_EQ(BoxTexts(), refused ? std::vector<std::string>{c.Box} : std::vector<std::string>{});
+        if (refused) {
+            EXPECT_EQ(focus, "edtClientClientBezeichnung");
         }
+        EXPECT_EQ(renameCalls, c.RenameCalls);
+        EXPECT_EQ(name, "Archiv");
+        EXPECT_EQ(Record("@R1@"), (TLines{"1 NAME Archiv", "1 ADDR Weg 1", "1 OBJE @O1@"}));
+    }
+
+    // Leaving an empty name tells at once and keeps the focus there.
+    boxes.clear();
+    std::string focus;
+    std::string name = "Archiv";
+    AnswerEditor([&](QDialog*) {
+        editor.edtClientClientBezeichnung->setFocus();
+        editor.edtClientClientBezeichnung->setText(" ");
+        Leave(editor.edtClientClientBezeichnung);
+        focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "";
         editor.edtClientClientBezeichnung->setText("Archiv");
-        ClickNamed(&editor, "btnOK");
     });
-    EXPECT_EQ(editor.EditRepo(name, true), mrOk);
-    std::vector<std::string> expected;
-    for (const TCase& c : cases)
-        if (*c.Box)
-            expected.push_back(c.Box);
-    EXPECT_EQ(BoxTexts(), expected);
-    EXPECT_EQ(focus, (std::vector<std::string>{"btnOK", "edtClientClientBezeichnung", "edtClientClientBezeichnung",
-                                               "edtClientClientBezeichnung", "edtClientClientBezeichnung"}));
-    // Only the three names that differ reached the library.
-    EXPECT_EQ(renameCalls, 3);
-    EXPECT_EQ(name, "Archiv");
-    EXPECT_EQ(Record("@R1@"), (TLines{"1 NAME Archiv", "1 ADDR Weg 1", "1 OBJE @O1@"}));
+    editor.EditRepo(name, true);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Ein Aufbewarungsort muss einen Namen haben!"}));
+    EXPECT_EQ(focus, "edtClientClientBezeichnung");
 }
 
-TEST_F(RepoDialogsTest, AddressWarnsOfEightyBlanksAndIsStoredEitherWay)
+TEST_F(RepoDialogsTest, AddressWarnsOfEightyBlanksAndOkStoresNameAddressAndNote)
 {
     std::string name = "Museum";
     AnswerEditor([&](QDialog*) {
@@ -192,12 +213,11 @@ TEST_F(RepoDialogsTest, AddressWarnsOfEightyBlanksAndIsStoredEitherWay)
         editor.memClientClientNotiz->setPlainText(QString("offen") + QString(80, ' ') + "Mo");
         editor.memClientClientAdresse->setFocus(Qt::TabFocusReason);
         QTest::qWait(10);
-        // A rename then "Abbruch": the caller gets the stored name.
         editor.edtClientClientBezeichnung->setFocus();
         editor.edtClientClientBezeichnung->setText("Landesmuseum");
-        ClickNamed(&editor, "btnCancel");
+        ClickNamed(&editor, "btnOK");
     });
-    EXPECT_EQ(editor.EditRepo(name, true), mrCancel);
+    EXPECT_EQ(editor.EditRepo(name, true), mrOk);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text.substr(0, 9), "Achtung! ");
     EXPECT_EQ(name, "Landesmuseum");
@@ -206,6 +226,42 @@ TEST_F(RepoDialogsTest, AddressWarnsOfEightyBlanksAndIsStoredEitherWay)
     ASSERT_TRUE(binding.GetRepoByName("Landesmuseum", rec, titles));
     EXPECT_EQ(rec.Address, "Markt" + std::string(79, ' ') + "3");
     EXPECT_EQ(rec.Note, "offen" + std::string(80, ' ') + "Mo");
+}
+
+TEST_F(RepoDialogsTest, EveryWayOutButOkLeavesTheRepositoryAsItWasOpened)
+{
+    const TLines before = Record("@R1@");
+    struct TWayOut {
+        const char* Label;
+        std::function<void(QDialog*)> Leave;
+    };
+    const TWayOut ways[] = {
+        {"Abbruch", [](QDialog* d) { ClickNamed(d, "btnCancel"); }},
+        {"Escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"close box", [](QDialog* d) { d->close(); }},
+    };
+    for (const TWayOut& way : ways) {
+        SCOPED_TRACE(way.Label);
+        std::string name = "Archiv";
+        bool closed = false;
+        AnswerEditor([&](QDialog* d) {
+            editor.edtClientClientBezeichnung->setFocus();
+            editor.edtClientClientBezeichnung->setText("Landesarchiv");
+            editor.memClientClientAdresse->setFocus();
+            editor.memClientClientAdresse->setPlainText("Schlossplatz 1");
+            // Typed and not left.
+            editor.memClientClientNotiz->setFocus();
+            editor.memClientClientNotiz->setPlainText("Lesesaal");
+            way.Leave(d);
+            closed = !editor.isVisible();
+        });
+        EXPECT_NE(editor.EditRepo(name, true), mrOk);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(name, "Archiv");
+        EXPECT_EQ(Record("@R1@"), before);
+    }
+    EXPECT_EQ(renameCalls, 0);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(RepoDialogsTest, NotEditableMakesTheFieldsReadOnlyAndPicturesFixed)

@@ -1,6 +1,7 @@
 // The source picker, the citation editor and the source editor over a data
 // space of the real library: what each leaves stored, shown as the records'
-// lines, the names they refuse and what they tell their callers.
+// lines, the names they refuse, what they tell their callers, and that only
+// "Ok" stores what was typed.
 #include "editors/sources/add_repo_form.h"
 #include "editors/sources/add_source_form.h"
 #include "editors/sources/edit_repo_form.h"
@@ -28,7 +29,8 @@ const char* const kSpace = "0 HEAD\n1 CHAR UTF-8\n"
                            "1 OBJE @O1@\n"
                            "0 @S2@ SOUR\n1 TITL Urkundenbuch\n"
                            "0 @S3@ SOUR\n1 ABBR Ratsprotokoll\n"
-                           "0 @S4@ SOUR\n1 ABBR Archivakte\n"
+                           "0 @S4@ SOUR\n1 ABBR Archivakte\n1 NOTE @N1@\n"
+                           "0 @N1@ NOTE Bestand 12\n1 CONT Regal 3\n"
                            "0 @R1@ REPO\n1 NAME Archiv\n"
                            "0 @O1@ OBJE\n1 FILE .\\karte.png\n2 TITL Karte\n"
                            "0 TRLR\n";
@@ -122,7 +124,8 @@ TEST_F(SourceDialogsTest, CitationPickerLeavesOutTheCitingSourceAndRefusesItsNam
     picker.PickForSource(binding.MapSourceName("Taufbuch"), "Taufbuch", {}, true);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(listed, (std::vector<std::string>{"[Archivakte]", "[Ratsprotokoll]", "[Urkundenbuch]"}));
-    EXPECT_EQ(typed, "Neu");
+    // Brackets are part of a name like any other character.
+    EXPECT_EQ(typed, "[Neu]");
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Eine Quelle mit einem solchen Namen  exisitiert bereits!",
                                                     "Eine Quelle mit einem solchen Namen  exisitiert bereits!"}));
     EXPECT_EQ(Record("@S5@"), TLines{});
@@ -263,7 +266,7 @@ TEST_F(SourceDialogsTest, ViewerHasReadOnlyFieldsAndTheCitationsPageFollowsTheSe
     EXPECT_TRUE(citationsShown);
 }
 
-TEST_F(SourceDialogsTest, NamesAreStoredTogetherOnLeavingAndTheResultSaysWhetherTheyChanged)
+TEST_F(SourceDialogsTest, NamesAreStoredTogetherAtOkAndTheResultSaysWhetherTheyChanged)
 {
     // Both names cleared: refused, the focus stays, none of the four stored.
     std::string focus;
@@ -294,13 +297,13 @@ TEST_F(SourceDialogsTest, NamesAreStoredTogetherOnLeavingAndTheResultSaysWhether
         {"a title typed and Enter", [&] { Type(editor.edtClientAllgemeinClientTitle, "Kirchenbuch Ulm");
                                            QTest::keyClick(editor.edtClientAllgemeinClientTitle, Qt::Key_Return); },
          true, "TAUFBUCH"},
-        {"a rename stored, then Abbruch", [&] { Type(editor.edtClientAllgemeinClientName, "Taufregister");
-                                                 LeaveTo(editor.edtClientAllgemeinClientPubl);
-                                                 ClickNamed(&editor, "btnCancel"); }, true, "Taufregister"},
+        {"a rename left, then Abbruch", [&] { Type(editor.edtClientAllgemeinClientName, "Taufregister");
+                                               LeaveTo(editor.edtClientAllgemeinClientPubl);
+                                               ClickNamed(&editor, "btnCancel"); }, false, "TAUFBUCH"},
         {"another source's name is refused", [&] { Type(editor.edtClientAllgemeinClientName, "archivakte");
                                                     ClickNamed(&editor, "btnOK");
                                                     EXPECT_TRUE(editor.isVisible());
-                                                    ClickNamed(&editor, "btnCancel"); }, false, "Taufregister"},
+                                                    ClickNamed(&editor, "btnCancel"); }, false, "TAUFBUCH"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Label);
@@ -329,7 +332,7 @@ TEST_F(SourceDialogsTest, RenamedSourceStillTakesACitationAndTheRepositoryEditor
             "btnClientBottomCancel");
         ClickNamed(&editor, "btnClientVerweiseRightNew");
         EXPECT_EQ(Listed(editor.lbxClientVerweiseClient), (std::vector<std::string>{"[Archivakte]"}));
-        // The repository renamed, then "Abbruch" there.
+        // The repository renamed, then "Abbruch" there: the old name stays.
         AnswerWindow(
             [&](QDialog*) {
                 Type(repoEditor.edtClientClientBezeichnung, "Diözesanarchiv");
@@ -342,9 +345,78 @@ TEST_F(SourceDialogsTest, RenamedSourceStillTakesACitationAndTheRepositoryEditor
         ClickNamed(&editor, "btnOK");
     });
     EXPECT_TRUE(openAfterRepository);
-    EXPECT_EQ(repository, "Diözesanarchiv");
+    EXPECT_EQ(repository, "Archiv");
     EXPECT_EQ(Record("@S1@"), (TLines{"1 ABBR Taufregister", "1 TITL Kirchenbuch", "1 AUTH Pfarrer", "1 REPO @R1@",
-                                      "1 OBJE @O1@", "1 PUBL", "1 SOUR @S4@"}));
+                                      "1 OBJE @O1@", "1 SOUR @S4@", "1 PUBL"}));
+}
+
+// The ways out of a window other than "Ok".
+struct TWayOut {
+    const char* Label;
+    std::function<void(QDialog*)> Leave;
+};
+const TWayOut kWaysOut[] = {
+    {"Abbruch", [](QDialog* d) { ClickNamed(d, "btnCancel"); }},
+    {"Escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+    {"close box", [](QDialog* d) { d->close(); }},
+};
+
+TEST_F(SourceDialogsTest, OnlyOkStoresWhatWasTypedAndAnUntouchedTextKeepsItsNoteRecord)
+{
+    for (const char* xref : {"@S1@", "@S4@"}) {
+        const TLines before = Record(xref);
+        const std::string name = Read(xref).Rec.Name;
+        for (const TWayOut& way : kWaysOut) {
+            SCOPED_TRACE(std::string(xref) + ", " + way.Label);
+            bool closed = false;
+            EXPECT_FALSE(ShowSource(name, true, [&](QDialog* d) {
+                Type(editor.edtClientAllgemeinClientName, "Taufregister");
+                Type(editor.edtClientAllgemeinClientTitle, "Kirchenbuch Ulm");
+                Type(editor.edtClientAllgemeinClientPubl, "1820");
+                editor.memClientAllgemeinClientText->setFocus();
+                editor.memClientAllgemeinClientText->setPlainText("Abschrift");
+                // Typed and not left.
+                Type(editor.edtClientAllgemeinClientAutor, "Küster");
+                way.Leave(d);
+                closed = !editor.isVisible();
+            }));
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(Record(xref), before);
+        }
+    }
+    // The citation editor alike.
+    const TLines cited = Record("@S1@");
+    for (const TWayOut& way : kWaysOut) {
+        SCOPED_TRACE(std::string("citation editor, ") + way.Label);
+        TRead r = Read("[Taufbuch]");
+        AnswerWindow(
+            [&](QDialog* d) {
+                Type(citation.edtClientAllgemeinClientTitle, "Abschrift");
+                citation.memClientAllgemeinClientText->setFocus();
+                citation.memClientAllgemeinClientText->setPlainText("Seite 4");
+                way.Leave(d);
+            },
+            "btnCancel");
+        EXPECT_FALSE(citation.ShowSubSource("[Taufbuch]", r.Rec, r.Pictures, true));
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(Record("@S1@"), cited);
+    }
+    EXPECT_TRUE(boxes.empty());
+
+    // "Ok" after the author alone: the text is not rewritten, so the link to
+    // the shared note record stays.
+    ShowSource("Archivakte", true, [&](QDialog*) {
+        Type(editor.edtClientAllgemeinClientAutor, "Küster");
+        ClickNamed(&editor, "btnOK");
+    });
+    EXPECT_EQ(Record("@S4@"), (TLines{"1 ABBR Archivakte", "1 NOTE @N1@", "1 TITL", "1 AUTH Küster", "1 PUBL"}));
+    // A changed text replaces it.
+    ShowSource("Archivakte", true, [&](QDialog*) {
+        editor.memClientAllgemeinClientText->setFocus();
+        editor.memClientAllgemeinClientText->setPlainText("Bestand 13");
+        ClickNamed(&editor, "btnOK");
+    });
+    EXPECT_EQ(Read("@S4@").Rec.Text, "Bestand 13");
 }
 
 TEST_F(SourceDialogsTest, SheetEntryReadsTheSourceAndAnswersWhetherItsNameChanged)
