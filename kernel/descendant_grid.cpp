@@ -12,6 +12,9 @@
 #include "services/var_const_type.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tavlo {
@@ -74,6 +77,32 @@ std::string DescendantNumberText(std::string& firstNumber, const TDescLevelCount
     return {};
 }
 
+std::vector<int32_t> FamilyChildIDs(int32_t famId)
+{
+    std::vector<int32_t> ids;
+    if (famId == 0 || TavloImport == nullptr)
+        return ids;
+    TStringObjectList members;
+    TavloImport->GetPersIdsByFamId(famId, members, false);
+    for (int32_t i = 2; i < members.Count(); ++i)
+        if (const auto id = ParseInt32(members.Strings(i)); id && *id > 0)
+            ids.push_back(*id);
+    return ids;
+}
+
+std::vector<int32_t> DescendingPartners(const TPersIDFamIDRec& rec, const std::function<bool(int32_t)>& isChild)
+{
+    std::vector<int32_t> partners;
+    for (const int32_t id : {rec.FirstPartnerID, rec.SecondPartnerID})
+        if (id != 0 && std::find(partners.begin(), partners.end(), id) == partners.end())
+            partners.push_back(id);
+    std::vector<int32_t> descending;
+    for (const int32_t id : partners)
+        if (isChild(id))
+            descending.push_back(id);
+    return descending.empty() ? partners : descending;
+}
+
 namespace {
 
 // One entry of the grid before it is placed: its column is the node's level.
@@ -83,13 +112,38 @@ struct TDescEntry {
     TGridCellObject Object;
 };
 
-// Whether the remembered record and the node's share a person or family
-// (a field that is 0 in the remembered record shares nothing).
-bool SharesEntry(const TPersIDFamIDRec& remembered, const TPersIDFamIDRec& node)
+// What the counting of a level remembers of its last entry: the persons it
+// stands for and its family.
+struct TNumberedEntry {
+    std::vector<int32_t> Persons;
+    int32_t FamID = 0;
+};
+
+// Whether an entry stands for the same descendant as the level's last one,
+// so that it keeps that number.
+bool SameDescendant(const TNumberedEntry& last, const std::vector<int32_t>& persons, int32_t famId)
 {
-    return (remembered.SecondPartnerID != 0 && remembered.SecondPartnerID == node.SecondPartnerID) ||
-           (remembered.FirstPartnerID != 0 && remembered.FirstPartnerID == node.FirstPartnerID) ||
-           (remembered.FamID != 0 && remembered.FamID == node.FamID);
+    if (famId != 0 && famId == last.FamID)
+        return true;
+    return std::any_of(persons.begin(), persons.end(), [&last](int32_t id) {
+        return std::find(last.Persons.begin(), last.Persons.end(), id) != last.Persons.end();
+    });
+}
+
+// A d'Aboville first number for a further start entry: its last piece
+// counted on (1.3 and the third start entry give 1.5.). A first number whose
+// last piece is no number stays as it is.
+std::string ShiftedFirstNumber(const std::string& firstNumber, int32_t by)
+{
+    std::string text = firstNumber;
+    while (!text.empty() && text.back() == '.')
+        text.pop_back();
+    const std::size_t point = text.rfind('.');
+    const std::size_t start = point == std::string::npos ? 0 : point + 1;
+    const std::optional<int32_t> last = ParseInt32(std::string_view(text).substr(start));
+    if (!last || *last > INT32_MAX - by)
+        return firstNumber;
+    return text.substr(0, start) + std::to_string(*last + by) + ".";
 }
 
 TPersIDFamIDRec CellRecordOf(const TPersIDFamIDRec& node)
@@ -186,37 +240,68 @@ void BuildDescendingGrid(TStringGrid& grid, const TTreeNodes& tree, TDescNumberi
                                 tree.Count() - 1, true);
 
     TDescLevelCounters counters{};
-    std::array<const TPersIDFamIDRec*, DescendantLevelCount> remembered{};
+    std::array<std::optional<TNumberedEntry>, DescendantLevelCount> remembered{};
+    // The children of each family above an entry, read once per family.
+    std::unordered_map<int32_t, std::vector<int32_t>> childrenOf;
+    // Meurgey and de Villiers number within the whole generation, so a level
+    // never starts again at 1.
+    const bool perGeneration = system == dnsMeurgey || system == dnsVilliers;
     std::vector<TDescEntry> entries;
     int32_t deepest = 1;
-    int32_t previousLevel = 0;
     int32_t index = 0;
     for (const TTreeNode* node = tree.GetFirstNode(); node != nullptr; node = node->GetNext(), ++index) {
         const int32_t level = node->Level();
         if (level >= DescendantLevelCount)
             continue; // beyond the counters: no row
-        if (index > 0 && previousLevel > level)
-            std::fill(counters.begin() + level + 1, counters.end(), 0);
-        previousLevel = level;
         const auto at = static_cast<std::size_t>(level);
 
         TDescEntry entry;
         entry.Level = level;
         const TPersIDFamIDRec* data = node->Data();
+        bool keepsNumber = false;
+        std::optional<TNumberedEntry> numbered;
         if (data != nullptr && (progress == nullptr || progress->ProgressMayGoOn())) {
             // Repainting for every node would slow large trees down.
             if (progress != nullptr && RandomInt(1000) > 900)
                 progress->ProgressSetPosition(index);
-            if (!(resetNumeration && remembered[at] != nullptr && SharesEntry(*remembered[at], *data)))
-                ++counters[at];
-            remembered[at] = data;
-            entry.Object = TGridCellObject::Record(CellRecordOf(*data));
-        } else {
-            ++counters[at];
-            remembered[at] = nullptr;
+            const TPersIDFamIDRec rec = CellRecordOf(*data);
+            const TTreeNode* parent = node->Parent();
+            const int32_t parentFamily = parent != nullptr && parent->Data() != nullptr ? parent->Data()->FamID : 0;
+            auto known = childrenOf.find(parentFamily);
+            if (known == childrenOf.end())
+                known = childrenOf.emplace(parentFamily, FamilyChildIDs(parentFamily)).first;
+            const std::vector<int32_t>& children = known->second;
+            numbered = TNumberedEntry{DescendingPartners(rec, [&children](int32_t id) {
+                                          return std::find(children.begin(), children.end(), id) != children.end();
+                                      }),
+                                      rec.FamID};
+            keepsNumber = resetNumeration && remembered[at] && SameDescendant(*remembered[at], numbered->Persons, rec.FamID);
+            entry.Object = TGridCellObject::Record(rec);
         }
-        const std::string number = DescendantNumberText(firstNumber, counters, system, level, additionalChar,
-                                                        additionalCharReplace, additionalCharReplacePoint);
+        if (!keepsNumber) {
+            ++counters[at];
+            if (!perGeneration) {
+                // A new entry's children count from 1; with an empty first
+                // number the start entries have no number of their own, so
+                // their children count on across them.
+                const std::size_t from = at == 0 && firstNumber.empty() ? 2 : at + 1;
+                if (from < counters.size())
+                    std::fill(counters.begin() + static_cast<std::ptrdiff_t>(from), counters.end(), 0);
+                for (std::size_t deeper = at + 1; deeper < remembered.size(); ++deeper)
+                    remembered[deeper].reset();
+            }
+        }
+        remembered[at] = std::move(numbered);
+
+        std::string number;
+        if (system == dnsAboville && counters[0] > 1 && !firstNumber.empty()) {
+            std::string shifted = ShiftedFirstNumber(firstNumber, counters[0] - 1);
+            number = DescendantNumberText(shifted, counters, system, level, additionalChar, additionalCharReplace,
+                                         additionalCharReplacePoint);
+        } else {
+            number = DescendantNumberText(firstNumber, counters, system, level, additionalChar,
+                                          additionalCharReplace, additionalCharReplacePoint);
+        }
         deepest = std::max(deepest, level);
         const TPersIDFamIDRec* rec = entry.Object.Rec();
         if (layout == dllVerticalExtended && rec != nullptr && (rec->FirstPartnerID != 0 || rec->SecondPartnerID != 0))
