@@ -8,8 +8,10 @@
 #include "core/tree_nodes.h"
 #include "kernel/descendant_grid.h"
 #include "kernel/result_grid_entries.h"
+#include "views/person/tests/sheet_test_support.h"
 #include "views/tree/tests/tree_test_support.h"
 
+#include <QDir>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -313,7 +315,11 @@ TEST_F(DescendantNumbering, SummaryCountsTheDescendants)
     // Through the window's button: one row per surname and place, the Warner
     // row counting the Warner descendants, not their wives.
     QPointer<TfrmDescendingForm> form = new TfrmDescendingForm();
-    form->ShowDescendants("Adam Warner", Tree(), dllHorizontal, dnsAboville, true, false, false, false, "1");
+    form->ShowDescendants("Adam Warner", Tree(), dllHorizontal, dnsMeurgey, true, false, false, false, "1");
+    form->resize(1100, 483);
+    form->show();
+    SettleEvents();
+    EXPECT_TRUE(form->grab().save(QDir::current().filePath("descendant_list_meurgey.png")));
     const TResultGridEntries saved = ResultGridEntries();
     std::map<std::string, int32_t> counts;
     ResultGridEntries().ShowResultGrid = [&](const TStringGrid& g, const std::string&, bool) {
