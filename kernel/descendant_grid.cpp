@@ -275,7 +275,8 @@ void BuildDescendingGrid(TStringGrid& grid, const TTreeNodes& tree, TDescNumberi
                                           return std::find(children.begin(), children.end(), id) != children.end();
                                       }),
                                       rec.FamID};
-            keepsNumber = resetNumeration && remembered[at] && SameDescendant(*remembered[at], numbered->Persons, rec.FamID);
+            keepsNumber =
+                resetNumeration && remembered[at] && SameDescendant(*remembered[at], numbered->Persons, rec.FamID);
             entry.Object = TGridCellObject::Record(rec);
         }
         if (!keepsNumber) {
@@ -284,10 +285,13 @@ void BuildDescendingGrid(TStringGrid& grid, const TTreeNodes& tree, TDescNumberi
                 // A new entry's children count from 1; with an empty first
                 // number the start entries have no number of their own, so
                 // their children count on across them.
+                // Levels below the deepest one met so far hold nothing yet.
+                const std::size_t below = std::min(static_cast<std::size_t>(std::max(deepest, level)) + 1,
+                                                   counters.size() - 1);
                 const std::size_t from = at == 0 && firstNumber.empty() ? 2 : at + 1;
-                if (from < counters.size())
-                    std::fill(counters.begin() + static_cast<std::ptrdiff_t>(from), counters.end(), 0);
-                for (std::size_t deeper = at + 1; deeper < remembered.size(); ++deeper)
+                for (std::size_t deeper = from; deeper <= below; ++deeper)
+                    counters[deeper] = 0;
+                for (std::size_t deeper = at + 1; deeper <= below; ++deeper)
                     remembered[deeper].reset();
             }
         }

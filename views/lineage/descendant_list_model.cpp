@@ -57,7 +57,8 @@ std::vector<std::string> DescendantSummaryIDs(const TStringGrid& grid,
     for (int32_t r = 1; r < grid.RowCount(); ++r)
         for (int32_t c = 0; c < grid.ColCount(); ++c)
             if (const TPersIDFamIDRec* rec = grid.Objects(c, r).Rec())
-                for (const int32_t id : DescendingPartners(*rec, [&children](int32_t p) { return children.count(p) > 0; }))
+                for (const int32_t id :
+                     DescendingPartners(*rec, [&children](int32_t person) { return children.count(person) > 0; }))
                     ids.insert(std::to_string(id));
     return {ids.begin(), ids.end()};
 }
