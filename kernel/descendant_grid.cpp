@@ -112,23 +112,50 @@ struct TDescEntry {
     TGridCellObject Object;
 };
 
-// What the counting of a level remembers of its last entry: the persons it
-// stands for and its family.
+// What the counting of a level remembers of its last entry: its record and
+// the family of the entry above it.
 struct TNumberedEntry {
-    std::vector<int32_t> Persons;
-    int32_t FamID = 0;
+    TPersIDFamIDRec Rec;
+    int32_t ParentFamily = 0;
 };
 
-// Whether an entry stands for the same descendant as the level's last one,
-// so that it keeps that number.
-bool SameDescendant(const TNumberedEntry& last, const std::vector<int32_t>& persons, int32_t famId)
+bool SharePerson(const std::vector<int32_t>& a, const std::vector<int32_t>& b)
 {
-    if (famId != 0 && famId == last.FamID)
-        return true;
-    return std::any_of(persons.begin(), persons.end(), [&last](int32_t id) {
-        return std::find(last.Persons.begin(), last.Persons.end(), id) != last.Persons.end();
-    });
+    return std::any_of(a.begin(), a.end(), [&b](int32_t id) { return std::find(b.begin(), b.end(), id) != b.end(); });
 }
+
+// Whether an entry stands for the same descendant as the level's last one,
+// so that it keeps that number. Two entries that share no person differ
+// without a look into the data space; one that shares a person is the same
+// descendant only when that person is the descendant of both (two sisters
+// married to one widower share him, not their line).
+class TSameDescendant {
+public:
+    bool operator()(const TNumberedEntry& last, const TNumberedEntry& now)
+    {
+        if (now.Rec.FamID != 0 && now.Rec.FamID == last.Rec.FamID)
+            return true;
+        const auto always = [](int32_t) { return true; };
+        if (!SharePerson(DescendingPartners(last.Rec, always), DescendingPartners(now.Rec, always)))
+            return false;
+        return SharePerson(Descendants(last), Descendants(now));
+    }
+
+private:
+    std::vector<int32_t> Descendants(const TNumberedEntry& entry)
+    {
+        auto known = childrenOf_.find(entry.ParentFamily);
+        if (known == childrenOf_.end())
+            known = childrenOf_.emplace(entry.ParentFamily, FamilyChildIDs(entry.ParentFamily)).first;
+        const std::vector<int32_t>& children = known->second;
+        return DescendingPartners(entry.Rec, [&children](int32_t id) {
+            return std::find(children.begin(), children.end(), id) != children.end();
+        });
+    }
+
+    // The children of each family above an entry, read once per family.
+    std::unordered_map<int32_t, std::vector<int32_t>> childrenOf_;
+};
 
 // A d'Aboville first number for a further start entry: its last piece
 // counted on (1.3 and the third start entry give 1.5.). A first number whose
@@ -241,8 +268,7 @@ void BuildDescendingGrid(TStringGrid& grid, const TTreeNodes& tree, TDescNumberi
 
     TDescLevelCounters counters{};
     std::array<std::optional<TNumberedEntry>, DescendantLevelCount> remembered{};
-    // The children of each family above an entry, read once per family.
-    std::unordered_map<int32_t, std::vector<int32_t>> childrenOf;
+    TSameDescendant sameDescendant;
     // Meurgey and de Villiers number within the whole generation, so a level
     // never starts again at 1.
     const bool perGeneration = system == dnsMeurgey || system == dnsVilliers;
@@ -264,20 +290,11 @@ void BuildDescendingGrid(TStringGrid& grid, const TTreeNodes& tree, TDescNumberi
             // Repainting for every node would slow large trees down.
             if (progress != nullptr && RandomInt(1000) > 900)
                 progress->ProgressSetPosition(index);
-            const TPersIDFamIDRec rec = CellRecordOf(*data);
             const TTreeNode* parent = node->Parent();
-            const int32_t parentFamily = parent != nullptr && parent->Data() != nullptr ? parent->Data()->FamID : 0;
-            auto known = childrenOf.find(parentFamily);
-            if (known == childrenOf.end())
-                known = childrenOf.emplace(parentFamily, FamilyChildIDs(parentFamily)).first;
-            const std::vector<int32_t>& children = known->second;
-            numbered = TNumberedEntry{DescendingPartners(rec, [&children](int32_t id) {
-                                          return std::find(children.begin(), children.end(), id) != children.end();
-                                      }),
-                                      rec.FamID};
-            keepsNumber =
-                resetNumeration && remembered[at] && SameDescendant(*remembered[at], numbered->Persons, rec.FamID);
-            entry.Object = TGridCellObject::Record(rec);
+            numbered = TNumberedEntry{CellRecordOf(*data),
+                                      parent != nullptr && parent->Data() != nullptr ? parent->Data()->FamID : 0};
+            keepsNumber = resetNumeration && remembered[at] && sameDescendant(*remembered[at], *numbered);
+            entry.Object = TGridCellObject::Record(numbered->Rec);
         }
         if (!keepsNumber) {
             ++counters[at];
