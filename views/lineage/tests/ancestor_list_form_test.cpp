@@ -147,7 +147,7 @@ TEST_F(AncestorListForm, CaptionKeepsItsPersonThroughRebuildsAndReuse)
     for (const int32_t language : {44, 49}) {
         SCOPED_TRACE(language);
         TNLSRecordingScope nls(language);
-        const QString own = language == 44 ? QStringLiteral("Ancestor list") : QStringLiteral("Vorfahrenliste");
+        const QString own = QString::fromUtf8(language == 44 ? "Ancestor list" : "Vorfahrenliste");
         QPointer<TfrmSingleNameForm> sheet;
         TfrmAhnenListeForm* first = nullptr;
         for (const int32_t person : {Paul, Karl, Paul}) {
@@ -162,13 +162,13 @@ TEST_F(AncestorListForm, CaptionKeepsItsPersonThroughRebuildsAndReuse)
             if (!first)
                 first = list;
             EXPECT_EQ(list, first); // reused
-            const QString caption = own + " " + sheet->GetShownPersonName();
-            EXPECT_EQ(button->text(), caption);
-            EXPECT_EQ(list->windowTitle(), caption);
+            const std::string caption = (own + " " + sheet->GetShownPersonName()).toStdString();
+            EXPECT_EQ(button->text().toStdString(), caption);
+            EXPECT_EQ(list->windowTitle().toStdString(), caption);
             EXPECT_EQ(list->OwnCaption(), own);
             list->WMRefresh(RebuildWParam, RebuildLParam);
-            EXPECT_EQ(list->windowTitle(), caption);
-            EXPECT_EQ(list->ButtonCaption(), caption);
+            EXPECT_EQ(list->windowTitle().toStdString(), caption);
+            EXPECT_EQ(list->ButtonCaption().toStdString(), caption);
             EXPECT_EQ(list->OwnCaption(), own);
         }
         delete sheet.data();
