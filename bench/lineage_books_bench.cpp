@@ -9,7 +9,7 @@
 #include "services/message_box_hook.h"
 #include "services/my_message_dlg_form.h"
 #include "services/var_const_type.h"
-#include "tools/html_pieces/desclist_pieces.h"
+#include "views/lineage/desclist_pieces.h"
 #include "views/lineage/ancestor_list_form.h"
 #include "views/lineage/descending_form.h"
 #include "views/lists/html_export_files.h"

@@ -12,6 +12,9 @@
 #include "services/var_const_type.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tavlo {
@@ -74,6 +77,32 @@ std::string DescendantNumberText(std::string& firstNumber, const TDescLevelCount
     return {};
 }
 
+std::vector<int32_t> FamilyChildIDs(int32_t famId)
+{
+    std::vector<int32_t> ids;
+    if (famId == 0 || TavloImport == nullptr)
+        return ids;
+    TStringObjectList members;
+    TavloImport->GetPersIdsByFamId(famId, members, false);
+    for (int32_t i = 2; i < members.Count(); ++i)
+        if (const auto id = ParseInt32(members.Strings(i)); id && *id > 0)
+            ids.push_back(*id);
+    return ids;
+}
+
+std::vector<int32_t> DescendingPartners(const TPersIDFamIDRec& rec, const std::function<bool(int32_t)>& isChild)
+{
+    std::vector<int32_t> partners;
+    for (const int32_t id : {rec.FirstPartnerID, rec.SecondPartnerID})
+        if (id != 0 && std::find(partners.begin(), partners.end(), id) == partners.end())
+            partners.push_back(id);
+    std::vector<int32_t> descending;
+    for (const int32_t id : partners)
+        if (isChild(id))
+            descending.push_back(id);
+    return descending.empty() ? partners : descending;
+}
+
 namespace {
 
 // One entry of the grid before it is placed: its column is the node's level.
@@ -83,13 +112,65 @@ struct TDescEntry {
     TGridCellObject Object;
 };
 
-// Whether the remembered record and the node's share a person or family
-// (a field that is 0 in the remembered record shares nothing).
-bool SharesEntry(const TPersIDFamIDRec& remembered, const TPersIDFamIDRec& node)
+// What the counting of a level remembers of its last entry: its record and
+// the family of the entry above it.
+struct TNumberedEntry {
+    TPersIDFamIDRec Rec;
+    int32_t ParentFamily = 0;
+};
+
+bool SharePerson(const std::vector<int32_t>& a, const std::vector<int32_t>& b)
 {
-    return (remembered.SecondPartnerID != 0 && remembered.SecondPartnerID == node.SecondPartnerID) ||
-           (remembered.FirstPartnerID != 0 && remembered.FirstPartnerID == node.FirstPartnerID) ||
-           (remembered.FamID != 0 && remembered.FamID == node.FamID);
+    return std::any_of(a.begin(), a.end(), [&b](int32_t id) { return std::find(b.begin(), b.end(), id) != b.end(); });
+}
+
+// Whether an entry stands for the same descendant as the level's last one,
+// so that it keeps that number. Two entries that share no person differ
+// without a look into the data space; one that shares a person is the same
+// descendant only when that person is the descendant of both (two sisters
+// married to one widower share him, not their line).
+class TSameDescendant {
+public:
+    bool operator()(const TNumberedEntry& last, const TNumberedEntry& now)
+    {
+        if (now.Rec.FamID != 0 && now.Rec.FamID == last.Rec.FamID)
+            return true;
+        const auto always = [](int32_t) { return true; };
+        if (!SharePerson(DescendingPartners(last.Rec, always), DescendingPartners(now.Rec, always)))
+            return false;
+        return SharePerson(Descendants(last), Descendants(now));
+    }
+
+private:
+    std::vector<int32_t> Descendants(const TNumberedEntry& entry)
+    {
+        auto known = childrenOf_.find(entry.ParentFamily);
+        if (known == childrenOf_.end())
+            known = childrenOf_.emplace(entry.ParentFamily, FamilyChildIDs(entry.ParentFamily)).first;
+        const std::vector<int32_t>& children = known->second;
+        return DescendingPartners(entry.Rec, [&children](int32_t id) {
+            return std::find(children.begin(), children.end(), id) != children.end();
+        });
+    }
+
+    // The children of each family above an entry, read once per family.
+    std::unordered_map<int32_t, std::vector<int32_t>> childrenOf_;
+};
+
+// A d'Aboville first number for a further start entry: its last piece
+// counted on (1.3 and the third start entry give 1.5.). A first number whose
+// last piece is no number stays as it is.
+std::string ShiftedFirstNumber(const std::string& firstNumber, int32_t by)
+{
+    std::string text = firstNumber;
+    while (!text.empty() && text.back() == '.')
+        text.pop_back();
+    const std::size_t point = text.rfind('.');
+    const std::size_t start = point == std::string::npos ? 0 : point + 1;
+    const std::optional<int32_t> last = ParseInt32(std::string_view(text).substr(start));
+    if (!last || *last > INT32_MAX - by)
+        return firstNumber;
+    return text.substr(0, start) + std::to_string(*last + by) + ".";
 }
 
 TPersIDFamIDRec CellRecordOf(const TPersIDFamIDRec& node)
@@ -186,37 +267,62 @@ void BuildDescendingGrid(TStringGrid& grid, const TTreeNodes& tree, TDescNumberi
                                 tree.Count() - 1, true);
 
     TDescLevelCounters counters{};
-    std::array<const TPersIDFamIDRec*, DescendantLevelCount> remembered{};
+    std::array<std::optional<TNumberedEntry>, DescendantLevelCount> remembered{};
+    TSameDescendant sameDescendant;
+    // Meurgey and de Villiers number within the whole generation, so a level
+    // never starts again at 1.
+    const bool perGeneration = system == dnsMeurgey || system == dnsVilliers;
     std::vector<TDescEntry> entries;
     int32_t deepest = 1;
-    int32_t previousLevel = 0;
     int32_t index = 0;
     for (const TTreeNode* node = tree.GetFirstNode(); node != nullptr; node = node->GetNext(), ++index) {
         const int32_t level = node->Level();
         if (level >= DescendantLevelCount)
             continue; // beyond the counters: no row
-        if (index > 0 && previousLevel > level)
-            std::fill(counters.begin() + level + 1, counters.end(), 0);
-        previousLevel = level;
         const auto at = static_cast<std::size_t>(level);
 
         TDescEntry entry;
         entry.Level = level;
         const TPersIDFamIDRec* data = node->Data();
+        bool keepsNumber = false;
+        std::optional<TNumberedEntry> numbered;
         if (data != nullptr && (progress == nullptr || progress->ProgressMayGoOn())) {
             // Repainting for every node would slow large trees down.
             if (progress != nullptr && RandomInt(1000) > 900)
                 progress->ProgressSetPosition(index);
-            if (!(resetNumeration && remembered[at] != nullptr && SharesEntry(*remembered[at], *data)))
-                ++counters[at];
-            remembered[at] = data;
-            entry.Object = TGridCellObject::Record(CellRecordOf(*data));
-        } else {
-            ++counters[at];
-            remembered[at] = nullptr;
+            const TTreeNode* parent = node->Parent();
+            numbered = TNumberedEntry{CellRecordOf(*data),
+                                      parent != nullptr && parent->Data() != nullptr ? parent->Data()->FamID : 0};
+            keepsNumber = resetNumeration && remembered[at] && sameDescendant(*remembered[at], *numbered);
+            entry.Object = TGridCellObject::Record(numbered->Rec);
         }
-        const std::string number = DescendantNumberText(firstNumber, counters, system, level, additionalChar,
-                                                        additionalCharReplace, additionalCharReplacePoint);
+        if (!keepsNumber) {
+            ++counters[at];
+            if (!perGeneration) {
+                // A new entry's children count from 1; with an empty first
+                // number the start entries have no number of their own, so
+                // their children count on across them.
+                // Levels below the deepest one met so far hold nothing yet.
+                const std::size_t below = std::min(static_cast<std::size_t>(std::max(deepest, level)) + 1,
+                                                   counters.size() - 1);
+                const std::size_t from = at == 0 && firstNumber.empty() ? 2 : at + 1;
+                for (std::size_t deeper = from; deeper <= below; ++deeper)
+                    counters[deeper] = 0;
+                for (std::size_t deeper = at + 1; deeper <= below; ++deeper)
+                    remembered[deeper].reset();
+            }
+        }
+        remembered[at] = std::move(numbered);
+
+        std::string number;
+        if (system == dnsAboville && counters[0] > 1 && !firstNumber.empty()) {
+            std::string shifted = ShiftedFirstNumber(firstNumber, counters[0] - 1);
+            number = DescendantNumberText(shifted, counters, system, level, additionalChar, additionalCharReplace,
+                                         additionalCharReplacePoint);
+        } else {
+            number = DescendantNumberText(firstNumber, counters, system, level, additionalChar,
+                                          additionalCharReplace, additionalCharReplacePoint);
+        }
         deepest = std::max(deepest, level);
         const TPersIDFamIDRec* rec = entry.Object.Rec();
         if (layout == dllVerticalExtended && rec != nullptr && (rec->FirstPartnerID != 0 || rec->SecondPartnerID != 0))

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace tavlo {
 
@@ -37,9 +39,25 @@ std::string DescendantNumberText(std::string& firstNumber, const TDescLevelCount
                                  TDescNumberingSystem system, int32_t level, bool additionalChar,
                                  bool additionalCharReplace, bool additionalCharReplacePoint);
 
+// The children of a family (its members from the third on); empty for
+// family 0 or without a data space.
+std::vector<int32_t> FamilyChildIDs(int32_t famId);
+
+// The persons of an entry who descend from the family above it: those of its
+// partners that isChild names. When neither is (the couple at the top of a
+// list, or an entry whose line is not known), both partners stand for it.
+std::vector<int32_t> DescendingPartners(const TPersIDFamIDRec& rec, const std::function<bool(int32_t)>& isChild);
+
 // Fills grid (fresh, hidden) from the tree's nodes and makes it visible. The
 // cells of nodes with data carry a copy of the node's record (family-only
 // nodes get the spouses from the family).
+//
+// Every descendant gets a number of its own. Meurgey and de Villiers count
+// through the whole generation; d'Aboville starts a new entry's children at 1
+// and counts several start entries on from the first number. With
+// resetNumeration, consecutive entries of one level that stand for the same
+// descendant (a person married twice) share its number, and their children,
+// half-siblings among them, count on together.
 void BuildDescendingGrid(TStringGrid& grid, const TTreeNodes& tree, TDescNumberingSystem system,
                          TDescListLayout layout, bool resetNumeration, bool additionalChar,
                          bool additionalCharReplace, bool additionalCharReplacePoint, std::string firstNumber);

@@ -106,6 +106,15 @@ bool IsChildWindowClass(const QString& className)
     return false;
 }
 
+QString OwnCaptionOf(const QWidget* window)
+{
+    if (!window)
+        return {};
+    if (const auto* child = qobject_cast<const TChildForm*>(window))
+        return child->OwnCaption();
+    return window->windowTitle();
+}
+
 bool IsChildWindow(const QWidget* window)
 {
     if (!window)

@@ -35,6 +35,10 @@ public:
     // runs below the current event has returned (in the order held).
     void WhenLibraryFree(std::function<void()> handler);
 
+    // The window's own (translated) caption, without what an opener put into
+    // its title; a reused window's button caption is made from it anew.
+    virtual QString OwnCaption() const { return windowTitle(); }
+
 protected:
     // A posted window message, delivered when the library is free.
     virtual void WMMessage(int32_t msg, int32_t wParam, int32_t lParam);
@@ -54,6 +58,9 @@ private:
 // (empty: nothing to remove).
 using TChildFormClosedHook = std::function<void(QWidget* form)>;
 void SetChildFormClosedHook(TChildFormClosedHook hook);
+
+// The own caption of a child window, else the title of any other window.
+QString OwnCaptionOf(const QWidget* window);
 
 // The twelve classes that CloseChildWindows and the rebuild broadcast reach.
 bool IsChildWindowClass(const QString& className);

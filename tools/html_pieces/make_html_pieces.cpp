@@ -1,6 +1,6 @@
 // Writes the generated pieces of the "Standard" HTML template set into the
 // folder given as the only argument (the program's HTML folder).
-#include "desclist_pieces.h"
+#include "views/lineage/desclist_pieces.h"
 
 #include <cstdio>
 #include <fstream>

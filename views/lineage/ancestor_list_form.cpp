@@ -368,9 +368,17 @@ void TfrmAhnenListeForm::SetWindowButton(TWindowBarButton* button)
 {
     button_ = button;
     if (button) {
+        if (!buttonCaptionShown_)
+            ownCaption_ = windowTitle();
         buttonCaption_ = button->text();
         setWindowTitle(buttonCaption_);
+        buttonCaptionShown_ = true;
     }
+}
+
+QString TfrmAhnenListeForm::OwnCaption() const
+{
+    return buttonCaptionShown_ ? ownCaption_ : windowTitle();
 }
 
 TWindowBarButton* TfrmAhnenListeForm::WindowButton() const
@@ -436,7 +444,16 @@ void TfrmAhnenListeForm::WMRefresh(int32_t wParam, int32_t lParam)
 {
     if (wParam != RebuildWParam || lParam != RebuildLParam)
         return;
+    // The translation starts from the window's own caption (the person's
+    // caption is no design text to look up) and the person's caption comes
+    // back after it.
+    if (buttonCaptionShown_)
+        setWindowTitle(ownCaption_);
     NLSObject.TranslateForm(this);
+    if (buttonCaptionShown_) {
+        ownCaption_ = windowTitle();
+        setWindowTitle(buttonCaption_);
+    }
     // The values given to the build: the model knows which bound it moved.
     BuildKekuleList(model_.FamIDs, model_.StartPersID, model_.StartKekNum, model_.GivenMaxGen(),
                     model_.GivenMinGen());

@@ -143,9 +143,12 @@ public:
     TAncestorListModel& Model() { return model_; }
     const TAncestorListModel& Model() const { return model_; }
 
+    // The window takes the button's caption (its own caption and the person)
+    // as its title.
     void SetWindowButton(TWindowBarButton* button);
     TWindowBarButton* WindowButton() const;
     QString ButtonCaption() const { return buttonCaption_; }
+    QString OwnCaption() const override;
     // True while the list is being built.
     bool Building() const { return building_; }
     void BuildKekuleList(const TIntArray& famIds, int32_t startPersID, int32_t startKekNum, int32_t maxGen,
@@ -239,6 +242,10 @@ private:
     TAncestorListModel model_;
     QPointer<TWindowBarButton> button_;
     QString buttonCaption_;
+    // The translated caption the title showed before the button's took its
+    // place; set once the button's caption is shown.
+    QString ownCaption_;
+    bool buttonCaptionShown_ = false;
     TMarkSlot slots_[2];
     int32_t foundBackground_ = 0, foundFontColor_ = 0;
     bool blink_ = false;

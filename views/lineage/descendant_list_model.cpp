@@ -5,6 +5,7 @@
 #include "core/gedcom_dates.h"
 #include "core/tree_nodes.h"
 #include "core/utf8.h"
+#include "kernel/descendant_grid.h"
 #include "views/lists/person_list_commands.h"
 
 #include <algorithm>
@@ -37,13 +38,28 @@ void DescendantListPersons(const TStringGrid& grid, TIntArray& persons)
         }
 }
 
-std::vector<std::string> DescendantSummaryIDs(const TStringGrid& grid)
+std::vector<std::string> DescendantSummaryIDs(const TStringGrid& grid,
+                                              const std::function<std::vector<int32_t>(int32_t famId)>& childrenOf)
 {
+    // The vertical layouts keep no line from an entry to the family above
+    // it, so a partner descends when any family of the list has them as a
+    // child.
+    std::set<int32_t> families;
+    for (int32_t r = 1; r < grid.RowCount(); ++r)
+        for (int32_t c = 0; c < grid.ColCount(); ++c)
+            if (const TPersIDFamIDRec* rec = grid.Objects(c, r).Rec(); rec && rec->FamID != 0)
+                families.insert(rec->FamID);
+    std::set<int32_t> children;
+    for (const int32_t fam : families)
+        for (const int32_t child : childrenOf(fam))
+            children.insert(child);
     std::set<std::string> ids;
     for (int32_t r = 1; r < grid.RowCount(); ++r)
         for (int32_t c = 0; c < grid.ColCount(); ++c)
-            if (grid.Objects(c, r).Rec())
-                ids.insert(std::to_string(DescendantCellPerson(grid, c, r)));
+            if (const TPersIDFamIDRec* rec = grid.Objects(c, r).Rec())
+                for (const int32_t id :
+                     DescendingPartners(*rec, [&children](int32_t person) { return children.count(person) > 0; }))
+                    ids.insert(std::to_string(id));
     return {ids.begin(), ids.end()};
 }
 

@@ -26,9 +26,12 @@ int32_t DescendantCellPerson(const TStringGrid& grid, int32_t col, int32_t row);
 // twice is listed twice.
 void DescendantListPersons(const TStringGrid& grid, TIntArray& persons);
 
-// The distinct persons of the list below row 0, in the order of their
-// decimal texts (the order the summary reads them in).
-std::vector<std::string> DescendantSummaryIDs(const TStringGrid& grid);
+// The distinct descendants of the list below row 0, in the order of their
+// decimal texts (the order the summary reads them in): of a couple only the
+// partner who is a child of a family of the list (childrenOf gives a
+// family's children), both partners of the couple at the top.
+std::vector<std::string> DescendantSummaryIDs(const TStringGrid& grid,
+                                              const std::function<std::vector<int32_t>(int32_t famId)>& childrenOf);
 
 // Walks from the cell right of (col, row), row by row, past the last row on
 // at row 1, and compares the start cell last. On a hit col and row name the

@@ -492,7 +492,7 @@ void TfrmDescendingForm::btnPrintClick()
 void TfrmDescendingForm::btnCompressedViewClick()
 {
     TStringGrid summary;
-    if (!BuildPersonSummary(DescendantSummaryIDs(*grid_), BuildDescendantSummary, summary) ||
+    if (!BuildPersonSummary(DescendantSummaryIDs(*grid_, FamilyChildIDs), BuildDescendantSummary, summary) ||
         !ResultGridEntries().ShowResultGrid)
         return;
     ResultGridEntries().ShowResultGrid(summary, PersonSummaryCaption(), true);

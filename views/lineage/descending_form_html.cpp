@@ -10,7 +10,7 @@
 #include "kernel/html_templates.h"
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
-#include "tools/html_pieces/desclist_pieces.h"
+#include "views/lineage/desclist_pieces.h"
 #include "views/lists/family_book_from_list.h"
 #include "views/lists/html_export_files.h"
 

@@ -11,6 +11,7 @@
 #include "core/ui/bit_btn.h"
 #include "core/ui/canvas.h"
 #include "core/ui/captioned_panel.h"
+#include "core/ui/child_form.h"
 #include "core/ui/child_window_messages.h"
 #include "core/ui/label_memo.h"
 #include "core/ui/window_bar.h"
@@ -138,7 +139,7 @@ QWidget* TfrmSingleNameForm::OpenTargetWindow(const std::type_info& windowClass,
     OpenWindowsBarButton(window, create, SheetWindowBar(), SheetWindowBarClick(), false, true,
                          cbxTop->currentText().left(200).trimmed(), button);
     if (button && window)
-        button->setText(window->windowTitle() + " " + GetShownPersonName());
+        button->setText(OwnCaptionOf(window) + " " + GetShownPersonName());
     return window;
 }
 

@@ -5,6 +5,7 @@
 #include "core/text_utils.h"
 #include "core/tree_nodes.h"
 #include "core/ui/application_windows.h"
+#include "core/ui/child_form.h"
 #include "core/ui/window_bar.h"
 #include "kernel/family_checks.h"
 #include "kernel/pdf_picture.h"
@@ -141,7 +142,7 @@ TForm* OpenAuxiliaryWindow(TfrmSingleNameForm& sheet, TWindowBarButton*& button)
         window, [&created]() -> QWidget* { return CreateForm<TForm>(created); }, SheetWindowBar(),
         SheetWindowBarClick(), false, true, sheet.cbxTop->currentText().left(200).trimmed(), button);
     if (button && window)
-        button->setText(window->windowTitle() + " " + sheet.GetShownPersonName());
+        button->setText(OwnCaptionOf(window) + " " + sheet.GetShownPersonName());
     return qobject_cast<TForm*>(window.data());
 }
 

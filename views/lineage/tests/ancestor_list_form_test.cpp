@@ -6,8 +6,11 @@
 #include "core/ui/find_dialog.h"
 #include "core/ui/stored_colors.h"
 #include "kernel/printer.h"
+#include "core/ui/window_bar.h"
 #include "services/error_form.h"
 #include "services/tests/dialog_test_support.h"
+#include "services/tests/nls_test_support.h"
+#include "views/person/person_sheet.h"
 #include "views/lineage/tests/ancestor_list_test_support.h"
 
 #include <QClipboard>
@@ -18,6 +21,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +127,56 @@ TEST_F(AncestorListForm, RefreshAfterSwitchingTheOptionRebuildsTheGivenList)
     fresh.BuildKekuleList({PaulFamily}, 0, 1, 4, 0);
     EXPECT_EQ(RowLines(form->Model()), RowLines(fresh.Model()));
     EXPECT_EQ(form->Model().GivenMaxGen(), 4);
+}
+
+TEST_F(AncestorListForm, CaptionKeepsItsPersonThroughRebuildsAndReuse)
+{
+    Use(KekuleSpace);
+    QToolBar bar;
+    SetPersonSheetWindowBar(&bar, {});
+    SetShiftKeyQuery([] { return false; });
+    std::vector<std::unique_ptr<QWidget>> made;
+    const auto create = [&]() -> QWidget* {
+        QPointer<TfrmAhnenListeForm> list;
+        CreateForm<TfrmAhnenListeForm>(list);
+        made.emplace_back(list.data());
+        return list;
+    };
+    // Per language: the person sheet opens (and then reuses) the list as its
+    // ancestor-list command does; a rebuild translates the window again.
+    for (const int32_t language : {44, 49}) {
+        SCOPED_TRACE(language);
+        TNLSRecordingScope nls(language);
+        const QString own = QString::fromUtf8(language == 44 ? "Ancestor list" : "Vorfahrenliste");
+        QPointer<TfrmSingleNameForm> sheet;
+        TfrmAhnenListeForm* first = nullptr;
+        for (const int32_t person : {Paul, Karl, Paul}) {
+            ASSERT_TRUE(ShowPersonSheet(person, sheet, false));
+            TWindowBarButton* button = nullptr;
+            auto* list = qobject_cast<TfrmAhnenListeForm*>(
+                sheet->OpenTargetWindow(typeid(TfrmAhnenListeForm), create, button));
+            ASSERT_NE(list, nullptr);
+            ASSERT_NE(button, nullptr);
+            list->SetWindowButton(button);
+            list->BuildKekuleList({}, person, 1, 4, 0);
+            if (!first)
+                first = list;
+            EXPECT_EQ(list, first); // reused
+            const std::string caption = (own + " " + sheet->GetShownPersonName()).toStdString();
+            EXPECT_EQ(button->text().toStdString(), caption);
+            EXPECT_EQ(list->windowTitle().toStdString(), caption);
+            EXPECT_EQ(list->OwnCaption(), own);
+            list->WMRefresh(RebuildWParam, RebuildLParam);
+            EXPECT_EQ(list->windowTitle().toStdString(), caption);
+            EXPECT_EQ(list->ButtonCaption().toStdString(), caption);
+            EXPECT_EQ(list->OwnCaption(), own);
+        }
+        delete sheet.data();
+        made.clear();
+        SettleEvents();
+    }
+    SetShiftKeyQuery({});
+    SetPersonSheetWindowBar(nullptr, {});
 }
 
 TEST_F(AncestorListForm, SelectionHoldsEveryNameLabelRepeatsKept)

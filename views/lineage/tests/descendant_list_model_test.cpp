@@ -54,7 +54,6 @@ TEST(DescendantListModel, PersonsOfCellsAndOfTheList)
     DescendantListPersons(g, persons);
     // Column by column; the couple's second partner first; Paul twice.
     EXPECT_EQ(persons, (TIntArray{8, 7, 9, 9, 12}));
-    EXPECT_EQ(DescendantSummaryIDs(g), (std::vector<std::string>{"12", "8", "9"}));
 }
 
 TEST(DescendantListModel, SearchWalksOnWrapsAndComparesTheStartCellLast)
@@ -189,21 +188,59 @@ TEST(DescendantListModel, SummaryMergesByNameAndPlace)
     EXPECT_EQ(people.reads, 7);
 }
 
-TEST(DescendantListModel, SummaryOfAListGridCountsEachPersonOnce)
+// Karl Meier (7) and Anna Huber (8), family 1, with their son Paul (9);
+// Paul married Lena Roth (10, family 2) and then Eva Wolf (11, family 3),
+// whose daughter Anna (12) stands alone. Family 4 of Eva's parents is no
+// family of the list.
+std::vector<int32_t> ChildrenOf(int32_t fam)
 {
-    TStringGrid list;
-    FillList(list);
-    TPeople people;
-    people.Add(8, "Huber", "Ulm", "18000101", "");
-    people.Add(7, "Meier", "Ulm", "17980101", "");
-    people.Add(9, "Meier", "Ulm", "18300101", "");
-    people.Add(12, "Meier", "Ulm", "18600101", "19100101");
-    TStringGrid g;
-    ASSERT_TRUE(BuildDescendantSummary(DescendantSummaryIDs(list), people.Reader(), {}, g));
-    // Karl (7) is the couple's first partner and not counted: the cell's
-    // person is the wife.
-    EXPECT_EQ(Rows(g), (std::vector<std::string>{"||||", "Huber|Ulm|1800|1800|1", "Meier|Ulm|1830|1910|2"}));
-    EXPECT_EQ(people.reads, 3);
+    switch (fam) {
+    case 1: return {9};
+    case 3: return {12};
+    case 4: return {11};
+    default: return {};
+    }
+}
+
+TEST(DescendantListModel, SummaryCountsTheDescendantsOnceEach)
+{
+    struct TLayout {
+        const char* What;
+        std::vector<std::pair<int32_t, TGridCellObject>> Cells; // column, record, one row each
+    };
+    const TLayout layouts[] = {
+        {"horizontal", {{0, Rec(8, 7, 1)}, {1, Rec(10, 9, 2)}, {1, Rec(11, 9, 3)}, {2, Rec(12, 0, 0)}}},
+        {"vertical", {{0, Rec(8, 7, 1)}, {0, Rec(10, 9, 2)}, {0, Rec(11, 9, 3)}, {0, Rec(12, 0, 0)}}},
+        // A family-only entry whose members could not be read names nobody.
+        {"with an unread family", {{0, Rec(8, 7, 1)}, {1, Rec(10, 9, 2)}, {1, Rec(11, 9, 3)}, {1, Rec(0, 0, 5)},
+                                   {2, Rec(12, 0, 0)}}},
+    };
+    for (const TLayout& layout : layouts) {
+        SCOPED_TRACE(layout.What);
+        TStringGrid list;
+        list.SetColCount(3);
+        list.SetRowCount(static_cast<int32_t>(layout.Cells.size()) + 1);
+        list.SetCell(0, 0, "1. Generation ");
+        for (std::size_t i = 0; i < layout.Cells.size(); ++i) {
+            list.SetCell(layout.Cells[i].first, static_cast<int32_t>(i) + 1, "Eintrag");
+            list.SetObject(layout.Cells[i].first, static_cast<int32_t>(i) + 1, layout.Cells[i].second);
+        }
+        // The couple at the top both; of the later couples the child of the
+        // family above; Paul once for his two marriages.
+        EXPECT_EQ(DescendantSummaryIDs(list, ChildrenOf), (std::vector<std::string>{"12", "7", "8", "9"}));
+
+        TPeople people;
+        people.Add(7, "Meier", "Ulm", "17980101", "");
+        people.Add(8, "Huber", "Ulm", "18000101", "");
+        people.Add(9, "Meier", "Ulm", "18300101", "");
+        people.Add(10, "Roth", "Ulm", "18320101", "");
+        people.Add(11, "Wolf", "Ulm", "18350101", "");
+        people.Add(12, "Meier", "Ulm", "18600101", "19100101");
+        TStringGrid g;
+        ASSERT_TRUE(BuildDescendantSummary(DescendantSummaryIDs(list, ChildrenOf), people.Reader(), {}, g));
+        EXPECT_EQ(Rows(g), (std::vector<std::string>{"||||", "Huber|Ulm|1800|1800|1", "Meier|Ulm|1798|1910|3"}));
+        EXPECT_EQ(people.reads, 4);
+    }
 }
 
 TEST(DescendantListModel, SummaryWithoutPersonsOrCancelledGivesNoTable)

@@ -491,10 +491,10 @@ TEST_F(DescendingForm, SummaryAndExportGoToTheResultWindow)
     form->btnCompressedViewClick();
     EXPECT_EQ(title, "Komprimierte Datenbankübersicht...");
     EXPECT_TRUE(sortable);
-    // Anna (3) of the couple and Paul once; Karl is the couple's first
-    // partner and not the cell's person.
+    // The couple at the top, Karl and Anna (3), and their son Paul once.
     EXPECT_EQ(rows, (std::vector<std::string>{"Name|Ort|Erstes Jahr|Letztes Jahr|Anzahl Personen",
-                                              "Meier|Berlin|1910|1910|1", "Schulz||||1"}));
+                                              "Meier|Berlin|1910|1910|1", "Meier|Potsdam|1880|1950|1",
+                                              "Schulz||||1"}));
     form->btnExportClick();
     EXPECT_EQ(title, "Ansicht der Personen...");
     EXPECT_EQ(rows.size(), 4u);

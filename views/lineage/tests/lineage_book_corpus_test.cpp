@@ -9,7 +9,7 @@
 #include "core/tests/temp_folder.h"
 #include "services/stammbaum_progress_form.h"
 #include "services/tests/dialog_test_support.h"
-#include "tools/html_pieces/desclist_pieces.h"
+#include "views/lineage/desclist_pieces.h"
 #include "views/lineage/get_strings_form.h"
 #include "views/lineage/tests/ancestor_list_test_support.h"
 #include "views/lists/html_export_files.h"

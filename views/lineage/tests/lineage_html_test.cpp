@@ -10,7 +10,7 @@
 #include "core/tree_nodes.h"
 #include "core/ui/file_dialogs.h"
 #include "services/stammbaum_progress_form.h"
-#include "tools/html_pieces/desclist_pieces.h"
+#include "views/lineage/desclist_pieces.h"
 #include "views/lineage/tests/ancestor_list_test_support.h"
 #include "views/lists/family_book_from_list.h"
 #include "views/lists/html_export_files.h"

@@ -1,4 +1,4 @@
-#include "desclist_pieces.h"
+#include "views/lineage/desclist_pieces.h"
 
 namespace tavlo {
 
