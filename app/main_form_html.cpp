@@ -1,8 +1,7 @@
 // The whole data space as a family book of static pages for a web server:
 // the start page, one page per person from the person sheet, the source
-// pages, the multimedia copies and the surname and place indexes. A page of
-// a person that an earlier run wrote whole stays, so a second run into the
-// same folder only adds what is missing.
+// pages, the multimedia copies and the surname and place indexes. A second
+// run into the same folder replaces the pages the first one wrote.
 #include "app/html_index_page.h"
 #include "app/main_form.h"
 
@@ -10,6 +9,7 @@
 #include "core/gedcom_dates.h"
 #include "core/html_placeholders.h"
 #include "core/person_caption.h"
+#include "core/text_utils.h"
 #include "core/utf8.h"
 #include "kernel/html_templates.h"
 #include "platform/platform_info.h"
@@ -31,6 +31,7 @@
 #include <exception>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace tavlo {
 
@@ -94,10 +95,9 @@ std::set<std::string> CollectPersonIds()
     return ids;
 }
 
-// Pass 1 reserves every page that is missing or not written whole with the
-// placeholder "TempHTML", so that the sheets of pass 0 link to each other;
-// pass 0 then builds exactly those pages. False when a page could not be
-// written.
+// Pass 1 reserves every page with the placeholder "TempHTML", so that the
+// sheets of pass 0 link to each other; pass 0 then builds those pages. False
+// when a page could not be written.
 bool ExportPersonsAsHTML(THtmlExportRun& run, int32_t pass)
 {
     bool ok = true;
@@ -119,10 +119,10 @@ bool ExportPersonsAsHTML(THtmlExportRun& run, int32_t pass)
                 const bool fifth = index % 5 == 0;
                 ++index;
                 const int32_t id = Number(idText);
-                if (!PersonPageWanted(run.Folder(), id))
+                if (!run.PersonPageWanted(id))
                     continue;
                 if (pass >= 1) {
-                    if (!WriteExportPage(run.PathOf(PersonPageFileName(id)), "TempHTML")) {
+                    if (!ReservePersonPage(run, id)) {
                         ok = false;
                         break;
                     }
@@ -152,7 +152,8 @@ bool ExportPersonsAsHTML(THtmlExportRun& run, int32_t pass)
 // whatever an index window wrote there).
 bool WriteHTMLIndexPage(THtmlExportRun& run, const std::string& fileName)
 {
-    return WriteExportPage(fileName, HTMLIndexPage(run));
+    return WriteBookPage(run, QFileInfo(QString::fromStdString(fileName)).fileName().toStdString(),
+                         HTMLIndexPage(run));
 }
 
 } // namespace
@@ -170,7 +171,14 @@ std::string HTMLIndexPage(THtmlExportRun& run)
     const auto common = [](const char* key, const char* defaultText) {
         return HtmlText(Text("CommonTXT", key, defaultText));
     };
-    return FillPlaceholders(run.Section("DEFAULT"),
+    // An index without entries writes no page: its name stands without a
+    // link.
+    std::string page = run.Section("DEFAULT");
+    for (const auto& [file, name] : {std::pair{"LIST_OF_NAMES.html", "[#NamenslisteBEZ]"},
+                                     std::pair{"LIST_OF_PLACES.html", "[#OrtslisteBEZ]"}})
+        if (!run.Files().WroteFile(file))
+            ReplaceAllInPlace(std::string("<a href=\"") + file + "\">" + name + "</a>", name, page, true);
+    return FillPlaceholders(page,
                             {
                                 {"[#FamilienbuchBEZ]", HtmlText(title)},
                                 {"[#AUTOR]", common("TheAutor", "Autor:")},
@@ -256,10 +264,15 @@ bool TfrmMainForm::SaveAsHTMLRun(const std::string& fileName, const std::string&
 
         // 10. A failed multimedia copy is passed over in this export.
         THtmlExportRun run(folder, false);
-        if (!ExportPersonsAsHTML(run, 1)) {
-            ShowInfoMessage(BuildBookErrorText());
+        run.SetStartFile(QFileInfo(QString::fromStdString(fileName)).fileName().toStdString());
+        // Keeping the files of others stops the book without a message.
+        const auto failed = [&run] {
+            if (!run.Stopped())
+                ShowInfoMessage(BuildBookErrorText());
             return false;
-        }
+        };
+        if (!ExportPersonsAsHTML(run, 1))
+            return failed();
         // 11. The extended windows whatever AltNameList says: only they write
         // pages. An index that is empty stands no window and writes nothing.
         const bool names = OpenIndexWindow(false, true) && frmNamesListFormEX;
@@ -267,17 +280,13 @@ bool TfrmMainForm::SaveAsHTMLRun(const std::string& fileName, const std::string&
         // 12. First the lists with placeholders for missing person pages,
         // then the pages still missing.
         for (const bool second : {false, true}) {
-            if ((names && frmNamesListFormEX && !frmNamesListFormEX->ExportNamesHTML(second, fileName)) ||
-                (places && frmPlacesListFormEX && !frmPlacesListFormEX->ExportPlacesHTML(second, fileName))) {
-                ShowInfoMessage(BuildBookErrorText());
-                return false;
-            }
+            if ((names && frmNamesListFormEX && !frmNamesListFormEX->ExportNamesHTML(second, fileName, &run)) ||
+                (places && frmPlacesListFormEX && !frmPlacesListFormEX->ExportPlacesHTML(second, fileName, &run)))
+                return failed();
         }
         // 13.
-        if (!WriteHTMLIndexPage(run, fileName)) {
-            ShowInfoMessage(BuildBookErrorText());
-            return false;
-        }
+        if (!WriteHTMLIndexPage(run, fileName))
+            return failed();
         return true;
     } catch (const std::exception& e) {
         failure = e.what();

@@ -153,7 +153,7 @@ void BM_DescListStartPage(benchmark::State& state)
     // The persons' pages are there (placeholders), so every name is a link.
     THtmlExportRun run(EmptyFolder("tavlo-desclist-start"));
     for (const std::string& id : CollectGridPersons(form.Grid()))
-        WriteExportPage(run.PathOf("PGR" + id + ".html"), "TempHTML");
+        ReservePersonPage(run, std::stoi(id));
     std::size_t size = 0;
     for (auto _ : state)
         size = DescListPage(form.Grid(), "Nachkommensliste Sippe", run).size();

@@ -86,12 +86,6 @@ void TImage::paintEvent(QPaintEvent*)
     painter.drawImage(PictureRect(), picture_);
 }
 
-std::string LastPathElement(const std::string& fileName)
-{
-    const std::size_t separator = fileName.find_last_of("/\\");
-    return separator == std::string::npos ? fileName : fileName.substr(separator + 1);
-}
-
 std::string ResolveMediaFileName(const std::string& fileName, const std::string& baseFolder)
 {
     std::string name = fileName;

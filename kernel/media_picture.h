@@ -3,6 +3,8 @@
 // shown in an image control.
 #pragma once
 
+#include "core/file_name_parts.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -51,10 +53,7 @@ private:
 // lies below baseFolder; "\" counts as a folder separator.
 std::string ResolveMediaFileName(const std::string& fileName, const std::string& baseFolder);
 
-// The last element of a stored multimedia name, after its last "/" or "\"
-// (stored names come from either system): the name its copy takes in an
-// export folder and the link the pages write.
-std::string LastPathElement(const std::string& fileName);
+// LastPathElement (core/file_name_parts.h) names a multimedia file's copy.
 
 // Reads the file whole into bytes; without bytes it is read through in
 // blocks and nothing is kept. False for an empty name or a file that cannot be

@@ -1,5 +1,6 @@
 #include "services/export_filter.h"
 
+#include "core/person_caption.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
 
@@ -21,6 +22,24 @@ void SetExportFilterForm(const TExportFilterCriteria* form)
 const TExportFilterCriteria* ExportFilterForm()
 {
     return InstalledForm;
+}
+
+bool ExportFilterOn()
+{
+    return HTMLExportFilterData && InstalledForm != nullptr && !InstalledForm->NoFilterChosen();
+}
+
+bool PersonKeptOutOfExport(int32_t persId)
+{
+    return persId >= 1 && ExportFilterOn() && !PersonPassesExportFilter(InstalledForm, persId, TPersRec{}, true);
+}
+
+std::string ExportPersonCaption(int32_t persId)
+{
+    TPersRec rec;
+    if (!TavloImport || !TavloImport->GetPersByID(persId, rec))
+        rec = TPersRec();
+    return BuildPersonCaption(rec, false, false, ShortNames, false, false, AddPersIDToName, AncestorCalculated);
 }
 
 bool PersonPassesExportFilter(const TExportFilterCriteria* form, int32_t persId, const TPersRec& person, bool reread)

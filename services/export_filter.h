@@ -11,6 +11,7 @@
 #include "core/shared_records.h"
 
 #include <cstdint>
+#include <string>
 
 namespace tavlo {
 
@@ -29,6 +30,17 @@ protected:
 // The dialog installs itself (and passes nullptr when it goes away).
 void SetExportFilterForm(const TExportFilterCriteria* form);
 const TExportFilterCriteria* ExportFilterForm();
+
+// Whether the filter acts now: HTMLExportFilterData on and the dialog's
+// choice not "Kein Filter".
+bool ExportFilterOn();
+
+// A person the filter keeps out of the export now (an ID below 1 is nobody).
+bool PersonKeptOutOfExport(int32_t persId);
+// The person's caption as the lists make it (ShortNames, AddPersIDToName,
+// AncestorCalculated), read through the filter: a person kept out gets the
+// placeholder's caption.
+std::string ExportPersonCaption(int32_t persId);
 
 // True at once while HTMLExportFilterData is off, no dialog is given or the
 // dialog lets everyone pass. With reread the person is first read through

@@ -5,7 +5,9 @@
 #include "core/core_settings.h"
 #include "core/file_io.h"
 #include "core/gedcom_dates.h"
+#include "core/html_book_files.h"
 #include "core/html_placeholders.h"
+#include "core/tests/html_links.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/file_dialogs.h"
 #include "core/utf8.h"
@@ -181,14 +183,20 @@ TEST_F(MainFormHtml, WritesTheWholeBookEscapedAndInsideTheFolder)
     for (int id = 1; id <= 6; ++id)
         EXPECT_TRUE(files.count("PGR" + std::to_string(id) + ".html")) << id;
     for (const char* file : {"Start.html", "LIST_OF_NAMES.html", "LIST_OF_PLACES.html", "Kirchenbuch.html",
-                             "Taufbuch.html", "Urkunde.html", "____x.html", "pic.jpg", "same.jpg"})
+                             "Taufbuch.html", "Urkunde.html", "____x.html", "pic.jpg", "same.jpg", "same_2.jpg"})
         EXPECT_TRUE(files.count(file)) << file << " " << ::testing::PrintToString(files);
+    // Every local link of the book leads to one of its files.
+    int links = 0;
+    EXPECT_EQ(tavlo::testing::BrokenLocalLinks(out_, &links), std::vector<std::string>{});
+    EXPECT_GT(links, 10);
     // Nothing climbed out of the folder, no ".." copy was made.
     EXPECT_FALSE(fs::exists(root_ + "x.html"));
     EXPECT_FALSE(files.count(".."));
     EXPECT_FALSE(files.count("fehlt.jpg"));
     EXPECT_EQ(Read(out_ + "pic.jpg"), "JPEG");
-    EXPECT_EQ(Read(out_ + "same.jpg"), "zweites"); // the later of two equal names
+    // Two pictures of one name from two folders: two copies.
+    EXPECT_EQ(Read(out_ + "same.jpg"), "erstes");
+    EXPECT_EQ(Read(out_ + "same_2.jpg"), "zweites");
 
     for (const std::string& file : files) {
         const std::string text = Read(out_ + file);
@@ -221,21 +229,45 @@ TEST_F(MainFormHtml, WritesTheWholeBookEscapedAndInsideTheFolder)
     EXPECT_FALSE(ExportFilterWasOn);
 }
 
-TEST_F(MainFormHtml, ARerunRebuildsOnlyPagesNotWrittenWhole)
+TEST_F(MainFormHtml, ARerunReplacesItsOwnPagesAndAsksBeforeOthers)
 {
     Load(Space);
-    const std::string kept(2000, 'k');
-    WriteTextFile(out_ + "PGR5.html", kept);
-    WriteTextFile(out_ + "PGR6.html", "TempHTML");
-    WriteTextFile(out_ + "PGR3.html", std::string(1024, 's'));
     Export();
-    EXPECT_EQ(Read(out_ + "PGR5.html"), kept);
-    for (const char* file : {"PGR6.html", "PGR3.html"}) {
+    ASSERT_EQ(Said("überschrieben"), 0);
+    // Pages of the first run went stale; a file of the user's own stands
+    // where a picture would go.
+    const std::string stale(2000, 'k');
+    WriteTextFile(out_ + "PGR5.html", stale);
+    WriteTextFile(out_ + "PGR3.html", "TempHTML");
+    WriteTextFile(out_ + "eigenes.jpg", "eigenes");
+    Messages.clear();
+    Export();
+    EXPECT_EQ(Said("überschrieben"), 0) << ::testing::PrintToString(Messages);
+    for (const char* file : {"PGR5.html", "PGR3.html"}) {
         const std::string page = Read(out_ + file);
         EXPECT_NE(page.find("<html"), std::string::npos) << file;
         EXPECT_EQ(page.find("TempHTML"), std::string::npos) << file;
-        EXPECT_EQ(page.find("sss"), std::string::npos) << file;
+        EXPECT_EQ(page.find("kkk"), std::string::npos) << file;
     }
+    EXPECT_EQ(Read(out_ + "eigenes.jpg"), "eigenes");
+
+    // Into a folder of pages the program did not write (no list of its
+    // files): one question, and No ends the book with none of them changed
+    // and no word of failure.
+    fs::remove(out_ + THtmlBookFiles::ListFileName);
+    WriteTextFile(out_ + "PGR5.html", stale);
+    Messages.clear();
+    answer_ = mrYes;
+    SetMessageBoxHook([this](TMessageBoxRequest& request) -> std::optional<int> {
+        Messages.push_back(request.Text);
+        if (request.Text.find("überschrieben") != std::string::npos)
+            return mrNo;
+        return request.Kind == mtConfirmation ? mrYes : mrOk;
+    });
+    Export();
+    EXPECT_EQ(Said("überschrieben"), 1);
+    EXPECT_EQ(Said("Fehler"), 0);
+    EXPECT_EQ(Read(out_ + "PGR5.html"), stale);
 }
 
 struct TRefusal {
@@ -329,7 +361,11 @@ TEST_F(MainFormHtml, AnEmptyDataSpaceWritesOnlyTheStartPage)
 {
     Load("0 HEAD\n1 CHAR UTF-8\n0 TRLR\n");
     Export();
-    EXPECT_EQ(FilesIn(out_), std::set<std::string>{"Start.html"});
+    EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Start.html", THtmlBookFiles::ListFileName}));
+    // The start page names the two empty indexes without a link to them.
+    const std::string start = Read(out_ + "Start.html");
+    EXPECT_NE(start.find("Namensliste"), std::string::npos);
+    EXPECT_EQ(tavlo::testing::BrokenLocalLinks(out_), std::vector<std::string>{});
     EXPECT_EQ(Said("Die Namensliste ist leer!"), 1);
     EXPECT_EQ(Said("Die Ortsliste ist leer!"), 1);
     EXPECT_EQ(Said("Fehler"), 0);

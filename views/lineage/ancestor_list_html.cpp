@@ -6,6 +6,7 @@
 #include "core/html_placeholders.h"
 #include "core/text_utils.h"
 #include "kernel/html_templates.h"
+#include "services/export_filter.h"
 #include "services/nls_support.h"
 #include "services/stammbaum_progress_form.h"
 #include "views/lists/html_export_files.h"
@@ -37,6 +38,48 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
+}
+
+// The row as the book shows it. The window's rows were made without the
+// export filter; while it acts, a person it keeps out stands as its
+// placeholder without dates, the headlines name their persons as the
+// filter reads them, and a marriage shows only when neither partner is kept
+// out (its witnesses read through the filter as well). A row of nothing to
+// show has no labels.
+TAncestorRow ExportedRow(const TAncestorListModel& model, const TAncestorRow& row)
+{
+    if (!ExportFilterOn() || row.Labels.empty())
+        return row;
+    TAncestorRow shown = row;
+    switch (row.Tag) {
+    case RowTagFamily:
+        if (row.Labels.front().Click == TAncestorLabelClick::Headline) {
+            const int32_t index = row.Labels.front().Tag;
+            if (model.FamIDs.empty())
+                shown.Labels.front().Text = model.PersonHeadline(model.StartPersID).Labels.front().Text;
+            else if (index >= 0 && index < static_cast<int32_t>(model.FamIDs.size()))
+                shown.Labels.front().Text =
+                    model.FamilyHeadline(model.FamIDs[static_cast<std::size_t>(index)], index).Labels.front().Text;
+        }
+        break;
+    case RowTagPerson:
+        if (shown.Labels.size() >= 4 && !shown.Labels[1].PartnerReference && PersonKeptOutOfExport(shown.Labels[1].Tag)) {
+            shown.Labels[1].Text = ExportPersonCaption(shown.Labels[1].Tag);
+            shown.Labels[2].Text.clear();
+            shown.Labels[3].Text.clear();
+        }
+        break;
+    case RowTagMarriage:
+        if (PersonKeptOutOfExport(row.FatherID) || PersonKeptOutOfExport(row.MotherID))
+            shown.Labels.clear();
+        else if (row.FatherID >= 1 && row.MotherID >= 1)
+            shown.Labels = model.MarriageRow(std::to_string(row.FatherID), std::to_string(row.MotherID), model.MinGen)
+                               .Labels;
+        break;
+    default:
+        break;
+    }
+    return shown;
 }
 
 // Closes the progress window and the pass's person sheet however the pass
@@ -71,10 +114,13 @@ std::vector<std::string> KekuleBookEntries(const TAncestorListModel& model)
 std::string TfrmAhnenListeForm::KekuleListPage(THtmlExportRun& run) const
 {
     std::string page;
-    for (const TAncestorRow& row : model_.Rows) {
+    for (const TAncestorRow& listed : model_.Rows) {
         // A row of height 0 (a generation below the list's first) is not
         // shown, so the page leaves it out as well.
-        if (row.Height <= 0)
+        if (listed.Height <= 0)
+            continue;
+        const TAncestorRow row = ExportedRow(model_, listed);
+        if (row.Labels.empty() && !listed.Labels.empty())
             continue;
         const auto text = [&row](int32_t k) { return HtmlText(PanelLabelText(row, k)); };
         switch (row.Tag) {
@@ -102,7 +148,7 @@ std::string TfrmAhnenListeForm::KekuleListPage(THtmlExportRun& run) const
             // empty name links nowhere.
             const int32_t persId = PanelLabelTag(row, 2);
             const bool partnerOnly = row.Labels.size() >= 2 && row.Labels[1].PartnerReference;
-            if (persId >= 1 && !partnerOnly)
+            if (persId >= 1 && !partnerOnly && run.Files().HasPersonPage(persId))
                 values.push_back({"[#Name.html]", HtmlLink(PersonPageFileName(persId))});
             else
                 piece = Replaced(piece, LinkedNameCell, PlainNameCell);
@@ -138,7 +184,7 @@ bool TfrmAhnenListeForm::ExportKekuleHTML(THtmlExportRun& run, int32_t pass, con
 {
     // 1.-2. The start page, in both passes: after the first the page is
     // whole even when the second stops early.
-    if (!WriteExportPage(run.PathOf(startFile), KekuleListPage(run)))
+    if (!WriteBookPage(run, startFile, KekuleListPage(run)))
         return false;
     // 3.-5.
     const std::vector<std::string> entries = KekuleBookEntries(model_);
@@ -162,10 +208,11 @@ bool TfrmAhnenListeForm::ExportKekuleHTML(THtmlExportRun& run, int32_t pass, con
             int32_t persId = 0;
             std::from_chars(idText.data(), idText.data() + idText.size(), persId);
             // The caption is all after the first ";", a ";" in a name
-            // included.
-            const QString caption = QString::fromStdString(entry.substr(idText.size() + 1));
+            // included; a person the filter keeps out has the placeholder's.
+            const QString caption = QString::fromStdString(PersonKeptOutOfExport(persId) ? ExportPersonCaption(persId)
+                                                                            : entry.substr(idText.size() + 1));
             if (pass >= 1) {
-                if (!WriteExportPage(run.PathOf(PersonPageFileName(persId)), "TempHTML")) {
+                if (!ReservePersonPage(run, persId)) {
                     ok = false;
                     break;
                 }

@@ -844,6 +844,8 @@ void TAncestorListModel::BuildKekuleList(const TIntArray& famIds, int32_t startP
             if (ShowMarriedInAncestorList && j % 2 == 0) {
                 const std::string mother = j + 1 < ancestors.Count() ? GetField2(ancestors.Strings(j + 1), ';') : "0";
                 TAncestorRow marriage = MarriageRow(person, mother, generation);
+                marriage.FatherID = ToId(person);
+                marriage.MotherID = ToId(mother);
                 if (!marriage.Labels.empty() && !place(std::move(marriage))) {
                     incomplete = true;
                     break;

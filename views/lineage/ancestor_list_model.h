@@ -61,6 +61,10 @@ struct TAncestorLabel {
 
 struct TAncestorRow {
     int32_t Tag = RowTagPerson;
+    // A marriage row's couple (the father's and the mother's ID, 0 where
+    // unknown), so an export can tell whose marriage it shows.
+    int32_t FatherID = 0;
+    int32_t MotherID = 0;
     int32_t Container = ContainerMain;
     int32_t Top = 0; // inside its container
     int32_t Height = 0;

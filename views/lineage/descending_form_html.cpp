@@ -8,6 +8,7 @@
 #include "core/text_utils.h"
 #include "core/ui/wait_cursor.h"
 #include "kernel/html_templates.h"
+#include "services/export_filter.h"
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
 #include "views/lineage/desclist_pieces.h"
@@ -54,6 +55,35 @@ void ReplaceFirstFrom(std::string& text, const std::string& from, const std::str
 {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
+}
+
+// The persons of a cell as the book names them where the export filter
+// keeps one of them out: their captions as the filter reads them ("mit"
+// between a couple, man first as in the extended list), without the dates,
+// places and marriage the cell's own text holds. Empty when the filter
+// keeps nobody of the cell out.
+std::string KeptOutCellText(const TPersIDFamIDRec& rec)
+{
+    if (!PersonKeptOutOfExport(rec.FirstPartnerID) && !PersonKeptOutOfExport(rec.SecondPartnerID))
+        return {};
+    const int32_t woman = SwitchParents ? rec.FirstPartnerID : rec.SecondPartnerID;
+    const int32_t man = SwitchParents ? rec.SecondPartnerID : rec.FirstPartnerID;
+    std::string text;
+    for (const int32_t id : {man, woman}) {
+        if (id < 1 || (id == woman && woman == man))
+            continue;
+        if (!text.empty())
+            text += " " + NLSObject.GetText("CommonTXT", "mit", "mit") + " ";
+        text += ExportPersonCaption(id);
+    }
+    return text;
+}
+
+// The number of a cell's text: all before its first blank.
+std::string CellNumber(const std::string& text)
+{
+    const std::size_t blank = text.find(' ');
+    return blank == std::string::npos ? std::string() : text.substr(0, blank);
 }
 
 } // namespace
@@ -109,17 +139,22 @@ std::string DescListPage(const TStringGrid& grid, const std::string& title, THtm
         std::vector<THtmlPlaceholder> values;
         values.reserve(static_cast<std::size_t>(2 * shown));
         for (int32_t n = 1; n <= shown; ++n) {
-            const std::string& text = grid.Cells(n - 1, r);
+            std::string text = grid.Cells(n - 1, r);
             const TPersIDFamIDRec* rec = grid.Objects(n - 1, r).Rec();
+            if (rec)
+                if (const std::string keptOut = KeptOutCellText(*rec); !keptOut.empty()) {
+                    const std::string number = CellNumber(text);
+                    text = number.empty() ? keptOut : number + " " + keptOut;
+                }
             if (!rec) {
                 ReplaceFirstFrom(line, DescListNameCell(n), "class=\"v\"><b>" + HtmlText(text) + "</b>");
                 continue;
             }
-            const auto hasPage = [&run](int32_t id) {
-                return id != 0 && FileExists(run.PathOf(PersonPageFileName(id)));
-            };
+            const auto hasPage = [&run](int32_t id) { return id != 0 && run.Files().HasPersonPage(id); };
             if (hasPage(rec->SecondPartnerID) || hasPage(rec->FirstPartnerID)) {
-                const int32_t target = rec->FirstPartnerID != 0 ? rec->FirstPartnerID : rec->SecondPartnerID;
+                // The first partner's page where the book has it, else the
+                // other's: never a page the book lacks.
+                const int32_t target = hasPage(rec->FirstPartnerID) ? rec->FirstPartnerID : rec->SecondPartnerID;
                 values.push_back({DescListLinkPlaceholder(n), HtmlLink(PersonPageFileName(target))});
             } else {
                 ReplaceFirstFrom(line, DescListNameCell(n), "class=\"v\">" + DescListNamePlaceholder(n));
@@ -145,8 +180,21 @@ bool TfrmDescendingForm::BuildFamilyBookFromList(THtmlExportRun& run, int32_t pa
 bool TfrmDescendingForm::ExportDescListHTML(THtmlExportRun& run, const std::string& startFile)
 {
     try {
-        const std::string title = (windowTitle() + QStringLiteral(" ") + ListTitle).toStdString();
-        return WriteExportPage(run.PathOf(startFile), DescListPage(*grid_, title, run));
+        // The list is named after its first entry; where the filter keeps a
+        // person of it out, the title names that entry as the page does.
+        std::string listName = ListTitle.toStdString();
+        for (int32_t r = 1; r < grid_->RowCount(); ++r) {
+            const TPersIDFamIDRec* first = nullptr;
+            for (int32_t c = 0; c < grid_->ColCount() && !first; ++c)
+                first = grid_->Objects(c, r).Rec();
+            if (!first)
+                continue;
+            if (const std::string keptOut = KeptOutCellText(*first); !keptOut.empty())
+                listName = keptOut;
+            break;
+        }
+        const std::string title = windowTitle().toStdString() + " " + listName;
+        return WriteBookPage(run, startFile, DescListPage(*grid_, title, run));
     } catch (const std::exception&) {
         // A missing piece was said by the loader; the command says the book
         // failed, and the person pages stay.

@@ -52,10 +52,10 @@ bool BuildFamilyBookFromList(THtmlExportRun& run, const TBookPersonTexts& person
             const char* end = idText.data() + idText.size();
             if (auto [p, ec] = std::from_chars(idText.data(), end, id); ec != std::errc() || p != end)
                 continue;
-            if (!PersonPageWanted(run.Folder(), id))
+            if (!run.PersonPageWanted(id))
                 continue;
             if (passes >= 1) {
-                if (!WriteExportPage(run.PathOf(PersonPageFileName(id)), "TempHTML")) {
+                if (!ReservePersonPage(run, id)) {
                     ok = false;
                     break;
                 }

@@ -18,8 +18,8 @@ using TBookPersonTexts = std::set<std::string>;
 // passes >= 1 writes the placeholders and then runs the real pages
 // (passes - 1); 0 writes the real pages with captions of the person's
 // names (shortened given names as ShortNames says) and switchParents as the
-// spouse order. IDs outside 1 to 1073741822 and pages written already
-// (over 1024 bytes) are passed over. Progress "IBuildFamBookList"; the
+// spouse order. IDs outside 1 to 1073741822 and pages this export wrote
+// already (another list of the same export) are passed over. Progress "IBuildFamBookList"; the
 // progress window and the pass's person sheet are closed on every way out.
 // False when a page could not be written or the user ended the run after a
 // failed copy. Raises ETemplateFileError for a section that cannot be read.

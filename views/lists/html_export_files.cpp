@@ -112,10 +112,34 @@ TIntArray FamilyIdsOf(int32_t persId, bool switchParents)
     return fams;
 }
 
-THtmlExportRun::THtmlExportRun(const std::string& folder, bool askOnFailedCopy) : folder_(folder), ask_(askOnFailedCopy)
+THtmlExportRun::THtmlExportRun(const std::string& folder, bool askOnFailedCopy)
+    : files_(std::make_shared<THtmlBookFiles>(folder)), folder_(files_->Folder()), ask_(askOnFailedCopy)
 {
-    if (!folder_.empty() && folder_.back() != '/')
-        folder_ += '/';
+    files_->AskOverwrite = [](const std::string& fileName) {
+        const std::string question = ReplaceAll(
+            "%s", fileName,
+            Text("Information", "IHTMLReplaceForeignFiles",
+                 "Im gewählten Ordner liegt schon die Datei \"%s\", die kein HTML-Export des Programms geschrieben "
+                 "hat. Sollen solche Dateien überschrieben werden?\r\n\r\nMit \"Nein\" endet der Export, und keine "
+                 "dieser Dateien wird verändert."),
+            true);
+        return ShowMessageDialog(question, mtConfirmation, mbYesNo) == mrYes;
+    };
+    // A page links only a copy the export can make.
+    files_->MediaCopyable = [](const std::string& stored) {
+        return !IsWebAddress(stored) && FileExists(ResolveMediaFileName(stored, ProgramDir));
+    };
+}
+
+THtmlExportRun::~THtmlExportRun()
+{
+    // A list that cannot be written only makes the next export ask again.
+    files_->SaveList();
+}
+
+bool THtmlExportRun::PersonPageWanted(int32_t persId) const
+{
+    return persId >= 1 && persId < PagePersonIdLimit && !files_->PersonPageWrittenAlready(persId);
 }
 
 std::string THtmlExportRun::Section(const std::string& section) const
@@ -154,32 +178,38 @@ bool WriteExportPage(const std::string& path, const std::string& text)
     return false;
 }
 
+bool WriteBookPage(THtmlExportRun& run, const std::string& fileName, const std::string& text)
+{
+    if (!run.Files().MayReplace(fileName))
+        return false;
+    if (!WriteExportPage(run.PathOf(fileName), text))
+        return false;
+    run.Files().Wrote(fileName);
+    return true;
+}
+
 std::string PersonPageFileName(int32_t persId)
 {
     return "PGR" + std::to_string(persId) + ".html";
 }
 
-bool PersonPageWanted(const std::string& folder, int32_t persId)
+bool ReservePersonPage(THtmlExportRun& run, int32_t persId)
 {
-    if (persId < 1 || persId >= PagePersonIdLimit)
+    if (!WriteBookPage(run, PersonPageFileName(persId), "TempHTML"))
         return false;
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return FileSizeOf(path + PersonPageFileName(persId)) <= WrittenPageMinSize;
-}
-
-std::string SourcePageFileName(const std::string& sourceName)
-{
-    return EscapeUmlautsForFileName(sourceName) + ".html";
+    run.Files().ReservePersonPage(persId);
+    return true;
 }
 
 bool CopyExportMediaFile(THtmlExportRun& run, const std::string& stored, const std::string& listed)
 {
-    const std::string element = LastPathElement(stored);
+    const std::string element =
+        stored.empty() || IsWebAddress(stored) ? std::string() : run.Files().MediaCopyFile(stored);
     bool copied = false;
-    if (!stored.empty() && !IsWebAddress(stored) && !element.empty() && element != "." && element != "..")
-        copied = CopyLocalFile(ResolveMediaFileName(stored, ProgramDir), run.PathOf(element));
+    if (!element.empty() && CopyLocalFile(ResolveMediaFileName(stored, ProgramDir), run.PathOf(element))) {
+        copied = true;
+        run.Files().Wrote(element);
+    }
     if (copied || !run.AskOnFailedCopy())
         return true;
     const std::string question =
@@ -224,7 +254,7 @@ namespace {
 // out of the whole chain of cited pages.
 bool WriteSourcePageChain(THtmlExportRun& run, int32_t depth, const std::string& sourceName)
 {
-    const std::string fileName = SourcePageFileName(sourceName);
+    const std::string fileName = run.Files().SourcePageFile(sourceName);
     if (const auto it = run.WrittenSources.find(sourceName); it != run.WrittenSources.end() && it->second >= depth)
         return true;
     TSourceRec rec;
@@ -262,15 +292,16 @@ bool WriteSourcePageChain(THtmlExportRun& run, int32_t depth, const std::string&
         if (!CopyExportMediaFile(run, object.FileName, listed))
             return false;
         page += FillPlaceholders(run.Section("SOR_LinkedStuff"),
-                                 {{"[#LinkedStuff.File]", HtmlLink(LastPathElement(object.FileName))},
+                                 {{"[#LinkedStuff.File]", run.Files().MediaLink(object.FileName)},
                                   {"[#LinkedStuff]", HtmlText(objectTitle)}});
     }
 
     if (depth >= 1 && cited.Count() > 0) {
         page += run.Section("SOR_SourceHead");
         for (const std::string& citedName : cited.Texts()) {
-            page += FillPlaceholders(run.Section("SOR_Source"), {{"[#Source.html]", HtmlLink(SourcePageFileName(citedName))},
-                                                                 {"[#Source]", HtmlText(citedName)}});
+            page += FillPlaceholders(run.Section("SOR_Source"),
+                                     {{"[#Source.html]", HtmlLink(run.Files().SourcePageFile(citedName))},
+                                      {"[#Source]", HtmlText(citedName)}});
             if (!WriteSourcePageChain(run, depth - 1, citedName))
                 return false;
         }
@@ -280,6 +311,7 @@ bool WriteSourcePageChain(THtmlExportRun& run, int32_t depth, const std::string&
     page = FillPlaceholders(page, {{"[#NachObenTXT]", HtmlText(Text("CommonTXT", "CToTop", "Nach oben"))}});
     if (!WriteExportPage(run.PathOf(fileName), page))
         return false;
+    run.Files().Wrote(fileName);
     run.WrittenSources[sourceName] = depth;
     return true;
 }
@@ -326,7 +358,7 @@ bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QStrin
                                bool switchParents, const std::string& startFile)
 {
     TPersonListLinks& l = PersonListLinks();
-    if (!l.CreateSheet || !l.SetPerson || !l.SetPageFolder || !l.BuildPage || !l.GetHTMLPage || !l.GetShownSources)
+    if (!l.CreateSheet || !l.SetPerson || !l.SetBookFiles || !l.BuildPage || !l.GetHTMLPage || !l.GetShownSources)
         return true;
     TWindowBarButton* button = nullptr;
     OpenWindowsBarButton(sheet.Sheet, l.CreateSheet, l.WindowBar, l.RestoreChildWindow, false, false, caption, button);
@@ -336,12 +368,13 @@ bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QStrin
     const TIntArray fams = FamilyIdsOf(persId, switchParents);
     const std::string title =
         Text("frmSingleNameForm", "frmSingleNameForm", "Stammtafel") + " " + caption.toStdString();
-    l.SetPageFolder(sheet.Sheet, run.Folder());
+    l.SetBookFiles(sheet.Sheet, run.SharedFiles());
     l.BuildPage(sheet.Sheet, fams, persId, run.TemplateSet, title);
     const std::string page = l.GetHTMLPage(sheet.Sheet);
-    if (!WriteExportPage(run.PathOf(PersonPageFileName(persId)), page))
+    if (!WriteBookPage(run, PersonPageFileName(persId), page))
         return false;
-    if (!startFile.empty() && !WriteExportPage(startFile, page))
+    run.Files().PersonPageWritten(persId);
+    if (!startFile.empty() && !WriteBookPage(run, std::filesystem::path(startFile).filename().string(), page))
         return false;
     if (!CopyPersonMediaFiles(run, persId, fams))
         return false;
@@ -410,10 +443,13 @@ bool RunFamilyBookCommand(QWidget* parent, const TFamilyBookCommand& command)
         return false;
     // A7, A8.
     bool ok = false;
+    bool stopped = false;
     try {
         THtmlExportRun run(folder);
+        run.SetStartFile(chosenFile.fileName().toStdString());
         run.SourceTemplateErrorsGoOn = true;
         ok = command.Build && command.Build(run, startFile);
+        stopped = run.Stopped();
     } catch (const ETemplateFileError& e) {
         // The template's own message ends the command.
         ShowInfoMessage(e.what());
@@ -421,7 +457,8 @@ bool RunFamilyBookCommand(QWidget* parent, const TFamilyBookCommand& command)
     } catch (const std::exception&) {
         ok = false;
     }
-    if (!ok)
+    // The user stopped the book by keeping files of others: nothing failed.
+    if (!ok && !stopped)
         ShowInfoMessage(BuildBookErrorText());
     return ok;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/file_io.h"
+#include "core/html_book_files.h"
 #include "core/shared_records.h"
 #include "kernel/html_templates.h"
 
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,8 +29,6 @@ namespace tavlo {
 // ETemplateFileError when it cannot be read.
 using THtmlSectionLoader = std::function<std::string(const std::string& set, const std::string& section)>;
 
-// A person page "PGR<ID>.html" larger than this counts as written already.
-constexpr long long WrittenPageMinSize = 1024;
 // Person IDs from 1 to below this get pages.
 constexpr int32_t PagePersonIdLimit = 1073741823;
 
@@ -40,9 +40,27 @@ class THtmlExportRun {
 public:
     // folder: the export folder (a trailing separator is added).
     explicit THtmlExportRun(const std::string& folder, bool askOnFailedCopy = true);
+    // Keeps the list of the files written beside them.
+    ~THtmlExportRun();
+    THtmlExportRun(const THtmlExportRun&) = delete;
+    THtmlExportRun& operator=(const THtmlExportRun&) = delete;
 
     const std::string& Folder() const { return folder_; }
     std::string PathOf(const std::string& fileName) const { return folder_ + fileName; }
+
+    // The files of the book: names of source pages and copies, the person
+    // pages it has, what it may replace. The person sheet shares them while
+    // it builds the pages.
+    THtmlBookFiles& Files() { return *files_; }
+    const std::shared_ptr<THtmlBookFiles>& SharedFiles() const { return files_; }
+    // The start page the user chose in the save dialog (which asked before
+    // replacing it).
+    void SetStartFile(const std::string& fileName) { files_->Allow(fileName); }
+    // The user kept files the program did not write: the export stops, and
+    // its command says no more.
+    bool Stopped() const { return files_->Refused(); }
+    // Whether the ID gets a page and this export has not written it yet.
+    bool PersonPageWanted(int32_t persId) const;
     // With it a failed copy asks EMMFileKopieError (No ends the run);
     // without it the failure is passed over.
     bool AskOnFailedCopy() const { return ask_; }
@@ -66,6 +84,7 @@ public:
 private:
     // The pages of a run are flushed once when it ends, not one by one.
     TWriteBatch batch_;
+    std::shared_ptr<THtmlBookFiles> files_;
     std::string folder_;
     bool ask_ = true;
     // What the run has read; reading changes nothing a caller sees.
@@ -82,20 +101,22 @@ bool WriteExportPage(const std::string& path, const std::string& text);
 // (switchParents: the spouse order); a text that is no number gives -1.
 TIntArray FamilyIdsOf(int32_t persId, bool switchParents);
 
+// A page of the book under its name in the export folder: false without a
+// word when the user kept a file of that name that no export wrote (the
+// run stops), false after the message when it cannot be written.
+bool WriteBookPage(THtmlExportRun& run, const std::string& fileName, const std::string& text);
+
 // "PGR" + ID + ".html".
 std::string PersonPageFileName(int32_t persId);
-// Whether the ID gets a page and its page is not written yet (missing or at
-// most WrittenPageMinSize bytes).
-bool PersonPageWanted(const std::string& folder, int32_t persId);
+// The first pass: the placeholder "TempHTML" reserves the person's page, so
+// that the pages of the second pass link to it.
+bool ReservePersonPage(THtmlExportRun& run, int32_t persId);
 
-// EscapeUmlautsForFileName(name) + ".html": the page of a source named as
-// the lists name it ("[Müller]" -> "M_ue_ller.html").
-std::string SourcePageFileName(const std::string& sourceName);
-
-// Copies one multimedia file into the export folder under its last path
-// element. listed is the entry as the list gave it (for the question). A web
-// link is never fetched; it counts as a failed copy, as does a name without
-// a usable last element. A source that is the target itself stays as it is.
+// Copies one multimedia file into the export folder under the name the book
+// gives it (its last path element, numbered where another file has it).
+// listed is the entry as the list gave it (for the question). A web link is
+// never fetched; it counts as a failed copy, as does a name without a usable
+// last element. A source that is the target itself stays as it is.
 // False when the user chose to end the run.
 bool CopyExportMediaFile(THtmlExportRun& run, const std::string& stored, const std::string& listed);
 // The files of the person, then of each family in order.

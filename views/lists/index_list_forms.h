@@ -25,6 +25,8 @@ class QScrollArea;
 
 namespace tavlo {
 
+class THtmlExportRun;
+
 class TFindDialog;
 class TPrinter;
 class TRadioGroup;
@@ -99,8 +101,10 @@ public:
     // itself, then the persons page of every entry not written yet with its
     // person, source and multimedia pages. False (after its message) when a
     // page could not be written, a section could not be read or the user
-    // ended the run after a failed copy.
-    bool ExportIndexHTML(bool allPages, const std::string& fileName);
+    // ended the run after a failed copy. run: the export this index is part
+    // of (its files and pages shared); without it the index is an export of
+    // its own.
+    bool ExportIndexHTML(bool allPages, const std::string& fileName, THtmlExportRun* run = nullptr);
     int32_t Kind() const { return kind_; }
     const std::vector<std::string>& Entries() const { return entries_; }
     TLabel* FoundLabel() const { return FoundLabel_; }
@@ -199,7 +203,10 @@ public:
     explicit TfrmNamesListFormEX(QWidget* parent = nullptr);
     void BuildNameLabels(const std::vector<std::string>& names, int32_t kind) { BuildLabels(names, kind); }
     void NameLabelClick(const QString& caption) { LabelClick(caption); }
-    bool ExportNamesHTML(bool allPages, const std::string& fileName) { return ExportIndexHTML(allPages, fileName); }
+    bool ExportNamesHTML(bool allPages, const std::string& fileName, THtmlExportRun* run = nullptr)
+    {
+        return ExportIndexHTML(allPages, fileName, run);
+    }
 };
 
 class TfrmPlacesListFormEX : public TIndexListFormEX {
@@ -208,7 +215,10 @@ public:
     explicit TfrmPlacesListFormEX(QWidget* parent = nullptr);
     void BuildPlaceLabels(const std::vector<std::string>& places, int32_t kind) { BuildLabels(places, kind); }
     void PlaceLabelClick(const QString& caption) { LabelClick(caption); }
-    bool ExportPlacesHTML(bool allPages, const std::string& fileName) { return ExportIndexHTML(allPages, fileName); }
+    bool ExportPlacesHTML(bool allPages, const std::string& fileName, THtmlExportRun* run = nullptr)
+    {
+        return ExportIndexHTML(allPages, fileName, run);
+    }
 };
 
 class TfrmNamesListForm : public TIndexListForm {

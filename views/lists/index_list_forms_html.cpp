@@ -101,9 +101,15 @@ std::vector<int32_t> EntryPersonIds(bool places, const std::string& entry)
 }
 
 // One export of an index: its run (source pages written once across every
-// entry) and its persons-list window.
+// entry; the main window's book lends its own) and its persons-list window.
 struct TIndexExport {
-    THtmlExportRun Run;
+    TIndexExport(THtmlExportRun* lent, const std::string& folder, bool places, int32_t kind)
+        : OwnRun(lent ? nullptr : std::make_unique<THtmlExportRun>(folder)), Run(lent ? *lent : *OwnRun),
+          Places(places), Kind(kind)
+    {
+    }
+    std::unique_ptr<THtmlExportRun> OwnRun;
+    THtmlExportRun& Run;
     bool Places = false;
     int32_t Kind = 0;
     QPointer<TfrmSingleNamesPlacesListForm> Window;
@@ -118,16 +124,17 @@ struct TIndexExport {
     // writes the entry's persons page when it is not written yet.
     bool WriteEntryPage(const std::string& entry, bool allPages)
     {
-        const std::string page = Run.PathOf(IndexEntryPageName(Places, entry));
+        const std::string pageName = IndexEntryPageName(Places, entry);
+        const std::string page = Run.PathOf(pageName);
         const std::vector<int32_t> ids = EntryPersonIds(Places, entry);
         FoundPersons.clear();
         if (!allPages) {
             for (const int32_t id : ids)
-                if (PersonPageWanted(Run.Folder(), id) && !WriteExportPage(Run.PathOf(PersonPageFileName(id)), "TempHTML"))
+                if (Run.PersonPageWanted(id) && !Run.Files().HasPersonPage(id) && !ReservePersonPage(Run, id))
                     return false;
             return true;
         }
-        if (FileSizeOf(page) > WrittenPageMinSize)
+        if (Run.Files().WroteFile(pageName))
             return true;
         for (const int32_t id : ids) {
             if (id < 0)
@@ -171,9 +178,12 @@ std::string IndexEntryPageName(bool places, const std::string& entry)
     return name + ".html";
 }
 
-bool TIndexListFormEX::ExportIndexHTML(bool allPages, const std::string& fileName)
+bool TIndexListFormEX::ExportIndexHTML(bool allPages, const std::string& fileName, THtmlExportRun* lent)
 {
-    TIndexExport run{THtmlExportRun(FolderOf(fileName)), variant_.Places, kind_, nullptr};
+    TIndexExport run(lent, FolderOf(fileName), variant_.Places, kind_);
+    const std::string chosenName = QFileInfo(QString::fromStdString(fileName)).fileName().toStdString();
+    if (allPages)
+        run.Run.SetStartFile(chosenName);
     try {
         const std::string head = FillPlaceholders(run.Run.Section("LIST_OF_NAMES_Head"),
                                                   {{"[#Seitentitel]", HtmlText(windowTitle().toStdString())}});
@@ -205,9 +215,9 @@ bool TIndexListFormEX::ExportIndexHTML(bool allPages, const std::string& fileNam
         }
         if (anyGroup)
             body += block + run.Run.Section("LIST_OF_NAMES_ObjectEnd");
-        const std::string index = allPages ? run.Run.PathOf(QFileInfo(QString::fromStdString(fileName)).fileName().toStdString())
-                                           : run.Run.PathOf(variant_.Places ? "LIST_OF_PLACES.html" : "LIST_OF_NAMES.html");
-        if (!WriteExportPage(index, head + body + end))
+        const std::string index =
+            allPages ? chosenName : (variant_.Places ? "LIST_OF_PLACES.html" : "LIST_OF_NAMES.html");
+        if (!WriteBookPage(run.Run, index, head + body + end))
             return false;
         if (allPages)
             for (const std::string& entry : shown)
@@ -242,7 +252,9 @@ void TIndexListFormEX::btnExportHTMLClick()
                  "fortfahren?"),
             mtConfirmation, mbYes | mbCancel) != mrYes)
         return;
-    if (!ExportIndexHTML(true, fileName))
+    THtmlExportRun run(FolderOf(fileName));
+    // Keeping the files of others stops the book; nothing failed.
+    if (!ExportIndexHTML(true, fileName, &run) && !run.Stopped())
         ShowInfoMessage(BuildBookErrorText());
 }
 

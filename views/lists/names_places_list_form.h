@@ -32,6 +32,7 @@ class QToolBar;
 namespace tavlo {
 
 class TFindDialog;
+class THtmlBookFiles;
 class THtmlExportRun;
 class TRadioGroup;
 class TStringGridView;
@@ -67,10 +68,11 @@ struct TPersonListLinks {
     std::function<QWidget*()> CreateSheet;
     std::function<void(QWidget* sheet, int32_t persId, TWindowBarButton* button)> SetPerson;
     std::function<void(QWidget* sheet, const TIntArray& fams, int32_t persId)> BuildSheet;
-    // What the HTML exports ask of the sheet: the folder where the person
-    // pages are looked for, the build with a template set and page title,
-    // the page built, and the sources shown ("[" + name + "]").
-    std::function<void(QWidget* sheet, const std::string& folder)> SetPageFolder;
+    // What the HTML exports ask of the sheet: the files of the book (the
+    // person pages it has, the names of source pages and copies), the build
+    // with a template set and page title, the page built, and the sources
+    // shown ("[" + name + "]").
+    std::function<void(QWidget* sheet, const std::shared_ptr<THtmlBookFiles>& files)> SetBookFiles;
     std::function<void(QWidget* sheet, const TIntArray& fams, int32_t persId, const std::string& scheme,
                        const std::string& title)>
         BuildPage;
@@ -81,7 +83,7 @@ TPersonListLinks& PersonListLinks();
 
 // Points the sheet links at a sheet class with the methods
 // SetPerson(persId, button), BuildSheet(fams, persId, hideBars, scheme, title),
-// SetPageFolder(folder), GetHTMLPage() and GetShownSources(QStringList&).
+// SetBookFiles(files), GetHTMLPage() and GetShownSources(QStringList&).
 template <class TSheet>
 void UsePersonSheetClass()
 {
@@ -109,8 +111,8 @@ void UsePersonSheetClass()
         form->show();
         form->raise();
     };
-    l.SetPageFolder = [](QWidget* sheet, const std::string& folder) {
-        static_cast<TSheet*>(sheet)->SetPageFolder(folder);
+    l.SetBookFiles = [](QWidget* sheet, const std::shared_ptr<THtmlBookFiles>& files) {
+        static_cast<TSheet*>(sheet)->SetBookFiles(files);
     };
     l.BuildPage = [](QWidget* sheet, const TIntArray& fams, int32_t persId, const std::string& scheme,
                      const std::string& title) {
@@ -165,8 +167,8 @@ public:
     // pages and the list page into the file's folder.
     void btnExportHTMLClick();
     // The pages of every person of the grid into the file's folder: with
-    // passes >= 1 first the placeholder "TempHTML" for each missing page,
-    // then (passes - 1) the real pages. False when a page could not be
+    // passes >= 1 first the placeholder "TempHTML" for each page the export
+    // has not written yet, then (passes - 1) the real pages. False when a page could not be
     // written or the user ended the run after a failed copy. Raises
     // ETemplateFileError for a section that cannot be read.
     bool BuildFamilyBookFromList(int32_t passes, const std::string& fileName);

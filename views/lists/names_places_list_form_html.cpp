@@ -106,7 +106,7 @@ bool TfrmSingleNamesPlacesListForm::ExportListHTML(THtmlExportRun& run, bool reb
             const int32_t id = col >= 0 && col < g.ColCount() ? PersonCellID(g, col, r) : -1;
             const bool hidden = id >= 1 && !PersonPassesExportFilter(ExportFilterForm(), id, TPersRec{}, true);
             const std::string file = id >= 1 ? PersonPageFileName(id) : std::string();
-            if (!file.empty() && FileExists(run.PathOf(file)))
+            if (!file.empty() && run.Files().HasPersonPage(id))
                 values.push_back({std::string("[#") + page + "]", HtmlLink(file)});
             else
                 row = Swapped(row, Linked(page, name), Plain(name));
@@ -132,7 +132,8 @@ bool TfrmSingleNamesPlacesListForm::ExportListHTML(THtmlExportRun& run, bool reb
             personCell(row, cols_.FColPartner, r, "PartnerBEZ.html", "Partner", values);
             rows += FillPlaceholders(row, values);
         }
-        return WriteExportPage(target, head + rows + end);
+        return WriteBookPage(run, QFileInfo(QString::fromStdString(target)).fileName().toStdString(),
+                             head + rows + end);
     } catch (const ETemplateFileError&) {
         throw;
     } catch (const std::exception&) {
@@ -178,14 +179,18 @@ void TfrmSingleNamesPlacesListForm::btnExportHTMLClick()
         return;
     // 7.
     bool ok = false;
+    bool stopped = false;
     try {
         THtmlExportRun run(folder);
+        run.SetStartFile(QFileInfo(chosen).fileName().toStdString());
         ok = BuildFamilyBookFromList(run, 1) && ExportListHTML(run, true, fileName);
+        stopped = run.Stopped();
     } catch (const ETemplateFileError& e) {
         ShowInfoMessage(e.what());
         ok = false;
     }
-    if (!ok)
+    // Keeping the files of others stops the book; nothing failed.
+    if (!ok && !stopped)
         ShowInfoMessage(BuildBookErrorText());
 }
 

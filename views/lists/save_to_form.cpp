@@ -94,6 +94,23 @@ std::string CharCodesToUtf8(const std::string& parsed)
     return out;
 }
 
+std::string DelimitedCell(const std::string& cell, const std::string& delimiter, const std::string& enclosing,
+                          const std::string& lineBreak)
+{
+    const std::string quote = enclosing.empty() ? std::string("\"") : enclosing;
+    const auto holds = [&cell](const std::string& piece) {
+        return !piece.empty() && cell.find(piece) != std::string::npos;
+    };
+    const bool quoted = holds(quote);
+    if (enclosing.empty() && !quoted && !holds(delimiter) && !holds(lineBreak) &&
+        cell.find_first_of("\r\n") == std::string::npos)
+        return cell;
+    std::string out = quote;
+    out += quoted ? ReplaceAll(quote, quote + quote, cell, true) : cell;
+    out += quote;
+    return out;
+}
+
 TfrmSaveToForm::TfrmSaveToForm(QWidget* parent) : TModalDialog(parent)
 {
     setObjectName(QStringLiteral("frmSaveToForm"));
@@ -388,9 +405,7 @@ std::string TfrmSaveToForm::BuildGridText()
                 g.SetCell(c, r, std::move(marked));
             }
             if (c < previewCols && preview_->ColWidths(c) > 0) {
-                line += enclosing_;
-                line += g.Cells(c, r);
-                line += enclosing_;
+                line += DelimitedCell(g.Cells(c, r), delimiter_, enclosing_, lineBreak_);
                 if (c != lastCol)
                     line += delimiter_;
             }

@@ -99,4 +99,13 @@ extern QPointer<TfrmSaveToForm> frmSaveToForm;
 // UTF-8 like the cells around it.
 std::string CharCodesToUtf8(const std::string& parsed);
 
+// One cell as the output writes it. A cell that holds the delimiter, the
+// enclosing character or a line break (the chosen one, CR or LF) is
+// enclosed and its enclosing characters doubled, so a spreadsheet reads it
+// as one field; without a chosen enclosing character the double quotation
+// mark serves. With a chosen enclosing character every cell is enclosed;
+// other cells stay as they are.
+std::string DelimitedCell(const std::string& cell, const std::string& delimiter, const std::string& enclosing,
+                          const std::string& lineBreak);
+
 } // namespace tavlo

@@ -762,7 +762,7 @@ void TfrmSingleNameForm::BuildSheet(const TIntArray& fams, int32_t persId, bool 
         TSheetPageOptions options;
         options.Scheme = scheme;
         options.Title = title;
-        options.PageFolder = pageFolder_;
+        options.Files = bookFiles_.get();
         htmlPage_ = BuildSheetPage(model_, options);
         historyList_.clear();
     } else {

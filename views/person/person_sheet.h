@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <typeinfo>
 #include <string>
 #include <utility>
@@ -30,6 +31,7 @@ class QToolBar;
 namespace tavlo {
 
 class TBitBtn;
+class THtmlBookFiles;
 class TfrmSingleNameForm;
 class TLabel;
 class TPanel;
@@ -111,7 +113,8 @@ public:
     QString GetShownPersonName() const;
     std::string GetHTMLPage();
     // Folder in which the exporters keep the person pages "PGR<ID>.html".
-    void SetPageFolder(const std::string& folder) { pageFolder_ = folder; }
+    // The book whose page the next build with a template set makes.
+    void SetBookFiles(std::shared_ptr<THtmlBookFiles> files) { bookFiles_ = std::move(files); }
 
     // Handlers.
     void NameLabelClick(TLabel* sender);
@@ -254,7 +257,7 @@ private:
     bool hideBars_ = false;
     std::string templateScheme_;
     std::string htmlPage_;
-    std::string pageFolder_;
+    std::shared_ptr<THtmlBookFiles> bookFiles_;
     int labelLineGap_ = 24;
     TSheetModel model_;
     int buildDepth_ = 0;

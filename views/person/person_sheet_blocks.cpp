@@ -10,6 +10,7 @@
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tavlo {
@@ -203,7 +204,8 @@ void AddMedia(TStringObjectList& files, TStringObjectList& titles, TSheetBlock& 
         line.Role = ESheetLineRole::Media;
         // The name the exports give the file's copy, whichever separators
         // the stored name uses.
-        line.Link = LastPathElement(files.Strings(static_cast<int32_t>(i)));
+        line.File = files.Strings(static_cast<int32_t>(i));
+        line.Link = LastPathElement(line.File);
         line.Text = i < static_cast<std::size_t>(titles.Count()) ? titles.Strings(static_cast<int32_t>(i)) : "";
         block.Lines.push_back(std::move(line));
     }
@@ -423,6 +425,20 @@ void BuildMarriageBlock(TTavloImport& binding, int32_t famId, int32_t childCount
     TFamDataRec data;
     if (!binding.GetFamData(famId, data, true))
         data = TFamDataRec{};
+    // The marriage of a partner whom the export filter keeps out is that
+    // partner's data: its dates, places and note stay in the program.
+    if (s.Passes && ExportFilterOn()) {
+        TStringObjectList members;
+        if (binding.GetPersIdsByFamId(famId, members, false))
+            for (int32_t i = 0; i < std::min(members.Count(), 2); ++i) {
+                const int32_t partner = SheetMemberId(members.Strings(i));
+                TPersRec rec;
+                if (partner >= 1 && binding.GetPersByID(partner, rec) && Filtered(partner, rec, s)) {
+                    data = TFamDataRec{};
+                    break;
+                }
+            }
+    }
     std::string children;
     if (childCount <= 0)
         children = Text(s, "KeineKinder", "Keine Kinder");

@@ -25,6 +25,7 @@ struct TSheetLine {
     ESheetLineRole Role = ESheetLineRole::Name;
     int32_t Tag = 0;                  // person or family number the line leads to (0: none)
     std::string Link;                 // page or file the line links to in a page, empty for none
+    std::string File;                 // a multimedia line: the file name as stored
     std::vector<std::string> Sources; // source marks "[Name]" found in the line
     std::string FontKey;              // [StammBaumFonts] key
     std::string ColorKey;             // [StammBaumColors] key

@@ -1,5 +1,6 @@
 #include "views/person/person_sheet_page.h"
 
+#include "core/html_book_files.h"
 #include "core/html_placeholders.h"
 #include "core/sort_keys.h"
 #include "core/text_trim.h"
@@ -20,14 +21,28 @@ std::string LineText(const TSheetBlock& block, ESheetLineRole role)
     return line ? ReplaceAll("\n", "<br>", HtmlText(Trim(line->Text)), true) : std::string();
 }
 
+// The link to a person's page: in a book, when the book has the page;
+// otherwise when the page lies in the page folder.
+std::string PersonLink(int32_t persId, const TSheetPageOptions& options)
+{
+    if (persId < 1)
+        return {};
+    if (options.Files)
+        return options.Files->HasPersonPage(persId) ? "PGR" + std::to_string(persId) + ".html" : std::string();
+    return PersonPageLink(persId, options.PageFolder);
+}
+
 // The block's multimedia objects, each a filled item piece.
-std::string LinkedItems(const TSheetBlock& block, const std::function<std::string()>& itemPiece)
+std::string LinkedItems(const TSheetBlock& block, const TSheetPageOptions& options,
+                        const std::function<std::string()>& itemPiece)
 {
     std::string items;
     for (const TSheetLine& line : block.Lines)
         if (line.Role == ESheetLineRole::Media)
-            items += FillPlaceholders(itemPiece(), {{"[#LinkedStuff.File]", HtmlLink(line.Link)},
-                                                    {"[#LinkedStuff]", HtmlText(line.Text)}});
+            items += FillPlaceholders(
+                itemPiece(),
+                {{"[#LinkedStuff.File]", options.Files ? options.Files->MediaLink(line.File) : HtmlLink(line.Link)},
+                 {"[#LinkedStuff]", HtmlText(line.Text)}});
     return items;
 }
 
@@ -40,16 +55,15 @@ std::string WithoutLink(std::string piece, const std::string& linked, const std:
     return piece;
 }
 
-std::string PartnerPiece(std::string piece, const TSheetBlock& block, bool father, const std::string& folder,
+std::string PartnerPiece(std::string piece, const TSheetBlock& block, bool father, const TSheetPageOptions& options,
                          const std::function<std::string()>& itemPiece)
 {
     const std::string side = father ? "Vater" : "Mutter";
     const std::string parents = father ? "VatersEltern" : "MuttersEltern";
     const TSheetLine* name = block.Line(ESheetLineRole::Name);
-    const std::string link = name && name->Tag >= 1 ? PersonPageLink(name->Tag, folder) : std::string();
+    const std::string link = name ? PersonLink(name->Tag, options) : std::string();
     const TSheetLine* parentsLine = block.Line(ESheetLineRole::Parents);
-    const std::string parentsLink =
-        parentsLine && parentsLine->Tag >= 1 ? PersonPageLink(parentsLine->Tag, folder) : std::string();
+    const std::string parentsLink = parentsLine ? PersonLink(parentsLine->Tag, options) : std::string();
     // Templates write the parents' link with or without bold; either goes.
     if (parentsLink.empty())
         for (const std::string& bold : {std::string(), std::string("<b>")})
@@ -70,19 +84,19 @@ std::string PartnerPiece(std::string piece, const TSheetBlock& block, bool fathe
                                        {"[#" + side + "Tod]", LineText(block, ESheetLineRole::Death)},
                                        {"[#" + side + "Kommentare]", LineText(block, ESheetLineRole::Text)},
                                        {std::string("[#AllLinkedStuff") + (father ? "Father]" : "Mother]"),
-                                        LinkedItems(block, itemPiece)},
+                                        LinkedItems(block, options, itemPiece)},
                                    });
 }
 
-std::string ChildPiece(std::string piece, const TSheetBlock& block, bool alone, const std::string& folder,
+std::string ChildPiece(std::string piece, const TSheetBlock& block, bool alone, const TSheetPageOptions& options,
                        const std::function<std::string()>& itemPiece)
 {
     const TSheetLine* name = block.Line(ESheetLineRole::Name);
-    const std::string link = name && name->Tag >= 1 ? PersonPageLink(name->Tag, folder) : std::string();
+    const std::string link = name ? PersonLink(name->Tag, options) : std::string();
     const TSheetLine* parents = block.Line(ESheetLineRole::Parents);
-    // The person alone links the parent's page whether it is exported or not.
-    const std::string parentsLink =
-        alone && parents && parents->Tag >= 1 ? "PGR" + std::to_string(parents->Tag) + ".html" : std::string();
+    // The person alone links the parents' page only where there is one: a
+    // book without the parents leaves their names plain.
+    const std::string parentsLink = alone && parents ? PersonLink(parents->Tag, options) : std::string();
     if (parentsLink.empty())
         piece = WithoutLink(piece, "class=\"p\"><p><a href=\"[#KindEltern.html]\">[#KindEltern]</a></p>",
                             "class=\"p\">[#KindEltern]");
@@ -97,18 +111,18 @@ std::string ChildPiece(std::string piece, const TSheetBlock& block, bool alone, 
                                        {"[#KindKommentare]", LineText(block, ESheetLineRole::Text)},
                                        {"[#KindEltern]", alone ? LineText(block, ESheetLineRole::Parents) : ""},
                                        {"[#KindEltern.html]", HtmlLink(parentsLink)},
-                                       {"[#AllLinkedStuffChild]", LinkedItems(block, itemPiece)},
+                                       {"[#AllLinkedStuffChild]", LinkedItems(block, options, itemPiece)},
                                    });
 }
 
-std::string MarriagePlaceholders(std::string piece, const TSheetBlock& block,
+std::string MarriagePlaceholders(std::string piece, const TSheetBlock& block, const TSheetPageOptions& options,
                                  const std::function<std::string()>& itemPiece)
 {
     return FillPlaceholders(piece, {
                                        {"[#HeiratD]", LineText(block, ESheetLineRole::Marriage)},
                                        {"[#Heiratskommentar]", LineText(block, ESheetLineRole::Text)},
                                        {"[#AnzahlKinder]", LineText(block, ESheetLineRole::ChildCount)},
-                                       {"[#AllLinkedStuffFam]", LinkedItems(block, itemPiece)},
+                                       {"[#AllLinkedStuffFam]", LinkedItems(block, options, itemPiece)},
                                    });
 }
 
@@ -138,7 +152,6 @@ std::string BuildSheetPage(const TSheetModel& model, const TSheetPageOptions& op
         return LoadHtmlTemplate(scheme, section);
     };
     const auto piece = [&](const char* section) { return load(options.Scheme, section); };
-    const std::string& folder = options.PageFolder;
     const auto personItem = [&] { return piece("PGR_LinkedSPers"); };
 
     std::string page = FillPlaceholders(piece("PGR_Head"), {{"[#Seitentitel]", HtmlText(options.Title)},
@@ -147,19 +160,22 @@ std::string BuildSheetPage(const TSheetModel& model, const TSheetPageOptions& op
         if (!family.Header.empty())
             page += FillPlaceholders(piece("PGR_FAMS"), {{"[#FAMS]", HtmlText(family.Header)}});
         std::string section = piece("PGR_Parent");
-        section = PartnerPiece(section, family.Partners[0], true, folder, personItem);
-        section = PartnerPiece(section, family.Partners[1], false, folder, personItem);
-        page += MarriagePlaceholders(section, family.Marriage, [&] { return piece("PGR_LinkedSFam"); });
+        section = PartnerPiece(section, family.Partners[0], true, options, personItem);
+        section = PartnerPiece(section, family.Partners[1], false, options, personItem);
+        page += MarriagePlaceholders(section, family.Marriage, options, [&] { return piece("PGR_LinkedSFam"); });
         for (const TSheetBlock& child : family.Children)
-            page += ChildPiece(piece("PGR_Child"), child, false, folder, personItem);
+            page += ChildPiece(piece("PGR_Child"), child, false, options, personItem);
     }
     if (model.Alone)
-        page += ChildPiece(piece("PGR_Child"), model.Proband, true, folder, personItem);
+        page += ChildPiece(piece("PGR_Child"), model.Proband, true, options, personItem);
     if (!model.CitedSources.empty()) {
         page += piece("PGR_SourceHEAD");
         for (const std::string& source : model.ShownSources)
             page += FillPlaceholders(piece("PGR_Source"),
-                                     {{"[#Source]", HtmlText(source)}, {"[#Source.html]", HtmlLink(SourcePageName(source))}});
+                                     {{"[#Source]", HtmlText(source)},
+                                      {"[#Source.html]",
+                                       HtmlLink(options.Files ? options.Files->SourcePageFile(SourceNameOfMark(source))
+                                                              : SourcePageName(source))}});
     }
     page += piece("PGR_End");
     return page;

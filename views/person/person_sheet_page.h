@@ -12,11 +12,18 @@ namespace tavlo {
 // Loads a piece (set, section); raises when the piece is missing or empty.
 using TTemplateLoader = std::function<std::string(const std::string& scheme, const std::string& section)>;
 
+class THtmlBookFiles;
+
 struct TSheetPageOptions {
     std::string Scheme;     // template set, e.g. "Standard"
     std::string Title;      // "[#Seitentitel]"
     std::string PageFolder; // where the person pages "PGR<ID>.html" are looked for; empty: current folder
     TTemplateLoader Load;   // empty: LoadHtmlTemplate
+    // The book the page belongs to: a relative is linked when the book has
+    // the relative's page, and sources and pictures link to the files the
+    // book writes them under. Null: the pages found in PageFolder, and the
+    // names the sources and files give.
+    THtmlBookFiles* Files = nullptr;
 };
 
 // "PGR<ID>.html" when that page exists in the page folder, else empty.

@@ -131,7 +131,7 @@ bool TfrmStammBaumForm::BuildFamilyBookFromTree(THtmlExportRun& run, int32_t pas
                 if (!IsPagePerson(id))
                     continue;
                 if (pass >= 1) {
-                    ok = WriteExportPage(run.PathOf(PersonPageFileName(id)), "TempHTML");
+                    ok = ReservePersonPage(run, id);
                 } else {
                     TPersRec person;
                     if (TavloImport)

@@ -6,18 +6,23 @@
 
 #include "core/file_io.h"
 #include "core/html_placeholders.h"
+#include "core/tests/html_links.h"
 #include "core/tests/temp_folder.h"
 #include "core/tree_nodes.h"
 #include "core/ui/file_dialogs.h"
+#include "services/export_filter.h"
 #include "services/stammbaum_progress_form.h"
 #include "views/lineage/desclist_pieces.h"
 #include "views/lineage/tests/ancestor_list_test_support.h"
 #include "views/lists/family_book_from_list.h"
 #include "views/lists/html_export_files.h"
+#include "views/lists/export_filter_form.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/person/person_sheet.h"
 
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -25,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 using namespace tavlo;
@@ -167,6 +173,10 @@ TEST_F(KekuleHtml, RowsBecomeTheirPiecesAsTheWindowShowsThem)
     ASSERT_TRUE(RowOf("11").Labels[1].PartnerReference);
     ASSERT_EQ(PanelLabelTag(RowOf("11"), 2), 8);
     THtmlExportRun run(out.Path());
+    // The book has a page of every person but Anna's father.
+    for (const std::string& e : KekuleBookEntries(form->Model()))
+        if (e.substr(0, e.find(';')) != "6")
+            run.Files().ReservePersonPage(std::stoi(e.substr(0, e.find(';'))));
     const std::string page = form->KekuleListPage(run);
 
     EXPECT_NE(PageRowOf(page, "12").find("<tr class=\"d\">"), std::string::npos);
@@ -176,8 +186,10 @@ TEST_F(KekuleHtml, RowsBecomeTheirPiecesAsTheWindowShowsThem)
     const std::string missing = PageRowOf(page, "11");
     EXPECT_EQ(missing.find("<a href"), std::string::npos) << missing;
     EXPECT_NE(missing.find("<td class=\"v\">"), std::string::npos) << missing;
-    // A person: the link to the page.
+    // A person: the link to the page; a person without a page in the book
+    // stands plain.
     EXPECT_NE(PageRowOf(page, "2").find("<a href=\"PGR" + std::to_string(Karl) + ".html\""), std::string::npos);
+    EXPECT_EQ(PageRowOf(page, "6").find("<a href"), std::string::npos) << PageRowOf(page, "6");
     // The parents of 2 as the window shows them ("4 && 5" in the label).
     ASSERT_EQ(PanelLabelText(RowOf("2"), 5), "4 && 5");
     EXPECT_NE(PageRowOf(page, "2").find("<td>4 &amp; 5</td>"), std::string::npos) << PageRowOf(page, "2");
@@ -299,10 +311,12 @@ TEST_F(DescListHtml, ThreeColumnsGiveThreeBoldHeadingsAndTheirLinks)
 {
     TStringGrid g;
     FillGrid(g);
-    // Anna's page only: Karl's cell links Karl all the same.
-    ASSERT_TRUE(WriteFileAtomically(out.File("PGR3.html"), "TempHTML"));
-    ASSERT_TRUE(WriteFileAtomically(out.File("PGR1.html"), "TempHTML"));
+    // Anna's page and Paul's only: Karl and Anna's cell links Anna, whose
+    // page the book has; a page of an earlier export counts for nothing.
+    ASSERT_TRUE(WriteFileAtomically(out.File("PGR2.html"), "alt"));
     THtmlExportRun run(out.Path());
+    run.Files().ReservePersonPage(3);
+    run.Files().ReservePersonPage(1);
     const std::string page = DescListPage(g, "Nachkommensliste Karl Meier", run);
     EXPECT_EQ(Occurrences(page, "<td class=\"v\"><b>"), 3 + 6); // 3 headings, 6 cells without record
     EXPECT_NE(page.find("<td class=\"v\"><b>3. &lt;Generation&gt;</b></td>"), std::string::npos);
@@ -311,8 +325,9 @@ TEST_F(DescListHtml, ThreeColumnsGiveThreeBoldHeadingsAndTheirLinks)
     EXPECT_EQ(page.find("Generation 4"), std::string::npos);
     EXPECT_EQ(page.find("[#"), std::string::npos);
     EXPECT_EQ(Occurrences(page, "<tr class=\"s\">"), 2); // before rows 2 and 3
-    EXPECT_NE(page.find("<a href=\"PGR2.html\" target=\"_blank\">1. Karl Meier &amp; Anna Schulz</a>"),
+    EXPECT_NE(page.find("<a href=\"PGR3.html\" target=\"_blank\">1. Karl Meier &amp; Anna Schulz</a>"),
               std::string::npos);
+    EXPECT_EQ(page.find("PGR2.html"), std::string::npos);
     EXPECT_NE(page.find("<a href=\"PGR1.html\" target=\"_blank\">1.1. Paul Meier</a>"), std::string::npos);
     EXPECT_NE(page.find("<td class=\"v\">Niemand</td>"), std::string::npos);
     EXPECT_NE(page.find("<td class=\"v\"><b>Ohne Datensatz</b></td>"), std::string::npos);
@@ -332,23 +347,28 @@ TEST_F(DescListHtml, TheGridsPersonsInTextOrder)
               (std::vector<std::string>{"1", "10", "2", "3", "500", "501", "9"}));
 }
 
-TEST_F(DescListHtml, ASecondExportKeepsWrittenPagesAndAddsNewPersons)
+TEST_F(DescListHtml, ASecondExportReplacesItsPagesAndAddsNewPersons)
 {
-    THtmlExportRun first(out.Path());
-    ASSERT_TRUE(BuildFamilyBookFromList(first, {"1", "2"}, 1, false));
-    const std::string paul = Page("PGR1.html"), karl = Page("PGR2.html");
+    {
+        THtmlExportRun first(out.Path());
+        ASSERT_TRUE(BuildFamilyBookFromList(first, {"1", "2"}, 1, false));
+    }
+    const std::string paul = Page("PGR1.html");
     ASSERT_GT(paul.size(), 1024u);
-    const auto paulTime = std::filesystem::last_write_time(out.File("PGR1.html"));
-    // Pages over 1024 bytes stay; Anna is new; IDs without a person of the
-    // book's range get nothing.
-    THtmlExportRun second(out.Path());
-    ASSERT_TRUE(BuildFamilyBookFromList(second, {"1", "2", "3", "0", "1073741823"}, 1, true));
+    // Paul's page went stale (as after an edit of his data).
+    ASSERT_TRUE(WriteFileAtomically(out.File("PGR1.html"), std::string(3000, 'x')));
+    // The second export writes its pages anew and Anna's too; IDs without a
+    // person of the book's range get nothing; nothing was asked, as every
+    // file was the first export's.
+    {
+        THtmlExportRun second(out.Path());
+        ASSERT_TRUE(BuildFamilyBookFromList(second, {"1", "2", "3", "0", "1073741823"}, 1, false));
+    }
     EXPECT_EQ(Page("PGR1.html"), paul);
-    EXPECT_EQ(Page("PGR2.html"), karl);
-    EXPECT_EQ(std::filesystem::last_write_time(out.File("PGR1.html")), paulTime);
     EXPECT_GT(Page("PGR3.html").size(), 1024u);
     EXPECT_FALSE(Has("PGR0.html"));
     EXPECT_FALSE(Has("PGR1073741823.html"));
+    EXPECT_EQ(Count("überschrieben"), 0);
 }
 
 TEST_F(DescListHtml, TheGeneratedPiecesHoldTheirLinesExactly)
@@ -411,6 +431,228 @@ TEST_F(DescListHtml, TheCommandWritesTheBookAndAMissingPieceKeepsThePersonPages)
     EXPECT_FALSE(Has("Start.html"));
     EXPECT_GT(Page("PGR3.html").size(), 1024u);
     delete form.data();
+}
+
+// ---- a book with living persons, sources and pictures whose names meet ----------------------
+
+// Lena (born 1990) and her husband Tom live; so does her brother Max. Their
+// parents Karl and Anna and Karl's father Hans (a one-parent family) are
+// dead. Karl and Hans cite sources whose names escape alike and show
+// pictures of one name from two folders.
+std::string LivingSpace(const std::string& pictures)
+{
+    return "0 HEAD\n1 CHAR UTF-8\n"
+           "0 @I1@ INDI\n1 NAME Lena /Meier/\n1 SEX F\n1 BIRT\n2 DATE 2 FEB 1990\n2 PLAC Berlin\n"
+           "1 FAMC @F1@\n1 FAMS @F3@\n"
+           "0 @I2@ INDI\n1 NAME Karl /Meier/\n1 SEX M\n1 BIRT\n2 DATE 1920\n1 DEAT\n2 DATE 1989\n"
+           "1 FAMS @F1@\n1 FAMC @F2@\n1 SOUR @S1@\n1 SOUR @S3@\n1 OBJE @O1@\n"
+           "0 @I3@ INDI\n1 NAME Anna /Schulz/\n1 SEX F\n1 BIRT\n2 DATE 1925\n1 DEAT\n2 DATE 2000\n1 FAMS @F1@\n"
+           "0 @I4@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n1 BIRT\n2 DATE 1890\n1 DEAT\n2 DATE 1950\n"
+           "1 FAMS @F2@\n1 SOUR @S2@\n1 SOUR @S4@\n1 OBJE @O2@\n"
+           "0 @I5@ INDI\n1 NAME Max /Meier/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1960\n2 PLAC Hamburg\n1 FAMC @F1@\n"
+           "0 @I6@ INDI\n1 NAME Tom /Berg/\n1 SEX M\n1 BIRT\n2 DATE 1988\n2 PLAC Bremen\n1 FAMS @F3@\n"
+           "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@\n1 CHIL @I5@\n1 MARR\n2 DATE 1955\n2 PLAC Potsdam\n"
+           "0 @F2@ FAM\n1 HUSB @I4@\n1 CHIL @I2@\n"
+           "0 @F3@ FAM\n1 HUSB @I6@\n1 WIFE @I1@\n1 MARR\n2 DATE 5 MAY 2015\n2 PLAC Köln\n"
+           "0 @S1@ SOUR\n1 ABBR Taufbuch (1)\n1 TEXT erstes\n"
+           "0 @S2@ SOUR\n1 ABBR Taufbuch 1\n1 TEXT zweites\n"
+           "0 @S3@ SOUR\n1 ABBR Метрическая книга\n1 TEXT drittes\n"
+           "0 @S4@ SOUR\n1 ABBR Ревизская сказка\n1 TEXT viertes\n"
+           "0 @O1@ OBJE\n1 FILE " + pictures + "a/IMG_0001.JPG\n1 TITL Karls Bild\n"
+           "0 @O2@ OBJE\n1 FILE " + pictures + "b/IMG_0001.JPG\n1 TITL Hans' Bild\n"
+           "0 TRLR\n";
+}
+
+constexpr int32_t Lena = 1, KarlM = 2, AnnaS = 3, HansM = 4, Max = 5, Tom = 6;
+
+class LivingBook : public LineageHtml {
+protected:
+    void SetUp() override
+    {
+        LineageHtml::SetUp();
+        std::filesystem::create_directories(pictures.File("a"));
+        std::filesystem::create_directories(pictures.File("b"));
+        ASSERT_TRUE(WriteFileAtomically(pictures.File("a/IMG_0001.JPG"), "KARL"));
+        ASSERT_TRUE(WriteFileAtomically(pictures.File("b/IMG_0001.JPG"), "HANS"));
+        Use(LivingSpace(pictures.Path()));
+        TStringObjectList fams;
+        binding.GetFamIdsByPersId(Tom, fams, false, false, false);
+        ASSERT_EQ(fams.Count(), 1);
+        lenaFamily = std::stoi(fams.Strings(0));
+        fams.Clear();
+        binding.GetFamIdsByPersId(Max, fams, false, false, false);
+        ASSERT_TRUE(fams.Empty()); // Max has no family of his own
+    }
+    void TearDown() override
+    {
+        SetExportFilterDialogHook(nullptr);
+        delete frmGetExportFilterForm.data();
+        LineageHtml::TearDown();
+    }
+    // "Nur tote Personen" chosen in the filter dialog of the next export.
+    void OnlyTheDead()
+    {
+        HTMLExportFilterData = true;
+        if (!frmGetExportFilterForm)
+            frmGetExportFilterForm = new TfrmGetExportFilterForm;
+        SetExportFilterDialogHook([](TfrmGetExportFilterForm& d) {
+            d.rbtFilter->setChecked(true);
+            d.cbxOnlyDeadOnes->setChecked(true);
+            return 1;
+        });
+    }
+    // Every file of the export as text.
+    std::string AllPages() const
+    {
+        std::string all;
+        for (const auto& entry : std::filesystem::directory_iterator(out.Path()))
+            all += entry.path().filename().string() + "\n" + ReadText(entry.path().string()) + "\n";
+        return all;
+    }
+    // The descendants of Hans as the tree window gives them.
+    void FillDescendants(TTreeNodes& tree)
+    {
+        TTreeNode* root = tree.AddChildObject(nullptr, "Hans Meier * 1890 + 1950", Couple(HansM, 0, 0));
+        TTreeNode* karl = tree.AddChildObject(root, "Karl Meier * 1920 + 1989 mit Anna Schulz * 1925 + 2000",
+                                              Couple(KarlM, AnnaS, 0));
+        tree.AddChildObject(karl, "Tom Berg * 1988 Bremen, oo 05.05.2015 Köln mit Lena Meier * 02.02.1990 Berlin",
+                            Couple(Tom, Lena, lenaFamily));
+        tree.AddChildObject(karl, "Max Meier * 01.01.1960 Hamburg", Couple(0, Max, 0));
+    }
+
+    TempFolder pictures;
+    int32_t lenaFamily = 0;
+};
+
+// Whatever of the living persons the book could show.
+const char* const LivingData[] = {"Lena", "Tom", "Max", "Berg", "1990", "1988", "1960",
+                                  "2015", "Berlin", "Bremen", "Hamburg", "Köln"};
+
+TEST_F(LivingBook, TheAncestorBookShowsLivingPersonsOnlyAsThePlaceholder)
+{
+    OnlyTheDead();
+    QPointer<TfrmAhnenListeForm> form = new TfrmAhnenListeForm();
+    form->BuildKekuleList({lenaFamily}, 0, 1, 20, 0);
+    // The window itself shows them: the filter acts on the export only.
+    ASSERT_NE(form->Model().Rows[1].Labels.front().Text.find("Lena"), std::string::npos);
+    messages.clear();
+    form->btnExportHTMLClick();
+    EXPECT_EQ(Count("Fehler"), 0) << ::testing::PrintToString(messages);
+    const std::string start = Page("Start.html");
+    for (const char* data : LivingData)
+        EXPECT_EQ(start.find(data), std::string::npos) << data << "\n" << start;
+    EXPECT_NE(start.find("Filtrated"), std::string::npos) << start;
+    EXPECT_NE(start.find("Karl Meier"), std::string::npos);
+    EXPECT_NE(start.find("Potsdam"), std::string::npos); // the parents' marriage
+    // The person pages' titles too, and the couple's marriage on them.
+    for (const int32_t id : {Lena, Tom})
+        EXPECT_NE(Page(PersonPageFileName(id)).find("<title>Stammtafel Person Filtrated</title>"), std::string::npos)
+            << Page(PersonPageFileName(id));
+    const std::string all = AllPages();
+    for (const char* data : LivingData)
+        EXPECT_EQ(all.find(data), std::string::npos) << data;
+    EXPECT_EQ(BrokenLocalLinks(out.Path()), std::vector<std::string>{});
+    delete form.data();
+}
+
+TEST_F(LivingBook, TheDescendantBookShowsLivingPersonsOnlyAsThePlaceholder)
+{
+    OnlyTheDead();
+    TTreeNodes tree;
+    FillDescendants(tree);
+    QPointer<TfrmDescendingForm> form = new TfrmDescendingForm();
+    form->ShowDescendants("Hans Meier", tree, dllHorizontal, dnsAboville, true, false, false, false, "1");
+    messages.clear();
+    form->btnExportHTMLClick();
+    EXPECT_EQ(Count("Fehler"), 0) << ::testing::PrintToString(messages);
+    const std::string start = Page("Start.html");
+    for (const char* data : LivingData)
+        EXPECT_EQ(start.find(data), std::string::npos) << data << "\n" << start;
+    // The numbers stay, the dead keep their data.
+    EXPECT_NE(start.find("1.1.1. Person Filtrated mit Person Filtrated"), std::string::npos) << start;
+    EXPECT_NE(start.find("Karl Meier * 1920"), std::string::npos) << start;
+    EXPECT_NE(start.find("href=\"PGR" + std::to_string(Tom) + ".html\""), std::string::npos) << start;
+    const std::string all = AllPages();
+    for (const char* data : LivingData)
+        EXPECT_EQ(all.find(data), std::string::npos) << data;
+    EXPECT_EQ(BrokenLocalLinks(out.Path()), std::vector<std::string>{});
+
+    // A list of the living couple's descendants is named after them: its
+    // title names the placeholder instead.
+    TTreeNodes couple;
+    couple.AddChildObject(nullptr, "Tom Berg mit Lena Meier", Couple(Tom, Lena, lenaFamily));
+    form->ShowDescendants("Tom Berg", couple, dllHorizontal, dnsAboville, true, false, false, false, "1");
+    form->btnExportHTMLClick();
+    const std::string title = Page("Start.html").substr(0, Page("Start.html").find("</title>"));
+    EXPECT_EQ(title.find("Tom"), std::string::npos) << title;
+    EXPECT_NE(title.find("Person Filtrated"), std::string::npos) << title;
+    delete form.data();
+}
+
+TEST_F(LivingBook, SourcesAndPicturesWhoseNamesMeetKeepFilesOfTheirOwn)
+{
+    TTreeNodes tree;
+    FillDescendants(tree);
+    QPointer<TfrmDescendingForm> form = new TfrmDescendingForm();
+    form->ShowDescendants("Hans Meier", tree, dllHorizontal, dnsAboville, true, false, false, false, "1");
+    // A picture of the user's own already lies in the folder.
+    ASSERT_TRUE(WriteFileAtomically(out.File("IMG_0001.JPG"), "EIGENES"));
+    form->btnExportHTMLClick();
+    EXPECT_EQ(Count("Fehler"), 0) << ::testing::PrintToString(messages);
+    EXPECT_EQ(Page("IMG_0001.JPG"), "EIGENES");
+    const std::string karl = Page(PersonPageFileName(KarlM)), hans = Page(PersonPageFileName(HansM));
+    // Each page links its own picture and its own sources, each file holds
+    // what its link promises.
+    const auto linked = [](const std::string& page, const std::string& title) {
+        const std::size_t at = page.find("\">" + title + "</a>");
+        const std::size_t href = page.rfind("href=\"", at);
+        return at == std::string::npos ? std::string() : page.substr(href + 6, page.find('"', href + 6) - href - 6);
+    };
+    const std::string karlPicture = linked(karl, "Karls Bild"), hansPicture = linked(hans, "Hans&#39; Bild");
+    ASSERT_NE(karlPicture, "");
+    ASSERT_NE(hansPicture, "");
+    EXPECT_NE(karlPicture, hansPicture);
+    EXPECT_EQ(Page(karlPicture), "KARL");
+    EXPECT_EQ(Page(hansPicture), "HANS");
+    const struct {
+        const std::string& Page;
+        const char* Source;
+        const char* Text;
+    } sources[] = {{karl, "&#91;Taufbuch (1)]", "erstes"},
+                   {hans, "&#91;Taufbuch 1]", "zweites"},
+                   {karl, "&#91;Метрическая книга]", "drittes"},
+                   {hans, "&#91;Ревизская сказка]", "viertes"}};
+    std::set<std::string> files;
+    for (const auto& s : sources) {
+        const std::string file = linked(s.Page, s.Source);
+        ASSERT_NE(file, "") << s.Source << "\n" << s.Page;
+        EXPECT_NE(Page(file).find(s.Text), std::string::npos) << file;
+        files.insert(file);
+    }
+    EXPECT_EQ(files.size(), 4u);
+    EXPECT_EQ(BrokenLocalLinks(out.Path()), std::vector<std::string>{});
+    delete form.data();
+}
+
+TEST_F(LivingBook, APersonsListLinksOnlyThePagesItWrites)
+{
+    // Max alone: his parents are not in the book, so "Eltern" is no link.
+    FoundPersons.clear();
+    TPersRec max;
+    binding.GetPersByID(Max, max);
+    FoundPersons.push_back(max);
+    QPointer<TfrmSingleNamesPlacesListForm> list = OpenPersonList(false, QStringLiteral("Meier"), plmSurname, 0, 0);
+    ASSERT_TRUE(list);
+    list->btnExportHTMLClick();
+    EXPECT_EQ(Count("Fehler"), 0) << ::testing::PrintToString(messages);
+    const std::string page = Page(PersonPageFileName(Max));
+    EXPECT_NE(page.find("Karl Meier"), std::string::npos) << page;
+    EXPECT_EQ(page.find("PGR" + std::to_string(KarlM) + ".html"), std::string::npos) << page;
+    int checked = 0;
+    EXPECT_EQ(BrokenLocalLinks(out.Path(), &checked), std::vector<std::string>{});
+    EXPECT_GT(checked, 0);
+    FoundPersons.clear();
+    delete list.data();
 }
 
 } // namespace

@@ -219,18 +219,25 @@ TEST_F(IndexHtmlExport, AnEntryWithoutPersonsStillGetsItsPage)
     EXPECT_EQ(bauer.find("<tr"), std::string::npos);
 }
 
-TEST_F(IndexHtmlExport, ASecondExportKeepsEveryWrittenPage)
+TEST_F(IndexHtmlExport, ASecondExportReplacesEveryPageItWrote)
 {
     TfrmNamesListFormEX* form = Names();
     ASSERT_TRUE(form->ExportNamesHTML(true, out + "Start.html"));
     std::map<std::string, std::string> first = Contents(out);
     ASSERT_TRUE(WriteFileAtomically(out + "Start.html", "old"));
+    ASSERT_TRUE(WriteFileAtomically(out + "NAMES_LIST_Abel.html", std::string(3000, 'a')));
     TStandInSheet::PageSize = 3000;
     ASSERT_TRUE(form->ExportNamesHTML(true, out + "Start.html"));
     TStandInSheet::PageSize = 2000;
     const std::map<std::string, std::string> second = Contents(out);
     EXPECT_EQ(second.at("Start.html"), first.at("Start.html"));
-    EXPECT_EQ(second, first);
+    EXPECT_EQ(second.at("NAMES_LIST_Abel.html"), first.at("NAMES_LIST_Abel.html"));
+    // The person pages are built again (at their new size); the same files.
+    EXPECT_GE(Read(PersonPage("Karl")).size(), 3000u);
+    ASSERT_EQ(second.size(), first.size());
+    for (auto a = first.cbegin(), b = second.cbegin(); a != first.cend(); ++a, ++b)
+        EXPECT_EQ(a->first, b->first);
+    EXPECT_EQ(Boxes("überschrieben"), 0);
 }
 
 TEST_F(IndexHtmlExport, TheMainWindowsSequenceLeavesBothIndexes)

@@ -150,7 +150,8 @@ TEST_F(ListHtmlExport, WritesTheListPersonPagesSourcePagesAndCopies)
     EXPECT_TRUE(requests[0].Folder.endsWith(QStringLiteral("Start.html")));
     const auto name = [](int32_t id) { return "PGR" + std::to_string(id) + ".html"; };
     EXPECT_EQ(FilesIn(out), (std::set<std::string>{"Start.html", name(hans), name(karl), name(anna), name(eva),
-                                                   "M_ue_ller.html", "Taufbuch.html", "pic.jpg"}));
+                                                   "M_ue_ller.html", "Taufbuch.html", "pic.jpg",
+                                                   THtmlBookFiles::ListFileName}));
     EXPECT_EQ(Boxes("Fehler"), 0) << ::testing::PrintToString(boxes);
     for (const std::string& file : FilesIn(out))
         EXPECT_EQ(Read(out + file).find("[#"), std::string::npos) << file;
@@ -188,24 +189,66 @@ TEST_F(ListHtmlExport, WritesTheListPersonPagesSourcePagesAndCopies)
     EXPECT_FALSE(ExportFilterWasOn);
 }
 
-TEST_F(ListHtmlExport, PagesOverTheSizeOfAPlaceholderStay)
+TEST_F(ListHtmlExport, AReExportReplacesItsPagesAndAsksBeforeReplacingOthers)
 {
-    const std::string small(1024, 'x');
-    const std::string big(1025, 'y');
-    ASSERT_TRUE(WriteFileAtomically(out + "PGR" + std::to_string(karl) + ".html", small));
-    ASSERT_TRUE(WriteFileAtomically(out + "PGR" + std::to_string(hans) + ".html", big));
     form->btnExportHTMLClick();
-    EXPECT_EQ(Page(hans), big);
+    // Hans's page went stale; a page of someone else's stands for Karl.
+    const std::string stale(5000, 'y'), foreign(3000, 'f');
+    ASSERT_TRUE(WriteFileAtomically(out + "PGR" + std::to_string(hans) + ".html", stale));
+    ASSERT_TRUE(WriteFileAtomically(out + "PGR" + std::to_string(karl) + ".html", foreign));
+    RemoveFile(out + THtmlBookFiles::ListFileName);
+    {
+        // Without the list every page is someone else's: No keeps them all
+        // and ends the export without a word of failure.
+        goAhead = mrYes;
+        boxes.clear();
+        SetMessageBoxHook([this](TMessageBoxRequest& r) -> std::optional<int> {
+            boxes.push_back(r.Text);
+            return r.Text.find("überschrieben") != std::string::npos ? mrNo : mrYes;
+        });
+        form->btnExportHTMLClick();
+        EXPECT_EQ(Boxes("die kein HTML-Export des Programms geschrieben hat"), 1);
+        EXPECT_EQ(Boxes("Fehler bei der Erstellung"), 0);
+        EXPECT_EQ(Page(hans), stale);
+        EXPECT_EQ(Page(karl), foreign);
+    }
+    // With the list back, the export's own pages are replaced without a
+    // question; Yes lets it replace Karl's foreign page as well.
+    {
+        THtmlBookFiles files(out);
+        for (const int32_t id : {hans, anna, eva})
+            files.Wrote("PGR" + std::to_string(id) + ".html");
+        files.Wrote("Start.html");
+        ASSERT_TRUE(files.SaveList());
+    }
+    boxes.clear();
+    SetMessageBoxHook([this](TMessageBoxRequest& r) -> std::optional<int> {
+        boxes.push_back(r.Text);
+        return mrYes;
+    });
+    form->btnExportHTMLClick();
+    EXPECT_EQ(Boxes("die kein HTML-Export des Programms geschrieben hat"), 1);
+    EXPECT_NE(Boxes("PGR" + std::to_string(karl) + ".html"), 0);
+    EXPECT_NE(Page(hans).find(TStandInSheet::Title(hans)), std::string::npos);
     EXPECT_NE(Page(karl).find(TStandInSheet::Title(karl)), std::string::npos);
-    // Hans's page was not rebuilt, so neither were his source pages.
-    EXPECT_FALSE(FileExists(out + "M_ue_ller.html"));
-    EXPECT_TRUE(FileExists(out + "Start.html"));
+    // The source page that the list no longer names is left alone: the
+    // source gets a page of its own beside it.
+    EXPECT_NE(Read(out + "PGR" + std::to_string(hans) + ".html").size(), 0u);
+    EXPECT_TRUE(FileExists(out + "M_ue_ller_2.html"));
+    // A third run asks nothing: every file is the book's now.
+    boxes.clear();
+    form->btnExportHTMLClick();
+    EXPECT_EQ(Boxes("überschrieben"), 0);
 }
 
 TEST_F(ListHtmlExport, RowsWithoutPagesArePlainAndNoPlaceholderIsLeft)
 {
-    ASSERT_TRUE(WriteFileAtomically(out + "PGR" + std::to_string(karl) + ".html", "TempHTML"));
-    ASSERT_TRUE(form->ExportListHTML(true, out + "Liste.html"));
+    // Hans's page lies in the folder from an earlier export, Karl's is in
+    // this book: only Karl is linked.
+    ASSERT_TRUE(WriteFileAtomically(out + "PGR" + std::to_string(hans) + ".html", std::string(2000, 'h')));
+    THtmlExportRun run(out);
+    run.Files().ReservePersonPage(karl);
+    ASSERT_TRUE(form->ExportListHTML(run, true, out + "Liste.html"));
     const std::string list = Read(out + "Liste.html");
     EXPECT_NE(list.find("class=\"v\">Meier, Hans</td>"), std::string::npos) << list;
     EXPECT_NE(list.find("class=\"v\">Schulz, Anna</td>"), std::string::npos);

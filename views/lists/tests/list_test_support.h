@@ -4,6 +4,7 @@
 
 #include "core/core_settings.h"
 #include "core/file_io.h"
+#include "core/html_book_files.h"
 #include "core/messages.h"
 #include "core/tests/temp_folder.h"
 #include "core/ui/tests/qt_test_app.h"
@@ -54,7 +55,11 @@ public:
         PersId = persId;
     }
     // What the HTML exports ask of a sheet.
-    void SetPageFolder(const std::string& folder) { PageFolder = folder; }
+    void SetBookFiles(const std::shared_ptr<THtmlBookFiles>& files)
+    {
+        Files = files;
+        PageFolder = files ? files->Folder() : std::string();
+    }
     std::string GetHTMLPage() const
     {
         std::string page = "<html><body>" + Title(PersId) + "</body></html>";
@@ -77,6 +82,7 @@ public:
     std::vector<TBuilt> Built;
     TWindowBarButton* Button = nullptr;
     std::string PageFolder;
+    std::shared_ptr<THtmlBookFiles> Files;
     int32_t PersId = 0;
     // Set by tests before the exports make a sheet: the sources each person's
     // sheet shows and the size of every page.

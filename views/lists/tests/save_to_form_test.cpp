@@ -186,6 +186,83 @@ TEST_F(SaveTo, WritesTheChosenFormatByteForByte)
     EXPECT_EQ(grid.Cells(1, 2), "Schulz<#13><#10>Jun.");
 }
 
+// Places, names and notes as a result table holds them: a cell with the
+// delimiter, the enclosing character or a line break reaches a spreadsheet
+// as one field; the other cells are written as before.
+TEST_F(SaveTo, CellsThatWouldSplitAreEnclosedWithTheirQuotesDoubled)
+{
+    const auto fill = [this] {
+        grid.SetColCount(4);
+        grid.SetRowCount(2);
+        const std::vector<std::string> header = {"", "Ort", "Name", "Notiz"};
+        const std::vector<std::string> row = {"1", "Ottawa, La Salle, IL, USA", "Karl \"Kalle\" Meier",
+                                              "Zeile 1\r\nZeile 2; 'alt'"};
+        for (int32_t c = 0; c < 4; ++c) {
+            grid.SetCell(c, 0, header[static_cast<std::size_t>(c)]);
+            grid.SetCell(c, 1, row[static_cast<std::size_t>(c)]);
+            grid.SetColWidth(c, 60);
+        }
+    };
+    const std::vector<OutputCase> cases = {
+        {"defaults: semicolon, nothing around", nullptr,
+         ";Ort;Name;Notiz\r\n1;Ottawa, La Salle, IL, USA;\"Karl \"\"Kalle\"\" Meier\";"
+         "\"Zeile 1<#13><#10>Zeile 2; 'alt'\""},
+        {"comma", [](QWidget* w) { Choose(w, "btnClientBottomClientClientSeperatorASCII"); },
+         ",Ort,Name,Notiz\r\n1,\"Ottawa, La Salle, IL, USA\",\"Karl \"\"Kalle\"\" Meier\","
+         "Zeile 1<#13><#10>Zeile 2; 'alt'"},
+        {"comma in double quotes",
+         [](QWidget* w) {
+             Choose(w, "btnClientBottomClientClientSeperatorASCII");
+             Choose(w, "btnClientBottomClientClientAddCharDouble");
+         },
+         "\"\",\"Ort\",\"Name\",\"Notiz\"\r\n\"1\",\"Ottawa, La Salle, IL, USA\",\"Karl \"\"Kalle\"\" Meier\","
+         "\"Zeile 1<#13><#10>Zeile 2; 'alt'\""},
+        {"apostrophes around every cell",
+         [](QWidget* w) { Choose(w, "btnClientBottomClientClientAddCharSingle"); },
+         "'';'Ort';'Name';'Notiz'\r\n'1';'Ottawa, La Salle, IL, USA';'Karl \"Kalle\" Meier';"
+         "'Zeile 1<#13><#10>Zeile 2; ''alt'''"},
+        {"a line break of its own that a cell holds",
+         [](QWidget* w) {
+             Choose(w, "btnClientBottomClientClientSeperatorTAB");
+             Choose(w, "btnClientBottomClientClientLineBreakFree");
+             Type(w, "edtClientBottomClientClientLineBreakFree", "#44");
+         },
+         "\tOrt\tName\tNotiz,1\t\"Ottawa, La Salle, IL, USA\"\t\"Karl \"\"Kalle\"\" Meier\"\t"
+         "Zeile 1<#13><#10>Zeile 2; 'alt'"},
+    };
+    for (const OutputCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RemoveFile(dir.File("DEFAULTS.INI"));
+        fill();
+        Run(ToFile(c.Set));
+        EXPECT_EQ(Written(), c.Expected);
+    }
+}
+
+TEST(DelimitedCell, EnclosesOnlyWhatWouldSplit)
+{
+    const struct {
+        const char* Cell;
+        const char* Delimiter;
+        const char* Enclosing;
+        const char* Expected;
+    } cases[] = {
+        {"Berlin", ";", "", "Berlin"},
+        {"", ";", "", ""},
+        {"a;b", ";", "", "\"a;b\""},
+        {"a\tb", "\t", "", "\"a\tb\""},
+        {"Zoll\"", ";", "", "\"Zoll\"\"\""},
+        {"a\nb", ";", "", "\"a\nb\""},
+        {"a||b", "||", "", "\"a||b\""},
+        {"a|b", "||", "", "a|b"},
+        {"!x!", ";", "!", "!!!x!!!"},
+        {"x", ";", "!", "!x!"},
+        {"a;b", "", "", "a;b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DelimitedCell(c.Cell, c.Delimiter, c.Enclosing, "\r\n"), c.Expected) << c.Cell;
+}
+
 TEST_F(SaveTo, ClipboardCountsTheHeaderAndAOneRowTableHasNoBreak)
 {
     Run(nullptr);

@@ -346,8 +346,13 @@ TEST_F(SheetBlocks, StandardPageWithAndWithoutPersonPages)
                               "<p class=\"p\"><b><a href=\"PGR8.html\">Anna Schulz</a></b></p>",
                               "<p class=\"p\"><b><a href=\"PGR3.html\">Paul Meier</a></b></p>"})
         EXPECT_NE(page.find(piece), std::string::npos) << piece << "\n" << page;
-    // A person without family links the parent's page, exported or not.
-    const std::string alone = BuildSheetPage(BuildSheetModel(binding, {}, 4, false, &Defaults), options);
+    // A person without family links the parent's page only where it is.
+    const TSheetModel aloneModel = BuildSheetModel(binding, {}, 4, false, &Defaults);
+    std::string alone = BuildSheetPage(aloneModel, options);
+    EXPECT_EQ(alone.find("PGR9.html"), std::string::npos) << alone;
+    EXPECT_NE(alone.find("Vater: Hans Meier"), std::string::npos) << alone;
+    std::ofstream(folder / "PGR9.html") << "x";
+    alone = BuildSheetPage(aloneModel, options);
     EXPECT_NE(alone.find("<a href=\"PGR9.html\">Vater: Hans Meier</a>"), std::string::npos) << alone;
     std::filesystem::remove_all(folder);
     HTMLDir = saved;

@@ -3,6 +3,7 @@
 // only to pages that exist, and the shipped Standard set filled completely.
 #include "views/person/tests/sheet_test_support.h"
 
+#include "core/html_book_files.h"
 #include "services/var_const_type.h"
 #include "views/person/person_sheet_page.h"
 
@@ -109,6 +110,42 @@ TEST_F(SheetPage, LinksLeadOnlyToPagesThatExist)
     EXPECT_EQ(BuildSheetPage(model, options), "<p class=\"p\"><b>Paul Meier</b></p>");
     std::ofstream(folder / "PGR3.html") << "x";
     EXPECT_EQ(BuildSheetPage(model, options), "<p class=\"p\"><b><a href=\"PGR3.html\">Paul Meier</a></b></p>");
+    std::filesystem::remove_all(folder);
+}
+
+// A person alone names the parents; the name leads to the parents' page
+// only where there is one: in a book, where the book has it; without a
+// book, where the page lies in the folder.
+TEST_F(SheetPage, TheParentsOfAPersonAloneAreLinkedOnlyToAPageThatIsThere)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavlo-sheet-parents";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    TSheetPageOptions options;
+    options.Scheme = "T";
+    options.PageFolder = folder.string();
+    options.Load = [](const std::string&, const std::string& section) -> std::string {
+        return section == "PGR_Child" ? "<td class=\"p\"><p><a href=\"[#KindEltern.html]\">[#KindEltern]</a></p></td>"
+                                      : "";
+    };
+    const TSheetModel model = BuildSheetModel(binding, {}, 3, false, &Defaults);
+    ASSERT_TRUE(model.Alone);
+    const std::string plain = BuildSheetPage(model, options);
+    EXPECT_EQ(plain.find("<a "), std::string::npos) << plain;
+    EXPECT_NE(plain.find("Karl Meier"), std::string::npos) << plain;
+
+    // A page in the folder from some earlier export does not count in a
+    // book that lacks it.
+    std::ofstream(folder / "PGR1.html") << "x";
+    THtmlBookFiles book(folder.string());
+    options.Files = &book;
+    EXPECT_EQ(BuildSheetPage(model, options), plain);
+    book.ReservePersonPage(1);
+    EXPECT_NE(BuildSheetPage(model, options).find("<a href=\"PGR1.html\">"), std::string::npos);
+
+    // Without a book the folder decides.
+    options.Files = nullptr;
+    EXPECT_NE(BuildSheetPage(model, options).find("<a href=\"PGR1.html\">"), std::string::npos);
     std::filesystem::remove_all(folder);
 }
 

@@ -4,6 +4,8 @@
 // copies, and every way the book can fail.
 #include "views/tree/tests/tree_html_book_support.h"
 
+#include "core/tests/html_links.h"
+
 #include <gtest/gtest.h>
 
 namespace tavlo::testing {
@@ -47,13 +49,10 @@ TEST_F(TreeHtmlBook, TheDescendantTreeBookLinksExactlyItsOwnPersons)
     EXPECT_NE(hansPage.find("<a href=\"" + PersonPageFileName(karl) + "\">Karl Meier</a>"), std::string::npos);
     EXPECT_NE(hansPage.find("Eltern : Otto Adler / Ida Roth</p>"), std::string::npos);
     EXPECT_NE(hansPage.find("Berta Stein"), std::string::npos);
-    for (const std::string& file : FilesIn(out))
-        for (std::size_t at = Read(out + file).find("href=\"PGR"); at != std::string::npos;
-             at = Read(out + file).find("href=\"PGR", at + 1)) {
-            const std::string text = Read(out + file);
-            const std::string target = text.substr(at + 6, text.find('"', at + 6) - at - 6);
-            EXPECT_TRUE(FileExists(out + target)) << file << " links " << target;
-        }
+    // Every local link of the book leads to one of its files.
+    int links = 0;
+    EXPECT_EQ(BrokenLocalLinks(out, &links), std::vector<std::string>{});
+    EXPECT_GT(links, 10);
     EXPECT_NE(hansPage.find("href=\"Taufbuch.html\""), std::string::npos);
     EXPECT_EQ(Read(out + "Start.html"), Page(kim));
     for (const std::string& file : FilesIn(out))
@@ -61,10 +60,14 @@ TEST_F(TreeHtmlBook, TheDescendantTreeBookLinksExactlyItsOwnPersons)
             EXPECT_EQ(Read(out + file).find("[#"), std::string::npos) << file;
 
     // The media: ".\sub\bild.jpg" from the program folder, Karl's
-    // "bild.jpg" of another folder later over it, the family's "..\..\x.jpg"
-    // under its last element inside the book, the source's web link asked
-    // about (Yes) and never fetched.
-    EXPECT_EQ(Read(out + "bild.jpg"), "OTHER");
+    // "bild.jpg" of another folder beside it under a name of its own, each
+    // page linking its own picture, the family's "..\..\x.jpg" under its
+    // last element inside the book, the source's web link asked about (Yes)
+    // and never fetched.
+    EXPECT_EQ(Read(out + "bild.jpg"), "PROGRAM");
+    EXPECT_EQ(Read(out + "bild_2.jpg"), "OTHER");
+    EXPECT_NE(hansPage.find("href=\"bild.jpg\""), std::string::npos);
+    EXPECT_NE(Page(karl).find("href=\"bild_2.jpg\""), std::string::npos) << Page(karl);
     EXPECT_EQ(Read(out + "x.jpg"), "X");
     EXPECT_EQ(Boxes("Fehler beim Kopieren der Datei \"https://example.org/netz.jpg\""), 1);
     EXPECT_FALSE(FileExists(out + "netz.jpg"));
@@ -76,7 +79,8 @@ TEST_F(TreeHtmlBook, TheDescendantTreeBookLinksExactlyItsOwnPersons)
     EXPECT_NE(taufbuch.find("Taufbuch / Kirchenbuch St. Marien"), std::string::npos) << taufbuch;
     EXPECT_NE(taufbuch.find("erste Zeile<br>zweite Zeile"), std::string::npos) << taufbuch;
     EXPECT_NE(taufbuch.find("href=\"Urkunde.html\""), std::string::npos);
-    EXPECT_NE(taufbuch.find("href=\"netz.jpg\""), std::string::npos);
+    // The web picture is linked where it lies.
+    EXPECT_NE(taufbuch.find("href=\"https://example.org/netz.jpg\""), std::string::npos);
     EXPECT_EQ(urkundeWrites, 2);
     const std::string urkunde = Read(out + "Urkunde.html");
     EXPECT_NE(urkunde.find("Zitierte Quellen"), std::string::npos) << urkunde;
@@ -244,11 +248,12 @@ TEST_F(TreeHtmlBook, SourcePagesTakeTheirValuesEscaped)
     const std::string script = Read(out + "scriptxscript.html");
     EXPECT_EQ(script.find("<script>"), std::string::npos) << script;
     EXPECT_NE(script.find("&lt;script&gt;"), std::string::npos) << script;
-    // "A.B" and "A B" share "A_B.html": the later writing wins.
+    // "A.B" and "A B" both escape to "A_B": each keeps a page of its own.
     ASSERT_TRUE(WriteSourcePage(run, 1, "A.B"));
-    EXPECT_NE(Read(out + "A_B.html").find("Punkt"), std::string::npos);
     ASSERT_TRUE(WriteSourcePage(run, 1, "A B"));
-    EXPECT_NE(Read(out + "A_B.html").find("Blank"), std::string::npos);
+    EXPECT_NE(Read(out + "A_B.html").find("Punkt"), std::string::npos);
+    EXPECT_NE(Read(out + "A_B_2.html").find("Blank"), std::string::npos);
+    EXPECT_EQ(run.Files().SourcePageFile("A B"), "A_B_2.html");
 }
 
 } // namespace

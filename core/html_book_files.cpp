@@ -1,0 +1,193 @@
+#include "core/html_book_files.h"
+
+#include "core/file_io.h"
+#include "core/html_placeholders.h"
+#include "core/sort_keys.h"
+#include "core/file_name_parts.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace tavlo {
+
+namespace {
+
+// Names are compared without regard to ASCII case: a book is often copied
+// to a stick or a web server that does not tell "a.JPG" from "a.jpg".
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool AllDigits(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// The names the exports write under fixed names: person pages, the index
+// pages of names and places, and the list itself. No source or picture
+// takes one of them.
+bool FixedName(const std::string& lower)
+{
+    if (lower.starts_with("pgr") && lower.ends_with(".html") && AllDigits(lower.substr(3, lower.size() - 8)))
+        return true;
+    return lower.starts_with("names_list_") || lower.starts_with("places_list_") || lower == "list_of_names.html" ||
+           lower == "list_of_places.html" || lower == Lower(THtmlBookFiles::ListFileName);
+}
+
+// A name of the list that stays inside the folder.
+bool PlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+} // namespace
+
+THtmlBookFiles::THtmlBookFiles(std::string folder) : folder_(std::move(folder))
+{
+    if (!folder_.empty() && folder_.back() != '/')
+        folder_ += '/';
+    std::string list;
+    if (ReadWholeFile(PathOf(ListFileName), list)) {
+        std::size_t start = 0;
+        while (start < list.size()) {
+            std::size_t end = list.find('\n', start);
+            if (end == std::string::npos)
+                end = list.size();
+            std::string name = list.substr(start, end - start);
+            if (!name.empty() && name.back() == '\r')
+                name.pop_back();
+            if (PlainName(name))
+                earlier_.insert(std::move(name));
+            start = end + 1;
+        }
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.empty() ? "." : folder_, error))
+        present_.emplace(Lower(entry.path().filename().string()), entry.path().filename().string());
+}
+
+void THtmlBookFiles::Allow(const std::string& fileName)
+{
+    allowed_.insert(Lower(fileName));
+}
+
+bool THtmlBookFiles::Ours(const std::string& fileName) const
+{
+    return earlier_.count(fileName) > 0 || written_.count(fileName) > 0;
+}
+
+bool THtmlBookFiles::MayReplace(const std::string& fileName)
+{
+    if (Ours(fileName) || allowed_.count(Lower(fileName)) > 0 || !FileExists(PathOf(fileName)))
+        return true;
+    if (!asked_) {
+        asked_ = true;
+        replaceOthers_ = !AskOverwrite || AskOverwrite(fileName);
+        refused_ = !replaceOthers_;
+    }
+    return replaceOthers_;
+}
+
+void THtmlBookFiles::Wrote(const std::string& fileName)
+{
+    written_.insert(fileName);
+    taken_.insert(Lower(fileName));
+}
+
+bool THtmlBookFiles::WroteFile(const std::string& fileName) const
+{
+    return written_.count(fileName) > 0;
+}
+
+bool THtmlBookFiles::Free(const std::string& lowerName) const
+{
+    if (taken_.count(lowerName) > 0 || allowed_.count(lowerName) > 0 || FixedName(lowerName))
+        return false;
+    const auto [first, last] = present_.equal_range(lowerName);
+    for (auto it = first; it != last; ++it)
+        if (!Ours(it->second))
+            return false;
+    return true;
+}
+
+std::string THtmlBookFiles::UniqueFile(const std::string& key, const std::string& wanted)
+{
+    if (const auto it = given_.find(key); it != given_.end())
+        return it->second;
+    // A name the export writes under a fixed name gets a "_" before it, so
+    // that neither it nor its numbered forms can stand for such a page.
+    const std::string base = FixedName(Lower(wanted)) ? "_" + wanted : wanted;
+    std::string name = base;
+    if (!Free(Lower(name))) {
+        const std::size_t dot = base.rfind('.');
+        const std::string stem = dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+        const std::string ending = dot == std::string::npos || dot == 0 ? std::string() : base.substr(dot);
+        for (int32_t n = 2;; ++n) {
+            name = stem + "_" + std::to_string(n) + ending;
+            if (Free(Lower(name)))
+                break;
+        }
+    }
+    taken_.insert(Lower(name));
+    given_.emplace(key, name);
+    return name;
+}
+
+std::string THtmlBookFiles::SourcePageFile(const std::string& sourceName)
+{
+    // A source is named with its brackets ("[Taufbuch]") or without; both
+    // are the same source.
+    std::string name;
+    for (const char c : sourceName)
+        if (c != '[' && c != ']')
+            name += c;
+    std::string escaped = EscapeUmlautsForFileName(name);
+    // A name of other scripts escapes to nothing; ".html" alone would be a
+    // hidden file.
+    if (escaped.empty())
+        escaped = "Quelle";
+    return UniqueFile("S" + name, escaped + ".html");
+}
+
+std::string THtmlBookFiles::MediaCopyFile(const std::string& storedFileName)
+{
+    const std::string element = LastPathElement(storedFileName);
+    if (!PlainName(element) || (MediaCopyable && !MediaCopyable(storedFileName)))
+        return {};
+    return UniqueFile("M" + storedFileName, element);
+}
+
+std::string THtmlBookFiles::MediaLink(const std::string& storedFileName)
+{
+    if (storedFileName.starts_with("http://") || storedFileName.starts_with("https://"))
+        return HtmlText(storedFileName);
+    if (storedFileName.starts_with("www."))
+        return HtmlText("http://" + storedFileName);
+    return HtmlLink(MediaCopyFile(storedFileName));
+}
+
+bool THtmlBookFiles::SaveList() const
+{
+    // An export that wrote nothing leaves the folder as it was.
+    if (written_.empty())
+        return true;
+    std::set<std::string> names = written_;
+    for (const std::string& name : earlier_)
+        if (FileExists(PathOf(name)))
+            names.insert(name);
+    std::string text;
+    for (const std::string& name : names)
+        text += name + "\n";
+    return WriteFileAtomically(PathOf(ListFileName), text);
+}
+
+} // namespace tavlo
