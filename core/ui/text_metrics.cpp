@@ -1,5 +1,7 @@
 #include "core/ui/text_metrics.h"
 
+#include <QFontDatabase>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QWidget>
@@ -25,6 +27,20 @@ int GetTextHeight(const QFont& font)
 int GetTextHeight(const QWidget& control)
 {
     return SampleHeight(control.fontMetrics());
+}
+
+QStringList FontFamilies()
+{
+    QStringList families;
+    for (QString family : QFontDatabase::families()) {
+        const qsizetype foundry = family.lastIndexOf(QStringLiteral(" ["));
+        if (foundry > 0 && family.endsWith(QLatin1Char(']')))
+            family.truncate(foundry);
+        if (!families.contains(family))
+            families << family;
+    }
+    families.sort(Qt::CaseInsensitive);
+    return families;
 }
 
 } // namespace tavlo

@@ -1,6 +1,8 @@
 // Text measures that windows share.
 #pragma once
 
+#include <QStringList>
+
 class QFont;
 class QWidget;
 
@@ -11,5 +13,10 @@ namespace tavlo {
 int GetTextHeight(const QFont& font);
 // The same in the control's font.
 int GetTextHeight(const QWidget& control);
+
+// The installed font families as a font list offers them: each family once,
+// without the foundry the system adds where two foundries ship one family
+// ("C059 [UKWN]" and "C059 [urw]" are "C059"), sorted.
+QStringList FontFamilies();
 
 } // namespace tavlo

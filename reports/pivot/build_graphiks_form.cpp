@@ -328,8 +328,15 @@ void TfrmBuildGraphiksForm::BuildChartData(int source, const TStringGrid* grid, 
         tableSeries_ = new QBarSeries;
         QStringList categories;
         if (grid) {
-            for (int32_t c = firstCol; c <= grid->ColCount() - 2; ++c)
-                categories << QString::fromStdString(grid->Cells(c, 1));
+            // The category axis drops an empty or repeated name and shifts
+            // every later one (a column of persons without a value has an
+            // empty header): such names get invisible spaces to stay apart.
+            for (int32_t c = firstCol; c <= grid->ColCount() - 2; ++c) {
+                QString name = QString::fromStdString(grid->Cells(c, 1));
+                while (name.isEmpty() || categories.contains(name))
+                    name += QChar(0x200B);
+                categories << name;
+            }
             for (int32_t r = firstRow; r <= grid->RowCount() - 2; ++r) {
                 auto* set = new QBarSet(QString::fromStdString(grid->Cells(0, r)));
                 set->setColor(ChartPalette[static_cast<std::size_t>(r % 16)]);
@@ -340,6 +347,10 @@ void TfrmBuildGraphiksForm::BuildChartData(int source, const TStringGrid* grid, 
                 tableSeries_->append(set);
             }
         }
+        // Each bar carries its count.
+        tableSeries_->setLabelsVisible(true);
+        tableSeries_->setLabelsFormat(QStringLiteral("@value"));
+        tableSeries_->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
         chart_->addSeries(tableSeries_);
         auto* axisX = new QBarCategoryAxis;
         axisX->append(categories);
@@ -517,6 +528,29 @@ void TfrmBuildGraphiksForm::DrawChart()
                     const double span = std::max(1.0, values->max() - values->min());
                     values->setRange(values->min() - span / 20, values->max() + span / 20);
                 }
+            // Half the largest bubble (a third of the plot's smaller side,
+            // at most a third of its length along the entries) fits before
+            // the first and after the last entry with a quarter of the
+            // entries' span on either side.
+            if (kind == 5 && !drawn_.empty())
+                for (QAbstractAxis* axis : chart_->axes(mirrored ? Qt::Vertical : Qt::Horizontal))
+                    if (auto* entries = qobject_cast<QValueAxis*>(axis)) {
+                        const double span = std::max(8.0, drawn_.back().X - drawn_.front().X);
+                        entries->setRange(drawn_.front().X - span / 4 - 1, drawn_.back().X + span / 4 + 1);
+                    }
+            // The mountain's axis starts at its smallest value, not at the
+            // zero line its area is filled down to.
+            if (kind == 1 && !drawn_.empty()) {
+                int64_t lowest = drawn_.front().Value, highest = drawn_.front().Value;
+                for (const TDrawnPoint& p : drawn_) {
+                    lowest = std::min<int64_t>(lowest, p.Value);
+                    highest = std::max<int64_t>(highest, p.Value);
+                }
+                const double span = std::max(1.0, static_cast<double>(highest - lowest));
+                for (QAbstractAxis* axis : chart_->axes(mirrored ? Qt::Horizontal : Qt::Vertical))
+                    if (auto* values = qobject_cast<QValueAxis*>(axis))
+                        values->setRange(static_cast<double>(lowest), static_cast<double>(highest) + span / 20);
+            }
         }
         // Beyond the largest value, room for its point label and depth.
         for (QAbstractAxis* axis : chart_->axes(mirrored ? Qt::Horizontal : Qt::Vertical))
@@ -531,21 +565,23 @@ void TfrmBuildGraphiksForm::DrawChart()
 
 void TfrmBuildGraphiksForm::SizeBubbles()
 {
-    if (rgrTopChart->ItemIndex() != 5 || !bubbleSeries_->chart())
+    if (rgrTopChart->ItemIndex() != 5 || !bubbleSeries_->chart() || drawn_.empty())
         return;
-    // A bubble's diameter is twice its value, turned from units of the
-    // value axis into pixels of the plot area.
-    const bool mirrored = cbxClientRightRotate->isChecked();
-    QValueAxis* valueAxis = nullptr;
-    for (QAbstractAxis* axis : chart_->axes(mirrored ? Qt::Horizontal : Qt::Vertical))
-        valueAxis = qobject_cast<QValueAxis*>(axis);
+    // Diameters grow with the values, the largest a third of the plot's
+    // smaller side: room above it is kept on the value axis, and a bubble
+    // drawn in units of the axis would cover the whole plot for any count
+    // beyond a few persons. Every bubble stays visible.
     const QRectF plot = chart_->plotArea();
-    if (!valueAxis || valueAxis->max() <= valueAxis->min())
-        return;
-    const double pixels = (mirrored ? plot.width() : plot.height()) / (valueAxis->max() - valueAxis->min());
-    for (std::size_t i = 0; i < drawn_.size(); ++i)
+    int64_t largest = 0;
+    for (const TDrawnPoint& p : drawn_)
+        largest = std::max<int64_t>(largest, p.Value);
+    const double widest = std::min(plot.width(), plot.height()) / 3.0;
+    constexpr double smallest = 8.0;
+    for (std::size_t i = 0; i < drawn_.size(); ++i) {
+        const double share = largest > 0 ? static_cast<double>(drawn_[i].Value) / static_cast<double>(largest) : 0.0;
         bubbleSeries_->setPointConfiguration(static_cast<int>(i), QXYSeries::PointConfiguration::Size,
-                                             std::max(2.0, 2.0 * static_cast<double>(drawn_[i].Value) * pixels));
+                                             std::max(smallest, widest * share));
+    }
 }
 
 void TfrmBuildGraphiksForm::ApplyKindRules()

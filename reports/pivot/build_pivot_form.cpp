@@ -872,6 +872,7 @@ void TfrmBuildPivotForm::btnBottomReportClick()
     // A copy: the window's own table stays as it is.
     TStringGrid table;
     CopyGridCells(*grid_, table);
+    KeepPivotChartColumns(table, grid_->FixedCols());
     ReducePivotChartTable(table);
     if (BuildPivotFormEntries().ShowResultGrid)
         BuildPivotFormEntries().ShowResultGrid(table, "...");

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <optional>
+#include <vector>
 
 namespace tavlo {
 
@@ -97,6 +98,43 @@ std::string ShortenPivotLabel(const std::string& text)
             last = last.mid(1, 255);
     }
     return (first + QStringLiteral(" ... ") + last).toStdString();
+}
+
+void KeepPivotChartColumns(TStringGrid& t, int32_t n)
+{
+    // Row headers, the data, the group totals (n - 1) and the row totals.
+    if (n < 2 || t.ColCount() < 2 * n + 1)
+        return;
+    t.BeginUpdate();
+    std::vector<std::string> carried(static_cast<std::size_t>(n));
+    for (int32_t r = 0; r < t.RowCount(); ++r) {
+        // A row that names its first criterion starts a group (or is a
+        // group's sum): nothing is carried into it.
+        const bool starts = !t.Cells(0, r).empty();
+        std::string label;
+        for (int32_t k = 0; k < n; ++k) {
+            std::string value = t.Cells(k, r);
+            if (!value.empty() || starts)
+                carried[static_cast<std::size_t>(k)] = value;
+            else
+                value = carried[static_cast<std::size_t>(k)];
+            if (!value.empty())
+                label = label.empty() ? value : label + "/" + value;
+        }
+        t.SetCell(0, r, label);
+    }
+    // Keeps column 0, the data columns and the last column.
+    const int32_t firstGroupTotal = t.ColCount() - n;
+    int32_t to = 1;
+    for (int32_t c = n; c < t.ColCount(); ++c) {
+        if (c >= firstGroupTotal && c < t.ColCount() - 1)
+            continue;
+        for (int32_t r = 0; r < t.RowCount(); ++r)
+            t.SetCell(to, r, t.Cells(c, r));
+        ++to;
+    }
+    t.SetColCount(to);
+    t.EndUpdate();
 }
 
 void ReducePivotChartTable(TStringGrid& t)

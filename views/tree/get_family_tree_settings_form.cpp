@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include "core/ui/text_metrics.h"
+
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFrame>
@@ -80,6 +82,28 @@ void SetStyle(TChartFont& font, TFontStyle style, bool on)
     else
         font.Style &= ~static_cast<TFontStyles>(style);
 }
+
+// A percent typed into an edit counts once it lies within the up-down's
+// range; on the way ("4" before "40") the edit keeps what is typed.
+bool TakePercent(QLineEdit* edit, TAssociatedUpDown* upDown, int32_t& value)
+{
+    const auto typed = WholeNumber(edit->text());
+    if (!typed || *typed < upDown->Min() || *typed > upDown->Max())
+        return false;
+    value = *typed;
+    if (upDown->Position() != value)
+        upDown->SetPosition(value);
+    return true;
+}
+
+// Leaving the edit puts the value in force back when the text is none.
+void ShowPercent(QLineEdit* edit, int32_t value)
+{
+    const auto typed = WholeNumber(edit->text());
+    if (!typed || *typed != value)
+        edit->setText(QString::number(value));
+}
+
 
 } // namespace
 
@@ -221,7 +245,9 @@ TfrmGetFamilyTreeSettingsForm::TfrmGetFamilyTreeSettingsForm(QWidget* parent) : 
 
     BuildLayout();
 
-    connect(ListBox, &QListWidget::currentRowChanged, this, [this] { ListBoxClick(); });
+    // After the selection moved: a click changes the current row first, and
+    // the style is read from the selected entry.
+    connect(ListBox, &QListWidget::itemSelectionChanged, this, [this] { ListBoxClick(); });
     connect(cbxFontName, &QComboBox::currentIndexChanged, this, [this] { cbxFontNameChange(); });
     connect(btnFontName, &QPushButton::clicked, this, [this] { btnFontNameClick(); });
     connect(edtFontSize, &QLineEdit::textChanged, this, [this] { edtFontSizeChange(); });
@@ -239,6 +265,9 @@ TfrmGetFamilyTreeSettingsForm::TfrmGetFamilyTreeSettingsForm(QWidget* parent) : 
     connect(edtDynamicLabels, &QLineEdit::textChanged, this, [this] { edtDynamicLabelsChange(); });
     connect(cbxRandomLabels, &QCheckBox::clicked, this, [this] { cbxRandomLabelsClick(); });
     connect(edtRandomLabels, &QLineEdit::textChanged, this, [this] { edtRandomLabelsChange(); });
+    connect(edtDynamicLabels, &QLineEdit::editingFinished, this,
+            [this] { ShowPercent(edtDynamicLabels, dynamicFactor_); });
+    connect(edtRandomLabels, &QLineEdit::editingFinished, this, [this] { ShowPercent(edtRandomLabels, randomSize_); });
     connect(btnFontSizeAuto, &QPushButton::clicked, this, [this] { btnFontSizeAutoClick(); });
     FormCreate();
 }
@@ -364,7 +393,7 @@ int32_t TfrmGetFamilyTreeSettingsForm::RunOnce(const TChartFont& font, const TSt
     {
         const QSignalBlocker blocker(cbxFontName);
         cbxFontName->clear();
-        cbxFontName->addItems(QFontDatabase::families());
+        cbxFontName->addItems(FontFamilies());
     }
 
     {
@@ -765,14 +794,11 @@ void TfrmGetFamilyTreeSettingsForm::cbxDynamicLabelsClick()
     PreviewClick();
 }
 
+
 void TfrmGetFamilyTreeSettingsForm::edtDynamicLabelsChange()
 {
-    // A text that is no whole number keeps the last value.
-    if (const auto value = WholeNumber(edtDynamicLabels->text()))
-        dynamicFactor_ = *value;
-    if (updDynamicLabels->Position() != dynamicFactor_)
-        updDynamicLabels->SetPosition(dynamicFactor_);
-    PreviewClick();
+    if (TakePercent(edtDynamicLabels, updDynamicLabels, dynamicFactor_))
+        PreviewClick();
 }
 
 void TfrmGetFamilyTreeSettingsForm::cbxRandomLabelsClick()
@@ -786,11 +812,8 @@ void TfrmGetFamilyTreeSettingsForm::cbxRandomLabelsClick()
 
 void TfrmGetFamilyTreeSettingsForm::edtRandomLabelsChange()
 {
-    if (const auto value = WholeNumber(edtRandomLabels->text()))
-        randomSize_ = *value;
-    if (updRandomLabels->Position() != randomSize_)
-        updRandomLabels->SetPosition(randomSize_);
-    PreviewClick();
+    if (TakePercent(edtRandomLabels, updRandomLabels, randomSize_))
+        PreviewClick();
 }
 
 void TfrmGetFamilyTreeSettingsForm::PreviewClick()

@@ -139,6 +139,10 @@ TfrmStammBaumForm::~TfrmStammBaumForm()
 void TfrmStammBaumForm::FormCreate(QObject* /*Sender*/)
 {
     TranslateWindow(this);
+    // The buttons show only a picture: screen readers say their hint.
+    for (TBitBtn* button : findChildren<TBitBtn*>())
+        if (button->text().isEmpty())
+            button->setAccessibleName(button->toolTip());
 }
 
 TBitBtn* TfrmStammBaumForm::MakeButton(QWidget* parent, const char* name, const char* hint, const QString& glyph,
@@ -147,6 +151,7 @@ TBitBtn* TfrmStammBaumForm::MakeButton(QWidget* parent, const char* name, const 
     auto* button = new TBitBtn(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(QString::fromUtf8(hint));
+    button->setAccessibleName(button->toolTip());
     button->SetGlyph(DrawGlyph(glyph));
     button->setGeometry(x, 2, ButtonSize, ButtonSize);
     // Disabled until its command is connected.

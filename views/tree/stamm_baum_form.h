@@ -129,6 +129,9 @@ public:
     void btnNiceViewClick(QObject* Sender);
     // The sender of the running chart (null: started by another routine).
     QObject* ChartSender() const { return chartSender_; }
+    // The chart drawn at the end of picking descendants asks like the
+    // button's, though it keeps the orientation of a chart without sender.
+    bool ChartAsks() const { return chartAsks_; }
     void btnNiceViewListClick(QObject* Sender);
     void btnNiceViewListInvisibleClick(QObject* Sender) { btnNiceViewListClick(Sender); }
     void btnNiceViewListInvisibleLabelClick(QObject* Sender) { btnNiceViewListClick(Sender); }
@@ -242,6 +245,7 @@ private:
     QString persName_;
     bool busy_ = false;
     QObject* chartSender_ = nullptr;
+    bool chartAsks_ = false;
     bool refreshPending_ = false;
     bool closePending_ = false;
     bool ancestorLabels_ = false;

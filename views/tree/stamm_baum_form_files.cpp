@@ -426,10 +426,13 @@ void TfrmStammBaumForm::PickDescendant()
     }
     mnuDeleteAllUnSelectedClick(nullptr);
     if (model_.ChartFollows || model_.LabelsFollow) {
-        if (model_.LabelsFollow)
+        if (model_.LabelsFollow) {
             btnPrintLabelClick(nullptr);
-        else
+        } else {
+            chartAsks_ = true;
             btnNiceViewClick(nullptr);
+            chartAsks_ = false;
+        }
         model_.ChartFollows = false;
         model_.LabelsFollow = false;
         if (ShowMessageDialog(Text("Confirmation", "confAskForRebuildGridAndTreeView",

@@ -394,6 +394,12 @@ void TTreeWindowModel::SGridSelectCell(int32_t col, int32_t row, bool& canSelect
     if (!tab || !tab->Grid)
         return;
     TStringGrid& grid = *tab->Grid;
+    // An empty cell is never selected, also not when clicked again (the
+    // check of the same cell below would let it through).
+    if (!GridRebuild && Trim(CellToNodeText(grid.Cells(col, row))).empty()) {
+        canSelect = false;
+        return;
+    }
     if (!CellSelectRunning) {
         if (col == LastCol && row == LastRow && !GridRebuild)
             return;

@@ -428,7 +428,11 @@ void PrepareTreeChart(TfrmStammBaumForm& form, QObject* sender)
         frmGetFamilyTreeSettingsForm = new TfrmGetFamilyTreeSettingsForm();
     TfrmGetFamilyTreeSettingsForm& settings = *frmGetFamilyTreeSettingsForm;
     TChartFont font;
-    if (sender && settings.GetFamilyTreeSettings(font, window.Descendants, window.ActiveTabPtr()->Grid.get(), true) != 1)
+    // A chart the user asked for (a button, or the end of picking
+    // descendants) shows its settings, asks before it starts and offers the
+    // file when done; one started by another routine draws at once.
+    const bool asked = sender != nullptr || form.ChartAsks();
+    if (asked && settings.GetFamilyTreeSettings(font, window.Descendants, window.ActiveTabPtr()->Grid.get(), true) != 1)
         return;
     settings.GetTreeFont(font);
     const bool compression = settings.GetCompression();
@@ -473,7 +477,14 @@ void PrepareTreeChart(TfrmStammBaumForm& form, QObject* sender)
         PrintPreparedTreePages(pages, &form, nullptr);
         return;
     }
-    if (sender &&
+    // A file of an earlier chart is never replaced unasked.
+    if (!asked && !options.FileName.empty() && FileExists(options.FileName) &&
+        ShowMessageDialog(FillTextTemplate(GetText("Confirmation", "CReplaceFamilyTreeFile",
+                                                   "Die Datei \"%s\" existiert bereits. Soll sie ersetzt werden?"),
+                                           {options.FileName}),
+                          mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    if (asked &&
         ShowMessageDialog(GetText("Information", "IFamilyTreeBuildSingleNote",
                                   "Das Programm beginnt nun mit der Erstellung eines Stammbaumes! \r\n\r\nDie fertige "
                                   "Baumansicht wird nun unter dem angegebenen Namen als Bitmap (*.bmp) oder als PDF "
@@ -488,7 +499,7 @@ void PrepareTreeChart(TfrmStammBaumForm& form, QObject* sender)
         ShowInfoMessage(errorText);
         return;
     }
-    if (written && sender &&
+    if (written && asked &&
         ShowMessageDialog(GetText("Confirmation", "CBuildFamilyTreeReady",
                                   "Der Stammbaum ist nun fertig und unter dem angegebenen Dateinamen gespeichert!"
                                   "\r\n\r\nMöchten Sie die Datei mit der verknüpften Anwendung (Meist MSPaint) "

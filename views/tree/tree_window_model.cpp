@@ -753,12 +753,48 @@ void TTreeWindowModel::ButtonAClick(bool sender)
         SGridSelectCell(grid.Col, grid.Row, canSelect);
     } else if (!sender) {
         tab->Tree.SetSelected(tab->Tree.GetFirstNode());
+    } else {
+        SelectPersonCell(*tab);
     }
     if (OnGridChanged)
         OnGridChanged(*tab);
     if (OnTreeChange)
         OnTreeChange(*tab);
     GridRebuild = wasRebuilding && Building;
+}
+
+void TTreeWindowModel::SelectPersonCell(TTreeTab& tab)
+{
+    TStringGrid& grid = *tab.Grid;
+    const auto holdsPerson = [&](int32_t c, int32_t r) {
+        return c >= 0 && r >= 0 && c < grid.ColCount() && r < grid.RowCount() &&
+               !Trim(grid.Cells(c, r)).empty();
+    };
+    // The selected node's cell, else the current cell when it holds a
+    // person, else the first cell of a person: a rebuilt grid (a node
+    // deleted, the old view restored) may have nothing where the frame
+    // stood, and the memos would go on showing what is gone.
+    if (TTreeNode* node = tab.Tree.Selected()) {
+        TreeViewChange(node);
+        if (holdsPerson(grid.Col, grid.Row) && tab.Tree.Selected() == node)
+            return;
+    }
+    if (!holdsPerson(grid.Col, grid.Row)) {
+        bool found = false;
+        for (int32_t c = 0; c < grid.ColCount() && !found; ++c)
+            for (int32_t r = 0; r < grid.RowCount() && !found; ++r)
+                if (holdsPerson(c, r)) {
+                    grid.Col = c;
+                    grid.Row = r;
+                    found = true;
+                }
+        if (!found)
+            return;
+    }
+    grid.Selection = {grid.Col, grid.Row, grid.Col, grid.Row};
+    bool canSelect = true;
+    LastCol = LastRow = -1;
+    SGridSelectCell(grid.Col, grid.Row, canSelect);
 }
 
 void TTreeWindowModel::ButtonDClick()

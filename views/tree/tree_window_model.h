@@ -227,6 +227,9 @@ public:
     // grid is turned once and the node selected before is selected again.
     void ButtonAClick(bool sender);
     // One quarter turn clockwise of the active tab's grid.
+    // Moves the grid's current cell onto a person (the selected node's
+    // cell, else the first) and lets the memos follow.
+    void SelectPersonCell(TTreeTab& tab);
     void ButtonDClick();
     void btnTopZoomInClick();
     void btnTopZoomOutClick();

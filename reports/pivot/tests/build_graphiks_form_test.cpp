@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractBarSeries>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QChart>
 #include <QGraphicsSimpleTextItem>
@@ -30,7 +31,9 @@
 #include <QStackedBarSeries>
 #include <QTimer>
 #include <QTest>
+#include <QValueAxis>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace tavlo::testing {
@@ -173,7 +176,7 @@ TEST_F(ChartTest, ValuesPercentagesMirrorBarColoursAndBubbles)
     for (int i = 0; i < 17; ++i)
         EXPECT_EQ(points[i].x(), 8.0 * i);
 
-    // Each bubble's diameter is twice its value in pixels of the value axis.
+    // Diameters follow the values; the largest fits the plot.
     form->resize(900, 600);
     form->show();
     QTest::qWait(50);
@@ -183,6 +186,11 @@ TEST_F(ChartTest, ValuesPercentagesMirrorBarColoursAndBubbles)
     const auto& drawn = form->DrawnPoints();
     ASSERT_GT(size(0), 2.0);
     EXPECT_NEAR(size(0) / size(16), static_cast<double>(drawn[0].Value) / static_cast<double>(drawn[16].Value), 0.01);
+    const QRectF plot = form->Chart()->plotArea();
+    for (int i = 0; i < 17; ++i) {
+        EXPECT_LE(size(i), std::min(plot.width(), plot.height()) / 3 + 0.5) << i;
+        EXPECT_GE(size(i), 8.0) << i;
+    }
     form->hide();
 
     // Mirrored: the entries along the vertical axis.
@@ -192,6 +200,50 @@ TEST_F(ChartTest, ValuesPercentagesMirrorBarColoursAndBubbles)
     ASSERT_EQ(mirrored.size(), 17);
     EXPECT_EQ(mirrored[3].y(), 24.0);
     EXPECT_EQ(mirrored[3].x(), points[3].y());
+}
+
+// The places of a data space with twenty places of very different counts:
+// every bubble visible, the largest within the plot; the mountain's value
+// axis starts at the smallest count.
+TEST_F(ChartTest, TwentyPlacesAsBubblesAndAsAMountain)
+{
+    std::string text = "0 HEAD\n";
+    int id = 0;
+    for (int place = 0; place < 20; ++place)
+        for (int i = 0; i < 3 + place * place; ++i) {
+            ++id;
+            text += "0 @I" + std::to_string(id) + "@ INDI\n1 NAME P /N" + std::to_string(place) +
+                    "/\n1 BIRT\n2 PLAC Ort " + std::to_string(place) + "\n";
+        }
+    Use(text + "0 TRLR\n");
+    form->rgrCountOfEntrys->SetItemIndex(2); // 20 + 1 entries where there are
+    form->SetChartKind(5);
+    form->BuildChartData(1, nullptr, 0, 0, false);
+    ASSERT_EQ(form->DrawnPoints().size(), 20u);
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QRectF plot = form->Chart()->plotArea();
+    const auto size = [&](int i) {
+        return form->BubbleSeries()->pointConfiguration(i).value(QXYSeries::PointConfiguration::Size).toDouble();
+    };
+    double largest = 0;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_GE(size(i), 8.0) << i;
+        largest = std::max(largest, size(i));
+    }
+    EXPECT_NEAR(largest, std::min(plot.width(), plot.height()) / 3, 1.0);
+    if (const char* shot = std::getenv("TAVLO_SCREENSHOT_DIR"))
+        form->grab().save(QString::fromUtf8(shot) + QStringLiteral("/bubble_chart_places.png"));
+
+    form->rgrTopChart->SetItemIndex(1);
+    QValueAxis* values = nullptr;
+    for (QAbstractAxis* axis : form->Chart()->axes(Qt::Vertical))
+        if (auto* v = qobject_cast<QValueAxis*>(axis))
+            values = v;
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->min(), 3.0);
+    form->hide();
 }
 
 TEST_F(ChartTest, NoSurnamesGiveAnEmptyChartAndAPresetWaits)
@@ -337,7 +389,8 @@ TEST_F(ChartTest, AHandedOverTableBecomesOneBarSetPerRow)
     TStringGrid t;
     t.SetColCount(6);
     t.SetRowCount(5);
-    const char* headers[] = {"", "1850", "1851", "1852", "1853", ""};
+    // The first column holds the persons without a value: no header.
+    const char* headers[] = {"", "", "1851", "1852", "1852", ""};
     for (int32_t c = 0; c < 6; ++c)
         t.SetCell(c, 1, headers[c]);
     t.SetCell(0, 2, "Meier");
@@ -359,6 +412,14 @@ TEST_F(ChartTest, AHandedOverTableBecomesOneBarSetPerRow)
     EXPECT_EQ(series->barSets()[1]->at(1), 0);
     EXPECT_EQ(series->barSets()[1]->at(2), 0);
     EXPECT_EQ(series->barSets()[1]->color(), form->ChartPalette[3]);
+    // Four categories, the empty and the repeated header included, and the
+    // bars labelled.
+    const QList<QAbstractAxis*> axes = form->Chart()->axes(Qt::Horizontal);
+    ASSERT_EQ(axes.size(), 1);
+    const QStringList categories = qobject_cast<QBarCategoryAxis*>(axes.front())->categories();
+    ASSERT_EQ(categories.size(), 4);
+    EXPECT_EQ(categories[1].trimmed(), QStringLiteral("1851"));
+    EXPECT_TRUE(series->isLabelsVisible());
     // The right-hand controls act on the window's own, empty series.
     form->cbxClientRightRotate->click();
     form->rgrClientRightValues->SetItemIndex(1);

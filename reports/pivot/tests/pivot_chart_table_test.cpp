@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace tavlo {
 namespace {
 
@@ -81,6 +84,52 @@ TEST(ReducePivotChartTable, MergesRowPairsAndCountsOddCellsAsTheyStand)
     EXPECT_EQ(t.Cells(2, 4), "1");
     EXPECT_EQ(t.Cells(0, 21), "");
     EXPECT_EQ(t.ColCount(), 4);
+}
+
+// Two row criteria: the table as the pivot window lays it out (row headers
+// in columns 0 and 1, a "Summe" row after each outer group, the group totals
+// before the row totals); the chart gets one label column and the data.
+TEST(KeepPivotChartColumns, OnlyTheDataColumnsFollowTheJoinedRowLabel)
+{
+    const std::vector<std::vector<std::string>> pivot = {
+        {"", "", "Geburtsjahr", "", "", "Gesamt Nachname", "Gesamt Vorname"},
+        {"Nachname", "Vorname", "1850", "1851", "1852", "", ""},
+        {"Meier", "Anna", "1", "", "2", "3", "3"},
+        {"", "Hans", "", "1", "", "", "1"},
+        {"Summe Geburtsjahr", "", "1", "1", "2", "", ""},
+        {"Schulz", "Eva", "", "", "4", "4", "4"},
+        {"Summe Geburtsjahr", "", "", "", "4", "", ""},
+        {"Gesamt Geburtsjahr", "", "1", "1", "6", "", "8"},
+    };
+    TStringGrid t;
+    t.SetColCount(7);
+    t.SetRowCount(static_cast<int32_t>(pivot.size()));
+    for (std::size_t r = 0; r < pivot.size(); ++r)
+        for (std::size_t c = 0; c < pivot[r].size(); ++c)
+            t.SetCell(static_cast<int32_t>(c), static_cast<int32_t>(r), pivot[r][c]);
+    KeepPivotChartColumns(t, 2);
+    const std::vector<std::vector<std::string>> expected = {
+        {"", "Geburtsjahr", "", "", "Gesamt Vorname"},
+        {"Nachname/Vorname", "1850", "1851", "1852", ""},
+        {"Meier/Anna", "1", "", "2", "3"},
+        {"Meier/Hans", "", "1", "", "1"},
+        {"Summe Geburtsjahr", "1", "1", "2", ""},
+        {"Schulz/Eva", "", "", "4", "4"},
+        {"Summe Geburtsjahr", "", "", "4", ""},
+        {"Gesamt Geburtsjahr", "1", "1", "6", "8"},
+    };
+    ASSERT_EQ(t.ColCount(), 5);
+    for (std::size_t r = 0; r < expected.size(); ++r)
+        for (std::size_t c = 0; c < expected[r].size(); ++c)
+            EXPECT_EQ(t.Cells(static_cast<int32_t>(c), static_cast<int32_t>(r)), expected[r][c]) << r << "," << c;
+
+    // One row criterion: nothing to do.
+    TStringGrid one;
+    FillTable(one, 3, 2);
+    const std::string before = one.Cells(1, 1);
+    KeepPivotChartColumns(one, 1);
+    EXPECT_EQ(one.ColCount(), 5);
+    EXPECT_EQ(one.Cells(1, 1), before);
 }
 
 } // namespace

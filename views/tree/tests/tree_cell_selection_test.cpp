@@ -106,12 +106,35 @@ TEST_F(CellSelectionTest, MemosAndRecordsOfTheSelectedCell)
             }
     ASSERT_GE(emptyCol, 0);
     EXPECT_FALSE(Select(emptyCol, emptyRow));
+    // Clicked again, it stays refused and the memos stay.
+    EXPECT_FALSE(Select(emptyCol, emptyRow));
+    EXPECT_EQ(model.MemoPerson, "Karl\r\nIda");
     EXPECT_EQ(model.CurrentRecords[0].FamID, 11);
     model.GridRebuild = true;
     EXPECT_TRUE(Select(emptyCol, emptyRow));
     model.GridRebuild = false;
     EXPECT_EQ(model.CurrentRecords[0].FamID, 0);
     EXPECT_EQ(model.MemoPerson, "");
+}
+
+// The selected family is deleted and the grid rebuilt: the frame moves onto
+// a person and the memos show that person, not the deleted family.
+TEST_F(CellSelectionTest, ARebuiltGridSelectsAPersonAndTheMemosFollow)
+{
+    model.Descendants = true;
+    TTreeTab& tab = Tab({"Hans / Eva | 2 1 10", "  Karl / Ida | 6 3 11", "    Paul | 0 7 0", "    Lena | 8 0 0",
+                         "  Kim | 0 4 0"},
+                        0);
+    const auto karl = CellsOf("Karl\r\nIda");
+    ASSERT_EQ(karl.size(), 1u);
+    ASSERT_TRUE(Select(karl[0].first, karl[0].second));
+    tab.Tree.Delete(tab.Tree.Item(1));
+    model.RebuildActiveGrid();
+    const std::string shown = Grid().Cells(Grid().Col, Grid().Row);
+    EXPECT_FALSE(shown.empty());
+    EXPECT_TRUE(CellsOf("Karl\r\nIda").empty());
+    EXPECT_EQ(model.MemoPerson, shown);
+    EXPECT_NE(model.MemoChilds, "Paul\r\nLena");
 }
 
 TEST_F(CellSelectionTest, ANodeSelectsTheCellOfItsRecordLevelAndOccurrence)

@@ -397,6 +397,14 @@ TEST_F(ChartButtonTest, TheButtonWritesTheChartOffersItAndPutsTheGridBack)
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(ReadAll(file).substr(0, 4), "%PDF");
+
+    // The file is there now: it is not replaced unasked.
+    ASSERT_TRUE(WriteFileAtomically(file, "earlier chart"));
+    answer = mrNo;
+    form->btnNiceViewClick(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.front(), "Die Datei \"" + file + "\" existiert bereits. Soll sie ersetzt werden?");
+    EXPECT_EQ(ReadAll(file), "earlier chart");
 }
 
 TEST_F(ChartButtonTest, AFailedBuildShowsTheErrorAndOffersNothing)

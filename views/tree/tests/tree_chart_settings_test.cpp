@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include "core/ui/text_metrics.h"
+
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QImageReader>
@@ -24,6 +26,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QRadioButton>
+#include <QTest>
 
 #include <cmath>
 #include <memory>
@@ -449,8 +452,8 @@ TEST_F(ChartSettingsTest, FreshDefaults)
     });
     ASSERT_EQ(result, 1);
     TfrmGetFamilyTreeSettingsForm& f = Form();
-    const bool arial = QFontDatabase::families().contains(QStringLiteral("Arial"));
-    EXPECT_EQ(f.cbxFontName->currentText(), arial ? QStringLiteral("Arial") : QFontDatabase::families().value(0));
+    const bool arial = FontFamilies().contains(QStringLiteral("Arial"));
+    EXPECT_EQ(f.cbxFontName->currentText(), arial ? QStringLiteral("Arial") : FontFamilies().value(0));
     EXPECT_EQ(f.GetSchemaName(), "Einfach");
     EXPECT_TRUE(f.GetSingleFile());
     EXPECT_EQ(f.GetOutputFileName(), TfrmGetFamilyTreeSettingsForm::DefaultOutputFile());
@@ -712,6 +715,60 @@ TEST_F(ChartSettingsTest, UpDownsKeepTheirRanges)
               }),
               1);
     EXPECT_EQ(Stored("DynamicFactor"), "25");
+}
+
+// Typed digit by digit, a percent passes through values below the range
+// ("4" on the way to "40") without being changed; leaving the field puts a
+// value outside back to the one in force.
+TEST_F(ChartSettingsTest, PercentsCanBeTypedDigitByDigit)
+{
+    const TStringGrid& grid = FamilyGrid();
+    ASSERT_EQ(Open(&grid, true, [](TfrmGetFamilyTreeSettingsForm& f) {
+                  f.cbxDynamicLabels->click();
+                  f.edtDynamicLabels->clear();
+                  QTest::keyClicks(f.edtDynamicLabels, QStringLiteral("40"));
+                  EXPECT_EQ(f.edtDynamicLabels->text(), "40");
+                  EXPECT_EQ(f.DynamicFactor(), 40);
+                  f.cbxRandomLabels->click();
+                  f.edtRandomLabels->clear();
+                  QTest::keyClicks(f.edtRandomLabels, QStringLiteral("150"));
+                  EXPECT_EQ(f.RandomSize(), 15);
+                  emit f.edtRandomLabels->editingFinished();
+                  EXPECT_EQ(f.edtRandomLabels->text(), "15");
+              }),
+              1);
+    EXPECT_EQ(Stored("DynamicFactor"), "40");
+}
+
+// A style clicked with the mouse is read once it is selected: the size
+// computed for it is the one the fit gives, never 1.
+TEST_F(ChartSettingsTest, AStyleClickedWithTheMouseKeepsAFittingFontSize)
+{
+    const TStringGrid& grid = FamilyGrid();
+    ASSERT_EQ(Open(&grid, true, [&](TfrmGetFamilyTreeSettingsForm& f) {
+                  ASSERT_GE(f.ListBox->count(), 2);
+                  const int other = f.ListBox->currentRow() == 0 ? 1 : 0;
+                  const QRect at = f.ListBox->visualItemRect(f.ListBox->item(other));
+                  QTest::mouseClick(f.ListBox->viewport(), Qt::LeftButton, {}, at.center());
+                  EXPECT_EQ(f.ListBox->currentRow(), other);
+                  TChartFontFit fit;
+                  TChartFont font;
+                  font.Name = f.cbxFontName->currentText().toStdString();
+                  EXPECT_EQ(f.edtFontSize->text().toInt(), fit.CalcAutoFontSize(&grid, f.GetSchemaName(), font));
+                  EXPECT_GT(f.edtFontSize->text().toInt(), 1);
+                  EXPECT_FALSE(f.PreviewPicture().isNull());
+              }),
+              1);
+}
+
+TEST(ChartFontList, EachFamilyOnceWithoutItsFoundry)
+{
+    EnsureQtApp();
+    QStringList families = FontFamilies();
+    EXPECT_FALSE(families.isEmpty());
+    EXPECT_EQ(families.removeDuplicates(), 0);
+    for (const QString& family : families)
+        EXPECT_FALSE(family.endsWith(QLatin1Char(']'))) << family.toStdString();
 }
 
 TEST_F(ChartSettingsTest, KennedyScreenshot)

@@ -468,7 +468,13 @@ TEST_F(TreeFilesTest, PickModeKeepsTheLinesToThePickedDescendants)
 {
     int charts = 0;
     int labels = 0;
-    TreeChartHook() = [&](TfrmStammBaumForm&) { ++charts; };
+    bool chartAsks = false;
+    // The chart after the pick asks like the button's (settings, start
+    // question, finished message).
+    TreeChartHook() = [&](TfrmStammBaumForm& f) {
+        ++charts;
+        chartAsks = f.ChartAsks();
+    };
     int32_t nodesAtLabels = 0;
     TreeLabelsHook() = [&](TStringGrid&) {
         ++labels;
@@ -492,6 +498,8 @@ TEST_F(TreeFilesTest, PickModeKeepsTheLinesToThePickedDescendants)
     EXPECT_FALSE(form->InPickMode());
     EXPECT_EQ(Tree(form).Count(), 3); // the root, Karl's family, Paul
     EXPECT_EQ(charts, 1);
+    EXPECT_TRUE(chartAsks);
+    EXPECT_FALSE(form->ChartAsks());
     EXPECT_EQ(labels, 0);
 
     // Two picks, through the hidden label twin; Yes restores the full tree.

@@ -217,14 +217,20 @@ TEST_F(TreeGridTest, SelectedCellAfterALayout)
     EXPECT_EQ(tab.Orientation, 1);
     EXPECT_EQ(collapsed, 1);
 
-    // ... and none when the trimming removed it.
+    EXPECT_EQ(Selected(), "B");
+    EXPECT_EQ(model.MemoPerson, "B");
+
+    // ... and when the trimming removed it, a person's cell and its node,
+    // with the memos of that person.
     std::vector<std::string> deep = Chain(65);
     TTreeTab& tab2 = Tab(deep);
     TTreeNode* last = tab2.Tree.Item(64);
     tab2.Tree.SetSelected(last);
     answer = 1;
     model.ButtonAClick(true);
-    EXPECT_EQ(tab2.Tree.Selected(), nullptr);
+    ASSERT_NE(tab2.Tree.Selected(), nullptr);
+    EXPECT_FALSE(Selected().empty());
+    EXPECT_EQ(model.MemoPerson, Selected());
 }
 
 TEST_F(TreeGridTest, FourTurnsGiveTheGridBack)
