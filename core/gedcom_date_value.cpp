@@ -1,5 +1,6 @@
 #include "core/gedcom_date_value.h"
 
+#include "core/digits.h"
 #include "core/gedcom_dates.h"
 
 #include <array>
@@ -25,15 +26,6 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-bool AllDigits(std::string_view s)
-{
-    if (s.empty())
-        return false;
-    for (const char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
 int Number(std::string_view digits)
 {

@@ -1,5 +1,6 @@
 #include "core/html_book_files.h"
 
+#include "core/digits.h"
 #include "core/file_io.h"
 #include "core/html_placeholders.h"
 #include "core/sort_keys.h"
@@ -22,15 +23,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-bool AllDigits(const std::string& text)
-{
-    if (text.empty())
-        return false;
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
 // The names the exports write under fixed names: person pages, the index
 // pages of names and places, and the list itself. No source or picture

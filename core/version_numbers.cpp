@@ -1,5 +1,6 @@
 #include "core/version_numbers.h"
 
+#include "core/digits.h"
 #include "core/utf8.h"
 #include "platform/program_file.h"
 
@@ -33,15 +34,6 @@ std::string_view NextPart(std::string_view& text)
     return part;
 }
 
-bool AllDigits(std::string_view part)
-{
-    if (part.empty())
-        return false;
-    for (const char c : part)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
 int Sign(int value)
 {

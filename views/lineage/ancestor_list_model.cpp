@@ -1,5 +1,6 @@
 #include "views/lineage/ancestor_list_model.h"
 
+#include "core/digits.h"
 #include "core/gedcom_dates.h"
 #include "core/kekule_numbers.h"
 #include "core/messages.h"
@@ -28,10 +29,6 @@ namespace {
 
 constexpr int32_t Grey = 0x808080;
 
-bool AllDigits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 bool IsNoPerson(const std::string& id)
 {

@@ -1,5 +1,6 @@
 #include "views/lists/export_filter_rules.h"
 
+#include "core/digits.h"
 #include "core/convert_error.h"
 #include "core/date_format.h"
 #include "core/date_time.h"
@@ -28,21 +29,12 @@ std::string DisplayToInternal(std::string_view display)
     return GedcomDateToInternal(DisplayDateToGedcom(display));
 }
 
-bool IsPlainNumber(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
 // A span value as a number of the form yyyymmdd; false when it is none.
 // A value that is no plain number is read once more as a date.
 bool SpanValue(std::string text, long long& value)
 {
-    if (!IsPlainNumber(text)) {
+    if (!AllDigits(text)) {
         try {
             text = DisplayToInternal(DateToStr(PartialDateToDateTime(text)));
         } catch (const std::exception&) {
@@ -51,7 +43,7 @@ bool SpanValue(std::string text, long long& value)
     }
     while (text.size() < 8)
         text += '0';
-    if (!IsPlainNumber(text) || text.size() > 18)
+    if (!AllDigits(text) || text.size() > 18)
         return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
