@@ -67,11 +67,6 @@ const std::size_t kStampLength = 19; // YYYY_MM_DD_hh_nn_ss
 
 } // namespace
 
-std::string BackupStamp(TDateTime now)
-{
-    return HourPrefix(now) + Two(Parts(now).minute) + "_" + Two(Parts(now).second);
-}
-
 void DeleteFilesUpToPrefix(const std::string& folder, const std::string& prefix, const std::string& spaceName,
                            const std::string& limit, const TApplicationHook* app)
 {
