@@ -151,11 +151,16 @@ extern "C" {
 
 int32_t GIsDBChanged(const char* name)
 {
-    return RunSpaceExport(name, ELock::Refuses, -1, 1, [](TDBDefaults& db) {
+    const int32_t result = RunSpaceExport(name, ELock::Refuses, -1, 1, [](TDBDefaults& db) {
         const bool changed =
             static_cast<int32_t>(db.FieldIndex.size()) != db.SavedFieldCount || Library().ChangedInPlace;
         return changed ? -1 : 1;
     });
+    // A data space that cannot be loaded (damaged or missing files) holds
+    // nothing unsaved: a question to save it could only end in a failed save.
+    if (result < 0 && DB() != nullptr && !Library().InProgramCallback && !DB()->SpaceLoaded)
+        return 1;
+    return result;
 }
 
 int32_t GDBFieldRecords(const char* name)
