@@ -95,7 +95,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
     for (const auto& [name, handler] : startupItems)
         if (QAction* item = MenuItem(QString::fromLatin1(name))) {
             item->setEnabled(true);
-            connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+            connect(item, &QAction::triggered, this, [this, item, handler = handler] { (this->*handler)(item); });
         }
 
     ConnectLayoutMenuItems();

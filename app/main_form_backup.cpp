@@ -3,6 +3,7 @@
 // backup back into the current data space.
 #include "app/database_backup_form.h"
 #include "app/main_form.h"
+#include "commands/data_space_commands.h"
 #include "core/date_format.h"
 #include "core/date_time.h"
 #include "core/file_io.h"
@@ -226,9 +227,9 @@ void TfrmMainForm::mnuBackUpRestoreClick(QObject* Sender)
             // Nothing to load: the library would read the data space from
             // disk again and drop unsaved changes.
             ShowError("EGLoadBackUpDB", "Fehler beim Wiederherstellen der Daten!");
-        } else if (!TavloImport->BackUpDB(DatabaseDir, false)) {
-            // The state before the restore must itself be restorable.
-            ShowError("EGSaveBackupDB", "Fehler beim Sichern der Backupdaten!");
+        } else if (!BackUpOrKeepAside(false)) {
+            // The state before the restore must itself be kept; the helper
+            // has said why it is not.
         } else if (!TavloImport->ImpLoadBackUpFile(entry->BlockFile, entry->FieldFile)) {
             ShowError("EGLoadBackUpDB", "Fehler beim Wiederherstellen der Daten!");
         } else {

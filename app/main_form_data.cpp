@@ -76,7 +76,7 @@ void TfrmMainForm::ConnectDataCommands()
     for (const auto& [name, handler] : items)
         if (QAction* item = MenuItem(QString::fromLatin1(name))) {
             item->setEnabled(true);
-            connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+            connect(item, &QAction::triggered, this, [this, item, handler = handler] { (this->*handler)(item); });
         }
     connect(tbtNamensliste, &QAction::triggered, this, [this] { tbtNamenslisteClick(tbtNamensliste); });
     connect(tbtPlacesliste, &QAction::triggered, this, [this] { tbtPlaceslisteClick(tbtPlacesliste); });

@@ -88,7 +88,7 @@ void TfrmMainForm::ConnectDataSpaceCommands()
             // The switch is enabled by the number of data spaces.
             if (std::string_view(name) != "mnuSelectDataSpace")
                 item->setEnabled(true);
-            connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+            connect(item, &QAction::triggered, this, [this, item, handler = handler] { (this->*handler)(item); });
         }
     // The title command edits through the dialog the new data spaces use.
     TitleNoteDialog() = [](std::string& title, std::string& note) {

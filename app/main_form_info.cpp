@@ -2,6 +2,7 @@
 // and the birthdays of the coming two weeks.
 #include "app/birthday_reminders.h"
 #include "app/main_form.h"
+#include "commands/data_space_commands.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
 #include "core/gedcom_dates.h"
@@ -48,8 +49,17 @@ void TfrmMainForm::ShowDatabaseInfo()
     for (const auto& [label, value] : headers)
         if (!IsBlank(value))
             AddInfoLine(lines, label, TrimView(value));
-    AddInfoLine(lines, InfoLabel("GDsCntPers", "Personen :"), TavloImport->DsCntPers());
-    AddInfoLine(lines, InfoLabel("GDsCntFam", "Familien :"), TavloImport->DsCntFam());
+    if (CurrentDataSpaceDamaged()) {
+        // Counts of -1 would tell the user nothing.
+        lines << QString::fromStdString(
+            "  " + InfoLabel("DataSpaceDamaged",
+                             "Die Datenbank ist beschädigt und kann nicht geladen werden. Über Datei > Import > "
+                             "\"Automatisch gesicherte Datenbank wiederherstellen\" lässt sie sich aus einer "
+                             "Sicherung wiederherstellen."));
+    } else {
+        AddInfoLine(lines, InfoLabel("GDsCntPers", "Personen :"), TavloImport->DsCntPers());
+        AddInfoLine(lines, InfoLabel("GDsCntFam", "Familien :"), TavloImport->DsCntFam());
+    }
     // A stamp of digits is shown as date and time; a header date that is no
     // GEDCOM date comes as it stands and is shown so.
     const std::string stamp = TavloImport->DsGetTm();

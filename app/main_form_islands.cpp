@@ -44,7 +44,7 @@ void TfrmMainForm::ConnectFamilyLineMenuItems()
     };
     for (const auto& [name, handler] : items)
         if (QAction* item = MenuItem(QString::fromLatin1(name))) {
-            connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+            connect(item, &QAction::triggered, this, [this, item, handler = handler] { (this->*handler)(item); });
             item->setEnabled(true);
         }
 }

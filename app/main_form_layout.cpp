@@ -191,7 +191,10 @@ void TfrmMainForm::FormClose(QObject*, TCloseAction& CloseAction)
             StopNews(timMessageTimer);
             SaveWindowLayout();
         } else if (answer == mrNo) {
+            // The data stay unsaved, but the arrangement of the windows is no
+            // data: it is kept on every way out.
             StopNews(timMessageTimer);
+            SaveWindowLayout();
         } else {
             CloseAction = caNone;
             return;

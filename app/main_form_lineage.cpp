@@ -72,7 +72,7 @@ void TfrmMainForm::ConnectFamilyLineCommands()
     };
     for (const auto& [name, handler] : items)
         if (QAction* item = MenuItem(QString::fromLatin1(name))) {
-            connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+            connect(item, &QAction::triggered, this, [this, item, handler = handler] { (this->*handler)(item); });
             // The delete command follows the active window (the window-bar
             // timer enables it where persons are shown).
             if (std::string_view(name) != "mnuDelPersonAndFamilie")

@@ -93,7 +93,7 @@ void TfrmMainForm::ConnectSearchMenuItems()
             // The detail search waits for its dialog (made with the other
             // dialogs after this window).
             item->setEnabled(handler != &TfrmMainForm::mnuEditDetailSearchClick || frmSearchPersonForm);
-            connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+            connect(item, &QAction::triggered, this, [this, item, handler = handler] { (this->*handler)(item); });
         }
 }
 

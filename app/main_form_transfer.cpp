@@ -260,7 +260,7 @@ void TfrmMainForm::ConnectTransferMenuItems()
     for (const auto& [name, handler] : items)
         if (QAction* item = MenuItem(QString::fromLatin1(name))) {
             item->setEnabled(true);
-            connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+            connect(item, &QAction::triggered, this, [this, item, handler = handler] { (this->*handler)(item); });
         }
 }
 

@@ -442,13 +442,15 @@ void TfrmSetUpColorForm::BuildPages()
     addButtons(markedI, {{"btnMarkedDefault", restore}});
 
     TPage markedII = newPage("tshMarkedII", "Markierungen/Anderes (II)");
-    addBoxes(markedII, {"cbxAddPersIDToName", "cbxShowBiggerMarksInPageCTRL", "cbxViewGodParentsWithDate",
-                        "cbxCutLeadingZeroInDate", "cbxViewSecretDescription", "cbxMakeAlwasyLongDate",
-                        "cbxUseLocalSettingsForHTML", "cbxSavePostitionOfMainForm", "cbxSwitchParents"});
     {
+        // One column: these long captions side by side would make the dialog
+        // wider than a screen of 1,280 pixels.
         auto* links = new QVBoxLayout;
         for (const char* name : {"cbxCaptionsAndExportsMarried2Assigned", "cbxCaptionsAndExportsAlwaysMarried2Assigned",
-                                 "cbxCaptionsAndExportsMainSecondMarried2Married"})
+                                 "cbxCaptionsAndExportsMainSecondMarried2Married", "cbxAddPersIDToName",
+                                 "cbxShowBiggerMarksInPageCTRL", "cbxViewGodParentsWithDate",
+                                 "cbxCutLeadingZeroInDate", "cbxViewSecretDescription", "cbxMakeAlwasyLongDate",
+                                 "cbxUseLocalSettingsForHTML", "cbxSavePostitionOfMainForm", "cbxSwitchParents"})
             links->addWidget(NewBox(markedII.Page, name));
         markedII.Samples->addLayout(links, 0, 0, 1, 3);
         markedII.Samples->addWidget(NewLabel(markedII.Page, "lblBasicFontSize", "Basisschriftgröße:"), 1, 0);

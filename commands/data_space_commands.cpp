@@ -2,6 +2,7 @@
 
 #include "commands/get_title_note_for_db_form.h"
 #include "core/core_settings.h"
+#include "core/date_time.h"
 #include "core/file_io.h"
 #include "core/ini_file.h"
 #include "core/text_trim.h"
@@ -82,16 +83,52 @@ void Select(TDataSpaceCommandHost& host, const std::string& name)
     host.CheckDataBaseVersion();
 }
 
-// The dated backup of the current data space; false after its message.
-bool BackUpCurrent()
+// Gives the files of the damaged current data space a second, dated name
+// that neither the data-space list, the backup list nor the pruning of
+// backups takes up; the files themselves stay where they are until a command
+// replaces them. A file that is not there is passed over. False when a file
+// could not be linked.
+bool KeepDamagedFilesAside()
 {
-    if (TavloImport->BackUpDB(DatabaseDir, true))
+    const std::string name = CurrentSpace();
+    const std::string stamp = BackupStamp(Now());
+    for (const char* suffix : {"_BlockRef.Dat", "_FieldRef.Dat"}) {
+        const std::string file = DatabaseDir + name + suffix;
+        if (FileExists(file) && !LinkOrCopyFile(file, DatabaseDir + stamp + "_" + name + suffix + kDamagedEnding))
+            return false;
+    }
+    return SyncFolderOf(DatabaseDir + name);
+}
+
+// The dated backup of the current data space; false after its message. With
+// keepDamagedAside a data space that cannot be loaded, which has nothing in
+// memory to back up, has its files kept aside as they stand instead.
+bool BackUpCurrent(bool prune = true, bool keepDamagedAside = false)
+{
+    if (TavloImport->BackUpDB(DatabaseDir, prune))
+        return true;
+    if (keepDamagedAside && CurrentDataSpaceDamaged() && KeepDamagedFilesAside())
         return true;
     ShowError("EGSaveBackupDB", "Fehler beim Sichern der Backupdaten!");
     return false;
 }
 
 } // namespace
+
+const char* const kDamagedEnding = ".defekt";
+
+bool CurrentDataSpaceDamaged()
+{
+    // Every count of a data space that loads is 0 or more; read-only ones
+    // are refused by the library without being damaged.
+    return TavloImport && !TavloImport->GetDataSpace().empty() && !SpaceIsReadOnly &&
+           TavloImport->DsCntPers() == "-1";
+}
+
+bool BackUpOrKeepAside(bool prune)
+{
+    return BackUpCurrent(prune, true);
+}
 
 bool SaveChangesFirst(bool dataModified, const std::function<void(bool failed)>& setDataModified, bool& saved,
                       bool mayGoOnUnsaved)
@@ -403,7 +440,8 @@ void NewDataSpace(TDataSpaceCommandHost& host)
         const TEntry entry = EnterDataSpaceName(host, TNameCommand::Create, name);
         if (entry != TEntry::Go)
             return entry;
-        if (!BackUpCurrent())
+        // A new data space does not need the current one to load.
+        if (!BackUpOrKeepAside(true))
             return TEntry::End;
         std::string title;
         std::string note;
@@ -467,7 +505,7 @@ void DeleteCurrentDataSpace(TDataSpaceCommandHost& host)
                      DataSpaceDisplayName(current)),
             mbYesNo) != mrYes)
         return;
-    if (!BackUpCurrent())
+    if (!BackUpOrKeepAside(true))
         return;
     std::string title;
     std::string note;

@@ -66,6 +66,19 @@ void RemoveSpaceSettings(const std::string& name, const std::string& settingsFol
 // the user's restore mode): an import over the data space.
 void RemovePersonSettings(const std::string& name);
 
+// True when the current data space cannot be loaded: its files are damaged
+// or gone.
+bool CurrentDataSpaceDamaged();
+
+// The backup before a command replaces the current data space or leaves it
+// for a new one (pruning as asked). A damaged data space has nothing in
+// memory to back up: its files (those still there) are kept aside instead,
+// under the dated names <stamp>_<name>_BlockRef.Dat + kDamagedEnding (and
+// FieldRef), which no list and no pruning takes up. False after the message "EGSaveBackupDB"
+// when neither worked.
+bool BackUpOrKeepAside(bool prune);
+extern const char* const kDamagedEnding;
+
 void NewDataSpace(TDataSpaceCommandHost& host);
 void RenameDataSpace(TDataSpaceCommandHost& host);
 void DublicateDataSpace(TDataSpaceCommandHost& host);

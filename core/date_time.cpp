@@ -1,6 +1,7 @@
 #include "core/date_time.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <ctime>
 
@@ -108,6 +109,16 @@ TDateTime Today()
 void SetClock(ClockFunction clock)
 {
     ClockSlot() = std::move(clock);
+}
+
+std::string BackupStamp(TDateTime moment)
+{
+    int year, month, day, hour, minute, second, ms;
+    DecodeDate(moment, year, month, day);
+    DecodeTime(moment, hour, minute, second, ms);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d_%02d_%02d_%02d_%02d_%02d", year, month, day, hour, minute, second);
+    return buf;
 }
 
 } // namespace tavlo

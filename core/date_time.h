@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace tavlo {
 
@@ -18,6 +19,10 @@ void DecodeDate(TDateTime value, int& year, int& month, int& day);
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec);
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
+
+// The stamp of a backup's file names: YYYY_MM_DD_hh_nn_ss, every number
+// padded with zeros.
+std::string BackupStamp(TDateTime moment);
 
 // The current local date and time; tests replace the clock.
 TDateTime Now();

@@ -1,6 +1,7 @@
 #include "core/file_io.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -28,6 +29,20 @@ std::string FolderOfPath(const std::string& path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::atomic<bool> DiskFlushes{true};
+
+// fsync unless the flushes are off.
+bool FlushFile(int fd)
+{
+    return !DiskFlushes.load(std::memory_order_relaxed) || ::fsync(fd) == 0;
+}
+
+ReadFaultHook& ReadHook()
+{
+    static ReadFaultHook hook;
+    return hook;
 }
 
 FileOperationHook& OperationHook()
@@ -62,7 +77,7 @@ bool WriteAll(int fd, const void* data, std::size_t size)
 void StartWriteBack(int fd, long long from, long long length)
 {
 #if defined(__linux__)
-    if (length > 0)
+    if (length > 0 && DiskFlushes.load(std::memory_order_relaxed))
         ::sync_file_range(fd, from, length, SYNC_FILE_RANGE_WRITE);
 #else
     (void)fd;
@@ -137,6 +152,10 @@ bool ReadWholeFile(const std::string& path, std::string& data)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    if (ReadHook() && !ReadHook()(path)) {
+        ::close(fd);
+        return false;
+    }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0)
         data.reserve(static_cast<std::size_t>(st.st_size));
@@ -195,7 +214,7 @@ bool WriteTempFile(const std::string& tempPath,
         return WriteWithWriteBack(fd, static_cast<const char*>(data), size, written, writeBackFrom);
     });
     if (ok && ActiveBatch == nullptr)
-        ok = ::fsync(fd) == 0;
+        ok = FlushFile(fd);
     if (::close(fd) != 0)
         ok = false;
     if (!ok)
@@ -238,6 +257,8 @@ bool RemoveFile(const std::string& path)
 
 bool SyncFolderOf(const std::string& path)
 {
+    if (!DiskFlushes.load(std::memory_order_relaxed))
+        return true;
     const std::string folder = FolderOfPath(path);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -444,7 +465,7 @@ bool TBlockFileWriter::Finish()
         return false;
     bool ok = buffer_.empty() || HandOver();
     ok = queue_->Stop() && ok;
-    ok = ::fsync(fd_) == 0 && ok;
+    ok = FlushFile(fd_) && ok;
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
     queue_.reset();
@@ -512,6 +533,16 @@ bool TWriteBatch::Finish()
 void SetWriteFaultHook(WriteFaultHook hook)
 {
     FaultHook() = std::move(hook);
+}
+
+void SetDiskFlushes(bool on)
+{
+    DiskFlushes.store(on, std::memory_order_relaxed);
+}
+
+void SetReadFaultHook(ReadFaultHook hook)
+{
+    ReadHook() = std::move(hook);
 }
 
 void SetFileOperationHook(FileOperationHook hook)

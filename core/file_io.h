@@ -109,6 +109,12 @@ private:
     friend bool CommitTempFile(const std::string&, const std::string&);
 };
 
+// Flushes to the disk on (the default) or off for the whole process. A
+// program that writes thousands of throwaway data spaces (the import fuzzer)
+// turns them off: every file is still written under a temporary name and
+// renamed, only nothing waits for the disk.
+void SetDiskFlushes(bool on);
+
 // Test hook: when set, called before each write of a temporary file with its
 // target name; returning false makes that write fail as a full disk would.
 using WriteFaultHook = std::function<bool(const std::string& tempPath)>;
@@ -120,5 +126,11 @@ void SetWriteFaultHook(WriteFaultHook hook);
 enum class EFileOperation { Write, Rename, Remove, Link };
 using FileOperationHook = std::function<bool(EFileOperation operation, const std::string& path)>;
 void SetFileOperationHook(FileOperationHook hook);
+
+// Test hook: when set, called by ReadWholeFile once the file is open, with its
+// path; returning false makes that read fail as a damaged disk would (tests run
+// as root, where taking away the read permission does not).
+using ReadFaultHook = std::function<bool(const std::string& path)>;
+void SetReadFaultHook(ReadFaultHook hook);
 
 } // namespace tavlo

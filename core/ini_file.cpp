@@ -7,8 +7,11 @@
 #include <SimpleIni.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <list>
+
+#include <sys/stat.h>
 
 namespace tavlo {
 
@@ -27,15 +30,20 @@ struct TLoadedIni {
     bool Crlf = true;
 };
 
-void Load(const std::string& path, TLoadedIni& out)
+// False when the file is there but could not be read; a missing file reads
+// as an empty one.
+bool Load(const std::string& path, TLoadedIni& out)
 {
     out.Ini.SetSpaces(false);
     out.Ini.SetQuotes(false);
-    if (ReadWholeFile(path, out.Bytes)) {
-        const std::string& d = out.Bytes;
-        out.Crlf = d.empty() || d.find("\r\n") != std::string::npos || d.find('\n') == std::string::npos;
-        out.Ini.LoadData(d);
+    if (!ReadWholeFile(path, out.Bytes)) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
     }
+    const std::string& d = out.Bytes;
+    out.Crlf = d.empty() || d.find("\r\n") != std::string::npos || d.find('\n') == std::string::npos;
+    out.Ini.LoadData(d);
+    return true;
 }
 
 void Apply(CSimpleIniA& ini, const TIniChange& c)
@@ -224,7 +232,10 @@ bool TIniFile::UpdateFile()
     // Start from the file as it is now, so the keys other writers put there
     // since this object read it stay.
     auto fresh = std::make_unique<TLoadedIni>();
-    Load(path_, *fresh);
+    // A file that is there but cannot be read is not replaced by the
+    // changes alone: that would drop every key it holds.
+    if (!Load(path_, *fresh))
+        return false;
     for (const auto& change : impl_->Pending)
         Apply(fresh->Ini, change);
     std::string data;

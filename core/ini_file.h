@@ -29,8 +29,9 @@ public:
     int ReadInteger(const std::string& section, const std::string& key, int def) const;
     bool ReadBool(const std::string& section, const std::string& key, bool def) const;
 
-    // Each returns false when the file could not be written; the old file
-    // then stays whole and the change waits for the next write or UpdateFile.
+    // Each returns false when the file could not be read again or written;
+    // the old file then stays whole and the change waits for the next write
+    // or UpdateFile.
     bool WriteString(const std::string& section, const std::string& key, const std::string& value);
     bool WriteInteger(const std::string& section, const std::string& key, int value);
     bool WriteBool(const std::string& section, const std::string& key, bool value);
@@ -52,7 +53,8 @@ public:
     bool EndUpdate();
 
     // Writes the changes that have not reached the file yet; false when the
-    // write failed (the old file then stays as it was).
+    // file is there but cannot be read, or the write failed (the old file
+    // then stays as it was).
     bool UpdateFile();
     bool Modified() const;
 

@@ -100,8 +100,8 @@ struct TApplicationHook {
 // The hook the program installed with GSetApplication (empty before).
 TApplicationHook& ApplicationHook();
 
-// Backups: the stamp of a moment, the pruning of one bucket and of all.
-std::string BackupStamp(double now);
+// Backups: the pruning of one bucket and of all (the stamp of a moment is
+// core's BackupStamp).
 void DeleteFilesUpToPrefix(const std::string& folder, const std::string& prefix, const std::string& spaceName,
                            const std::string& limit, const TApplicationHook* app);
 void PruneBackups(const std::string& folder, const std::string& spaceName, double now, const TApplicationHook* app);

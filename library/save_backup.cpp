@@ -67,11 +67,6 @@ const std::size_t kStampLength = 19; // YYYY_MM_DD_hh_nn_ss
 
 } // namespace
 
-std::string BackupStamp(TDateTime now)
-{
-    return HourPrefix(now) + Two(Parts(now).minute) + "_" + Two(Parts(now).second);
-}
-
 void DeleteFilesUpToPrefix(const std::string& folder, const std::string& prefix, const std::string& spaceName,
                            const std::string& limit, const TApplicationHook* app)
 {
@@ -156,11 +151,16 @@ extern "C" {
 
 int32_t GIsDBChanged(const char* name)
 {
-    return RunSpaceExport(name, ELock::Refuses, -1, 1, [](TDBDefaults& db) {
+    const int32_t result = RunSpaceExport(name, ELock::Refuses, -1, 1, [](TDBDefaults& db) {
         const bool changed =
             static_cast<int32_t>(db.FieldIndex.size()) != db.SavedFieldCount || Library().ChangedInPlace;
         return changed ? -1 : 1;
     });
+    // A data space that cannot be loaded (damaged or missing files) holds
+    // nothing unsaved: a question to save it could only end in a failed save.
+    if (result < 0 && DB() != nullptr && !Library().InProgramCallback && !DB()->SpaceLoaded)
+        return 1;
+    return result;
 }
 
 int32_t GDBFieldRecords(const char* name)

@@ -2,6 +2,8 @@
 # Set-up, build, run and test in one place.
 #   scripts/tavlo.sh run    install what is missing, build a Release build, start the program
 #   scripts/tavlo.sh test   install what is missing, build, run every test through CTest
+#   scripts/tavlo.sh clang  build the whole tree and the fuzzers with clang in build-clang/ (by hand:
+#                           it takes as long as the build itself, so the test command leaves it out)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -77,8 +79,13 @@ case "${1:-}" in
     # CTest last, so that its summary closes the output.
     QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 600
     ;;
+  clang)
+    install_missing "${packages[@]}" clang
+    CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVLO_FUZZ=ON >/dev/null
+    cmake --build build-clang -j "$jobs"
+    ;;
   *)
-    echo "usage: scripts/tavlo.sh run|test" >&2
+    echo "usage: scripts/tavlo.sh run|test|clang" >&2
     exit 2
     ;;
 esac

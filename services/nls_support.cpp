@@ -253,7 +253,16 @@ bool TNLS::StoreLanguageFile()
 
 std::string TNLS::GetText(const std::string& section, const std::string& key, const std::string& defaultText)
 {
-    const std::string k = NormalizeNLSKey(key);
+    return Lookup(section, NormalizeNLSKey(key), defaultText);
+}
+
+std::string TNLS::GetNameText(const std::string& section, const std::string& name, const std::string& defaultText)
+{
+    return Lookup(section, name, defaultText);
+}
+
+std::string TNLS::Lookup(const std::string& section, const std::string& k, const std::string& defaultText)
+{
     if (defaultText.empty())
         return {};
     if (const std::string* cached = NLSTextCache.Find(section, k))

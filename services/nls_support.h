@@ -69,6 +69,10 @@ public:
     // The text of a key in the current language; the default (and nothing
     // written) when section or key is blank, "" when the default is empty.
     std::string GetText(const std::string& section, const std::string& key, const std::string& defaultText);
+    // The same for a key that is a name as it stands (a data space's name):
+    // the rule by which keys that differ only in their trailing digits share
+    // one text does not apply, so "Src" and "Src2" keep texts of their own.
+    std::string GetNameText(const std::string& section, const std::string& name, const std::string& defaultText);
     // Stores a text under a key of the current language file; a cached
     // text of that key stays in use until ClearCache.
     void WriteText(const std::string& section, const std::string& key, const std::string& text);
@@ -98,6 +102,7 @@ public:
     const std::vector<TNLSMissingText>& RecordedTexts() const { return recorded_; }
 
 private:
+    std::string Lookup(const std::string& section, const std::string& key, const std::string& defaultText);
     TIniFile* LanguageFile();
     bool StoreLanguageFile();
     void TranslateObject(QObject* object, QWidget* form, const std::string& section,

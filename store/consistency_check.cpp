@@ -150,8 +150,10 @@ public:
     }
 
     // A family record found in the index by its own identifier that has a
-    // member: IsEmptyFamily would say no.
-    bool FamilyKept(std::size_t i) const { return kept_[i] != 0; }
+    // member: IsEmptyFamily would say no. Records added after the scan (the
+    // check's repairs append some) were never scanned: the check looks at
+    // them itself.
+    bool FamilyKept(std::size_t i) const { return i < kept_.size() && kept_[i] != 0; }
 
     // For the records [from, to): 1 where the person check would change
     // nothing and go on (or the record is no person), 0 where it has to look

@@ -112,20 +112,21 @@ TEST_F(MainFormClose, CancelWritesAndFreesNothing)
     EXPECT_EQ(binding.DsCntPers(), "1");
 }
 
-TEST_F(MainFormClose, NoWritesNeitherDataNorLayoutAndStopsTheNewsThread)
+TEST_F(MainFormClose, NoWritesNoDataButTheLayoutAndStopsTheNewsThread)
 {
     Change();
     main->SaveWindowLayout();
     TIniFile(Layout()).WriteString("FORMCOMMON", "Marke", "alt");
-    const auto layoutBefore = fs::last_write_time(Layout());
     const auto dataBefore = fs::last_write_time(BlockFile());
     CreateMessageThread();
     TMessageRecorder answers({mrNo});
     Open("TfrmAhnenListeForm", State(QRect(1, 2, 300, 200), {7}, 1, "neu"));
     EXPECT_TRUE(CloseBox());
     EXPECT_EQ(ends, std::vector<int>{0});
-    EXPECT_EQ(fs::last_write_time(Layout()), layoutBefore);
-    EXPECT_FALSE(TIniFile(Layout()).SectionExists("2AhnenListeCOM"));
+    // The windows open at the end come back next time, whatever became of
+    // the data.
+    EXPECT_TRUE(TIniFile(Layout()).SectionExists("2AhnenListeCOM"));
+    EXPECT_EQ(TIniFile(Layout()).ReadString("FORMCOMMON", "Marke", ""), "alt");
     EXPECT_EQ(fs::last_write_time(BlockFile()), dataBefore);
     EXPECT_EQ(MsgThread, nullptr);
     ExpectReleased();
@@ -236,6 +237,40 @@ TEST_F(MainFormClose, TheEndCommandTakesTheCloseBoxPath)
     CloseBox();
     EXPECT_EQ(answers.Texts.size(), 1u);
 }
+
+// Datei > Beenden ends the program on every answer but Cancel, and each
+// such way out leaves the layout of the open windows for the data space.
+struct TEndCase {
+    const char* name;
+    bool changed;
+    int answer; // to the save question, when one is asked
+};
+
+class MainFormEnd : public MainFormClose, public ::testing::WithParamInterface<TEndCase> {};
+
+TEST_P(MainFormEnd, TheEndCommandSavesTheLayoutOfTheOpenWindows)
+{
+    const TEndCase c = GetParam();
+    if (c.changed)
+        Change();
+    // Until now the file holds only the restore mode.
+    ASSERT_FALSE(TIniFile(Layout()).SectionExists("1SingleNameCOM"));
+    Open("TfrmAhnenListeForm", State(QRect(1, 2, 300, 200), {7}, 1, "neu"));
+    TMessageRecorder answers({c.answer});
+    main->show();
+    main->MenuItem(QStringLiteral("mnuEnd"))->trigger();
+    EXPECT_EQ(answers.Texts.size(), c.changed ? 1u : 0u);
+    EXPECT_EQ(ends, std::vector<int>{0});
+    const TIniFile layout(Layout());
+    EXPECT_EQ(layout.ReadInteger("1SingleNameCOM", "MDI", -1), 1);
+    EXPECT_TRUE(layout.SectionExists("2AhnenListeCOM"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MainFormEnd,
+                         ::testing::Values(TEndCase{"unchanged", false, mrCancel}, TEndCase{"saved", true, mrYes},
+                                           TEndCase{"not saved", true, mrNo}),
+                         [](const auto& info) { return std::string(info.param.changed ? "Changed" : "Unchanged") +
+                                                       std::to_string(info.param.answer); });
 
 TEST_F(MainFormClose, DuringAMergeTheGuardedCommandsWaitAndThePivotViewRuns)
 {

@@ -167,7 +167,7 @@ protected:
 
     void Tick() { form->TimMarkButtonForWindowTimer(form->TimMarkButtonForWindow); }
 
-    const QStringList noArguments;
+    const QStringList noArguments{};
     TProgramArguments args{noArguments};
     TfrmMainForm* form = nullptr;
 };

@@ -63,6 +63,7 @@ protected:
         SetUpColorHooks() = {};
         SetMessageBoxHook(nullptr);
         SetWriteFaultHook(nullptr);
+        SetReadFaultHook(nullptr);
         CoreSettings() = savedCore;
         ResetValues();
     }
@@ -227,6 +228,24 @@ TEST_F(OptionsFormTest, WriteCheckNamesTheFileOnFailedWriteAndOnOlderNumber)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(IniPath()), std::string::npos);
     EXPECT_EQ(ReadAll(IniPath()), before); // the old file stays whole
+}
+
+// A settings file that cannot be read when OK writes it keeps every key,
+// those of other windows too, and the dialog says that nothing was written.
+TEST_F(OptionsFormTest, AnUnreadableSettingsFileIsKeptAndTheFailureShown)
+{
+    Run(true);
+    ASSERT_TRUE(messages.empty());
+    ASSERT_TRUE(TIniFile(IniPath()).WriteString("Common", "DefaultDB", "Meier"));
+    const std::string before = ReadAll(IniPath());
+    SetReadFaultHook([this](const std::string& path) { return path != IniPath(); });
+    Run(true, [](TfrmSetUpColorForm& f) { f.Box("cbxShortNames")->setChecked(true); });
+    SetReadFaultHook(nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("\"" + IniPath() + "\" konnten nicht geschrieben werden"), std::string::npos)
+        << messages[0];
+    EXPECT_EQ(ReadAll(IniPath()), before);
+    EXPECT_EQ(TIniFile(IniPath()).ReadString("Common", "DefaultDB", ""), "Meier");
 }
 
 TEST_F(OptionsFormTest, PickersAndPairs)
@@ -436,6 +455,18 @@ TEST_F(OptionsFormTest, MenuCommandTakesTheFontSize)
     EXPECT_EQ(BasicFontSize, 12);
     frmSetUpColorForm = saved;
     delete main;
+}
+
+// The dialog with every page fits a screen 1,280 pixels wide.
+TEST_F(OptionsFormTest, FitsAScreenOf1280Pixels)
+{
+    Run(false, [](TfrmSetUpColorForm& f) {
+        EXPECT_LE(f.sizeHint().width(), 1280);
+        EXPECT_LE(f.minimumSizeHint().width(), 1280);
+        for (int i = 0; i < f.pcSetUp->count(); ++i)
+            EXPECT_LE(f.pcSetUp->widget(i)->minimumSizeHint().width(), 1240)
+                << f.pcSetUp->widget(i)->objectName().toStdString();
+    });
 }
 
 TEST_F(OptionsFormTest, PageScreenshots)

@@ -8,6 +8,7 @@
 #include "core/file_io.h"
 #include "core/ini_file.h"
 #include "core/ui/tests/qt_test_app.h"
+#include "services/data_space_names.h"
 #include "services/get_a_string_form.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/message_box_hook.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -389,6 +391,55 @@ TEST_F(DataSpaceCommands, CreateSavesTheNewDataSpaceAndAsksForTheFirstPerson)
     EXPECT_EQ(reader.DsCntPers(), "0");
 }
 
+// A current data space that cannot be loaded (its line file cut short) does
+// not stand in the way of a new one, nor of emptying it: its files are kept
+// aside as they stand in place of the backup. A backup that fails for another
+// reason still ends the command.
+TEST_F(DataSpaceCommands, ADamagedDataSpaceIsKeptAsideAndANewOneCreated)
+{
+    MakeSpace("Start", 2);
+    const std::string field = DatabaseDir + "Start_FieldRef.Dat";
+    const std::string whole = Bytes(field);
+    ASSERT_TRUE(WriteFileAtomically(field, whole.substr(0, whole.size() - 50)));
+    bool readOnly = false;
+    EXPECT_FALSE(binding.DsSelect("Start", readOnly));
+    EXPECT_TRUE(CurrentDataSpaceDamaged());
+
+    script.Add(TypeName("Neu"));
+    script.Add(ConfirmTitle("Familie Neu", ""));
+    NewDataSpace(host);
+    EXPECT_TRUE(messages.empty()) << messages.front().Text;
+    EXPECT_EQ(binding.GetDataSpace(), "Neu");
+    EXPECT_EQ(Persons(), 0);
+    EXPECT_FALSE(CurrentDataSpaceDamaged());
+    std::vector<std::string> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(DatabaseDir))
+        if (entry.path().filename().string().ends_with(kDamagedEnding))
+            aside.push_back(entry.path().filename().string().substr(19));
+    std::sort(aside.begin(), aside.end());
+    EXPECT_EQ(aside, (std::vector<std::string>{"_Start_BlockRef.Dat.defekt", "_Start_FieldRef.Dat.defekt"}));
+    // The damaged data space itself is still there, as it was.
+    EXPECT_EQ(Bytes(field), whole.substr(0, whole.size() - 50));
+    EXPECT_EQ(Spaces(), (std::vector<std::string>{"Neu", "Start"}));
+
+    // Emptying the damaged data space works the same way.
+    EXPECT_FALSE(binding.DsSelect("Start", readOnly));
+    answers = {kYes};
+    script.Add(ConfirmTitle("Leer", ""));
+    DeleteCurrentDataSpace(host);
+    EXPECT_EQ(binding.GetDataSpace(), "Start");
+    EXPECT_EQ(Persons(), 0);
+
+    // A loadable data space whose backup cannot be written is no damaged one.
+    binding.Exports().GBackUpDB = [](const char*, const char*, int32_t, TavloApplication*) -> int32_t { return -1; };
+    messages.clear();
+    script.Add(TypeName("Noch"));
+    NewDataSpace(host);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Fehler beim Sichern der Backupdaten!"});
+    EXPECT_EQ(binding.GetDataSpace(), "Start");
+    EXPECT_EQ(MissingTexts(nls), "");
+}
+
 TEST_F(DataSpaceCommands, FailingCreateKeepsTheOldDataSpace)
 {
     MakeSpace("Start", 2);
@@ -663,6 +714,31 @@ TEST_F(DataSpaceCommands, SelectWithThreeOffersTheOthersAndRemembersThePick)
     EXPECT_EQ(offered, (std::vector<std::string>{"Drei", "Zwei"}));
     EXPECT_EQ(binding.GetDataSpace(), "Drei");
     EXPECT_EQ(TIniFile(sysdata_ + "DEFAULTS.INI").ReadString("Common", "DefaultDB", ""), "Drei");
+}
+
+// Names that differ only in their trailing digits are data spaces of their
+// own: each is shown, offered and opened as it is, in every order of lookup.
+TEST_F(DataSpaceCommands, NamesDifferingInTrailingDigitsAreShownAndOpenedAsTheyAre)
+{
+    MakeSpace("Src2", 2);
+    MakeSpace("Src", 1);
+    MakeSpace("Src10", 3);
+    MakeSpace("Main");
+    EXPECT_EQ(DataSpaceDisplayName("Src2"), "Src2");
+    EXPECT_EQ(DataSpaceDisplayName("Src"), "Src");
+    EXPECT_EQ(DataSpaceStoredName("Src10"), "Src10");
+    EXPECT_EQ(DataSpaceStoredName("Src"), "Src");
+    for (const char* wanted : {"Src2", "Src", "Src10"}) {
+        SCOPED_TRACE(wanted);
+        Use("Main");
+        std::vector<std::string> offered;
+        script.Add(Pick(wanted, &offered));
+        SelectDataSpace(host);
+        EXPECT_EQ(offered, (std::vector<std::string>{"Src", "Src10", "Src2"}));
+        EXPECT_EQ(binding.GetDataSpace(), wanted);
+        EXPECT_EQ(TIniFile(sysdata_ + "DEFAULTS.INI").ReadString("Common", "DefaultDB", ""), wanted);
+    }
+    EXPECT_EQ(Persons(), 3);
 }
 
 TEST_F(DataSpaceCommands, CancelledChoiceClosesNothingButEmptiesTheSearchResults)

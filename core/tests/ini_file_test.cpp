@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 using namespace tavlo;
@@ -123,4 +125,78 @@ TEST(IniFile, RewriteKeepsTheModeAndNewSecretsAreTheOwnersOnly)
     ::umask(mask);
     ASSERT_TRUE(TIniFile(dir.File("NEU.INI")).WriteString("Common", "A", "1"));
     EXPECT_EQ(modeOf(dir.File("NEU.INI")), 0644u & ~mask);
+}
+
+// A file that is there but cannot be read at the moment of a write is never
+// replaced by the one change: every way of changing it reports the failure
+// and leaves its bytes alone, and the change lands with the keys once the file
+// reads again. A missing file is no failure.
+TEST(IniFile, AnUnreadableFileIsNotReplacedByTheChange)
+{
+    TempFolder dir;
+    const std::string path = dir.File("SECRETS.INI");
+    const std::string before = "[Secrets]\r\nMeier_P_1=erste Notiz\r\nMeier_P_2=zweite<#13><#10>Zeile\r\n"
+                               "[Other]\r\nA=1\r\n";
+    const struct {
+        const char* name;
+        std::function<bool(TIniFile&)> change;
+        const char* section;
+        const char* key;
+        bool present;
+    } cases[] = {
+        {"write", [](TIniFile& ini) { return ini.WriteString("Secrets", "Meier_P_3", "neu"); }, "Secrets",
+         "Meier_P_3", true},
+        {"delete key", [](TIniFile& ini) { return ini.DeleteKey("Secrets", "Meier_P_2"); }, "Secrets", "Meier_P_2",
+         false},
+        {"erase section", [](TIniFile& ini) { return ini.EraseSection("Other"); }, "Other", "A", false},
+        {"batch",
+         [](TIniFile& ini) {
+             ini.BeginUpdate();
+             ini.WriteInteger("Secrets", "Zahl", 7);
+             ini.WriteBool("Other", "B", true);
+             return ini.EndUpdate();
+         },
+         "Secrets", "Zahl", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileAtomically(path, before));
+        TIniFile ini(path);
+        bool unreadable = true;
+        SetReadFaultHook([&](const std::string& file) { return !(unreadable && file == path); });
+        EXPECT_FALSE(c.change(ini));
+        EXPECT_TRUE(ini.Modified());
+        SetReadFaultHook(nullptr);
+        std::string data;
+        ASSERT_TRUE(ReadWholeFile(path, data));
+        EXPECT_EQ(data, before);
+
+        // Readable again: the waiting change joins every key of the file.
+        unreadable = false;
+        EXPECT_TRUE(ini.UpdateFile());
+        const TIniFile after(path);
+        EXPECT_EQ(after.ValueExists(c.section, c.key), c.present);
+        EXPECT_EQ(after.ReadString("Secrets", "Meier_P_1", ""), "erste Notiz");
+    }
+
+    // Read at construction already failing: the object starts empty, and its
+    // write still may not wipe the file.
+    ASSERT_TRUE(WriteFileAtomically(path, before));
+    SetReadFaultHook([&](const std::string& file) { return file != path; });
+    {
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("Secrets", "Meier_P_1", "-"), "-");
+        EXPECT_FALSE(ini.WriteString("Secrets", "Meier_P_1", "überschrieben"));
+    }
+    SetReadFaultHook(nullptr);
+    std::string data;
+    ASSERT_TRUE(ReadWholeFile(path, data));
+    EXPECT_EQ(data, before);
+
+    // A folder where the file should be cannot be read either.
+    ASSERT_EQ(::mkdir(dir.File("LABELS.INI").c_str(), 0755), 0);
+    EXPECT_FALSE(TIniFile(dir.File("LABELS.INI")).WriteString("Labels", "A", "1"));
+    // A file that is not there yet is made.
+    EXPECT_TRUE(TIniFile(dir.File("NEU.INI")).WriteString("Common", "A", "1"));
+    EXPECT_EQ(TIniFile(dir.File("NEU.INI")).ReadString("Common", "A", ""), "1");
 }

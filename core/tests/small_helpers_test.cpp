@@ -29,6 +29,28 @@ TEST(SecretNotes, ReadByDataSpaceAndNumberWithLineBreaksRestored)
     CoreSettings().SysdataDir.clear();
 }
 
+// Saving one confidential note while SECRETS.INI cannot be read reports the
+// failure and leaves every other note in the file.
+TEST(SecretNotes, AWriteWhileTheFileCannotBeReadKeepsTheOtherNotes)
+{
+    TempFolder dir;
+    CoreSettings().SysdataDir = dir.Path();
+    const std::string path = dir.File("SECRETS.INI");
+    const std::string before = "[Secrets]\r\nFamilie_P_12=Zeile1<#13><#10>Zeile2\r\nFamilie_F_3=Nur für uns\r\n";
+    ASSERT_TRUE(WriteFileAtomically(path, before));
+    SetReadFaultHook([&](const std::string& file) { return file != path; });
+    EXPECT_FALSE(WritePersonSecretNote("Familie", 7, "neu"));
+    EXPECT_FALSE(WriteFamilySecretNote("Familie", 3, ""));
+    SetReadFaultHook(nullptr);
+    std::string data;
+    ASSERT_TRUE(ReadWholeFile(path, data));
+    EXPECT_EQ(data, before);
+    EXPECT_TRUE(WritePersonSecretNote("Familie", 7, "neu"));
+    EXPECT_EQ(ReadPersonSecretNote("Familie", 12), "Zeile1\r\nZeile2");
+    EXPECT_EQ(ReadPersonSecretNote("Familie", 7), "neu");
+    CoreSettings().SysdataDir.clear();
+}
+
 TEST(SaveTextToFile, EveryLineEndsWithCrLf)
 {
     TempFolder dir;

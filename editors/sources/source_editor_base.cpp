@@ -84,7 +84,7 @@ TSourceEditorBase::TSourceEditorBase(QWidget* parent, const char* name, const QS
     for (const auto& [label, edit] : rows) {
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row++, 1, 1, 4);
-        SetFieldExit(edit, [this, edit] { return edtClientAllgemeinClientNameTitelAutorExit(edit); });
+        SetFieldExit(edit, [this, edit = edit] { return edtClientAllgemeinClientNameTitelAutorExit(edit); });
     }
     grid->addWidget(lblClientAllgemeinClientText, row, 0, Qt::AlignTop);
     grid->addWidget(memClientAllgemeinClientText, row++, 1, 1, 4);

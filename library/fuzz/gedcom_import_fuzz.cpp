@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the GEDCOM import as a file, replaces a data space
 // with the result and reads every record back and exports it, so whatever an
 // import stores must be readable.
+#include "core/file_io.h"
 #include "library/tavlo_exports.h"
 
 #include <cstdint>
@@ -42,6 +43,15 @@ const std::string& FuzzFolder()
 }
 
 } // namespace
+
+// Called once by libFuzzer before the first input. Every input's data space
+// is thrown away, so nothing need wait for the disk: without the flushes the
+// fuzzer runs many times as many inputs. (The replay test does not call it.)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    tavlo::SetDiskFlushes(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -80,6 +80,31 @@ TEST_F(SaveBackupTest, ChangeTestFollowsLoadAddSaveAndBackup)
     Library().SpaceIsReadOnly = false;
 }
 
+// A data space whose line file was cut short cannot be loaded: it holds no
+// unsaved changes, and neither a save nor a backup writes the arrays of the
+// failed load over anything.
+TEST_F(SaveBackupTest, ADamagedDataSpaceHasNothingUnsavedAndIsNeverWritten)
+{
+    EXPECT_EQ(GDsCntPers("Test"), 1);
+    DB()->FieldIndex.push_back(EmptyFieldRef());
+    EXPECT_EQ(GSaveDB("Test", dir.Path().c_str(), "Test"), 0);
+    const std::string field = FieldFilePath(dir.Path(), "Test");
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(field, bytes));
+    bytes.resize(bytes.size() - 100);
+    ASSERT_TRUE(WriteFileAtomically(field, bytes));
+    EXPECT_EQ(GDsSelect("Test"), 0);
+    EXPECT_EQ(GDsCntPers("Test"), -1);
+    EXPECT_EQ(GIsDBChanged("Test"), 1);
+    EXPECT_EQ(GSaveDB("Test", dir.Path().c_str(), "Test"), -1);
+    EXPECT_EQ(GBackUpDB("Test", dir.Path().c_str(), 0, nullptr), -1);
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(field, after));
+    EXPECT_EQ(after, bytes);
+    // A data space without any files has nothing unsaved either.
+    EXPECT_EQ(GIsDBChanged("Fehlt"), 1);
+}
+
 TEST_F(SaveBackupTest, SaveUnderAnotherNameAndFailedSaveKeepsOldPair)
 {
     DB();

@@ -3,6 +3,7 @@
 #include "core/file_io.h"
 #include "core/messages.h"
 #include "core/utf8.h"
+#include "services/data_space_names.h"
 #include "services/tests/nls_fixture.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,28 @@ TEST_F(NlsLookup, NumberedNamesShareCaptionsButNotHints)
     EXPECT_EQ(NLSObject.GetText("frmSample", "BitBtn1_Hint", "Erster"), "Erster");
     EXPECT_EQ(NLSObject.GetText("frmSample", "BitBtn2_Hint", "Zweiter"), "Zweiter");
     EXPECT_EQ(Keys("frmSample"), (std::vector<std::string>{"Panel", "BitBtn1_Hint", "BitBtn2_Hint"}));
+}
+
+// Data-space names are keys as they stand: "Src" and "Src2" are two data
+// spaces, in either order of lookup. A name the language file gives on screen
+// holds; a leftover of the key rule ("Src=Src2") does not.
+TEST_F(NlsLookup, DataSpaceNamesAreLookedUpAsTheyStand)
+{
+    Prepare("[EnCodeDataSpaces]\nSrc=Src2\nMeier=Familie-Meier\n[DeCodeDataSpaces]\nSrc=Src2\nFamilie-Meier=Meier\n");
+    const struct {
+        bool display;
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {true, "Src2", "Src2"},    {true, "Src", "Src"},      {true, "Src10", "Src10"}, {true, "Meier", "Familie-Meier"},
+        {false, "Src2", "Src2"},   {false, "Src", "Src"},     {false, "Familie-Meier", "Meier"}, {true, "Src2", "Src2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.display ? DataSpaceDisplayName(c.in) : DataSpaceStoredName(c.in), c.out) << c.in;
+    EXPECT_EQ(Value("EnCodeDataSpaces", "Src2"), "Src2");
+    EXPECT_EQ(Value("EnCodeDataSpaces", "Src10"), "Src10");
+    // Window texts keep their rule.
+    EXPECT_EQ(NLSObject.GetText("frmSample", "Panel2", "Zwei"), NLSObject.GetText("frmSample", "Panel1", "Eins"));
 }
 
 TEST_F(NlsLookup, LineBreaksAreStoredAsCodesAndComeBackFromFileAndCache)
