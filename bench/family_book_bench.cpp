@@ -1,10 +1,7 @@
 // The family book of a generated 5,000-person data space, Standard settings,
-// from "Go!" until the registers are written, without the pauses, and its
-// save as RTF with paragraph protection:
+// from "Go!" until the registers are written, and its save as RTF with
+// paragraph protection:
 //   build-bench/bench/family_book_bench
-// The pause a user waits on top of it is 0.5 s at every fifth surname of
-// each pass; the run reports the surnames, so the pause time is
-// 2 * ceil(surnames / 5) * 0.5 s.
 #include "bench/generated_gedcom.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
@@ -15,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -53,7 +49,6 @@ void BM_FamilyBook(benchmark::State& state)
         return;
     }
     tavlo::TfrmCreateFamBookForm form;
-    form.PauseMilliseconds = 0;
     form.PrepareExecute(true, false, 0);
     for (auto _ : state)
         form.btnGoClick();
@@ -61,7 +56,6 @@ void BM_FamilyBook(benchmark::State& state)
     state.counters["surnames"] = surnames;
     state.counters["blocks"] = static_cast<double>(form.RunState().BlockOrder.size());
     state.counters["paragraphs"] = form.Memo().LineCount();
-    state.counters["pause_s"] = 2 * std::ceil(surnames / 5) * 0.5;
 }
 BENCHMARK(BM_FamilyBook)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -74,7 +68,6 @@ void BM_FamilyBookSave(benchmark::State& state)
         return;
     }
     tavlo::TfrmCreateFamBookForm form;
-    form.PauseMilliseconds = 0;
     form.PrepareExecute(true, false, 0);
     form.btnGoClick();
     const std::string file = tavlo::CoreSettings().SysdataDir + "buch.rtf";

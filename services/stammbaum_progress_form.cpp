@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,7 @@ QProgressBar* NewBar(QWidget* parent, const char* name, int height)
 
 } // namespace
 
-TfrmStammbaumProgressForm::TfrmStammbaumProgressForm(QWidget* parent) : QDialog(parent)
+TfrmStammbaumProgressForm::TfrmStammbaumProgressForm(QWidget* parent) : QDialog(parent), home_(parent)
 {
     setObjectName("frmStammbaumProgressForm");
     setWindowTitle("Fortschritt");
@@ -106,6 +107,12 @@ TfrmStammbaumProgressForm::TfrmStammbaumProgressForm(QWidget* parent) : QDialog(
 
 void TfrmStammbaumProgressForm::ProgressStart(const std::string& action, int32_t maximum, bool withCancel)
 {
+    FollowModalWindow();
+    // A window whose platform window went away (closed by a way this class
+    // does not see) would answer the operation's close() with nothing: it
+    // starts again without one, so that close() reaches closeEvent.
+    if (!isVisible() && windowHandle() && !windowHandle()->handle())
+        destroy();
     lblTopActionToDo->setText(QString::fromStdString(action));
     maximum_ = maximum;
     pbaClient->setValue(0);
@@ -201,19 +208,60 @@ void TfrmStammbaumProgressForm::StopAndHide()
 {
     timTimer->stop();
     timShowDelayed->stop();
+    hide();
 }
 
 void TfrmStammbaumProgressForm::closeEvent(QCloseEvent* e)
 {
     StopAndHide();
-    QDialog::closeEvent(e);
+    // The window is hidden, not closed: an accepted close takes the window's
+    // platform window away, and the next close() of a window without one
+    // sends no close event at all, so a later operation's delayed show would
+    // run on and bring the window back after its work was done.
+    e->ignore();
 }
 
 void TfrmStammbaumProgressForm::done(int r)
 {
-    // Escape and the close box come here: the window hides, never goes.
+    // Escape comes here: the window hides, never goes. The dialog's own end
+    // would close the window and take its platform window away (see
+    // closeEvent).
     StopAndHide();
-    QDialog::done(r);
+    setResult(r);
+}
+
+void TfrmStammbaumProgressForm::FollowModalWindow()
+{
+    // A window of the program that is modal blocks every other window, this
+    // one included, unless it is this one's parent.
+    QWidget* modal = QApplication::activeModalWidget();
+    SetOwner(modal && modal != this ? modal : home_.data());
+}
+
+void TfrmStammbaumProgressForm::SetOwner(QWidget* owner)
+{
+    QWidget* current = parentWidget();
+    if (current == owner)
+        return;
+    if (current && current != home_.data())
+        current->removeEventFilter(this);
+    // A new parent hides the window; a running operation keeps it in sight.
+    const bool wasVisible = isVisible();
+    setParent(owner, windowFlags());
+    if (owner && owner != home_.data())
+        owner->installEventFilter(this);
+    if (wasVisible)
+        show();
+}
+
+bool TfrmStammbaumProgressForm::eventFilter(QObject* watched, QEvent* e)
+{
+    // The modal window hides when it ends and before it is destroyed: the
+    // progress window goes back to its own parent then, so it never goes
+    // down with a window it only visited.
+    if (e->type() == QEvent::Hide && !e->spontaneous() && watched == parentWidget() && watched != home_.data())
+        SetOwner(home_.data());
+    return QDialog::eventFilter(watched, e);
 }
 
 } // namespace tavlo

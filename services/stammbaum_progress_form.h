@@ -2,13 +2,17 @@
 // the action and the position as it goes, asks after each step whether it may
 // go on, and closes it at the end. The window shows itself only when the
 // operation lasts longer than 200 ms; every update lets pending window events
-// run, so the program stays responsive and Cancel can be clicked.
+// run, so the program stays responsive and Cancel can be clicked. An operation
+// started from a modal window gets the window as the progress window's parent:
+// shown above it and reachable by the mouse while the modal window blocks the
+// rest of the program.
 #pragma once
 
 #include "core/date_time.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <cstdint>
 #include <string>
@@ -32,7 +36,8 @@ public:
     void ProgressSetPosition(int32_t position);
     bool ProgressMayGoOn() const;
     void ProgressStepActivity();
-    // close() ends the display: timers off, window hidden, nothing freed.
+    // close() ends the display: timers off, window hidden, nothing freed,
+    // whether the window was shown, not shown yet or closed before.
 
     QFrame* pnlTop = nullptr;
     QLabel* lblTopAction = nullptr;
@@ -56,9 +61,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void StopAndHide();
+    // Makes the active modal window (or, without one, the window's own
+    // parent) the parent of the progress window.
+    void FollowModalWindow();
+    void SetOwner(QWidget* owner);
+    QPointer<QWidget> home_;
     // Lets pending events run; position updates do so at most every 10 ms.
     void ProcessPendingEvents(bool always);
     QElapsedTimer lastProcessing_;

@@ -444,14 +444,21 @@ TEST_F(MainFormBackup, BackupWindowShowsOnlyDuringALongBackup)
     EXPECT_FALSE(window->timShowDelayed->isActive());
 
     MakeSpace("Test", Gedcom(2));
-    bool everShown = false;
+    // A backup that ends before the delay runs out: the window waits for the
+    // delay, and the end of the backup stops it, so the window never shows.
+    bool shownAtStart = true;
+    bool waiting = false;
     BackupBody = [&](const char* n, const char* f, int32_t p, TavloApplication* app) {
-        PumpFor(app, 100, [&] { everShown = everShown || window->isVisible(); });
+        shownAtStart = window->isVisible();
+        waiting = window->timShowDelayed->isActive();
         return ::GBackUpDB(n, f, p, app);
     };
     form->SetBackupPending(true);
     Idle(50);
-    EXPECT_FALSE(everShown);
+    EXPECT_FALSE(shownAtStart);
+    EXPECT_TRUE(waiting);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->timShowDelayed->isActive());
     EXPECT_EQ(BackupFiles().size(), 1u);
 
     std::vector<int> positions;

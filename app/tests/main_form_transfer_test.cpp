@@ -64,12 +64,12 @@ void MakeExecutable(const std::string& path, const std::string& script)
     ::chmod(path.c_str(), 0755);
 }
 
-// Waits (a little) for a file a detached process writes.
+// Waits for a file a detached process writes (it moves the file into
+// place whole); a busy machine only makes it take longer, up to a minute.
 bool WaitForFile(const std::string& path)
 {
-    for (int i = 0; i < 300 && !FileExists(path); ++i)
+    for (int i = 0; i < 6000 && !FileExists(path); ++i)
         QThread::msleep(10);
-    QThread::msleep(20);
     return FileExists(path);
 }
 

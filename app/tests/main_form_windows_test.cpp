@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -421,9 +422,9 @@ TEST_F(MainFormWindows, BroadcastWaitsForTheLibrary)
     QCoreApplication::processEvents();
     EXPECT_TRUE(list->Received.empty());
     libraryBusy = false;
-    QEventLoop loop;
-    QTimer::singleShot(100, &loop, &QEventLoop::quit);
-    loop.exec();
+    // The held message comes once the library is free, whenever the
+    // machine gets round to looking again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->Received.empty(); }, 60000));
     SetLibraryCallQuery(nullptr);
     EXPECT_EQ(list->Received.size(), 1u);
 }

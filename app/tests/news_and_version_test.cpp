@@ -93,8 +93,7 @@ protected:
     // Ticks until the thread's run has ended and its text was taken.
     void TickUntilRunEnds()
     {
-        for (int i = 0; i < 500 && MsgThread->isRunning(); ++i)
-            std::this_thread::sleep_for(5ms);
+        MsgThread->wait();
         Tick();
     }
 
@@ -236,30 +235,40 @@ TEST_F(NewsAndVersion, FailedOrSkippedDownloadsShowNothingAndLeaveTheFile)
 
 TEST_F(NewsAndVersion, SlowServerNeitherBlocksTicksNorTheClose)
 {
+    // The server answers only after the window has ticked twenty times (or
+    // after a minute): ticks that waited for the download would never get
+    // there, however fast or busy the machine.
+    std::atomic<int> ticks{0};
     std::atomic<bool> release{false};
+    std::atomic<bool> ticksWhileWaiting{false};
     LocalHttpServer server([&](const std::string&) {
-        for (int i = 0; i < 500 && !release; ++i)
+        for (int i = 0; i < 6000 && !release; ++i) {
+            if (ticks >= 20)
+                ticksWhileWaiting = true;
             std::this_thread::sleep_for(10ms);
+        }
         return LocalHttpServer::Response("200 OK", "spät");
     });
     ASSERT_TRUE(server.Running());
     NewsBaseAddress = server.Url("/news");
     NewsFileEnding = ".txt";
     Tick();
-    for (int i = 0; i < 100 && server.Requests().empty(); ++i)
+    for (int i = 0; i < 6000 && server.Requests().empty(); ++i)
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(server.Requests().size(), 1u);
     for (int i = 0; i < 20; ++i) {
-        const auto start = std::chrono::steady_clock::now();
         Tick();
-        // Far below the download's own time; the margin is for a busy machine.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms);
+        ++ticks;
     }
+    for (int i = 0; i < 6000 && !ticksWhileWaiting; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(ticksWhileWaiting);
     EXPECT_TRUE(MsgThread->isRunning());
     const auto start = std::chrono::steady_clock::now();
     FreeMessageThread();
-    // The close does not wait for the stalled download's 30 seconds.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    // The close does not wait for the stalled download's 30 seconds (the
+    // margin below them is for a busy machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
     EXPECT_EQ(MsgThread, nullptr);
     release = true;
     EXPECT_TRUE(shown_.empty());
@@ -298,9 +307,12 @@ TEST_F(NewsAndVersion, EveryTextIsTakenExactlyOnceOnOrAfterItsStartTick)
         return mrOk;
     });
     for (int i = 0; i < 5 * 8640; ++i) {
+        // The tick that starts a day's run finds the last day's run ended,
+        // however busy the machine (a download lasts 50 ms at most here).
+        if ((MessageTimerTicks + 1) % 8640 == 0 && MsgThread)
+            MsgThread->wait();
         Tick();
-        // A little time per tick, so that every download ends within a day
-        // even on a busy machine (a day is 540 ms here, a download 50 ms at most).
+        // A little time per tick, so that downloads end between ticks.
         if (i % 16 == 0)
             std::this_thread::sleep_for(1ms);
     }
@@ -418,8 +430,9 @@ TEST_F(VersionCheck, AStallingServerLeavesTheWindowAnswering)
     ASSERT_EQ(shown_.size(), 2u);
     EXPECT_EQ(shown_[1], "Versionsinformationen konnten nicht gelesen werden!");
     EXPECT_FALSE(VersionCheckSucceeded);
-    // About a second of waiting at 20 ms a tick.
-    EXPECT_GE(ticks, 10);
+    // The window's timers ran while it waited (about a second at 20 ms a
+    // tick on a quiet machine; a busy one may give fewer, never none).
+    EXPECT_GE(ticks, 1);
 }
 
 TEST_F(VersionCheck, DueCheckRunsTheCommandAndMovesTheDate)

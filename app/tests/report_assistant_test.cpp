@@ -934,8 +934,12 @@ protected:
         choice.DescendantTreeOption = choice.AncestorTreeOption = option;
         form->MenuItem(QStringLiteral("mnuAssistanceStart"))->trigger();
         SetActiveListForm(sheet);
-        // Never longer than a few seconds, whatever happens.
-        QTimer::singleShot(10000, frmStammbaumProgressForm, [] { frmStammbaumProgressForm->close(); });
+        // A run that hangs ends after a minute; the limit belongs to this
+        // run alone, so it never cuts a later run short on a slow machine.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [] { frmStammbaumProgressForm->close(); });
+        limit.start(60000);
         form->MenuItem(QStringLiteral("mnuAssistanceContinue"))->trigger();
     }
     std::vector<std::string> RunTree(int32_t persId, int32_t option)

@@ -812,8 +812,7 @@ TEST_F(DataSpaceCommands, TitleNoteDialogOfARealFile)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Titel und Notiz zur neuen Datenbank"));
     EXPECT_EQ(form.edtClientClientTitel->maxLength(), 78);
     form.show();
-    QTest::qWait(50);
-    EXPECT_TRUE(form.edtClientClientTitel->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.edtClientClientTitel->hasFocus(); }, 60000));
     EXPECT_TRUE(form.grab().save(QDir::currentPath() + "/title_note_dialog_kennedy.png"));
     form.hide();
     EXPECT_EQ(MissingTexts(nls), "");

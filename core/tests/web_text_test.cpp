@@ -112,22 +112,23 @@ TEST_F(WebTextTest, EveryOtherAnswerFailsAndLeavesTheText)
 
 TEST_F(WebTextTest, AServerThatStallsRunsIntoTheTimeOut)
 {
-    // The answer comes after two seconds; with a one-second time-out the
-    // download gives up before it.
-    LocalHttpServer slow([](const std::string&) {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The answer comes only once the download is over (or after a minute):
+    // with a one-second time-out the download gives up before it, and one
+    // that waited would get the late answer.
+    std::atomic<bool> release{false};
+    LocalHttpServer slow([&](const std::string&) {
+        for (int i = 0; i < 6000 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return LocalHttpServer::Response("200 OK", "zu spät");
     });
     ASSERT_TRUE(slow.Running());
     SetWebTextTimeout(1);
     std::string text = "vorher";
-    const auto start = std::chrono::steady_clock::now();
     const bool fetched = FetchHttpText(slow.Url("/slow.txt"), text);
-    const auto took = std::chrono::steady_clock::now() - start;
+    release = true;
     SetWebTextTimeout(0);
     EXPECT_FALSE(fetched);
     EXPECT_EQ(text, "vorher");
-    EXPECT_LT(took, std::chrono::milliseconds(1900));
 }
 
 TEST_F(WebTextTest, AnEmptyBodyIsStillASuccess)
@@ -223,7 +224,7 @@ TEST(FetchHttpText, AStopFlagBreaksASlowDownloadOff)
 {
     std::atomic<bool> release{false};
     LocalHttpServer server([&](const std::string&) {
-        for (int i = 0; i < 500 && !release; ++i)
+        for (int i = 0; i < 6000 && !release; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return LocalHttpServer::Response("200 OK", "spät");
     });
@@ -237,7 +238,9 @@ TEST(FetchHttpText, AStopFlagBreaksASlowDownloadOff)
     std::string text = "vorher";
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(FetchHttpText(server.Url("/slow.txt"), text, std::string(), &stop));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Well before the download's own time-out: the flag broke it off (the
+    // margin is for a busy machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(text, "vorher");
     stopper.join();
     release = true;

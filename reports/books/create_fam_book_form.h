@@ -168,9 +168,8 @@ public:
     void btnGoClick();
     // Replaces the run (tests count the autostart's runs); empty: the run.
     std::function<void()> GenerationOverride;
-    // The pause at every fifth surname, in milliseconds (tests and the
-    // benchmark set 0); a hook, when set, runs instead of the wait.
-    int PauseMilliseconds = 500;
+    // The pause at every fifth surname lets pending events run (the window
+    // paints, a click on Cancel is taken); a hook, when set, runs instead.
     std::function<void()> PauseHook;
     // The state of the last run (kept for the tests; discarded by the next).
     const FamBookRunState& RunState() const { return run_; }

@@ -12,12 +12,11 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <exception>
 
@@ -96,12 +95,9 @@ void TfrmCreateFamBookForm::Pause()
         PauseHook();
         return;
     }
-    if (PauseMilliseconds <= 0)
-        return;
-    // The user may press Cancel during the pause; it counts at the next check.
-    QEventLoop loop;
-    QTimer::singleShot(PauseMilliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
+    // The user may press Cancel here; it counts at the next check. Nothing
+    // waits: a wait at every fifth surname made up most of a long run.
+    QCoreApplication::processEvents();
 }
 
 void TfrmCreateFamBookForm::btnGoClick()

@@ -44,4 +44,15 @@ inline void ClickNamed(QWidget* window, const char* name)
     window->close();
 }
 
+// A left click on the middle of a shown widget as the window system brings
+// it: through the widget's window, so that a window blocked by a modal
+// window does not get it.
+inline void ClickAsTheUser(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    ASSERT_TRUE(window->windowHandle()) << "the window is not shown";
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(window, widget->rect().center()));
+}
+
 } // namespace tavlo

@@ -94,7 +94,7 @@ TEST(Screenshots, EveryWindow)
     TfrmStammbaumProgressForm progress;
     progress.ProgressStart("GEDCOM-Datei wird eingelesen", 200, true);
     progress.ProgressSetPosition(120);
-    QTest::qWait(300);
+    progress.timShowDelayedTimer(); // the window as it shows after its delay
     SaveShot(&progress, "progress");
     progress.close();
 

@@ -3,15 +3,19 @@
 #include "core/date_time.h"
 #include "core/random.h"
 #include "core/ui/tests/qt_test_app.h"
+#include "services/tests/dialog_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -65,16 +69,84 @@ TEST_F(ProgressTest, SetMaxResetsTheBar)
     form->close();
 }
 
+// The delay runs out: what the delayed-show timer does when it fires.
+void LetTheDelayPass(TfrmStammbaumProgressForm& form)
+{
+    ASSERT_TRUE(form.timShowDelayed->isActive());
+    form.timShowDelayedTimer();
+}
+
+void ExpectEnded(const TfrmStammbaumProgressForm& form, const std::string& what)
+{
+    EXPECT_FALSE(form.isVisible()) << what;
+    EXPECT_FALSE(form.ProgressMayGoOn()) << what;
+    // Without a running timer nothing can bring the window back.
+    EXPECT_FALSE(form.timShowDelayed->isActive()) << what;
+    EXPECT_FALSE(form.timTimer->isActive()) << what;
+}
+
 TEST_F(ProgressTest, WorkDoneWithinTheDelayNeverShowsTheWindow)
 {
     form->ProgressStart("Kurz", 10, true);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(form->ProgressMayGoOn());
+    EXPECT_TRUE(form->timShowDelayed->isActive());
     form->ProgressSetPosition(5);
     form->close();
-    EXPECT_FALSE(form->ProgressMayGoOn());
-    QTest::qWait(300);
-    EXPECT_FALSE(form->isVisible());
+    ExpectEnded(*form, "kurz");
+}
+
+// However a run ends, before its window showed or after, and however many
+// runs came before: the window is hidden and no timer is left to show it or
+// to pull it to the front again.
+TEST_F(ProgressTest, EndingARunHidesTheWindowAndStopsItsTimers)
+{
+    enum class End { Close, CancelButton, Escape, Reject };
+    const struct {
+        End end;
+        bool afterTheDelay;
+        const char* name;
+    } cases[] = {
+        {End::Close, false, "close() before the delay"},
+        {End::Close, true, "close() after the delay"},
+        {End::CancelButton, false, "Abbruch before the delay"},
+        {End::CancelButton, true, "Abbruch after the delay"},
+        {End::Escape, true, "Escape"},
+        {End::Reject, false, "reject() before the delay"},
+        {End::Reject, true, "reject() after the delay"},
+    };
+    for (int round = 1; round <= 3; ++round)
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.name) + ", round " + std::to_string(round);
+            form->ProgressStart("Lauf", 10, true);
+            EXPECT_TRUE(form->timTimer->isActive()) << what;
+            EXPECT_FALSE(form->isVisible()) << what;
+            if (c.afterTheDelay) {
+                LetTheDelayPass(*form);
+                EXPECT_TRUE(form->isVisible()) << what;
+                EXPECT_FALSE(form->timShowDelayed->isActive()) << what;
+            }
+            EXPECT_TRUE(form->ProgressMayGoOn()) << what;
+            form->ProgressSetPosition(5);
+            switch (c.end) {
+            case End::Close:
+                form->close();
+                break;
+            case End::CancelButton:
+                form->btnCancel->click();
+                break;
+            case End::Escape:
+                QTest::keyClick(form.get(), Qt::Key_Escape);
+                break;
+            case End::Reject:
+                form->reject();
+                break;
+            }
+            ExpectEnded(*form, what);
+            // A second end of the same run changes nothing.
+            form->close();
+            ExpectEnded(*form, what + ", closed again");
+        }
 }
 
 TEST_F(ProgressTest, CancelOrTheCloseBoxHidesAndStopsTheWork)
@@ -83,45 +155,126 @@ TEST_F(ProgressTest, CancelOrTheCloseBoxHidesAndStopsTheWork)
         form->ProgressStart("Lang", 10, byCancel);
         EXPECT_EQ(form->btnCancel->isVisibleTo(form.get()), byCancel);
         EXPECT_FALSE(form->isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }, 5000));
+        LetTheDelayPass(*form);
+        EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(form->ProgressMayGoOn());
-        if (byCancel)
-            form->btnCancel->click();
-        else
-            form->close();
-        EXPECT_FALSE(form->isVisible());
-        EXPECT_FALSE(form->ProgressMayGoOn());
-        EXPECT_FALSE(form->timTimer->isActive());
-        EXPECT_FALSE(form->timShowDelayed->isActive());
+        if (byCancel) {
+            ClickAsTheUser(form->btnCancel);
+        } else {
+            // The close box: a close request to the window.
+            ASSERT_TRUE(form->windowHandle());
+            form->windowHandle()->close();
+        }
+        ExpectEnded(*form, byCancel ? "Abbruch" : "close box");
     }
     // The next operation shows the window again after its delay.
     form->ProgressStart("Wieder", 10, true);
     EXPECT_TRUE(form->ProgressMayGoOn());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }, 5000));
+    LetTheDelayPass(*form);
+    EXPECT_TRUE(form->isVisible());
     form->close();
+    ExpectEnded(*form, "wieder");
 }
 
 TEST_F(ProgressTest, ACancelClickIsHandledInsideTheWorkLoop)
 {
     form->ProgressStart("Lang", 1000000, true);
-    QTimer::singleShot(400, form->btnCancel, [this] { QTest::mouseClick(form->btnCancel, Qt::LeftButton); });
+    LetTheDelayPass(*form);
+    // The click waits in the event queue, as a user's click does, until the
+    // work loop lets events run.
+    const QPoint centre = form->btnCancel->rect().center();
+    const QPoint global = form->btnCancel->mapToGlobal(centre);
+    QCoreApplication::postEvent(form->btnCancel, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(form->btnCancel, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     int32_t done = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (form->ProgressMayGoOn() && clock.elapsed() < 20000)
+    while (form->ProgressMayGoOn() && done < 100000000)
         form->ProgressSetPosition(++done);
     EXPECT_FALSE(form->ProgressMayGoOn()); // the loop ended by the click, not by its own limit
-    EXPECT_FALSE(form->isVisible());
+    ExpectEnded(*form, "Klick");
 }
 
 TEST_F(ProgressTest, EscapeActsAsCancel)
 {
     form->ProgressStart("Lang", 10, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }, 5000));
+    LetTheDelayPass(*form);
     QTest::keyClick(form.get(), Qt::Key_Escape);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(form->ProgressMayGoOn());
+    ExpectEnded(*form, "Escape");
+}
+
+// A run started while a modal window is open: the progress window belongs
+// to that window, shows above it and takes the user's click on Abbruch,
+// which the modal window would keep from any other window.
+TEST_F(ProgressTest, ARunFromAModalWindowShowsAboveItAndTakesTheClick)
+{
+    auto modal = std::make_unique<QDialog>();
+    modal->setObjectName("frmModal");
+    modal->setWindowModality(Qt::ApplicationModal);
+    modal->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), modal.get());
+    {
+        // What a window outside the modal one gets of a user's click: nothing.
+        QDialog outside;
+        auto* button = new QPushButton("Abbruch", &outside);
+        int clicked = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicked; });
+        outside.show();
+        ClickAsTheUser(button);
+        EXPECT_EQ(clicked, 0);
+    }
+
+    form->ProgressStart("Lauf", 1000, true);
+    EXPECT_EQ(form->parentWidget(), modal.get());
+    EXPECT_TRUE(form->isWindow());
+    LetTheDelayPass(*form);
+    EXPECT_TRUE(form->isVisible());
+    int32_t done = 0;
+    while (form->ProgressMayGoOn() && done < 1000) {
+        form->ProgressSetPosition(++done);
+        if (done == 3)
+            ClickAsTheUser(form->btnCancel);
+    }
+    EXPECT_EQ(done, 3);
+    ExpectEnded(*form, "modal");
+
+    // The modal window ends: the progress window is no longer its child and
+    // outlives it; the next run without a modal window has no parent again.
+    modal->hide();
+    EXPECT_EQ(form->parentWidget(), nullptr);
+    QPointer<TfrmStammbaumProgressForm> alive(form.get());
+    modal.reset();
+    ASSERT_TRUE(alive);
+    form->ProgressStart("Danach", 10, true);
+    EXPECT_EQ(form->parentWidget(), nullptr);
+    LetTheDelayPass(*form);
+    EXPECT_TRUE(form->isVisible());
+    form->close();
+    ExpectEnded(*form, "danach");
+}
+
+// A modal window destroyed while the progress window is its child, shown or
+// not: the progress window stays, for every later run.
+TEST_F(ProgressTest, AModalWindowDestroyedDuringARunLeavesTheProgressWindow)
+{
+    for (bool shown : {false, true}) {
+        auto* modal = new QDialog;
+        modal->setWindowModality(Qt::ApplicationModal);
+        modal->show();
+        form->ProgressStart("Lauf", 10, true);
+        ASSERT_EQ(form->parentWidget(), modal);
+        if (shown)
+            LetTheDelayPass(*form);
+        QPointer<TfrmStammbaumProgressForm> alive(form.get());
+        delete modal;
+        ASSERT_TRUE(alive) << shown;
+        EXPECT_EQ(form->parentWidget(), nullptr);
+        EXPECT_EQ(form->isVisible(), shown); // the run goes on, in sight
+        EXPECT_TRUE(form->ProgressMayGoOn());
+        form->close();
+        ExpectEnded(*form, "destroyed");
+    }
 }
 
 TEST_F(ProgressTest, ElapsedTimeStartsAtZeroAndWrapsAfterADay)

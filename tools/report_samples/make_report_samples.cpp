@@ -164,7 +164,6 @@ std::vector<Sample> Samples()
 QString FamilyBook(int style)
 {
     TfrmCreateFamBookForm form;
-    form.PauseMilliseconds = 0;
     form.PrepareExecute(false, true, style);
     form.btnGoClick();
     QTextDocument* doc = form.rmeClientClient->document();

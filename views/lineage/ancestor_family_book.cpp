@@ -231,7 +231,13 @@ void TfrmAhnenListeForm::PrintFamilyBookPages(std::vector<std::string>& pages)
             std::unique_ptr<TPrinter> printer =
                 AncestorListLinks().ChoosePrinter ? AncestorListLinks().ChoosePrinter(this, false) : nullptr;
             if (printer) {
-                bool started = false;
+                // The progress runs from the first page on, so that Cancel
+                // pressed while that page prints stops the job after it.
+                TfrmStammbaumProgressForm* progress = frmStammbaumProgressForm;
+                if (progress)
+                    progress->ProgressStart(
+                        GetText("Information", "IPrintafamilyregister", "Print a family register..."),
+                        static_cast<int32_t>(pages.size()) - 1, true);
                 for (std::size_t i = 0; i < pages.size(); ++i) {
                     if (!picker.IsItemChecked(pages[i]))
                         continue;
@@ -246,26 +252,24 @@ void TfrmAhnenListeForm::PrintFamilyBookPages(std::vector<std::string>& pages)
                     else
                         printed = PrintBitMap(page, *printer, log, "Printing a family register...", false);
                     if (!printed) {
+                        if (progress)
+                            progress->close();
                         ShowErrorReport(log);
                         break;
                     }
-                    if (!started && frmStammbaumProgressForm) {
-                        started = true;
-                        frmStammbaumProgressForm->ProgressStart(
-                            GetText("Information", "IPrintafamilyregister", "Print a family register..."),
-                            static_cast<int32_t>(pages.size()) - 1, true);
-                    }
+                    // Checked after every page: the page a Cancel came in
+                    // is the last one printed.
                     QCoreApplication::processEvents();
-                    if (started) {
-                        frmStammbaumProgressForm->ProgressSetPosition(static_cast<int32_t>(i));
-                        if (!frmStammbaumProgressForm->ProgressMayGoOn())
+                    if (progress) {
+                        progress->ProgressSetPosition(static_cast<int32_t>(i));
+                        if (!progress->ProgressMayGoOn())
                             break;
                     }
                 }
                 if (printer->Printing())
                     printer->EndDoc();
-                if (started && frmStammbaumProgressForm)
-                    frmStammbaumProgressForm->close();
+                if (progress)
+                    progress->close();
             }
         } else if (result == 4 || result == 8) {
             // A page that cannot be deleted stays; the list shows it again.

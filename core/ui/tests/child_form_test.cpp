@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -104,7 +105,9 @@ TEST(ChildForm, MessagesWaitForTheLibraryAndArriveInOrder)
     EXPECT_TRUE(list.Messages.empty());
 
     busy = false;
-    RunEventsFor(60);
+    // They come once the library is free, whenever the machine gets round
+    // to looking again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.Messages.size() >= 2; }, 60000));
     const std::vector<std::pair<int32_t, int32_t>> expected{{1112, 9998}, {RebuildWParam, RebuildLParam}};
     EXPECT_EQ(list.Messages, expected);
 

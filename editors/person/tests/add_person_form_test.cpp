@@ -7,6 +7,7 @@
 #include "editors/person/add_person_form.h"
 #include "editors/person/person_pick_panel.h"
 #include "editors/person/tests/person_dialog_fixture.h"
+#include "core/ui/tests/timer_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ protected:
     void Filter(const QString& text)
     {
         Pick().edtClientClientFilter->setText(text);
-        QTest::qWait(400);
+        EXPECT_TRUE(WaitForTimersToFire({Pick().timFilter, Pick().timSelTimer}));
     }
 
     std::vector<std::string> Record(int32_t id) { return tavlo::testing::RecordText(Loaded(), id); }
@@ -136,7 +137,7 @@ TEST_F(AddPersonFormTest, FilterNarrowsTheListAndEnterWithAnEmptyListLinksNothin
         weiss = Listed();
         Filter("xyz");
         emptyDisabled = !Pick().btnClientClientSelectOK->isEnabled() && Listed().empty();
-        QTest::qWait(400);
+        EXPECT_TRUE(WaitForTimersToFire({Pick().timFilter, Pick().timSelTimer}));
         emptyPreview = Pick().edtClientClientNachName->text().toStdString() +
                        Pick().edtClientClientVorName->text().toStdString();
         QTest::keyClick(Pick().edtClientClientFilter, Qt::Key_Return);
@@ -157,7 +158,7 @@ TEST_F(AddPersonFormTest, FilterNarrowsTheListAndEnterWithAnEmptyListLinksNothin
 
     // The filter of this opening applies at once in the next one.
     Pick().edtClientClientFilter->setText("zell");
-    QTest::qWait(400);
+    EXPECT_TRUE(WaitForTimersToFire({Pick().timFilter, Pick().timSelTimer}));
     Texts atOnce;
     Answer([&] { atOnce = Listed(); });
     PickPartner(0);
@@ -172,7 +173,7 @@ TEST_F(AddPersonFormTest, PreviewShowsTheSelectedPersonAfterThePause)
     Answer([&] {
         SelectId(kEva);
         immediate = Pick().edtClientClientVorName->text() == "Eva";
-        QTest::qWait(400);
+        EXPECT_TRUE(WaitForTimersToFire({Pick().timFilter, Pick().timSelTimer}));
         name = Pick().edtClientClientVorName->text().toStdString();
         place = Pick().edtClientClientGeburtOrt->text().toStdString();
         occupation = Pick().edtClientClientBeruf->text().toStdString();

@@ -8,6 +8,7 @@
 #include "editors/person/add_familie_form.h"
 #include "editors/person/person_list_model.h"
 #include "services/tests/dialog_test_support.h"
+#include "core/ui/tests/timer_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -325,14 +326,15 @@ TEST_F(FamilyChoice, WindowOfYearsQuickClicksAndLabels)
         QListView* list = Dialog().lbxClientClient;
         QObject::connect(Dialog().timSelTimer, &QTimer::timeout, [&] { ++previews; });
         // The first entry's preview, however busy the machine.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Dialog().timSelTimer->isActive(); }, 5000));
+        ASSERT_TRUE(WaitForTimersToFire({Dialog().timSelTimer}));
         previews = 0;
         Dialog().edtClientClientClientClientMarr1Date->clear();
         const int parentsRow = offered[0] == parents ? 0 : 1;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(Dialog().Model().index(1 - parentsRow)).center());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(Dialog().Model().index(parentsRow)).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return previews > 0; }, 5000));
-        QTest::qWait(350); // no second preview follows
+        // The two clicks restarted the pause: one preview, and none left to follow.
+        ASSERT_TRUE(WaitForTimersToFire({Dialog().timSelTimer}));
+        EXPECT_EQ(previews, 1);
         previewDate = Dialog().edtClientClientClientClientMarr1Date->text().toStdString();
         previewPlace = Dialog().edtClientClientClientClientMarr1Loc->text().toStdString();
         ClickNamed(window, "btnClientBottomCancel");

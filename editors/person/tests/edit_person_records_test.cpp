@@ -8,6 +8,7 @@
 #include "kernel/media_picture.h"
 #include "services/tests/dialog_test_support.h"
 #include "services/var_const_type.h"
+#include "core/ui/tests/timer_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -274,8 +275,8 @@ TEST_F(Records, PreviewReadsOnePictureAfterQuickClicksAndNoneWhenSwitchedOff)
     QListWidget* media = form->lbxClientClientBilderClientClient;
     QTest::mouseClick(media->viewport(), Qt::LeftButton, {}, media->visualItemRect(media->item(0)).center());
     QTest::mouseClick(media->viewport(), Qt::LeftButton, {}, media->visualItemRect(media->item(1)).center());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !reads.empty(); }, 5000));
-    QTest::qWait(350); // no second picture follows
+    // The two clicks restarted the pause: one picture, and none left to follow.
+    ASSERT_TRUE(WaitForTimersToFire({form->timClientClientBilderClientClient}));
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_NE(reads[0].find("hans_alt.png"), std::string::npos);
     EXPECT_FALSE(form->imgClientClientBilderClientRightBottonClient->isHidden());

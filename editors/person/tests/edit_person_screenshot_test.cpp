@@ -11,6 +11,7 @@
 #include "kernel/tests/print_test_support.h"
 #include "services/tests/dialog_test_support.h"
 #include "views/person/tests/sheet_test_support.h"
+#include "core/ui/tests/timer_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST_F(EditorScreenshot, MultimediaAndPartnershipOfLouisXIV)
     ASSERT_EQ(titles.size(), 1);
     media->setCurrentItem(titles.front());
     form->lbxClientClientBilderClientClientClick();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->timClientClientBilderClientClient->isActive(); }, 5000));
+    ASSERT_TRUE(WaitForTimersToFire({form->timClientClientBilderClientClient}));
     EXPECT_FALSE(form->imgClientClientBilderClientRightBottonClient->isHidden());
     EXPECT_FALSE(form->imgClientClientBilderClientRightBottonClient->Picture().isNull());
     EXPECT_TRUE(SaveScreenshot(form->grab().toImage(), "edit_person_multimedia.png"));
@@ -117,7 +118,7 @@ TEST_F(EditorScreenshot, FamilyChoiceForJacquelineBouvier)
     WhenModalShown([&](QDialog* window) {
         offered = dialog->Model().Count();
         // The first family's preview.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->timSelTimer->isActive(); }, 5000));
+        EXPECT_TRUE(WaitForTimersToFire({dialog->timSelTimer}));
         EXPECT_TRUE(SaveScreenshot(window->grab().toImage(), "add_familie_form.png"));
         ClickNamed(window, "btnClientBottomCancel");
     });

@@ -9,6 +9,7 @@
 #include "services/tests/binding_space_fixture.h"
 #include "services/my_message_dlg_form.h"
 #include "services/tests/dialog_test_support.h"
+#include "core/ui/tests/timer_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_F(PersonDialogsPicture, PickOrCreateWillisFilteredByWil)
     std::string previewName;
     QPixmap shot;
     WhenModalShown([&](QDialog* dialog) {
-        QTest::qWait(700);
+        EXPECT_TRUE(WaitForTimersToFire({form.pnlClientClientClient->timFilter, form.pnlClientClientClient->timSelTimer}));
         listed = form.pnlClientClientClient->Model()->Count();
         all = static_cast<int>(form.pnlClientClientClient->AllPersons().size());
         previewName = form.pnlClientClientClient->edtClientClientNachName->text().toStdString();
@@ -112,7 +113,7 @@ TEST_F(PersonDialogsPicture, SelectionOverAllCaptions)
                 pick.lbxClientClient->setCurrentIndex(pick.Model()->index(row));
                 break;
             }
-        QTest::qWait(700);
+        EXPECT_TRUE(WaitForTimersToFire({pick.timFilter, pick.timSelTimer}));
         listed = form.pnlClientClientClient->Model()->Count();
         previewName = form.pnlClientClientClient->edtClientClientNachName->text().toStdString();
         shot = dialog->grab();

@@ -5,6 +5,7 @@
 #include "editors/person/person_pick_panel.h"
 #include "editors/person/sel_person_form.h"
 #include "editors/person/tests/person_dialog_fixture.h"
+#include "core/ui/tests/timer_test_support.h"
 
 #include <QCursor>
 #include <QLineEdit>
@@ -55,7 +56,7 @@ protected:
     void Filter(const QString& text)
     {
         Pick().edtClientClientFilter->setText(text);
-        QTest::qWait(400);
+        EXPECT_TRUE(WaitForTimersToFire({Pick().timFilter, Pick().timSelTimer}));
     }
 
     void SelectRow(int row) { Pick().lbxClientClient->setCurrentIndex(Pick().Model()->index(row)); }
@@ -77,10 +78,10 @@ TEST_F(SelPersonFormTest, ListIsTheCallersSortedWithEqualTextsKeptAndTheChosenId
     std::string firstPreview, secondPreview;
     Answer([&](QDialog*) {
         listed = ListedIds();
-        QTest::qWait(400);
+        EXPECT_TRUE(WaitForTimersToFire({Pick().timFilter, Pick().timSelTimer}));
         firstPreview = Preview();
         SelectRow(1);
-        QTest::qWait(400);
+        EXPECT_TRUE(WaitForTimersToFire({Pick().timFilter, Pick().timSelTimer}));
         secondPreview = Preview();
         Pick().btnClientClientSelectOK->click();
     });
@@ -135,7 +136,7 @@ TEST_F(SelPersonFormTest, NothingToChooseKeepsTheWindowOpenAndCancelKeepsTheEarl
     std::string preview;
     Answer([&](QDialog*) {
         disabled = !Pick().btnClientClientSelectOK->isEnabled();
-        QTest::qWait(400);
+        EXPECT_TRUE(WaitForTimersToFire({Pick().timFilter, Pick().timSelTimer}));
         preview = Preview();
         QTest::keyClick(Pick().lbxClientClient, Qt::Key_Return);
         Pick().btnClientClientSelectOK->click();
@@ -155,7 +156,7 @@ TEST_F(SelPersonFormTest, NothingToChooseKeepsTheWindowOpenAndCancelKeepsTheEarl
         listedAfter = Pick().Model()->Count();
         disabled = !Pick().btnClientClientSelectOK->isEnabled();
         cursorAfter = QApplication::overrideCursor();
-        QTest::qWait(400);
+        EXPECT_TRUE(WaitForTimersToFire({Pick().timFilter, Pick().timSelTimer}));
         preview = Preview();
         QTest::keyClick(Pick().lbxClientClient, Qt::Key_Return);
         QTest::keyClick(Pick().edtClientClientFilter, Qt::Key_Return);

@@ -6,6 +6,7 @@
 #include "editors/sources/edit_picture_form.h"
 #include "editors/sources/tests/sources_dialog_fixture.h"
 #include "kernel/media_picture.h"
+#include "core/ui/tests/timer_test_support.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -94,14 +95,15 @@ TEST_F(AddObjectFormTest, ChoiceLeavesOutTheAttachedTitlesAndPreviewsTheSelectio
     Answer([&](QDialog*) {
         listed = Listed();
         hiddenAtOnce = form.imgClientClient->isHidden();
-        QTest::qWait(400);
+        EXPECT_TRUE(WaitForTimersToFire({form.timFilter, form.timImage}));
         firstPreview = form.imgClientClient->isVisible() ? form.imgClientClient->Picture().size() : QSize();
         QListWidgetItem* rathaus = form.lbxClientClient->item(2);
         QTest::mouseClick(form.lbxClientClient->viewport(), Qt::LeftButton, {},
                           form.lbxClientClient->visualItemRect(rathaus).center());
-        QTest::qWait(100);
+        // The click starts the pause again; the old picture stays until it ends.
+        EXPECT_TRUE(form.timImage->isActive());
         rightAfterClick = form.imgClientClient->Picture().size();
-        QTest::qWait(300);
+        EXPECT_TRUE(WaitForTimersToFire({form.timImage}));
         clickedPreview = form.imgClientClient->Picture().size();
     });
     // "Kirche" attached twice and a title that does not exist are skipped.
@@ -119,7 +121,7 @@ TEST_F(AddObjectFormTest, FilterStaysForTheNextCallAndNoHitStillClosesWithOk)
     std::vector<std::string> filtered, atOnce;
     Answer([&](QDialog*) {
         TypeKeys(form.edtClientClientFilter, "mü");
-        QTest::qWait(400);
+        EXPECT_TRUE(WaitForTimersToFire({form.timFilter, form.timImage}));
         filtered = Listed();
         ClickNamed(&form, "btnClientClientSelectOK");
     });
@@ -131,7 +133,7 @@ TEST_F(AddObjectFormTest, FilterStaysForTheNextCallAndNoHitStillClosesWithOk)
     Answer([&](QDialog*) {
         atOnce = Listed();
         form.edtClientClientFilter->setText("xyz");
-        QTest::qWait(400);
+        EXPECT_TRUE(WaitForTimersToFire({form.timFilter, form.timImage}));
         selectEnabled = form.btnClientClientSelectOK->isEnabled();
         form.edtClientClientFilter->setFocus();
         QTest::keyClick(form.edtClientClientFilter, Qt::Key_Return);
@@ -150,7 +152,7 @@ TEST_F(AddObjectFormTest, NewNameIsCheckedAgainstEveryTitleAndKeepsEveryCharacte
     std::string typed, pasted;
     Answer([&](QDialog*) {
         form.edtClientClientFilter->setText("mü");
-        QTest::qWait(400);
+        EXPECT_TRUE(WaitForTimersToFire({form.timFilter, form.timImage}));
         TypeKeys(form.edtClientClient, "[Foto]");
         typed = form.edtClientClient->text().toStdString();
         form.edtClientClient->clear();

@@ -6,6 +6,7 @@
 #include "editors/sources/pictures_page.h"
 #include "editors/sources/tests/sources_dialog_fixture.h"
 #include "kernel/media_picture.h"
+#include "core/ui/tests/timer_test_support.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -82,7 +83,7 @@ TEST_F(RepoDialogsTest, PickerPreselectsTheCurrentRepositoryAndTakesAnExistingNa
     answers = {mrYes};
     Answer([&](QDialog*) {
         picker.edtClientClientFilter->setText("mus");
-        QTest::qWait(400);
+        EXPECT_TRUE(WaitForTimersToFire({picker.timFilter}));
         picker.edtClientClient->setText("archiv");
         ClickNamed(&picker, "btnClientClientCreateOK");
     });

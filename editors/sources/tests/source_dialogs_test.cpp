@@ -10,6 +10,7 @@
 #include "editors/sources/view_source_form.h"
 #include "editors/sources/view_sub_source_form.h"
 #include "kernel/media_picture.h"
+#include "core/ui/tests/timer_test_support.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -152,7 +153,7 @@ TEST_F(SourceDialogsTest, PersonPickerTakesAnExistingNameOnYesAndAttachesNothing
         answers = {mrYes};
         Answer([&](QDialog*) {
             picker.edtClientClientFilter->setText(c.Filter);
-            QTest::qWait(400);
+            EXPECT_TRUE(WaitForTimersToFire({picker.timFilter}));
             picker.edtClientClient->setText(c.Name);
             picker.edtClientClient->setFocus();
             QTest::keyClick(picker.edtClientClient, Qt::Key_Return);
@@ -217,11 +218,11 @@ TEST_F(SourceDialogsTest, CitationEditorFindsItsSourceByListNameAndPreviewsOnlyA
         [&](QDialog*) {
             shortName = citation.edtClientAllgemeinClientName->text().toStdString();
             citation.tshClient->setCurrentIndex(1);
-            QTest::qWait(400);
+            EXPECT_TRUE(WaitForTimersToFire({citation.tshClientBilder->timClientBilderClientRight}));
             hiddenAtOpen = citation.tshClientBilder->imgClientBilderClientRight->isHidden();
             QListWidget* list = citation.tshClientBilder->lbxClientBilderClient;
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-            QTest::qWait(400);
+            EXPECT_TRUE(WaitForTimersToFire({citation.tshClientBilder->timClientBilderClientRight}));
             shownAfterClick = citation.tshClientBilder->imgClientBilderClientRight->isVisible();
             ClickNamed(&citation, "btnOK");
         },

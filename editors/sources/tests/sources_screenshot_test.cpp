@@ -11,6 +11,7 @@
 #include "kernel/media_picture.h"
 #include "platform/ui/desktop_actions.h"
 #include "services/var_const_type.h"
+#include "core/ui/tests/timer_test_support.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,7 +84,7 @@ TEST_F(SourcesPicture, PickerForLouisXIVListsTheOtherObjectsWithAPreview)
             form.lbxClientClient->setCurrentItem(anne.front());
             form.lbxClientClient->scrollToItem(anne.front());
         }
-        QTest::qWait(500);
+        EXPECT_TRUE(WaitForTimersToFire({form.timFilter, form.timImage}));
         preview = form.imgClientClient->isVisible();
         shot = dialog->grab();
         dialog->reject();

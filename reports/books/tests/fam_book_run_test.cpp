@@ -5,6 +5,7 @@
 #include "core/core_settings.h"
 #include "services/stammbaum_progress_form.h"
 #include "services/tests/binding_space_fixture.h"
+#include "services/tests/dialog_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -370,6 +371,43 @@ TEST_F(FamBookRunTest, CancelInPassOneLeavesTheIntroductionOnly)
     EXPECT_FALSE(lines.contains(QStringLiteral("Familienregister")));
     EXPECT_TRUE(form().pnlClientClient->isVisibleTo(&form()));
     EXPECT_FALSE(progress.isVisible());
+}
+
+// "Go!" in the book window, which the program shows modally: the progress
+// window shows above it and takes a user's click on Abbruch.
+TEST_F(FamBookRunTest, AbbruchOverTheModalBookWindowStopsTheRun)
+{
+    Use(SmallBook);
+    TfrmStammbaumProgressForm progress;
+    // The program's progress window is this one until the test ends, on
+    // every way out.
+    const struct TRestore {
+        TfrmStammbaumProgressForm* Saved = frmStammbaumProgressForm;
+        ~TRestore() { frmStammbaumProgressForm = Saved; }
+    } restore;
+    frmStammbaumProgressForm = &progress;
+    form().setWindowModality(Qt::ApplicationModal);
+    form().show();
+    QWidget* owner = nullptr;
+    int pauses = 0;
+    form().PauseHook = [&] {
+        if (++pauses < 2)
+            return;
+        // Pass 2 has begun and lasted long enough for the window to show.
+        owner = progress.parentWidget();
+        ASSERT_TRUE(progress.timShowDelayed->isActive());
+        progress.timShowDelayedTimer();
+        ClickAsTheUser(progress.btnCancel);
+    };
+    form().btnGo->click();
+    EXPECT_EQ(pauses, 2);
+    EXPECT_EQ(owner, &form());
+    EXPECT_FALSE(Lines().contains(QStringLiteral("Familienregister")));
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_FALSE(progress.timShowDelayed->isActive());
+    EXPECT_FALSE(progress.timTimer->isActive());
+    form().hide();
+    EXPECT_EQ(progress.parentWidget(), nullptr);
 }
 
 TEST_F(FamBookRunTest, EmptySpacesAndSurnamesWithoutBlocks)

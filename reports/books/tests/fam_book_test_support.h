@@ -58,7 +58,6 @@ public:
             return Answer;
         });
         form = std::make_unique<TfrmCreateFamBookForm>();
-        form->PauseMilliseconds = 0;
     }
     ~FamBookWindowState()
     {

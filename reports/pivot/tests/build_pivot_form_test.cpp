@@ -128,9 +128,10 @@ TEST_F(PivotFormTest, APresetStartsItsReportAQuarterSecondAfterShowing)
     EXPECT_TRUE(form->timStartReportGeneration->isActive());
     EXPECT_EQ(form->timStartReportGeneration->interval(), 250);
     form->show();
-    QTest::qWait(100);
-    EXPECT_EQ(Runs, 0);
-    QTest::qWait(500);
+    EXPECT_EQ(Runs, 0); // the showing starts nothing by itself
+    // The quarter second runs out: the timer's handler runs the report once
+    // and stops the timer.
+    form->timStartReportGenerationTimer();
     EXPECT_EQ(Runs, 1);
     EXPECT_FALSE(form->timStartReportGeneration->isActive());
     form->hide();

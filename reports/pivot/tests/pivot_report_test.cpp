@@ -10,13 +10,16 @@
 #include "core/ui/tests/qt_test_app.h"
 #include "reports/pivot/build_pivot_form.h"
 #include "services/message_box_hook.h"
+#include "services/stammbaum_progress_form.h"
 #include "services/tests/binding_space_fixture.h"
+#include "services/tests/dialog_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -441,6 +444,54 @@ TEST_F(PivotScan, GoBuildsTheTableAndStoresTheFreeChoice)
     form.btnGo->click();
     EXPECT_EQ(Messages, (std::vector<std::string>{"Keine Daten gefunden."}));
     EXPECT_EQ(form.Grid().Cells(0, 2), "");
+}
+
+// The pivot window is modal in the program: its run's progress window
+// shows above it and a user's click on Abbruch ends the scan; the table
+// counts the persons read until then.
+TEST_F(PivotScan, AbbruchOverTheModalPivotWindowEndsTheScan)
+{
+    std::string text = "0 HEAD\n";
+    for (int i = 1; i <= 40; ++i)
+        text += Person(i, "P" + std::to_string(i), i % 2 ? "Meier" : "Schulz", i % 3 ? "M" : "F");
+    Use(text + "0 TRLR\n");
+    TfrmStammbaumProgressForm progress;
+    // The program's progress window is this one until the test ends, on
+    // every way out.
+    const struct TRestore {
+        TfrmStammbaumProgressForm* Saved = frmStammbaumProgressForm;
+        ~TRestore() { frmStammbaumProgressForm = Saved; }
+    } restore;
+    frmStammbaumProgressForm = &progress;
+    TfrmBuildPivotForm form;
+    form.PrepareExecute(false, true);
+    form.cbxCol1->setCurrentIndex(form.cbxCol1->findText(QStringLiteral("Geschlecht")));
+    form.setWindowModality(Qt::ApplicationModal);
+    form.show();
+    QWidget* owner = nullptr;
+    int clicks = 0;
+    // The scan moves the bar for the first time: the run has lasted long
+    // enough for the window to show, and the user presses Abbruch.
+    QObject::connect(progress.pbaClient, &QProgressBar::valueChanged, &progress, [&](int value) {
+        if (value == 0 || clicks > 0)
+            return;
+        ++clicks;
+        owner = progress.parentWidget();
+        progress.timShowDelayedTimer();
+        ClickAsTheUser(progress.btnCancel);
+    });
+    form.btnGo->click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(owner, &form);
+    const TStringGrid& g = form.Grid();
+    ASSERT_GT(g.RowCount(), 2);
+    const int total = std::stoi(g.Cells(g.ColCount() - 1, g.RowCount() - 1));
+    EXPECT_GT(total, 0);
+    EXPECT_LT(total, 40);
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_FALSE(progress.timShowDelayed->isActive());
+    form.hide();
+    EXPECT_EQ(progress.parentWidget(), nullptr);
 }
 
 TEST_F(PivotScan, PresetOverACorpusFileMatchesTheBruteForceCount)

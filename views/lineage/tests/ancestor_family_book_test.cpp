@@ -18,7 +18,6 @@
 #include <QToolBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +70,13 @@ protected:
             test_.calls = Calls;
             test_.sheets = Pages.size();
         }
+        // The user presses Abbruch while the first page prints.
+        void DoEndPage() override
+        {
+            TRecordingPrinter::DoEndPage();
+            if (test_.cancelPrinting && Pages.size() == 1)
+                frmStammbaumProgressForm->btnCancel->click();
+        }
         FamilyBook& test_;
     };
 
@@ -107,8 +113,6 @@ protected:
         };
         a.ChoosePrinter = [this](QWidget*, bool landscape) -> std::unique_ptr<TPrinter> {
             landscapes.push_back(landscape);
-            if (cancelPrinting)
-                QTimer::singleShot(0, frmStammbaumProgressForm, [] { frmStammbaumProgressForm->btnCancel->click(); });
             auto p = std::make_unique<TKeptPrinter>(*this);
             p->FailBeginDoc = failPrinting;
             return p;
@@ -408,6 +412,8 @@ TEST_F(FamilyBook, PrintingMakesOnePortraitJobOfOneSheetPerPage)
     Steps({Pick({0, 1, 2}, "pnlClientRightPrint"), Pick({}, "pnlClientRightOK")});
     form->PrintFamilyBookPages(pages);
     EXPECT_EQ(sheets, 1u);
+    EXPECT_FALSE(frmStammbaumProgressForm->isVisible());
+    EXPECT_FALSE(frmStammbaumProgressForm->timShowDelayed->isActive());
     cancelPrinting = false;
 
     // A job that fails: the report, then the picker again.

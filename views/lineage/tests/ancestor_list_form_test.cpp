@@ -12,6 +12,7 @@
 #include "services/tests/nls_test_support.h"
 #include "views/person/person_sheet.h"
 #include "views/lineage/tests/ancestor_list_test_support.h"
+#include "core/ui/tests/timer_test_support.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -200,8 +201,7 @@ TEST_F(AncestorListForm, HintShowsTheFamilySummaryAfterAPause)
     form->lblMouseMove(karl, 1);
     EXPECT_TRUE(form->timHint->isActive());
     EXPECT_EQ(form->timHint->interval(), 250);
-    QTest::qWait(400);
-    EXPECT_FALSE(form->timHint->isActive());
+    ASSERT_TRUE(WaitForTimersToFire({form->timHint}));
     EXPECT_TRUE(form->View->toolTip().contains(QStringLiteral("Karl Meier")));
     EXPECT_TRUE(form->View->toolTip().contains(QStringLiteral("Paul Meier")));
 }

@@ -6,9 +6,9 @@
 #include "kernel/media_picture.h"
 #include "services/tests/dialog_test_support.h"
 #include "services/var_const_type.h"
+#include "core/ui/tests/timer_test_support.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
@@ -53,13 +53,8 @@ protected:
     {
         form->clbClientClient->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
-    static void Wait(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    // The preview's pause has run out and its handler has run.
+    void WaitForThePreview() { EXPECT_TRUE(WaitForTimersToFire({form->timClientRight})); }
 
     TempFolder media;
     std::string saved;
@@ -117,7 +112,7 @@ TEST_F(GetStringsFormTest, SmallPictureAfterAClickAndLargePreviewByDoubleClick)
         form->clbClientClientClick();
         EXPECT_TRUE(form->timClientRight->isActive());
         EXPECT_EQ(form->timClientRight->interval(), 300);
-        Wait(450);
+        WaitForThePreview();
         shown = form->imgClientRight->isVisible() && !form->imgClientRight->Picture().isNull();
         form->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/page_picker.png"));
         form->clbClientClientDblClick();
@@ -130,7 +125,7 @@ TEST_F(GetStringsFormTest, SmallPictureAfterAClickAndLargePreviewByDoubleClick)
         EXPECT_TRUE(form->pnlClientRightPreview->isVisible());
         form->pnlClientRightPreviewClick();
         form->clbClientClientClick();
-        Wait(450);
+        WaitForThePreview();
         EXPECT_FALSE(form->imgClientRight->isVisible());
     }, "pnlClientRightOK");
     EXPECT_EQ(previewed.size(), 1u);

@@ -15,6 +15,7 @@
 #include "views/lists/person_list_commands.h"
 #include "views/lists/save_to_form.h"
 #include "views/lists/view_grid_form.h"
+#include "core/ui/tests/timer_test_support.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -355,7 +356,8 @@ TEST_F(ListCommands, HintShowsTheFamilyOfThePersonUnderThePointer)
     EXPECT_EQ(g.Tag, hans);
     EXPECT_EQ(form->GridView()->viewport()->cursor().shape(), Qt::PointingHandCursor);
     ASSERT_TRUE(timer->isActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hints.empty() && !timer->isActive(); }, 2000));
+    ASSERT_TRUE(WaitForTimersToFire({timer}));
+    ASSERT_FALSE(hints.empty());
     const std::string summary = BuildFamilySummaryText(hans);
     EXPECT_FALSE(summary.empty());
     EXPECT_EQ(hints.back(), summary + " @30000");

@@ -208,8 +208,7 @@ TEST_F(SheetWindow, BroadcastDuringALibraryCallWaitsForItsEnd)
         EXPECT_EQ(sheet->HistoryList(), Ids({1}));
     }
     backupRunning = false;
-    for (int i = 0; i < 100 && sheet->HistoryList().size() < 2; ++i)
-        QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->HistoryList().size() >= 2; }, 60000));
     EXPECT_EQ(sheet->HistoryList(), Ids({1, 1}));
     SetLibraryCallQuery(&LibraryBusy);
 }

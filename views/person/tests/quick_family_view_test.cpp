@@ -172,9 +172,13 @@ protected:
         ASSERT_NE(label, nullptr) << panelName;
         QTest::mouseClick(label, Qt::LeftButton);
     }
+    // The repaint timer's time runs out: its handler runs now, as the timer
+    // would run it.
     void WaitForRebuild()
     {
-        QTest::qWait(150);
+        QCoreApplication::processEvents();
+        if (form->timRePaintTimer->isActive())
+            form->timRePaintTimerTimer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -422,7 +426,8 @@ TEST_F(QuickFamilyView, ClicksRefocusEditAndHandBack)
     // a later close by the close box hands back nothing.
     QTimer::singleShot(0, form, [this] {
         Click("pnlClientPart0Child1"); // Bernd
-        QTimer::singleShot(200, form, [this] { form->btnBottomOKAndNewFocus->click(); });
+        WaitForRebuild();
+        form->btnBottomOKAndNewFocus->click();
     });
     form->ShowPerson(Peter);
     EXPECT_EQ(form->SelectedPersID(), 10);
@@ -443,11 +448,12 @@ TEST_F(QuickFamilyView, TheSheetShowsThePersonChosenThere)
     QTimer::singleShot(0, form, [this] {
         EXPECT_EQ(form->Model().ProbandID, Peter);
         Click("pnlClientPart1"); // Berta
-        QTimer::singleShot(200, form, [this] { form->btnBottomOKAndNewFocus->click(); });
+        WaitForRebuild();
+        form->btnBottomOKAndNewFocus->click();
     });
     sheet->btnFastViewClick();
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    // The sheet takes the chosen person through its posted message.
+    QCoreApplication::processEvents();
     EXPECT_EQ(sheet->PersID(), Berta);
     delete sheet;
 }

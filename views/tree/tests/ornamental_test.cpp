@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -175,8 +177,7 @@ protected:
         TfrmGetOrnamentalSettingsForm& f = Form();
         WhenModalShown([&f, inspect, button](QDialog*) {
             // The first paint computes the automatic size; the test acts after it.
-            for (int i = 0; i < 100 && !f.FirstPaintDone; ++i)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_TRUE(QTest::qWaitFor([&f] { return f.FirstPaintDone; }, 60000));
             QCoreApplication::processEvents();
             if (inspect)
                 inspect(f);
