@@ -230,4 +230,15 @@ std::string GedcomDateForExport(std::string_view stored)
     return "(" + text + ")";
 }
 
+std::string DateTextFromGedcom(std::string_view value)
+{
+    const std::string text = Trimmed(value);
+    if (text.size() > 2 && text.front() == '(' && text.back() == ')') {
+        std::string inner = text.substr(1, text.size() - 2);
+        if (GedcomDateForExport(inner) == text)
+            return inner;
+    }
+    return std::string(value);
+}
+
 } // namespace tavlo

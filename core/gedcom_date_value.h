@@ -25,4 +25,11 @@ bool IsGedcomDateValue(std::string_view text);
 // An empty text stays empty.
 std::string GedcomDateForExport(std::string_view stored);
 
+// The text stored for a DATE value read from a GEDCOM file: a date phrase
+// that the export writes again as it stands ("(Sommer 1995)") is stored as
+// its text ("Sommer 1995"), so that export and import are each other's
+// inverse. Every other value, a phrase around a text that would go out as a
+// date ("(1900)") included, stays as it is.
+std::string DateTextFromGedcom(std::string_view value);
+
 } // namespace tavlo

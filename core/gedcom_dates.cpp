@@ -195,7 +195,7 @@ std::string GedcomDateToInternal(std::string_view gedcomDate)
         const char c = text[i];
         if (IsDigit(c))
             digits.push_back(c);
-        else if (IsLetter(c) || c == '/')
+        else if (IsLetter(c) || c == '/' || c == ')')
             return std::string(gedcomDate); // a range, a period, a dual year or a phrase
     }
 
@@ -231,7 +231,7 @@ std::string InternalDateToDisplay(std::string_view internalDate, bool cutAllowed
         const char c = internalDate[i];
         if (IsDigit(c))
             digits.push_back(c);
-        else if (IsLetter(c) || c == '/')
+        else if (IsLetter(c) || c == '/' || c == ')')
             return std::string(internalDate);
     }
     if (digits.empty())

@@ -7,8 +7,8 @@
 // Display form: the qualifier, then dd.mm.yyyy, mm.yyyy or yyyy.
 //
 // No conversion knows qualifier words: whatever stands in front of the first
-// digit is carried along. A text with a letter or "/" behind its first digit
-// (ranges, periods, dual years, date phrases) passes through unchanged.
+// digit is carried along. A text with a letter, "/" or ")" behind its first
+// digit (ranges, periods, dual years, date phrases) passes through unchanged.
 // Letters and digits are ASCII only.
 #pragma once
 

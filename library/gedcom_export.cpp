@@ -10,6 +10,7 @@
 #include "core/utf8.h"
 #include "store/block_index.h"
 #include "store/consistency_check.h"
+#include "store/family_views.h"
 #include "store/line_chain.h"
 #include "store/line_editing.h"
 
@@ -144,6 +145,96 @@ private:
     int count_ = 0;
 };
 
+// A family's marriages go out as one MARR event each. The store keeps a
+// second marriage in the group of the first (DATE, PLAC, DATE, PLAC); GEDCOM
+// allows one date per event, so the DATE and PLAC lines of each further
+// marriage (counted as the family reply counts them) go out after the group,
+// under a MARR line of their own. The group's other lines (citations, notes)
+// stay with the first event.
+class TMarriageSplit {
+public:
+    using TSink = std::function<void(const std::string&)>;
+
+    explicit TMarriageSplit(bool active) : active_(active) {}
+
+    // Every line of the record, in chain order, written or not, before it is
+    // written: the lines held back for the group that ends here go out first.
+    void Track(const TFieldRef& f, const TSink& sink)
+    {
+        if (!active_)
+            return;
+        entry_ = kNone;
+        if (f.Level <= 1) {
+            Finish(sink);
+            open_ = f.Level == 1 && f.FieldName.view() == "MARR";
+            if (open_) {
+                entries_.StartGroup();
+                marrLine_ = LineText(f);
+                first_ = kNone;
+                deferring_ = false;
+            }
+            return;
+        }
+        if (!open_ || f.Level != 2)
+            return;
+        deferring_ = false;
+        if (f.FieldName.view() == "DATE")
+            entry_ = entries_.Date(f.DataStr.str());
+        else if (f.FieldName.view() == "PLAC")
+            entry_ = entries_.Place(f.DataStr.str());
+    }
+
+    // The line just tracked is written: now, or after the group when it
+    // belongs to a further marriage (with the lines below it).
+    void Write(const std::string& line, const TSink& sink)
+    {
+        if (entry_ != kNone) {
+            if (first_ == kNone)
+                first_ = entry_;
+            deferring_ = entry_ != first_;
+            if (deferring_ && entry_ != heldEntry_) {
+                held_.push_back(marrLine_);
+                heldEntry_ = entry_;
+            }
+            entry_ = kNone;
+        }
+        if (deferring_)
+            held_.push_back(line);
+        else
+            sink(line);
+    }
+
+    // The end of the record: what is held back goes out.
+    void Finish(const TSink& sink)
+    {
+        for (const std::string& line : held_)
+            sink(line);
+        held_.clear();
+        heldEntry_ = kNone;
+        deferring_ = false;
+    }
+
+    // The line just tracked is a marriage's DATE or PLAC line.
+    bool IsMarriageLine() const { return entry_ != kNone; }
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    bool active_;
+    bool open_ = false;
+    TMarriageEntries entries_;
+    std::string marrLine_;
+    std::size_t entry_ = kNone;     // marriage of the line just tracked
+    std::size_t first_ = kNone;     // marriage of the group's first written DATE or PLAC
+    std::size_t heldEntry_ = kNone; // marriage of the last line held back
+    bool deferring_ = false;        // the lines go to held_
+    std::vector<std::string> held_;
+};
+
+bool IsContinuation(const TFieldRef& f)
+{
+    return f.FieldName.view() == "CONT" || f.FieldName.view() == "CONC";
+}
+
 class TExporter {
 public:
     TExporter(TDBDefaults& db, bool reduceMarriage) : db_(db), reduceMarriage_(reduceMarriage) {}
@@ -206,19 +297,31 @@ public:
                           const std::function<void(const TFieldRef&)>& collect)
     {
         const TBlockRef& block = db_.BlockIndex[static_cast<std::size_t>(b)];
-        TMarriageFilter marriage(reduceMarriage_ && block.BlockName.view() == "FAM");
-        int32_t skipBelow = -1; // level of a dropped pointer line whose sub-lines go with it
+        const bool family = block.BlockName.view() == "FAM";
+        TMarriageFilter marriage(reduceMarriage_ && family);
+        TMarriageSplit split(!reduceMarriage_ && family);
+        const TMarriageSplit::TSink sink = [&out](const std::string& line) { out.Line(line); };
+        int32_t skipBelow = -1; // level of a dropped line whose sub-lines go with it
         for (int32_t i : LineChain(db_.FieldIndex, block.FieldID)) {
             const TFieldRef& f = db_.FieldIndex[static_cast<std::size_t>(i)];
-            if (f.BlockID != b + 1)
+            if (f.BlockID != b + 1) {
+                split.Finish(sink);
                 return false;
+            }
             if (collect)
                 collect(f);
+            split.Track(f, sink);
             if (IsBlank(f.DataStr.view()) && f.NextID == 0 && pending)
                 return true;
             if (pending) {
-                out.Line(HeadLine(block));
                 pending = false;
+                // A note record's text begins on its record line; the
+                // import keeps that text as the record's first CONT line.
+                if (block.BlockName.view() == "NOTE" && f.Level == 1 && f.FieldName.view() == "CONT") {
+                    out.Line(f.DataStr.empty() ? HeadLine(block) : HeadLine(block) + " " + f.DataStr.str());
+                    continue;
+                }
+                out.Line(HeadLine(block));
             }
             if (!marriage.Keep(f))
                 continue;
@@ -231,10 +334,16 @@ public:
                 skipBelow = f.Level;
                 continue;
             }
-            if (IsEmptyField(db_.FieldIndex, i))
+            // An empty CONT or CONC line is an empty line of its text and
+            // stays; any other empty line goes, with what hangs below it.
+            if (!IsContinuation(f) && IsEmptyField(db_.FieldIndex, i)) {
+                if (!f.FieldName.empty())
+                    skipBelow = f.Level;
                 continue;
-            out.Line(LineText(f));
+            }
+            split.Write(LineText(f), sink);
         }
+        split.Finish(sink);
         return true;
     }
 
@@ -407,11 +516,14 @@ int32_t WriteChosenPersons(TDBDefaults& db, const std::string& ids, const std::s
         for (int32_t b : familyRecords) {
             std::vector<std::string> members, others;
             TMarriageFilter marriage(reduceMarriage);
+            TMarriageSplit split(!reduceMarriage);
+            const TMarriageSplit::TSink keep = [&](const std::string& line) { others.push_back(rtrim(line)); };
             int32_t skipBelow = -1;
             for (int32_t i : LineChain(db.FieldIndex, block(b).FieldID)) {
                 const TFieldRef& f = db.FieldIndex[static_cast<std::size_t>(i)];
                 if (f.BlockID != b + 1)
                     break;
+                split.Track(f, keep);
                 const auto tag = f.FieldName.view();
                 if (f.Level == 1 && (tag == "HUSB" || tag == "WIFE" || tag == "CHIL")) {
                     skipBelow = -1;
@@ -433,8 +545,15 @@ int32_t WriteChosenPersons(TDBDefaults& db, const std::string& ids, const std::s
                     skipBelow = f.Level;
                     continue;
                 }
-                others.push_back(rtrim(LineText(f)));
+                // The editor keeps empty DATE and PLAC lines for a marriage
+                // not filled in; they would make an empty marriage event.
+                if (split.IsMarriageLine() && IsEmptyField(db.FieldIndex, i)) {
+                    skipBelow = f.Level;
+                    continue;
+                }
+                split.Write(LineText(f), keep);
             }
+            split.Finish(keep);
             out.Line(HeadLine(block(b)));
             for (const auto& l : members)
                 out.Line(l);

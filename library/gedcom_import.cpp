@@ -8,6 +8,7 @@
 
 #include "core/charsets.h"
 #include "core/file_io.h"
+#include "core/gedcom_date_value.h"
 #include "core/messages.h"
 #include "core/text_trim.h"
 #include "core/utf8.h"
@@ -137,7 +138,9 @@ public:
     }
 
     // Writes one line of the current record; values over 192 bytes are
-    // continued in CONC lines one level deeper.
+    // continued in CONC lines one level deeper. A CONT or CONC line is a
+    // continuation already: its CONC lines stay on its level, as GEDCOM
+    // continues a text.
     void AddLine(const std::string& tag, int32_t level, std::string_view value)
     {
         if (!haveBlock_)
@@ -146,6 +149,7 @@ public:
             PutLine(tag, level, value);
             return;
         }
+        const int32_t concLevel = tag == "CONT" || tag == "CONC" ? level : std::min<int32_t>(level + 1, 99);
         // Pieces of 177 bytes; a piece that would end with a blank leaves
         // it to the next one, and no piece splits a character.
         bool first = true;
@@ -155,8 +159,7 @@ public:
                 n = std::min<std::size_t>(value.size(), 177);
             if (n > 1 && n < value.size() && value[n - 1] == ' ')
                 --n;
-            PutLine(first ? tag : std::string("CONC"), first ? level : std::min<int32_t>(level + 1, 99),
-                    value.substr(0, n));
+            PutLine(first ? tag : std::string("CONC"), first ? level : concLevel, value.substr(0, n));
             value.remove_prefix(n);
             first = false;
         }
@@ -404,6 +407,9 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
     const std::string programVersion = ProgramVersionInfo().FileVersion;
 
     bool inHeader = true, inSourceGroup = false, inGedcGroup = false;
+    // A note record whose text does not begin on its record line: a CONT
+    // line first means that its text begins with an empty line.
+    bool noteWithoutFirstLine = false;
     try {
         if (!haveLine) {
             ShowMessage("Die Datei " + path + " enthält keine GEDCOM-Daten.");
@@ -477,11 +483,21 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                     CutAtNul(tag);
                     DropNulBytes(text);
                     writer.StartRecord(tag, xref);
+                    // The text of the record line is kept as the record's
+                    // first line, CONT on level 1.
                     if (!text.empty())
                         writer.AddLine("CONT", 1, text);
+                    noteWithoutFirstLine = tag == "NOTE" && text.empty();
                 } else {
+                    if (noteWithoutFirstLine && p.Level == 1 && p.Tag == "CONT")
+                        writer.AddLine("CONT", 1, "");
+                    noteWithoutFirstLine = false;
                     if (p.Tag == "FILE")
                         p.Value = ResolveFilePath(gedcomFolder, p.Value);
+                    // A date phrase is stored as its text; the export puts
+                    // the parentheses back.
+                    if (p.Tag == "DATE")
+                        p.Value = DateTextFromGedcom(p.Value);
                     writer.AddLine(p.Tag, p.Level, p.Value);
                 }
             }

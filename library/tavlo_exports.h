@@ -302,7 +302,8 @@ TAVLO_EXPORT int32_t GBackUpDB(const char* name, const char* folder, int32_t pru
 TAVLO_EXPORT int32_t GImpLoadBackUpFile(const char* name, const char* blockFile, const char* fieldFile);
 
 /* GEDCOM export */
-/* Exports the data space (marriageSwitch 0: only two marriage dates and places; formatSwitch 1: with byte-order mark); 0, -1 on failure. */
+/* Exports the data space (marriageSwitch 0: only the first marriage date and place, else every marriage as a MARR
+ * event of its own; formatSwitch 1: with byte-order mark); 0, -1 on failure. */
 TAVLO_EXPORT int32_t GSaveDBAsGedCom(const char* name, const char* path, int32_t marriageSwitch, int32_t formatSwitch);
 /* Exports the persons of "id;id;..." with their families and references; results as GSaveDBAsGedCom. */
 TAVLO_EXPORT int32_t GSavePersonsAsGedCom(const char* name, const char* ids, const char* path, int32_t marriageSwitch,

@@ -53,7 +53,7 @@ bool PersonPassesExportFilter(const TExportFilterCriteria* form, int32_t persId,
     if (tested.Surname == FilteredSurnameText && tested.GivenNames == FilteredGivenNamesText)
         return false;
     try {
-        return form->MeetsCriteria(tested);
+        return form->MeetsCriteria(persId, tested);
     } catch (const std::exception&) {
         // An export must not let out a person it could not test.
         return false;

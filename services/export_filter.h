@@ -20,8 +20,8 @@ public:
     // The dialog is set to let every person pass.
     virtual bool NoFilterChosen() const = 0;
     // Whether the person, as read, meets the dialog's criteria (inversion
-    // included).
-    virtual bool MeetsCriteria(const TPersRec& person) const = 0;
+    // included). The ID lets the criteria look at the person's relatives.
+    virtual bool MeetsCriteria(int32_t persId, const TPersRec& person) const = 0;
 
 protected:
     ~TExportFilterCriteria() = default;

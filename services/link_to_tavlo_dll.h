@@ -273,6 +273,9 @@ public:
     // "Filtrated", and the result stays as the read made it. A negative ID
     // gives false at once. ID 0 is the header's placeholder person "NN".
     bool GetPersByID(int32_t persId, TPersRec& rec);
+    // The same read without the export filter: for the filter itself, which
+    // looks at a person's relatives as they are stored.
+    bool ReadPersByID(int32_t persId, TPersRec& rec);
     // Empties the record's texts (FamOrder keeps its value), then fills it:
     // line breaks become CR LF, FamOrder 0 when the order is no number. With
     // withSources the note ends in the cited sources' names in brackets.

@@ -40,20 +40,27 @@ void EmptyFamTexts(TFamDataRec& rec)
 
 // ---- One person, one family ---------------------------------------------------------
 
-bool TTavloImport::GetPersByID(int32_t persId, TPersRec& rec)
+bool TTavloImport::ReadPersByID(int32_t persId, TPersRec& rec)
 {
     ClearPersRec(rec);
     rec.PersID = std::to_string(persId);
     if (persId < 0)
         return false;
-    const bool ok = ReadWrapper(RecordBufferSize, EReplyLength::Unknown,
-                                [&](char* data, int32_t size) {
-                                    return exports_.GGetPersByID(DataSpace.c_str(), persId, data, size);
-                                },
-                                [&](std::string_view reply) {
-                                    ReplyToPersRec(reply, rec);
-                                    rec.Age = PersonAge(rec.BirthDate, rec.DeathDate);
-                                });
+    return ReadWrapper(RecordBufferSize, EReplyLength::Unknown,
+                       [&](char* data, int32_t size) {
+                           return exports_.GGetPersByID(DataSpace.c_str(), persId, data, size);
+                       },
+                       [&](std::string_view reply) {
+                           ReplyToPersRec(reply, rec);
+                           rec.Age = PersonAge(rec.BirthDate, rec.DeathDate);
+                       });
+}
+
+bool TTavloImport::GetPersByID(int32_t persId, TPersRec& rec)
+{
+    if (persId < 0)
+        return ReadPersByID(persId, rec);
+    const bool ok = ReadPersByID(persId, rec);
     // Also a person that could not be read: the filter decides what is shown.
     if (!PersonPassesExportFilter(ExportFilterForm(), persId, rec, false)) {
         ClearPersRec(rec);

@@ -2,6 +2,7 @@
 
 
 #include "core/gedcom_dates.h"
+#include "core/text_trim.h"
 #include "core/text_utils.h"
 #include "core/utf8.h"
 #include "store/block_index.h"
@@ -105,6 +106,44 @@ int32_t RawLines(std::vector<std::string>& list, int32_t blockNo, const TBlockIn
 
 } // namespace
 
+TMarriageEntries::TEntry& TMarriageEntries::Current(bool hasSame)
+{
+    if (entries_.empty() || !groupOpen_) {
+        groupOpen_ = true;
+        if (entries_.empty() || !IsBlank(entries_.back().Date) || !IsBlank(entries_.back().Place))
+            entries_.emplace_back();
+        else
+            entries_.back() = TEntry{};
+        return entries_.back();
+    }
+    TEntry& current = entries_.back();
+    if (!hasSame)
+        return current;
+    if (IsBlank(current.Date) && IsBlank(current.Place)) {
+        current = TEntry{};
+        return current;
+    }
+    return entries_.emplace_back();
+}
+
+std::size_t TMarriageEntries::Date(std::string value)
+{
+    const bool hasDate = !entries_.empty() && groupOpen_ && entries_.back().HasDate;
+    TEntry& e = Current(hasDate);
+    e.Date = std::move(value);
+    e.HasDate = true;
+    return entries_.size() - 1;
+}
+
+std::size_t TMarriageEntries::Place(std::string value)
+{
+    const bool hasPlace = !entries_.empty() && groupOpen_ && entries_.back().HasPlace;
+    TEntry& e = Current(hasPlace);
+    e.Place = std::move(value);
+    e.HasPlace = true;
+    return entries_.size() - 1;
+}
+
 bool AddNoteRecordLines(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
                         std::string_view xref, std::vector<std::string>& noteLines)
 {
@@ -113,8 +152,18 @@ bool AddNoteRecordLines(const TBlockIndex& blocks, const TFieldIndex& fields, co
         return false;
     if (blocks[static_cast<std::size_t>(rec)].BlockName != "NOTE")
         return true;
+    // The note's first line begins a line of its own, also when it is a CONC
+    // line (a file whose note text does not begin on the record line): it
+    // must not run on in the text of a note before it.
+    bool first = true;
     WalkRecordLines(blocks, fields, rec, [&](const TFieldRef& f, int32_t) {
-        AddContinuationLine(noteLines, f);
+        if (first && f.FieldName == "CONC") {
+            noteLines.push_back(f.DataStr.str());
+            first = false;
+        } else {
+            first = first && f.FieldName != "CONT";
+            AddContinuationLine(noteLines, f);
+        }
         return true;
     });
     return true;
@@ -133,7 +182,7 @@ int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIn
         TCitedSources cited;
         int32_t groupLevel = 0;
         bool inMarriage = false, inDivorce = false, inNote = false, inChange = false;
-        bool firstSlot = false, secondSlot = false;
+        TMarriageEntries marriages;
 
         WalkRecordLines(blocks, fields, famId, [&](const TFieldRef& f, int32_t) {
             const int32_t level = f.Level;
@@ -147,6 +196,7 @@ int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIn
             if (f.FieldName == "MARR") {
                 groupLevel = level + 1;
                 inMarriage = true;
+                marriages.StartGroup();
             }
             if (f.FieldName == "DIV") {
                 groupLevel = level + 1;
@@ -164,23 +214,10 @@ int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIn
             if (inNote && level <= groupLevel)
                 AddContinuationLine(noteLines, f);
             if (inMarriage && level <= groupLevel) {
-                if (f.FieldName == "DATE" && level == 2) {
-                    const std::string date = GedcomDateToInternal(f.DataStr.view());
-                    if (marrDate.empty() && marrPlace.empty()) {
-                        marrDate = date;
-                        firstSlot = true;
-                        secondSlot = false;
-                    } else {
-                        marrDate2 = date;
-                        secondSlot = true;
-                        firstSlot = false;
-                    }
-                } else if (f.FieldName == "PLAC") {
-                    if (firstSlot)
-                        marrPlace = WithoutTabs(f.DataStr.view());
-                    else if (secondSlot)
-                        marrPlace2 = WithoutTabs(f.DataStr.view());
-                }
+                if (f.FieldName == "DATE" && level == 2)
+                    marriages.Date(GedcomDateToInternal(f.DataStr.view()));
+                else if (f.FieldName == "PLAC")
+                    marriages.Place(WithoutTabs(f.DataStr.view()));
             }
             if (inDivorce && level <= groupLevel) {
                 if (f.FieldName == "DATE")
@@ -205,6 +242,15 @@ int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIn
             return true;
         });
 
+        const auto& entries = marriages.Entries();
+        if (!entries.empty()) {
+            marrDate = entries.front().Date;
+            marrPlace = entries.front().Place;
+        }
+        if (entries.size() > 1) {
+            marrDate2 = entries.back().Date;
+            marrPlace2 = entries.back().Place;
+        }
         std::string note = JoinLines(noteLines, "\n");
         if (withSources == 1)
             note += SourceMarks(blocks, fields, blockIDX, cited, note);

@@ -30,16 +30,51 @@ enum TFamDataItem : int {
 };
 
 // Adds the note lines of the NOTE record that xref names: each CONT line
-// starts a note line, each CONC line continues the last one. False when xref
+// starts a note line, each CONC line continues the last one (the record's
+// first line always starts one). False when xref
 // names no record (the caller then reads the NOTE line as inline text); true
 // otherwise, and a record that is not a NOTE record adds nothing.
 bool AddNoteRecordLines(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
                         std::string_view xref, std::vector<std::string>& noteLines);
 
-// Appends the ten items of the family. Two marriages come from the DATE and
-// PLAC lines of the MARR groups: a DATE fills the first marriage while its
-// date and place are both empty, else the second; a PLAC goes to the
-// marriage whose date came last. With withSources 1, every cited source (a
+// The marriages of a family's MARR groups, each a date and a place. The
+// program stores two marriages as one MARR group with the sub-lines DATE,
+// PLAC, DATE, PLAC; a GEDCOM file brings one MARR event per marriage. Both
+// forms give the same marriages: every MARR group starts a new marriage, and
+// within a group a DATE (PLAC) line starts the next marriage when the
+// current one already has a DATE (PLAC) line. A marriage that holds neither a
+// date nor a place so far is taken by the next line instead, so empty lines
+// in front take no slot. The family reply and the GEDCOM export count the
+// marriages this one way.
+class TMarriageEntries {
+public:
+    struct TEntry {
+        std::string Date;
+        std::string Place;
+        bool HasDate = false;  // a DATE line was met, perhaps an empty one
+        bool HasPlace = false;
+    };
+
+    // A MARR line: the next DATE or PLAC line starts a marriage of its own.
+    void StartGroup() { groupOpen_ = false; }
+    // A DATE (PLAC) line of the current group; the index of the marriage it
+    // belongs to.
+    std::size_t Date(std::string value);
+    std::size_t Place(std::string value);
+
+    const std::vector<TEntry>& Entries() const { return entries_; }
+
+private:
+    TEntry& Current(bool hasSame);
+
+    std::vector<TEntry> entries_;
+    bool groupOpen_ = false;
+};
+
+// Appends the ten items of the family. The first marriage (TMarriageEntries)
+// fills items 1 and 2, the last of the others items 3 and 4, so a place
+// without a date keeps its marriage and a third marriage takes the second's
+// slot. With withSources 1, every cited source (a
 // level-1 SOUR line; identifiers compared without regard to case) whose mark
 // "[ABBR]" (or "[TITL]") is not yet in the note is added to the note.
 // 0; -1 with nothing added when the record is not a family ("FAM") or the ID

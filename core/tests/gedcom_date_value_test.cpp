@@ -91,4 +91,48 @@ TEST(GedcomDateValue, ExportedDatesAreDatesOrPhrases)
     }
 }
 
+// A date phrase read from a file is stored as its text, so that our export
+// writes the very phrase again and a second import stores the same text.
+TEST(GedcomDateValue, ImportedPhrasesAreStoredAsTheirText)
+{
+    const struct {
+        const char* read;
+        const char* stored;
+    } cases[] = {
+        {"(Sommer 1995)", "Sommer 1995"},
+        {"(ca. 2001)", "ca. 2001"},
+        {"(31.02.2010)", "31.02.2010"},
+        {"(bei der Ernte) ", "bei der Ernte"},
+        {"(Taufe (Nottaufe))", "Taufe (Nottaufe)"},
+        // Texts that would leave our export as something else keep their
+        // parentheses: a date, a lower-case qualifier, a display date, blanks
+        // inside the parentheses.
+        {"(1900)", "(1900)"},
+        {"(abt 1900)", "(abt 1900)"},
+        {"(01.02.1931)", "(01.02.1931)"},
+        {"( vor dem Krieg )", "( vor dem Krieg )"},
+        {"()", "()"},
+        // Dates and interpreted dates stay as they are.
+        {"5 JAN 1900", "5 JAN 1900"},
+        {"INT 1900 (um die Zeit)", "INT 1900 (um die Zeit)"},
+        {"BET 1794 AND 1796", "BET 1794 AND 1796"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string stored = DateTextFromGedcom(c.read);
+        EXPECT_EQ(stored, c.stored) << c.read;
+        // What is stored goes out as what was read (trailing blanks aside).
+        if (std::string_view(c.read).find("( ") == std::string_view::npos) {
+            EXPECT_EQ(GedcomDateForExport(stored), GedcomDateForExport(c.read)) << c.read;
+        }
+    }
+    // And the other way round: a stored text that leaves as a phrase comes
+    // back as itself.
+    for (const char* stored : {"Sommer 1995", "31.02.1931", "ungefähr 1931", "Friday, 20th", "(bei der Ernte)"}) {
+        const std::string written = GedcomDateForExport(stored);
+        EXPECT_EQ(GedcomDateForExport(DateTextFromGedcom(written)), written) << stored;
+    }
+    EXPECT_EQ(DateTextFromGedcom(GedcomDateForExport("Sommer 1995")), "Sommer 1995");
+}
+
 } // namespace

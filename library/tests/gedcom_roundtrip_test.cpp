@@ -1,6 +1,10 @@
 // Import, export and import again: what the user sees stays the same. Run over
 // the files of the shared corpus; skipped when it is absent.
+#include "core/charsets.h"
 #include "core/gedcom_date_value.h"
+#include "core/gedcom_dates.h"
+#include "core/text_trim.h"
+#include "core/utf8.h"
 #include "core/messages.h"
 #include "core/tests/temp_folder.h"
 #include "library/export_frame.h"
@@ -10,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,15 +62,51 @@ TContent Content()
                 std::string key;
                 for (const auto& p : path)
                     key += p + "/";
-                // The export writes dates in their GEDCOM spelling (a text that
-                // is no date as a phrase); a date comes back as written.
-                const std::string value = t == "DATE" ? GedcomDateForExport(f.DataStr.view()) : f.DataStr.str();
+                // A date as the windows show it. The export writes dates in
+                // their GEDCOM spelling (capitals, GEDCOM month words, a
+                // display date as a GEDCOM date, no blanks around), which
+                // reads as the same date; a date phrase comes back as its
+                // text.
+                const std::string value =
+                    t == "DATE" ? Trim(UpperCase(InternalDateToDisplay(GedcomDateToInternal(f.DataStr.view()), false)))
+                                : f.DataStr.str();
                 lines.insert(key + t + "=" + value);
             }
             path.push_back(t);
         }
     }
     return content;
+}
+
+// The records whose contents differ, with the lines that differ ("-" before,
+// "+" after); empty when both are the same.
+std::string Differences(const TContent& before, const TContent& after)
+{
+    std::string out;
+    auto lines = [](const TContent& c, const std::string& key) {
+        const auto it = c.find(key);
+        return it == c.end() ? std::multiset<std::string>{} : it->second;
+    };
+    std::set<std::string> keys;
+    for (const auto& [key, _] : before)
+        keys.insert(key);
+    for (const auto& [key, _] : after)
+        keys.insert(key);
+    for (const std::string& key : keys) {
+        const auto a = lines(before, key);
+        const auto b = lines(after, key);
+        if (a == b)
+            continue;
+        out += key + ":";
+        for (const auto& l : a)
+            if (!b.count(l))
+                out += " -" + l;
+        for (const auto& l : b)
+            if (!a.count(l))
+                out += " +" + l;
+        out += "\n";
+    }
+    return out;
 }
 
 // Every pointer of the data space names a live record.
@@ -136,7 +178,7 @@ TEST_F(RoundTripTest, EveryImportableFileComesBackTheSame)
         const auto persons = GDsCntPers("First");
         ASSERT_TRUE(ImportInto(exported, "Second"));
         EXPECT_EQ(GDsCntPers("Second"), persons);
-        EXPECT_EQ(Content(), before);
+        EXPECT_EQ(Differences(before, Content()), "");
         EXPECT_EQ(DanglingPointers(), 0);
     }
     EXPECT_GT(files, 30);
@@ -242,4 +284,177 @@ TEST_F(RoundTripTest, AMultiLineHeaderNoteAndAnEmptyAddressGoOutAsTheyAre)
     EXPECT_EQ(text.find(" ADDR"), std::string::npos) << text.substr(0, 2000);
     EXPECT_EQ(text.find("CONT .\n"), std::string::npos);
     EXPECT_NE(text.find("1 NAME Tester"), std::string::npos);
+}
+
+namespace {
+
+// One line of a GEDCOM file as an independent reader splits it.
+struct TNoteLine {
+    int level = -1;
+    std::string tag;
+    std::string value;
+    bool operator==(const TNoteLine&) const = default;
+};
+
+TNoteLine ParseNoteLine(const std::string& line)
+{
+    TNoteLine l;
+    std::size_t i = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+        ++i;
+    l.level = i > 0 ? std::stoi(line.substr(0, i)) : -1;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    if (l.level == 0 && i < line.size() && line[i] == '@') {
+        // The record line: its text, trimmed, is the note's first line.
+        const std::size_t sp = line.find(' ', i);
+        l.tag = line.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+        if (sp != std::string::npos) {
+            std::string rest = line.substr(sp + 1);
+            const std::size_t tagEnd = rest.find(' ');
+            l.tag += " " + rest.substr(0, tagEnd);
+            l.value = tagEnd == std::string::npos ? std::string() : rest.substr(tagEnd + 1);
+            while (!l.value.empty() && (l.value.front() == ' ' || l.value.front() == '\t'))
+                l.value.erase(0, 1);
+            while (!l.value.empty() && (l.value.back() == ' ' || l.value.back() == '\t'))
+                l.value.pop_back();
+        }
+        return l;
+    }
+    const std::size_t tagEnd = line.find(' ', i);
+    l.tag = line.substr(i, tagEnd == std::string::npos ? std::string::npos : tagEnd - i);
+    l.value = tagEnd == std::string::npos ? std::string() : line.substr(tagEnd + 1);
+    return l;
+}
+
+// The note records of a GEDCOM file by their identifiers, each as its lines;
+// lines that are not UTF-8 read in the file's character set.
+std::map<std::string, std::vector<TNoteLine>> NoteRecords(const std::string& path)
+{
+    std::map<std::string, std::vector<TNoteLine>> notes;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream data;
+    data << in.rdbuf();
+    const std::string bytes = data.str();
+    std::string charset;
+    std::vector<TNoteLine>* current = nullptr;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        start = end + 1;
+        if (start < bytes.size() && bytes[end] == '\r' && bytes[start] == '\n')
+            ++start;
+        if (line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3);
+        while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ')
+            line.erase(0, 1);
+        if (line.empty())
+            continue;
+        if (!IsValidUtf8(line)) {
+            if (charset == "ANSEL")
+                ConvertAnselLine(line);
+            else if (charset == "IBMPC" || charset == "ASCII")
+                ConvertIbmPcLine(line);
+            else
+                ConvertAnsiLine(line);
+        }
+        const TNoteLine parsed = ParseNoteLine(line);
+        if (parsed.level == 1 && parsed.tag == "CHAR" && charset.empty()) {
+            for (char c : parsed.value)
+                if (c != ' ' && c != '-')
+                    charset += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        if (parsed.level == 0) {
+            if (parsed.tag == "TRLR")
+                break;
+            const auto sp = parsed.tag.find(' ');
+            current = sp != std::string::npos && parsed.tag.substr(sp + 1) == "NOTE"
+                          ? &notes[parsed.tag.substr(0, sp)]
+                          : nullptr;
+        }
+        if (current)
+            current->push_back(parsed);
+    }
+    return notes;
+}
+
+// The text of a note as a reader puts it together: CONT begins a line, CONC
+// continues one.
+std::string NoteText(const std::vector<TNoteLine>& note)
+{
+    std::string text;
+    for (const TNoteLine& l : note) {
+        if (l.level == 0)
+            text = l.value;
+        else if (l.tag == "CONT")
+            text += "\n" + l.value;
+        else if (l.tag == "CONC")
+            text += l.value;
+    }
+    return text;
+}
+
+bool FitsALine(const std::vector<TNoteLine>& note)
+{
+    return std::all_of(note.begin(), note.end(), [](const TNoteLine& l) { return l.value.size() <= 192; });
+}
+
+} // namespace
+
+// Every shared note of the corpus leaves our export as it came in: line by
+// line, empty lines included; a line longer than a stored line is continued
+// in CONC lines, so there the note's text is compared.
+TEST_F(RoundTripTest, SharedNotesGoOutLineByLine)
+{
+    int compared = 0, byLines = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus)) {
+        const std::string path = entry.path().string();
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || path.find("/malformed/") != std::string::npos ||
+            (ext != ".ged" && ext != ".GED"))
+            continue;
+        // UTF-16 files hold the same trees as their 8-bit twins.
+        std::ifstream probe(path, std::ios::binary);
+        char head[2] = {};
+        probe.read(head, 2);
+        if (head[0] == '\0' || head[1] == '\0' || (head[0] == '\xFF' && head[1] == '\xFE') ||
+            (head[0] == '\xFE' && head[1] == '\xFF'))
+            continue;
+        const auto input = NoteRecords(path);
+        if (input.empty())
+            continue;
+        SCOPED_TRACE(path);
+        const std::string exported = dir.File("export.ged");
+        if (!ImportAndExport(path, exported))
+            continue;
+        const auto output = NoteRecords(exported);
+        for (const auto& [xref, note] : input) {
+            SCOPED_TRACE(xref);
+            if (NoteText(note).empty() && note.size() <= 2)
+                continue; // a note without any text is not written
+            const auto found = output.find(xref);
+            ASSERT_NE(found, output.end());
+            ++compared;
+            if (FitsALine(note)) {
+                ++byLines;
+                EXPECT_EQ(found->second.size(), note.size());
+                for (std::size_t k = 0; k < std::min(note.size(), found->second.size()); ++k) {
+                    TNoteLine a = note[k];
+                    const TNoteLine& b = found->second[k];
+                    // A date (of a change stamp) goes out in its GEDCOM spelling.
+                    if (a.tag == "DATE")
+                        a.value = GedcomDateForExport(a.value);
+                    EXPECT_TRUE(a == b) << "line " << k << ": " << a.level << " " << a.tag << " [" << a.value
+                                        << "] became " << b.level << " " << b.tag << " [" << b.value << "]";
+                }
+            } else {
+                EXPECT_EQ(NoteText(found->second), NoteText(note));
+            }
+        }
+    }
+    EXPECT_GT(byLines, 400);
+    EXPECT_GT(compared, byLines);
 }

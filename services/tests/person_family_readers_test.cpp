@@ -132,7 +132,7 @@ class TSurnameFilter : public TExportFilterCriteria {
 public:
     explicit TSurnameFilter(std::string surname) : surname_(std::move(surname)) {}
     bool NoFilterChosen() const override { return noFilter; }
-    bool MeetsCriteria(const TPersRec& person) const override { return person.Surname == surname_; }
+    bool MeetsCriteria(int32_t, const TPersRec& person) const override { return person.Surname == surname_; }
     bool noFilter = false;
 
 private:

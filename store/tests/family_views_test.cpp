@@ -46,7 +46,7 @@ TEST(GetFamData, FamilyWithoutDataGivesNineEmptyItemsAndOrderZero)
     EXPECT_EQ(result, 0);
 }
 
-TEST(GetFamData, MarriageSlotsFollowTheDateLines)
+TEST(GetFamData, MarriageSlotsFollowTheMarriages)
 {
     struct Case {
         const char* lines;
@@ -58,14 +58,23 @@ TEST(GetFamData, MarriageSlotsFollowTheDateLines)
          {"19000501", "Bonn", "19200603", "Köln"}},
         // The first marriage still empty: the second DATE/PLAC fill it.
         {"1 MARR\n2 DATE\n2 PLAC\n2 DATE 3 JUN 1920\n2 PLAC Köln\n", {"19200603", "Köln", "", ""}},
-        // Two MARR groups, the second with a place but no date: it goes to the
-        // marriage whose date came last.
-        {"1 MARR\n2 DATE 1 MAY 1900\n2 PLAC Bonn\n1 MARR\n2 PLAC Köln\n", {"19000501", "Köln", "", ""}},
-        // A third date overwrites the second.
+        // Two MARR events, as a GEDCOM file brings a second marriage: the
+        // second is the second marriage, also with a place and no date.
+        {"1 MARR\n2 DATE 1 MAY 1900\n2 PLAC Bonn\n1 MARR\n2 DATE 3 JUN 1920\n2 PLAC Köln\n",
+         {"19000501", "Bonn", "19200603", "Köln"}},
+        {"1 MARR\n2 DATE 1 MAY 1900\n2 PLAC Bonn\n1 MARR\n2 PLAC Köln\n", {"19000501", "Bonn", "", "Köln"}},
+        {"1 MARR Y\n1 MARR\n2 DATE 1920\n", {"1920", "", "", ""}},
+        // A marriage place without a date, in a file and as the editor stores
+        // it (empty DATE lines), for either marriage.
+        {"1 MARR\n2 PLAC Bonn\n", {"", "Bonn", "", ""}},
+        {"1 MARR\n2 PLAC Bonn\n1 DIV\n2 DATE 1910\n", {"", "Bonn", "", ""}},
+        {"1 MARR\n2 DATE\n2 PLAC Bonn\n2 DATE\n2 PLAC Köln\n", {"", "Bonn", "", "Köln"}},
+        {"1 MARR\n2 DATE 1900\n2 PLAC\n2 DATE\n2 PLAC Köln\n", {"1900", "", "", "Köln"}},
+        // A third date takes the second marriage's slot.
         {"1 MARR\n2 DATE 1900\n2 DATE 1910\n2 DATE 1920\n2 PLAC Ulm\n", {"1900", "", "1920", "Ulm"}},
-        // A place before any date is dropped; dates of citations below the
-        // group are not read.
-        {"1 MARR\n2 PLAC Bonn\n2 DATE 1900\n2 SOUR @S1@\n3 DATE 1950\n", {"1900", "", "", ""}},
+        // A place in front of its date belongs to it; dates of citations
+        // below the group are not read.
+        {"1 MARR\n2 PLAC Bonn\n2 DATE 1900\n2 SOUR @S1@\n3 DATE 1950\n", {"1900", "Bonn", "", ""}},
         // Tabs leave places.
         {"1 MARR\n2 DATE 1900\n2 PLAC Bad\tHonnef\n", {"1900", "BadHonnef", "", ""}},
     };

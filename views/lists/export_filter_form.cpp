@@ -3,7 +3,9 @@
 #include "core/ui/date_edit.h"
 #include "core/ui/window_bar.h"
 #include "services/my_message_dlg_form.h"
+#include "services/link_to_tavlo_dll.h"
 #include "services/nls_support.h"
+#include "services/reply_rules.h"
 #include "services/var_const_type.h"
 
 #include <QButtonGroup>
@@ -23,6 +25,41 @@ namespace tavlo {
 QPointer<TfrmGetExportFilterForm> frmGetExportFilterForm;
 
 namespace {
+
+// The dates of the person's parents, partners and children as stored (read
+// past the filter, which is what asks).
+std::vector<std::string> RelativesDates(int32_t persId)
+{
+    std::vector<std::string> dates;
+    if (TavloImport == nullptr || persId < 1)
+        return dates;
+    std::vector<int32_t> relatives;
+    auto add = [&](const TStringObjectList& ids, int32_t from) {
+        for (int32_t k = from; k < ids.Count(); ++k)
+            if (const int32_t id = ReplyToInt(ids.Strings(k)); id > 0 && id != persId)
+                relatives.push_back(id);
+    };
+    TStringObjectList parents, partners, families;
+    TavloImport->GetParentIdsByPersId(persId, parents, false);
+    add(parents, 0);
+    TavloImport->GetPartIdsByPersId(persId, partners);
+    add(partners, 0);
+    TavloImport->GetFamIdsByPersId(persId, families, false, false, false);
+    for (int32_t k = 0; k < families.Count(); ++k) {
+        TStringObjectList members;
+        TavloImport->GetPersIdsByFamId(ReplyToInt(families.Strings(k)), members, false);
+        add(members, 2); // husband and wife first, then the children
+    }
+    for (const int32_t id : relatives) {
+        TPersRec rec;
+        if (!TavloImport->ReadPersByID(id, rec))
+            continue;
+        for (const std::string* date : {&rec.BirthDate, &rec.BaptismDate, &rec.DeathDate, &rec.BurialDate})
+            if (!date->empty())
+                dates.push_back(*date);
+    }
+    return dates;
+}
 
 TExportFilterDialogHook& DialogHook()
 {
@@ -187,9 +224,9 @@ bool TfrmGetExportFilterForm::NoFilterChosen() const
     return !rbtFilter->isChecked();
 }
 
-bool TfrmGetExportFilterForm::MeetsCriteria(const TPersRec& person) const
+bool TfrmGetExportFilterForm::MeetsCriteria(int32_t persId, const TPersRec& person) const
 {
-    return MeetsExportFilterCriteria(Settings(), person);
+    return MeetsExportFilterCriteria(Settings(), person, [persId] { return RelativesDates(persId); });
 }
 
 void TfrmGetExportFilterForm::rbtFilterClick()

@@ -33,7 +33,7 @@ public:
 
     // TExportFilterCriteria over the controls.
     bool NoFilterChosen() const override;
-    bool MeetsCriteria(const TPersRec& person) const override;
+    bool MeetsCriteria(int32_t persId, const TPersRec& person) const override;
 
     // Enables the criteria and their fields by what is ticked.
     void rbtFilterClick();

@@ -23,6 +23,9 @@ enum TCriterion : uint8_t { crNotTested = 0, crNotMet = 1, crMet = 2 };
 
 // A person counts as alive for this many days after birth.
 constexpr int LivingDays = 125 * 365;
+// A person without dates of their own counts as dead when a parent, partner
+// or child has a date this many days back.
+constexpr int RelativesDays = 100 * 365;
 
 std::string DisplayToInternal(std::string_view display)
 {
@@ -71,26 +74,74 @@ TCriterion TextTest(const std::string& edit, TExportFilterMatch match, const std
     return text == wanted ? crMet : crNotMet;
 }
 
-TCriterion DeadTest(const TPersRec& p)
+// The date part of the day that lies so many days back.
+long long DaysBack(int days)
+{
+    return DatePartOf(DisplayToInternal(DateToStr(Today() - days)));
+}
+
+TCriterion DeadTest(const TPersRec& p, const TRelativesDates& relatives)
 {
     if (!IsBlank(p.DeathDate) || !IsBlank(p.BurialDate) || !IsBlank(p.DeathPlace) || !IsBlank(p.BurialPlace))
         return crMet;
-    if (p.BirthDate.empty())
-        return crMet;
-    // Compared as the sortable texts they are; a qualifier sorts as it
-    // stands, as a date that cannot be read falls back to its text.
-    const std::string limit = DisplayToInternal(DateToStr(Today() - LivingDays));
-    return p.BirthDate < limit ? crMet : crNotMet;
+    // By the date part, not by the stored text: a qualifier or the text of
+    // a phrase in front of the year must not make a young person old.
+    long long born = DatePartOf(p.BirthDate);
+    if (born < 0)
+        born = DatePartOf(p.BaptismDate);
+    if (born >= 0)
+        return born < DaysBack(LivingDays) ? crMet : crNotMet;
+    // Nothing tells the person's age: living, unless the family lived long
+    // ago.
+    if (relatives) {
+        const long long limit = DaysBack(RelativesDays);
+        for (const std::string& date : relatives()) {
+            const long long part = DatePartOf(date);
+            if (part >= 0 && part < limit)
+                return crMet;
+        }
+    }
+    return crNotMet;
 }
 
 } // namespace
 
-bool MeetsExportFilterCriteria(const TExportFilterSettings& s, const TPersRec& p)
+long long DatePartOf(std::string_view date)
+{
+    std::size_t i = 0;
+    while (i < date.size()) {
+        while (i < date.size() && (date[i] < '0' || date[i] > '9'))
+            ++i;
+        std::size_t end = i;
+        while (end < date.size() && date[end] >= '0' && date[end] <= '9')
+            ++end;
+        const std::string_view run = date.substr(i, end - i);
+        if (run.size() >= 3) {
+            // yyyymm or yyyymmdd of the internal form, else a year (a
+            // display date has its day and month in front of it).
+            std::string digits;
+            if (run.size() == 6 || run.size() == 8)
+                digits = run;
+            else if (run.size() <= 4)
+                digits = std::string(4 - run.size(), '0') + std::string(run);
+            else
+                digits = run.substr(0, 4);
+            digits.resize(8, '0');
+            long long value = -1;
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+            return value;
+        }
+        i = end;
+    }
+    return -1;
+}
+
+bool MeetsExportFilterCriteria(const TExportFilterSettings& s, const TPersRec& p, const TRelativesDates& relatives)
 {
     TCriterion dead = crNotTested, given = crNotTested, surname = crNotTested, span = crNotTested;
     std::array<TCriterion, 4> places{crNotTested, crNotTested, crNotTested, crNotTested};
     if (s.OnlyDeadOnes)
-        dead = DeadTest(p);
+        dead = DeadTest(p, relatives);
     if (s.PersonsName) {
         given = TextTest(s.GivenName, s.GivenNameMatch, p.GivenNames);
         surname = TextTest(s.Surname, s.SurnameMatch, p.Surname);
@@ -119,13 +170,14 @@ bool MeetsExportFilterCriteria(const TExportFilterSettings& s, const TPersRec& p
     return s.Invert ? !result : result;
 }
 
-bool PassesExportFilterSettings(const TExportFilterSettings& settings, const TPersRec& person)
+bool PassesExportFilterSettings(const TExportFilterSettings& settings, const TPersRec& person,
+                                const TRelativesDates& relatives)
 {
     if (!settings.FilterOn)
         return true;
     if (person.Surname == FilteredSurnameText && person.GivenNames == FilteredGivenNamesText)
         return false;
-    return MeetsExportFilterCriteria(settings, person);
+    return MeetsExportFilterCriteria(settings, person, relatives);
 }
 
 } // namespace tavlo

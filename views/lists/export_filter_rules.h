@@ -6,7 +6,10 @@
 #include "core/shared_records.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tavlo {
 
@@ -34,13 +37,33 @@ struct TExportFilterSettings {
     bool MissesValues() const { return FilterOn && !OnlyDeadOnes && !TimeSpan && !LivingPlace && !PersonsName; }
 };
 
+// The dates (internal form) of a person's parents, partners and children:
+// their birth, baptism, death and burial dates. Asked only for a person
+// whose own dates leave open whether the person is dead.
+using TRelativesDates = std::function<std::vector<std::string>()>;
+
 // The person passes the ticked criteria, combined and inverted as chosen.
 // Apart from the switch and from the blanked record, which the caller
 // handles (PersonPassesExportFilter).
-bool MeetsExportFilterCriteria(const TExportFilterSettings& settings, const TPersRec& person);
+//
+// "Only dead persons": a person is dead with a death or burial date or
+// place, or with a birth date (the baptism date when there is none) more
+// than 125 years back; dates compare by their date part, whatever stands in
+// front (a qualifier, a phrase's text). A person without a readable birth,
+// baptism or death date counts as living unless a relative has a date more
+// than 100 years back; without relatives given, as living.
+bool MeetsExportFilterCriteria(const TExportFilterSettings& settings, const TPersRec& person,
+                               const TRelativesDates& relatives = {});
+
+// The date part of a stored or internal date as yyyymmdd (a missing month or
+// day as 00): the first year in the text with the month and day behind it;
+// for a range its first date. -1 when the text holds no year (3 or more
+// digits in a row).
+long long DatePartOf(std::string_view date);
 
 // The whole test: true with the filter off; a record already blanked by the
 // filter ("Filtrated", "Person") never passes; else the criteria.
-bool PassesExportFilterSettings(const TExportFilterSettings& settings, const TPersRec& person);
+bool PassesExportFilterSettings(const TExportFilterSettings& settings, const TPersRec& person,
+                                const TRelativesDates& relatives = {});
 
 } // namespace tavlo

@@ -108,7 +108,7 @@ TEST(ExportFilterRules, EachCriterionCombinationAndInversion)
         {"born 100 years ago, no death data", Dead(), With(plain, [](TPersRec& p) { p.BirthDate = "19250615"; }),
          false},
         {"born 130 years ago, no death data", Dead(), With(plain, [](TPersRec& p) { p.BirthDate = "1895"; }), true},
-        {"no dates at all is dead", Dead(), plain, true},
+        {"no dates at all and no relatives known is living", Dead(), plain, false},
         {"span: born 1850 died 1890",
          Span(), With(plain, [](TPersRec& p) { p.BirthDate = "1850"; p.DeathDate = "1890"; }), true},
         {"span: born 1850 without death", Span(), With(plain, [](TPersRec& p) { p.BirthDate = "1850"; }), false},
@@ -145,6 +145,99 @@ TEST(ExportFilterRules, EachCriterionCombinationAndInversion)
     EXPECT_FALSE(PassesExportFilterSettings(both, With(plain, [](TPersRec& p) { p.BirthPlace = "Ulm"; })));
     both.OneIsEnough = true;
     EXPECT_TRUE(PassesExportFilterSettings(both, With(plain, [](TPersRec& p) { p.BirthPlace = "Ulm"; })));
+}
+
+// Only dead persons leave: a date counts by its date part, so neither a
+// qualifier nor the text of a phrase in front of the year makes a young
+// person old; without dates of their own, the relatives decide.
+TEST(ExportFilterRules, OnlyTheDeadLeaveWhateverTheDatesLookLike)
+{
+    FixedToday today;
+    const TPersRec plain = Person("Hans", "Meier");
+    const struct Case {
+        const char* birth;
+        const char* baptism;
+        bool dead;
+    } dated[] = {
+        // Phrases and texts as an imported or a typed date leaves them.
+        {"Sommer 1995", "", false},
+        {"(Sommer 1995)", "", false},
+        {"(Sommer 1995", "", false},
+        {"ca. 2001", "", false},
+        {"(ca. 2001)", "", false},
+        {"31.02.2010", "", false},
+        {"(31.02.2010)", "", false},
+        {"Sommer 1850", "", true},
+        // Qualified dates and ranges by their (first) date.
+        {"ABT 1995", "", false},
+        {"ABT 1700", "", true},
+        {"ABT 17001026", "", true},
+        {"BET 1746 AND 1755", "", true},
+        {"BET 1990 AND 1995", "", false},
+        {"AFT 19000101", "", true},
+        {"19000101", "", true},
+        {"19010101", "", false},
+        {"900", "", true},
+        // A baptism stands for a birth not recorded; a birth without a year
+        // says nothing.
+        {"", "1800", true},
+        {"", "ABT 2000", false},
+        {"Sommer", "1800", true},
+    };
+    for (const Case& c : dated) {
+        TPersRec p = plain;
+        p.BirthDate = c.birth;
+        p.BaptismDate = c.baptism;
+        EXPECT_EQ(PassesExportFilterSettings(Dead(), p, [] { return std::vector<std::string>{"1700"}; }), c.dead)
+            << c.birth << " / " << c.baptism;
+    }
+
+    // Without dates of their own: dead when a relative has a date more than
+    // 100 years back, whichever date it is.
+    const struct {
+        std::vector<std::string> relatives;
+        bool dead;
+    } undated[] = {
+        {{}, false},
+        {{"1990", "19600101"}, false},
+        {{"19300101"}, false},
+        {{"1990", "ABT 1850"}, true},
+        {{"(Sommer 1890)"}, true},
+        {{"Sommer", ""}, false},
+    };
+    for (const auto& c : undated) {
+        int asked = 0;
+        EXPECT_EQ(PassesExportFilterSettings(Dead(), plain,
+                                             [&] {
+                                                 ++asked;
+                                                 return c.relatives;
+                                             }),
+                  c.dead)
+            << ::testing::PrintToString(c.relatives);
+        EXPECT_EQ(asked, 1);
+    }
+    // A person with their own dates is not asked about.
+    int asked = 0;
+    EXPECT_TRUE(PassesExportFilterSettings(Dead(), With(plain, [](TPersRec& p) { p.DeathPlace = "Ulm"; }), [&] {
+        ++asked;
+        return std::vector<std::string>{};
+    }));
+    EXPECT_EQ(asked, 0);
+}
+
+TEST(ExportFilterRules, TheDatePartOfADate)
+{
+    const struct {
+        const char* date;
+        long long part;
+    } cases[] = {
+        {"19000105", 19000105}, {"190001", 19000100},     {"1900", 19000000},         {"ABT 1700", 17000000},
+        {"ABT17001026", 17001026}, {"(Sommer 1995)", 19950000}, {"31.02.2010", 20100000},
+        {"BET 1746 AND 1755", 17460000}, {"1750/51", 17500000}, {"900", 9000000},      {"", -1},
+        {"Sommer", -1},           {"ca. 95", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DatePartOf(c.date), c.part) << c.date;
 }
 
 class ExportFilterDialog : public ListSpace {
@@ -220,6 +313,44 @@ TEST_F(ExportFilterDialog, ControlsFollowTheChoices)
                                                       dialog->edtVorName, dialog->cbxClientBottomInvert})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(dialog->edtVorName->maxLength(), 80);
+}
+
+// The persons as an export reads them from an imported file: a date phrase
+// does not make a living person dead, and a person without dates goes by the
+// dates of the family.
+TEST_F(ExportFilterDialog, OnlyDeadPersonsByTheirDatesOrTheirFamilies)
+{
+    FixedToday today;
+    Import("0 HEAD\n1 CHAR UTF-8\n"
+           "0 @I1@ INDI\n1 NAME Paul /Alt/\n1 BIRT\n2 DATE 1840\n1 FAMS @F1@\n"
+           "0 @I2@ INDI\n1 NAME Ohne /Alt/\n1 FAMC @F1@\n"
+           "0 @I3@ INDI\n1 NAME Lena /Jung/\n1 BIRT\n2 DATE (Sommer 1995)\n1 FAMS @F2@\n"
+           "0 @I4@ INDI\n1 NAME Tim /Jung/\n1 BIRT\n2 DATE (ca. 2001)\n1 FAMS @F2@\n"
+           "0 @I5@ INDI\n1 NAME Kind /Jung/\n1 FAMC @F2@\n"
+           "0 @I6@ INDI\n1 NAME Allein /Niemand/\n"
+           "0 @I7@ INDI\n1 NAME Mia /Jung/\n1 BIRT\n2 DATE 31.02.2010\n1 FAMC @F2@\n"
+           "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n"
+           "0 @F2@ FAM\n1 HUSB @I4@\n1 WIFE @I3@\n1 CHIL @I5@\n1 CHIL @I7@\n0 TRLR\n");
+    HTMLExportFilterData = true;
+    dialog->rbtFilter->setChecked(true);
+    dialog->cbxOnlyDeadOnes->setChecked(true);
+    const struct {
+        const char* surname;
+        const char* given;
+        bool shown;
+    } cases[] = {
+        {"Alt", "Paul", true},   {"Alt", "Ohne", true},    {"Jung", "Lena", false}, {"Jung", "Tim", false},
+        {"Jung", "Kind", false}, {"Niemand", "Allein", false}, {"Jung", "Mia", false},
+    };
+    for (const auto& c : cases) {
+        HTMLExportFilterData = false;
+        const int32_t id = IdOf(c.surname, c.given);
+        HTMLExportFilterData = true;
+        TPersRec rec;
+        ASSERT_TRUE(binding.GetPersByID(id, rec));
+        EXPECT_EQ(rec.GivenNames == c.given, c.shown) << c.given << " " << c.surname;
+        EXPECT_EQ(PersonPassesExportFilter(dialog, id, TPersRec{}, true), c.shown) << c.given;
+    }
 }
 
 TEST_F(ExportFilterDialog, ThePersonsReadDuringAnExportAreFiltered)

@@ -81,7 +81,7 @@ std::vector<ESheetLineRole> Roles(const TSheetBlock& block)
 class TNoMeier : public TExportFilterCriteria {
 public:
     bool NoFilterChosen() const override { return false; }
-    bool MeetsCriteria(const TPersRec& person) const override { return person.Surname != "Meier"; }
+    bool MeetsCriteria(int32_t, const TPersRec& person) const override { return person.Surname != "Meier"; }
 };
 
 class SheetBlocks : public TBindingSpaceTest {
