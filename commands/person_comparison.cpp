@@ -9,6 +9,7 @@
 #include "core/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -153,6 +154,42 @@ std::vector<TPersonKeys> MakeKeys(const std::vector<TComparedPerson>& persons,
     return keys;
 }
 
+// What rules out most pairs of names before their edit distance: a plain
+// name (no blank, hyphen or wildcard, within the 50 bytes the distance
+// reads) meets another plain name as a whole, so the two match only within
+// the loose tolerance of the shorter one, and their distance is at least the
+// number of bytes one holds more of than the other (counted in 32 buckets,
+// which can only lower that number).
+struct TNameProfile {
+    bool Plain = false;
+    std::size_t Length = 0;
+    std::array<uint8_t, 32> Counts{};
+};
+
+TNameProfile Profile(std::string_view key)
+{
+    TNameProfile profile;
+    profile.Length = key.size();
+    profile.Plain = key.size() <= 50 && key.find_first_of(" -*?") == std::string_view::npos;
+    if (profile.Plain)
+        for (const char c : key)
+            ++profile.Counts[static_cast<unsigned char>(c) & 31u];
+    return profile;
+}
+
+bool MayMatch(const TNameProfile& a, const TNameProfile& b)
+{
+    if (!a.Plain || !b.Plain)
+        return true;
+    int more = 0, fewer = 0;
+    for (std::size_t k = 0; k < a.Counts.size(); ++k) {
+        const int difference = a.Counts[k] - b.Counts[k];
+        (difference > 0 ? more : fewer) += difference > 0 ? difference : -difference;
+    }
+    const std::string shorter(std::min(a.Length, b.Length), ' ');
+    return WithinLooseTolerance(shorter, std::max(more, fewer));
+}
+
 // Whether the surname of a first person agrees with the surnames of the
 // other persons: by TextsMatch at the level or as one of the first
 // surname's synonyms. The person lists come sorted by surname, so the row
@@ -162,6 +199,9 @@ public:
     TSurnameAgreement(const std::vector<std::string>& surnames, int level, const std::vector<std::string>& synonyms)
         : surnames_(surnames), level_(level), synonyms_(synonyms)
     {
+        profiles_.reserve(surnames.size());
+        for (const std::string& surname : surnames)
+            profiles_.push_back(Profile(surname));
     }
 
     // Makes the first person's surname (as stored) the one compared.
@@ -172,6 +212,7 @@ public:
         started_ = true;
         stored_ = storedSurname;
         key_ = surnameKey;
+        profile_ = Profile(key_);
         variants_.clear();
         variants_.push_back(UpperCase(storedSurname));
         FindSynonyms(storedSurname, synonyms_, variants_);
@@ -184,7 +225,9 @@ public:
         int8_t& cell = row_[static_cast<std::size_t>(surnameId)];
         if (cell < 0) {
             const std::string& other = surnames_[static_cast<std::size_t>(surnameId)];
-            cell = TextsMatch(key_, other, level_) || std::binary_search(variants_.begin(), variants_.end(), other);
+            cell = (MayMatch(profile_, profiles_[static_cast<std::size_t>(surnameId)]) &&
+                    TextsMatch(key_, other, level_)) ||
+                   std::binary_search(variants_.begin(), variants_.end(), other);
         }
         return cell != 0;
     }
@@ -196,6 +239,8 @@ private:
     bool started_ = false;
     std::string stored_;
     std::string key_;
+    TNameProfile profile_;
+    std::vector<TNameProfile> profiles_;
     std::vector<std::string> variants_;
     std::vector<int8_t> row_;
 };
@@ -322,27 +367,115 @@ bool FindDuplicatePersons(const std::vector<TComparedPerson>& persons, int level
                           const std::vector<std::string>& synonymPairs, const TComparisonProgress& progress,
                           TComparisonLists& lists)
 {
+    // A pair needs agreeing surnames and matching given names, and both
+    // depend on the two persons' names alone. So the persons are put in
+    // classes of the same names: the surnames are compared once per stored
+    // surname, the given names once per two given names, and each first
+    // person meets only the members of the classes its names can match,
+    // in the order of the person list as the full comparison meets them.
     std::unordered_map<std::string, int32_t> surnameIds;
     std::vector<std::string> surnames;
     const std::vector<TPersonKeys> keys = MakeKeys(persons, surnameIds, surnames);
+    const std::size_t count = persons.size();
+
+    std::unordered_map<std::string_view, int32_t> givenIds;
+    std::vector<std::string_view> givens;
+    std::unordered_map<std::string_view, int32_t> storedIds;
+    std::vector<int32_t> givenOf(count, -1), storedOf(count, -1);
+    // The persons of each pair of surname and given names, and the classes
+    // of each surname.
+    std::unordered_map<uint64_t, int32_t> classIds;
+    std::vector<std::vector<std::size_t>> members;
+    std::vector<int32_t> classGiven;
+    std::vector<std::vector<int32_t>> classesOfSurname(surnames.size());
+    for (std::size_t j = 0; j < count; ++j) {
+        const TPersonKeys& k = keys[j];
+        if (!k.Named)
+            continue;
+        const auto given = givenIds.try_emplace(k.GivenNames, static_cast<int32_t>(givens.size())).first;
+        if (given->second == static_cast<int32_t>(givens.size()))
+            givens.push_back(k.GivenNames);
+        givenOf[j] = given->second;
+        const auto stored = storedIds.try_emplace(persons[j].Rec.Surname, static_cast<int32_t>(storedIds.size()));
+        storedOf[j] = stored.first->second;
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(k.SurnameId)) << 32) |
+                             static_cast<uint32_t>(given->second);
+        const auto [it, fresh] = classIds.try_emplace(key, static_cast<int32_t>(members.size()));
+        if (fresh) {
+            members.emplace_back();
+            classGiven.push_back(given->second);
+            classesOfSurname[static_cast<std::size_t>(k.SurnameId)].push_back(it->second);
+        }
+        members[static_cast<std::size_t>(it->second)].push_back(j);
+    }
+
+    // Whether two given names match, each pair tried once: a table while it
+    // stays small, else a map of the pairs met.
+    const std::size_t givenCount = givens.size();
+    const bool givenTable = givenCount <= 4096;
+    std::vector<std::vector<int8_t>> givenRows(givenTable ? givenCount : 0);
+    std::unordered_map<uint64_t, bool> givenPairs;
+    const auto givenAgrees = [&](int32_t a, int32_t b) {
+        const auto match = [&] {
+            return TextsMatch(givens[static_cast<std::size_t>(a)], givens[static_cast<std::size_t>(b)], level);
+        };
+        if (givenTable) {
+            std::vector<int8_t>& row = givenRows[static_cast<std::size_t>(a)];
+            if (row.empty())
+                row.assign(givenCount, -1);
+            int8_t& cell = row[static_cast<std::size_t>(b)];
+            if (cell < 0)
+                cell = match() ? 1 : 0;
+            return cell != 0;
+        }
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+        const auto [it, fresh] = givenPairs.try_emplace(key, false);
+        if (fresh)
+            it->second = match();
+        return it->second;
+    };
+
+    // The surnames that agree with each stored surname, and the classes each
+    // first class can match, both made when a first person first needs them.
     TSurnameAgreement surnameAgrees(surnames, level, synonymPairs);
+    std::vector<std::optional<std::vector<int32_t>>> agreeing(storedIds.size());
+    std::unordered_map<uint64_t, std::vector<int32_t>> reachable;
     std::set<std::pair<std::size_t, std::size_t>> listed;
-    const auto count = static_cast<int32_t>(persons.size());
-    for (int32_t position = 0; position < count; ++position) {
-        if (progress && !progress(position))
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (progress && !progress(static_cast<int32_t>(i)))
             return false;
         if (lists.Known.size() >= kPairListLimit)
             continue;
-        const auto i = static_cast<std::size_t>(position);
         const TPersonKeys& ki = keys[i];
         if (!ki.Named)
             continue;
-        surnameAgrees.Start(persons[i].Rec.Surname, ki.Surname);
-        for (std::size_t j = 0; j < keys.size() && lists.Known.size() < kPairListLimit; ++j) {
-            const TPersonKeys& kj = keys[j];
-            if (j == i || !kj.Named || listed.count({j, i}) != 0)
-                continue;
-            if (!surnameAgrees.Agrees(kj.SurnameId) || !TextsMatch(ki.GivenNames, kj.GivenNames, level))
+        const auto stored = static_cast<std::size_t>(storedOf[i]);
+        if (!agreeing[stored]) {
+            surnameAgrees.Start(persons[i].Rec.Surname, ki.Surname);
+            std::vector<int32_t> ids;
+            for (std::size_t t = 0; t < surnames.size(); ++t)
+                if (!classesOfSurname[t].empty() && surnameAgrees.Agrees(static_cast<int32_t>(t)))
+                    ids.push_back(static_cast<int32_t>(t));
+            agreeing[stored] = std::move(ids);
+        }
+        const uint64_t firstKey = (static_cast<uint64_t>(stored) << 32) | static_cast<uint32_t>(givenOf[i]);
+        auto [found, fresh] = reachable.try_emplace(firstKey);
+        if (fresh)
+            for (const int32_t t : *agreeing[stored])
+                for (const int32_t c : classesOfSurname[static_cast<std::size_t>(t)])
+                    if (givenAgrees(givenOf[i], classGiven[static_cast<std::size_t>(c)]))
+                        found->second.push_back(c);
+        candidates.clear();
+        for (const int32_t c : found->second) {
+            const auto& m = members[static_cast<std::size_t>(c)];
+            candidates.insert(candidates.end(), m.begin(), m.end());
+        }
+        std::sort(candidates.begin(), candidates.end());
+        for (const std::size_t j : candidates) {
+            if (lists.Known.size() >= kPairListLimit)
+                break;
+            if (j == i || listed.count({j, i}) != 0)
                 continue;
             listed.insert({i, j});
             lists.Known.push_back(PairLine(persons[i].Rec, persons[j].Rec) + kTab + "0");
