@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -177,18 +178,82 @@ TNameProfile Profile(std::string_view key)
     return profile;
 }
 
+// The largest edit distance the loose tolerance allows for a text of that
+// length.
+int LooseReach(std::size_t length)
+{
+    const std::string text(length, ' ');
+    int reach = 0;
+    while (WithinLooseTolerance(text, reach + 1))
+        ++reach;
+    return reach;
+}
+
 bool MayMatch(const TNameProfile& a, const TNameProfile& b)
 {
     if (!a.Plain || !b.Plain)
         return true;
-    int more = 0, fewer = 0;
-    for (std::size_t k = 0; k < a.Counts.size(); ++k) {
-        const int difference = a.Counts[k] - b.Counts[k];
-        (difference > 0 ? more : fewer) += difference > 0 ? difference : -difference;
-    }
-    const std::string shorter(std::min(a.Length, b.Length), ' ');
-    return WithinLooseTolerance(shorter, std::max(more, fewer));
+    // The bytes one name holds more of than the other: the counts sum to the
+    // lengths, so the larger side is half the sum of both and the difference.
+    int differing = 0;
+    for (std::size_t k = 0; k < a.Counts.size(); ++k)
+        differing += a.Counts[k] > b.Counts[k] ? a.Counts[k] - b.Counts[k] : b.Counts[k] - a.Counts[k];
+    const int lengths = static_cast<int>(a.Length > b.Length ? a.Length - b.Length : b.Length - a.Length);
+    return (differing + lengths) / 2 <= LooseReach(std::min(a.Length, b.Length));
 }
+
+// The plain names of at most kMaxIndexed bytes by every form left after
+// deleting up to their loose tolerance of bytes (kept as hashes). Two names
+// within an edit distance d of each other share a form left after d
+// deletions from each, so a name finds every plain name it can match among
+// the forms of its own deletions; a shared hash that is no shared form only
+// adds a name that the full comparison then turns down.
+class TNearNameIndex {
+public:
+    static constexpr std::size_t kMaxIndexed = 13;
+
+    static bool Indexable(const TNameProfile& profile) { return profile.Plain && profile.Length <= kMaxIndexed; }
+
+    void Add(const std::string& key, int32_t id)
+    {
+        std::string text = key;
+        Forms(text, 0, LooseReach(key.size()), [&](uint64_t hash) { entries_.emplace_back(hash, id); });
+    }
+
+    void Finish()
+    {
+        std::sort(entries_.begin(), entries_.end());
+        entries_.erase(std::unique(entries_.begin(), entries_.end()), entries_.end());
+    }
+
+    // Appends the ids of the names sharing a form with key (an id may come
+    // more than once).
+    void Find(const std::string& key, std::vector<int32_t>& ids) const
+    {
+        std::string text = key;
+        Forms(text, 0, LooseReach(key.size()), [&](uint64_t hash) {
+            auto it = std::lower_bound(entries_.begin(), entries_.end(), std::pair<uint64_t, int32_t>(hash, INT32_MIN));
+            for (; it != entries_.end() && it->first == hash; ++it)
+                ids.push_back(it->second);
+        });
+    }
+
+private:
+    template <typename Visit>
+    static void Forms(std::string& text, std::size_t from, int deletions, const Visit& visit)
+    {
+        visit(std::hash<std::string>()(text));
+        if (deletions == 0)
+            return;
+        for (std::size_t at = from; at < text.size(); ++at) {
+            std::string shorter = text;
+            shorter.erase(at, 1);
+            Forms(shorter, at, deletions - 1, visit);
+        }
+    }
+
+    std::vector<std::pair<uint64_t, int32_t>> entries_;
+};
 
 // Whether the surname of a first person agrees with the surnames of the
 // other persons: by TextsMatch at the level or as one of the first
@@ -201,7 +266,7 @@ public:
     {
         profiles_.reserve(surnames.size());
         for (const std::string& surname : surnames)
-            profiles_.push_back(Profile(surname));
+            profiles_.push_back(tavlo::Profile(surname));
     }
 
     // Makes the first person's surname (as stored) the one compared.
@@ -212,25 +277,37 @@ public:
         started_ = true;
         stored_ = storedSurname;
         key_ = surnameKey;
-        profile_ = Profile(key_);
+        profile_ = tavlo::Profile(key_);
         variants_.clear();
         variants_.push_back(UpperCase(storedSurname));
         FindSynonyms(storedSurname, synonyms_, variants_);
         std::sort(variants_.begin(), variants_.end());
-        row_.assign(surnames_.size(), -1);
+        row_.clear();
     }
 
     bool Agrees(int32_t surnameId)
     {
+        if (row_.empty())
+            row_.assign(surnames_.size(), -1);
         int8_t& cell = row_[static_cast<std::size_t>(surnameId)];
-        if (cell < 0) {
-            const std::string& other = surnames_[static_cast<std::size_t>(surnameId)];
-            cell = (MayMatch(profile_, profiles_[static_cast<std::size_t>(surnameId)]) &&
-                    TextsMatch(key_, other, level_)) ||
-                   std::binary_search(variants_.begin(), variants_.end(), other);
-        }
+        if (cell < 0)
+            cell = Decide(surnameId) ? 1 : 0;
         return cell != 0;
     }
+
+    // Agrees without keeping the answer.
+    bool Decide(int32_t surnameId) const
+    {
+        const std::string& other = surnames_[static_cast<std::size_t>(surnameId)];
+        return (MayMatch(profile_, profiles_[static_cast<std::size_t>(surnameId)]) &&
+                TextsMatch(key_, other, level_)) ||
+               std::binary_search(variants_.begin(), variants_.end(), other);
+    }
+
+    // The first surname in upper case and its synonyms.
+    const std::vector<std::string>& Variants() const { return variants_; }
+    const TNameProfile& Profile() const { return profile_; }
+    const TNameProfile& ProfileOf(int32_t surnameId) const { return profiles_[static_cast<std::size_t>(surnameId)]; }
 
 private:
     const std::vector<std::string>& surnames_;
@@ -438,7 +515,20 @@ bool FindDuplicatePersons(const std::vector<TComparedPerson>& persons, int level
     // The surnames that agree with each stored surname, and the classes each
     // first class can match, both made when a first person first needs them.
     TSurnameAgreement surnameAgrees(surnames, level, synonymPairs);
+    const bool similar = level == kMatchExact || level == kMatchStrict || level == kMatchLoose;
+    TNearNameIndex nearNames;
+    std::vector<int32_t> unindexed;
+    for (std::size_t t = 0; similar && t < surnames.size(); ++t) {
+        if (classesOfSurname[t].empty())
+            continue;
+        if (TNearNameIndex::Indexable(surnameAgrees.ProfileOf(static_cast<int32_t>(t))))
+            nearNames.Add(surnames[t], static_cast<int32_t>(t));
+        else
+            unindexed.push_back(static_cast<int32_t>(t));
+    }
+    nearNames.Finish();
     std::vector<std::optional<std::vector<int32_t>>> agreeing(storedIds.size());
+    std::vector<int32_t> near;
     std::unordered_map<uint64_t, std::vector<int32_t>> reachable;
     std::set<std::pair<std::size_t, std::size_t>> listed;
     std::vector<std::size_t> candidates;
@@ -454,9 +544,27 @@ bool FindDuplicatePersons(const std::vector<TComparedPerson>& persons, int level
         if (!agreeing[stored]) {
             surnameAgrees.Start(persons[i].Rec.Surname, ki.Surname);
             std::vector<int32_t> ids;
-            for (std::size_t t = 0; t < surnames.size(); ++t)
-                if (!classesOfSurname[t].empty() && surnameAgrees.Agrees(static_cast<int32_t>(t)))
-                    ids.push_back(static_cast<int32_t>(t));
+            if (similar && !TNearNameIndex::Indexable(surnameAgrees.Profile())) {
+                for (std::size_t t = 0; t < surnames.size(); ++t)
+                    if (!classesOfSurname[t].empty() && surnameAgrees.Decide(static_cast<int32_t>(t)))
+                        ids.push_back(static_cast<int32_t>(t));
+            } else {
+                // Only names near enough, the names the index leaves out and
+                // the synonyms can agree (without a level, the synonyms alone).
+                near.clear();
+                if (similar) {
+                    nearNames.Find(ki.Surname, near);
+                    near.insert(near.end(), unindexed.begin(), unindexed.end());
+                }
+                for (const std::string& variant : surnameAgrees.Variants())
+                    if (const auto it = surnameIds.find(variant); it != surnameIds.end())
+                        near.push_back(it->second);
+                std::sort(near.begin(), near.end());
+                near.erase(std::unique(near.begin(), near.end()), near.end());
+                for (const int32_t t : near)
+                    if (!classesOfSurname[static_cast<std::size_t>(t)].empty() && surnameAgrees.Decide(t))
+                        ids.push_back(t);
+            }
             agreeing[stored] = std::move(ids);
         }
         const uint64_t firstKey = (static_cast<uint64_t>(stored) << 32) | static_cast<uint32_t>(givenOf[i]);
