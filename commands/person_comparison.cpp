@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -179,14 +178,19 @@ TNameProfile Profile(std::string_view key)
 }
 
 // The largest edit distance the loose tolerance allows for a text of that
-// length.
+// length (at most 50 bytes, all the distance reads).
 int LooseReach(std::size_t length)
 {
-    const std::string text(length, ' ');
-    int reach = 0;
-    while (WithinLooseTolerance(text, reach + 1))
-        ++reach;
-    return reach;
+    static const std::array<int, 51> reaches = [] {
+        std::array<int, 51> table{};
+        for (std::size_t n = 0; n < table.size(); ++n) {
+            const std::string text(n, ' ');
+            while (WithinLooseTolerance(text, table[n] + 1))
+                ++table[n];
+        }
+        return table;
+    }();
+    return reaches[std::min(length, reaches.size() - 1)];
 }
 
 bool MayMatch(const TNameProfile& a, const TNameProfile& b)
@@ -205,9 +209,9 @@ bool MayMatch(const TNameProfile& a, const TNameProfile& b)
 // The plain names of at most kMaxIndexed bytes by every form left after
 // deleting up to their loose tolerance of bytes (kept as hashes). Two names
 // within an edit distance d of each other share a form left after d
-// deletions from each, so a name finds every plain name it can match among
-// the forms of its own deletions; a shared hash that is no shared form only
-// adds a name that the full comparison then turns down.
+// deletions from each, and d is at most the tolerance of either, so every
+// plain name a name can match shares a form with it; a shared hash that is
+// no shared form only adds a name that the full comparison then turns down.
 class TNearNameIndex {
 public:
     static constexpr std::size_t kMaxIndexed = 13;
@@ -220,23 +224,29 @@ public:
         Forms(text, 0, LooseReach(key.size()), [&](uint64_t hash) { entries_.emplace_back(hash, id); });
     }
 
-    void Finish()
+    // Pairs the names that share a form, walking the forms in order once.
+    void Finish(std::size_t names)
     {
         std::sort(entries_.begin(), entries_.end());
         entries_.erase(std::unique(entries_.begin(), entries_.end()), entries_.end());
+        near_.assign(names, {});
+        for (std::size_t from = 0; from < entries_.size();) {
+            std::size_t to = from + 1;
+            while (to < entries_.size() && entries_[to].first == entries_[from].first)
+                ++to;
+            for (std::size_t x = from; x < to; ++x)
+                for (std::size_t y = from; y < to; ++y)
+                    if (x != y)
+                        near_[static_cast<std::size_t>(entries_[x].second)].push_back(entries_[y].second);
+            from = to;
+        }
+        entries_.clear();
+        entries_.shrink_to_fit();
     }
 
-    // Appends the ids of the names sharing a form with key (an id may come
-    // more than once).
-    void Find(const std::string& key, std::vector<int32_t>& ids) const
-    {
-        std::string text = key;
-        Forms(text, 0, LooseReach(key.size()), [&](uint64_t hash) {
-            auto it = std::lower_bound(entries_.begin(), entries_.end(), std::pair<uint64_t, int32_t>(hash, INT32_MIN));
-            for (; it != entries_.end() && it->first == hash; ++it)
-                ids.push_back(it->second);
-        });
-    }
+    // The other names sharing a form with the name of that id (an id may
+    // come more than once).
+    const std::vector<int32_t>& Near(int32_t id) const { return near_[static_cast<std::size_t>(id)]; }
 
 private:
     template <typename Visit>
@@ -253,6 +263,7 @@ private:
     }
 
     std::vector<std::pair<uint64_t, int32_t>> entries_;
+    std::vector<std::vector<int32_t>> near_;
 };
 
 // Whether the surname of a first person agrees with the surnames of the
@@ -526,7 +537,7 @@ bool FindDuplicatePersons(const std::vector<TComparedPerson>& persons, int level
         else
             unindexed.push_back(static_cast<int32_t>(t));
     }
-    nearNames.Finish();
+    nearNames.Finish(surnames.size());
     std::vector<std::optional<std::vector<int32_t>>> agreeing(storedIds.size());
     std::vector<int32_t> near;
     std::unordered_map<uint64_t, std::vector<int32_t>> reachable;
@@ -553,7 +564,10 @@ bool FindDuplicatePersons(const std::vector<TComparedPerson>& persons, int level
                 // the synonyms can agree (without a level, the synonyms alone).
                 near.clear();
                 if (similar) {
-                    nearNames.Find(ki.Surname, near);
+                    // The key is one of the indexed names itself.
+                    near.push_back(ki.SurnameId);
+                    const std::vector<int32_t>& others = nearNames.Near(ki.SurnameId);
+                    near.insert(near.end(), others.begin(), others.end());
                     near.insert(near.end(), unindexed.begin(), unindexed.end());
                 }
                 for (const std::string& variant : surnameAgrees.Variants())
