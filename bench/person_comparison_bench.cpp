@@ -80,20 +80,22 @@ void BM_DuplicateSearch(benchmark::State& state)
     state.counters["pairs"] = static_cast<double>(pairs);
 }
 // Level 3 stops at the thousandth pair; level 1 finds fewer and goes through
-// every pair.
+// every person.
 BENCHMARK(BM_DuplicateSearch)
     ->Args({2000, 3})
     ->Args({10000, 3})
     ->Args({2000, 1})
+    ->Args({5000, 1})
     ->Args({10000, 1})
+    ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// The most work: 10,000 persons whose surnames all differ, so that no pair
-// ends the search early and each first person meets every other.
+// The most work: persons whose surnames all differ, so that no pair ends the
+// search early and each first person meets every other.
 void BM_DuplicateSearchNoPairs(benchmark::State& state)
 {
-    std::vector<TComparedPerson> persons = Persons(10000);
+    std::vector<TComparedPerson> persons = Persons(static_cast<int>(state.range(0)));
     if (persons.empty()) {
         state.SkipWithError("the GEDCOM generator is not there");
         return;
@@ -114,7 +116,7 @@ void BM_DuplicateSearchNoPairs(benchmark::State& state)
     }
     state.counters["pairs"] = static_cast<double>(pairs);
 }
-BENCHMARK(BM_DuplicateSearchNoPairs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DuplicateSearchNoPairs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MergeComparison(benchmark::State& state)
 {

@@ -9,6 +9,7 @@
 #include "core/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -153,6 +154,118 @@ std::vector<TPersonKeys> MakeKeys(const std::vector<TComparedPerson>& persons,
     return keys;
 }
 
+// What rules out most pairs of names before their edit distance: a plain
+// name (no blank, hyphen or wildcard, within the 50 bytes the distance
+// reads) meets another plain name as a whole, so the two match only within
+// the loose tolerance of the shorter one, and their distance is at least the
+// number of bytes one holds more of than the other (counted in 32 buckets,
+// which can only lower that number).
+struct TNameProfile {
+    bool Plain = false;
+    std::size_t Length = 0;
+    std::array<uint8_t, 32> Counts{};
+};
+
+TNameProfile Profile(std::string_view key)
+{
+    TNameProfile profile;
+    profile.Length = key.size();
+    profile.Plain = key.size() <= 50 && key.find_first_of(" -*?") == std::string_view::npos;
+    if (profile.Plain)
+        for (const char c : key)
+            ++profile.Counts[static_cast<unsigned char>(c) & 31u];
+    return profile;
+}
+
+// The largest edit distance the loose tolerance allows for a text of that
+// length (at most 50 bytes, all the distance reads).
+int LooseReach(std::size_t length)
+{
+    static const std::array<int, 51> reaches = [] {
+        std::array<int, 51> table{};
+        for (std::size_t n = 0; n < table.size(); ++n) {
+            const std::string text(n, ' ');
+            while (WithinLooseTolerance(text, table[n] + 1))
+                ++table[n];
+        }
+        return table;
+    }();
+    return reaches[std::min(length, reaches.size() - 1)];
+}
+
+bool MayMatch(const TNameProfile& a, const TNameProfile& b)
+{
+    if (!a.Plain || !b.Plain)
+        return true;
+    // The bytes one name holds more of than the other: the counts sum to the
+    // lengths, so the larger side is half the sum of both and the difference.
+    int differing = 0;
+    for (std::size_t k = 0; k < a.Counts.size(); ++k)
+        differing += a.Counts[k] > b.Counts[k] ? a.Counts[k] - b.Counts[k] : b.Counts[k] - a.Counts[k];
+    const int lengths = static_cast<int>(a.Length > b.Length ? a.Length - b.Length : b.Length - a.Length);
+    return (differing + lengths) / 2 <= LooseReach(std::min(a.Length, b.Length));
+}
+
+// The plain names of at most kMaxIndexed bytes by every form left after
+// deleting up to their loose tolerance of bytes (kept as hashes). Two names
+// within an edit distance d of each other share a form left after d
+// deletions from each, and d is at most the tolerance of either, so every
+// plain name a name can match shares a form with it; a shared hash that is
+// no shared form only adds a name that the full comparison then turns down.
+class TNearNameIndex {
+public:
+    static constexpr std::size_t kMaxIndexed = 13;
+
+    static bool Indexable(const TNameProfile& profile) { return profile.Plain && profile.Length <= kMaxIndexed; }
+
+    void Add(const std::string& key, int32_t id)
+    {
+        std::string text = key;
+        Forms(text, 0, LooseReach(key.size()), [&](uint64_t hash) { entries_.emplace_back(hash, id); });
+    }
+
+    // Pairs the names that share a form, walking the forms in order once.
+    void Finish(std::size_t names)
+    {
+        std::sort(entries_.begin(), entries_.end());
+        entries_.erase(std::unique(entries_.begin(), entries_.end()), entries_.end());
+        near_.assign(names, {});
+        for (std::size_t from = 0; from < entries_.size();) {
+            std::size_t to = from + 1;
+            while (to < entries_.size() && entries_[to].first == entries_[from].first)
+                ++to;
+            for (std::size_t x = from; x < to; ++x)
+                for (std::size_t y = from; y < to; ++y)
+                    if (x != y)
+                        near_[static_cast<std::size_t>(entries_[x].second)].push_back(entries_[y].second);
+            from = to;
+        }
+        entries_.clear();
+        entries_.shrink_to_fit();
+    }
+
+    // The other names sharing a form with the name of that id (an id may
+    // come more than once).
+    const std::vector<int32_t>& Near(int32_t id) const { return near_[static_cast<std::size_t>(id)]; }
+
+private:
+    template <typename Visit>
+    static void Forms(std::string& text, std::size_t from, int deletions, const Visit& visit)
+    {
+        visit(std::hash<std::string>()(text));
+        if (deletions == 0)
+            return;
+        for (std::size_t at = from; at < text.size(); ++at) {
+            std::string shorter = text;
+            shorter.erase(at, 1);
+            Forms(shorter, at, deletions - 1, visit);
+        }
+    }
+
+    std::vector<std::pair<uint64_t, int32_t>> entries_;
+    std::vector<std::vector<int32_t>> near_;
+};
+
 // Whether the surname of a first person agrees with the surnames of the
 // other persons: by TextsMatch at the level or as one of the first
 // surname's synonyms. The person lists come sorted by surname, so the row
@@ -162,6 +275,9 @@ public:
     TSurnameAgreement(const std::vector<std::string>& surnames, int level, const std::vector<std::string>& synonyms)
         : surnames_(surnames), level_(level), synonyms_(synonyms)
     {
+        profiles_.reserve(surnames.size());
+        for (const std::string& surname : surnames)
+            profiles_.push_back(tavlo::Profile(surname));
     }
 
     // Makes the first person's surname (as stored) the one compared.
@@ -172,22 +288,37 @@ public:
         started_ = true;
         stored_ = storedSurname;
         key_ = surnameKey;
+        profile_ = tavlo::Profile(key_);
         variants_.clear();
         variants_.push_back(UpperCase(storedSurname));
         FindSynonyms(storedSurname, synonyms_, variants_);
         std::sort(variants_.begin(), variants_.end());
-        row_.assign(surnames_.size(), -1);
+        row_.clear();
     }
 
     bool Agrees(int32_t surnameId)
     {
+        if (row_.empty())
+            row_.assign(surnames_.size(), -1);
         int8_t& cell = row_[static_cast<std::size_t>(surnameId)];
-        if (cell < 0) {
-            const std::string& other = surnames_[static_cast<std::size_t>(surnameId)];
-            cell = TextsMatch(key_, other, level_) || std::binary_search(variants_.begin(), variants_.end(), other);
-        }
+        if (cell < 0)
+            cell = Decide(surnameId) ? 1 : 0;
         return cell != 0;
     }
+
+    // Agrees without keeping the answer.
+    bool Decide(int32_t surnameId) const
+    {
+        const std::string& other = surnames_[static_cast<std::size_t>(surnameId)];
+        return (MayMatch(profile_, profiles_[static_cast<std::size_t>(surnameId)]) &&
+                TextsMatch(key_, other, level_)) ||
+               std::binary_search(variants_.begin(), variants_.end(), other);
+    }
+
+    // The first surname in upper case and its synonyms.
+    const std::vector<std::string>& Variants() const { return variants_; }
+    const TNameProfile& Profile() const { return profile_; }
+    const TNameProfile& ProfileOf(int32_t surnameId) const { return profiles_[static_cast<std::size_t>(surnameId)]; }
 
 private:
     const std::vector<std::string>& surnames_;
@@ -196,6 +327,8 @@ private:
     bool started_ = false;
     std::string stored_;
     std::string key_;
+    TNameProfile profile_;
+    std::vector<TNameProfile> profiles_;
     std::vector<std::string> variants_;
     std::vector<int8_t> row_;
 };
@@ -322,27 +455,149 @@ bool FindDuplicatePersons(const std::vector<TComparedPerson>& persons, int level
                           const std::vector<std::string>& synonymPairs, const TComparisonProgress& progress,
                           TComparisonLists& lists)
 {
+    // A pair needs agreeing surnames and matching given names, and both
+    // depend on the two persons' names alone. So the persons are put in
+    // classes of the same names: the surnames are compared once per stored
+    // surname, the given names once per two given names, and each first
+    // person meets only the members of the classes its names can match,
+    // in the order of the person list as the full comparison meets them.
     std::unordered_map<std::string, int32_t> surnameIds;
     std::vector<std::string> surnames;
     const std::vector<TPersonKeys> keys = MakeKeys(persons, surnameIds, surnames);
+    const std::size_t count = persons.size();
+
+    std::unordered_map<std::string_view, int32_t> givenIds;
+    std::vector<std::string_view> givens;
+    std::unordered_map<std::string_view, int32_t> storedIds;
+    std::vector<int32_t> givenOf(count, -1), storedOf(count, -1);
+    // The persons of each pair of surname and given names, and the classes
+    // of each surname.
+    std::unordered_map<uint64_t, int32_t> classIds;
+    std::vector<std::vector<std::size_t>> members;
+    std::vector<int32_t> classGiven;
+    std::vector<std::vector<int32_t>> classesOfSurname(surnames.size());
+    for (std::size_t j = 0; j < count; ++j) {
+        const TPersonKeys& k = keys[j];
+        if (!k.Named)
+            continue;
+        const auto given = givenIds.try_emplace(k.GivenNames, static_cast<int32_t>(givens.size())).first;
+        if (given->second == static_cast<int32_t>(givens.size()))
+            givens.push_back(k.GivenNames);
+        givenOf[j] = given->second;
+        const auto stored = storedIds.try_emplace(persons[j].Rec.Surname, static_cast<int32_t>(storedIds.size()));
+        storedOf[j] = stored.first->second;
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(k.SurnameId)) << 32) |
+                             static_cast<uint32_t>(given->second);
+        const auto [it, fresh] = classIds.try_emplace(key, static_cast<int32_t>(members.size()));
+        if (fresh) {
+            members.emplace_back();
+            classGiven.push_back(given->second);
+            classesOfSurname[static_cast<std::size_t>(k.SurnameId)].push_back(it->second);
+        }
+        members[static_cast<std::size_t>(it->second)].push_back(j);
+    }
+
+    // Whether two given names match, each pair tried once: a table while it
+    // stays small, else a map of the pairs met.
+    const std::size_t givenCount = givens.size();
+    const bool givenTable = givenCount <= 4096;
+    std::vector<std::vector<int8_t>> givenRows(givenTable ? givenCount : 0);
+    std::unordered_map<uint64_t, bool> givenPairs;
+    const auto givenAgrees = [&](int32_t a, int32_t b) {
+        const auto match = [&] {
+            return TextsMatch(givens[static_cast<std::size_t>(a)], givens[static_cast<std::size_t>(b)], level);
+        };
+        if (givenTable) {
+            std::vector<int8_t>& row = givenRows[static_cast<std::size_t>(a)];
+            if (row.empty())
+                row.assign(givenCount, -1);
+            int8_t& cell = row[static_cast<std::size_t>(b)];
+            if (cell < 0)
+                cell = match() ? 1 : 0;
+            return cell != 0;
+        }
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+        const auto [it, fresh] = givenPairs.try_emplace(key, false);
+        if (fresh)
+            it->second = match();
+        return it->second;
+    };
+
+    // The surnames that agree with each stored surname, and the classes each
+    // first class can match, both made when a first person first needs them.
     TSurnameAgreement surnameAgrees(surnames, level, synonymPairs);
+    const bool similar = level == kMatchExact || level == kMatchStrict || level == kMatchLoose;
+    TNearNameIndex nearNames;
+    std::vector<int32_t> unindexed;
+    for (std::size_t t = 0; similar && t < surnames.size(); ++t) {
+        if (classesOfSurname[t].empty())
+            continue;
+        if (TNearNameIndex::Indexable(surnameAgrees.ProfileOf(static_cast<int32_t>(t))))
+            nearNames.Add(surnames[t], static_cast<int32_t>(t));
+        else
+            unindexed.push_back(static_cast<int32_t>(t));
+    }
+    nearNames.Finish(surnames.size());
+    std::vector<std::optional<std::vector<int32_t>>> agreeing(storedIds.size());
+    std::vector<int32_t> near;
+    std::unordered_map<uint64_t, std::vector<int32_t>> reachable;
     std::set<std::pair<std::size_t, std::size_t>> listed;
-    const auto count = static_cast<int32_t>(persons.size());
-    for (int32_t position = 0; position < count; ++position) {
-        if (progress && !progress(position))
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (progress && !progress(static_cast<int32_t>(i)))
             return false;
         if (lists.Known.size() >= kPairListLimit)
             continue;
-        const auto i = static_cast<std::size_t>(position);
         const TPersonKeys& ki = keys[i];
         if (!ki.Named)
             continue;
-        surnameAgrees.Start(persons[i].Rec.Surname, ki.Surname);
-        for (std::size_t j = 0; j < keys.size() && lists.Known.size() < kPairListLimit; ++j) {
-            const TPersonKeys& kj = keys[j];
-            if (j == i || !kj.Named || listed.count({j, i}) != 0)
-                continue;
-            if (!surnameAgrees.Agrees(kj.SurnameId) || !TextsMatch(ki.GivenNames, kj.GivenNames, level))
+        const auto stored = static_cast<std::size_t>(storedOf[i]);
+        if (!agreeing[stored]) {
+            surnameAgrees.Start(persons[i].Rec.Surname, ki.Surname);
+            std::vector<int32_t> ids;
+            if (similar && !TNearNameIndex::Indexable(surnameAgrees.Profile())) {
+                for (std::size_t t = 0; t < surnames.size(); ++t)
+                    if (!classesOfSurname[t].empty() && surnameAgrees.Decide(static_cast<int32_t>(t)))
+                        ids.push_back(static_cast<int32_t>(t));
+            } else {
+                // Only names near enough, the names the index leaves out and
+                // the synonyms can agree (without a level, the synonyms alone).
+                near.clear();
+                if (similar) {
+                    // The key is one of the indexed names itself.
+                    near.push_back(ki.SurnameId);
+                    const std::vector<int32_t>& others = nearNames.Near(ki.SurnameId);
+                    near.insert(near.end(), others.begin(), others.end());
+                    near.insert(near.end(), unindexed.begin(), unindexed.end());
+                }
+                for (const std::string& variant : surnameAgrees.Variants())
+                    if (const auto it = surnameIds.find(variant); it != surnameIds.end())
+                        near.push_back(it->second);
+                std::sort(near.begin(), near.end());
+                near.erase(std::unique(near.begin(), near.end()), near.end());
+                for (const int32_t t : near)
+                    if (!classesOfSurname[static_cast<std::size_t>(t)].empty() && surnameAgrees.Decide(t))
+                        ids.push_back(t);
+            }
+            agreeing[stored] = std::move(ids);
+        }
+        const uint64_t firstKey = (static_cast<uint64_t>(stored) << 32) | static_cast<uint32_t>(givenOf[i]);
+        auto [found, fresh] = reachable.try_emplace(firstKey);
+        if (fresh)
+            for (const int32_t t : *agreeing[stored])
+                for (const int32_t c : classesOfSurname[static_cast<std::size_t>(t)])
+                    if (givenAgrees(givenOf[i], classGiven[static_cast<std::size_t>(c)]))
+                        found->second.push_back(c);
+        candidates.clear();
+        for (const int32_t c : found->second) {
+            const auto& m = members[static_cast<std::size_t>(c)];
+            candidates.insert(candidates.end(), m.begin(), m.end());
+        }
+        std::sort(candidates.begin(), candidates.end());
+        for (const std::size_t j : candidates) {
+            if (lists.Known.size() >= kPairListLimit)
+                break;
+            if (j == i || listed.count({j, i}) != 0)
                 continue;
             listed.insert({i, j});
             lists.Known.push_back(PairLine(persons[i].Rec, persons[j].Rec) + kTab + "0");
