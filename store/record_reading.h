@@ -91,12 +91,6 @@ private:
     int open_ = -1;
 };
 
-// Tells, line by line in chain order, whether a line belongs to a person's
-// second or a later NAME record (a married name, an "aka"). A person's name is
-// its first NAME record; the name parts under the others (SURN, GIVN, NICK
-// ...) belong to those names alone and must not be mixed into it. A NAME
-// record is a level-1 NAME line with the lines below it; any level-1 line,
-// a blanked one too, ends it.
 // The lines that the queries read as parts of a person's name.
 inline bool IsNamePartTag(std::string_view tag)
 {
@@ -104,6 +98,12 @@ inline bool IsNamePartTag(std::string_view tag)
            tag == "_RUFNAME" || tag == "_GERN";
 }
 
+// Tells, line by line in chain order, whether a line belongs to a person's
+// second or a later NAME record (a married name, an "aka"). A person's name is
+// its first NAME record; the name parts under the others (SURN, GIVN, NICK
+// ...) belong to those names alone and must not be mixed into it. A NAME
+// record is a level-1 NAME line with the lines below it; any level-1 line,
+// a blanked one too, ends it.
 class TLaterNameRecords {
 public:
     void Reset()
