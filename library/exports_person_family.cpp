@@ -3,6 +3,7 @@
 #include "library/export_frame.h"
 #include "library/tavlo_exports.h"
 
+#include "core/reply_escapes.h"
 #include "store/complete_replies.h"
 #include "store/family_views.h"
 #include "store/person_query.h"
@@ -19,8 +20,13 @@ int32_t GGetPersByID(const char* name, int32_t id, char* buffer, int32_t size)
         TStringList list;
         if (GetPersByID(list, db.BlockIndex, db.FieldIndex, id) < 0 || list.empty())
             return -1;
-        // Entry 0, the ID, is not sent.
-        ReplyCounted(TStringList(list.begin() + 1, list.end()), '\t', buffer, size);
+        // Entry 0, the ID, is not sent. A TAB in a stored text (a place read
+        // from a GEDCOM file) must not shift the fields after it.
+        TStringList entries;
+        entries.reserve(list.size() - 1);
+        for (auto it = list.begin() + 1; it != list.end(); ++it)
+            entries.push_back(EscapeReplyText(*it));
+        ReplyCounted(entries, '\t', buffer, size);
         return static_cast<int32_t>(list.size());
     });
 }

@@ -4,8 +4,10 @@
 #include "library/tavlo_exports.h"
 
 #include "core/gedcom_dates.h"
+#include "core/reply_escapes.h"
 #include "core/utf8.h"
 #include "store/block_index.h"
+#include "store/complete_replies.h"
 #include "store/media_objects.h"
 #include "store/object_links.h"
 #include "store/repositories.h"
@@ -38,11 +40,44 @@ int32_t ReadExport(const char* name, Work&& work)
     return RunSpaceExport(name, ELock::Ignores, std::forward<Work>(work));
 }
 
+// Stored texts go into the replies with their separators escaped, so that
+// a TAB in a title or a note neither splits it nor shifts what follows.
+TStringList Escaped(const TStringList& texts)
+{
+    TStringList out;
+    out.reserve(texts.size());
+    for (const std::string& text : texts)
+        out.push_back(EscapeReplyText(text));
+    return out;
+}
+
+// Picture entries "file VT title VT note": each part escaped on its own.
+TStringList EscapedMediaEntries(const TStringList& entries)
+{
+    TStringList out;
+    out.reserve(entries.size());
+    for (const std::string& entry : entries) {
+        std::string escaped;
+        std::size_t start = 0;
+        for (int part = 0; part < 3; ++part) {
+            const std::size_t end = part < 2 ? entry.find(MediaEntrySeparator, start) : std::string::npos;
+            const std::size_t length = end == std::string::npos ? end : end - start;
+            escaped += EscapeReplyText(std::string_view(entry).substr(start, length));
+            if (end == std::string::npos)
+                break;
+            escaped += MediaEntrySeparator;
+            start = end + 1;
+        }
+        out.push_back(std::move(escaped));
+    }
+    return out;
+}
+
 // The names of sources, repositories or objects: entries separated by TAB,
 // the result one less than their number (-1 for none).
 int32_t ReplyNameList(const TStringList& names, char* buffer, int32_t size)
 {
-    return ReplyCounted(names, '\t', buffer, size) - 1;
+    return ReplyCounted(Escaped(names), '\t', buffer, size) - 1;
 }
 
 // The new record's cross-reference into the buffer; the result its number.
@@ -68,8 +103,9 @@ int32_t GGetSourceByName(const char* name, const char* reference, char* buffer, 
         if (GetSourceByName(Text(reference), items, objects, cited, db.BlockIndex, db.FieldIndex, changeDate,
                             changeTime, db.BlockIDX) < 0)
             return -1;
-        std::string reply = Join(items, '\t') + '\x04' + Join(SortedOnce(objects), '\t') + '\x04' +
-                            Join(SortedOnce(cited), '\t') + '\x04';
+        std::string reply = Join(Escaped(items), '\t') + '\x04' +
+                            Join(EscapedMediaEntries(SortedOnce(objects)), '\t') + '\x04' +
+                            Join(Escaped(SortedOnce(cited)), '\t') + '\x04';
         reply += changeDate.empty() ? std::string() : GedcomDateToInternal(changeDate);
         for (char c : changeTime)
             if (c >= '0' && c <= '9')
@@ -180,7 +216,7 @@ int32_t GGetRepoByName(const char* name, const char* repoName, char* buffer, int
         TStringList items, objects;
         if (GetRepoByName(Text(repoName), items, objects, db.BlockIndex, db.FieldIndex, db.BlockIDX) < 0)
             return -1;
-        std::string reply = Join(items, '\t') + '\x04' + Join(objects, '\t');
+        std::string reply = Join(Escaped(items), '\t') + '\x04' + Join(Escaped(objects), '\t');
         reply.pop_back(); // the last character is not sent
         CopyReply(reply, buffer, size);
         return static_cast<int32_t>(items.size()) + 2;
@@ -255,7 +291,8 @@ int32_t GGetObjectByName(const char* name, const char* reference, char* buffer, 
         std::string title, note, file;
         if (GetObjectByName(Text(reference), title, note, file, db.BlockIndex, db.FieldIndex, db.BlockIDX) < 0)
             return -1;
-        const std::string reply = title + '\t' + note + '\t' + file + '\t';
+        const std::string reply =
+            EscapeReplyText(title) + '\t' + EscapeReplyText(note) + '\t' + EscapeReplyText(file) + '\t';
         CopyReply(std::string_view(reply).substr(0, reply.size() - 1), buffer, size);
         return static_cast<int32_t>(reply.size());
     });

@@ -5,7 +5,11 @@
  * The first argument "name" is the data space to work on; it is loaded when it
  * is not the loaded one. A reply is cut at size - 1 bytes and ends with a
  * zero; its result is what it would have been had it fitted. Lists are
- * TAB-separated. "Locked" is a data space written by a newer program (see
+ * TAB-separated. In the replies of a person (GGetPersByID) and of sources,
+ * repositories and objects (their records and name lists), a stored text's
+ * TAB, characters 4, 7 and 11, and character 16 itself come escaped as
+ * character 16 followed by the character plus 64 (TAB: 16 "I"), so that no
+ * text splits its field. "Locked" is a data space written by a newer program (see
  * GDsSelect): most exports then refuse with -1. While a merge or backup hands
  * control to the program (its message processing, the merge callback), every
  * export refuses with its failure result. The shortest calling sequence is

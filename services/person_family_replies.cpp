@@ -2,6 +2,7 @@
 
 #include "core/date_format.h"
 #include "core/gedcom_dates.h"
+#include "core/reply_escapes.h"
 #include "core/text_trim.h"
 #include "core/text_utils.h"
 #include "core/utf8.h"
@@ -82,7 +83,10 @@ void ReplyToPersRec(std::string_view reply, TPersRec& rec)
 {
     const std::vector<std::string_view> fields = SplitByRecordRule(reply, '\t');
     for (std::size_t i = 0; i < fields.size() && i < PersFields.size(); ++i) {
-        const std::string_view text = TrimView(fields[i]);
+        // Restored before the trim, so that an escaped TAB at either end is
+        // trimmed as a TAB and never leaves half of its escape behind.
+        const std::string whole = UnescapeReplyText(fields[i]);
+        const std::string_view text = TrimView(whole);
         if (PersFields[i].Field == nullptr)
             rec.Sex = SexCode(text);
         else

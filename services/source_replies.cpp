@@ -1,5 +1,6 @@
 #include "services/source_replies.h"
 
+#include "core/reply_escapes.h"
 #include "services/reply_rules.h"
 
 #include <array>
@@ -29,13 +30,13 @@ void StoreRecord(std::string_view reply, Rec& rec, const std::array<std::string 
 {
     const std::vector<std::string_view> pieces = CutByRecordRule(reply);
     for (std::size_t i = 0; i < pieces.size() && i < N; ++i)
-        rec.*fields[i] = NormaliseLineBreaks(pieces[i]);
+        rec.*fields[i] = NormaliseLineBreaks(UnescapeReplyText(pieces[i]));
 }
 
 void AddItems(std::string_view section, TStringObjectList& list)
 {
     for (std::string_view item : SplitBySkippingRule(section))
-        list.Add(std::string(item));
+        list.Add(UnescapeReplyText(item));
 }
 
 } // namespace
@@ -52,9 +53,9 @@ void ReadSourceReply(std::string_view reply, TSourceRec& rec, TStringObjectList&
     const std::string_view pictures = CutToken(rest, SectionMark);
     const std::string_view citations = CutToken(rest, SectionMark);
     for (std::string_view item : SplitBySkippingRule(pictures)) {
-        files.Add(std::string(CutToken(item, PartMark)));
-        titles.Add(std::string(CutToken(item, PartMark)));
-        notes.Add(std::string(CutToken(item, PartMark)));
+        files.Add(UnescapeReplyText(CutToken(item, PartMark)));
+        titles.Add(UnescapeReplyText(CutToken(item, PartMark)));
+        notes.Add(UnescapeReplyText(CutToken(item, PartMark)));
     }
     AddItems(citations, cited);
 }
@@ -78,7 +79,7 @@ void ReadObjectReply(std::string_view reply, TObjectRec& rec)
 void AddNames(std::string_view reply, TStringObjectList& list)
 {
     for (std::string_view name : SplitBySkippingRule(reply))
-        list.Add(NormaliseLineBreaks(name));
+        list.Add(NormaliseLineBreaks(UnescapeReplyText(name)));
 }
 
 } // namespace tavlo

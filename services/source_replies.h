@@ -1,7 +1,8 @@
 // How the binding reads the library's replies about sources, repositories
 // and multimedia objects into the shared records and the caller's lists.
 // The records are not emptied first: a field the reply does not reach keeps
-// its value. Lists are added to, never cleared.
+// its value. Lists are added to, never cleared. Every text has its escaped
+// characters restored (core/reply_escapes.h) once the reply is cut.
 #pragma once
 
 #include "core/shared_records.h"

@@ -162,8 +162,13 @@ struct TKeptLines {
 // lines; the name and event groups write their parts too.
 enum class EGroupKind { Parts, Text };
 
+// Which old groups of the tag give their lines to the new one: all of them,
+// or only the first (a person's name, whose later NAME groups stay).
+enum class EGroupsReplaced { All, FirstOnly };
+
 TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockRef& block,
-                             std::string_view tag, std::span<const TLineText> newLines, EGroupKind kind)
+                             std::string_view tag, std::span<const TLineText> newLines, EGroupKind kind,
+                             EGroupsReplaced replaced = EGroupsReplaced::All)
 {
     TKeptLines kept;
     auto written = [&](std::string_view subTag) {
@@ -179,13 +184,16 @@ TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& field
     const int32_t owner = OwnerBlockId(blocks, block);
     const int32_t first = FirstOwnLine(fields, block, owner);
     bool inGroup = false;
+    int32_t groups = 0;
     std::vector<TLineText>* target = nullptr;
     for (int32_t i : LineChain(fields, first)) {
         const TFieldRef& f = fields[static_cast<std::size_t>(i)];
         if (owner != 0 && f.BlockID != owner)
             break;
         if (f.Level <= 1) {
-            inGroup = f.Level == 1 && f.FieldName == tag;
+            const bool head = f.Level == 1 && f.FieldName == tag;
+            groups += head ? 1 : 0;
+            inGroup = head && (replaced == EGroupsReplaced::All || groups == 1);
             target = nullptr;
             continue;
         }
@@ -212,10 +220,9 @@ TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& field
     return kept;
 }
 
-void ReplaceGroupWith(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, TFieldRef& work,
-                      std::string_view tag, std::span<const TLineText> lines, EGroupKind kind = EGroupKind::Parts)
+// The new group's lines with what the old group leaves to it.
+std::vector<TLineText> WithKeptLines(std::span<const TLineText> lines, const TKeptLines& kept)
 {
-    TKeptLines kept = KeptLinesOfGroups(blocks, fields, block, tag, lines, kind);
     std::vector<TLineText> all;
     all.reserve(lines.size() + kept.Carried.size());
     std::vector<std::size_t> used(kept.Attached.size(), 0);
@@ -233,6 +240,14 @@ void ReplaceGroupWith(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef&
         }
     }
     all.insert(all.end(), kept.Carried.begin(), kept.Carried.end());
+    return all;
+}
+
+void ReplaceGroupWith(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, TFieldRef& work,
+                      std::string_view tag, std::span<const TLineText> lines, EGroupKind kind = EGroupKind::Parts)
+{
+    const std::vector<TLineText> all =
+        WithKeptLines(lines, KeptLinesOfGroups(blocks, fields, block, tag, lines, kind));
     BlankFieldGroups(blocks, fields, block, tag);
     AppendFieldLines(blocks, fields, block, all, work);
 }
@@ -422,6 +437,45 @@ void ReplaceFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*bl
     for (std::size_t k = 0; k < items.size(); ++k)
         lines.push_back({k == 0 ? 1 : 2, items[k].Tag, CutWrittenValue(items[k].Value)});
     ReplaceGroupWith(blocks, fields, block, work, items[0].Tag, lines);
+}
+
+void ReplaceFirstFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/,
+                            const TBlockRef& block, TFieldRef& work, std::span<const TAnything> items)
+{
+    if (items.empty())
+        return;
+    const std::string_view tag = items[0].Tag;
+    std::vector<TLineText> lines;
+    lines.reserve(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k)
+        lines.push_back({k == 0 ? 1 : 2, items[k].Tag, CutWrittenValue(items[k].Value)});
+    std::vector<TLineText> all = WithKeptLines(
+        lines, KeptLinesOfGroups(blocks, fields, block, tag, lines, EGroupKind::Parts, EGroupsReplaced::FirstOnly));
+
+    // The heads of the groups, and the later groups' lines as they stand.
+    std::vector<int32_t> heads;
+    std::vector<TLineText> later;
+    const int32_t owner = OwnerBlockId(blocks, block);
+    bool inLater = false;
+    for (int32_t i : LineChain(fields, FirstOwnLine(fields, block, owner))) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (owner != 0 && f.BlockID != owner)
+            break;
+        if (f.Level <= 1) {
+            const bool head = f.Level == 1 && f.FieldName == tag;
+            if (head)
+                heads.push_back(i);
+            inLater = head && heads.size() > 1;
+        }
+        if (inLater && !(f.FieldName.empty() && f.DataStr.empty()))
+            later.push_back({f.Level, f.FieldName.str(), f.DataStr.str()});
+    }
+    // Only the first group is replaced; the later ones follow it again, so
+    // that the new group stays the first of its tag.
+    all.insert(all.end(), later.begin(), later.end());
+    for (int32_t head : heads)
+        BlankFieldGroup(fields, head);
+    AppendFieldLines(blocks, fields, block, all, work);
 }
 
 void ReplaceFieldGroupLines(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,

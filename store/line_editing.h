@@ -107,6 +107,14 @@ void AddFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX,
 void ReplaceFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                        TFieldRef& work, std::span<const TAnything> items);
 
+// As ReplaceFieldGroup, but only the first level-1 group with the first
+// item's tag is replaced (only its sub-lines are kept), as a person's name is
+// its first NAME group. Every later group of the tag (a married name, an
+// "aka") keeps its lines as they are: it is blanked and appended again, line
+// for line, behind the new group, so that the groups keep their order.
+void ReplaceFirstFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
+                            TFieldRef& work, std::span<const TAnything> items);
+
 // Blanks every level-1 group with the tag, appends the tag line with the
 // trimmed value and a level-2 line for each sub-tag whose trimmed sub-value
 // is not empty (events with DATE and PLAC). Values cut to 80 bytes.

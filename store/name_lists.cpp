@@ -37,17 +37,21 @@ std::string WithoutTabs(std::string_view text)
 }
 
 // The name texts of a person as the lists gather them: the first NAME value,
-// and the SURN and GIVN values (any level) each followed by "/".
+// and the SURN and GIVN values (any level) each followed by "/", except those
+// of a later NAME record (a married name or an "aka" is a name of its own).
 struct TNameTexts {
     std::string Name;
     bool HaveName = false;
     std::string Surname;
     std::string GivenNames;
+    TLaterNameRecords LaterNames;
 
     // True when the line was one of the name lines.
     bool Feed(const TFieldRef& f)
     {
         const std::string_view tag = f.FieldName.view();
+        if (LaterNames.Feed(f.Level, tag) && IsNamePartTag(tag))
+            return true;
         if (tag == "NAME") {
             if (!HaveName) {
                 Name = f.DataStr.str();

@@ -21,8 +21,8 @@
 namespace tavlo {
 
 // One name key per person passing the sex filter: its surname, else its given
-// names, else "NN" (SURN and GIVN lines joined with "/", completed from the
-// NAME value), tabs removed.
+// names, else "NN" (the SURN and GIVN lines of its first NAME record joined
+// with "/", completed from the NAME value), tabs removed.
 int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
                  int32_t firstPersBlock, int32_t sexFilter);
 

@@ -118,7 +118,9 @@ int32_t ChangePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
                 if (!IsBlank(value))
                     group.push_back({p.Tag, value});
             }
-            ReplaceFieldGroup(blocks, fields, blockIDX, rec, work, group);
+            // The person's name is its first NAME group; a married name or
+            // an "aka" behind it stays as it is.
+            ReplaceFirstFieldGroup(blocks, fields, blockIDX, rec, work, group);
             changed = true;
         }
 

@@ -18,8 +18,9 @@ namespace tavlo {
 // death date and place, religion, occupation, christening date and place,
 // burial date and place, sex, change date, change time, title, name prefix,
 // nickname, surname prefix, name suffix, call name; dates in display form.
-// Rewrites the NAME group, the BIRT/DEAT/CHR/BURI groups and the TITL, SEX,
-// RELI and OCCU lines that differ from what the person holds and stamps the
+// Rewrites the first NAME group (later ones, a married name or an "aka",
+// stay as they are), the BIRT/DEAT/CHR/BURI groups and the TITL, SEX, RELI
+// and OCCU lines that differ from what the person holds and stamps the
 // change. A given change date or time is written as the stamp, whether or
 // not anything else changed; with both empty an unchanged person gets no line
 // at all. Returns 0; -1 when the ID is not a number, the record is not a

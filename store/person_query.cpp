@@ -53,10 +53,24 @@ int32_t GetPersByID(std::vector<std::string>& list, const TBlockIndex& blocks, c
     std::string_view places[EventCount];
     std::string_view changeTime;
     TEventContext events{"BIRT", "DEAT", "CHR", "BURI", "CHAN"};
+    TLaterNameRecords laterNames;
 
     const TWalkEnd end = WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
         const std::string_view tag = f.FieldName.view();
         const std::string_view value = f.DataStr.view();
+        const int event = events.Feed(f.Level, tag);
+        if (event >= 0) {
+            if (tag == "DATE")
+                dates[event] = value;
+            else if (event == evChange && tag == "TIME")
+                changeTime = value;
+            else if (event != evChange && tag == "PLAC")
+                places[event] = value;
+        }
+        // A married name or an "aka" is a name of its own, not a part of the
+        // person's name.
+        if (laterNames.Feed(f.Level, tag) && IsNamePartTag(tag))
+            return true;
         if (tag == "NAME") {
             if (!haveName)
                 name = value;
@@ -87,15 +101,6 @@ int32_t GetPersByID(std::vector<std::string>& list, const TBlockIndex& blocks, c
         } else if (tag == "OCCU") {
             if (f.Level == 1)
                 occupation = value;
-        }
-        const int event = events.Feed(f.Level, tag);
-        if (event >= 0) {
-            if (tag == "DATE")
-                dates[event] = value;
-            else if (event == evChange && tag == "TIME")
-                changeTime = value;
-            else if (event != evChange && tag == "PLAC")
-                places[event] = value;
         }
         return true;
     });

@@ -44,7 +44,10 @@ enum TPersItem : int {
 // events' dates (internal form) and places, religion, occupation, sex, the
 // change date (internal form) and time, title, name prefix, nickname, surname
 // prefix, name suffix and call name. Values are the stored texts, untrimmed;
-// where several lines qualify, the last one wins.
+// where several lines qualify, the last one wins. The person's name is its
+// first NAME record: the name parts (SURN, GIVN, NPFX, NICK, SPFX, NSFX and
+// the call name) under a later NAME record, a married name or an "aka", are
+// not read.
 // ID 0 gives 0 and a record that is not a person (or an ID outside the
 // array) gives -1, both with the items ID, "NN", "NN" and 19 empty ones. A
 // chain that runs into another record's line gives -1 and leaves the list as

@@ -91,4 +91,42 @@ private:
     int open_ = -1;
 };
 
+// The lines that the queries read as parts of a person's name.
+inline bool IsNamePartTag(std::string_view tag)
+{
+    return tag == "SURN" || tag == "GIVN" || tag == "NPFX" || tag == "NICK" || tag == "SPFX" || tag == "NSFX" ||
+           tag == "_RUFNAME" || tag == "_GERN";
+}
+
+// Tells, line by line in chain order, whether a line belongs to a person's
+// second or a later NAME record (a married name, an "aka"). A person's name is
+// its first NAME record; the name parts under the others (SURN, GIVN, NICK
+// ...) belong to those names alone and must not be mixed into it. A NAME
+// record is a level-1 NAME line with the lines below it; any level-1 line,
+// a blanked one too, ends it.
+class TLaterNameRecords {
+public:
+    void Reset()
+    {
+        names_ = 0;
+        inLater_ = false;
+    }
+
+    // Feeds the next line; true when it is the NAME line of a later record or
+    // lies below one.
+    bool Feed(int32_t level, std::string_view tag)
+    {
+        if (level <= 1) {
+            inLater_ = false;
+            if (level == 1 && tag == "NAME")
+                inLater_ = ++names_ > 1;
+        }
+        return inLater_;
+    }
+
+private:
+    int32_t names_ = 0;
+    bool inLater_ = false;
+};
+
 } // namespace tavlo

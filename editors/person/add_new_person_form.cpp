@@ -3,6 +3,7 @@
 #include "core/core_settings.h"
 #include "core/edit_history.h"
 #include "core/ui/auto_complete.h"
+#include "core/ui/one_line_input.h"
 #include "editors/person/sex_radio_row.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
@@ -58,6 +59,7 @@ TfrmAddNewPersonForm::TfrmAddNewPersonForm(QWidget* parent) : TModalDialog(paren
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
         e->setMaxLength(kFieldLength);
+        BlankTypedTabs(e);
         e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this, e] {
             edtClientClientNameChange(e);

@@ -5,6 +5,7 @@
 #include "core/text_trim.h"
 #include "core/text_utils.h"
 #include "core/ui/auto_complete.h"
+#include "core/ui/one_line_input.h"
 #include "editors/person/person_pick_panel.h"
 #include "editors/person/sex_radio_row.h"
 #include "services/link_to_tavlo_dll.h"
@@ -67,6 +68,7 @@ TfrmAddPersonForm::TfrmAddPersonForm(QWidget* parent) : TModalDialog(parent)
         auto* e = new QLineEdit(bottom);
         e->setObjectName(name);
         e->setMaxLength(kFieldLength);
+        BlankTypedTabs(e);
         e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this, e] { edtClientClientChange(e); });
         return e;

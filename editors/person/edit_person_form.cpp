@@ -9,6 +9,7 @@
 #include "core/ui/application_windows.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/date_edit.h"
+#include "core/ui/one_line_input.h"
 #include "core/ui/stored_colors.h"
 #include "core/ui/window_helpers.h"
 #include "core/utf8.h"
@@ -90,6 +91,7 @@ QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0)
     edit->setObjectName(name);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
+    BlankTypedTabs(edit);
     return edit;
 }
 

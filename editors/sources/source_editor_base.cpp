@@ -1,6 +1,7 @@
 #include "editors/sources/source_editor_base.h"
 
 #include "core/text_trim.h"
+#include "core/ui/one_line_input.h"
 #include "editors/sources/add_object_form.h"
 #include "editors/sources/add_repo_form.h"
 #include "editors/sources/edit_repo_form.h"
@@ -35,6 +36,7 @@ QLineEdit* Edit(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
+    BlankTypedTabs(edit);
     return edit;
 }
 

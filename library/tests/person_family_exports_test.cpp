@@ -1,4 +1,5 @@
 #include "core/messages.h"
+#include "core/reply_escapes.h"
 #include "core/tests/temp_folder.h"
 #include "library/export_frame.h"
 #include "library/tavlo_exports.h"
@@ -9,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace tavlo;
 using namespace tavlo::testing;
@@ -53,6 +58,28 @@ TEST_F(RecordExportsTest, PersonReplyPlaceholderAndWrongKinds)
     EXPECT_EQ(GGetFamComplete("R", 5, buf, sizeof buf), 6);
     EXPECT_EQ(GGetFamGedCom("R", 1, buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "");
+}
+
+TEST_F(RecordExportsTest, PersonReplyKeepsEveryTextInItsOwnField)
+{
+    // A birth place and an occupation with a TAB, as another program wrote
+    // them: the reply still has 21 fields, each text restorable whole.
+    WriteSpace("T", "0 HEAD\n1 CHAR UTF-8\n"
+                    "0 @I1@ INDI\n1 NAME Hans /Maier/\n1 BIRT\n2 DATE 1900\n2 PLAC Berlin\tMitte\n"
+                    "1 DEAT\n2 DATE 1950\n2 PLAC Kiel\n1 OCCU Bauer\t\x10Schmied\n1 SEX M\n");
+    ASSERT_EQ(GGetPersByID("T", 1, buf, sizeof buf), 22);
+    const std::string reply = buf;
+    ASSERT_EQ(std::count(reply.begin(), reply.end(), '\t'), 20);
+    std::vector<std::string> fields;
+    std::istringstream pieces(reply);
+    for (std::string field; std::getline(pieces, field, '\t');)
+        fields.push_back(field);
+    EXPECT_EQ(fields[0], "Maier");
+    EXPECT_EQ(UnescapeReplyText(fields[3]), "Berlin\tMitte");
+    EXPECT_EQ(fields[4], "1950");
+    EXPECT_EQ(fields[5], "Kiel");
+    EXPECT_EQ(UnescapeReplyText(fields[7]), "Bauer\t\x10Schmied");
+    EXPECT_EQ(fields[12], "M");
 }
 
 TEST_F(RecordExportsTest, RelationsAndTheLock)

@@ -226,3 +226,54 @@ TEST_F(BindingEditLibrary, ParentsAreReplacedOnlyWhenTheNewOnesCanBeLinked)
     ASSERT_TRUE(binding.AssignParentsToPerson(0, 1, 2, 3));
     EXPECT_EQ(parentsOf(3), (TLines{"1", "2"}));
 }
+
+// Texts read from another program's file may hold a TAB (a title copied from
+// a spreadsheet); each comes back whole in its own field, and the fields
+// after it keep their places.
+TEST_F(BindingEditLibrary, TextsWithATabComeBackWholeInTheirFields)
+{
+    Use("0 HEAD\n1 CHAR UTF-8\n"
+        "0 @I1@ INDI\n1 NAME Karl /Berg/\n1 SOUR @S1@\n1 OBJE @O1@\n"
+        "0 @S1@ SOUR\n1 ABBR Taufen\tSt. Marien\n1 TITL Kirchenbuch\t1850-1870\n1 AUTH Pfarramt\tBerlin\n"
+        "1 PUBL 1871\tBand 2\n1 TEXT Seite\t12\n1 SOUR @S2@\n1 REPO @R1@\n1 OBJE @O1@\n"
+        "0 @S2@ SOUR\n1 ABBR Heiraten\t1872\n"
+        "0 @R1@ REPO\n1 NAME Archiv\tUlm\n1 ADDR Weg 1\tHof\n1 NOTE offen\tmittwochs\n1 OBJE @O1@\n"
+        "0 @O1@ OBJE\n1 FILE bilder\tneu/taufe.jpg\n2 TITL Taufe\tKarl\n1 NOTE Seite\t3\n");
+
+    TSourceRec source;
+    TStringObjectList notes, files, titles, cited;
+    ASSERT_TRUE(binding.GetSourceByName("@S1@", source, notes, files, titles, cited));
+    EXPECT_EQ(source.Name, "Taufen\tSt. Marien");
+    EXPECT_EQ(source.Title, "Kirchenbuch\t1850-1870");
+    EXPECT_EQ(source.Author, "Pfarramt\tBerlin");
+    EXPECT_EQ(source.Publication, "1871\tBand 2");
+    EXPECT_EQ(source.Text, "Seite\t12");
+    EXPECT_EQ(source.Repository, "Archiv\tUlm");
+    EXPECT_EQ(source.RequestName, "@S1@");
+    EXPECT_EQ(files.Texts(), (TLines{"bilder\tneu/taufe.jpg"}));
+    EXPECT_EQ(titles.Texts(), (TLines{"Taufe\tKarl"}));
+    EXPECT_EQ(notes.Texts(), (TLines{"Seite\t3\n"}));
+    EXPECT_EQ(cited.Texts(), (TLines{"[Heiraten\t1872]"}));
+
+    TRepoRec repo;
+    TStringObjectList repoPictures;
+    ASSERT_TRUE(binding.GetRepoByName("Archiv\tUlm", repo, repoPictures));
+    EXPECT_EQ(repo.Name, "Archiv\tUlm");
+    EXPECT_EQ(repo.Address, "Weg 1\tHof");
+    EXPECT_EQ(repo.Note, "offen\tmittwochs");
+    EXPECT_EQ(repoPictures.Texts(), (TLines{"Taufe\tKarl"}));
+
+    TObjectRec object;
+    ASSERT_TRUE(binding.GetObjectByName("@O1@", object));
+    EXPECT_EQ(object.Title, "Taufe\tKarl");
+    EXPECT_EQ(object.Note, "Seite\t3\r\n");
+    EXPECT_EQ(object.FileName, "bilder\tneu/taufe.jpg");
+
+    TStringObjectList sources, repos, objects;
+    ASSERT_TRUE(binding.GetSourceNames(sources));
+    ASSERT_TRUE(binding.GetRepoNames(repos));
+    ASSERT_TRUE(binding.GetObjectNames(objects));
+    EXPECT_EQ(sources.Texts(), (TLines{"[Taufen\tSt. Marien]", "[Heiraten\t1872]"}));
+    EXPECT_EQ(repos.Texts(), (TLines{"Archiv\tUlm"}));
+    EXPECT_EQ(objects.Texts(), (TLines{"Taufe\tKarl"}));
+}

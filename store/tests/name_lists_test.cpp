@@ -221,6 +221,35 @@ TEST_F(NameListsTest, PersonsWithoutAnyNameAreNotListed)
     EXPECT_EQ(l, (List{"#2 Ott, Eva\n2"}));
 }
 
+TEST_F(NameListsTest, AMarriedNameIsNotPartOfThePersonsName)
+{
+    // The index, the pickers and the persons of a name or place show the
+    // first NAME record; the married name and the "aka" stay out of it.
+    const TSpace s = BuildSpace("0 HEAD\n"
+                                "0 @I1@ INDI\n"
+                                "1 NAME Phoebe Emily /Zieliński/\n2 GIVN Phoebe Emily\n2 SURN Zieliński\n"
+                                "1 SEX F\n"
+                                "1 NAME Phoebe Emily /Garner/\n2 TYPE married\n2 GIVN Phoebe Emily\n"
+                                "2 SURN Garner\n2 SOUR @S1@\n"
+                                "1 NAME Emmy /Garner von Zieliński/\n2 TYPE aka\n2 GIVN Emmy\n"
+                                "2 SURN Garner von Zieliński\n"
+                                "1 BIRT\n2 DATE 1850\n2 PLAC Kiel\n"
+                                "0 @I2@ INDI\n1 NAME Otto /Garner/\n1 SEX M\n");
+    List names;
+    GetNames(names, s.BlockIndex, s.FieldIndex, s.FirstPersBlock, 0);
+    EXPECT_EQ(names, (List{"Zieliński", "Garner"}));
+    List all;
+    GetAllPersonsName(all, s.BlockIndex, s.FieldIndex, s.FirstPersBlock, "U", 0, 0, false);
+    EXPECT_EQ(all, (List{"Zieliński, Phoebe Emily *1850\n1", "Garner, Otto\n2"}));
+    List byName;
+    GetPersIdsByName(byName, s.BlockIndex, s.FieldIndex, s.FirstPersBlock, "Garner", 0);
+    EXPECT_EQ(byName, (List{"Otto\t2"}));
+    List byPlace;
+    GetPersIdsByPlace(byPlace, s.BlockIndex, s.FieldIndex, s.FirstPersBlock, s.FirstFamBlock, s.LastPersBlock,
+                      s.BlockIDX, "Kiel", 0);
+    EXPECT_EQ(byPlace, (List{"ZielińskiPhoebe Emily1850\t1"}));
+}
+
 TEST_F(NameListsTest, AllFamiliesByMarriageYear)
 {
     const TSpace s = BuildSpace("0 HEAD\n"

@@ -99,6 +99,96 @@ TEST(ChangePerson, NicknameRewritesTheWholeNameGroupOnly)
                      "2 NICK Janni", "1 CHAN", "2 DATE 01 FEB 2021", "3 TIME 08:09:10"}));
 }
 
+namespace {
+
+// The NAME records of a record's text, each with the lines below it.
+std::vector<Lines> NameRecords(const Lines& text)
+{
+    std::vector<Lines> records;
+    bool inName = false;
+    for (const std::string& line : text) {
+        if (line.rfind("1 ", 0) == 0) {
+            inName = line.rfind("1 NAME", 0) == 0;
+            if (inName)
+                records.emplace_back();
+        }
+        if (inName)
+            records.back().push_back(line);
+    }
+    return records;
+}
+
+} // namespace
+
+TEST(ChangePerson, NameChangeRewritesOnlyTheFirstNameRecord)
+{
+    // A birth name with a citation, a married name and an "aka", each with
+    // what other programs write below a name.
+    const std::string birth = "1 NAME Phoebe Emily /Zieliński/\n"
+                              "2 GIVN Phoebe Emily\n"
+                              "2 SURN Zieliński\n"
+                              "2 SOUR @S1@\n"
+                              "3 PAGE Taufbuch S. 12\n";
+    const std::string married = "1 NAME Phoebe Emily /Garner/\n"
+                                "2 TYPE married\n"
+                                "2 GIVN Phoebe Emily\n"
+                                "2 SURN Garner\n"
+                                "2 SOUR @S2@\n"
+                                "3 PAGE Nr. 7\n"
+                                "2 NOTE @N1@\n";
+    const std::string aka = "1 NAME Phoebe /Garner von Zieliński/\n"
+                            "2 TYPE aka\n"
+                            "2 SURN Garner von Zieliński\n"
+                            "2 NOTE so unterschrieb sie\n"
+                            "3 CONT ab 1890\n";
+    struct Case {
+        const char* what;
+        std::string lines;
+        int item;
+        const char* value;
+        Lines firstAfter;
+    } const cases[] = {
+        {"two records, given name", birth + "1 SEX F\n" + married, piGivenNames, "Phoebe Emilia",
+         {"1 NAME Phoebe Emilia / Zieliński/", "2 SURN Zieliński", "2 GIVN Phoebe Emilia", "2 SOUR @S1@",
+          "3 PAGE Taufbuch S. 12"}},
+        {"two records, call name", birth + married + "1 SEX F\n", piCallName, "Emily",
+         {"1 NAME Phoebe Emily / Zieliński/", "2 SURN Zieliński", "2 GIVN Phoebe Emily", "2 _RUFNAME Emily",
+          "2 SOUR @S1@", "3 PAGE Taufbuch S. 12"}},
+        {"three records, surname", birth + married + aka + "1 SEX F\n", piSurname, "Zielinska",
+         {"1 NAME Phoebe Emily / Zielinska/", "2 SURN Zielinska", "2 GIVN Phoebe Emily", "2 SOUR @S1@",
+          "3 PAGE Taufbuch S. 12"}},
+    };
+    for (const Case& c : cases) {
+        FixedClock clock;
+        TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n" + c.lines + "1 BIRT\n2 DATE 3 MAR 1850\n");
+        const std::vector<Lines> before = NameRecords(RecordText(s, 1));
+        Items t = CurrentTexts(s, 1);
+        t[static_cast<std::size_t>(c.item)] = c.value;
+        ASSERT_EQ(Change(s, t), 0) << c.what;
+        const std::vector<Lines> after = NameRecords(RecordText(s, 1));
+        ASSERT_EQ(after.size(), before.size()) << c.what;
+        EXPECT_EQ(after[0], c.firstAfter) << c.what;
+        for (std::size_t k = 1; k < before.size(); ++k)
+            EXPECT_EQ(after[k], before[k]) << c.what << ", record " << k;
+        // The edited name reads back as the person's name, alone.
+        Items reread;
+        GetPersByID(reread, s.BlockIndex, s.FieldIndex, 1);
+        EXPECT_EQ(reread[static_cast<std::size_t>(c.item)], c.value) << c.what;
+        EXPECT_EQ(reread[piSex], "F") << c.what;
+        EXPECT_EQ(reread[piBirthDate], "18500303") << c.what;
+        // A second change finds the same first record and leaves the others.
+        t = reread;
+        t[3] = "03.03.1850";
+        t[14] = t[15] = "";
+        t[piNickname] = "Phee";
+        ASSERT_EQ(Change(s, t), 0) << c.what;
+        const std::vector<Lines> again = NameRecords(RecordText(s, 1));
+        ASSERT_EQ(again.size(), before.size()) << c.what;
+        for (std::size_t k = 1; k < before.size(); ++k)
+            EXPECT_EQ(again[k], before[k]) << c.what << ", record " << k;
+    }
+}
+
 TEST(ChangePerson, NameValueFromItsParts)
 {
     struct Case {

@@ -94,16 +94,60 @@ TEST(GetPersByID, EveryItemFromItsLine)
     EXPECT_EQ(items, expected);
 }
 
-TEST(GetPersByID, JoinsSurnamesAndCompletesFromName)
+TEST(GetPersByID, ReadsTheNameFromTheFirstNameRecordOnly)
 {
-    EXPECT_EQ(Query(Person("1 NAME Hans /Meier/\n2 SURN Meier\n1 NAME Hans /Müller/\n2 SURN Müller\n"), 1)[1],
-              "Meier/Müller");
-    const Items fromName = Query(Person("1 NAME Hans /Meier/\n1 NAME Otto /Berg/\n"), 1);
-    EXPECT_EQ(fromName[1], "Meier");
-    EXPECT_EQ(fromName[2], "Hans");
-    const Items nothing = Query(Person("1 SEX M\n"), 1);
-    EXPECT_EQ(nothing[1], "NN");
-    EXPECT_EQ(nothing[2], "");
+    // A birth name followed by a married name and an "aka": the person's name
+    // is the first record; the parts under the others belong to those names.
+    const std::string threeNames = "1 NAME Phoebe Emily /Zieliński/\n"
+                                   "2 GIVN Phoebe Emily\n"
+                                   "2 SURN Zieliński\n"
+                                   "2 SOUR @S1@\n"
+                                   "3 PAGE S. 12\n"
+                                   "1 SEX F\n"
+                                   "1 NAME Phoebe Emily /Garner/\n"
+                                   "2 TYPE married\n"
+                                   "2 GIVN Phoebe Emily\n"
+                                   "2 SURN Garner\n"
+                                   "2 NICK Phee\n"
+                                   "2 NOTE @N1@\n"
+                                   "1 NAME Emmy /Garner von Zieliński/\n"
+                                   "2 TYPE aka\n"
+                                   "2 NPFX Lady\n"
+                                   "2 GIVN Emmy\n"
+                                   "2 SPFX von\n"
+                                   "2 SURN Garner von Zieliński\n"
+                                   "2 _RUFNAME Emmy\n";
+    struct Case {
+        const char* what;
+        std::string lines;
+        const char* surname;
+        const char* given;
+        const char* nickname;
+        const char* callName;
+    } const cases[] = {
+        {"three records", threeNames, "Zieliński", "Phoebe Emily", "", ""},
+        {"two SURN lines of one record join", "1 NAME Hans /Meier Müller/\n2 SURN Meier\n2 SURN Müller\n",
+         "Meier/Müller", "Hans", "", ""},
+        {"later record with parts, first without", "1 NAME Hans /Meier/\n1 NAME Otto /Berg/\n2 TYPE aka\n"
+         "2 GIVN Otto\n2 SURN Berg\n2 NICK Ottel\n",
+         "Meier", "Hans", "", ""},
+        {"parts of the first record at level 1 count", "1 NAME Hans /Meier/\n1 NICK Hansi\n1 NAME Hans /Berg/\n",
+         "Meier", "Hans", "Hansi", ""},
+        {"no name", "1 SEX M\n", "NN", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const Items items = Query(Person(c.lines), 1);
+        EXPECT_EQ(items[piSurname], c.surname) << c.what;
+        EXPECT_EQ(items[piGivenNames], c.given) << c.what;
+        EXPECT_EQ(items[piNickname], c.nickname) << c.what;
+        EXPECT_EQ(items[piCallName], c.callName) << c.what;
+        EXPECT_EQ(items[piNamePrefix], "") << c.what;
+        EXPECT_EQ(items[piSurnamePrefix], "") << c.what;
+    }
+    // The lines of the other records do not hide what follows them.
+    const Items sex = Query(Person(threeNames + "1 BIRT\n2 DATE 1850\n"), 1);
+    EXPECT_EQ(sex[piSex], "F");
+    EXPECT_EQ(sex[piBirthDate], "1850");
 }
 
 TEST(GetPersByID, EventContextKeepsToTheEventsOwnLines)

@@ -137,7 +137,8 @@ TEST_F(PivotScan, ValuesOfPersonsAndFamilies)
 {
     Use("0 HEAD\n" + Person(1, "Otto", "Alt", "X", "1 BIRT\n2 DATE 12 APR 1856\n1 FAMS @F3@\n") +
         Person(2, "Ida", "Alt", "U", "1 BIRT\n2 DATE APR 1856\n") +
-        Person(3, "Eva", "Berg", "F", "1 NAME Eva /Berg/\n2 SPFX von\n2 NPFX Dr.\n1 FAMS @F1@\n1 FAMS @F2@\n1 FAMC @F3@\n") +
+        "0 @I3@ INDI\n1 NAME Eva /Berg/\n2 GIVN Eva\n2 SURN Berg\n2 SPFX von\n2 NPFX Dr.\n1 SEX F\n"
+        "1 FAMS @F1@\n1 FAMS @F2@\n1 FAMC @F3@\n" +
         Person(4, "Max", "Kurz", "M", "1 FAMS @F1@\n") + Person(5, "Jan", "Lang", "M", "1 FAMS @F2@\n") +
         "0 @F1@ FAM\n1 HUSB @I4@\n1 WIFE @I3@\n1 MARR\n2 DATE 1880\n2 PLAC Berlin\n1 MARR\n2 DATE 1881\n2 PLAC "
         "Potsdam\n"
