@@ -2,8 +2,9 @@
 //  - the automatic font size of the chart settings on a 5,000-cell grid of
 //    person cells of the generated data space in a border style (target
 //    under 0.5 s);
-//  - compressing the descendant grid of some 2,000 nodes of the irregular
-//    deep space in each strength (target under 2 s each);
+//  - compressing the descendant grids of some 1,000, 2,000 and 4,000 nodes
+//    of the irregular deep space in each strength (target under 2 s each),
+//    and placing their sibling markers alone;
 //  - compressing a 300 x 12 grid built so that nearly every path is blocked,
 //    the search's worst case (target under 1 s);
 //  - drawing the compressed descendant grid of some 1,000 nodes of the
@@ -185,7 +186,32 @@ void BM_CompressIrregular(benchmark::State& state)
     state.counters["cols_after"] = columns;
     state.counters["rows"] = source.RowCount();
 }
-BENCHMARK(BM_CompressIrregular)->ArgsProduct({{0, 1, 2}, {3600}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_CompressIrregular)->ArgsProduct({{0, 1, 2}, {1800, 3600, 7200}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The sibling markers alone on the descendant grids of the irregular space
+// at three sizes, so the growth with the grid's width shows.
+void BM_PlaceSiblingMarkers(benchmark::State& state)
+{
+    int32_t nodes = 0;
+    auto model = DescendantModel(state.range(0), nodes);
+    if (!model) {
+        state.SkipWithError("no grid");
+        return;
+    }
+    const TStringGrid& source = *model->Tabs[0]->Grid;
+    TSilentProgress progress;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TStringGrid grid;
+        CopyGrid(source, grid);
+        TGridCompressor compressor(grid, TTreeViewKind::Descendants, progress);
+        state.ResumeTiming();
+        compressor.PlaceSiblingMarkers();
+    }
+    state.counters["nodes"] = nodes;
+    state.counters["cols"] = source.ColCount();
+}
+BENCHMARK(BM_PlaceSiblingMarkers)->Arg(1800)->Arg(3600)->Arg(7200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Row 0 full, the rows below a checkerboard, the start alone in the last
 // row: every attempt climbs through the diagonals and fails at the top.

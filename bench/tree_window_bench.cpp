@@ -1,6 +1,7 @@
-// The family-tree window offscreen: BuildTreeList of the 16,382-node
-// descendant tree of the deep data space, from the call to the selected cell
-// (build, layout, turn). Run with QT_QPA_PLATFORM=offscreen.
+// The family-tree window offscreen: BuildTreeList of the descendant tree of
+// the deep data space over 11, 12 and 13 generations (4,095, 8,191 and
+// 16,383 nodes), from the call to the selected cell (build, layout, turn),
+// so the growth per doubling shows. Run with QT_QPA_PLATFORM=offscreen.
 #include "bench/deep_tree_spaces.h"
 #include "core/core_settings.h"
 #include "views/tree/stamm_baum_form.h"
@@ -17,8 +18,15 @@ void BM_BuildTreeListWindow(benchmark::State& state)
     static TTavloImport binding;
     static int32_t rootFamily = 0;
     static std::string folder;
-    static const bool ok =
-        bench::ImportDeepSpace(binding, bench::DescendantSpaceText(13, rootFamily), "Nachkommen", folder);
+    static int64_t imported = 0;
+    static bool ok = false;
+    const int64_t generations = state.range(0);
+    if (imported != generations) {
+        imported = generations;
+        ok = bench::ImportDeepSpace(binding,
+                                    bench::DescendantSpaceText(static_cast<int32_t>(generations), rootFamily),
+                                    "Nachkommen" + std::to_string(generations), folder);
+    }
     if (!ok) {
         state.SkipWithError("deep data space not imported");
         return;
@@ -40,7 +48,7 @@ void BM_BuildTreeListWindow(benchmark::State& state)
     }
     state.counters["nodes"] = nodes;
 }
-BENCHMARK(BM_BuildTreeListWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildTreeListWindow)->Arg(11)->Arg(12)->Arg(13)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace tavlo

@@ -212,6 +212,8 @@ void CopyGridCells(const TStringGrid& source, TStringGrid& dest)
 namespace {
 
 // Grows g to m rows, moving its n rows down so they end on the last row.
+// Whole rows move (the row heights stay where they were): a cell at a time
+// each move would be a search and an insert in the row.
 void GrowBottomAligned(TStringGrid& g, int32_t m)
 {
     const int32_t n = g.RowCount();
@@ -219,13 +221,11 @@ void GrowBottomAligned(TStringGrid& g, int32_t m)
         return;
     g.SetRowCount(m);
     const int32_t shift = m - n;
-    for (int32_t c = 0; c < g.ColCount(); ++c) {
-        for (int32_t r = m - 1; r >= shift; --r) {
-            g.SetCell(c, r, g.Cells(c, r - shift));
-            g.SetObject(c, r, g.Objects(c, r - shift));
-            g.SetCell(c, r - shift, {});
-            g.SetObject(c, r - shift, {});
-        }
+    if (g.ColCount() == 0)
+        return;
+    for (int32_t r = m - 1; r >= shift; --r) {
+        g.SetRowCells(r, g.StoredCells(r - shift));
+        g.SetRowCells(r - shift, {});
     }
 }
 
@@ -237,22 +237,36 @@ void AppendGrid(TStringGrid& dest, TStringGrid& source)
         return;
     dest.BeginUpdate();
     source.BeginUpdate();
+    // A dest of one cell without text is overwritten whole: its cells, if
+    // any, do not stay left of source's.
+    int32_t offset = 0;
     if (dest.ColCount() == 1 && dest.RowCount() == 1 && dest.Cells(0, 0).empty()) {
         dest.SetColCount(source.ColCount());
         dest.SetRowCount(source.RowCount());
     } else {
+        offset = dest.ColCount();
         dest.SetColCount(dest.ColCount() + source.ColCount());
         if (dest.RowCount() < source.RowCount())
             GrowBottomAligned(dest, source.RowCount());
         else
             GrowBottomAligned(source, dest.RowCount());
     }
-    const int32_t offset = dest.ColCount() - source.ColCount();
-    for (int32_t c = source.ColCount() - 1; c >= 0; --c)
-        for (int32_t r = source.RowCount() - 1; r >= 0; --r) {
-            dest.SetCell(c + offset, r, source.Cells(c, r));
-            dest.SetObject(c + offset, r, source.Objects(c, r));
+    // Row by row, source's cells go behind dest's, which all lie left of
+    // offset: one append per row instead of an insert per cell.
+    if (source.ColCount() > 0) {
+        for (int32_t r = 0; r < source.RowCount(); ++r) {
+            const std::vector<TGridStoredCell>& from = source.StoredCells(r);
+            if (from.empty() && (offset > 0 || dest.StoredCells(r).empty()))
+                continue;
+            std::vector<TGridStoredCell> cells;
+            if (offset > 0)
+                cells = dest.StoredCells(r);
+            cells.reserve(cells.size() + from.size());
+            for (const TGridStoredCell& cell : from)
+                cells.push_back(TGridStoredCell{cell.Col + offset, cell.Cell});
+            dest.SetRowCells(r, std::move(cells));
         }
+    }
     source.EndUpdate();
     dest.EndUpdate();
 }

@@ -187,6 +187,20 @@ void TStringGrid::AssignRow(int32_t destRow, const TStringGrid& source, int32_t 
     Changed();
 }
 
+void TStringGrid::SetRowCells(int32_t row, std::vector<TGridStoredCell> cells)
+{
+    CheckCell(0, row);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int32_t col = cells[i].Col;
+        if (col < 0 || col >= colCount_ || (i > 0 && col <= cells[i - 1].Col))
+            throw std::out_of_range("Zellen der Zeile " + std::to_string(row) +
+                                    " sind nicht aufsteigend im Gitter");
+    }
+    std::erase_if(cells, [](const TGridStoredCell& c) { return c.Cell.Text.empty() && !c.Cell.Object.IsSet(); });
+    rows_[static_cast<std::size_t>(row)] = std::move(cells);
+    Changed();
+}
+
 void TStringGrid::ReorderRows(int32_t first, const std::vector<int32_t>& order)
 {
     const auto n = static_cast<int32_t>(order.size());

@@ -194,6 +194,11 @@ public:
     // Row destRow takes every text and object of row srcRow of source (the
     // common columns; the rest of destRow is emptied).
     void AssignRow(int32_t destRow, const TStringGrid& source, int32_t srcRow);
+    // Row row holds exactly these cells afterwards, in one step (a wide row
+    // filled cell by cell would be rewritten once per cell). The columns
+    // must ascend and lie inside the grid, else std::out_of_range and
+    // nothing changes; cells with neither text nor object are left out.
+    void SetRowCells(int32_t row, std::vector<TGridStoredCell> cells);
     // Rows first .. first + order.size() - 1 become the rows order[0],
     // order[1], ... as they were before the call (a permutation of that range).
     void ReorderRows(int32_t first, const std::vector<int32_t>& order);

@@ -11,6 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace tavlo {
 
 // ---- model: the non-fixed cells, for selection, scrolling and accessibility ----
@@ -106,7 +108,27 @@ public:
         setMinimumSectionSize(1);
     }
 
+    // Gives every section the size that size(logical index) tells, in one
+    // pass: each resizeSection recomputes the positions of all sections, so
+    // section by section a tree of thousands of columns took quadratic time.
+    // Sizes the header cannot take (below its minimum) are left to the caller.
+    void SetAllSectionSizes(const std::function<int(int)>& size)
+    {
+        bulkSize_ = size;
+        resizeSections(QHeaderView::ResizeToContents);
+        bulkSize_ = nullptr;
+    }
+    bool SizingAll() const { return bulkSize_ != nullptr; }
+
 protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        if (!bulkSize_)
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const int s = bulkSize_(logicalIndex);
+        return orientation() == Qt::Horizontal ? QSize(s, 0) : QSize(0, s);
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
         TStringGrid* g = view_->Grid();
@@ -144,6 +166,7 @@ protected:
 
 private:
     TStringGridView* view_;
+    std::function<int(int)> bulkSize_;
 };
 
 TStringGridView::TStringGridView(QWidget* parent, TStringGrid* grid) : QTableView(parent)
@@ -272,12 +295,24 @@ void TStringGridView::ApplyLook()
         setVisible(grid_->Visible);
 }
 
+int TStringGridView::sizeHintForColumn(int column) const
+{
+    return hHeader_->SizingAll() ? 0 : QTableView::sizeHintForColumn(column);
+}
+
 void TStringGridView::ApplySizes()
 {
     applying_ = true;
     const int32_t fc = grid_->FixedCols();
     const int32_t fr = grid_->FixedRows();
     vHeader_->setDefaultSectionSize(std::max(grid_->DefaultRowHeight(), 1));
+    int32_t differing = 0;
+    for (int32_t c = fc; c < grid_->ColCount(); ++c)
+        if (hHeader_->sectionSize(c - fc) != grid_->ColWidths(c))
+            ++differing;
+    // A few columns one by one; many in one pass of the header.
+    if (differing > 8)
+        hHeader_->SetAllSectionSizes([this, fc](int logical) { return grid_->ColWidths(logical + fc); });
     for (int32_t c = fc; c < grid_->ColCount(); ++c)
         if (hHeader_->sectionSize(c - fc) != grid_->ColWidths(c))
             hHeader_->resizeSection(c - fc, grid_->ColWidths(c));

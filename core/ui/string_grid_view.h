@@ -65,6 +65,9 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // While the header sizes all columns at once it asks the view too; the
+    // grid's widths alone count then, so the view answers nothing.
+    int sizeHintForColumn(int column) const override;
 
 private:
     void Listen();

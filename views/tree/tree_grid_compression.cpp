@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tavlo {
@@ -52,23 +55,39 @@ bool HasParents(const TPersIDFamIDRec* rec)
     return !ParentsOf(*rec, [](int32_t id) { return IsChartPerson(id); }).Empty();
 }
 
+namespace {
+
+// The persons of two different records are siblings when exactly two of the
+// parents of the shorter list occur in the other (a parent listed twice in
+// the shorter one counts twice).
+bool SiblingParents(const std::vector<std::string>& first, const std::vector<std::string>& second)
+{
+    const bool firstShorter = first.size() <= second.size();
+    const std::vector<std::string>& shorter = firstShorter ? first : second;
+    const std::vector<std::string>& other = firstShorter ? second : first;
+    int32_t shared = 0;
+    for (const std::string& text : shorter)
+        if (std::find(other.begin(), other.end(), text) != other.end())
+            ++shared;
+    return shared == 2;
+}
+
+bool SamePersons(const TPersIDFamIDRec& a, const TPersIDFamIDRec& b)
+{
+    return a.FirstPartnerID == b.FirstPartnerID && a.SecondPartnerID == b.SecondPartnerID;
+}
+
+const auto PositiveId = [](int32_t id) { return id > 0; };
+
+} // namespace
+
 bool AreSiblings(const TPersIDFamIDRec* a, const TPersIDFamIDRec* b)
 {
     if (!a || !b)
         return false;
-    if (a->FirstPartnerID == b->FirstPartnerID && a->SecondPartnerID == b->SecondPartnerID)
+    if (SamePersons(*a, *b))
         return false;
-    const auto positive = [](int32_t id) { return id > 0; };
-    const TStringObjectList first = ParentsOf(*a, positive);
-    const TStringObjectList second = ParentsOf(*b, positive);
-    const bool firstShorter = first.Count() <= second.Count();
-    const TStringObjectList& shorter = firstShorter ? first : second;
-    const TStringObjectList& other = firstShorter ? second : first;
-    int32_t shared = 0;
-    for (const TStringObjectItem& item : shorter)
-        if (other.IndexOf(item.Text) >= 0)
-            ++shared;
-    return shared == 2;
+    return SiblingParents(ParentsOf(*a, PositiveId).Texts(), ParentsOf(*b, PositiveId).Texts());
 }
 
 TGridCompressor::TGridCompressor(TStringGrid& grid, TTreeViewKind kind, TTreeProgress& progress)
@@ -226,13 +245,57 @@ void TGridCompressor::PlaceChildMarkers()
 
 void TGridCompressor::PlaceSiblingMarkers()
 {
+    // The parents of each person, read from the data space once for the
+    // whole grid: a wide row would otherwise ask again for every pair.
+    std::unordered_map<int32_t, std::vector<std::string>> parentsOfPerson;
+    const auto parentsOf = [&](const TPersIDFamIDRec& rec) {
+        std::vector<std::string> texts;
+        for (const int32_t id : {rec.FirstPartnerID, rec.SecondPartnerID}) {
+            if (!PositiveId(id))
+                continue;
+            auto it = parentsOfPerson.find(id);
+            if (it == parentsOfPerson.end()) {
+                TPersIDFamIDRec one{id, -1, -1, -1};
+                it = parentsOfPerson.emplace(id, ParentsOf(one, PositiveId).Texts()).first;
+            }
+            texts.insert(texts.end(), it->second.begin(), it->second.end());
+        }
+        return texts;
+    };
     for (int32_t r = 0; r < grid_.RowCount(); ++r) {
         // The cells with a record, in column order; a column not among them
-        // has no record.
+        // has no record. The markers placed go in too.
         std::vector<int32_t> recordCols;
-        for (const TGridStoredCell& stored : grid_.StoredCells(r))
-            if (stored.Cell.Object.Rec())
-                recordCols.push_back(stored.Col);
+        // Per record cell its parents, and per parent the columns of the
+        // cells listing it: a sibling shares a parent, so only those columns
+        // are compared, in column order.
+        std::unordered_map<int32_t, std::vector<std::string>> parentsAt;
+        std::unordered_map<std::string, std::vector<int32_t>> colsOfParent;
+        for (const TGridStoredCell& stored : grid_.StoredCells(r)) {
+            const TPersIDFamIDRec* rec = stored.Cell.Object.Rec();
+            if (!rec)
+                continue;
+            recordCols.push_back(stored.Col);
+            std::vector<std::string> parents = parentsOf(*rec);
+            if (parents.empty())
+                continue;
+            std::vector<std::string> distinct = parents;
+            std::sort(distinct.begin(), distinct.end());
+            distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+            for (std::string& text : distinct)
+                colsOfParent[std::move(text)].push_back(stored.Col);
+            parentsAt.emplace(stored.Col, std::move(parents));
+        }
+        // The last column left of k without a record; -1 when there is none.
+        const auto gapBefore = [&recordCols](int32_t k) {
+            auto it = std::lower_bound(recordCols.begin(), recordCols.end(), k);
+            int32_t col = k - 1;
+            while (it != recordCols.begin() && *std::prev(it) == col) {
+                --it;
+                --col;
+            }
+            return col;
+        };
         const int32_t last = grid_.ColCount() - 1;
         int32_t c = 0;
         while (c <= last - 1) {
@@ -244,17 +307,33 @@ void TGridCompressor::PlaceSiblingMarkers()
                 c = next == recordCols.end() ? last : *next;
                 continue;
             }
-            int32_t e = -1;
+            // The first record right of c, with a column without record
+            // between, whose persons are siblings of rec's; the marker goes
+            // into the last such column before it.
             bool placed = false;
-            auto it = std::upper_bound(recordCols.begin(), recordCols.end(), c);
-            for (int32_t prev = c; it != recordCols.end(); prev = *it, ++it) {
-                const int32_t k = *it;
-                // The last column without record before k.
-                if (k - 1 > prev)
-                    e = k - 1;
-                if (e < 0)
-                    continue;
-                if (AreSiblings(rec, grid_.Objects(k, r).Rec())) {
+            const auto own = parentsAt.find(c);
+            if (own != parentsAt.end()) {
+                std::vector<std::pair<std::vector<int32_t>::const_iterator, std::vector<int32_t>::const_iterator>> lists;
+                for (const std::string& text : own->second) {
+                    const std::vector<int32_t>& cols = colsOfParent[text];
+                    lists.emplace_back(std::upper_bound(cols.begin(), cols.end(), c), cols.end());
+                }
+                for (;;) {
+                    int32_t k = -1;
+                    for (const auto& [it, end] : lists)
+                        if (it != end && (k < 0 || *it < k))
+                            k = *it;
+                    if (k < 0)
+                        break;
+                    for (auto& [it, end] : lists)
+                        if (it != end && *it == k)
+                            ++it;
+                    const int32_t e = gapBefore(k);
+                    if (e <= c)
+                        continue;
+                    const TPersIDFamIDRec* other = grid_.Objects(k, r).Rec();
+                    if (SamePersons(*rec, *other) || !SiblingParents(own->second, parentsAt[k]))
+                        continue;
                     grid_.SetCell(e, r, SiblingMarker);
                     grid_.SetObject(e, r, TGridCellObject::Record(TPersIDFamIDRec{-1, -1, -1, -1}));
                     recordCols.insert(std::lower_bound(recordCols.begin(), recordCols.end(), e), e);

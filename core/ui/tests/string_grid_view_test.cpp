@@ -305,3 +305,52 @@ TEST(TStringGridView, ScreenshotOfAListSortedByDate)
 }
 
 } // namespace
+
+// Many columns are sized by the header in one pass, a few one by one: each
+// way every column must end at the grid's width, including widths the
+// header would not take by itself (0, below its minimum) and the fixed
+// columns left out of the header; later changes to some columns follow.
+TEST(TStringGridView, HeaderSectionsTakeTheGridsColumnWidthsFewOrMany)
+{
+    EnsureQtApp();
+    struct Case {
+        const char* Name;
+        int32_t Cols;
+        int32_t FixedCols;
+    };
+    const Case cases[] = {{"few", 5, 0}, {"many", 400, 0}, {"many with fixed", 300, 2}};
+    for (const Case& c : cases) {
+        TStringGrid g;
+        g.BeginUpdate();
+        g.SetRowCount(3);
+        g.SetColCount(c.Cols);
+        g.SetFixedRows(1);
+        g.SetFixedCols(c.FixedCols);
+        g.SetDefaultColWidth(64);
+        for (int32_t k = 0; k < c.Cols; ++k)
+            if (k % 3 != 0)
+                g.SetColWidth(k, k % 11 == 1 ? 0 : 20 + (k * 37) % 180);
+        g.EndUpdate();
+        TStringGridView view(nullptr, &g);
+        view.resize(400, 200);
+        view.show();
+        Settle();
+        const auto expectAll = [&](const char* when) {
+            ASSERT_EQ(view.horizontalHeader()->count(), c.Cols - c.FixedCols) << c.Name;
+            for (int32_t k = c.FixedCols; k < c.Cols; ++k)
+                ASSERT_EQ(view.horizontalHeader()->sectionSize(k - c.FixedCols), g.ColWidths(k))
+                    << c.Name << " " << when << " column " << k;
+        };
+        expectAll("shown");
+        g.BeginUpdate();
+        for (int32_t k = c.FixedCols; k < c.Cols; k += 2)
+            g.SetColWidth(k, 45 + k % 7);
+        g.EndUpdate();
+        Settle();
+        view.SyncNow();
+        expectAll("changed");
+        // The header's own change reaches the grid as before.
+        view.horizontalHeader()->resizeSection(0, 77);
+        EXPECT_EQ(g.ColWidths(c.FixedCols), 77) << c.Name;
+    }
+}
