@@ -80,9 +80,9 @@ TEST(AboutBox, CaptionVersionMemoryAndLink)
     EXPECT_EQ(caption, "Über Tavlo");
     EXPECT_TRUE(label2.endsWith("; V7.2.1.1")) << label2.toStdString();
     EXPECT_EQ(label3, "Arbeitsspeicher des Rechners (Linux):");
-    EXPECT_EQ(phys, "16,777,216 KB");
+    EXPECT_EQ(phys, "16.777.216 KB");
     EXPECT_EQ(load, "43 %");
-    EXPECT_EQ(avail, "6,291,968 KB");
+    EXPECT_EQ(avail, "6.291.968 KB");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QString::fromStdString(MakerInfo().WebAddress) + "?Tavlo");
     // The box lives only while it shows.

@@ -1,5 +1,6 @@
 // Import, export and import again: what the user sees stays the same. Run over
 // the files of the shared corpus; skipped when it is absent.
+#include "library/tests/library_fixture.h"
 #include "core/charsets.h"
 #include "core/gedcom_date_value.h"
 #include "core/gedcom_dates.h"
@@ -25,6 +26,7 @@
 #include <sstream>
 
 using namespace tavlo;
+using tavlo::testing::CorpusGedcomFiles;
 
 namespace {
 
@@ -410,12 +412,7 @@ bool FitsALine(const std::vector<TNoteLine>& note)
 TEST_F(RoundTripTest, SharedNotesGoOutLineByLine)
 {
     int compared = 0, byLines = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus)) {
-        const std::string path = entry.path().string();
-        const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || path.find("/malformed/") != std::string::npos ||
-            (ext != ".ged" && ext != ".GED"))
-            continue;
+    for (const std::string& path : CorpusGedcomFiles(kCorpus)) {
         // UTF-16 files hold the same trees as their 8-bit twins.
         std::ifstream probe(path, std::ios::binary);
         char head[2] = {};

@@ -13,10 +13,48 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
 namespace tavlo::testing {
+
+// The GEDCOM files of the shared corpus (none when it is absent), without
+// the deliberately broken ones, in a fixed order.
+inline std::vector<std::string> CorpusGedcomFiles(const std::string& corpus)
+{
+    std::vector<std::string> files;
+    if (!std::filesystem::is_directory(corpus))
+        return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+        const std::string path = entry.path().string();
+        const std::string ext = entry.path().extension().string();
+        if (entry.is_regular_file() && path.find("/malformed/") == std::string::npos && (ext == ".ged" || ext == ".GED"))
+            files.push_back(path);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A library on a temporary folder for the tests over the corpus: skipped
+// when the corpus is absent; messages are dropped.
+class TCorpusLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::is_directory(Corpus()))
+            GTEST_SKIP() << "GEDCOM corpus not present";
+        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
+        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
+        SetMessageSink([](const std::string&) {});
+    }
+    void TearDown() override { SetMessageSink(nullptr); }
+    static std::string Corpus() { return std::string(TAVLO_TESTDATA_DIR) + "/gedcom/"; }
+
+    TempFolder dir;
+};
 
 class TLibraryTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // files of the shared corpus go through an edit of the given names, a save
 // and an export exactly as they came in, line for line. Skipped when the
 // corpus is absent.
+#include "library/tests/library_fixture.h"
 #include "core/gedcom_dates.h"
 #include "core/messages.h"
 #include "core/reply_escapes.h"
@@ -22,10 +23,10 @@
 #include <vector>
 
 using namespace tavlo;
+using tavlo::testing::CorpusGedcomFiles;
+using tavlo::testing::TCorpusLibraryTest;
 
 namespace {
-
-const std::string kCorpus = std::string(TAVLO_TESTDATA_DIR) + "/gedcom/";
 
 using Lines = std::vector<std::string>;
 // Per person (by cross-reference), its NAME records in file order, each the
@@ -136,20 +137,7 @@ bool ChangeGivenNames(const char* space, int32_t id, const std::string& givenNam
                          f[17].c_str(), f[18].c_str(), f[19].c_str(), f[20].c_str()) == 0;
 }
 
-class MarriedNamesRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::is_directory(kCorpus))
-            GTEST_SKIP() << "GEDCOM corpus not present";
-        ASSERT_EQ(GInit(0, 3, 1000, "."), 0);
-        ASSERT_EQ(GDatabase(dir.Path().c_str(), "", "", ""), 0);
-        SetMessageSink([](const std::string&) {});
-    }
-    void TearDown() override { SetMessageSink(nullptr); }
-
-    TempFolder dir;
-};
+class MarriedNamesRoundTrip : public TCorpusLibraryTest {};
 
 } // namespace
 
@@ -157,12 +145,7 @@ TEST_F(MarriedNamesRoundTrip, LaterNameRecordsLeaveAsTheyCameAfterAGivenNameIsEd
 {
     int files = 0;
     int persons = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus)) {
-        const std::string path = entry.path().string();
-        const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || path.find("/malformed/") != std::string::npos ||
-            (ext != ".ged" && ext != ".GED"))
-            continue;
+    for (const std::string& path : CorpusGedcomFiles(Corpus())) {
         const std::string input = ReadFile(path);
         // The lines are compared as bytes: files in another character set
         // come out converted.

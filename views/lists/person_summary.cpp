@@ -39,7 +39,7 @@ bool BuildPersonSummary(const std::vector<std::string>& ids, const TSummaryBuild
     if (!built)
         return false;
     summary.SetCell(0, 0, GetText("Common", "CCompressedDatabase_Name", "Name"));
-    summary.SetCell(1, 0, GetText("Common", "CCompressedDatabase_Place", "Ort"));
+    summary.SetCell(1, 0, GetText("Common", "CCompressedDatabase_Place", "GeburtsOrt"));
     summary.SetCell(2, 0, GetText("Common", "CCompressedDatabase_FirstB", "Erstes Jahr"));
     summary.SetCell(3, 0, GetText("Common", "CCompressedDatabase_LastB", "Letztes Jahr"));
     summary.SetCell(4, 0, GetText("Common", "CCompressedDatabase_CountP", "Anzahl Personen"));

@@ -300,42 +300,42 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CompletenessCase{"TwoOfFourGrandparents", 0,
                          "Familie Vater Klein, Mutter Gross\r\n"
-                         "1. Generation - Mögliche Ahnen: 2, davon erfasst: 2 (100.00%)\r\n"
-                         "2. Generation - Mögliche Ahnen: 4, davon erfasst: 2 (50.00%)\r\n"
-                         "Von 6 möglichen Ahnen wurden 4 erfasst (66.67%)"},
+                         "1. Generation - Mögliche Ahnen: 2, davon erfasst: 2 (100,00%)\r\n"
+                         "2. Generation - Mögliche Ahnen: 4, davon erfasst: 2 (50,00%)\r\n"
+                         "Von 6 möglichen Ahnen wurden 4 erfasst (66,67%)"},
         CompletenessCase{"RepeatedAncestor", 1,
                          "Familie Karl Meier, Anna Schulz\r\n"
-                         "1. Generation - Mögliche Ahnen: 2, davon erfasst: 2 (100.00%)\r\n"
-                         "2. Generation - Mögliche Ahnen: 4, davon erfasst: 4 (100.00%)\r\n"
-                         "3. Generation - Mögliche Ahnen: 8, davon erfasst: 2 (25.00%) (1 mehrfach)\r\n"
-                         "4. Generation - Mögliche Ahnen: 16, davon erfasst: 1 (6.25%)\r\n"
-                         "Von 30 möglichen Ahnen wurden 9 in 8 wirklichen Personen erfasst (30.00%) / (26.67%)"},
+                         "1. Generation - Mögliche Ahnen: 2, davon erfasst: 2 (100,00%)\r\n"
+                         "2. Generation - Mögliche Ahnen: 4, davon erfasst: 4 (100,00%)\r\n"
+                         "3. Generation - Mögliche Ahnen: 8, davon erfasst: 2 (25,00%) (1 mehrfach)\r\n"
+                         "4. Generation - Mögliche Ahnen: 16, davon erfasst: 1 (6,25%)\r\n"
+                         "Von 30 möglichen Ahnen wurden 9 in 8 wirklichen Personen erfasst (30,00%) / (26,67%)"},
         CompletenessCase{"BeyondTwentyGenerations", 2,
                          "Mann1 Kette\r\n"
-                         "1. Generation - Mögliche Ahnen: 2, davon erfasst: 1 (50.00%)\r\n"
-                         "2. Generation - Mögliche Ahnen: 4, davon erfasst: 1 (25.00%)\r\n"
-                         "3. Generation - Mögliche Ahnen: 8, davon erfasst: 1 (12.50%)\r\n"
-                         "4. Generation - Mögliche Ahnen: 16, davon erfasst: 1 (6.25%)\r\n"
-                         "5. Generation - Mögliche Ahnen: 32, davon erfasst: 1 (3.13%)\r\n"
-                         "6. Generation - Mögliche Ahnen: 64, davon erfasst: 1 (1.56%)\r\n"
-                         "7. Generation - Mögliche Ahnen: 128, davon erfasst: 1 (0.78%)\r\n"
-                         "8. Generation - Mögliche Ahnen: 256, davon erfasst: 1 (0.39%)\r\n"
-                         "9. Generation - Mögliche Ahnen: 512, davon erfasst: 1 (0.20%)\r\n"
-                         "10. Generation - Mögliche Ahnen: 1024, davon erfasst: 1 (0.10%)\r\n"
-                         "11. Generation - Mögliche Ahnen: 2048, davon erfasst: 1 (0.05%)\r\n"
-                         "12. Generation - Mögliche Ahnen: 4096, davon erfasst: 1 (0.02%)\r\n"
-                         "13. Generation - Mögliche Ahnen: 8192, davon erfasst: 1 (0.01%)\r\n"
-                         "14. Generation - Mögliche Ahnen: 16384, davon erfasst: 1 (0.01%)\r\n"
-                         "15. Generation - Mögliche Ahnen: 32768, davon erfasst: 1 (0.00%)\r\n"
-                         "16. Generation - Mögliche Ahnen: 65536, davon erfasst: 1 (0.00%)\r\n"
-                         "17. Generation - Mögliche Ahnen: 131072, davon erfasst: 1 (0.00%)\r\n"
-                         "18. Generation - Mögliche Ahnen: 262144, davon erfasst: 1 (0.00%)\r\n"
-                         "19. Generation - Mögliche Ahnen: 524288, davon erfasst: 1 (0.00%)\r\n"
+                         "1. Generation - Mögliche Ahnen: 2, davon erfasst: 1 (50,00%)\r\n"
+                         "2. Generation - Mögliche Ahnen: 4, davon erfasst: 1 (25,00%)\r\n"
+                         "3. Generation - Mögliche Ahnen: 8, davon erfasst: 1 (12,50%)\r\n"
+                         "4. Generation - Mögliche Ahnen: 16, davon erfasst: 1 (6,25%)\r\n"
+                         "5. Generation - Mögliche Ahnen: 32, davon erfasst: 1 (3,13%)\r\n"
+                         "6. Generation - Mögliche Ahnen: 64, davon erfasst: 1 (1,56%)\r\n"
+                         "7. Generation - Mögliche Ahnen: 128, davon erfasst: 1 (0,78%)\r\n"
+                         "8. Generation - Mögliche Ahnen: 256, davon erfasst: 1 (0,39%)\r\n"
+                         "9. Generation - Mögliche Ahnen: 512, davon erfasst: 1 (0,20%)\r\n"
+                         "10. Generation - Mögliche Ahnen: 1024, davon erfasst: 1 (0,10%)\r\n"
+                         "11. Generation - Mögliche Ahnen: 2048, davon erfasst: 1 (0,05%)\r\n"
+                         "12. Generation - Mögliche Ahnen: 4096, davon erfasst: 1 (0,02%)\r\n"
+                         "13. Generation - Mögliche Ahnen: 8192, davon erfasst: 1 (0,01%)\r\n"
+                         "14. Generation - Mögliche Ahnen: 16384, davon erfasst: 1 (0,01%)\r\n"
+                         "15. Generation - Mögliche Ahnen: 32768, davon erfasst: 1 (0,00%)\r\n"
+                         "16. Generation - Mögliche Ahnen: 65536, davon erfasst: 1 (0,00%)\r\n"
+                         "17. Generation - Mögliche Ahnen: 131072, davon erfasst: 1 (0,00%)\r\n"
+                         "18. Generation - Mögliche Ahnen: 262144, davon erfasst: 1 (0,00%)\r\n"
+                         "19. Generation - Mögliche Ahnen: 524288, davon erfasst: 1 (0,00%)\r\n"
                          "20. Generation - Mögliche Ahnen: 2^20, davon erfasst: 1 (-/- %)\r\n"
                          "21. Generation - Mögliche Ahnen: 2^21, davon erfasst: 1 (-/- %)\r\n"
                          "22. Generation - Mögliche Ahnen: 2^22, davon erfasst: 1 (-/- %)\r\n"
                          "Von 2^23 - 2 möglichen Ahnen wurden 22 erfasst (-/- %)"},
-        CompletenessCase{"NothingRecorded", 3, "Otto Allein\r\nVon 0 möglichen Ahnen wurden 0 erfasst (0.00%)"}),
+        CompletenessCase{"NothingRecorded", 3, "Otto Allein\r\nVon 0 möglichen Ahnen wurden 0 erfasst (0,00%)"}),
     [](const ::testing::TestParamInfo<CompletenessCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(AncestorListForm, FindWalksTheLabelsAndStartsOverOnce)
@@ -374,9 +374,9 @@ TEST_F(AncestorListForm, CopiedTextHasTheCompletenessThenTabbedRows)
     const QString expectedStart = QStringLiteral(
         "Liste der Vorfahren nach Kekulé\t\r\n"
         "\r\n\r\nFamilie Vater Klein, Mutter Gross\r\n"
-        "1. Generation - Mögliche Ahnen: 2, davon erfasst: 2 (100.00%)\r\n"
-        "2. Generation - Mögliche Ahnen: 4, davon erfasst: 2 (50.00%)\r\n"
-        "Von 6 möglichen Ahnen wurden 4 erfasst (66.67%)\r\n"
+        "1. Generation - Mögliche Ahnen: 2, davon erfasst: 2 (100,00%)\r\n"
+        "2. Generation - Mögliche Ahnen: 4, davon erfasst: 2 (50,00%)\r\n"
+        "Von 6 möglichen Ahnen wurden 4 erfasst (66,67%)\r\n"
         "\t\r\nKekulé\tName\tGeburtsdatum/-ort\tSterbedatum/-ort\tEltern\tBemerkung\t\r\n");
     EXPECT_TRUE(text.startsWith(expectedStart)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n1\tKind Klein\t\t\t2 & 3\t\t\r\n"))) << text.toStdString();
@@ -409,7 +409,7 @@ TEST_F(AncestorListForm, CopiedTextOfAListInTheExtraContainers)
     const QString text = form->CopyText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Liste der Vorfahren nach Kekulé\t\r\n\r\n\r\nFamilie Ahn2 Stamm2, "
                                                "Ahn3 Stamm3\r\n1. Generation - Mögliche Ahnen: 2, davon erfasst: 2 "
-                                               "(100.00%)\r\n")))
+                                               "(100,00%)\r\n")))
         << text.left(300).toStdString();
     // The heads end the part of the list itself; the rows follow, one a line.
     const qsizetype heads = text.indexOf(QStringLiteral("Bemerkung\t\r\n"));
@@ -588,7 +588,7 @@ TEST_F(AncestorListForm, RoyalListScreenshot)
         box->reject();
     }, [](QDialog*) { return frmMyMessageDLGForm && frmMyMessageDLGForm->IsSized(); });
     form->lblClick(1, 0);
-    EXPECT_TRUE(shown.contains(QStringLiteral("1. Generation - Mögliche Ahnen: 2, davon erfasst: 2 (100.00%)")))
+    EXPECT_TRUE(shown.contains(QStringLiteral("1. Generation - Mögliche Ahnen: 2, davon erfasst: 2 (100,00%)")))
         << shown.toStdString();
 }
 
