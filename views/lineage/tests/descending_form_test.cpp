@@ -492,7 +492,7 @@ TEST_F(DescendingForm, SummaryAndExportGoToTheResultWindow)
     EXPECT_EQ(title, "Komprimierte Datenbankübersicht...");
     EXPECT_TRUE(sortable);
     // The couple at the top, Karl and Anna (3), and their son Paul once.
-    EXPECT_EQ(rows, (std::vector<std::string>{"Name|Ort|Erstes Jahr|Letztes Jahr|Anzahl Personen",
+    EXPECT_EQ(rows, (std::vector<std::string>{"Name|GeburtsOrt|Erstes Jahr|Letztes Jahr|Anzahl Personen",
                                               "Meier|Berlin|1910|1910|1", "Meier|Potsdam|1880|1950|1",
                                               "Schulz||||1"}));
     form->btnExportClick();

@@ -167,7 +167,7 @@ TEST_F(ListCommands, SummaryCountsEveryPersonOnceBySurnameAndBirthPlace)
     QString caption;
     const auto rows = ResultOf([&] { form->findChild<QPushButton*>("btnCompressedView")->click(); }, &caption);
     // Anna is her own row and Hans's partner: counted once. Karl has no date.
-    EXPECT_EQ(rows, (std::vector<std::string>{"Name|Ort|Erstes Jahr|Letztes Jahr|Anzahl Personen",
+    EXPECT_EQ(rows, (std::vector<std::string>{"Name|GeburtsOrt|Erstes Jahr|Letztes Jahr|Anzahl Personen",
                                               "Kurz||||1", "Lang||||1", "Meier|Berlin|1820|1850|3",
                                               "Meier|Köln|1901|1901|1"}));
     EXPECT_EQ(caption, "Komprimierte Datenbankübersicht...");
