@@ -161,23 +161,31 @@ TEST_F(PersonDataExit, LeftDateIsCheckedAgainstParentsAndPartnerInOneBox)
 
 // ---- The field that has the focus when the window closes or is refilled ------------------
 
-TEST_F(PersonDataExit, TypedSurnameSurvivesEveryWayOfClosingAndNavigating)
+// A way out of the editor, taken while the edit has the focus.
+struct TWayOut {
+    const char* way;
+    std::function<void(QDialog*, QLineEdit*)> close;
+};
+
+// The ways out every editor window has: its close box, Escape and OK.
+std::vector<TWayOut> WaysOut()
 {
-    struct {
-        const char* way;
-        std::function<void(QDialog*, QLineEdit*)> close;
-    } const ways[] = {
+    return {
         {"close box", [](QDialog* window, QLineEdit*) { window->close(); }},
         {"Escape", [](QDialog*, QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Escape); }},
         {"OK", [](QDialog* window, QLineEdit*) { ClickNamed(window, "btnOK"); }},
-        // A tool button takes no focus: the refill comes with the focus still there.
-        {"navigation in place",
-         [this](QDialog* window, QLineEdit*) {
-             form->ShowPerson(2, true, true);
-             EXPECT_EQ(form->edtClientClientNachName->text(), "Berg");
-             window->close();
-         }},
     };
+}
+
+TEST_F(PersonDataExit, TypedSurnameSurvivesEveryWayOfClosingAndNavigating)
+{
+    std::vector<TWayOut> ways = WaysOut();
+    // A tool button takes no focus: the refill comes with the focus still there.
+    ways.push_back({"navigation in place", [this](QDialog* window, QLineEdit*) {
+                        form->ShowPerson(2, true, true);
+                        EXPECT_EQ(form->edtClientClientNachName->text(), "Berg");
+                        window->close();
+                    }});
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         Use(Alone);
@@ -197,15 +205,8 @@ TEST_F(PersonDataExit, TypedSurnameSurvivesEveryWayOfClosingAndNavigating)
 
 TEST_F(PersonDataExit, ClearedSurnameKeepsTheWindowOpenWithTheTypingWhicheverWayOut)
 {
-    struct {
-        const char* way;
-        std::function<void(QDialog*, QLineEdit*)> close;
-    } const ways[] = {
-        {"close box", [](QDialog* window, QLineEdit*) { window->close(); }},
-        {"Escape", [](QDialog*, QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Escape); }},
-        {"OK", [](QDialog* window, QLineEdit*) { ClickNamed(window, "btnOK"); }},
-        {"OK and new sheet", [](QDialog* window, QLineEdit*) { ClickNamed(window, "btnOkSelect"); }},
-    };
+    std::vector<TWayOut> ways = WaysOut();
+    ways.push_back({"OK and new sheet", [](QDialog* window, QLineEdit*) { ClickNamed(window, "btnOkSelect"); }});
     const std::string stop = "plain: Die Person muss einen Namen haben!";
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);

@@ -38,6 +38,19 @@ protected:
                     cells.emplace_back(c, r);
         return cells;
     }
+    // Hans and Eva's descendants, the cell of Karl and Ida selected.
+    TTreeTab& KarlsFamilySelected()
+    {
+        model.Descendants = true;
+        TTreeTab& tab = Tab({"Hans / Eva | 2 1 10", "  Karl / Ida | 6 3 11", "    Paul | 0 7 0", "    Lena | 8 0 0",
+                             "  Kim | 0 4 0"},
+                            0);
+        const auto karl = CellsOf("Karl\r\nIda");
+        EXPECT_EQ(karl.size(), 1u);
+        if (karl.size() == 1)
+            EXPECT_TRUE(Select(karl[0].first, karl[0].second));
+        return tab;
+    }
     bool Select(int32_t col, int32_t row)
     {
         bool can = true;
@@ -76,13 +89,8 @@ TEST_F(CellSelectionTest, APersonTwiceOnALineSelectsTwoNodesInEveryOrientation)
 
 TEST_F(CellSelectionTest, MemosAndRecordsOfTheSelectedCell)
 {
-    model.Descendants = true;
-    TTreeTab& tab = Tab({"Hans / Eva | 2 1 10", "  Karl / Ida | 6 3 11", "    Paul | 0 7 0", "    Lena | 8 0 0",
-                         "  Kim | 0 4 0"},
-                        0);
-    const auto karl = CellsOf("Karl\r\nIda");
-    ASSERT_EQ(karl.size(), 1u);
-    ASSERT_TRUE(Select(karl[0].first, karl[0].second));
+    TTreeTab& tab = KarlsFamilySelected();
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(model.MemoPerson, "Karl\r\nIda");
     EXPECT_EQ(model.MemoParent, "Hans / Eva");
     EXPECT_EQ(model.MemoChilds, "Paul\r\nLena");
@@ -121,13 +129,8 @@ TEST_F(CellSelectionTest, MemosAndRecordsOfTheSelectedCell)
 // a person and the memos show that person, not the deleted family.
 TEST_F(CellSelectionTest, ARebuiltGridSelectsAPersonAndTheMemosFollow)
 {
-    model.Descendants = true;
-    TTreeTab& tab = Tab({"Hans / Eva | 2 1 10", "  Karl / Ida | 6 3 11", "    Paul | 0 7 0", "    Lena | 8 0 0",
-                         "  Kim | 0 4 0"},
-                        0);
-    const auto karl = CellsOf("Karl\r\nIda");
-    ASSERT_EQ(karl.size(), 1u);
-    ASSERT_TRUE(Select(karl[0].first, karl[0].second));
+    TTreeTab& tab = KarlsFamilySelected();
+    ASSERT_FALSE(HasFailure());
     tab.Tree.Delete(tab.Tree.Item(1));
     model.RebuildActiveGrid();
     const std::string shown = Grid().Cells(Grid().Col, Grid().Row);
