@@ -49,7 +49,8 @@ void TfrmMainForm::ShowDatabaseInfo()
     for (const auto& [label, value] : headers)
         if (!IsBlank(value))
             AddInfoLine(lines, label, TrimView(value));
-    if (CurrentDataSpaceDamaged()) {
+    const std::string persons = TavloImport->DsCntPers();
+    if (CurrentDataSpaceDamaged(persons)) {
         // Counts of -1 would tell the user nothing.
         lines << QString::fromStdString(
             "  " + InfoLabel("DataSpaceDamaged",
@@ -57,7 +58,7 @@ void TfrmMainForm::ShowDatabaseInfo()
                              "\"Automatisch gesicherte Datenbank wiederherstellen\" lässt sie sich aus einer "
                              "Sicherung wiederherstellen."));
     } else {
-        AddInfoLine(lines, InfoLabel("GDsCntPers", "Personen :"), TavloImport->DsCntPers());
+        AddInfoLine(lines, InfoLabel("GDsCntPers", "Personen :"), persons);
         AddInfoLine(lines, InfoLabel("GDsCntFam", "Familien :"), TavloImport->DsCntFam());
     }
     // A stamp of digits is shown as date and time; a header date that is no

@@ -119,10 +119,14 @@ const char* const kDamagedEnding = ".defekt";
 
 bool CurrentDataSpaceDamaged()
 {
+    return TavloImport && CurrentDataSpaceDamaged(TavloImport->DsCntPers());
+}
+
+bool CurrentDataSpaceDamaged(const std::string& personCount)
+{
     // Every count of a data space that loads is 0 or more; read-only ones
     // are refused by the library without being damaged.
-    return TavloImport && !TavloImport->GetDataSpace().empty() && !SpaceIsReadOnly &&
-           TavloImport->DsCntPers() == "-1";
+    return personCount == "-1" && TavloImport && !TavloImport->GetDataSpace().empty() && !SpaceIsReadOnly;
 }
 
 bool BackUpOrKeepAside(bool prune)

@@ -67,8 +67,9 @@ void RemoveSpaceSettings(const std::string& name, const std::string& settingsFol
 void RemovePersonSettings(const std::string& name);
 
 // True when the current data space cannot be loaded: its files are damaged
-// or gone.
+// or gone. The second form takes the person count already read.
 bool CurrentDataSpaceDamaged();
+bool CurrentDataSpaceDamaged(const std::string& personCount);
 
 // The backup before a command replaces the current data space or leaves it
 // for a new one (pruning as asked). A damaged data space has nothing in
