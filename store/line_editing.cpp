@@ -390,6 +390,17 @@ std::vector<TLineText> ReplacementTextLines(std::string_view tag, std::string_vi
     return TextLines(tag, trimmed, true);
 }
 
+// The lines of a group from its items: the first is the group's head, the
+// others stand under it.
+std::vector<TLineText> GroupLinesOf(std::span<const TAnything> items)
+{
+    std::vector<TLineText> lines;
+    lines.reserve(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k)
+        lines.push_back({k == 0 ? 1 : 2, items[k].Tag, CutWrittenValue(items[k].Value)});
+    return lines;
+}
+
 } // namespace
 
 void ReplaceFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
@@ -432,10 +443,7 @@ void ReplaceFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*bl
 {
     if (items.empty())
         return;
-    std::vector<TLineText> lines;
-    lines.reserve(items.size());
-    for (std::size_t k = 0; k < items.size(); ++k)
-        lines.push_back({k == 0 ? 1 : 2, items[k].Tag, CutWrittenValue(items[k].Value)});
+    const std::vector<TLineText> lines = GroupLinesOf(items);
     ReplaceGroupWith(blocks, fields, block, work, items[0].Tag, lines);
 }
 
@@ -445,10 +453,7 @@ void ReplaceFirstFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX&
     if (items.empty())
         return;
     const std::string_view tag = items[0].Tag;
-    std::vector<TLineText> lines;
-    lines.reserve(items.size());
-    for (std::size_t k = 0; k < items.size(); ++k)
-        lines.push_back({k == 0 ? 1 : 2, items[k].Tag, CutWrittenValue(items[k].Value)});
+    const std::vector<TLineText> lines = GroupLinesOf(items);
     std::vector<TLineText> all = WithKeptLines(
         lines, KeptLinesOfGroups(blocks, fields, block, tag, lines, EGroupKind::Parts, EGroupsReplaced::FirstOnly));
 
