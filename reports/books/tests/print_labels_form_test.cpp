@@ -29,6 +29,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <deque>
 #include <memory>
 
@@ -512,6 +513,12 @@ TEST_F(PrintLabelsFormTest, FrameButtonsShowTheirPictures)
             EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
         }
     EXPECT_EQ(framed, 29);
+    if (const char* shot = std::getenv("TAVLO_SCREENSHOT_DIR")) {
+        form->resize(1000, 700);
+        form->show();
+        form->grab().save(QString::fromUtf8(shot) + QStringLiteral("/label_window_frames.png"));
+        form->hide();
+    }
 }
 
 TEST_F(PrintLabelsFormTest, TheShownPagePrintsFramesIntoTheLabels)
