@@ -95,6 +95,8 @@ TGridCompressor::TGridCompressor(TStringGrid& grid, TTreeViewKind kind, TTreePro
 {
 }
 
+TGridCompressor::~TGridCompressor() = default;
+
 void TGridCompressor::Pace()
 {
     const int64_t now = PaceClock().elapsed();
@@ -119,75 +121,18 @@ void TGridCompressor::MoveCell(int32_t fromCol, int32_t fromRow, int32_t toCol, 
     grid_.SetObject(toCol, toRow, object);
 }
 
-void TGridCompressor::ReplaceRow(int32_t r, const std::vector<TGridStoredCell>& cells)
-{
-    TStringGrid row;
-    row.SetRowCount(1);
-    row.SetColCount(grid_.ColCount());
-    for (const TGridStoredCell& stored : cells) {
-        if (!stored.Cell.Text.empty())
-            row.SetCell(stored.Col, 0, stored.Cell.Text);
-        if (stored.Cell.Object.IsSet())
-            row.SetObject(stored.Col, 0, stored.Cell.Object);
-    }
-    grid_.AssignRow(r, row, 0);
-}
-
-int32_t TGridCompressor::NearestTextLeft(int32_t c, int32_t r) const
-{
-    const std::vector<TGridStoredCell>& cells = grid_.StoredCells(r);
-    auto it = std::lower_bound(cells.begin(), cells.end(), c,
-                               [](const TGridStoredCell& cell, int32_t col) { return cell.Col < col; });
-    while (it != cells.begin()) {
-        --it;
-        if (!it->Cell.Text.empty())
-            return it->Col;
-    }
-    return -1;
-}
-
-int32_t TGridCompressor::NearestTextRight(int32_t c, int32_t r) const
-{
-    const std::vector<TGridStoredCell>& cells = grid_.StoredCells(r);
-    auto it = std::upper_bound(cells.begin(), cells.end(), c,
-                               [](int32_t col, const TGridStoredCell& cell) { return col < cell.Col; });
-    for (; it != cells.end(); ++it)
-        if (!it->Cell.Text.empty() && it->Col < grid_.ColCount())
-            return it->Col;
-    return grid_.ColCount();
-}
-
 // ---- grid steps ----------------------------------------------------------------
 
 void TGridCompressor::ShiftRowLeft(int32_t j, int32_t r, bool& moved)
 {
-    if (j < 0 || j > grid_.ColCount() - 2)
-        return;
-    // Cell k takes cell k + 1 from j on; the last cell of the row empties.
-    std::vector<TGridStoredCell> cells;
-    for (const TGridStoredCell& stored : grid_.StoredCells(r)) {
-        if (stored.Col < j) {
-            cells.push_back(stored);
-        } else if (stored.Col > j) {
-            if (!moved && !stored.Cell.Text.empty())
-                moved = true;
-            cells.push_back(TGridStoredCell{stored.Col - 1, stored.Cell});
-        }
-    }
-    ReplaceRow(r, cells);
+    if (rows_->ShiftRowLeft(j, r))
+        moved = true;
 }
 
 void TGridCompressor::ShiftColumnsRight(int32_t n)
 {
-    grid_.SetColCount(grid_.ColCount() + n);
+    rows_->AddColumnsLeft(n);
     Pace();
-    for (int32_t r = 0; r < grid_.RowCount(); ++r) {
-        std::vector<TGridStoredCell> cells = grid_.StoredCells(r);
-        for (TGridStoredCell& stored : cells)
-            stored.Col += n;
-        ReplaceRow(r, cells);
-        Pace();
-    }
 }
 
 bool TGridCompressor::IsColumnEmpty(int32_t c) const { return IsColumnEmptyBelow(c, -1); }
@@ -195,13 +140,17 @@ bool TGridCompressor::IsColumnEmpty(int32_t c) const { return IsColumnEmptyBelow
 bool TGridCompressor::IsColumnEmptyBelow(int32_t c, int32_t r) const
 {
     for (int32_t k = r + 1; k < grid_.RowCount(); ++k)
-        if (HasText(c, k) || grid_.Objects(c, k).IsSet())
+        if (Occupied(c, k))
             return false;
     return true;
 }
 
 void TGridCompressor::RemoveEmptyColumns()
 {
+    if (rows_) {
+        rows_->RemoveEmptyColumns();
+        return;
+    }
     const int32_t cols = grid_.ColCount();
     std::vector<char> used(static_cast<std::size_t>(std::max(cols, 0)), 0);
     for (int32_t r = 0; r < grid_.RowCount(); ++r)
@@ -220,7 +169,7 @@ void TGridCompressor::RemoveEmptyColumns()
         std::vector<TGridStoredCell> cells = grid_.StoredCells(r);
         for (TGridStoredCell& stored : cells)
             stored.Col = target[static_cast<std::size_t>(stored.Col)];
-        ReplaceRow(r, cells);
+        grid_.SetRowCells(r, std::move(cells));
     }
     grid_.SetColCount(next);
 }
@@ -363,13 +312,13 @@ void TGridCompressor::RemoveMarkers(const char* marker)
 bool TGridCompressor::CloseGapUpwards(int32_t c, int32_t r, bool& moved, int32_t& gapWidth)
 {
     // Outside the grid there is nothing to measure.
-    if (!grid_.InGrid(c, r))
+    if (!rows_->InGrid(c, r))
         return false;
     if (UseMemo && failed_.count({c, r}))
         return false;
     ++Visits;
     const int32_t saved = gapWidth;
-    const int32_t run = (c - NearestTextLeft(c, r) - 1) + (NearestTextRight(c, r) - c - 1) + 1;
+    const int32_t run = (c - rows_->NearestTextLeft(c, r) - 1) + (rows_->NearestTextRight(c, r) - c - 1) + 1;
     if (run < gapWidth)
         gapWidth = run;
 
@@ -393,7 +342,7 @@ bool TGridCompressor::CloseGapUpwards(int32_t c, int32_t r, bool& moved, int32_t
         if (!ok && second)
             ok = CloseGapUpwards(c - k - 1, r - 1, moved, gapWidth);
         if (!ok) {
-            const int32_t C = grid_.ColCount();
+            const int32_t C = ColCount();
             k = 1;
             while (c + k <= C - 1 && Empty(c + k, r) && HasText(c + k, r - 1))
                 ++k;
@@ -426,7 +375,7 @@ bool TGridCompressor::CloseGapUpwards(int32_t c, int32_t r, bool& moved, int32_t
 
 bool TGridCompressor::CloseGapDownwards(int32_t c, int32_t r, bool& moved)
 {
-    if (!grid_.InGrid(c, r))
+    if (!rows_->InGrid(c, r))
         return false;
     if (UseMemo && failed_.count({c, r}))
         return false;
@@ -452,7 +401,7 @@ bool TGridCompressor::CloseGapDownwards(int32_t c, int32_t r, bool& moved)
         if (!ok && second)
             ok = CloseGapDownwards(c - k - 1, r + 1, moved);
         if (!ok) {
-            const int32_t C = grid_.ColCount();
+            const int32_t C = ColCount();
             k = 1;
             while (c + k <= C - 1 && Empty(c + k, r) && HasText(c + k, r + 1))
                 ++k;
@@ -558,13 +507,27 @@ void TGridCompressor::CellStep(int32_t& c, int32_t r)
 void TGridCompressor::RowPass(int32_t r, int32_t pass)
 {
     int32_t c = 0;
-    while (c <= grid_.ColCount() - 1) {
-        const int32_t C = grid_.ColCount();
+    while (c <= ColCount() - 1) {
+        const int32_t C = ColCount();
         progress_.SetPosition(pass * grid_.RowCount() * C + r * C + c);
         if (Cancelled())
             break;
         CellStep(c, r);
     }
+}
+
+void TGridCompressor::BeginPasses()
+{
+    rows_ = std::make_unique<TShiftableRows>(grid_);
+}
+
+void TGridCompressor::EndPasses()
+{
+    if (!rows_)
+        return;
+    // Dropped first: should storing fail, the grid is not stored twice.
+    const std::unique_ptr<TShiftableRows> rows = std::move(rows_);
+    rows->StoreInto(grid_);
 }
 
 bool TGridCompressor::Compress(bool strong, bool superStrong)
@@ -577,8 +540,9 @@ bool TGridCompressor::Compress(bool strong, bool superStrong)
             progress_.SetAction(text);
             if (!strong)
                 PlaceChildMarkers();
+            BeginPasses();
             int32_t c = 0;
-            while (c <= grid_.ColCount() - 1) {
+            while (c <= ColCount() - 1) {
                 progress_.SetPosition(c);
                 if (Cancelled()) {
                     ++c;
@@ -590,20 +554,22 @@ bool TGridCompressor::Compress(bool strong, bool superStrong)
                     if (!moved)
                         RemoveEmptyColumns();
                     c = std::max(0, c - 1);
-                    progress_.SetMax(grid_.ColCount() * grid_.RowCount());
+                    progress_.SetMax(ColCount() * grid_.RowCount());
                 } else {
                     ++c;
                 }
             }
+            EndPasses();
             if (!strong)
                 RemoveChildMarkers();
         } else {
             SuperStrong = superStrong;
-            const auto whole = [this] { return grid_.ColCount() * 3 * grid_.RowCount(); };
+            const auto whole = [this] { return ColCount() * 3 * grid_.RowCount(); };
             progress_.Start(text, whole(), true);
             progress_.SetAction(text);
             if (!strong)
                 PlaceSiblingMarkers();
+            BeginPasses();
             for (int32_t r = 0; r < grid_.RowCount(); ++r) {
                 RowPass(r, 0);
                 if (!Cancelled())
@@ -619,12 +585,13 @@ bool TGridCompressor::Compress(bool strong, bool superStrong)
             if (!Cancelled())
                 RemoveEmptyColumns();
             for (int32_t r = 0; r < grid_.RowCount() && !Cancelled(); ++r) {
-                grid_.SetColCount(grid_.ColCount() + 2);
+                rows_->AddColumnsRight(2);
                 progress_.SetMax(whole());
                 RowPass(r, 2);
                 if (!Cancelled())
                     RemoveEmptyColumns();
             }
+            EndPasses();
             if (!strong)
                 RemoveSiblingMarkers();
         }
@@ -634,7 +601,12 @@ bool TGridCompressor::Compress(bool strong, bool superStrong)
         progress_.Close();
         return goOn;
     } catch (...) {
-        // The markers must not outlive the compression, whatever stopped it.
+        // The markers must not outlive the compression, whatever stopped it;
+        // the cells moved so far go back into the grid first.
+        try {
+            EndPasses();
+        } catch (...) {
+        }
         RemoveChildMarkers();
         RemoveSiblingMarkers();
         progress_.Close();

@@ -8,9 +8,11 @@
 
 #include "core/shared_records.h"
 #include "core/string_grid.h"
+#include "views/tree/shiftable_rows.h"
 #include "views/tree/tree_window_model.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -20,19 +22,18 @@ namespace tavlo {
 constexpr const char* ChildMarker = "_CHILD_";
 constexpr const char* SiblingMarker = "_SIBLING_";
 
-// The compression of one grid; the steps are public so that tests drive
-// them one by one.
+// The compression of one grid; the steps around the gap-closing passes
+// are public so that tests drive them one by one. The passes themselves
+// work on a copy of the cells that shifts a row in logarithmic time
+// (shiftable_rows.h) and store it back into the grid when they end.
 class TGridCompressor {
 public:
     TGridCompressor(TStringGrid& grid, TTreeViewKind kind, TTreeProgress& progress);
+    ~TGridCompressor();
 
     // Steps 1 to 5: true unless the user cancelled or an error stopped it.
     bool Compress(bool strong, bool superStrong);
 
-    bool CloseGapUpwards(int32_t c, int32_t r, bool& moved, int32_t& gapWidth);
-    bool CloseGapDownwards(int32_t c, int32_t r, bool& moved);
-    void ShiftRowLeft(int32_t j, int32_t r, bool& moved);
-    void ShiftColumnsRight(int32_t n);
     void RemoveEmptyColumns();
     bool IsColumnEmpty(int32_t c) const;
     bool IsColumnEmptyBelow(int32_t c, int32_t r) const;
@@ -53,16 +54,26 @@ public:
     int64_t Visits = 0;
 
 private:
-    bool Empty(int32_t c, int32_t r) const { return grid_.Cells(c, r).empty(); }
-    bool HasText(int32_t c, int32_t r) const { return !grid_.Cells(c, r).empty(); }
+    // The searches and shifts of the passes, on the copy of the cells.
+    bool CloseGapUpwards(int32_t c, int32_t r, bool& moved, int32_t& gapWidth);
+    bool CloseGapDownwards(int32_t c, int32_t r, bool& moved);
+    void ShiftRowLeft(int32_t j, int32_t r, bool& moved);
+    void ShiftColumnsRight(int32_t n);
+    // The copy the passes work on, made from the grid; stored back into the
+    // grid however the passes end.
+    void BeginPasses();
+    void EndPasses();
+
+    // The cells as the passes see them: the copy while it exists, else the
+    // grid.
+    int32_t ColCount() const { return rows_ ? rows_->ColCount() : grid_.ColCount(); }
+    bool HasText(int32_t c, int32_t r) const { return rows_ ? rows_->HasText(c, r) : !grid_.Cells(c, r).empty(); }
+    bool Empty(int32_t c, int32_t r) const { return !HasText(c, r); }
+    bool Occupied(int32_t c, int32_t r) const
+    {
+        return rows_ ? rows_->Occupied(c, r) : !grid_.Cells(c, r).empty() || grid_.Objects(c, r).IsSet();
+    }
     void MoveCell(int32_t fromCol, int32_t fromRow, int32_t toCol, int32_t toRow);
-    // Gives row r exactly these cells (ascending columns) in one step: cell
-    // by cell a wide row would be rewritten once per moved cell.
-    void ReplaceRow(int32_t r, const std::vector<TGridStoredCell>& cells);
-    // The nearest column left (right) of c in row r whose cell has text; -1
-    // (ColCount) when there is none.
-    int32_t NearestTextLeft(int32_t c, int32_t r) const;
-    int32_t NearestTextRight(int32_t c, int32_t r) const;
     void ClearCell(int32_t c, int32_t r);
     void RemoveMarkers(const char* marker);
     bool Cancelled() const { return !progress_.MayGoOn(); }
@@ -77,6 +88,7 @@ private:
     TTreeProgress& progress_;
     std::set<std::pair<int32_t, int32_t>> failed_;
     int64_t lastPace_ = 0;
+    std::unique_ptr<TShiftableRows> rows_;
 };
 
 // Compresses grid in place (orientation 0); progress null uses the
