@@ -364,9 +364,9 @@ bool TGridCompressor::CloseGapUpwards(int32_t c, int32_t r, bool& moved, int32_t
     }
     if (gapWidth > 1)
         Pace();
-    int32_t j = c;
-    while (j > 0 && Empty(j - 1, r))
-        --j;
+    // The start of the empty run the path crosses row r in (the cell at c
+    // is empty): one look-up, where a walk would cross the whole run.
+    const int32_t j = rows_->NearestTextLeft(c, r) + 1;
     const int32_t times = SuperStrong ? gapWidth : 1;
     for (int32_t i = 0; i < times; ++i)
         ShiftRowLeft(j, r, moved);
@@ -420,9 +420,9 @@ bool TGridCompressor::CloseGapDownwards(int32_t c, int32_t r, bool& moved)
             failed_.insert({c, r});
         return false;
     }
-    int32_t j = c;
-    while (j > 0 && Empty(j - 1, r))
-        --j;
+    // The start of the empty run the path crosses row r in (the cell at c
+    // is empty): one look-up, where a walk would cross the whole run.
+    const int32_t j = rows_->NearestTextLeft(c, r) + 1;
     ShiftRowLeft(j, r, moved);
     return true;
 }
