@@ -130,6 +130,11 @@ struct TRelationCache {
     ino_t inode = 0;
     timespec modified{};
     std::unordered_map<std::string, std::string, TKeyHash, std::equal_to<>> texts;
+    // While holds are alive, the file is looked at once (for checkedPath)
+    // and then trusted as it was.
+    int32_t holds = 0;
+    bool checked = false;
+    std::string checkedPath;
 };
 
 TRelationCache& RelationCache()
@@ -198,6 +203,21 @@ void ForgetRelationTexts()
     TRelationCache& cache = RelationCache();
     cache.valid = false;
     cache.texts.clear();
+    cache.checked = false;
+}
+
+TRelationTextsHeld::TRelationTextsHeld()
+{
+    TRelationCache& cache = RelationCache();
+    if (cache.holds++ == 0)
+        cache.checked = false;
+}
+
+TRelationTextsHeld::~TRelationTextsHeld()
+{
+    TRelationCache& cache = RelationCache();
+    if (--cache.holds == 0)
+        cache.checked = false;
 }
 
 std::string RelationTextOf(std::string_view persID)
@@ -208,9 +228,19 @@ std::string RelationTextOf(std::string_view persID)
     path.assign(CoreSettings().SysdataDir);
     path.append(CaptionSettings().DataSpace);
     path.append("_ANCESTOR.INI");
+    const auto lookUp = [&cache](std::string_view id) {
+        const auto it = HasUpperCase(id) ? cache.texts.find(RelationKey(id)) : cache.texts.find(id);
+        return it == cache.texts.end() ? std::string() : it->second;
+    };
+    if (cache.holds > 0 && cache.checked && cache.checkedPath == path)
+        return cache.valid ? lookUp(persID) : std::string();
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         ForgetRelationTexts();
+        if (cache.holds > 0) {
+            cache.checked = true;
+            cache.checkedPath = path;
+        }
         return {};
     }
     const bool same = cache.valid && cache.path == path && cache.size == st.st_size && cache.inode == st.st_ino &&
@@ -226,8 +256,11 @@ std::string RelationTextOf(std::string_view persID)
         cache.modified = st.st_mtim;
         cache.valid = true;
     }
-    const auto it = HasUpperCase(persID) ? cache.texts.find(RelationKey(persID)) : cache.texts.find(persID);
-    return it == cache.texts.end() ? std::string() : it->second;
+    if (cache.holds > 0) {
+        cache.checked = true;
+        cache.checkedPath = path;
+    }
+    return lookUp(persID);
 }
 
 std::string BuildPersonCaptionEx(const TCaptionTexts& p, const TCaptionSwitches& sw)

@@ -88,4 +88,16 @@ std::string ShortenGivenNames(std::string_view givenNames);
 std::string RelationTextOf(std::string_view persID);
 void ForgetRelationTexts();
 
+// While one lives, RelationTextOf looks at the file once and then answers
+// from what it read: a run of thousands of captions (a tree being built)
+// would otherwise ask the file system about the file for every caption.
+// ForgetRelationTexts still makes the next call look again.
+class TRelationTextsHeld {
+public:
+    TRelationTextsHeld();
+    ~TRelationTextsHeld();
+    TRelationTextsHeld(const TRelationTextsHeld&) = delete;
+    TRelationTextsHeld& operator=(const TRelationTextsHeld&) = delete;
+};
+
 } // namespace tavlo

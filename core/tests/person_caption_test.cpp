@@ -262,5 +262,38 @@ TEST_F(RelationTextTest, ChangedFileIsReadAgain)
     EXPECT_EQ(RelationTextOf("12"), "") << "file removed";
 }
 
+TEST_F(RelationTextTest, HeldTextsAreTheFileAsItWasWhenFirstAsked)
+{
+    const std::string file = folder_.File("Ahnen_ANCESTOR.INI");
+    {
+        // Missing when first asked: missing for the rest of the hold.
+        TRelationTextsHeld held;
+        EXPECT_EQ(RelationTextOf("12"), "");
+        ASSERT_TRUE(WriteFileAtomically(file, "[Anchestors]\n12=Vater\n"));
+        EXPECT_EQ(RelationTextOf("12"), "");
+    }
+    EXPECT_EQ(RelationTextOf("12"), "Vater") << "the hold is over: the file is looked at again";
+    {
+        TRelationTextsHeld outer;
+        EXPECT_EQ(RelationTextOf("12"), "Vater");
+        {
+            TRelationTextsHeld inner;
+            ASSERT_TRUE(WriteFileAtomically(file, "[Anchestors]\n12=Sohn\n"));
+            EXPECT_EQ(RelationTextOf("12"), "Vater");
+        }
+        EXPECT_EQ(RelationTextOf("12"), "Vater") << "the outer hold still stands";
+        // Whoever writes the file says so, and the hold reads it again.
+        ForgetRelationTexts();
+        EXPECT_EQ(RelationTextOf("12"), "Sohn");
+        // Another data space is another file, looked at in the hold too.
+        CaptionSettings().DataSpace = "Other";
+        EXPECT_EQ(RelationTextOf("12"), "");
+        CaptionSettings().DataSpace = "Ahnen";
+        EXPECT_EQ(RelationTextOf("12"), "Sohn");
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(RelationTextOf("12"), "");
+}
+
 } // namespace
 } // namespace tavlo

@@ -20,6 +20,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 namespace tavlo {
 
@@ -34,13 +35,6 @@ TStringObjectList Members(int32_t famId)
     TStringObjectList members;
     TavloImport->GetPersIdsByFamId(famId, members, SwitchParents);
     return members;
-}
-
-TStringObjectList SortedFamilies(int32_t persId)
-{
-    TStringObjectList fams;
-    TavloImport->GetFamIdsByPersId(persId, fams, true, false, SwitchParents);
-    return fams;
 }
 
 TPersRec ReadPerson(int32_t persId)
@@ -225,15 +219,23 @@ bool IsPartnerOfFamily(int32_t persId, int32_t famId, int32_t& firstPartner, int
     return IsSpouseInFamily(persId, famId, firstPartner, secondPartner);
 }
 
-bool IsMemberOfFamily(int32_t persId, int32_t famId, int32_t& firstPartner, int32_t& secondPartner)
+namespace {
+
+bool IsInMemberList(int32_t persId, const TStringObjectList& members, int32_t& firstPartner, int32_t& secondPartner)
 {
-    const TStringObjectList members = Members(famId);
     firstPartner = std::max(0, MemberId(members, 0));
     secondPartner = std::max(0, MemberId(members, 1));
     for (int32_t i = 0; i < members.Count(); ++i)
         if (MemberId(members, i) == persId)
             return true;
     return false;
+}
+
+} // namespace
+
+bool IsMemberOfFamily(int32_t persId, int32_t famId, int32_t& firstPartner, int32_t& secondPartner)
+{
+    return IsInMemberList(persId, Members(famId), firstPartner, secondPartner);
 }
 
 // ---- model ----------------------------------------------------------------------------------
@@ -259,6 +261,68 @@ TTreeWindowModel::TTreeWindowModel()
 }
 
 TTreeWindowModel::~TTreeWindowModel() = default;
+
+struct TTreeWindowModel::TBuildReads {
+    std::unordered_map<int32_t, TStringObjectList> Members;
+    std::unordered_map<int32_t, TStringObjectList> Families;
+    std::unordered_map<int32_t, TStringObjectList> Parents;
+    std::unordered_map<int32_t, TNodePerson> Persons;
+    TRelationTextsHeld RelationTexts;
+};
+
+TTreeWindowModel::TReadsScope::TReadsScope(const TTreeWindowModel& model) : model_(model), owner_(!model.reads_)
+{
+    if (owner_)
+        model_.reads_ = std::make_unique<TBuildReads>();
+}
+
+TTreeWindowModel::TReadsScope::~TReadsScope()
+{
+    if (owner_)
+        model_.reads_.reset();
+}
+
+// A failed read leaves nothing behind: the next call reads again, as it did
+// before the reads were kept.
+const TStringObjectList& TTreeWindowModel::FamilyMembers(int32_t famId) const
+{
+    auto it = reads_->Members.find(famId);
+    if (it == reads_->Members.end())
+        it = reads_->Members.emplace(famId, Members(famId)).first;
+    return it->second;
+}
+
+const TStringObjectList& TTreeWindowModel::PersonFamilies(int32_t persId) const
+{
+    auto it = reads_->Families.find(persId);
+    if (it == reads_->Families.end()) {
+        TStringObjectList fams;
+        TavloImport->GetFamIdsByPersId(persId, fams, true, false, SwitchParents);
+        it = reads_->Families.emplace(persId, std::move(fams)).first;
+    }
+    return it->second;
+}
+
+const TStringObjectList& TTreeWindowModel::PersonParents(int32_t persId) const
+{
+    auto it = reads_->Parents.find(persId);
+    if (it == reads_->Parents.end()) {
+        TStringObjectList parents;
+        TavloImport->GetParentIdsByPersId(persId, parents, SwitchParents);
+        it = reads_->Parents.emplace(persId, std::move(parents)).first;
+    }
+    return it->second;
+}
+
+const TTreeWindowModel::TNodePerson& TTreeWindowModel::NodePerson(int32_t persId) const
+{
+    auto it = reads_->Persons.find(persId);
+    if (it == reads_->Persons.end()) {
+        const TPersRec rec = ReadPerson(persId);
+        it = reads_->Persons.emplace(persId, TNodePerson{CaptionOf(rec), rec.Sex}).first;
+    }
+    return it->second;
+}
 
 TTreeProgress& TTreeWindowModel::progress() const
 {
@@ -313,12 +377,13 @@ int32_t TTreeWindowModel::Limit() const
 std::string TTreeWindowModel::BuildPersonNodeText(int32_t persId, int32_t& secondPartner,
                                                   int32_t& firstPartner) const
 {
-    const TPersRec rec = ReadPerson(persId);
+    const TReadsScope scope(*this);
+    const TNodePerson& person = NodePerson(persId);
     std::string text;
     if (ViewShapedAnchestorsInTreeView)
         text = AnchestorsInTreeViewV + " ";
-    text += CaptionOf(rec);
-    const TPersIDFamIDRec slotRec = PersonNodeRecord(persId, rec.Sex, false);
+    text += person.Caption;
+    const TPersIDFamIDRec slotRec = PersonNodeRecord(persId, person.Sex, false);
     secondPartner = slotRec.SecondPartnerID;
     firstPartner = slotRec.FirstPartnerID;
     return text;
@@ -326,7 +391,12 @@ std::string TTreeWindowModel::BuildPersonNodeText(int32_t persId, int32_t& secon
 
 std::string TTreeWindowModel::BuildFamilyNodeText(int32_t famId, int32_t persId) const
 {
-    const TStringObjectList members = Members(famId);
+    const TReadsScope scope(*this);
+    return FamilyNodeText(famId, persId, FamilyMembers(famId));
+}
+
+std::string TTreeWindowModel::FamilyNodeText(int32_t famId, int32_t persId, const TStringObjectList& members) const
+{
     if (members.Empty())
         return "-/-";
     std::string parts[2];
@@ -338,7 +408,7 @@ std::string TTreeWindowModel::BuildFamilyNodeText(int32_t famId, int32_t persId)
             continue;
         if (ViewShapedAnchestorsInTreeView && persId != 0)
             parts[k] = (partner == persId ? AnchestorsInTreeViewV : AnchestorsInTreeViewNV) + " ";
-        parts[k] += CaptionOf(ReadPerson(partner));
+        parts[k] += NodePerson(partner).Caption;
     }
     std::string text = shown[0] ? parts[0] : std::string();
     if (shown[1])
@@ -358,15 +428,16 @@ std::string TTreeWindowModel::BuildFamilyNodeText(int32_t famId, int32_t persId)
 
 std::string TTreeWindowModel::BuildStartFamilyCaption(int32_t startPerson, int32_t famId) const
 {
+    const TReadsScope scope(*this);
     std::string text;
-    const TStringObjectList fams = SortedFamilies(startPerson);
+    const TStringObjectList& fams = PersonFamilies(startPerson);
     for (int32_t f = 0; f < fams.Count(); ++f) {
         if (MemberId(fams, f) != famId)
             continue;
-        const TStringObjectList members = Members(famId);
+        const TStringObjectList& members = FamilyMembers(famId);
         const int32_t from = members.Count() == 2 ? 0 : 2;
         for (int32_t i = from; i < members.Count(); ++i)
-            text += CaptionOf(ReadPerson(MemberId(members, i))) + " / ";
+            text += NodePerson(MemberId(members, i)).Caption + " / ";
     }
     text.resize(text.size() >= 3 ? text.size() - 3 : 0);
     std::size_t cutAt = 0;
@@ -411,16 +482,17 @@ bool TTreeWindowModel::AddDescendantNodes(TTreeTab& tab, int32_t persId, int32_t
         parent = tab.Tree.AddChild(nullptr, "");
     if (!progress().MayGoOn())
         return true;
+    const TReadsScope scope(*this);
 
     if (famId != 0) {
-        const TStringObjectList members = Members(famId);
+        const TStringObjectList& members = FamilyMembers(famId);
         for (int32_t i = 2; i < members.Count(); ++i)
             if (!AddDescendantNodes(tab, MemberId(members, i), 0, parent, level + 1, limit))
                 return false;
         return true;
     }
 
-    const TStringObjectList fams = SortedFamilies(persId);
+    const TStringObjectList& fams = PersonFamilies(persId);
     if (fams.Empty()) {
         int32_t second = 0;
         int32_t first = 0;
@@ -433,13 +505,14 @@ bool TTreeWindowModel::AddDescendantNodes(TTreeTab& tab, int32_t persId, int32_t
         const int32_t fam = MemberId(fams, f);
         int32_t first = 0;
         int32_t second = 0;
-        if (!IsMemberOfFamily(persId, fam, first, second))
+        const TStringObjectList& members = FamilyMembers(fam);
+        if (!IsInMemberList(persId, members, first, second))
             continue;
         if (parent->Data() && parent->Data()->FamID == fam)
             continue;
-        TTreeNode* node = tab.Tree.AddChildObject(parent, BuildFamilyNodeText(fam, persId), {second, first, fam, -1});
+        TTreeNode* node =
+            tab.Tree.AddChildObject(parent, FamilyNodeText(fam, persId, members), {second, first, fam, -1});
         ++tab.TreeNodeCounter;
-        const TStringObjectList members = Members(fam);
         for (int32_t i = 2; i < members.Count(); ++i)
             if (!AddDescendantNodes(tab, MemberId(members, i), 0, node, level + 1, limit))
                 return false;
@@ -463,11 +536,11 @@ bool TTreeWindowModel::AddAncestorNodes(TTreeTab& tab, int32_t persId, TTreeNode
     if (!progress().MayGoOn())
         return true;
 
-    const TPersRec rec = ReadPerson(persId);
-    TTreeNode* node = tab.Tree.AddChildObject(parent, CaptionOf(rec), PersonNodeRecord(persId, rec.Sex, true));
+    const TReadsScope scope(*this);
+    const TNodePerson& person = NodePerson(persId);
+    TTreeNode* node = tab.Tree.AddChildObject(parent, person.Caption, PersonNodeRecord(persId, person.Sex, true));
     ++tab.TreeNodeCounter;
-    TStringObjectList parents;
-    TavloImport->GetParentIdsByPersId(persId, parents, SwitchParents);
+    const TStringObjectList& parents = PersonParents(persId);
     for (int32_t i = 0; i < parents.Count(); ++i) {
         if (parents.Strings(i) == "0")
             continue;
@@ -487,7 +560,8 @@ bool TTreeWindowModel::FillAncestorTab(TTreeTab& tab, int32_t index)
 {
     bool goOn = true;
     if (index >= 0 && index < static_cast<int32_t>(StartFamilies.size())) {
-        const TStringObjectList members = Members(StartFamilies[static_cast<std::size_t>(index)]);
+        const TReadsScope scope(*this);
+        const TStringObjectList& members = FamilyMembers(StartFamilies[static_cast<std::size_t>(index)]);
         // A missing partner ("0") has no tree; reading person 0 would show the
         // data space's placeholder person as an ancestor.
         const int32_t first = MemberId(members, 0);
@@ -529,6 +603,7 @@ bool TTreeWindowModel::FillTabFromFile(TTreeTab& tab)
 
 TTreeTab& TTreeWindowModel::BuildTab(int32_t index)
 {
+    const TReadsScope scope(*this);
     auto owned = std::make_unique<TTreeTab>();
     TTreeTab& tab = *owned;
     tab.Caption = TabCaption(index);
@@ -607,6 +682,7 @@ TTreeBuildFailure TTreeWindowModel::BuildTreeList(const TIntArray& startFamilies
 
     TTreeBuildFailure failure = TTreeBuildFailure::None;
     try {
+        const TReadsScope scope(*this);
         for (int32_t i = 0;; ++i) {
             if (i < static_cast<int32_t>(StartFamilies.size()) || Ancestors || Clan) {
                 BuildTab(i);
@@ -815,29 +891,21 @@ void TTreeWindowModel::ButtonDClick()
 
     const int32_t oldCols = grid.ColCount();
     const int32_t oldRows = grid.RowCount();
-    std::vector<TGridCell> turned(static_cast<std::size_t>(oldCols) * static_cast<std::size_t>(oldRows));
     // The turned grid has oldRows columns: cell (c, r) goes to (oldRows - 1 - r, c).
-    for (int32_t r = 0; r < oldRows; ++r)
-        for (int32_t c = 0; c < oldCols; ++c) {
-            TGridCell& cell = turned[static_cast<std::size_t>(c) * static_cast<std::size_t>(oldRows) +
-                                     static_cast<std::size_t>(oldRows - 1 - r)];
-            cell.Text = grid.Cells(c, r);
-            cell.Object = grid.Objects(c, r);
-        }
+    // Only the filled cells are walked (a tree's grid is mostly empty), the
+    // rows from the last upwards, so each new row gets its cells in
+    // ascending columns and is set in one step.
+    std::vector<std::vector<TGridStoredCell>> turned(static_cast<std::size_t>(oldCols));
+    for (int32_t r = oldRows - 1; r >= 0; --r)
+        for (const TGridStoredCell& stored : grid.StoredCells(r))
+            turned[static_cast<std::size_t>(stored.Col)].push_back(TGridStoredCell{oldRows - 1 - r, stored.Cell});
     grid.BeginUpdate();
     // Emptied to no rows first, so the reshaping never holds both long sides.
     grid.SetRowCount(0);
     grid.SetColCount(oldRows);
     grid.SetRowCount(oldCols);
-    for (int32_t r = 0; r < oldCols; ++r)
-        for (int32_t c = 0; c < oldRows; ++c) {
-            TGridCell& cell =
-                turned[static_cast<std::size_t>(r) * static_cast<std::size_t>(oldRows) + static_cast<std::size_t>(c)];
-            if (!cell.Text.empty())
-                grid.SetCell(c, r, std::move(cell.Text));
-            if (cell.Object)
-                grid.SetObject(c, r, std::move(cell.Object));
-        }
+    for (int32_t r = 0; r < oldCols && oldRows > 0; ++r)
+        grid.SetRowCells(r, std::move(turned[static_cast<std::size_t>(r)]));
     grid.Col = d0;
     grid.Row = c0;
     grid.Selection = {d0, c0, d0, c0};

@@ -380,7 +380,38 @@ private:
     TTreeProgress& progress() const;
     bool ProgressChance() const;
 
+    // What the builders and texts read of the data space, each read once
+    // while a scope is open: the data space does not change while a tree is
+    // built, and a family is otherwise asked for its members three times per
+    // node, a person reached through several lines read each time.
+    struct TBuildReads;
+    // Opens the reads for the time it lives unless they are open already;
+    // every entry that reads opens one, so nothing read outlives the call.
+    class TReadsScope {
+    public:
+        explicit TReadsScope(const TTreeWindowModel& model);
+        ~TReadsScope();
+        TReadsScope(const TReadsScope&) = delete;
+        TReadsScope& operator=(const TReadsScope&) = delete;
+
+    private:
+        const TTreeWindowModel& model_;
+        bool owner_;
+    };
+    struct TNodePerson {
+        std::string Caption;
+        int32_t Sex = 0;
+    };
+    // Read through the binding as the builders always did; kept until the
+    // outermost scope closes. The references stay valid while it is open.
+    const TStringObjectList& FamilyMembers(int32_t famId) const;
+    const TStringObjectList& PersonFamilies(int32_t persId) const;
+    const TStringObjectList& PersonParents(int32_t persId) const;
+    const TNodePerson& NodePerson(int32_t persId) const;
+    std::string FamilyNodeText(int32_t famId, int32_t persId, const TStringObjectList& members) const;
+
     std::unique_ptr<TTreeProgress> ownProgress_;
+    mutable std::unique_ptr<TBuildReads> reads_;
 };
 
 // The grid as a spreadsheet takes it: cells joined by a tab, rows by CR LF

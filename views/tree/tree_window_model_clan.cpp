@@ -29,20 +29,6 @@ private:
     bool saved_;
 };
 
-TStringObjectList ClanMembers(int32_t famId)
-{
-    TStringObjectList members;
-    TavloImport->GetPersIdsByFamId(famId, members, SwitchParents);
-    return members;
-}
-
-TStringObjectList ClanFamilies(int32_t persId)
-{
-    TStringObjectList fams;
-    TavloImport->GetFamIdsByPersId(persId, fams, true, false, SwitchParents);
-    return fams;
-}
-
 int32_t ToInt(const std::string& text, int32_t fallback)
 {
     int32_t value = 0;
@@ -83,7 +69,8 @@ std::string WithoutTreeMarks(const std::string& text)
 
 void TTreeWindowModel::RecordTopAncestor(TClanLists& lists, int32_t persId, int32_t budget)
 {
-    const TStringObjectList fams = ClanFamilies(persId);
+    const TReadsScope scope(*this);
+    const TStringObjectList& fams = PersonFamilies(persId);
     for (int32_t f = 0; f < fams.Count(); ++f) {
         const int32_t fam = MemberId(fams, f);
         int32_t first = 0;
@@ -106,8 +93,8 @@ void TTreeWindowModel::ClimbToTopAncestors(TClanLists& lists, int32_t persId, in
         RecordTopAncestor(lists, persId, budget);
         return;
     }
-    TStringObjectList parents;
-    TavloImport->GetParentIdsByPersId(persId, parents, SwitchParents);
+    const TReadsScope scope(*this);
+    const TStringObjectList& parents = PersonParents(persId);
     bool anyParent = false;
     for (int32_t i = 0; i < parents.Count(); ++i)
         if (parents.Strings(i) != "0")
@@ -159,8 +146,9 @@ bool TTreeWindowModel::AddClanNodes(TTreeTab& tab, int32_t persId, int32_t famId
         }
     };
 
+    const TReadsScope scope(*this);
     if (famId != 0) {
-        const TStringObjectList members = ClanMembers(famId);
+        const TStringObjectList& members = FamilyMembers(famId);
         for (int32_t i = 0; i < 2 && i < members.Count(); ++i) {
             const int32_t partner = MemberId(members, i);
             if (depth > 0 && partner > 0)
@@ -176,7 +164,7 @@ bool TTreeWindowModel::AddClanNodes(TTreeTab& tab, int32_t persId, int32_t famId
         return true;
     }
 
-    const TStringObjectList fams = ClanFamilies(persId);
+    const TStringObjectList& fams = PersonFamilies(persId);
     bool hasFamily = false;
     for (int32_t f = 0; f < fams.Count(); ++f) {
         const int32_t fam = MemberId(fams, f);
@@ -194,7 +182,7 @@ bool TTreeWindowModel::AddClanNodes(TTreeTab& tab, int32_t persId, int32_t famId
         TTreeNode* node =
             tab.Tree.AddChildObject(parent, BuildFamilyNodeText(fam, persId), {second, first, fam, -1});
         ++tab.TreeNodeCounter;
-        const TStringObjectList members = ClanMembers(fam);
+        const TStringObjectList& members = FamilyMembers(fam);
         for (int32_t i = 2; i < members.Count(); ++i) {
             const int32_t child = MemberId(members, i);
             if (depth > 0 && child > 0)
@@ -299,15 +287,15 @@ void TTreeWindowModel::TidyClanTree(TTreeTab& tab)
 bool TTreeWindowModel::FillClanTab(TTreeTab& tab, int32_t index)
 {
     TViewOnlyAncestorsOff viewBothPartners;
+    const TReadsScope scope(*this);
 
     int32_t starts[2] = {-1, -1};
     if (index >= 0 && index < static_cast<int32_t>(StartFamilies.size())) {
-        const TStringObjectList members = ClanMembers(StartFamilies[static_cast<std::size_t>(index)]);
+        const TStringObjectList& members = FamilyMembers(StartFamilies[static_cast<std::size_t>(index)]);
         starts[0] = MemberId(members, 0);
         starts[1] = MemberId(members, 1);
     } else {
-        TStringObjectList parents;
-        TavloImport->GetParentIdsByPersId(StartPerson, parents, SwitchParents);
+        const TStringObjectList& parents = PersonParents(StartPerson);
         starts[0] = MemberId(parents, 0);
         starts[1] = MemberId(parents, 1);
     }
