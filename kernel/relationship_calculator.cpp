@@ -95,13 +95,14 @@ public:
         };
         const auto after = [&](int32_t pass, int32_t walk) { return !hooks.AfterWalk || hooks.AfterWalk(pass, walk); };
         if (run_.Merge) {
-            for (int32_t walk = 0; walk < kWalks; ++walk) {
+            bool goOn = true;
+            for (int32_t walk = 0; walk < kWalks && goOn; ++walk) {
                 before(0, walk);
                 Walk(walk);
-                if (!after(0, walk))
-                    return false;
+                goOn = after(0, walk);
             }
-            return true;
+            WriteMerged();
+            return goOn;
         }
         for (int32_t walk = 0; walk < kWalks; ++walk)
             Walk(walk);
@@ -117,7 +118,7 @@ public:
                 std::sort(texts.begin(), texts.end(),
                           [](const TPersonWalk* a, const TPersonWalk* b) { return a->Order < b->Order; });
                 for (const TPersonWalk* state : texts)
-                    StoreRelationText(run_, state->Person, state->Text);
+                    Give(state->Person, state->Text);
                 if (!after(pass, walk))
                     return false;
             }
@@ -141,6 +142,12 @@ private:
         int32_t Walk = 0;
         uint64_t Order = 0;
         std::string Text;
+    };
+
+    struct TMerged {
+        int32_t Person = 0;
+        std::string Value;
+        bool Changed = false;
     };
 
     enum class EWord : uint8_t { Parent, Child, Sibling, Nephew };
@@ -221,7 +228,7 @@ private:
         if (word.empty())
             return;
         if (state == nullptr) {
-            StoreRelationText(run_, person, WithNumber(word, run_.WithNumbers, number));
+            Give(person, WithNumber(word, run_.WithNumbers, number));
             return;
         }
         state->Found = true;
@@ -229,6 +236,49 @@ private:
         state->Walk = walk_;
         state->Order = order_;
         state->Text = WithNumber(word, run_.WithNumbers, number);
+    }
+
+    // Gives the person the text (see TRelationRun::Merge). A merged text
+    // grows in memory and reaches the file once at the end of the run: a
+    // large pedigree gives hundreds of thousands of texts, each of which
+    // would otherwise be read back from the file and written again.
+    void Give(int32_t person, const std::string& text)
+    {
+        // Merging adds nobody to the written set; it holds the proband
+        // alone, who keeps "Ich selbst" even where a loop in the pedigree
+        // leads back to them as a cousin of their own.
+        if (run_.Merge && run_.RelationFile != nullptr) {
+            if (run_.Written.contains(person))
+                return;
+            const auto [at, first] = mergedAt_.try_emplace(person, merged_.size());
+            if (first)
+                merged_.push_back({person, run_.RelationFile->ReadString(kSection, std::to_string(person), ""), false});
+            TMerged& merged = merged_[at->second];
+            if (merged.Value.empty()) {
+                merged.Value = text;
+                merged.Changed = true;
+            } else if (!HoldsText(merged.Value, text)) {
+                merged.Value += '/';
+                merged.Value += text;
+                merged.Changed = true;
+            }
+            return;
+        }
+        if (!run_.Written.insert(person).second)
+            return;
+        const std::string number = std::to_string(person);
+        if (run_.Output != nullptr)
+            run_.Output->Add(text + "=" + number);
+        else if (run_.RelationFile != nullptr)
+            run_.RelationFile->WriteString(kSection, number, text);
+    }
+
+    // The merged texts in the order in which each person got the first.
+    void WriteMerged()
+    {
+        for (const TMerged& merged : merged_)
+            if (merged.Changed)
+                run_.RelationFile->WriteString(kSection, std::to_string(merged.Person), merged.Value);
     }
 
     // Names the parents of the person and, depth first, their ancestors;
@@ -333,6 +383,8 @@ private:
     std::string path_;
     std::unordered_map<int32_t, TPersonWalk> persons_;
     std::unordered_map<uint64_t, std::string> words_;
+    std::vector<TMerged> merged_;
+    std::unordered_map<int32_t, std::size_t> mergedAt_;
 };
 
 } // namespace
@@ -446,31 +498,6 @@ bool NameRelatives(TRelationRun& run, const TRelationWalkStart& start, const TRe
 {
     TRelationWalker walker(run, start);
     return walker.Run(hooks);
-}
-
-void StoreRelationText(TRelationRun& run, int32_t person, const std::string& text)
-{
-    // Merging adds nobody to the written set; it holds the proband alone,
-    // who keeps "Ich selbst" even where a loop in the pedigree leads back
-    // to them as a cousin of their own.
-    if (run.Merge && run.RelationFile != nullptr) {
-        if (run.Written.contains(person))
-            return;
-        const std::string number = std::to_string(person);
-        const std::string value = run.RelationFile->ReadString(kSection, number, std::string());
-        if (value.empty())
-            run.RelationFile->WriteString(kSection, number, text);
-        else if (!HoldsText(value, text))
-            run.RelationFile->WriteString(kSection, number, value + "/" + text);
-        return;
-    }
-    if (!run.Written.insert(person).second)
-        return;
-    const std::string number = std::to_string(person);
-    if (run.Output != nullptr)
-        run.Output->Add(text + "=" + number);
-    else if (run.RelationFile != nullptr)
-        run.RelationFile->WriteString(kSection, number, text);
 }
 
 std::string RelationFileName(const std::string& dataSpace)

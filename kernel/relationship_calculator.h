@@ -135,9 +135,6 @@ struct TRelationWalkHooks {
 // texts given until then stay.
 bool NameRelatives(TRelationRun& run, const TRelationWalkStart& start, const TRelationWalkHooks& hooks = {});
 
-// Gives the person the text (see TRelationRun::Merge).
-void StoreRelationText(TRelationRun& run, int32_t person, const std::string& text);
-
 // ---- One calculation for the relationship command -----------------------------
 
 // The relationship file of a data space: SysdataDir + name + "_ANCESTOR.INI".

@@ -340,6 +340,28 @@ TEST_F(RelationshipCalculator, CancelStopsAfterTheCurrentWalkAndKeepsItsTexts)
     EXPECT_FALSE(progress.isVisible());
 }
 
+TEST_F(RelationshipCalculator, CancelWhileMergingKeepsTheTextsOfTheFirstWalk)
+{
+    Use(FamilyTree(CollapseSexes, CollapseFamilies));
+    TfrmStammbaumProgressForm progress;
+    ProgressToCancel = &progress;
+    binding.Exports().GGetParentIdsByPersId = &CancellingParentRead;
+    const ERelationRunResult result = Run({.Proband = 1, .UpLimit = 2, .DownLimit = 1, .Merge = true}, &progress);
+    ProgressToCancel = nullptr;
+    EXPECT_EQ(result, ERelationRunResult::Cancelled);
+    // Merging walks the ancestors with the full limits first; the common
+    // ancestors are reached through both parents with the same word.
+    EXPECT_EQ(Texts(), (TTexts{{1, "Ich selbst"},
+                               {2, "Mein Vater"},
+                               {3, "Meine Mutter"},
+                               {4, "Mein Großvater"},
+                               {5, "Meine Großmutter"},
+                               {6, "Mein Großvater"},
+                               {7, "Meine Großmutter"},
+                               {11, "Mein Urgroßvater"},
+                               {12, "Meine Urgroßmutter"}}));
+}
+
 TEST_F(RelationshipCalculator, FailedWriteLeavesTheOldFile)
 {
     Use(FamilyTree(ExampleSexes, ExampleFamilies));
