@@ -124,8 +124,10 @@ struct TRelationWalkHooks {
 // them. A person reached twice in one walk at the same generation is walked
 // on from the first time only.
 //
-// With merging the three walks run once with the full limits and every
-// text is given as it is found (hooks with pass 0). Without, each relative
+// With merging the three walks run once with the full limits (hooks with
+// pass 0) and every text is joined in as it is found; the relationship file
+// receives the joined texts at the end, also when a hook stopped the run.
+// Without, each relative
 // keeps the text of the nearest reach: the outcome is that of passes whose
 // limits grow from 0 to the given ones, each running the three walks, the
 // first text a person receives winning. The walks are made once with the
