@@ -1,9 +1,16 @@
 // One run of the relationship calculator as the relationship command makes
-// it: a proband of a middle generation of the shared generator's 5,000
-// persons (or of the file named by TAVLO_BENCH_GEDCOM), 24 generations each
-// way, numbers on, once in passes (first text wins) and once merging; and
-// the person statistics of that proband:
-//   build-bench/bench/relationship_calculator_bench
+// it, on the shared generator's data spaces of 5,000, 20,000 and 100,000
+// persons (or on the file named by TAVLO_BENCH_GEDCOM, for every size): a
+// proband with the most generations both ways, 24 generations each way,
+// numbers on, once in passes (first text wins) and once merging; and the
+// person statistics of that proband. The relationship file of each size
+// stays in the bench folder after the run. Runs offscreen, one size per
+// process so that the peak memory belongs to that size:
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/relationship_calculator_bench
+//       --benchmark_filter='/100000' --benchmark_repetitions=5
+// Repeated, each size gives min and median of wall and CPU time; VmHWM is
+// the process's peak resident memory after the runs, VmHWM_load the peak
+// after the data space was loaded and the proband chosen.
 #include "bench/generated_gedcom.h"
 #include "core/ini_file.h"
 #include "kernel/relationship_calculator.h"
@@ -13,19 +20,69 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
 #include <algorithm>
 #include <filesystem>
-#include <functional>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
+double PeakResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
 struct TBenchSpace {
-    tavlo::TTavloImport Binding;
-    std::string Folder;
+    std::string Name;
     int32_t Proband = 0;
+    double LoadedPeak = 0;
 };
+
+// One library for all sizes: it holds one database folder, in which each
+// size is a data space of its own.
+tavlo::TTavloImport& Binding()
+{
+    static tavlo::TTavloImport binding;
+    return binding;
+}
+
+const std::string& Folder()
+{
+    static const std::string folder = [] {
+        Binding().Init(".", nullptr);
+        const std::string f = tavlo::bench::NewBenchFolder("tavlo-relationship-bench");
+        Binding().Database(f);
+        return f;
+    }();
+    return folder;
+}
+
+// The children of a person as the calculator counts them: in the person's
+// own families, with the person among their recorded parents.
+std::vector<int32_t> ChildrenOf(tavlo::TRelationRun& reader, int32_t person)
+{
+    std::vector<int32_t> children;
+    for (const std::vector<int32_t>& members : reader.FamiliesOf(person))
+        for (std::size_t i = 2; i < members.size(); ++i) {
+            int32_t father = 0;
+            int32_t mother = 0;
+            if (members[i] > 0 && reader.ParentsOf(members[i], father, mother) &&
+                (father == person || mother == person))
+                children.push_back(members[i]);
+        }
+    return children;
+}
 
 // Generations above and below a person along the longest line.
 int32_t Depth(int32_t person, bool up, tavlo::TRelationRun& reader, std::unordered_map<int32_t, int32_t>& memo)
@@ -42,75 +99,100 @@ int32_t Depth(int32_t person, bool up, tavlo::TRelationRun& reader, std::unorder
             if (parent > 0)
                 depth = std::max(depth, 1 + Depth(parent, up, reader, memo));
     } else {
-        std::vector<int32_t> children;
-        tavlo::CollectChildren(reader, person, children, 4, reader.ChildCache);
-        for (const int32_t child : children)
+        for (const int32_t child : ChildrenOf(reader, person))
             depth = std::max(depth, 1 + Depth(child, up, reader, memo));
     }
     memo[person] = depth;
     return depth;
 }
 
-TBenchSpace* Space()
+// The data space of the size, selected; imported and its proband chosen
+// the first time.
+TBenchSpace* Space(int persons)
 {
-    static TBenchSpace* space = nullptr;
-    static bool tried = false;
-    if (tried)
-        return space;
-    tried = true;
-    const std::string file = tavlo::bench::BenchGedcomFile(5000);
-    auto* s = new TBenchSpace;
-    s->Folder = tavlo::bench::NewBenchFolder("tavlo-relationship-bench");
-    s->Binding.Init(".", nullptr);
-    s->Binding.Database(s->Folder);
-    s->Binding.DsSelect("Bench", tavlo::SpaceIsReadOnly);
-    if (!std::filesystem::exists(file) || !s->Binding.ImpLoadFile(file, false) || !s->Binding.ImpReplace())
+    static std::map<int, std::unique_ptr<TBenchSpace>> spaces;
+    Folder();
+    tavlo::TTavloImport& binding = Binding();
+    const std::string name = "Bench" + std::to_string(persons);
+    bool readOnly = false;
+    if (const auto it = spaces.find(persons); it != spaces.end()) {
+        if (it->second)
+            binding.DsSelect(name, readOnly);
+        return it->second.get();
+    }
+    std::unique_ptr<TBenchSpace>& s = spaces[persons];
+    const std::string file = tavlo::bench::BenchGedcomFile(persons);
+    binding.DsSelect(name, readOnly);
+    if (!std::filesystem::exists(file) || !binding.ImpLoadFile(file, false) || !binding.ImpReplace())
         return nullptr;
+    auto space = std::make_unique<TBenchSpace>();
+    space->Name = name;
     // The proband: the person with the most generations both ways.
-    tavlo::TStringObjectList persons;
-    s->Binding.GetAllPersonsName(persons, 0, -10000, 10000, false);
-    tavlo::TRelationRun reader(s->Binding);
+    tavlo::TStringObjectList list;
+    binding.GetAllPersonsName(list, 0, -10000, 10000, false);
+    tavlo::TRelationRun reader(binding);
     std::unordered_map<int32_t, int32_t> up;
     std::unordered_map<int32_t, int32_t> down;
     int32_t best = -1;
-    for (const tavlo::TStringObjectItem& item : persons) {
+    for (const tavlo::TStringObjectItem& item : list) {
         const int32_t score = std::min(Depth(item.Object, true, reader, up), Depth(item.Object, false, reader, down));
         if (score > best) {
             best = score;
-            s->Proband = item.Object;
+            space->Proband = item.Object;
         }
     }
-    space = s;
-    return space;
+    space->LoadedPeak = PeakResidentMegabytes();
+    s = std::move(space);
+    return s.get();
 }
 
 void RunCalculation(benchmark::State& state, bool merge)
 {
-    TBenchSpace* space = Space();
+    TBenchSpace* space = Space(static_cast<int>(state.range(0)));
     if (space == nullptr) {
         state.SkipWithError("GEDCOM file not found");
         return;
     }
-    const std::string fileName = space->Folder + "Bench_ANCESTOR.INI";
+    const std::string fileName = Folder() + space->Name + "_ANCESTOR.INI";
     const tavlo::TRelationOptions options{
         .Proband = space->Proband, .UpLimit = 23, .DownLimit = 23, .Merge = merge, .WithNumbers = true};
     for (auto _ : state)
-        benchmark::DoNotOptimize(tavlo::RunRelationWalks(space->Binding, fileName, options, nullptr));
+        benchmark::DoNotOptimize(tavlo::RunRelationWalks(Binding(), fileName, options, nullptr));
     state.counters["proband"] = space->Proband;
     state.counters["named"] = static_cast<double>(tavlo::TIniFile(fileName).ReadSection("Anchestors").size());
+    state.counters["VmHWM_load_MB"] = space->LoadedPeak;
+    state.counters["VmHWM_MB"] = PeakResidentMegabytes();
 }
 
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 void BM_RelationshipsInPasses(benchmark::State& state) { RunCalculation(state, false); }
-BENCHMARK(BM_RelationshipsInPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RelationshipsInPasses)
+    ->ArgName("persons")
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RelationshipsMerging(benchmark::State& state) { RunCalculation(state, true); }
-BENCHMARK(BM_RelationshipsMerging)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RelationshipsMerging)
+    ->ArgName("persons")
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The person statistics of the same proband, 24 generations each way, all
 // three report kinds.
 void BM_PersonStatistics(benchmark::State& state)
 {
-    TBenchSpace* space = Space();
+    TBenchSpace* space = Space(static_cast<int>(state.range(0)));
     if (space == nullptr) {
         state.SkipWithError("GEDCOM file not found");
         return;
@@ -122,11 +204,27 @@ void BM_PersonStatistics(benchmark::State& state)
     request.Detailed = request.Full = request.Compressed = true;
     std::string text;
     for (auto _ : state)
-        benchmark::DoNotOptimize(tavlo::BuildPersonStatistics(space->Binding, request, nullptr, text));
+        benchmark::DoNotOptimize(tavlo::BuildPersonStatistics(Binding(), request, nullptr, text));
     state.counters["lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
+    state.counters["VmHWM_MB"] = PeakResidentMegabytes();
 }
-BENCHMARK(BM_PersonStatistics)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PersonStatistics)
+    ->ArgName("persons")
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

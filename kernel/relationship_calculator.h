@@ -7,12 +7,10 @@
 //
 // The texts go into the data space's relationship file (section
 // [Anchestors], key = person number), which the person captions show, or into
-// a list of "text=number" lines (the person statistics). A run is four
-// recursive walkers over one TRelationRun: the sets that keep every walk step
-// from running twice, the caches of collected children and siblings, and the
-// set of persons already named. The caller owns the run and repeats the walks
-// with growing limits when the first text that reaches a person is to win
-// (RunRelationWalks does it as the relationship command wants it).
+// a list of "text=number" lines (the person statistics). A run is three
+// walks over one TRelationRun, which reads each person's data once: the
+// ancestors, the descendants, and the ancestors again with the siblings of
+// the proband and of every ancestor and everyone below them.
 //
 // Generations count from 0 at the proband. The limits bound the generation
 // at which a walk step still runs; a step at generation g names the relatives
@@ -22,9 +20,10 @@
 #include "core/shared_records.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
-#include <utility>
+#include <unordered_set>
 #include <vector>
 
 namespace tavlo {
@@ -33,26 +32,10 @@ class TIniFile;
 class TTavloImport;
 class TfrmStammbaumProgressForm;
 
-// A string hash set of walk keys ("P_12_0_3_3_Yes") whose entries may carry
-// a whole list of person numbers (the cached children "GC_" and siblings
-// "SI_").
-class TRelationSet {
-public:
-    bool Contains(const std::string& key) const { return entries_.contains(key); }
-    // True when the key was not held yet.
-    bool Add(const std::string& key) { return entries_.try_emplace(key).second; }
-    // The list held under the key; nullptr when the key is not held.
-    const std::vector<int32_t>* List(const std::string& key) const;
-    void AddList(const std::string& key, std::vector<int32_t> list) { entries_[key] = std::move(list); }
-    std::size_t Count() const { return entries_.size(); }
-
-private:
-    std::unordered_map<std::string, std::vector<int32_t>> entries_;
-};
-
-// Everything one run of the calculator keeps: the four sets, the output and
-// what the run has read from the database. The data do not change during a
-// run, so each person's sex, parents and families are read once.
+// Everything one run of the calculator keeps: where the texts go, the
+// persons named, and what the run has read from the database. The data do
+// not change during a run, so each person's sex, parents, families,
+// children and siblings are read once.
 class TRelationRun {
 public:
     explicit TRelationRun(TTavloImport& binding) : binding_(binding) {}
@@ -69,10 +52,8 @@ public:
     TIniFile* RelationFile = nullptr;
     TStringObjectList* Output = nullptr;
 
-    TRelationSet Visited;      // walk keys; the children collected below siblings
-    TRelationSet ChildCache;   // the children collected by the descendant walk
-    TRelationSet Written;      // persons named (merging adds none); the caller seeds the proband
-    TRelationSet SiblingCache; // the siblings collected
+    // Persons named (merging adds none); the caller seeds the proband.
+    std::unordered_set<int32_t> Written;
 
     // The person's sex code (0 when the person cannot be read).
     int32_t SexOf(int32_t person);
@@ -81,62 +62,80 @@ public:
     bool ParentsOf(int32_t person, int32_t& father, int32_t& mother);
     // The member lists (spouses, then children) of the person's own families.
     const std::vector<std::vector<int32_t>>& FamiliesOf(int32_t person);
+    // The person's children in family order: those of the person's own
+    // families whose recorded parents include the person.
+    const std::vector<int32_t>& ChildrenOf(int32_t person);
+    // The person's siblings, half-siblings through either parent included,
+    // each once and never the person.
+    const std::vector<int32_t>& SiblingsOf(int32_t person);
 
 private:
-    struct TParents {
-        bool Known = false;
+    struct TFacts {
+        bool SexRead = false;
+        bool ParentsRead = false;
+        bool ParentsKnown = false;
+        bool FamiliesRead = false;
+        bool ChildrenRead = false;
+        bool SiblingsRead = false;
+        int32_t Sex = 0;
         int32_t Father = 0;
         int32_t Mother = 0;
+        std::vector<std::vector<int32_t>> Families;
+        std::vector<int32_t> Children;
+        std::vector<int32_t> Siblings;
     };
+    TFacts& FactsOf(int32_t person);
+
     TTavloImport& binding_;
-    std::unordered_map<int32_t, int32_t> sexes_;
-    std::unordered_map<int32_t, TParents> parents_;
-    std::unordered_map<int32_t, std::vector<std::vector<int32_t>>> families_;
+    // One entry per person reached: the references handed out stay valid
+    // while others are added.
+    std::unordered_map<int32_t, TFacts> facts_;
 };
 
-// Names the parents of the person at this generation and, depth first,
-// father before mother, all their ancestors within the up limit.
-// fatherNumber is the ancestor number of the person's father (2n for the
-// person with number n). withSiblings also walks the siblings of the person
-// and of every ancestor, numbered from ownSiblingPosition + 1 (1 for the
-// proband, whose siblings start at 2; 0 for the ancestors).
-void WalkAncestorRelations(TRelationRun& run, int32_t person, int32_t generation, int32_t downLimit,
-                           int32_t upLimit, bool withSiblings, int64_t fatherNumber, int32_t ownSiblingPosition);
-// The same with the father's number as decimal digits: the numbers double
-// with each generation and outgrow every machine integer.
-void WalkAncestorRelations(TRelationRun& run, int32_t person, int32_t generation, int32_t downLimit,
-                           int32_t upLimit, bool withSiblings, const std::string& fatherNumber,
-                           int32_t ownSiblingPosition);
+// Where the walks start and how far they go.
+struct TRelationWalkStart {
+    int32_t Proband = 0;
+    // The generation limits each way (at most 23; below 0 that walk names
+    // nobody).
+    int32_t DownLimit = 0;
+    int32_t UpLimit = 0;
+    // The ancestor number of the proband's father (2n for the proband with
+    // number n) as decimal digits: the numbers double with each generation
+    // and outgrow every machine integer. The proband's siblings are
+    // numbered from half of it: n.2, n.3 ...
+    std::string FatherNumber = "2";
+    // The number the children's path numbers are joined to: "1.1" gives
+    // "1.1.1", "1.1.2" ...
+    std::string ChildPath = {};
+};
 
-// Names the siblings of the person (at generation) and everyone below them;
-// path is the person's number, to which each sibling's position is joined.
-void WalkSiblingRelations(TRelationRun& run, int32_t person, int32_t generation, int32_t downLimit,
-                          int32_t upLimit, int32_t firstSiblingPosition, const std::string& path);
+// Told around each walk; AfterWalk returning false stops the run there.
+// A walk is 0 (ancestors), 1 (descendants) or 2 (the lines through the
+// siblings).
+struct TRelationWalkHooks {
+    std::function<void(int32_t pass, int32_t walk)> BeforeWalk = {};
+    std::function<bool(int32_t pass, int32_t walk)> AfterWalk = {};
+};
 
-// Names the children of the person, who stands generation generations below
-// a sibling of siblingGeneration, and their descendants within the down
-// limit.
-void WalkNephewRelations(TRelationRun& run, int32_t person, int32_t generation, int32_t siblingGeneration,
-                         int32_t downLimit, int32_t upLimit, int32_t firstChildPosition, const std::string& path);
-
-// Names the children of the person and their descendants within the down
-// limit.
-void WalkDescendantRelations(TRelationRun& run, int32_t person, int32_t generation, int32_t downLimit,
-                             int32_t upLimit, int32_t firstChildPosition, const std::string& path);
-
-// Appends the person's children in family order: those of the person's own
-// families whose recorded parents include the person. sexFilter 4 takes all,
-// otherwise only those of that sex code. Cached in the set under "GC_".
-void CollectChildren(TRelationRun& run, int32_t person, std::vector<int32_t>& list, int32_t sexFilter,
-                     TRelationSet& cache);
-
-// Appends the person's siblings, half-siblings through either parent
-// included, each once and never the person. Cached in the sibling cache
-// under "SI_".
-void CollectSiblings(TRelationRun& run, int32_t person, std::vector<int32_t>& list);
-
-// Gives the person the text (see TRelationRun::Merge).
-void StoreRelationText(TRelationRun& run, int32_t person, const std::string& text);
+// Names the proband's relatives: the parents and, depth first, father
+// before mother, all ancestors; then the children and their descendants;
+// then, again along the ancestors, the siblings of the proband and of every
+// ancestor (numbered after the person's own position) with everyone below
+// them. A person reached twice in one walk at the same generation is walked
+// on from the first time only.
+//
+// With merging the three walks run once with the full limits (hooks with
+// pass 0) and every text is joined in as it is found; the relationship file
+// receives the joined texts at the end, also when a hook stopped the run.
+// Without, each relative
+// keeps the text of the nearest reach: the outcome is that of passes whose
+// limits grow from 0 to the given ones, each running the three walks, the
+// first text a person receives winning. The walks are made once with the
+// full limits, each text remembering the pass and walk from which it would
+// be found, and the texts are then given out pass by pass, walk by walk,
+// the hooks called around each. False when a hook stopped the run; the
+// texts given until then stay.
+bool NameRelatives(TRelationRun& run, const TRelationWalkStart& start, const TRelationWalkHooks& hooks = {});
 
 // ---- One calculation for the relationship command -----------------------------
 
@@ -161,11 +160,8 @@ enum class ERelationRunResult {
 };
 
 // Clears [Anchestors] of the file, writes the proband's own text ("Ich
-// selbst", " [K.1]" with numbers), then runs the ancestor walk, the
-// descendant walk and the ancestor walk with siblings: with merging once
-// with the full limits, without in passes whose limits grow from 0 to the
-// chosen ones, so that each relative keeps the text of the nearest pass that
-// reaches it. The progress window, when given, shows the passes and its
+// selbst", " [K.1]" with numbers), then names the relatives (see
+// NameRelatives). The progress window, when given, shows the passes and its
 // Cancel stops the run after the current walk. The file is written once at
 // the end (also after a cancel) and the captions forget what they read of it.
 ERelationRunResult RunRelationWalks(TTavloImport& binding, const std::string& fileName,

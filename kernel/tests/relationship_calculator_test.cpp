@@ -244,6 +244,20 @@ TEST_F(RelationshipCalculator, SexNotRecordedOrXTakesTheMaleWordAParentItsRole)
                                {7, "Meine Tochter"}}));
 }
 
+int32_t DatabaseReads = 0;
+
+int32_t CountedFamilyRead(const char* name, int32_t id, char* buffer, int32_t size, int32_t partnerNetwork)
+{
+    ++DatabaseReads;
+    return ::GGetFamIdsByPersId(name, id, buffer, size, partnerNetwork);
+}
+
+int32_t CountedParentRead(const char* name, int32_t id, char* buffer, int32_t size, int32_t motherFirst)
+{
+    ++DatabaseReads;
+    return ::GGetParentIdsByPersId(name, id, buffer, size, motherFirst);
+}
+
 TEST_F(RelationshipCalculator, ChildrenAndSiblingsFollowTheRecordedParents)
 {
     // The father 2 has the children 1 and 4 with 3 and the child 5 with 6.
@@ -252,28 +266,22 @@ TEST_F(RelationshipCalculator, ChildrenAndSiblingsFollowTheRecordedParents)
                    {{2, 3, {1, 4}, {7}}, {2, 6, {5}, {}}, {8, 9, {7}, {}}}));
     TRelationRun run(binding);
 
-    std::vector<int32_t> list;
-    CollectSiblings(run, 1, list);
     // The full sister once (through both parents), the half-brother, not 7.
-    EXPECT_EQ(list, (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(run.SiblingsOf(1), (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(run.ChildrenOf(2), (std::vector<int32_t>{1, 4, 5}));
+    EXPECT_EQ(run.ChildrenOf(3), (std::vector<int32_t>{1, 4}));
+    EXPECT_TRUE(run.ChildrenOf(7).empty());
 
-    list.clear();
-    CollectChildren(run, 2, list, 4, run.ChildCache);
-    EXPECT_EQ(list, (std::vector<int32_t>{1, 4, 5}));
-    list.clear();
-    CollectChildren(run, 3, list, 2, run.ChildCache);
-    EXPECT_EQ(list, (std::vector<int32_t>{4}));
-    list.clear();
-    CollectChildren(run, 3, list, 1, run.ChildCache);
-    EXPECT_EQ(list, (std::vector<int32_t>{1}));
-
-    // The caches hold whole lists under their keys and answer the next call.
-    ASSERT_NE(run.ChildCache.List("GC_2_4"), nullptr);
-    EXPECT_EQ(*run.ChildCache.List("GC_2_4"), (std::vector<int32_t>{1, 4, 5}));
-    ASSERT_NE(run.SiblingCache.List("SI_1"), nullptr);
-    list = {99};
-    CollectSiblings(run, 1, list);
-    EXPECT_EQ(list, (std::vector<int32_t>{99, 4, 5}));
+    // The lists are read once and answer the next call without the
+    // database.
+    DatabaseReads = 0;
+    binding.Exports().GGetFamIdsByPersId = &CountedFamilyRead;
+    binding.Exports().GGetParentIdsByPersId = &CountedParentRead;
+    EXPECT_EQ(run.SiblingsOf(1), (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(run.ChildrenOf(2), (std::vector<int32_t>{1, 4, 5}));
+    EXPECT_EQ(DatabaseReads, 0);
+    EXPECT_EQ(run.SiblingsOf(5), (std::vector<int32_t>{1, 4}));
+    EXPECT_GT(DatabaseReads, 0);
 }
 
 TEST_F(RelationshipCalculator, AncestorNumbersBeyond32Bits)
@@ -332,6 +340,28 @@ TEST_F(RelationshipCalculator, CancelStopsAfterTheCurrentWalkAndKeepsItsTexts)
     EXPECT_FALSE(progress.isVisible());
 }
 
+TEST_F(RelationshipCalculator, CancelWhileMergingKeepsTheTextsOfTheFirstWalk)
+{
+    Use(FamilyTree(CollapseSexes, CollapseFamilies));
+    TfrmStammbaumProgressForm progress;
+    ProgressToCancel = &progress;
+    binding.Exports().GGetParentIdsByPersId = &CancellingParentRead;
+    const ERelationRunResult result = Run({.Proband = 1, .UpLimit = 2, .DownLimit = 1, .Merge = true}, &progress);
+    ProgressToCancel = nullptr;
+    EXPECT_EQ(result, ERelationRunResult::Cancelled);
+    // Merging walks the ancestors with the full limits first; the common
+    // ancestors are reached through both parents with the same word.
+    EXPECT_EQ(Texts(), (TTexts{{1, "Ich selbst"},
+                               {2, "Mein Vater"},
+                               {3, "Meine Mutter"},
+                               {4, "Mein Großvater"},
+                               {5, "Meine Großmutter"},
+                               {6, "Mein Großvater"},
+                               {7, "Meine Großmutter"},
+                               {11, "Mein Urgroßvater"},
+                               {12, "Meine Urgroßmutter"}}));
+}
+
 TEST_F(RelationshipCalculator, FailedWriteLeavesTheOldFile)
 {
     Use(FamilyTree(ExampleSexes, ExampleFamilies));
@@ -369,15 +399,24 @@ TEST_F(RelationshipCalculator, WalksIntoAListAsTheStatisticsUseThem)
     TStringObjectList lines;
     TRelationRun run(binding);
     run.Output = &lines;
-    run.Written.Add("1");
-    for (int32_t pass = 0; pass <= 1; ++pass) {
-        WalkAncestorRelations(run, 1, 0, pass, pass, false, 1, 1);
-        WalkDescendantRelations(run, 1, 0, pass, pass, 1, "");
-        WalkAncestorRelations(run, 1, 0, pass, pass, true, 1, 1);
-    }
+    run.Written.insert(1);
+    std::vector<std::string> walks;
+    const TRelationWalkHooks hooks{
+        .BeforeWalk = [&](int32_t pass, int32_t walk) { walks.push_back(std::to_string(pass) + std::to_string(walk)); },
+        .AfterWalk = [](int32_t, int32_t) { return true; }};
+    EXPECT_TRUE(NameRelatives(run, {.Proband = 1, .DownLimit = 1, .UpLimit = 1}, hooks));
     EXPECT_EQ(lines.Texts(), (std::vector<std::string>{"Mein Vater=2", "Meine Mutter=3", "Meine Tochter=13",
                                                        "Mein Bruder=9", "Mein Neffe=11", "Mein Großvater=4",
                                                        "Meine Großmutter=5", "Meine Tante=6", "Mein Cousin=8"}));
+    EXPECT_EQ(walks, (std::vector<std::string>{"00", "01", "02", "10", "11", "12"}));
+
+    // A hook that stops after the first pass's descendants keeps what was
+    // given until then.
+    lines.Clear();
+    run.Written = {1};
+    EXPECT_FALSE(NameRelatives(run, {.Proband = 1, .DownLimit = 1, .UpLimit = 1},
+                               {.AfterWalk = [](int32_t pass, int32_t walk) { return pass == 0 && walk == 0; }}));
+    EXPECT_EQ(lines.Texts(), (std::vector<std::string>{"Mein Vater=2", "Meine Mutter=3", "Meine Tochter=13"}));
 }
 
 } // namespace

@@ -340,7 +340,7 @@ bool BuildPersonStatistics(TTavloImport& binding, const TStatisticsRequest& requ
                   std::to_string(request.PersID));
     TRelationRun run(binding);
     run.Output = &relations;
-    run.Written.Add(std::to_string(request.PersID));
+    run.Written.insert(request.PersID);
 
     const int32_t passes = std::max(up, down);
     if (progress) {
@@ -348,27 +348,24 @@ bool BuildPersonStatistics(TTavloImport& binding, const TStatisticsRequest& requ
         progress->ProgressSetAction(NLSObject.GetText("Information", "SeekAncestorsAndDescendants",
                                                       "Ermittele Ahnen, Nachkommen und Verwandte ..."));
     }
-    // Deepening passes: each relative keeps the word of the nearest
-    // generation at which a pass reaches it; pass 0 names parents and
-    // children.
-    bool cancelled = false;
-    int32_t pass = 0;
-    for (; pass <= passes; ++pass) {
-        const int32_t downLimit = std::min(pass, down), upLimit = std::min(pass, up);
-        WalkAncestorRelations(run, request.PersID, 0, downLimit, upLimit, false, 2, 1);
-        WalkDescendantRelations(run, request.PersID, 0, downLimit, upLimit, 1, std::string());
-        WalkAncestorRelations(run, request.PersID, 0, downLimit, upLimit, true, 2, 1);
-        if (progress && !progress->ProgressMayGoOn()) {
-            cancelled = true;
-            break;
-        }
-        if (progress)
+    // Each relative keeps the word of the nearest generation at which the
+    // deepening passes reach it; pass 0 names parents and children.
+    TRelationWalkHooks hooks;
+    if (progress) {
+        hooks.AfterWalk = [&](int32_t pass, int32_t walk) {
+            if (walk < 2)
+                return true;
+            if (!progress->ProgressMayGoOn())
+                return false;
             progress->ProgressSetPosition(pass + 1);
+            return true;
+        };
     }
-    if (cancelled) {
+    if (!NameRelatives(run, {.Proband = request.PersID, .DownLimit = down, .UpLimit = up}, hooks)) {
         progress->close();
         return false;
     }
+    const int32_t pass = passes + 1;
     if (progress) {
         progress->ProgressSetAction(NLSObject.GetText("Information", "BuildSeekAncestorsAndDescendants",
                                                       "Übertrage gefundene Ahnen, Nachkommen und Verwandte ..."));
