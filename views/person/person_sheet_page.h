@@ -37,8 +37,8 @@ std::string PersonPageLink(int32_t persId, const std::string& pageFolder);
 // the taker of the page.
 std::string BuildSheetPage(const TSheetModel& model, const TSheetPageOptions& options);
 
-// The page with "[#NachObenTXT]" filled by toTop as it stands: the taker's
-// own text, put in after every value of the data, so nothing can fill it.
+// The page with every "[#NachObenTXT]" replaced by toTop as it stands (the
+// taker of a page fills the placeholder last).
 std::string WithToTopText(std::string page, const std::string& toTop);
 
 // A person page of an HTML export and the marks of the sources it shows.
