@@ -69,7 +69,7 @@ public:
     std::vector<std::string> Calls;
     TWindowBarButton* Button = nullptr;
     int32_t PersId = 0;
-    // Set by tests before the exports make a sheet: the sources each person's
+    // Set by tests before an export: the sources each person's
     // sheet shows and the size of every page.
     static inline std::map<int32_t, std::vector<std::string>> SourcesShown;
     static inline std::size_t PageSize = 2000;
