@@ -51,15 +51,13 @@ int32_t Number(const std::string& text)
     return value;
 }
 
-// Closes the progress window and the pass's person sheet however the pass
-// ends (also by an unreadable template section).
+// Closes the progress window however the pass ends (also by an unreadable
+// template section).
 struct TPassCleanUp {
-    TExportSheet Sheet;
     ~TPassCleanUp()
     {
         if (frmStammbaumProgressForm)
             frmStammbaumProgressForm->close();
-        CloseExportSheet(Sheet);
     }
 };
 
@@ -136,7 +134,7 @@ bool ExportPersonsAsHTML(THtmlExportRun& run, int32_t pass)
                     TavloImport->GetPersByID(id, rec);
                 const QString caption = QString::fromStdString(
                     BuildPersonCaption(rec, false, false, ShortNames, false, false, false, false));
-                if (!WriteFamilyBookPersonPage(run, id, caption, cleanUp.Sheet, SwitchParents)) {
+                if (!WriteFamilyBookPersonPage(run, id, caption, SwitchParents)) {
                     ok = false;
                     break;
                 }

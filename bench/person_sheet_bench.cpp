@@ -1,8 +1,11 @@
 // The person sheet: one window build of a person with 10 families and 40
 // children, 100 resizes of that sheet (each places every panel again), and
-// the person pages of 1,000 persons of the generated file
-// (one hidden sheet reused, as the HTML exports do):
-//   QT_QPA_PLATFORM=offscreen build/bench/person_sheet_bench
+// the person pages of 500, 2,000 and 5,000 persons of the generated file,
+// through one hidden sheet window reused (as the HTML exports did) and from
+// the sheet model (as they do now). Run each in a process of its own for
+// its peak memory, repeated for min and median:
+//   QT_QPA_PLATFORM=offscreen build/bench/person_sheet_bench \
+//     --benchmark_filter=HtmlPagesFromModel --benchmark_repetitions=5
 #include "bench/generated_gedcom.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
@@ -12,7 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -78,7 +86,7 @@ bool Use(const std::string& space)
             std::fwrite(text.data(), 1, text.size(), f);
             std::fclose(f);
         }
-        state = Import(many, "Many") && Import(tavlo::bench::GeneratedGedcomFile(1000), "Pages") ? 1 : -1;
+        state = Import(many, "Many") && Import(tavlo::bench::GeneratedGedcomFile(5000), "Pages") ? 1 : -1;
     }
     if (state < 0)
         return false;
@@ -130,7 +138,29 @@ void BM_ResizeTenFamiliesFortyChildren(benchmark::State& state)
 }
 BENCHMARK(BM_ResizeTenFamiliesFortyChildren)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
 
-void BM_HtmlPagesOf1000Persons(benchmark::State& state)
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double PeakResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// The person pages of the first state.range(0) persons of the generated
+// 5,000-person file, each as the HTML exports make it: the former way
+// through one hidden sheet window reused for every page, or straight from
+// the sheet model. Counters: CPU and wall milliseconds per page.
+template <bool Window>
+void HtmlPages(benchmark::State& state)
 {
     if (!Use("Pages")) {
         state.SkipWithError("generated GEDCOM file not found");
@@ -138,22 +168,53 @@ void BM_HtmlPagesOf1000Persons(benchmark::State& state)
     }
     tavlo::TStringObjectList persons;
     Binding().GetAllPersonsName(persons, 0, 0, 0, false);
-    tavlo::TfrmSingleNameForm sheet; // one hidden sheet for every page
+    const auto wanted = static_cast<int>(state.range(0));
+    std::unique_ptr<tavlo::TfrmSingleNameForm> sheet;
+    if (Window)
+        sheet = std::make_unique<tavlo::TfrmSingleNameForm>();
+    double cpu = 0, wall = 0;
+    int pages = 0;
     for (auto _ : state) {
         std::size_t bytes = 0;
-        int pages = 0;
+        pages = 0;
+        const double cpuStart = ProcessCpuSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
         for (const tavlo::TStringObjectItem& person : persons) {
-            if (pages == 1000)
+            if (pages == wanted)
                 break;
-            sheet.BuildSheet(tavlo::PersonFamilies(person.Object), person.Object, true, "Standard", "Seite");
-            bytes += sheet.GetHTMLPage().size();
+            const tavlo::TIntArray fams = tavlo::PersonFamilies(person.Object);
+            if (Window) {
+                sheet->BuildSheet(fams, person.Object, false, "Standard", "Seite");
+                bytes += sheet->GetHTMLPage().size();
+            } else {
+                std::vector<std::string> sources;
+                bytes += tavlo::TfrmSingleNameForm::BuildHTMLPage(fams, person.Object, "Standard", "Seite", nullptr,
+                                                                  sources)
+                             .size();
+            }
             ++pages;
         }
+        cpu = ProcessCpuSeconds() - cpuStart;
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         benchmark::DoNotOptimize(bytes);
-        state.counters["pages"] = pages;
     }
+    state.counters["pages"] = pages;
+    state.counters["cpu ms per page"] = pages ? 1000.0 * cpu / pages : 0;
+    state.counters["wall ms per page"] = pages ? 1000.0 * wall / pages : 0;
+    state.counters["VmHWM MB"] = PeakResidentMegabytes();
 }
-BENCHMARK(BM_HtmlPagesOf1000Persons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+void BM_HtmlPagesThroughWindow(benchmark::State& state)
+{
+    HtmlPages<true>(state);
+}
+void BM_HtmlPagesFromModel(benchmark::State& state)
+{
+    HtmlPages<false>(state);
+}
+BENCHMARK(BM_HtmlPagesThroughWindow)
+    ->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
+BENCHMARK(BM_HtmlPagesFromModel)
+    ->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 
 } // namespace
 

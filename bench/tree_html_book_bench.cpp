@@ -1,8 +1,9 @@
 // The family-tree window's HTML family book of the largest descendant tree of
-// a generated 5,000-person data space (sources and media included), with the
-// real person sheet: both passes, and the time per person page written.
-// Run with QT_QPA_PLATFORM=offscreen:
-//   build-bench/bench/tree_html_book_bench
+// generated 1,000-, 2,000- and 5,000-person data spaces (sources and media
+// included), with the person sheet's pages: both passes, the persons with a
+// page and the page writes per pass, wall and CPU time, peak memory. Run
+// each size in a process of its own, repeated, with QT_QPA_PLATFORM=offscreen:
+//   build-bench/bench/tree_html_book_bench --benchmark_filter=/2000 --benchmark_repetitions=3
 #include "bench/generated_gedcom.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
@@ -19,6 +20,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
+#include <fstream>
+#include <map>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -67,76 +71,123 @@ int32_t LargestTreeFamily(TTavloImport& binding, int32_t& nodes)
     return best;
 }
 
-void BM_TreeHtmlBook(benchmark::State& state)
+double ProcessCpuSeconds()
 {
-    static TTavloImport binding;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double PeakResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+struct TBenchSpace {
+    int32_t Family = 0;
+    int32_t TreeNodes = 0;
+};
+
+// The data space of the generated file of that many persons, imported once
+// under a name of its own, and the family of its largest descendant tree.
+const TBenchSpace* UseSpace(TTavloImport& binding, int persons)
+{
+    static std::map<int, TBenchSpace> spaces;
     static std::string folder;
-    static int32_t family = 0;
-    static int32_t treeNodes = 0;
-    static const bool ok = [] {
+    if (folder.empty()) {
         SetMessageBoxHook([](TMessageBoxRequest&) -> std::optional<int> {
             ++Boxes;
             return 6; // Yes: a copy that fails goes on
         });
-        const std::string file = bench::BenchGedcomFile(5000);
         folder = bench::NewBenchFolder("tavlo-tree-html-bench");
         binding.Init(".", nullptr);
         binding.Database(folder);
-        binding.DsSelect("Bench", SpaceIsReadOnly);
-        if (!std::filesystem::exists(file) || !binding.ImpLoadFile(file, false) || !binding.ImpReplace())
-            return false;
         TavloImport = &binding;
-        family = LargestTreeFamily(binding, treeNodes);
-        return family > 0;
-    }();
-    if (!ok) {
+    }
+    const std::string name = "Bench" + std::to_string(persons);
+    if (const auto it = spaces.find(persons); it != spaces.end()) {
+        binding.DsSelect(name, SpaceIsReadOnly);
+        return it->second.Family > 0 ? &it->second : nullptr;
+    }
+    TBenchSpace& space = spaces[persons];
+    const std::string file = bench::BenchGedcomFile(persons);
+    binding.DsSelect(name, SpaceIsReadOnly);
+    if (!std::filesystem::exists(file) || !binding.ImpLoadFile(file, false) || !binding.ImpReplace())
+        return nullptr;
+    space.Family = LargestTreeFamily(binding, space.TreeNodes);
+    CoreSettings().SysdataDir = folder;
+    return space.Family > 0 ? &space : nullptr;
+}
+
+void BM_TreeHtmlBook(benchmark::State& state)
+{
+    static TTavloImport binding;
+    const TBenchSpace* space = UseSpace(binding, static_cast<int>(state.range(0)));
+    if (!space) {
         state.SkipWithError("generated data space not imported");
         return;
     }
-    CoreSettings().SysdataDir = folder;
     HTMLDir = TAVLO_SOURCE_DIR "/assets/HTML/";
-    ProgramDir = folder;
+    ProgramDir = CoreSettings().SysdataDir;
     UsePersonSheetClass<TfrmSingleNameForm>();
     TQuietProgress quiet;
     auto* form = new TfrmNachkommenBaumForm;
     form->Model().Progress = &quiet;
     // The trim question keeps its choice: no one is there to answer.
     form->Model().AskTrimming = [](int32_t choice) { return choice; };
-    form->BuildTreeList({family}, 0, true, false, false, std::string(), 0, 0, 1);
+    form->BuildTreeList({space->Family}, 0, true, false, false, std::string(), 0, 0, 1);
 
     int32_t pageWrites = 0;
+    std::set<std::string> pageFiles;
     int32_t sourcePages = 0;
     SetWriteFaultHook([&](const std::string& temp) {
         const std::string name = std::filesystem::path(temp).filename().string();
-        pageWrites += name.find("PGR") != std::string::npos;
+        if (const std::size_t at = name.find("PGR"); at != std::string::npos) {
+            ++pageWrites;
+            pageFiles.insert(name.substr(at, name.find(".html", at) - at));
+        }
         return true;
     });
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     for (auto _ : state) {
         const std::string out = bench::NewBenchFolder("tavlo-tree-html-out");
         pageWrites = 0;
+        pageFiles.clear();
         Boxes = 0;
+        const double cpuStart = ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        THtmlExportRun run(out);
-        run.SourceTemplateErrorsGoOn = true;
-        if (!form->BuildFamilyBookFromTree(run, 1, out + "Start.html"))
-            state.SkipWithError("book failed");
+        {
+            THtmlExportRun run(out);
+            run.SourceTemplateErrorsGoOn = true;
+            if (!form->BuildFamilyBookFromTree(run, 1, out + "Start.html"))
+                state.SkipWithError("book failed");
+            sourcePages = static_cast<int32_t>(run.WrittenSources.size());
+        }
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        sourcePages = static_cast<int32_t>(run.WrittenSources.size());
+        cpu = ProcessCpuSeconds() - cpuStart;
+        std::filesystem::remove_all(out);
         QCoreApplication::processEvents();
     }
     SetWriteFaultHook(nullptr);
-    // Every person page is written twice: its placeholder, then the page.
-    const int32_t pages = pageWrites / 2;
-    state.counters["tree nodes"] = treeNodes;
-    state.counters["person pages"] = pages;
+    // Placeholders and pages: two writes per page and pass.
+    const auto persons = static_cast<int32_t>(pageFiles.size());
+    state.counters["tree nodes"] = space->TreeNodes;
+    state.counters["persons with a page"] = persons;
+    state.counters["page writes per pass"] = pageWrites / 2;
     state.counters["source pages"] = sourcePages;
     state.counters["copy questions"] = Boxes;
-    state.counters["both passes s"] = seconds;
-    state.counters["ms per person page"] = pages > 0 ? 1000.0 * seconds / pages : 0;
+    state.counters["both passes wall s"] = seconds;
+    state.counters["both passes cpu s"] = cpu;
+    state.counters["VmHWM MB"] = PeakResidentMegabytes();
     delete form;
 }
-BENCHMARK(BM_TreeHtmlBook)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TreeHtmlBook)
+    ->Arg(1000)->Arg(2000)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 } // namespace tavlo

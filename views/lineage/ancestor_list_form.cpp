@@ -303,7 +303,7 @@ TfrmAhnenListeForm::TfrmAhnenListeForm(QWidget* parent) : TChildForm(parent)
     // pages: both wait for the sheet's entries.
     const bool sheets = static_cast<bool>(PersonListLinks().CreateSheet);
     btnPrintFamBook->setEnabled(sheets && links.PrintNumberedSheet && links.ChoosePrinter);
-    btnExportHTML->setEnabled(sheets);
+    btnExportHTML->setEnabled(static_cast<bool>(PersonListLinks().BuildHTMLPage));
     btnTreeView->setEnabled(static_cast<bool>(links.OpenAncestorTree));
     btnPrint->setEnabled(static_cast<bool>(links.ChoosePrinter));
     btnExport->setEnabled(static_cast<bool>(links.ShowResultGrid));

@@ -82,16 +82,13 @@ TAncestorRow ExportedRow(const TAncestorListModel& model, const TAncestorRow& ro
     return shown;
 }
 
-// Closes the progress window and the pass's person sheet however the pass
-// ends.
+// Closes the progress window however the pass ends.
 struct TKekulePassCleanUp {
-    TExportSheet Sheet;
     bool Progress = false;
     ~TKekulePassCleanUp()
     {
         if (Progress && frmStammbaumProgressForm)
             frmStammbaumProgressForm->close();
-        CloseExportSheet(Sheet);
     }
 };
 
@@ -216,7 +213,7 @@ bool TfrmAhnenListeForm::ExportKekuleHTML(THtmlExportRun& run, int32_t pass, con
                     ok = false;
                     break;
                 }
-            } else if (!WriteFamilyBookPersonPage(run, persId, caption, cleanUp.Sheet, false)) {
+            } else if (!WriteFamilyBookPersonPage(run, persId, caption, false)) {
                 ok = false;
                 break;
             }

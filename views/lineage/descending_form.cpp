@@ -110,8 +110,8 @@ TfrmDescendingForm::TfrmDescendingForm(QWidget* parent) : TChildForm(parent)
     btnExport = MakeButton(pnlBottom, "btnExport", "Textexport", "Textexport vorbereiten", 140);
     btnExport->setVisible(false);
     row->addStretch(1);
-    // The book's person pages come from the person sheet.
-    btnExportHTML->setEnabled(static_cast<bool>(PersonListLinks().CreateSheet));
+    // The book's person pages come from the person sheet's pages.
+    btnExportHTML->setEnabled(static_cast<bool>(PersonListLinks().BuildHTMLPage));
     connect(btnExportHTML, &QPushButton::clicked, this, [this] { btnExportHTMLClick(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
     connect(btnCompressedView, &QPushButton::clicked, this, [this] { btnCompressedViewClick(); });

@@ -12,16 +12,14 @@ namespace tavlo {
 
 namespace {
 
-// Closes the progress window and the run's person sheet however the pass
-// ends (also by an unreadable template section).
+// Closes the progress window however the pass ends (also by an unreadable
+// template section).
 struct TPassCleanUp {
-    TExportSheet& Sheet;
     bool Progress = false;
     ~TPassCleanUp()
     {
         if (Progress && frmStammbaumProgressForm)
             frmStammbaumProgressForm->close();
-        CloseExportSheet(Sheet);
     }
 };
 
@@ -32,8 +30,7 @@ bool BuildFamilyBookFromList(THtmlExportRun& run, const TBookPersonTexts& person
 {
     bool ok = true;
     if (!persons.empty()) {
-        TExportSheet sheet;
-        TPassCleanUp cleanUp{sheet};
+        TPassCleanUp cleanUp;
         if (frmStammbaumProgressForm) {
             frmStammbaumProgressForm->ProgressStart(
                 NLSObject.GetText("Information", "IBuildFamBookList", "Erstelle Familienbuch aus Listenansicht..."),
@@ -66,7 +63,7 @@ bool BuildFamilyBookFromList(THtmlExportRun& run, const TBookPersonTexts& person
                 TavloImport->GetPersByID(id, rec);
             const QString caption =
                 QString::fromStdString(BuildPersonCaption(rec, false, false, ShortNames, false, false, false, false));
-            if (!WriteFamilyBookPersonPage(run, id, caption, sheet, switchParents)) {
+            if (!WriteFamilyBookPersonPage(run, id, caption, switchParents)) {
                 ok = false;
                 break;
             }

@@ -347,38 +347,55 @@ bool WriteShownSourcePages(THtmlExportRun& run, const std::vector<std::string>& 
     return true;
 }
 
-void CloseExportSheet(TExportSheet& sheet)
-{
-    if (sheet.Sheet)
-        sheet.Sheet->close();
-    sheet.Sheet = nullptr;
-}
+namespace {
 
-bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QString& caption, TExportSheet& sheet,
-                               bool switchParents, const std::string& startFile)
+// The person's page of the book; false when no sheet class is connected
+// (the book then leaves the person out, as it always has).
+bool FamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QString& caption, const TIntArray& fams,
+                          std::string& page, std::vector<std::string>& shownSources)
 {
-    TPersonListLinks& l = PersonListLinks();
-    if (!l.CreateSheet || !l.SetPerson || !l.SetBookFiles || !l.BuildPage || !l.GetHTMLPage || !l.GetShownSources)
-        return true;
-    TWindowBarButton* button = nullptr;
-    OpenWindowsBarButton(sheet.Sheet, l.CreateSheet, l.WindowBar, l.RestoreChildWindow, false, false, caption, button);
-    if (!sheet.Sheet)
-        return true;
-    l.SetPerson(sheet.Sheet, persId, button);
-    const TIntArray fams = FamilyIdsOf(persId, switchParents);
+    const TPersonListLinks& l = PersonListLinks();
+    if (!l.BuildHTMLPage)
+        return false;
     const std::string title =
         Text("frmSingleNameForm", "frmSingleNameForm", "Stammtafel") + " " + caption.toStdString();
-    l.SetBookFiles(sheet.Sheet, run.SharedFiles());
-    l.BuildPage(sheet.Sheet, fams, persId, run.TemplateSet, title);
-    const std::string page = l.GetHTMLPage(sheet.Sheet);
+    page = l.BuildHTMLPage(fams, persId, run.TemplateSet, title, run.SharedFiles(), shownSources);
+    return true;
+}
+
+std::string StartPageName(const std::string& startFile)
+{
+    return std::filesystem::path(startFile).filename().string();
+}
+
+} // namespace
+
+bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QString& caption, bool switchParents,
+                               const std::string& startFile)
+{
+    const TIntArray fams = FamilyIdsOf(persId, switchParents);
+    std::string page;
+    std::vector<std::string> shownSources;
+    if (!FamilyBookPersonPage(run, persId, caption, fams, page, shownSources))
+        return true;
     if (!WriteBookPage(run, PersonPageFileName(persId), page))
         return false;
     run.Files().PersonPageWritten(persId);
-    if (!startFile.empty() && !WriteBookPage(run, std::filesystem::path(startFile).filename().string(), page))
+    if (!startFile.empty() && !WriteBookPage(run, StartPageName(startFile), page))
         return false;
     if (!CopyPersonMediaFiles(run, persId, fams))
         return false;
-    return WriteShownSourcePages(run, l.GetShownSources(sheet.Sheet));
+    return WriteShownSourcePages(run, shownSources);
+}
+
+bool WriteFamilyBookStartPage(THtmlExportRun& run, int32_t persId, const QString& caption, bool switchParents,
+                              const std::string& startFile)
+{
+    std::string page;
+    std::vector<std::string> shownSources;
+    if (!FamilyBookPersonPage(run, persId, caption, FamilyIdsOf(persId, switchParents), page, shownSources))
+        return true;
+    return WriteBookPage(run, StartPageName(startFile), page);
 }
 
 std::string BuildBookErrorText()

@@ -11,7 +11,6 @@
 #include "core/shared_records.h"
 #include "kernel/html_templates.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -129,24 +128,20 @@ bool WriteSourcePage(THtmlExportRun& run, int32_t depth, const std::string& sour
 // The pages of the sources a person sheet shows, each at depth 1.
 bool WriteShownSourcePages(THtmlExportRun& run, const std::vector<std::string>& sourceNames);
 
-// The person sheet of an export's second pass: opened once through the
-// window bar (caption as the hint), reused for every person, closed by
-// CloseExportSheet.
-struct TExportSheet {
-    QPointer<QWidget> Sheet;
-};
-void CloseExportSheet(TExportSheet& sheet);
-
-// Writes the page of one person: the sheet shows the person with the
-// families ordered by family order (switchParents as the spouse order), the
-// page goes to "PGR<ID>.html", then the person's and families' multimedia
-// copies and the pages of the sources the sheet shows. False when a page
-// could not be written or the user ended the run after a failed copy.
-// Raises ETemplateFileError for a section that cannot be read.
-// startFile, when given, receives the same page right after "PGR<ID>.html"
-// (the start page of a book whose start is a person).
-bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QString& caption, TExportSheet& sheet,
-                               bool switchParents, const std::string& startFile = {});
+// Writes the page of one person: the person sheet's page of the person
+// with the families ordered by family order (switchParents as the spouse
+// order), built without a window, goes to "PGR<ID>.html", then the person's
+// and families' multimedia copies and the pages of the sources the page
+// shows. False when a page could not be written or the user ended the run
+// after a failed copy. Raises ETemplateFileError for a section that cannot
+// be read. startFile, when given, receives the same page right after
+// "PGR<ID>.html" (the start page of a book whose start is a person).
+bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QString& caption, bool switchParents,
+                               const std::string& startFile = {});
+// The start page alone, for a person whose page the book has written
+// already: the same page as "PGR<ID>.html" under startFile's name.
+bool WriteFamilyBookStartPage(THtmlExportRun& run, int32_t persId, const QString& caption, bool switchParents,
+                              const std::string& startFile);
 
 // What a window gives the shared start of its "save as HTML family book"
 // command (RunFamilyBookCommand).

@@ -68,22 +68,20 @@ struct TPersonListLinks {
     std::function<QWidget*()> CreateSheet;
     std::function<void(QWidget* sheet, int32_t persId, TWindowBarButton* button)> SetPerson;
     std::function<void(QWidget* sheet, const TIntArray& fams, int32_t persId)> BuildSheet;
-    // What the HTML exports ask of the sheet: the files of the book (the
-    // person pages it has, the names of source pages and copies), the build
-    // with a template set and page title, the page built, and the sources
-    // shown ("[" + name + "]").
-    std::function<void(QWidget* sheet, const std::shared_ptr<THtmlBookFiles>& files)> SetBookFiles;
-    std::function<void(QWidget* sheet, const TIntArray& fams, int32_t persId, const std::string& scheme,
-                       const std::string& title)>
-        BuildPage;
-    std::function<std::string(QWidget* sheet)> GetHTMLPage;
-    std::function<std::vector<std::string>(QWidget* sheet)> GetShownSources;
+    // What the HTML exports ask of the sheet class: the page of a person of
+    // a book (the files of the book say which person pages it has and the
+    // names of source pages and copies) with a template set and page title,
+    // and the sources the page shows ("[" + name + "]"). No window is made.
+    std::function<std::string(const TIntArray& fams, int32_t persId, const std::string& scheme,
+                              const std::string& title, const std::shared_ptr<THtmlBookFiles>& files,
+                              std::vector<std::string>& shownSources)>
+        BuildHTMLPage;
 };
 TPersonListLinks& PersonListLinks();
 
 // Points the sheet links at a sheet class with the methods
-// SetPerson(persId, button), BuildSheet(fams, persId, hideBars, scheme, title),
-// SetBookFiles(files), GetHTMLPage() and GetShownSources(QStringList&).
+// SetPerson(persId, button), BuildSheet(fams, persId, hideBars, scheme, title)
+// and the static BuildHTMLPage(fams, persId, scheme, title, files, shownSources).
 template <class TSheet>
 void UsePersonSheetClass()
 {
@@ -111,23 +109,7 @@ void UsePersonSheetClass()
         form->show();
         form->raise();
     };
-    l.SetBookFiles = [](QWidget* sheet, const std::shared_ptr<THtmlBookFiles>& files) {
-        static_cast<TSheet*>(sheet)->SetBookFiles(files);
-    };
-    l.BuildPage = [](QWidget* sheet, const TIntArray& fams, int32_t persId, const std::string& scheme,
-                     const std::string& title) {
-        static_cast<TSheet*>(sheet)->BuildSheet(fams, persId, false, scheme, title);
-    };
-    l.GetHTMLPage = [](QWidget* sheet) { return static_cast<TSheet*>(sheet)->GetHTMLPage(); };
-    l.GetShownSources = [](QWidget* sheet) {
-        QStringList shown;
-        static_cast<TSheet*>(sheet)->GetShownSources(shown);
-        std::vector<std::string> names;
-        names.reserve(static_cast<std::size_t>(shown.size()));
-        for (const QString& name : shown)
-            names.push_back(name.toStdString());
-        return names;
-    };
+    l.BuildHTMLPage = &TSheet::BuildHTMLPage;
 }
 
 class TfrmSingleNamesPlacesListForm : public TChildForm, public TPersonListWindow {

@@ -1104,11 +1104,24 @@ QString TfrmSingleNameForm::GetShownPersonName() const
 
 std::string TfrmSingleNameForm::GetHTMLPage()
 {
-    const std::string toTop = SheetText("CommonTXT", "CToTop", "Nach oben");
-    for (std::size_t at = htmlPage_.find("[#NachObenTXT]"); at != std::string::npos;
-         at = htmlPage_.find("[#NachObenTXT]", at + toTop.size()))
-        htmlPage_.replace(at, 14, toTop);
+    htmlPage_ = WithToTopText(std::move(htmlPage_), SheetText("CommonTXT", "CToTop", "Nach oben"));
     return htmlPage_;
+}
+
+std::string TfrmSingleNameForm::BuildHTMLPage(const TIntArray& fams, int32_t persId, const std::string& scheme,
+                                              const std::string& title, const std::shared_ptr<THtmlBookFiles>& files,
+                                              std::vector<std::string>& shownSources)
+{
+    shownSources.clear();
+    if (!TavloImport)
+        return {};
+    TSheetPageOptions options;
+    options.Scheme = scheme;
+    options.Title = title;
+    options.Files = files.get();
+    TPersonHtmlPage page = BuildPersonHtmlPage(*TavloImport, fams, persId, SwitchParents, &SheetText, options);
+    shownSources = std::move(page.ShownSources);
+    return std::move(page.Page);
 }
 
 void CollectControlTags(QWidget* root, const std::type_info& controlClass, TIntArray& tags)

@@ -112,7 +112,14 @@ public:
     void GetShownSources(QStringList& list);
     QString GetShownPersonName() const;
     std::string GetHTMLPage();
-    // Folder in which the exporters keep the person pages "PGR<ID>.html".
+    // The page of a person of a book as the sheet would build it with a
+    // template set (full view, the program's switches), made from the sheet
+    // model alone: no window is made, so the exports take this one. Empty
+    // without a data space; shownSources receives the marks of the sources
+    // the page shows.
+    static std::string BuildHTMLPage(const TIntArray& fams, int32_t persId, const std::string& scheme,
+                                     const std::string& title, const std::shared_ptr<THtmlBookFiles>& files,
+                                     std::vector<std::string>& shownSources);
     // The book whose page the next build with a template set makes.
     void SetBookFiles(std::shared_ptr<THtmlBookFiles> files) { bookFiles_ = std::move(files); }
 

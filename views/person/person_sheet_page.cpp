@@ -181,4 +181,22 @@ std::string BuildSheetPage(const TSheetModel& model, const TSheetPageOptions& op
     return page;
 }
 
+std::string WithToTopText(std::string page, const std::string& toTop)
+{
+    static const std::string Placeholder = "[#NachObenTXT]";
+    for (std::size_t at = page.find(Placeholder); at != std::string::npos; at = page.find(Placeholder, at + toTop.size()))
+        page.replace(at, Placeholder.size(), toTop);
+    return page;
+}
+
+TPersonHtmlPage BuildPersonHtmlPage(TTavloImport& binding, const TIntArray& fams, int32_t persId, bool switchParents,
+                                    const TSheetTextLookup& text, const TSheetPageOptions& options)
+{
+    TSheetModel model = BuildSheetModel(binding, fams, persId, switchParents, text);
+    TPersonHtmlPage page;
+    page.Page = WithToTopText(BuildSheetPage(model, options), text("CommonTXT", "CToTop", "Nach oben"));
+    page.ShownSources = std::move(model.ShownSources);
+    return page;
+}
+
 } // namespace tavlo

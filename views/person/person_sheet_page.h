@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tavlo {
 
@@ -35,5 +36,22 @@ std::string PersonPageLink(int32_t persId, const std::string& pageFolder);
 // or source holds can fill a later placeholder. "[#NachObenTXT]" stays for
 // the taker of the page.
 std::string BuildSheetPage(const TSheetModel& model, const TSheetPageOptions& options);
+
+// The page with every "[#NachObenTXT]" replaced by toTop as it stands (the
+// taker of a page fills the placeholder last).
+std::string WithToTopText(std::string page, const std::string& toTop);
+
+// A person page of an HTML export and the marks of the sources it shows.
+struct TPersonHtmlPage {
+    std::string Page;
+    std::vector<std::string> ShownSources;
+};
+
+// The page of a person with the given families, built straight from the
+// sheet model with the standard blocks (the sheet's full view), the
+// "[#NachObenTXT]" filled: what a person sheet shows for a book, without
+// making or laying out a window.
+TPersonHtmlPage BuildPersonHtmlPage(TTavloImport& binding, const TIntArray& fams, int32_t persId, bool switchParents,
+                                    const TSheetTextLookup& text, const TSheetPageOptions& options);
 
 } // namespace tavlo

@@ -81,8 +81,9 @@ void TfrmStammBaumForm::ConnectFileCommands()
         btnPrintLabel->OnClick = [this](TBitBtn* sender) { btnPrintLabelClick(sender); };
         btnPrintLabel->setEnabled(true);
     }
-    // The family book needs the person sheet, which app/ lends the lists.
-    if (PersonListLinks().CreateSheet) {
+    // The family book needs the person sheet's pages, which app/ lends the
+    // lists.
+    if (PersonListLinks().BuildHTMLPage) {
         btnExportHTML->OnClick = [this](TBitBtn* sender) { btnExportHTMLClick(sender); };
         btnExportHTML->setEnabled(true);
     }

@@ -1,5 +1,6 @@
 // The family-tree window's HTML family book: every person of the active tab's
-// tree list gets a page, the selected node's person's page is the start page.
+// tree list gets one page, however many nodes show the person; the selected
+// node's person's page is the start page.
 #include "views/tree/stamm_baum_form.h"
 
 #include "core/person_caption.h"
@@ -8,6 +9,8 @@
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
 #include "views/lists/html_export_files.h"
+
+#include <unordered_set>
 
 namespace tavlo {
 
@@ -78,20 +81,15 @@ bool TfrmStammBaumForm::BuildFamilyBookFromTree(THtmlExportRun& run, int32_t pas
     if (tree) {
         TProgressWindowTreeProgress programProgress;
         TTreeProgress& progress = model_.Progress ? *model_.Progress : programProgress;
-        TExportSheet sheet;
-        // The progress window closes at the end of every pass; the sheet
-        // too, unless the pass ended early (it then shows the last person).
+        // The progress window closes at the end of every pass.
         struct TPassEnd {
             TTreeProgress& Progress;
-            TExportSheet& Sheet;
-            const bool& Ok;
-            ~TPassEnd()
-            {
-                Progress.Close();
-                if (Ok)
-                    CloseExportSheet(Sheet);
-            }
-        } passEnd{progress, sheet, ok};
+            ~TPassEnd() { Progress.Close(); }
+        } passEnd{progress};
+        // A person standing in several nodes (a second marriage, a loop
+        // through a marriage among relatives, a person entered twice) has one
+        // page, written at the first node; every node names the same file.
+        std::unordered_set<int32_t> done;
         progress.Start(Text("Information", "IBuildFamBookTree", "Erstelle Familienbuch aus Baumansicht..."),
                        tree->Count() - 1, false);
         const TTreeNode* start = StartNode(*tree);
@@ -130,16 +128,21 @@ bool TfrmStammBaumForm::BuildFamilyBookFromTree(THtmlExportRun& run, int32_t pas
             for (const int32_t id : {rec->SecondPartnerID, rec->FirstPartnerID}) {
                 if (!IsPagePerson(id))
                     continue;
+                const bool first = done.insert(id).second;
                 if (pass >= 1) {
-                    ok = ReservePersonPage(run, id);
-                } else {
+                    if (first)
+                        ok = ReservePersonPage(run, id);
+                } else if (first || node == start) {
                     TPersRec person;
                     if (TavloImport)
                         TavloImport->GetPersByID(id, person);
                     const QString caption = QString::fromStdString(
                         BuildPersonCaption(person, false, false, ShortNames, false, false, false, false));
-                    ok = WriteFamilyBookPersonPage(run, id, caption, sheet, SwitchParents,
-                                                   node == start ? startFile : std::string());
+                    if (first)
+                        ok = WriteFamilyBookPersonPage(run, id, caption, SwitchParents,
+                                                       node == start ? startFile : std::string());
+                    else
+                        ok = WriteFamilyBookStartPage(run, id, caption, SwitchParents, startFile);
                 }
                 if (!ok)
                     break;

@@ -249,11 +249,13 @@ TEST_F(KekuleHtml, ASecondPassStoppedEarlyLeavesAWholeStartPageAndPlaceholders)
     // The progress window is closed while the second pass writes its first
     // person page.
     TPersonListLinks& l = PersonListLinks();
-    const auto build = l.BuildPage;
-    l.BuildPage = [build](QWidget* sheet, const TIntArray& fams, int32_t persId, const std::string& scheme,
-                          const std::string& title) {
-        build(sheet, fams, persId, scheme, title);
+    const auto build = l.BuildHTMLPage;
+    l.BuildHTMLPage = [build](const TIntArray& fams, int32_t persId, const std::string& scheme,
+                              const std::string& title, const std::shared_ptr<THtmlBookFiles>& files,
+                              std::vector<std::string>& shownSources) {
+        std::string page = build(fams, persId, scheme, title, files, shownSources);
         frmStammbaumProgressForm->close();
+        return page;
     };
     THtmlExportRun run(out.Path());
     EXPECT_TRUE(form->ExportKekuleHTML(run, 1, "Start.html"));

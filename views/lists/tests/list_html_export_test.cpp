@@ -386,13 +386,11 @@ TEST_F(ListHtmlExport, AnUnreadableSectionEndsTheExport)
     EXPECT_EQ(Boxes("Process terminated, please check file!"), 1);
     EXPECT_EQ(Boxes("Fehler bei der Erstellung des Familienbuches!"), 1);
     EXPECT_FALSE(FileExists(out + "Start.html"));
+    // The person pages come without a sheet window, so none is left behind.
     int sheets = 0;
     for (QWidget* w : ApplicationWindows().Windows())
-        if (auto* sheet = qobject_cast<TStandInSheet*>(w)) {
-            ++sheets;
-            EXPECT_FALSE(sheet->isVisible()) << "the sheet of the run is closed";
-        }
-    EXPECT_EQ(sheets, 1);
+        sheets += qobject_cast<TStandInSheet*>(w) != nullptr;
+    EXPECT_EQ(sheets, 0);
 }
 
 TEST(ShippedListSections, HoldEveryPlaceholderAndBothFragments)

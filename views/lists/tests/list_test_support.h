@@ -47,44 +47,29 @@ public:
         if (hideBars || !scheme.empty() || !title.empty())
             line += " extra";
         Calls.push_back(line);
-        if (!scheme.empty()) {
-            Built.push_back({persId, scheme, title, PageFolder});
-            if (OnPageBuild)
-                OnPageBuild(persId, PageFolder);
-        }
         PersId = persId;
     }
-    // What the HTML exports ask of a sheet.
-    void SetBookFiles(const std::shared_ptr<THtmlBookFiles>& files)
+    // What the HTML exports ask of the sheet class: a page of the given
+    // size naming the person, and the sources set for the person.
+    static std::string BuildHTMLPage(const TIntArray&, int32_t persId, const std::string&, const std::string&,
+                                     const std::shared_ptr<THtmlBookFiles>& files,
+                                     std::vector<std::string>& shownSources)
     {
-        Files = files;
-        PageFolder = files ? files->Folder() : std::string();
-    }
-    std::string GetHTMLPage() const
-    {
-        std::string page = "<html><body>" + Title(PersId) + "</body></html>";
+        if (OnPageBuild)
+            OnPageBuild(persId, files ? files->Folder() : std::string());
+        shownSources.clear();
+        if (const auto it = SourcesShown.find(persId); it != SourcesShown.end())
+            shownSources = it->second;
+        std::string page = "<html><body>" + Title(persId) + "</body></html>";
         page.resize(std::max<std::size_t>(page.size(), PageSize), ' ');
         return page;
     }
-    void GetShownSources(QStringList& list) const
-    {
-        if (const auto it = SourcesShown.find(PersId); it != SourcesShown.end())
-            for (const std::string& name : it->second)
-                list << QString::fromStdString(name);
-    }
     static std::string Title(int32_t persId) { return "Seite " + std::to_string(persId); }
 
-    struct TBuilt {
-        int32_t PersId;
-        std::string Scheme, Title, Folder;
-    };
     std::vector<std::string> Calls;
-    std::vector<TBuilt> Built;
     TWindowBarButton* Button = nullptr;
-    std::string PageFolder;
-    std::shared_ptr<THtmlBookFiles> Files;
     int32_t PersId = 0;
-    // Set by tests before the exports make a sheet: the sources each person's
+    // Set by tests before an export: the sources each person's
     // sheet shows and the size of every page.
     static inline std::map<int32_t, std::vector<std::string>> SourcesShown;
     static inline std::size_t PageSize = 2000;

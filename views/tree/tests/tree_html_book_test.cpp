@@ -149,8 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 1 stands for Hans, 2 for Anna.
         TNodeCase{"FillerSelected", {{0, 1}, {Filler, Filler}}, 1, true, {}, nullptr, 0},
         TNodeCase{"FieldAtTheLimitPassesWithoutPage", {{AtLimit, 2}, {0, 1}}, 0, false, {"anna", "hans"}, "anna", 2},
-        // Written once per node, alike: placeholders twice, pages twice.
-        TNodeCase{"APersonInTwoNodes", {{0, 1}, {2, 1}}, 1, false, {"hans", "anna"}, "hans", 4},
+        // One page however many nodes show the person: the placeholder
+        // once, the page once; the second node, the start, writes only the
+        // start page.
+        TNodeCase{"APersonInTwoNodes", {{0, 1}, {2, 1}}, 1, false, {"hans", "anna"}, "hans", 2},
         // The start page shows the first partner when there is one.
         TNodeCase{"SelectedCoupleShowsTheFirstPartner", {{2, 1}}, 0, false, {"hans", "anna"}, "hans", 2}),
     [](const ::testing::TestParamInfo<TNodeCase>& info) { return std::string(info.param.name); });
