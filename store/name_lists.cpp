@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <iterator>
 #include <mutex>
 #include <unordered_set>
@@ -65,6 +66,36 @@ struct TNameTexts {
             GivenNames += '/';
         } else {
             return false;
+        }
+        return true;
+    }
+};
+
+// TNameTexts as views into the lines, for the one key of the surname index:
+// the first NAME value and the SURN value, when the person has one SURN line.
+struct TNameViews {
+    std::string_view Name;
+    bool HaveName = false;
+    std::string_view Surname;
+    int SurnameLines = 0;
+    TLaterNameRecords LaterNames;
+
+    // True when the line was one of the name lines, as TNameTexts::Feed.
+    bool Feed(const TFieldRef& f)
+    {
+        const std::string_view tag = f.FieldName.view();
+        if (LaterNames.Feed(f.Level, tag) && IsNamePartTag(tag))
+            return true;
+        if (tag == "NAME") {
+            if (!HaveName) {
+                Name = f.DataStr.view();
+                HaveName = true;
+            }
+        } else if (tag == "SURN") {
+            if (SurnameLines++ == 0)
+                Surname = f.DataStr.view();
+        } else {
+            return tag == "GIVN";
         }
         return true;
     }
@@ -219,6 +250,71 @@ int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, cons
     list.reserve(total);
     for (auto& slice : slices)
         std::move(slice.second.begin(), slice.second.end(), std::back_inserter(list));
+    return 0;
+}
+
+int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                     int32_t firstPersBlock, int32_t sexFilter)
+{
+    // Hundreds of thousands of persons share a few dozen keys: each key is
+    // looked at as a view into its line (a string of its own only for the
+    // rare key that is not a plain part of one line), and only the first of
+    // each is copied. Slices on threads as GetNames, joined in record order.
+    const int32_t first = FirstRecord(firstPersBlock);
+    const std::size_t count = first < RecordCount(blocks) ? static_cast<std::size_t>(RecordCount(blocks) - first) : 0;
+    struct TSlice {
+        std::size_t From = 0;
+        std::vector<std::string_view> Keys; // each once, in the order met
+        // The keys that are no part of a line, each where the views find it
+        // however the slices are moved.
+        std::vector<std::unique_ptr<std::string>> Own;
+    };
+    std::vector<TSlice> slices;
+    std::mutex slicesLock;
+    ForEachSlice(count, 8192, [&](std::size_t from, std::size_t to) {
+        TSlice slice;
+        slice.From = from;
+        std::unordered_set<std::string_view> seen;
+        std::string made;
+        for (std::size_t i = from; i < to; ++i) {
+            const int32_t p = first + static_cast<int32_t>(i);
+            if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
+                continue;
+            TNameViews names;
+            int32_t sex = 0;
+            WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+                if (!names.Feed(f) && sexFilter != 0 && f.FieldName == "SEX")
+                    sex = SexCode(f.DataStr.view());
+                return true;
+            });
+            if (!PassesSexFilter(sex, sexFilter))
+                continue;
+            std::string_view key = names.SurnameLines < 2 ? GedcomSurnameOf(names.Surname, names.Name) : "";
+            if (key.empty() || key.find('\t') != std::string_view::npos) {
+                // Several SURN lines, no surname, or a tab: the key as
+                // GetNames makes it.
+                TNameTexts texts;
+                WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+                    texts.Feed(f);
+                    return true;
+                });
+                made = WithoutTabs(FinishNames(std::move(texts)).Key());
+                if (seen.contains(made))
+                    continue;
+                key = *slice.Own.emplace_back(std::make_unique<std::string>(std::move(made)));
+            }
+            if (seen.insert(key).second)
+                slice.Keys.push_back(key);
+        }
+        std::lock_guard<std::mutex> lock(slicesLock);
+        slices.push_back(std::move(slice));
+    });
+    std::sort(slices.begin(), slices.end(), [](const TSlice& a, const TSlice& b) { return a.From < b.From; });
+    std::unordered_set<std::string_view> seen;
+    for (const TSlice& slice : slices)
+        for (std::string_view key : slice.Keys)
+            if (seen.insert(key).second)
+                list.emplace_back(key);
     return 0;
 }
 
