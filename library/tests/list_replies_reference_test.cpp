@@ -2,6 +2,7 @@
 // way they were made before (every person's texts gathered, then sorted and
 // each kept once), on generated data spaces and on the corpus.
 #include "library/tests/library_fixture.h"
+#include "store/tests/persons_by_place_reference.h"
 #include "store/tests/random_gedcom_fixture.h"
 
 #include "core/core_settings.h"
@@ -36,8 +37,30 @@ int32_t NamesTheOldWay(int32_t sexCode, char* buffer, int32_t size)
     return ReplyMeasured(list, '\t', buffer, size);
 }
 
+// The persons of a place as they were found before, in the reply's order.
+int32_t PlaceTheOldWay(const char* place, int32_t kind, char* buffer, int32_t size)
+{
+    TDBDefaults& db = *DB();
+    TStringList list;
+    old_place_search::PersIdsByPlaceTheOldWay(list, db.BlockIndex, db.FieldIndex, db.FirstPersBlock,
+                                              db.FirstFamBlock, db.LastPersBlock, db.BlockIDX, place, kind);
+    return ReplyMeasured(SortedOnce(list), '\t', buffer, size);
+}
+
 class ListRepliesReference : public TLibraryTest {
 protected:
+    void ExpectSamePlaces(const std::string& space)
+    {
+        for (const char* place : {"", "Berlin", "berlin", "Hamburg", "München", "Köln, Rhein", "Paris", "London"})
+            for (int32_t kind : {0, 1, 5, 6}) {
+                SCOPED_TRACE(std::string("place '") + place + "', kind " + std::to_string(kind));
+                EXPECT_EQ(ReplyText([&](char* b, int32_t n) {
+                              return GGetPersIdsByPlace(space.c_str(), place, b, n, kind);
+                          }),
+                          ReplyText([&](char* b, int32_t n) { return PlaceTheOldWay(place, kind, b, n); }));
+            }
+    }
+
     // Every sex filter and sort schema of the surname list.
     void ExpectSameNames(const std::string& space)
     {
@@ -60,6 +83,7 @@ TEST_F(ListRepliesReference, GeneratedSpaces)
         SCOPED_TRACE(seed);
         LoadSpace("Zufall", RandomGedcomText(seed, 400));
         ExpectSameNames("Zufall");
+        ExpectSamePlaces("Zufall");
     }
 }
 
@@ -75,6 +99,7 @@ TEST_F(ListRepliesReference, Corpus)
             continue;
         ASSERT_EQ(GDsSelect("Korpus"), 1);
         ExpectSameNames("Korpus");
+        ExpectSamePlaces("Korpus");
     }
 }
 
