@@ -56,6 +56,26 @@ void BM_GetNames(benchmark::State& state)
 }
 BENCHMARK(BM_GetNames)->Unit(benchmark::kMillisecond);
 
+// The surname list's keys as the library gathers them now: each text once,
+// read as views into the lines.
+void BM_GetNamesOnce(benchmark::State& state)
+{
+    const TSpace* s = Space();
+    if (s == nullptr) {
+        state.SkipWithError("the GEDCOM generator is not there");
+        return;
+    }
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        std::vector<std::string> list;
+        GetNamesOnce(list, s->BlockIndex, s->FieldIndex, s->FirstPersBlock, 0);
+        entries = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_GetNamesOnce)->Unit(benchmark::kMillisecond);
+
 // Every key sorted, duplicates included: the most the German sort can get.
 void BM_GetNamesAndSortAll(benchmark::State& state)
 {

@@ -93,6 +93,14 @@ void BM_PersIdsByPlace(benchmark::State& state)
 }
 BENCHMARK(BM_PersIdsByPlace)->Unit(benchmark::kMillisecond);
 
+// An empty place: every person without a place of any kind, and every
+// person of a family without a marriage or divorce place, is found.
+void BM_PersIdsByEmptyPlace(benchmark::State& state)
+{
+    RunSearch(state, [](char* buffer, int32_t size) { return GGetPersIdsByPlace("Bench", "", buffer, size, 0); });
+}
+BENCHMARK(BM_PersIdsByEmptyPlace)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -47,13 +47,10 @@ static_assert(sizeof(kGedcomTags) / sizeof(kGedcomTags[0]) == kGedcomTagCount);
 
 } // namespace
 
-void SplitGedcomName(std::string_view surname, std::string_view givenNames, std::string_view gedcomName,
-                     std::string& surnameOut, std::string& givenNamesOut, std::string& gedcomNameOut)
+std::string_view GedcomSurnameOf(std::string_view surname, std::string_view gedcomName)
 {
     const std::string_view n = gedcomName;
     std::string_view sur = surname;
-    std::string_view given = givenNames;
-
     if (sur.empty()) {
         if (n.empty()) {
             sur = "NN";
@@ -73,6 +70,15 @@ void SplitGedcomName(std::string_view surname, std::string_view givenNames, std:
             }
         }
     }
+    return TrimView(sur);
+}
+
+void SplitGedcomName(std::string_view surname, std::string_view givenNames, std::string_view gedcomName,
+                     std::string& surnameOut, std::string& givenNamesOut, std::string& gedcomNameOut)
+{
+    const std::string_view n = gedcomName;
+    const std::string_view sur = GedcomSurnameOf(surname, gedcomName);
+    std::string_view given = givenNames;
 
     std::string fromName;
     if (given.empty() && !n.empty()) {
@@ -93,7 +99,7 @@ void SplitGedcomName(std::string_view surname, std::string_view givenNames, std:
         }
     }
 
-    surnameOut = TrimView(sur);
+    surnameOut = sur;
     givenNamesOut = TrimView(given);
     gedcomNameOut = TrimView(n);
 }

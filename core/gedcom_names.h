@@ -15,6 +15,11 @@ namespace tavlo {
 void SplitGedcomName(std::string_view surname, std::string_view givenNames, std::string_view gedcomName,
                      std::string& surnameOut, std::string& givenNamesOut, std::string& gedcomNameOut);
 
+// The surname SplitGedcomName gives, as a part of its arguments (trimmed):
+// the known surname, else the one between the slashes of the NAME value, else
+// the whole value ("NN" when there is none).
+std::string_view GedcomSurnameOf(std::string_view surname, std::string_view gedcomName);
+
 // Spells every digit as a word: 'ADR1' -> 'ADR_One_'. Language keys cannot
 // hold digits.
 std::string DigitsToWords(std::string_view text);

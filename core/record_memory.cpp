@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 #ifndef MAP_FIXED_NOREPLACE
 #define MAP_FIXED_NOREPLACE 0x100000
@@ -201,6 +203,46 @@ bool TRecordMemory::LoadFile(int fd, std::size_t bytes)
     }
     written_ = bytes;
     return true;
+}
+
+bool TRecordMemory::MappedPagesUnwritten(std::size_t bytes) const
+{
+    if (mapped_ == 0 || bytes > mapped_)
+        return false;
+    if (bytes == 0)
+        return true;
+    const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // One 64-bit entry per page: bit 63 present, bit 62 swapped out, bit 61
+    // a page of a file (or shared). A private copy is present without the
+    // file bit, or swapped out; a page never touched is neither.
+    constexpr uint64_t kPresent = uint64_t{1} << 63, kSwapped = uint64_t{1} << 62, kFilePage = uint64_t{1} << 61;
+    const std::size_t page = PageSize();
+    const std::size_t first = reinterpret_cast<std::uintptr_t>(data_) / page;
+    const std::size_t pages = RoundUp(bytes, page) / page;
+    std::vector<uint64_t> entries(std::min<std::size_t>(pages, 65536));
+    bool unwritten = true;
+    for (std::size_t done = 0; done < pages && unwritten;) {
+        const std::size_t n = std::min(entries.size(), pages - done);
+        const auto want = static_cast<ssize_t>(n * sizeof(uint64_t));
+        const ssize_t got = ::pread(fd, entries.data(), static_cast<std::size_t>(want),
+                                    static_cast<off_t>((first + done) * sizeof(uint64_t)));
+        if (got != want) {
+            unwritten = false;
+            break;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const uint64_t e = entries[i];
+            if ((e & kSwapped) != 0 || ((e & kPresent) != 0 && (e & kFilePage) == 0)) {
+                unwritten = false;
+                break;
+            }
+        }
+        done += n;
+    }
+    ::close(fd);
+    return unwritten;
 }
 
 void TRecordMemory::SetMappingRefused(bool refused)

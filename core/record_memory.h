@@ -59,6 +59,13 @@ public:
     // Gives everything back.
     void Release();
 
+    // True when the first bytes are all still the mapped file's own pages:
+    // none of them has been written since the load (a written page of a
+    // private mapping is a private copy, which the kernel's page map tells
+    // from a page of the file). False when bytes reach past the mapping or
+    // the page map cannot be read: then nobody can say.
+    bool MappedPagesUnwritten(std::size_t bytes) const;
+
     // Test seam: when set, LoadFile reads instead of mapping, as on a file
     // system that refuses mappings.
     static void SetMappingRefused(bool refused);

@@ -12,26 +12,69 @@ bool TDBDefaults::LoadSpaceIfNeeded(const std::string& spaceName)
     return LoadSpace(spaceName);
 }
 
+bool TDBDefaults::ReadArrays(bool everyLineChecked)
+{
+    BlockIndex.clear();
+    FieldIndex.clear();
+    BlockIDX.clear();
+    try {
+        return LoadBlockIndex(BlockIndex, FirstPersBlock, FirstFamBlock, LastPersBlock, BlockIDX, RootPath,
+                              FileName) == 0 &&
+               LoadFieldIndex(FieldIndex, RootPath, FileName, SavedFieldCount,
+                              everyLineChecked ? ELineCheck::Every : ELineCheck::KnownSound) == 0;
+    } catch (const EInOutError&) {
+        return false;
+    }
+}
+
 bool TDBDefaults::LoadSpace(const std::string& spaceName)
 {
     Unload();
     SpaceName = spaceName;
     FileName = FindSpaceOnDisk(RootPath, spaceName);
-    bool ok = false;
-    try {
-        ok = !FileName.empty() &&
-             LoadBlockIndex(BlockIndex, FirstPersBlock, FirstFamBlock, LastPersBlock, BlockIDX, RootPath,
-                            FileName) == 0 &&
-             LoadFieldIndex(FieldIndex, RootPath, FileName, SavedFieldCount) == 0;
-    } catch (const EInOutError&) {
-        ok = false;
+    if (FileName.empty()) {
+        Unload();
+        return false;
+    }
+    // Files that passed the line check before and have not changed since
+    // need not pass it again; the stamp taken after the load shows that the
+    // files read were those.
+    const std::string before = SpaceFilesStamp(BlockFile(), FieldFile());
+    bool known = CheckedMarkNames(CheckedMarkPath(RootPath, FileName), before);
+    bool ok = ReadArrays(!known);
+    std::string after = ok ? SpaceFilesStamp(BlockFile(), FieldFile()) : std::string();
+    if (ok && known && after != before) {
+        known = false;
+        ok = ReadArrays(true);
+        after.clear();
     }
     if (!ok) {
         Unload();
         return false;
     }
     SpaceLoaded = true;
+    LoadedStamp = after == before ? after : std::string();
+    LoadedFilesChecked = known && !LoadedStamp.empty();
+    loadedIdxSize_ = BlockIDX.size();
+    loadedMarkers_[0] = FirstPersBlock;
+    loadedMarkers_[1] = FirstFamBlock;
+    loadedMarkers_[2] = LastPersBlock;
     return true;
+}
+
+bool TDBDefaults::UnchangedSinceLoad() const
+{
+    return SpaceLoaded && !LoadedStamp.empty() && BlockIDX.size() == loadedIdxSize_ &&
+           FirstPersBlock == loadedMarkers_[0] && FirstFamBlock == loadedMarkers_[1] &&
+           LastPersBlock == loadedMarkers_[2] && BlockIndex.UnwrittenSinceLoad() && FieldIndex.UnwrittenSinceLoad();
+}
+
+void TDBDefaults::NoteFilesChecked()
+{
+    if (LoadedStamp.empty() || LoadedFilesChecked)
+        return;
+    LoadedFilesChecked = true;
+    WriteCheckedMark(CheckedMarkPath(RootPath, FileName), LoadedStamp);
 }
 
 void TDBDefaults::Unload()
@@ -46,6 +89,10 @@ void TDBDefaults::Unload()
     LastPersBlock = 0;
     SavedFieldCount = 0;
     SpaceLoaded = false;
+    LoadedStamp.clear();
+    LoadedFilesChecked = false;
+    loadedIdxSize_ = 0;
+    loadedMarkers_[0] = loadedMarkers_[1] = loadedMarkers_[2] = 0;
 }
 
 int32_t TDBDefaults::SaveSpace()

@@ -34,6 +34,23 @@ public:
     // the arrays of a failed load are never written over the user's files.
     bool SpaceLoaded = false;
 
+    // The stamp of the two files as the load read them (see SpaceFilesStamp;
+    // empty when they changed during the load or could not be examined),
+    // and whether those files are known to pass the load's line check and
+    // to come through the consistency check unchanged.
+    std::string LoadedStamp;
+    bool LoadedFilesChecked = false;
+
+    // True while the arrays and markers are exactly what the load read from
+    // the files of LoadedStamp: no record appended or written since. False
+    // where that cannot be told.
+    bool UnchangedSinceLoad() const;
+
+    // Notes that the consistency check went through the arrays as loaded
+    // and changed nothing: the files of LoadedStamp pass it, which the mark
+    // beside them keeps for the next load.
+    void NoteFilesChecked();
+
     // Loads the named data space unless it is the loaded one (names compared
     // byte for byte). Returns false when the load failed: the name and the
     // arrays are then cleared. Unsaved changes of the previous data space are
@@ -57,6 +74,13 @@ public:
     // Writes both arrays of the loaded data space to its files; -1 when no
     // data space is loaded or the write failed (the old files then stay).
     int32_t SaveSpace();
+
+private:
+    bool ReadArrays(bool everyLineChecked);
+
+    // What the load left, to compare with later.
+    std::size_t loadedIdxSize_ = 0;
+    int32_t loadedMarkers_[3] = {0, 0, 0};
 };
 
 } // namespace tavlo

@@ -109,10 +109,18 @@ int32_t GDsCntPers(const char* name)
 
 int32_t GDsCntFam(const char* name)
 {
-    // The consistency check runs first; its repairs stay in memory.
+    // The consistency check runs first; its repairs stay in memory. Where the
+    // files passed it unchanged and the arrays are still as loaded from them,
+    // it would change nothing and is left out.
     return RunSpaceExport(name, ELock::Refuses, [](TDBDefaults& db) {
-        return CountFamilies(db.BlockIndex, db.FieldIndex, db.BlockIDX, db.FirstPersBlock, db.LastPersBlock,
-                             db.FirstFamBlock);
+        if (db.LoadedFilesChecked && db.UnchangedSinceLoad())
+            return CountFamilyRecords(db.BlockIndex, db.FirstFamBlock);
+        const bool asLoaded = db.UnchangedSinceLoad();
+        const bool wentThrough = CheckDatabaseToEnd(db.BlockIndex, db.FieldIndex, db.BlockIDX, db.FirstPersBlock,
+                                                    db.LastPersBlock, db.FirstFamBlock);
+        if (wentThrough && asLoaded && db.UnchangedSinceLoad())
+            db.NoteFilesChecked();
+        return CountFamilyRecords(db.BlockIndex, db.FirstFamBlock);
     });
 }
 

@@ -20,7 +20,7 @@ int32_t GGetNames(const char* name, char* buffer, int32_t size, int32_t sexCode)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
         TStringList list;
-        if (GetNames(list, db.BlockIndex, db.FieldIndex, db.FirstPersBlock, sexCode) < 0)
+        if (GetNamesOnce(list, db.BlockIndex, db.FieldIndex, db.FirstPersBlock, sexCode) < 0)
             return -1;
         list = OncePerText(list);
         SortStringListGerman(list);

@@ -2,12 +2,14 @@
 
 #include "core/file_io.h"
 #include "core/utf8.h"
+#include "core/version_numbers.h"
 #include "store/record_files.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavlo {
@@ -48,6 +50,51 @@ std::vector<std::string> ListFolder(const std::string& folder)
     }
     ::closedir(dir);
     return names;
+}
+
+std::string SpaceFilesStamp(const std::string& blockPath, const std::string& fieldPath)
+{
+    std::string stamp;
+    for (const std::string* path : {&blockPath, &fieldPath}) {
+        struct stat st {};
+        if (::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return {};
+        char text[256];
+        std::snprintf(text, sizeof text, "%llu %llu %lld %lld.%09ld %lld.%09ld\n",
+                      static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                      static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                      st.st_mtim.tv_nsec, static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
+        stamp += text;
+    }
+    return stamp;
+}
+
+std::string CheckedMarkPath(const std::string& rootPath, const std::string& fileName)
+{
+    return rootPath + fileName + "_Checked.txt";
+}
+
+namespace {
+
+// The mark's text: the program version first, as a later version may check
+// more than this one did.
+std::string CheckedMarkText(const std::string& stamp)
+{
+    return "Tavlo " + ProgramVersionInfo().FileVersion + "\n" + stamp;
+}
+
+} // namespace
+
+bool CheckedMarkNames(const std::string& markPath, const std::string& stamp)
+{
+    std::string text;
+    return !stamp.empty() && ReadWholeFile(markPath, text) && text == CheckedMarkText(stamp);
+}
+
+void WriteCheckedMark(const std::string& markPath, const std::string& stamp)
+{
+    if (!stamp.empty())
+        WriteFileAtomically(markPath, CheckedMarkText(stamp));
 }
 
 namespace {

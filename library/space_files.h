@@ -47,4 +47,23 @@ int32_t ReplaceSpacePair(const std::string& rootPath, const std::string& target,
 // Names of the files in a folder (not recursive), empty on error.
 std::vector<std::string> ListFolder(const std::string& folder);
 
+// What tells the two files of a data space as they stand from any other
+// state of them: device, inode, size, and the times of the last change of
+// content and of the file itself (nanoseconds), of each. A save, a copy, a
+// replacement or any write, also one that puts the old modification time
+// back, gives another stamp. Empty when a file cannot be examined.
+std::string SpaceFilesStamp(const std::string& blockPath, const std::string& fieldPath);
+
+// The file beside a data space that holds the stamp of its two files from
+// the last time they were loaded, passed the load's line check and came
+// through the consistency check unchanged.
+std::string CheckedMarkPath(const std::string& rootPath, const std::string& fileName);
+
+// True when the mark names exactly this stamp (and this program version).
+bool CheckedMarkNames(const std::string& markPath, const std::string& stamp);
+
+// Writes the mark for the stamp through a temporary file; a mark that cannot
+// be written only means that the next load checks again.
+void WriteCheckedMark(const std::string& markPath, const std::string& stamp);
+
 } // namespace tavlo

@@ -260,6 +260,13 @@ int32_t BlankLinesNaming(TFieldIndex& fields, std::string_view xref)
 int32_t CheckDatabase(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock,
                       int32_t lastPersBlock, int32_t firstFamBlock)
 {
+    CheckDatabaseToEnd(blocks, fields, blockIDX, firstPersBlock, lastPersBlock, firstFamBlock);
+    return 0;
+}
+
+bool CheckDatabaseToEnd(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock,
+                        int32_t lastPersBlock, int32_t firstFamBlock)
+{
     // The check reads every record and changes few or none. The reading is
     // shared among threads first (TCheckScan); the walk below then asks it
     // about each record and does the work itself only where the scan could
@@ -306,10 +313,10 @@ int32_t CheckDatabase(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& block
             continue;
         if (!CheckPersonLinks(static_cast<int32_t>(p), blocks, fields, blockIDX, firstPersBlock, verdicts)) {
             ShowMessage(CheckDatabaseErrorMessage);
-            break;
+            return false;
         }
     }
-    return 0;
+    return true;
 }
 
 int32_t DeleteFamily(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX)
@@ -352,6 +359,11 @@ int32_t CountFamilies(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& block
                       int32_t lastPersBlock, int32_t firstFamBlock)
 {
     CheckDatabase(blocks, fields, blockIDX, firstPersBlock, lastPersBlock, firstFamBlock);
+    return CountFamilyRecords(blocks, firstFamBlock);
+}
+
+int32_t CountFamilyRecords(const TBlockIndex& blocks, int32_t firstFamBlock)
+{
     int32_t count = 0;
     for (std::size_t i = StartAt(firstFamBlock); i < blocks.size(); ++i)
         if (blocks[i].BlockName == "FAM")

@@ -50,6 +50,11 @@ int32_t BlankLinesNaming(TFieldIndex& fields, std::string_view xref);
 int32_t CheckDatabase(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock,
                       int32_t lastPersBlock, int32_t firstFamBlock);
 
+// CheckDatabase, telling whether it went through: false when a person's
+// chain ended it (the message was shown).
+bool CheckDatabaseToEnd(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock,
+                        int32_t lastPersBlock, int32_t firstFamBlock);
+
 // Deletes family famId: its tag and identifier become empty and every line
 // that names the identifier is blanked; its own lines and its index entry
 // stay. 1 when the record was a family, 0 otherwise (nothing changed).
@@ -67,5 +72,8 @@ int32_t CountPersons(const TBlockIndex& blocks, int32_t firstPersBlock);
 // from firstFamBlock on.
 int32_t CountFamilies(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock,
                       int32_t lastPersBlock, int32_t firstFamBlock);
+
+// The number of families ("FAM") from firstFamBlock on, without the check.
+int32_t CountFamilyRecords(const TBlockIndex& blocks, int32_t firstFamBlock);
 
 } // namespace tavlo

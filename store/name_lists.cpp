@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <iterator>
 #include <mutex>
 #include <unordered_set>
@@ -65,6 +66,36 @@ struct TNameTexts {
             GivenNames += '/';
         } else {
             return false;
+        }
+        return true;
+    }
+};
+
+// TNameTexts as views into the lines, for the one key of the surname index:
+// the first NAME value and the SURN value, when the person has one SURN line.
+struct TNameViews {
+    std::string_view Name;
+    bool HaveName = false;
+    std::string_view Surname;
+    int SurnameLines = 0;
+    TLaterNameRecords LaterNames;
+
+    // True when the line was one of the name lines, as TNameTexts::Feed.
+    bool Feed(const TFieldRef& f)
+    {
+        const std::string_view tag = f.FieldName.view();
+        if (LaterNames.Feed(f.Level, tag) && IsNamePartTag(tag))
+            return true;
+        if (tag == "NAME") {
+            if (!HaveName) {
+                Name = f.DataStr.view();
+                HaveName = true;
+            }
+        } else if (tag == "SURN") {
+            if (SurnameLines++ == 0)
+                Surname = f.DataStr.view();
+        } else {
+            return tag == "GIVN";
         }
         return true;
     }
@@ -181,6 +212,17 @@ bool PassesYearFilter(std::string_view gedcomDate, int32_t lowerYear, int32_t up
 
 int32_t FirstRecord(int32_t marker) { return std::max<int32_t>(marker, 0); }
 
+// UpperCase(WithoutTabs(value)) == wanted, without a string where the value
+// holds no tab and wanted is empty (the search for every place left blank).
+bool SameUpperWithoutTabs(std::string_view value, const std::string& wanted)
+{
+    if (wanted.empty())
+        return value.find_first_not_of('\t') == std::string_view::npos;
+    if (value.find('\t') == std::string_view::npos)
+        return value.size() == wanted.size() && UpperCase(value) == wanted; // the case keeps the length
+    return UpperCase(WithoutTabs(value)) == wanted;
+}
+
 } // namespace
 
 int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
@@ -219,6 +261,71 @@ int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, cons
     list.reserve(total);
     for (auto& slice : slices)
         std::move(slice.second.begin(), slice.second.end(), std::back_inserter(list));
+    return 0;
+}
+
+int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                     int32_t firstPersBlock, int32_t sexFilter)
+{
+    // Hundreds of thousands of persons share a few dozen keys: each key is
+    // looked at as a view into its line (a string of its own only for the
+    // rare key that is not a plain part of one line), and only the first of
+    // each is copied. Slices on threads as GetNames, joined in record order.
+    const int32_t first = FirstRecord(firstPersBlock);
+    const std::size_t count = first < RecordCount(blocks) ? static_cast<std::size_t>(RecordCount(blocks) - first) : 0;
+    struct TSlice {
+        std::size_t From = 0;
+        std::vector<std::string_view> Keys; // each once, in the order met
+        // The keys that are no part of a line, each where the views find it
+        // however the slices are moved.
+        std::vector<std::unique_ptr<std::string>> Own;
+    };
+    std::vector<TSlice> slices;
+    std::mutex slicesLock;
+    ForEachSlice(count, 8192, [&](std::size_t from, std::size_t to) {
+        TSlice slice;
+        slice.From = from;
+        std::unordered_set<std::string_view> seen;
+        std::string made;
+        for (std::size_t i = from; i < to; ++i) {
+            const int32_t p = first + static_cast<int32_t>(i);
+            if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
+                continue;
+            TNameViews names;
+            int32_t sex = 0;
+            WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+                if (!names.Feed(f) && sexFilter != 0 && f.FieldName == "SEX")
+                    sex = SexCode(f.DataStr.view());
+                return true;
+            });
+            if (!PassesSexFilter(sex, sexFilter))
+                continue;
+            std::string_view key = names.SurnameLines < 2 ? GedcomSurnameOf(names.Surname, names.Name) : "";
+            if (key.empty() || key.find('\t') != std::string_view::npos) {
+                // Several SURN lines, no surname, or a tab: the key as
+                // GetNames makes it.
+                TNameTexts texts;
+                WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+                    texts.Feed(f);
+                    return true;
+                });
+                made = WithoutTabs(FinishNames(std::move(texts)).Key());
+                if (seen.contains(made))
+                    continue;
+                key = *slice.Own.emplace_back(std::make_unique<std::string>(std::move(made)));
+            }
+            if (seen.insert(key).second)
+                slice.Keys.push_back(key);
+        }
+        std::lock_guard<std::mutex> lock(slicesLock);
+        slices.push_back(std::move(slice));
+    });
+    std::sort(slices.begin(), slices.end(), [](const TSlice& a, const TSlice& b) { return a.From < b.From; });
+    std::unordered_set<std::string_view> seen;
+    for (const TSlice& slice : slices)
+        for (std::string_view key : slice.Keys)
+            if (seen.insert(key).second)
+                list.emplace_back(key);
     return 0;
 }
 
@@ -360,51 +467,90 @@ int32_t GetPersIdsByPlace(std::vector<std::string>& list, const TBlockIndex& blo
     // load, so that persons created since then are found as well.
     const std::string wanted = UpperCase(TrimView(place));
     const std::string wantedUntrimmed = UpperCase(place);
-    TEventContext events{"BIRT"};
-    for (int32_t p = FirstRecord(firstPersBlock); p < RecordCount(blocks); ++p) {
-        if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
-            continue;
-        TNameTexts texts;
-        std::string birthDate;
-        bool matched = false;
-        TPlaceKindTracker kinds;
-        events.Reset();
-        WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
-            const int32_t kind = kinds.Feed(f);
-            // Compared without tabs, as the places list shows the value and as
-            // the family places are read.
-            if (kind >= 0 && !matched && PassesKindFilter(kind, kindFilter) &&
-                UpperCase(WithoutTabs(TrimView(f.DataStr.view()))) == wanted)
-                matched = true;
-            texts.Feed(f);
-            if (events.Feed(f.Level, f.FieldName.view()) >= 0 && f.FieldName == "DATE")
-                birthDate = f.DataStr.str();
-            return true;
-        });
-        // Only marriage and divorce places can match through the families.
-        if (!matched && (kindFilter == 0 || kindFilter == 5 || kindFilter == 6)) {
-            std::vector<std::string> families;
-            GetFamIdsByPersId(families, blocks, fields, p, firstFamBlock, blockIDX);
-            for (const std::string& famText : families) {
-                int32_t famId = 0;
-                std::vector<std::string> data;
-                if (!ParseWholeNumber(famText, famId) ||
-                    GetFamData(famId, data, blocks, fields, blockIDX, 0) < 0 || data.size() < FamDataItemCount)
+    const int32_t first = FirstRecord(firstPersBlock);
+    const std::size_t count = first < RecordCount(blocks) ? static_cast<std::size_t>(RecordCount(blocks) - first) : 0;
+
+    // Only marriage and divorce places can match through the families. Each
+    // family is judged once (a family has several members), on threads,
+    // before the persons: bit 1 a marriage place matches, bit 2 the divorce
+    // place; 0 also for a record that is no readable family.
+    const bool throughFamilies = kindFilter == 0 || kindFilter == 5 || kindFilter == 6;
+    std::vector<uint8_t> familyMatches;
+    if (throughFamilies) {
+        familyMatches.assign(blocks.size(), 0);
+        ForEachSlice(blocks.size(), 4096, [&](std::size_t from, std::size_t to) {
+            std::vector<std::string> data;
+            for (std::size_t fam = from; fam < to; ++fam) {
+                if (!IsFamily(blocks[fam]))
+                    continue;
+                data.clear();
+                if (GetFamData(static_cast<int32_t>(fam), data, blocks, fields, blockIDX, 0) < 0 ||
+                    data.size() < FamDataItemCount)
                     continue;
                 const auto same = [&](int item) {
                     return UpperCase(data[static_cast<std::size_t>(item)]) == wantedUntrimmed;
                 };
-                matched = (kindFilter != 6 && (same(fdMarrPlace) || same(fdMarrPlace2))) ||
-                          (kindFilter != 5 && same(fdDivPlace));
-                if (matched)
-                    break;
+                familyMatches[fam] = static_cast<uint8_t>(((same(fdMarrPlace) || same(fdMarrPlace2)) ? 1 : 0) |
+                                                          (same(fdDivPlace) ? 2 : 0));
             }
-        }
-        if (!matched)
-            continue;
-        const TPersonName names = FinishNames(std::move(texts));
-        list.push_back(names.Surname + names.GivenNames + GedcomDateToInternal(birthDate) + "\t" + std::to_string(p));
+        });
     }
+    const uint8_t familyBits = kindFilter == 5 ? 1 : kindFilter == 6 ? 2 : 3;
+
+    // The persons in slices on threads, each slice's entries joined in the
+    // order of the records.
+    std::vector<std::pair<std::size_t, std::vector<std::string>>> slices;
+    std::mutex slicesLock;
+    ForEachSlice(count, 4096, [&](std::size_t from, std::size_t to) {
+        std::vector<std::string> found;
+        TEventContext events{"BIRT"};
+        std::vector<std::string> families;
+        for (std::size_t i = from; i < to; ++i) {
+            const int32_t p = first + static_cast<int32_t>(i);
+            if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
+                continue;
+            TNameTexts texts;
+            std::string birthDate;
+            bool matched = false;
+            TPlaceKindTracker kinds;
+            events.Reset();
+            WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+                const int32_t kind = kinds.Feed(f);
+                // Compared without tabs, as the places list shows the value and
+                // as the family places are read.
+                if (kind >= 0 && !matched && PassesKindFilter(kind, kindFilter) &&
+                    SameUpperWithoutTabs(TrimView(f.DataStr.view()), wanted))
+                    matched = true;
+                texts.Feed(f);
+                if (events.Feed(f.Level, f.FieldName.view()) >= 0 && f.FieldName == "DATE")
+                    birthDate = f.DataStr.str();
+                return true;
+            });
+            if (!matched && throughFamilies) {
+                families.clear();
+                GetFamIdsByPersId(families, blocks, fields, p, firstFamBlock, blockIDX);
+                for (const std::string& famText : families) {
+                    int32_t famId = 0;
+                    if (ParseWholeNumber(famText, famId) && famId >= 0 &&
+                        static_cast<std::size_t>(famId) < familyMatches.size() &&
+                        (familyMatches[static_cast<std::size_t>(famId)] & familyBits) != 0) {
+                        matched = true;
+                        break;
+                    }
+                }
+            }
+            if (!matched)
+                continue;
+            const TPersonName names = FinishNames(std::move(texts));
+            found.push_back(names.Surname + names.GivenNames + GedcomDateToInternal(birthDate) + "\t" +
+                            std::to_string(p));
+        }
+        std::lock_guard<std::mutex> lock(slicesLock);
+        slices.emplace_back(from, std::move(found));
+    });
+    std::sort(slices.begin(), slices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& slice : slices)
+        std::move(slice.second.begin(), slice.second.end(), std::back_inserter(list));
     return 0;
 }
 

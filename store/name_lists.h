@@ -26,6 +26,11 @@ namespace tavlo {
 int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
                  int32_t firstPersBlock, int32_t sexFilter);
 
+// The keys of GetNames, each text once (the first met, in record order), the
+// same as GetNames with every repeated text left out.
+int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                     int32_t firstPersBlock, int32_t sexFilter);
+
 // The trimmed value of every place line of the kind (tabs removed, blank ones
 // left out): those of the persons, then those of the families that a person's
 // FAMS line names.

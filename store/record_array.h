@@ -176,6 +176,14 @@ public:
     // Records at the front that still come from a mapped file.
     size_type MappedRecords() const { return memory_.MappedBytes() / sizeof(T); }
 
+    // True when every record is still the loaded file's own, as the load
+    // mapped it: no record appended, none written. False where that cannot be
+    // told (a file read rather than mapped, an array filled otherwise).
+    bool UnwrittenSinceLoad() const
+    {
+        return size_ > 0 && memory_.MappedBytes() == size_ * sizeof(T) && memory_.MappedPagesUnwritten(size_ * sizeof(T));
+    }
+
 private:
     void CopyFrom(const TRecordArray& other)
     {

@@ -165,7 +165,8 @@ bool EveryRecordPasses(const Record* records, std::size_t n, Check check)
 }
 
 template <typename Array>
-bool ReadFields(const std::string& path, Array& fields, int32_t& lineCount, unsigned maxTagLen)
+bool ReadFields(const std::string& path, Array& fields, int32_t& lineCount, unsigned maxTagLen,
+                ELineCheck lineCheck = ELineCheck::Every)
 {
     using Field = typename Array::value_type;
     TDataFile file(path);
@@ -174,7 +175,7 @@ bool ReadFields(const std::string& path, Array& fields, int32_t& lineCount, unsi
     const std::size_t n = file.Size() / sizeof(Field);
     if (!LoadRecords(file, fields, n))
         return false;
-    if (!EveryRecordPasses(fields.data(), n, [maxTagLen](const Field& f) {
+    if (lineCheck == ELineCheck::Every && !EveryRecordPasses(fields.data(), n, [maxTagLen](const Field& f) {
             return f.FieldName.Len <= maxTagLen && IsStoredLevel(f.Level);
         }))
         return false;
@@ -477,12 +478,12 @@ int32_t LoadBlockIndex(TBlockIndex& blocks, int32_t& firstPersBlock, int32_t& fi
 }
 
 int32_t LoadFieldIndex(TFieldIndex& fields, const std::string& rootPath, const std::string& spaceName,
-                       int32_t& lineCount)
+                       int32_t& lineCount, ELineCheck lineCheck)
 {
     if (!PreparePair(rootPath, spaceName))
         return -1;
     int32_t count = 0;
-    if (!ReadFields(FieldFilePath(rootPath, spaceName), fields, count, 13))
+    if (!ReadFields(FieldFilePath(rootPath, spaceName), fields, count, 13, lineCheck))
         return -1;
     lineCount = count;
     return 0;

@@ -20,8 +20,11 @@ std::string FieldFilePath(const std::string& rootPath, const std::string& spaceN
 // EInOutError; the counters are then 0 and the arrays untouched.
 int32_t LoadBlockIndex(TBlockIndex& blocks, int32_t& firstPersBlock, int32_t& firstFamBlock, int32_t& lastPersBlock,
                        TBlockIDX& idx, const std::string& rootPath, const std::string& spaceName);
+// The check of every line's tag length and level at the load: done, or left
+// out for a file known to have passed it (nothing has changed the file since).
+enum class ELineCheck { Every, KnownSound };
 int32_t LoadFieldIndex(TFieldIndex& fields, const std::string& rootPath, const std::string& spaceName,
-                       int32_t& lineCount);
+                       int32_t& lineCount, ELineCheck lineCheck = ELineCheck::Every);
 
 int32_t LoadT64BlockIndex(T64BlockIndex& blocks, int32_t& firstPersBlock, int32_t& firstFamBlock,
                           int32_t& lastPersBlock, TBlockIDX& idx, const std::string& rootPath,

@@ -1,0 +1,244 @@
+// The family count of a data space whose files passed the checks before:
+// the mark beside the files, what makes the checks run again, and the counts
+// against the full consistency check on a fresh load of the same files.
+#include "library/tests/library_fixture.h"
+#include "store/tests/random_gedcom_fixture.h"
+
+#include "core/record_memory.h"
+#include "library/db_defaults.h"
+#include "library/space_files.h"
+#include "store/consistency_check.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace tavlo::testing {
+namespace {
+
+// Couples with children, one lone mother, a family with data only.
+const char* const kSoundSpace = "0 HEAD\n1 CHAR UTF-8\n"
+                                "0 @I1@ INDI\n1 NAME Karl /Adler/\n1 SEX M\n1 FAMS @F1@\n"
+                                "0 @I2@ INDI\n1 NAME Berta /Engel/\n1 SEX F\n1 FAMS @F1@\n"
+                                "0 @I3@ INDI\n1 NAME Emil /Adler/\n1 FAMC @F1@\n1 FAMS @F2@\n"
+                                "0 @I4@ INDI\n1 NAME Dora /Dietz/\n1 FAMS @F2@\n"
+                                "0 @I5@ INDI\n1 NAME Ida /Adler/\n1 FAMC @F2@\n"
+                                "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+                                "0 @F2@ FAM\n1 WIFE @I4@\n1 CHIL @I5@\n"
+                                "0 @F3@ FAM\n1 MARR\n2 DATE 1850\n2 PLAC Köln\n"
+                                "0 TRLR\n";
+
+class CheckedSpace : public TLibraryTest {
+protected:
+    void TearDown() override
+    {
+        TRecordMemory::SetMappingRefused(false);
+        TLibraryTest::TearDown();
+    }
+
+    std::string Mark(const std::string& name) const { return CheckedMarkPath(dir.Path(), name); }
+
+    // The old way: the full check on a load of its own, then the count.
+    int32_t FullCheckCount(const std::string& name) const
+    {
+        TDBDefaults fresh;
+        fresh.RootPath = dir.Path();
+        EXPECT_TRUE(fresh.LoadSpace(name));
+        return CountFamilies(fresh.BlockIndex, fresh.FieldIndex, fresh.BlockIDX, fresh.FirstPersBlock,
+                             fresh.LastPersBlock, fresh.FirstFamBlock);
+    }
+
+    // Rewrites the lines of the field file in place (same size) and puts
+    // its old modification time back, as a program that hides its write.
+    void ChangeLinesOnDisk(const std::string& name, const std::function<void(TFieldIndex&)>& change) const
+    {
+        const std::string path = FieldFilePath(dir.Path(), name);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        TDBDefaults copy;
+        copy.RootPath = dir.Path();
+        ASSERT_TRUE(copy.LoadSpace(name));
+        TFieldIndex lines = copy.FieldIndex;
+        copy.Unload();
+        change(lines);
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        const auto bytes = static_cast<ssize_t>(lines.size() * sizeof(TFieldRef));
+        EXPECT_EQ(::pwrite(fd, lines.data(), static_cast<std::size_t>(bytes), 0), bytes);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        EXPECT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        ASSERT_EQ(after.st_size, before.st_size);
+        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+};
+
+// Every HUSB, WIFE and CHIL line of the family with the identifier names
+// nobody.
+void EmptyFamily(TFieldIndex& lines, const TBlockIndex& blocks, std::string_view xref)
+{
+    for (TFieldRef& line : lines) {
+        const std::size_t record = static_cast<std::size_t>(line.BlockID - 1);
+        if (line.BlockID > 0 && record < blocks.size() && blocks[record].Adress == xref &&
+            (line.FieldName == "HUSB" || line.FieldName == "WIFE" || line.FieldName == "CHIL"))
+            line.DataStr.assign("@I999@");
+    }
+}
+
+TEST_F(CheckedSpace, SoundFilesAreMarkedAndCountedWithoutTheCheckAfterwards)
+{
+    WriteSpace("Sauber", kSoundSpace);
+    ASSERT_EQ(GDsSelect("Sauber"), 1);
+    EXPECT_FALSE(DB()->LoadedFilesChecked);
+    EXPECT_TRUE(DB()->UnchangedSinceLoad());
+    EXPECT_EQ(GDsCntFam("Sauber"), 3);
+    EXPECT_TRUE(DB()->LoadedFilesChecked);
+    EXPECT_TRUE(std::filesystem::exists(Mark("Sauber")));
+    EXPECT_EQ(GDsCntFam("Sauber"), 3);
+
+    // The next load knows the files; the count and every list stay the same.
+    ASSERT_EQ(GDsSelect("Sauber"), 1);
+    EXPECT_TRUE(DB()->LoadedFilesChecked);
+    EXPECT_EQ(GDsCntFam("Sauber"), 3);
+    EXPECT_EQ(GDsCntFam("Sauber"), FullCheckCount("Sauber"));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CheckedSpace, FilesChangedInPlaceAreCheckedAgainDespiteTheirOldTime)
+{
+    WriteSpace("Sauber", kSoundSpace);
+    ASSERT_EQ(GDsSelect("Sauber"), 1);
+    ASSERT_EQ(GDsCntFam("Sauber"), 3);
+    ASSERT_TRUE(std::filesystem::exists(Mark("Sauber")));
+    const TBlockIndex blocks = DB()->BlockIndex;
+    ChangeLinesOnDisk("Sauber", [&](TFieldIndex& lines) { EmptyFamily(lines, blocks, "@F2@"); });
+
+    ASSERT_EQ(GDsSelect("Sauber"), 1);
+    EXPECT_FALSE(DB()->LoadedFilesChecked);
+    // @F2@ has no member left and no data: the check removes it again.
+    EXPECT_EQ(GDsCntFam("Sauber"), 2);
+    EXPECT_EQ(FullCheckCount("Sauber"), 2);
+}
+
+TEST_F(CheckedSpace, DamagedLineInMarkedFilesStillFailsTheLoad)
+{
+    WriteSpace("Sauber", kSoundSpace);
+    ASSERT_EQ(GDsSelect("Sauber"), 1);
+    ASSERT_EQ(GDsCntFam("Sauber"), 3);
+    ASSERT_TRUE(std::filesystem::exists(Mark("Sauber")));
+    ChangeLinesOnDisk("Sauber", [](TFieldIndex& lines) { lines[3].Level = 500; });
+    EXPECT_EQ(GDsSelect("Sauber"), 0);
+    EXPECT_FALSE(DB()->SpaceLoaded);
+}
+
+TEST_F(CheckedSpace, ChangeInMemoryBringsTheCheckBack)
+{
+    WriteSpace("Sauber", kSoundSpace);
+    ASSERT_EQ(GDsSelect("Sauber"), 1);
+    ASSERT_EQ(GDsCntFam("Sauber"), 3);
+    ASSERT_TRUE(DB()->LoadedFilesChecked);
+    // A write into the loaded lines that no export announced.
+    EmptyFamily(DB()->FieldIndex, DB()->BlockIndex, "@F1@");
+    EXPECT_FALSE(DB()->UnchangedSinceLoad());
+    EXPECT_EQ(GDsCntFam("Sauber"), 2);
+
+    // A person added through an export: appended records.
+    ASSERT_EQ(GDsSelect("Sauber"), 1);
+    ASSERT_TRUE(DB()->UnchangedSinceLoad());
+    DB()->FieldIndex.push_back(DB()->FieldIndex[1]);
+    EXPECT_FALSE(DB()->UnchangedSinceLoad());
+}
+
+TEST_F(CheckedSpace, RepairedOrStoppedChecksLeaveNoMark)
+{
+    // A family without members and a link to nowhere: the check repairs in
+    // memory, so the files are not sound.
+    WriteSpace("Kaputt", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n1 FAMC @F9@\n"
+                         "0 @F1@ FAM\n1 NOTE\n0 TRLR\n");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(GDsSelect("Kaputt"), 1);
+        EXPECT_EQ(GDsCntFam("Kaputt"), 0);
+        EXPECT_FALSE(DB()->LoadedFilesChecked);
+        EXPECT_FALSE(std::filesystem::exists(Mark("Kaputt")));
+    }
+
+    // A chain running in a circle ends the check with its message, every
+    // time the families are counted.
+    WriteSpace("Kreis", "0 HEAD\n1 NOTE h\n0 @I1@ INDI\n1 NOTE a\n1 NOTE b\n0 @I2@ INDI\n1 FAMS @F404@\n");
+    ChangeLinesOnDisk("Kreis", [](TFieldIndex& lines) { lines[2].NextID = 1; });
+    for (int round = 0; round < 2; ++round) {
+        messages.clear();
+        ASSERT_EQ(GDsSelect("Kreis"), 1);
+        GDsCntFam("Kreis");
+        EXPECT_EQ(messages, std::vector<std::string>{CheckDatabaseErrorMessage});
+        EXPECT_FALSE(std::filesystem::exists(Mark("Kreis")));
+    }
+}
+
+TEST_F(CheckedSpace, FilesReadRatherThanMappedAreCheckedEveryTime)
+{
+    WriteSpace("Sauber", kSoundSpace);
+    TRecordMemory::SetMappingRefused(true);
+    ASSERT_EQ(GDsSelect("Sauber"), 1);
+    EXPECT_FALSE(DB()->UnchangedSinceLoad());
+    EXPECT_EQ(GDsCntFam("Sauber"), 3);
+    EXPECT_FALSE(DB()->LoadedFilesChecked);
+    EXPECT_FALSE(std::filesystem::exists(Mark("Sauber")));
+}
+
+// Generated spaces: counted, saved with the repairs and counted again until
+// the files are sound and marked; every count equals the full check's.
+TEST_F(CheckedSpace, CountsEqualTheFullCheckOnGeneratedSpaces)
+{
+    int marked = 0;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        WriteSpace("Zufall", RandomGedcomText(seed));
+        for (int round = 0; round < 4; ++round) {
+            const int32_t expected = FullCheckCount("Zufall");
+            ASSERT_EQ(GDsSelect("Zufall"), 1);
+            EXPECT_EQ(GDsCntFam("Zufall"), expected);
+            EXPECT_EQ(GDsCntFam("Zufall"), expected);
+            if (DB()->LoadedFilesChecked) {
+                ASSERT_EQ(GDsSelect("Zufall"), 1);
+                EXPECT_TRUE(DB()->LoadedFilesChecked);
+                EXPECT_EQ(GDsCntFam("Zufall"), expected);
+                ++marked;
+                break;
+            }
+            ASSERT_EQ(GSaveDB("Zufall", dir.Path().c_str(), "Zufall"), 0);
+        }
+    }
+    EXPECT_EQ(marked, 6);
+}
+
+TEST_F(CheckedSpace, CountsEqualTheFullCheckOnTheCorpus)
+{
+    const auto files = CorpusGedcomFiles(std::string(TAVLO_TESTDATA_DIR) + "/gedcom/");
+    if (files.empty())
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    SetMessageSink([](const std::string&) {});
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        if (GImpLoadFile(file.c_str(), 0) <= 0 || GImpReplace("Korpus", 0) != 0)
+            continue;
+        for (int round = 0; round < 3; ++round) {
+            const int32_t expected = FullCheckCount("Korpus");
+            ASSERT_EQ(GDsSelect("Korpus"), 1);
+            EXPECT_EQ(GDsCntFam("Korpus"), expected);
+            ASSERT_EQ(GDsSelect("Korpus"), 1);
+            EXPECT_EQ(GDsCntFam("Korpus"), expected);
+            ASSERT_EQ(GSaveDB("Korpus", dir.Path().c_str(), "Korpus"), 0);
+        }
+    }
+}
+
+} // namespace
+} // namespace tavlo::testing
