@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,12 @@ bool WriteTempFile(const std::string& tempPath, std::string_view data);
 // Same, with the bytes produced piece by piece by a writer callback.
 bool WriteTempFile(const std::string& tempPath,
                    const std::function<bool(const std::function<bool(const void*, std::size_t)>&)>& producer);
+
+// Same, with the pieces written at the offsets the writer callback names, in
+// any order (a picture file written part by part); the pieces must cover
+// the whole file.
+bool WriteTempFileAt(const std::string& tempPath,
+                     const std::function<bool(const std::function<bool(uint64_t, const void*, std::size_t)>&)>& producer);
 
 // Renames the temporary file over the target (atomic on one file system)
 // and flushes the folder, so the new name survives a crash.
