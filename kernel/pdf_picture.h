@@ -31,7 +31,7 @@ bool SavePictureAsPdf(const QImage& picture, const std::string& fileName);
 
 // A picture handed out part by part, so one of any size never lies in memory
 // whole: Part gives the pixels of a rectangle inside Size, as a picture of
-// that rectangle's size.
+// that rectangle's size that stays valid until the next part is asked for.
 struct TPictureParts {
     QSize Size;
     std::function<QImage(const QRect& part)> Part;

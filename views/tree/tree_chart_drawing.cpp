@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
 #include <sys/mman.h>
 
@@ -609,10 +610,18 @@ bool PlanChart(TChartRun& run, const TStringGrid& grid, TChartPicture& picture)
 
 TPictureParts TChartPicture::Parts() const
 {
-    return {QSize(width_, height_), [this](const QRect& rect) {
-                QImage part(rect.size(), QImage::Format_RGB32);
-                if (part.isNull())
-                    throw std::bad_alloc();
+    // One buffer serves every part: fresh memory for each would cost the
+    // system a page fault per four kilobytes, more than painting the part.
+    auto buffer = std::make_shared<QImage>();
+    return {QSize(width_, height_), [this, buffer](const QRect& rect) {
+                if (buffer->width() < rect.width() || buffer->height() < rect.height()) {
+                    const QSize size(std::max(buffer->width(), rect.width()), std::max(buffer->height(), rect.height()));
+                    *buffer = QImage();
+                    *buffer = QImage(size, QImage::Format_RGB32);
+                    if (buffer->isNull())
+                        throw std::bad_alloc();
+                }
+                QImage part(buffer->bits(), rect.width(), rect.height(), buffer->bytesPerLine(), QImage::Format_RGB32);
                 part.fill(Qt::white);
                 PaintPart(part, rect.left(), rect.top());
                 return part;

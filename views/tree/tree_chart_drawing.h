@@ -101,8 +101,9 @@ public:
     // and whose size is target's onto target (white where nothing lies is
     // the caller's fill).
     void PaintPart(QImage& target, int32_t left, int32_t top) const;
-    // The picture for the writers: each part a white picture painted so.
-    // Valid while this lives.
+    // The picture for the writers: each part a white picture painted so,
+    // valid until the next part is asked for; the whole valid while this
+    // lives.
     TPictureParts Parts() const;
 
 private:

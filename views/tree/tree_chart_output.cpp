@@ -165,10 +165,12 @@ bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName,
                 piece.assign(lastPart ? static_cast<std::size_t>(rowBytes - uint64_t(left) * 3) : bytes, '\0');
                 for (int y = 0; y < rect.height(); ++y) {
                     const auto* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
-                    for (int x = 0; x < rect.width(); ++x) {
-                        piece[std::size_t(x) * 3] = static_cast<char>(qBlue(line[x]));
-                        piece[std::size_t(x) * 3 + 1] = static_cast<char>(qGreen(line[x]));
-                        piece[std::size_t(x) * 3 + 2] = static_cast<char>(qRed(line[x]));
+                    auto* out = reinterpret_cast<unsigned char*>(piece.data());
+                    for (int x = 0; x < rect.width(); ++x, out += 3) {
+                        const QRgb pixel = line[x];
+                        out[0] = static_cast<unsigned char>(qBlue(pixel));
+                        out[1] = static_cast<unsigned char>(qGreen(pixel));
+                        out[2] = static_cast<unsigned char>(qRed(pixel));
                     }
                     const uint64_t row = height - 1 - static_cast<uint64_t>(top + y);
                     if (!write(54 + row * rowBytes + uint64_t(left) * 3, piece.data(), piece.size()))
