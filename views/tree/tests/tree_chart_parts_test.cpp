@@ -511,3 +511,39 @@ TEST(ChartPdfShape, AWideOrTallPictureKeepsItsAspectRatioOnThePage)
 
 } // namespace
 } // namespace tavlo::testing
+
+namespace tavlo::testing {
+namespace {
+
+// A bitmap written part by part that cannot be written leaves the earlier
+// file whole and no temporary file, and says which file failed; a picture
+// beyond the format's four gigabytes is refused before anything is written.
+TEST(ChartBmpParts, AFailedWriteKeepsTheOldFileAndTooLargeIsRefused)
+{
+    TempFolder out;
+    const std::string file = out.Path() + "chart.bmp";
+    ASSERT_TRUE(WriteFileAtomically(file, "alt"));
+    QImage picture(300, 70, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    std::string error;
+    SetWriteFaultHook([](const std::string&) { return false; });
+    EXPECT_FALSE(SavePictureAsBmp(PictureParts(picture), file, error, 64));
+    SetWriteFaultHook(nullptr);
+    EXPECT_NE(error.find("chart.bmp"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(file), "alt");
+    EXPECT_FALSE(FileExists(TempPathFor(file)));
+
+    int asked = 0;
+    const TPictureParts huge{QSize(40000, 40000), [&](const QRect& rect) {
+                                 ++asked;
+                                 return QImage(rect.size(), QImage::Format_RGB32);
+                             }};
+    error.clear();
+    EXPECT_FALSE(SavePictureAsBmp(huge, file, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(ReadAll(file), "alt");
+}
+
+} // namespace
+} // namespace tavlo::testing
