@@ -235,11 +235,11 @@ bool WriteTempFile(const std::string& tempPath,
     });
 }
 
-bool WriteTempFileAt(const std::string& tempPath,
-                     const std::function<bool(const std::function<bool(uint64_t, const void*, std::size_t)>&)>& producer)
+bool WriteTempFileAt(const std::string& tempPath, const std::function<bool(const TPlacedWrites&)>& producer)
 {
     return WriteTempFileThrough(tempPath, [&](int fd) {
-        return producer([fd](uint64_t offset, const void* data, std::size_t size) {
+        TPlacedWrites writes;
+        writes.Write = [fd](uint64_t offset, const void* data, std::size_t size) {
             const char* p = static_cast<const char*>(data);
             while (size > 0) {
                 const ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(offset));
@@ -252,7 +252,17 @@ bool WriteTempFileAt(const std::string& tempPath,
                 offset += static_cast<uint64_t>(n);
             }
             return true;
-        });
+        };
+        writes.Finished = [fd](uint64_t offset, uint64_t size) {
+            // Whole pages only: a page shared with a piece still to come
+            // would make that write wait for the disk.
+            constexpr uint64_t kPage = 4096;
+            const uint64_t from = (offset + kPage - 1) / kPage * kPage;
+            const uint64_t end = (offset + size) / kPage * kPage;
+            if (end > from)
+                StartWriteBack(fd, static_cast<long long>(from), static_cast<long long>(end - from));
+        };
+        return producer(writes);
     });
 }
 

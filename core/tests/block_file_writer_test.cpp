@@ -128,13 +128,14 @@ TEST(BlockFileWriter, PiecesAtOffsetsInAnyOrderMakeTheFileOrNothing)
     TempFolder dir;
     const std::string whole = Pattern(3 * 65536 + 17, 3);
     const std::string temp = TempPathFor(dir.File("bild.bmp"));
-    ASSERT_TRUE(WriteTempFileAt(temp, [&](const std::function<bool(uint64_t, const void*, std::size_t)>& write) {
-        // Backwards in pieces of uneven size.
+    ASSERT_TRUE(WriteTempFileAt(temp, [&](const TPlacedWrites& writes) {
+        // Backwards in pieces of uneven size, each sent on its way.
         std::size_t end = whole.size();
         while (end > 0) {
             const std::size_t at = end > 40000 ? end - 40000 : 0;
-            if (!write(at, whole.data() + at, end - at))
+            if (!writes.Write(at, whole.data() + at, end - at))
                 return false;
+            writes.Finished(at, end - at);
             end = at;
         }
         return true;
@@ -143,13 +144,9 @@ TEST(BlockFileWriter, PiecesAtOffsetsInAnyOrderMakeTheFileOrNothing)
     EXPECT_EQ(Read(dir.File("bild.bmp")), whole);
 
     SetWriteFaultHook([](const std::string&) { return false; });
-    EXPECT_FALSE(WriteTempFileAt(temp, [&](const std::function<bool(uint64_t, const void*, std::size_t)>& write) {
-        return write(0, "neu", 3);
-    }));
+    EXPECT_FALSE(WriteTempFileAt(temp, [&](const TPlacedWrites& writes) { return writes.Write(0, "neu", 3); }));
     SetWriteFaultHook(nullptr);
-    EXPECT_FALSE(WriteTempFileAt(temp, [&](const std::function<bool(uint64_t, const void*, std::size_t)>& write) {
-        return write(0, "neu", 3) && false;
-    }));
+    EXPECT_FALSE(WriteTempFileAt(temp, [&](const TPlacedWrites& writes) { return writes.Write(0, "neu", 3) && false; }));
     EXPECT_FALSE(FileExists(temp));
     EXPECT_EQ(Read(dir.File("bild.bmp")), whole);
 }

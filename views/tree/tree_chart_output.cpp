@@ -143,18 +143,21 @@ bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName,
     PutUInt(header, 0, 4);
     PutUInt(header, 0, 4);
     const int side = std::max(1, partSide);
+    // Bands of a quarter part high: each band's rows are one stretch of the
+    // file that goes to the disk while the next band is painted.
+    const int bandHeight = std::max(1, side / 4);
     const std::string temp = TempPathFor(fileName);
-    const bool ok = WriteTempFileAt(temp, [&](const std::function<bool(uint64_t, const void*, std::size_t)>& write) {
-        if (!write(0, header.data(), header.size()))
+    const bool ok = WriteTempFileAt(temp, [&](const TPlacedWrites& writes) {
+        if (!writes.Write(0, header.data(), header.size()))
             return false;
         std::string piece;
         // Part by part; each row of a part goes to its place among the
         // bottom-up rows (blue, green, red), the row's padding with the
         // part at the right edge.
-        for (int top = 0; top < picture.Size.height(); top += side) {
+        for (int top = 0; top < picture.Size.height(); top += bandHeight) {
             for (int left = 0; left < picture.Size.width(); left += side) {
                 const QRect rect(left, top, std::min(side, picture.Size.width() - left),
-                                 std::min(side, picture.Size.height() - top));
+                                 std::min(bandHeight, picture.Size.height() - top));
                 QImage part = picture.Part(rect);
                 if (part.format() != QImage::Format_RGB32 && part.format() != QImage::Format_ARGB32)
                     part = part.convertToFormat(QImage::Format_RGB32);
@@ -173,10 +176,13 @@ bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName,
                         out[2] = static_cast<unsigned char>(qRed(pixel));
                     }
                     const uint64_t row = height - 1 - static_cast<uint64_t>(top + y);
-                    if (!write(54 + row * rowBytes + uint64_t(left) * 3, piece.data(), piece.size()))
+                    if (!writes.Write(54 + row * rowBytes + uint64_t(left) * 3, piece.data(), piece.size()))
                         return false;
                 }
             }
+            // The band's rows are whole now: one stretch of the file.
+            const uint64_t bandRows = static_cast<uint64_t>(std::min(bandHeight, picture.Size.height() - top));
+            writes.Finished(54 + (height - static_cast<uint64_t>(top) - bandRows) * rowBytes, bandRows * rowBytes);
         }
         return true;
     });

@@ -78,8 +78,9 @@ void PrintPreparedTreePages(std::vector<std::string>& pages, QWidget* owner, TTr
 // Writes a 24-bit Windows bitmap through a temporary file and a rename.
 // False with its reason in error (too large for the format, write failure).
 bool SavePictureAsBmp(const QImage& picture, const std::string& fileName, std::string& error);
-// The same, the picture asked for part by part (squares of partSide
-// pixels), each part's rows written to their places in the file.
+// The same, the picture asked for part by part (partSide pixels wide, a
+// quarter of that high), each part's rows written to their places in the
+// file.
 bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName, std::string& error,
                       int partSide = kPicturePartSide);
 
