@@ -356,7 +356,7 @@ void BM_DrawChartInParts(benchmark::State& state)
     state.counters["VmHWM_MB"] = PeakMegabytes();
     state.SetLabel("pixels " + digest.toStdString());
 }
-BENCHMARK(BM_DrawChartInParts)->Arg(1800)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_DrawChartInParts)->Arg(1800)->Arg(3600)->Arg(7200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // ---- the chart written as one file ------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace tavlo {
@@ -93,6 +94,18 @@ TPictureParts PictureParts(const QImage& picture)
     return {picture.size(), [picture](const QRect& part) { return picture.copy(part); }};
 }
 
+QSize PdfPageSizeKeepingRatio(const QSize& picture)
+{
+    const QSize page = PdfPageSizeForPicture(picture);
+    if (picture.isEmpty())
+        return page;
+    const double room = kPdfMaxSide - 2 * kPdfMargin;
+    const double scale = std::min({1.0, room / picture.width(), room / picture.height()});
+    const QSize needed(static_cast<int>(std::ceil(picture.width() * scale)) + 2 * kPdfMargin,
+                       static_cast<int>(std::ceil(picture.height() * scale)) + 2 * kPdfMargin);
+    return page.expandedTo(needed);
+}
+
 QRectF PdfPictureBoxKeepingRatio(const QSize& page, const QSize& picture)
 {
     const QRect box = PdfPictureBox(page);
@@ -107,7 +120,7 @@ QRectF PdfPictureBoxKeepingRatio(const QSize& page, const QSize& picture)
 
 bool SavePicturePartsAsPdf(const TPictureParts& picture, const std::string& fileName, int partSide)
 {
-    const QSize page = PdfPageSizeForPicture(picture.Size);
+    const QSize page = PdfPageSizeKeepingRatio(picture.Size);
     const QRectF box = PdfPictureBoxKeepingRatio(page, picture.Size);
     const int side = std::max(16, partSide / 16 * 16);
     WritePdfPage(page, fileName, [&](QPainter& painter) {

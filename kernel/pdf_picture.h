@@ -45,13 +45,18 @@ TPictureParts PictureParts(const QImage& picture);
 // those of the whole picture.
 constexpr int kPicturePartSide = 4096;
 
+// The page for a picture that keeps its aspect ratio: that of
+// PdfPageSizeForPicture, made as large as the margins and the picture shrunk
+// to the largest side need (a picture hundreds of times wider than high
+// would otherwise get a page lower than its margins).
+QSize PdfPageSizeKeepingRatio(const QSize& picture);
 // Where a picture of the given pixels lies on that page: as large as the
 // margins allow without changing its aspect ratio, centred; a picture that
 // needs no shrinking fills the box of PdfPictureBox exactly.
 QRectF PdfPictureBoxKeepingRatio(const QSize& page, const QSize& picture);
 
 // Writes the picture to fileName as a one-page PDF document of the page size
-// of PdfPageSizeForPicture, the picture keeping its aspect ratio, drawn part
+// of PdfPageSizeKeepingRatio, the picture keeping its aspect ratio, drawn part
 // by part (parts of partSide pixels square); true when it was written. A
 // file that cannot be created or written raises EPdfWriteError, and an
 // earlier file of that name stays as it was.

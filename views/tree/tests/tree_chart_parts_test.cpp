@@ -467,11 +467,15 @@ TEST_F(ChartPartsTest, CorpusTreesInPartsAreTheWholePicture)
 // and the rendered page shows the black picture in that shape.
 TEST(ChartPdfShape, AWideOrTallPictureKeepsItsAspectRatioOnThePage)
 {
-    const QSize shapes[] = {{30000, 300}, {2157 * 40, 14 * 60}, {400, 50000}};
+    const QSize shapes[] = {{30000, 300}, {2157 * 40, 14 * 60}, {400, 50000}, {2760000, 3240}};
     for (const QSize& shape : shapes) {
         SCOPED_TRACE(std::to_string(shape.width()) + " x " + std::to_string(shape.height()));
-        const QSize page = PdfPageSizeForPicture(shape);
+        const QSize page = PdfPageSizeKeepingRatio(shape);
+        // The old page where it is large enough; never beyond the largest.
+        EXPECT_EQ(page.expandedTo(PdfPageSizeForPicture(shape)), page);
+        EXPECT_LE(std::max(page.width(), page.height()), 14400);
         const QRectF box = PdfPictureBoxKeepingRatio(page, shape);
+        EXPECT_GT(box.height(), 0);
         EXPECT_NEAR(box.width() / box.height(), double(shape.width()) / shape.height(),
                     double(shape.width()) / shape.height() * 1e-9);
         EXPECT_TRUE(QRectF(PdfPictureBox(page)).contains(box.adjusted(0.001, 0.001, -0.001, -0.001)));
@@ -481,6 +485,7 @@ TEST(ChartPdfShape, AWideOrTallPictureKeepsItsAspectRatioOnThePage)
         EXPECT_NEAR(box.center().y(), page.height() / 2.0, 1e-6);
     }
     // A picture that fits the page is drawn point for pixel as before.
+    EXPECT_EQ(PdfPageSizeKeepingRatio({3000, 800}), PdfPageSizeForPicture({3000, 800}));
     EXPECT_EQ(PdfPictureBoxKeepingRatio(PdfPageSizeForPicture({3000, 800}), {3000, 800}), QRectF(32, 32, 3000, 800));
 
     // Rendered: a black band 100 times wider than high stays so.
