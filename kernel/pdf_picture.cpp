@@ -91,7 +91,14 @@ bool SavePictureAsPdf(const QImage& picture, const std::string& fileName)
 
 TPictureParts PictureParts(const QImage& picture)
 {
-    return {picture.size(), [picture](const QRect& part) { return picture.copy(part); }};
+    return {picture.size(), [picture](const QRect& part) {
+                // A picture of 32 bits per pixel is handed out as a view on
+                // its own rows, without copying them.
+                if (picture.depth() != 32 || !QRect(QPoint(0, 0), picture.size()).contains(part))
+                    return picture.copy(part);
+                const uchar* first = picture.constScanLine(part.top()) + std::size_t(part.left()) * 4;
+                return QImage(first, part.width(), part.height(), picture.bytesPerLine(), picture.format());
+            }};
 }
 
 QSize PdfPageSizeKeepingRatio(const QSize& picture)

@@ -37,7 +37,8 @@ struct TPictureParts {
     std::function<QImage(const QRect& part)> Part;
 };
 
-// The parts of a picture that lies in memory (copies of its rectangles).
+// The parts of a picture that lies in memory (views on its rows, or copies
+// of its rectangles); valid while the picture lives.
 TPictureParts PictureParts(const QImage& picture);
 
 // The side of the square parts a picture is written in: a part's pixels
