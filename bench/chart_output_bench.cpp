@@ -70,7 +70,7 @@ void BM_SavePages(benchmark::State& state)
     tavlo::MultiMediaDir = Folder();
     for (auto _ : state) {
         std::string error;
-        if (!tavlo::WriteChartPages(chart, "Bench", 220, 270, false, error))
+        if (!tavlo::WriteChartPages(tavlo::PictureParts(chart), "Bench", 220, 270, false, error))
             state.SkipWithError(error.c_str());
     }
 }

@@ -9,26 +9,38 @@
 //    the search's worst case (target under 1 s);
 //  - drawing the compressed descendant grid of some 1,000 nodes of the
 //    irregular space with "Einfach" (target under 3 s, nothing saved); the
-//    picture's size and the peak memory are reported beside the time.
+//    picture's size and the peak memory are reported beside the time;
+//  - the whole chart run of the button written as one BMP or PDF file from
+//    the compressed descendant grids of some 1,000, 2,000, 4,000 and 16,000
+//    nodes (targets: peak memory under 400 MB for any size, 1,000 nodes
+//    under 1 s). Run one size per process, so VmHWM is that size's:
+//      tree_chart_bench --benchmark_filter='BM_WriteChart/1800/0'
 //   build-bench/bench/tree_chart_bench
 #include "bench/deep_tree_spaces.h"
 #include "bench/generated_gedcom.h"
 #include "core/ui/canvas.h"
 #include "services/link_to_tavlo_dll.h"
+#include "services/message_box_hook.h"
+#include "services/my_message_dlg_form.h"
 #include "services/var_const_type.h"
 #include "tools/chart_tiles/chart_tiles.h"
 #include "views/tree/tree_chart_drawing.h"
+#include "views/tree/tree_chart_output.h"
 #include "views/tree/tree_chart_settings_model.h"
 #include "views/tree/tree_grid_compression.h"
 #include "views/tree/tree_window_model.h"
 
 #include <QCryptographicHash>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+#include <cstring>
+#include <ctime>
+#include <fstream>
 
 #include <filesystem>
 #include <map>
@@ -294,12 +306,139 @@ void BM_DrawCompressedChart(benchmark::State& state)
 }
 BENCHMARK(BM_DrawCompressedChart)->Arg(1800)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// The same drawing decided once and painted part by part, as the file
+// writers ask for it; the peak memory shows that no whole picture is held.
+void BM_DrawChartInParts(benchmark::State& state)
+{
+    if (TileFolder().empty()) {
+        state.SkipWithError("tiles not available");
+        return;
+    }
+    int32_t nodes = 0;
+    auto model = DescendantModel(state.range(0), nodes);
+    if (!model) {
+        state.SkipWithError("no grid");
+        return;
+    }
+    PicDir = TileFolder();
+    TStringGrid grid;
+    CopyGrid(*model->Tabs[0]->Grid, grid);
+    TSilentProgress progress;
+    CompressGridForPrinting(TTreeViewKind::Descendants, grid, false, false, &progress);
+    QSize size;
+    QByteArray digest;
+    for (auto _ : state) {
+        TChartRun run;
+        run.Schema = "Einfach";
+        run.Progress = &progress;
+        run.LoadTiles(grid.RowCount());
+        TChartPicture picture;
+        PlanChart(run, grid, picture);
+        const TPictureParts parts = picture.Parts();
+        size = parts.Size;
+        // A fingerprint of the parts' pixels, part by part.
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (int top = 0; top < size.height(); top += kPicturePartSide)
+            for (int left = 0; left < size.width(); left += kPicturePartSide) {
+                const QRect rect(left, top, std::min(kPicturePartSide, size.width() - left),
+                                 std::min(kPicturePartSide, size.height() - top));
+                const QImage part = parts.Part(rect);
+                state.PauseTiming();
+                for (int y = 0; y < part.height(); ++y)
+                    hash.addData(QByteArrayView(reinterpret_cast<const char*>(part.constScanLine(y)), part.width() * 4));
+                state.ResumeTiming();
+            }
+        digest = hash.result().toHex().left(12);
+    }
+    state.counters["nodes"] = nodes;
+    state.counters["width"] = size.width();
+    state.counters["height"] = size.height();
+    state.counters["VmHWM_MB"] = PeakMegabytes();
+    state.SetLabel("pixels " + digest.toStdString());
+}
+BENCHMARK(BM_DrawChartInParts)->Arg(1800)->Arg(3600)->Arg(7200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// ---- the chart written as one file ------------------------------------------------
+
+// The process's peak resident memory (VmHWM) in megabytes.
+double HighWaterMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// Arguments: persons of the irregular space (1800 gives some 1,000 nodes),
+// 0 for BMP, 1 for PDF. The grid is compressed once before the runs, as the
+// button does before it draws.
+void BM_WriteChart(benchmark::State& state)
+{
+    if (TileFolder().empty()) {
+        state.SkipWithError("tiles not available");
+        return;
+    }
+    int32_t nodes = 0;
+    auto model = DescendantModel(static_cast<int32_t>(state.range(0)), nodes);
+    if (!model) {
+        state.SkipWithError("no grid");
+        return;
+    }
+    PicDir = TileFolder();
+    TSilentProgress progress;
+    model->Progress = &progress;
+    TTreeTab& tab = *model->Tabs[0];
+    for (int32_t turns = 0; turns < 4 && tab.Orientation != 0; ++turns)
+        model->ButtonDClick();
+    CompressGridForPrinting(TTreeViewKind::Descendants, *tab.Grid, false, false, &progress);
+    // The size question of a large chart is answered yes.
+    SetMessageBoxHook([](TMessageBoxRequest&) -> std::optional<int> { return mrYes; });
+    const std::string file = bench::NewBenchFolder("tavlo-chart-file-bench") + (state.range(1) == 0 ? "chart.bmp" : "chart.pdf");
+    TNiceTreeViewOptions options;
+    options.FileName = file;
+    options.Schema = "Einfach";
+    options.Progress = &progress;
+    double cpu = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        const double start = CpuSeconds();
+        bool written = false;
+        ok = BuildNiceTreeView(*model, options, written) && written && ok;
+        cpu += CpuSeconds() - start;
+    }
+    SetMessageBoxHook(nullptr);
+    if (!ok)
+        state.SkipWithError("chart not written");
+    state.counters["nodes"] = nodes;
+    state.counters["cols"] = tab.Grid->ColCount();
+    state.counters["rows"] = tab.Grid->RowCount();
+    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+    state.counters["file_MB"] = std::filesystem::exists(file) ? std::filesystem::file_size(file) / 1048576.0 : 0;
+    state.counters["VmHWM_MB"] = HighWaterMegabytes();
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_WriteChart)
+    ->ArgsProduct({{1800, 3600, 7200, 29000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
 } // namespace
 } // namespace tavlo
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

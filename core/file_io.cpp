@@ -196,8 +196,11 @@ std::string TempPathFor(const std::string& path)
     return path + ".tmp~";
 }
 
-bool WriteTempFile(const std::string& tempPath,
-                   const std::function<bool(const std::function<bool(const void*, std::size_t)>&)>& producer)
+namespace {
+
+// The temporary file opened with its mode, filled by fill and flushed;
+// removed again when anything failed.
+bool WriteTempFileThrough(const std::string& tempPath, const std::function<bool(int fd)>& fill)
 {
     if (FaultHook() && !FaultHook()(tempPath))
         return false;
@@ -209,10 +212,7 @@ bool WriteTempFile(const std::string& tempPath,
     // at open, and the process's mask narrows a new one.
     bool ok = mode == 0 || ::fchmod(fd, mode) == 0;
     ok = ok && OperationAllowed(EFileOperation::Write, tempPath);
-    long long written = 0, writeBackFrom = 0;
-    ok = ok && producer([&](const void* data, std::size_t size) {
-        return WriteWithWriteBack(fd, static_cast<const char*>(data), size, written, writeBackFrom);
-    });
+    ok = ok && fill(fd);
     if (ok && ActiveBatch == nullptr)
         ok = FlushFile(fd);
     if (::close(fd) != 0)
@@ -220,6 +220,50 @@ bool WriteTempFile(const std::string& tempPath,
     if (!ok)
         ::unlink(tempPath.c_str());
     return ok;
+}
+
+} // namespace
+
+bool WriteTempFile(const std::string& tempPath,
+                   const std::function<bool(const std::function<bool(const void*, std::size_t)>&)>& producer)
+{
+    return WriteTempFileThrough(tempPath, [&](int fd) {
+        long long written = 0, writeBackFrom = 0;
+        return producer([&](const void* data, std::size_t size) {
+            return WriteWithWriteBack(fd, static_cast<const char*>(data), size, written, writeBackFrom);
+        });
+    });
+}
+
+bool WriteTempFileAt(const std::string& tempPath, const std::function<bool(const TPlacedWrites&)>& producer)
+{
+    return WriteTempFileThrough(tempPath, [&](int fd) {
+        TPlacedWrites writes;
+        writes.Write = [fd](uint64_t offset, const void* data, std::size_t size) {
+            const char* p = static_cast<const char*>(data);
+            while (size > 0) {
+                const ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(offset));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                p += n;
+                size -= static_cast<std::size_t>(n);
+                offset += static_cast<uint64_t>(n);
+            }
+            return true;
+        };
+        writes.Finished = [fd](uint64_t offset, uint64_t size) {
+            // Whole pages only: a page shared with a piece still to come
+            // would make that write wait for the disk.
+            constexpr uint64_t kPage = 4096;
+            const uint64_t from = (offset + kPage - 1) / kPage * kPage;
+            const uint64_t end = (offset + size) / kPage * kPage;
+            if (end > from)
+                StartWriteBack(fd, static_cast<long long>(from), static_cast<long long>(end - from));
+        };
+        return producer(writes);
+    });
 }
 
 bool WriteTempFile(const std::string& tempPath, std::string_view data)

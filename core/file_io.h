@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,19 @@ bool WriteTempFile(const std::string& tempPath, std::string_view data);
 // Same, with the bytes produced piece by piece by a writer callback.
 bool WriteTempFile(const std::string& tempPath,
                    const std::function<bool(const std::function<bool(const void*, std::size_t)>&)>& producer);
+
+// What a producer of WriteTempFileAt writes with.
+struct TPlacedWrites {
+    // Writes size bytes at offset; false on failure.
+    std::function<bool(uint64_t offset, const void* data, std::size_t size)> Write;
+    // The size bytes from offset on are final: their way to the disk may
+    // start now, so the flush at the end has less left to wait for.
+    std::function<void(uint64_t offset, uint64_t size)> Finished;
+};
+// Same, with the pieces written at the offsets the producer names, in any
+// order (a picture file written part by part); the pieces must cover the
+// whole file.
+bool WriteTempFileAt(const std::string& tempPath, const std::function<bool(const TPlacedWrites&)>& producer);
 
 // Renames the temporary file over the target (atomic on one file system)
 // and flushes the folder, so the new name survives a crash.

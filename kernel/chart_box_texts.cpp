@@ -271,6 +271,26 @@ std::string FitMarriageLine(const TCanvas& canvas, const std::string& text, int3
     return FromChars(chars);
 }
 
+void TreeChartBoxDrift(const QImage& tile, int32_t cellWidth, int32_t cellHeight, int32_t generation, double shrink,
+                       int32_t driftPercent, int32_t driftDirection, int32_t& dx, int32_t& dy)
+{
+    dx = 0;
+    dy = 0;
+    if (driftPercent <= 0)
+        return;
+    const double m = GenerationScale(generation, shrink);
+    dx = Drift(cellWidth, tile.width(), m, driftPercent);
+    if (driftDirection == DriftRightOnly)
+        dx = std::abs(dx);
+    else if (driftDirection == DriftLeftOnly)
+        dx = -std::abs(dx);
+    dy = Drift(cellHeight, tile.height(), m, driftPercent);
+    if (driftDirection == DriftDownOnly)
+        dy = std::abs(dy);
+    else if (driftDirection == DriftUpOnly || driftDirection == DriftUpOnlyToo)
+        dy = -std::abs(dy);
+}
+
 void BuildTreeChartBoxTexts(TCanvas& canvas, const std::string& cellText, int32_t x, int32_t y, const QImage& tile,
                             int32_t cellWidth, int32_t cellHeight, int32_t generation, double shrink,
                             int32_t driftPercent, int32_t driftDirection, const TPersIDFamIDRec* cell,
@@ -280,20 +300,11 @@ void BuildTreeChartBoxTexts(TCanvas& canvas, const std::string& cellText, int32_
     const int32_t H = tile.height();
     const double m = GenerationScale(generation, shrink);
 
-    if (driftPercent > 0) {
-        int32_t dx = Drift(cellWidth, W, m, driftPercent);
-        if (driftDirection == DriftRightOnly)
-            dx = std::abs(dx);
-        else if (driftDirection == DriftLeftOnly)
-            dx = -std::abs(dx);
-        x += dx;
-        int32_t dy = Drift(cellHeight, H, m, driftPercent);
-        if (driftDirection == DriftDownOnly)
-            dy = std::abs(dy);
-        else if (driftDirection == DriftUpOnly || driftDirection == DriftUpOnlyToo)
-            dy = -std::abs(dy);
-        y += dy;
-    }
+    int32_t dx = 0;
+    int32_t dy = 0;
+    TreeChartBoxDrift(tile, cellWidth, cellHeight, generation, shrink, driftPercent, driftDirection, dx, dy);
+    x += dx;
+    y += dy;
 
     const int32_t scaledW = RoundHalfEven(m * W);
     const int32_t scaledH = RoundHalfEven(m * H);

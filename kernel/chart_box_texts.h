@@ -41,6 +41,13 @@ enum : int32_t {
 std::string FitMarriageLine(const TCanvas& canvas, const std::string& text, int32_t areaLeft, int32_t areaRight,
                             int32_t& x);
 
+// The random shift BuildTreeChartBoxTexts gives a box of driftPercent in
+// driftDirection (0 and 0 without drift): drawing the box at (x + dx, y + dy)
+// with no drift paints what the drifting call paints. A chart drawn part by
+// part decides the shift once, so every part sees the box at one place.
+void TreeChartBoxDrift(const QImage& tile, int32_t cellWidth, int32_t cellHeight, int32_t generation, double shrink,
+                       int32_t driftPercent, int32_t driftDirection, int32_t& dx, int32_t& dy);
+
 // Draws one box with its top left corner at (x, y) of a cell of cellWidth x
 // cellHeight pixels. The upside-down ancestor picture passes the cell's
 // lower edge as y and a negative cell height. cell is the grid cell's

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -27,5 +28,40 @@ QRect PdfPictureBox(const QSize& page);
 // written. A file that cannot be created or written raises EPdfWriteError,
 // and an earlier file of that name stays as it was.
 bool SavePictureAsPdf(const QImage& picture, const std::string& fileName);
+
+// A picture handed out part by part, so one of any size never lies in memory
+// whole: Part gives the pixels of a rectangle inside Size, as a picture of
+// that rectangle's size that stays valid until the next part is asked for.
+struct TPictureParts {
+    QSize Size;
+    std::function<QImage(const QRect& part)> Part;
+};
+
+// The parts of a picture that lies in memory (views on its rows, or copies
+// of its rectangles); valid while the picture lives.
+TPictureParts PictureParts(const QImage& picture);
+
+// The side of the square parts a picture is written in: a part's pixels
+// take 64 MB; a multiple of 16, so the compressed blocks of the parts are
+// those of the whole picture.
+constexpr int kPicturePartSide = 4096;
+
+// The page for a picture that keeps its aspect ratio: that of
+// PdfPageSizeForPicture, made as large as the margins and the picture shrunk
+// to the largest side need (a picture hundreds of times wider than high
+// would otherwise get a page lower than its margins).
+QSize PdfPageSizeKeepingRatio(const QSize& picture);
+// Where a picture of the given pixels lies on that page: as large as the
+// margins allow without changing its aspect ratio, centred; a picture that
+// needs no shrinking fills the box of PdfPictureBox exactly.
+QRectF PdfPictureBoxKeepingRatio(const QSize& page, const QSize& picture);
+
+// Writes the picture to fileName as a one-page PDF document of the page size
+// of PdfPageSizeKeepingRatio, the picture keeping its aspect ratio, drawn part
+// by part (parts of partSide pixels square); true when it was written. A
+// file that cannot be created or written raises EPdfWriteError, and an
+// earlier file of that name stays as it was.
+bool SavePicturePartsAsPdf(const TPictureParts& picture, const std::string& fileName,
+                           int partSide = kPicturePartSide);
 
 } // namespace tavlo

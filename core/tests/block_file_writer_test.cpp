@@ -118,3 +118,35 @@ TEST(BlockFileWriter, TemporaryFilesOfManyBlocksKeepTheirBytes)
     }));
     EXPECT_EQ(Read(dir.File("pieces.tmp~")), whole);
 }
+
+// A file written piece by piece at offsets in any order (a picture whose
+// rows are written bottom-up part by part) holds the bytes where they were
+// put; a refused or failing write removes the temporary file and leaves the
+// old file as it was.
+TEST(BlockFileWriter, PiecesAtOffsetsInAnyOrderMakeTheFileOrNothing)
+{
+    TempFolder dir;
+    const std::string whole = Pattern(3 * 65536 + 17, 3);
+    const std::string temp = TempPathFor(dir.File("bild.bmp"));
+    ASSERT_TRUE(WriteTempFileAt(temp, [&](const TPlacedWrites& writes) {
+        // Backwards in pieces of uneven size, each sent on its way.
+        std::size_t end = whole.size();
+        while (end > 0) {
+            const std::size_t at = end > 40000 ? end - 40000 : 0;
+            if (!writes.Write(at, whole.data() + at, end - at))
+                return false;
+            writes.Finished(at, end - at);
+            end = at;
+        }
+        return true;
+    }));
+    ASSERT_TRUE(CommitTempFile(temp, dir.File("bild.bmp")));
+    EXPECT_EQ(Read(dir.File("bild.bmp")), whole);
+
+    SetWriteFaultHook([](const std::string&) { return false; });
+    EXPECT_FALSE(WriteTempFileAt(temp, [&](const TPlacedWrites& writes) { return writes.Write(0, "neu", 3); }));
+    SetWriteFaultHook(nullptr);
+    EXPECT_FALSE(WriteTempFileAt(temp, [&](const TPlacedWrites& writes) { return writes.Write(0, "neu", 3) && false; }));
+    EXPECT_FALSE(FileExists(temp));
+    EXPECT_EQ(Read(dir.File("bild.bmp")), whole);
+}

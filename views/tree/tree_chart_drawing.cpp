@@ -12,9 +12,11 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
 #include <sys/mman.h>
 
@@ -347,7 +349,66 @@ QImage NewChartPicture(int64_t width, int64_t height)
     return picture;
 }
 
-bool DrawLinesInGridForPrinting(TChartRun& run, const TStringGrid& grid, QImage& target)
+void TChartPicture::Add(TPaint paint)
+{
+    const int32_t index = static_cast<int32_t>(paints_.size());
+    const QRect& b = paint.Bounds;
+    if (!b.isEmpty() && columns_ > 0 && rows_ > 0) {
+        const int32_t ch = cellHeight_;
+        const int32_t c0 = std::max(0, b.left() / cellWidth_);
+        const int32_t c1 = std::min(columns_ - 1, b.right() / cellWidth_);
+        const int32_t r0 = std::max(0, b.top() / ch);
+        const int32_t r1 = std::min(rows_ - 1, b.bottom() / ch);
+        if (b.right() < 0 || b.bottom() < 0 || c0 > c1 || r0 > r1)
+            return;
+        for (int32_t r = r0; r <= r1; ++r)
+            for (int32_t c = c0; c <= c1; ++c)
+                byCell_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c)]
+                    .push_back(index);
+    }
+    paints_.push_back(std::move(paint));
+}
+
+void TChartPicture::PaintPart(QImage& target, int32_t left, int32_t top) const
+{
+    const QRect part(left, top, target.width(), target.height());
+    if (part.isEmpty() || columns_ <= 0 || rows_ <= 0)
+        return;
+    const int32_t ch = cellHeight_;
+    const int32_t c0 = std::max(0, part.left() / cellWidth_);
+    const int32_t c1 = std::min(columns_ - 1, part.right() / cellWidth_);
+    const int32_t r0 = std::max(0, part.top() / ch);
+    const int32_t r1 = std::min(rows_ - 1, part.bottom() / ch);
+    std::vector<int32_t> steps;
+    for (int32_t r = r0; r <= r1; ++r)
+        for (int32_t c = c0; c <= c1; ++c) {
+            const auto& cell =
+                byCell_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c)];
+            steps.insert(steps.end(), cell.begin(), cell.end());
+        }
+    // The drawing order of the whole picture: later steps paint over earlier.
+    std::sort(steps.begin(), steps.end());
+    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+
+    QPainter painter(&target);
+    TCanvas canvas(&painter);
+    if (hasFont_)
+        ApplyChartFont(canvas, font_);
+    for (const int32_t i : steps) {
+        const TPaint& p = paints_[static_cast<std::size_t>(i)];
+        if (!p.Bounds.intersects(part))
+            continue;
+        if (!p.Box) {
+            canvas.Draw(p.X - left, p.Y - top, p.Picture);
+            continue;
+        }
+        BuildTreeChartBoxTexts(canvas, p.Text, p.X - left, p.Y - top, p.Picture, tileWidth_, tileHeight_, p.Generation,
+                               dynamicFactor_, 0, p.EndKind, &p.Rec, schema_);
+    }
+    painter.end();
+}
+
+bool PlanChart(TChartRun& run, const TStringGrid& grid, TChartPicture& picture)
 {
     TProgressWindowTreeProgress programProgress;
     TTreeProgress& progress = run.Progress ? *run.Progress : programProgress;
@@ -362,14 +423,31 @@ bool DrawLinesInGridForPrinting(TChartRun& run, const TStringGrid& grid, QImage&
     run.StartBox = false;
     progress.Start(GetText("Information", "DrawLinesInGridForPrinting", "Bereite die Ansicht auf..."), cols * rows,
                    true);
-    QPainter painter(&target);
-    TCanvas canvas(&painter);
-    if (run.HasFont)
-        ApplyChartFont(canvas, run.Font);
     const bool nonBorder = IsNonBorderStyle(run.Schema);
+    const int32_t cellW = std::max(1, W);
+    const int32_t cellH = std::max(1, std::abs(H));
+    picture = TChartPicture();
+    picture.width_ = cols * cellW;
+    picture.height_ = rows * cellH;
+    picture.cellWidth_ = cellW;
+    picture.cellHeight_ = cellH;
+    picture.tileWidth_ = W;
+    picture.tileHeight_ = H;
+    picture.columns_ = cols;
+    picture.rows_ = rows;
+    picture.schema_ = run.Schema;
+    picture.dynamicFactor_ = run.DynamicFactor;
+    picture.font_ = run.Font;
+    picture.hasFont_ = run.HasFont;
+    picture.byCell_.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), {});
 
     const auto draw = [&](const std::string& tile, int32_t col, int32_t row, int32_t endKind, const std::string& box) {
-        canvas.Draw(col * W, run.TopOffset + row * H, run.Tiles[tile]);
+        TChartPicture::TPaint paint;
+        paint.X = col * W;
+        paint.Y = run.TopOffset + row * H;
+        paint.Picture = run.Tiles[tile];
+        paint.Bounds = QRect(paint.X, paint.Y, paint.Picture.width(), paint.Picture.height());
+        picture.Add(std::move(paint));
         run.Drawn.push_back({col, row, tile, endKind, box});
     };
 
@@ -504,13 +582,57 @@ bool DrawLinesInGridForPrinting(TChartRun& run, const TStringGrid& grid, QImage&
             if (box.empty())
                 continue;
             const int32_t top = upsideDown ? run.TopOffset + (r - 1) * H : r * H;
-            BuildTreeChartBoxTexts(canvas, text, c * W, top, run.Tiles[box], W, H, n, run.DynamicFactor,
-                                   run.RandomSize, run.BoxEndKind, rec, run.Schema);
+            TChartPicture::TPaint paint;
+            paint.Box = true;
+            paint.Picture = run.Tiles[box];
+            int32_t dx = 0;
+            int32_t dy = 0;
+            TreeChartBoxDrift(paint.Picture, W, H, n, run.DynamicFactor, run.RandomSize, run.BoxEndKind, dx, dy);
+            paint.X = c * W + dx;
+            paint.Y = top + dy;
+            paint.Text = text;
+            paint.Generation = n;
+            paint.EndKind = run.BoxEndKind;
+            paint.Rec = *rec;
+            // The box stays in its cell (the shift keeps it there, its texts
+            // are cut at its frame); the room around it only guards against
+            // a font that reaches further.
+            const QRect cell = H >= 0 ? QRect(c * W, top, W, H) : QRect(c * W, top + H, W, -H);
+            paint.Bounds = cell.united(cell.translated(dx, dy)).adjusted(-cellW / 2, -cellH / 2, cellW / 2, cellH / 2);
+            picture.Add(std::move(paint));
         }
     }
-    painter.end();
     const bool goOn = progress.MayGoOn();
     progress.Close();
+    return goOn;
+}
+
+
+TPictureParts TChartPicture::Parts() const
+{
+    // One buffer serves every part: fresh memory for each would cost the
+    // system a page fault per four kilobytes, more than painting the part.
+    auto buffer = std::make_shared<QImage>();
+    return {QSize(width_, height_), [this, buffer](const QRect& rect) {
+                if (buffer->width() < rect.width() || buffer->height() < rect.height()) {
+                    const QSize size(std::max(buffer->width(), rect.width()), std::max(buffer->height(), rect.height()));
+                    *buffer = QImage();
+                    *buffer = QImage(size, QImage::Format_RGB32);
+                    if (buffer->isNull())
+                        throw std::bad_alloc();
+                }
+                QImage part(buffer->bits(), rect.width(), rect.height(), buffer->bytesPerLine(), QImage::Format_RGB32);
+                part.fill(Qt::white);
+                PaintPart(part, rect.left(), rect.top());
+                return part;
+            }};
+}
+
+bool DrawLinesInGridForPrinting(TChartRun& run, const TStringGrid& grid, QImage& target)
+{
+    TChartPicture picture;
+    const bool goOn = PlanChart(run, grid, picture);
+    picture.PaintPart(target, 0, 0);
     return goOn;
 }
 

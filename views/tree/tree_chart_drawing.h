@@ -7,10 +7,12 @@
 
 #include "core/shared_records.h"
 #include "core/string_grid.h"
+#include "kernel/pdf_picture.h"
 #include "views/tree/tree_chart_settings_model.h"
 #include "views/tree/tree_window_model.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <cstdint>
 #include <map>
@@ -21,6 +23,8 @@ namespace tavlo {
 
 // The nineteen tiles of a chart: the four box pictures first.
 const std::vector<std::string>& ChartTileNames();
+
+class TChartPicture;
 
 // What one chart run shares between the picture builder and the drawing.
 struct TChartRun {
@@ -71,7 +75,7 @@ struct TChartRun {
     std::vector<std::string> TileFiles;
 
 private:
-    friend bool DrawLinesInGridForPrinting(TChartRun& run, const TStringGrid& grid, QImage& target);
+    friend bool PlanChart(TChartRun& run, const TStringGrid& grid, TChartPicture& picture);
     void ReloadTile(const std::string& slot, const std::string& file, int32_t generation);
     // Decoded pictures by file name, for this run only.
     std::map<std::string, QImage> decoded_;
@@ -82,6 +86,70 @@ private:
 // picture runs to gigabytes, and touching that much fresh memory page by
 // page costs far more than drawing on it, so it lies in huge pages.
 QImage NewChartPicture(int64_t width, int64_t height);
+
+// A chart's picture decided once and painted part by part, so a chart of
+// any size needs memory only for the part at hand: the tile and box of every
+// cell in drawing order, each found again through the cells it may touch.
+// Any part painted is pixel for pixel that part of the whole picture drawn at
+// once.
+class TChartPicture {
+public:
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+
+    // Paints the part of the picture whose top left corner is (left, top)
+    // and whose size is target's onto target (white where nothing lies is
+    // the caller's fill).
+    void PaintPart(QImage& target, int32_t left, int32_t top) const;
+    // The picture for the writers: each part a white picture painted so,
+    // valid until the next part is asked for; the whole valid while this
+    // lives.
+    TPictureParts Parts() const;
+
+private:
+    friend bool PlanChart(TChartRun& run, const TStringGrid& grid, TChartPicture& picture);
+
+    // One step: a tile at its place, or a box with its texts, the box's
+    // random shift already decided.
+    struct TPaint {
+        // What the step may touch; a box gets room around its cell.
+        QRect Bounds;
+        int32_t X = 0;
+        int32_t Y = 0;
+        QImage Picture;
+        bool Box = false;
+        std::string Text;
+        int32_t Generation = 0;
+        uint8_t EndKind = 0;
+        TPersIDFamIDRec Rec;
+    };
+
+    void Add(TPaint paint);
+
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    // The cells of the picture, at least a pixel each.
+    int32_t cellWidth_ = 1;
+    int32_t cellHeight_ = 1;
+    // The run's tile size; the height negative for the upside-down picture.
+    int32_t tileWidth_ = 0;
+    int32_t tileHeight_ = 0;
+    int32_t columns_ = 0;
+    int32_t rows_ = 0;
+    std::string schema_;
+    double dynamicFactor_ = 1.0;
+    TChartFont font_;
+    bool hasFont_ = false;
+    std::vector<TPaint> paints_;
+    // Per cell of the picture (row by row) the steps that may touch it, in
+    // drawing order.
+    std::vector<std::vector<int32_t>> byCell_;
+};
+
+// Decides every tile and box of grid in drawing order (reading the data
+// space, the tile files and the random box shifts once). False when the user
+// cancelled in the progress window; the cells not reached stay blank.
+bool PlanChart(TChartRun& run, const TStringGrid& grid, TChartPicture& picture);
 
 // Draws every tile and box of grid onto target. False when the user
 // cancelled in the progress window; the cells not reached stay blank.

@@ -115,13 +115,13 @@ std::string ChartPageFileName(const std::string& caption, int32_t column, int32_
     return name + ".TVP";
 }
 
-bool SavePictureAsBmp(const QImage& picture, const std::string& fileName, std::string& error)
+bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName, std::string& error, int partSide)
 {
-    const uint64_t width = static_cast<uint64_t>(picture.width());
-    const uint64_t height = static_cast<uint64_t>(picture.height());
+    const uint64_t width = static_cast<uint64_t>(std::max(0, picture.Size.width()));
+    const uint64_t height = static_cast<uint64_t>(std::max(0, picture.Size.height()));
     const uint64_t rowBytes = (width * 3 + 3) / 4 * 4;
     const uint64_t fileSize = 54 + rowBytes * height;
-    if (picture.isNull() || fileSize > std::numeric_limits<uint32_t>::max() ||
+    if (picture.Size.isEmpty() || !picture.Part || fileSize > std::numeric_limits<uint32_t>::max() ||
         width > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
         error = OutOfMemoryText();
         return false;
@@ -142,24 +142,47 @@ bool SavePictureAsBmp(const QImage& picture, const std::string& fileName, std::s
     PutUInt(header, 3780, 4);
     PutUInt(header, 0, 4);
     PutUInt(header, 0, 4);
-    const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
-                           ? picture
-                           : picture.convertToFormat(QImage::Format_RGB32);
+    const int side = std::max(1, partSide);
+    // Bands of a quarter part high: each band's rows are one stretch of the
+    // file that goes to the disk while the next band is painted.
+    const int bandHeight = std::max(1, side / 4);
     const std::string temp = TempPathFor(fileName);
-    const bool ok = WriteTempFile(temp, [&](const std::function<bool(const void*, std::size_t)>& write) {
-        if (!write(header.data(), header.size()))
+    const bool ok = WriteTempFileAt(temp, [&](const TPlacedWrites& writes) {
+        if (!writes.Write(0, header.data(), header.size()))
             return false;
-        std::string row(static_cast<std::size_t>(rowBytes), '\0');
-        // Bottom-up rows, blue, green, red.
-        for (int64_t y = static_cast<int64_t>(height) - 1; y >= 0; --y) {
-            const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(static_cast<int>(y)));
-            for (uint64_t x = 0; x < width; ++x) {
-                row[x * 3] = static_cast<char>(qBlue(line[x]));
-                row[x * 3 + 1] = static_cast<char>(qGreen(line[x]));
-                row[x * 3 + 2] = static_cast<char>(qRed(line[x]));
+        std::string piece;
+        // Part by part; each row of a part goes to its place among the
+        // bottom-up rows (blue, green, red), the row's padding with the
+        // part at the right edge.
+        for (int top = 0; top < picture.Size.height(); top += bandHeight) {
+            for (int left = 0; left < picture.Size.width(); left += side) {
+                const QRect rect(left, top, std::min(side, picture.Size.width() - left),
+                                 std::min(bandHeight, picture.Size.height() - top));
+                QImage part = picture.Part(rect);
+                if (part.format() != QImage::Format_RGB32 && part.format() != QImage::Format_ARGB32)
+                    part = part.convertToFormat(QImage::Format_RGB32);
+                if (part.size() != rect.size())
+                    return false;
+                const bool lastPart = rect.right() + 1 == picture.Size.width();
+                const std::size_t bytes = static_cast<std::size_t>(rect.width()) * 3;
+                piece.assign(lastPart ? static_cast<std::size_t>(rowBytes - uint64_t(left) * 3) : bytes, '\0');
+                for (int y = 0; y < rect.height(); ++y) {
+                    const auto* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
+                    auto* out = reinterpret_cast<unsigned char*>(piece.data());
+                    for (int x = 0; x < rect.width(); ++x, out += 3) {
+                        const QRgb pixel = line[x];
+                        out[0] = static_cast<unsigned char>(qBlue(pixel));
+                        out[1] = static_cast<unsigned char>(qGreen(pixel));
+                        out[2] = static_cast<unsigned char>(qRed(pixel));
+                    }
+                    const uint64_t row = height - 1 - static_cast<uint64_t>(top + y);
+                    if (!writes.Write(54 + row * rowBytes + uint64_t(left) * 3, piece.data(), piece.size()))
+                        return false;
+                }
             }
-            if (!write(row.data(), row.size()))
-                return false;
+            // The band's rows are whole now: one stretch of the file.
+            const uint64_t bandRows = static_cast<uint64_t>(std::min(bandHeight, picture.Size.height() - top));
+            writes.Finished(54 + (height - static_cast<uint64_t>(top) - bandRows) * rowBytes, bandRows * rowBytes);
         }
         return true;
     });
@@ -172,7 +195,12 @@ bool SavePictureAsBmp(const QImage& picture, const std::string& fileName, std::s
     return true;
 }
 
-bool WriteChartPages(const QImage& picture, const std::string& caption, int32_t tileWidth, int32_t tileHeight,
+bool SavePictureAsBmp(const QImage& picture, const std::string& fileName, std::string& error)
+{
+    return SavePictureAsBmp(PictureParts(picture), fileName, error);
+}
+
+bool WriteChartPages(const TPictureParts& picture, const std::string& caption, int32_t tileWidth, int32_t tileHeight,
                      bool savePaper, std::string& error)
 {
     const QSize pageSize = ChartPageSize(tileWidth, savePaper);
@@ -187,20 +215,22 @@ bool WriteChartPages(const QImage& picture, const std::string& caption, int32_t 
         error = OutOfMemoryText();
         return false;
     }
+    const int32_t pictureWidth = picture.Size.width();
+    const int32_t pictureHeight = picture.Size.height();
     TProgressWindowTreeProgress progress;
-    const int32_t columns = picture.width() / std::max(1, pieceWidth);
-    const int32_t rows = picture.height() / std::max(1, pieceHeight);
+    const int32_t columns = pictureWidth / std::max(1, pieceWidth);
+    const int32_t rows = pictureHeight / std::max(1, pieceHeight);
     TSaveProgress window(progress, (rows + 1) * (columns + 1));
     int32_t written = 0;
-    for (int32_t y = 0, row = 1; y < picture.height(); ++row) {
-        int32_t h = std::min(pieceHeight, picture.height() - y);
-        for (int32_t x = 0, column = 1; x < picture.width(); ++column) {
-            const int32_t w = std::min(pieceWidth, picture.width() - x);
+    for (int32_t y = 0, row = 1; y < pictureHeight; ++row) {
+        int32_t h = std::min(pieceHeight, pictureHeight - y);
+        for (int32_t x = 0, column = 1; x < pictureWidth; ++column) {
+            const int32_t w = std::min(pieceWidth, pictureWidth - x);
             page.fill(Qt::white);
             {
                 QPainter painter(&page);
                 painter.setCompositionMode(QPainter::CompositionMode_Source);
-                painter.drawImage(QPoint(0, 0), picture, QRect(x, y, w, h));
+                painter.drawImage(QPoint(0, 0), picture.Part(QRect(x, y, w, h)));
             }
             QByteArray bytes;
             QBuffer buffer(&bytes);
@@ -295,17 +325,20 @@ bool BuildNiceTreeView(TTreeWindowModel& window, const TNiceTreeViewOptions& opt
         run.LoadTiles(grid.RowCount());
         const int64_t width = int64_t{grid.ColCount()} * std::max(1, run.TileWidth);
         const int64_t height = int64_t{grid.RowCount()} * std::max(1, std::abs(run.TileHeight));
-        QImage picture = NewChartPicture(width, height);
-        if (picture.isNull())
+        // Pixel places are whole numbers of the drawing; a chart beyond
+        // them cannot be drawn.
+        if (width > std::numeric_limits<int32_t>::max() / 4 || height > std::numeric_limits<int32_t>::max() / 4)
             throw std::runtime_error(OutOfMemoryText());
-        if (!DrawLinesInGridForPrinting(run, grid, picture)) {
+        TChartPicture picture;
+        if (!PlanChart(run, grid, picture)) {
             written = false;
             putBack();
             return true;
         }
+        const TPictureParts parts = picture.Parts();
         std::string error;
         if (options.FileName.empty()) {
-            if (!WriteChartPages(picture, tab->Caption, run.TileWidth, run.TileHeight, options.SavePaper, error))
+            if (!WriteChartPages(parts, tab->Caption, run.TileWidth, run.TileHeight, options.SavePaper, error))
                 throw std::runtime_error(error);
         } else {
             TProgressWindowTreeProgress programProgress;
@@ -314,10 +347,10 @@ bool BuildNiceTreeView(TTreeWindowModel& window, const TNiceTreeViewOptions& opt
             QCoreApplication::processEvents();
             programProgress.SetPosition(2);
             if (upperExt == ".BMP") {
-                if (!SavePictureAsBmp(picture, options.FileName, error))
+                if (!SavePictureAsBmp(parts, options.FileName, error))
                     throw std::runtime_error(error);
             } else {
-                SavePictureAsPdf(picture, options.FileName);
+                SavePicturePartsAsPdf(parts, options.FileName);
             }
         }
         result = true;

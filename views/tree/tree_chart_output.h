@@ -4,6 +4,7 @@
 // kept in the multimedia folder.
 #pragma once
 
+#include "kernel/pdf_picture.h"
 #include "views/tree/tree_chart_settings_model.h"
 #include "views/tree/tree_window_model.h"
 
@@ -59,9 +60,10 @@ std::string ChartTreeName(const std::string& caption);
 std::string ChartPageFileName(const std::string& caption, int32_t column, int32_t row);
 
 // Cuts the picture into pages of pageSize (pieces whole tiles without paper
-// saving), writes each as a JPEG page file in MultiMediaDir. False with the
-// failure's text in error when a page could not be written.
-bool WriteChartPages(const QImage& picture, const std::string& caption, int32_t tileWidth, int32_t tileHeight,
+// saving), writes each as a JPEG page file in MultiMediaDir; each page's
+// piece is asked of the picture alone. False with the failure's text in
+// error when a page could not be written.
+bool WriteChartPages(const TPictureParts& picture, const std::string& caption, int32_t tileWidth, int32_t tileHeight,
                      bool savePaper, std::string& error);
 
 // Adds the names of the prepared pages in MultiMediaDir ("*.TVP", any case,
@@ -76,5 +78,10 @@ void PrintPreparedTreePages(std::vector<std::string>& pages, QWidget* owner, TTr
 // Writes a 24-bit Windows bitmap through a temporary file and a rename.
 // False with its reason in error (too large for the format, write failure).
 bool SavePictureAsBmp(const QImage& picture, const std::string& fileName, std::string& error);
+// The same, the picture asked for part by part (partSide pixels wide, a
+// quarter of that high), each part's rows written to their places in the
+// file.
+bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName, std::string& error,
+                      int partSide = kPicturePartSide);
 
 } // namespace tavlo

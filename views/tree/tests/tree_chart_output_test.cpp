@@ -285,7 +285,7 @@ TEST_F(ChartOutputTest, PagesCutWholeTilesAndAreListedInAnyCase)
     QImage picture(1500, 100, QImage::Format_RGB32);
     picture.fill(Qt::black);
     std::string error;
-    ASSERT_TRUE(WriteChartPages(picture, "Meier", 100, 50, false, error)) << error;
+    ASSERT_TRUE(WriteChartPages(PictureParts(picture), "Meier", 100, 50, false, error)) << error;
     std::vector<std::string> pages{"kept"};
     ASSERT_TRUE(WriteFileAtomically(media.Path() + "old.tvp", "x"));
     ASSERT_TRUE(WriteFileAtomically(media.Path() + ".hidden.TVP", "x"));
@@ -306,7 +306,7 @@ TEST_F(ChartOutputTest, PaperSavingPagesCutThroughATile)
     QImage picture(1500, 1100, QImage::Format_RGB32);
     picture.fill(Qt::black);
     std::string error;
-    ASSERT_TRUE(WriteChartPages(picture, "Meier", 220, 270, true, error)) << error;
+    ASSERT_TRUE(WriteChartPages(PictureParts(picture), "Meier", 220, 270, true, error)) << error;
     std::vector<std::string> pages;
     ListPreparedChartPages(pages);
     EXPECT_EQ(pages.size(), 4u);
