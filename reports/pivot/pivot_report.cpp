@@ -133,15 +133,29 @@ void PivotFamilyValues(const TFamDataRec& f, TPivotWorkRow& row)
             row[static_cast<std::size_t>(code)] = PivotValue(nobody, &f, code);
 }
 
-bool PivotIsPartnerOfFamily(TTavloImport& binding, int32_t persId, int32_t famId)
+namespace {
+
+// Husband and wife of a family as the family's member list names them.
+std::vector<std::string> FirstTwoMembers(TTavloImport& binding, int32_t famId)
 {
     TStringObjectList members;
     binding.GetPersIdsByFamId(famId, members, false);
-    const std::string id = std::to_string(persId);
+    std::vector<std::string> partners;
     for (int32_t i = 0; i < std::min<int32_t>(2, members.Count()); ++i)
-        if (members.Strings(i) == id)
-            return true;
-    return false;
+        partners.push_back(members.Strings(i));
+    return partners;
+}
+
+bool Holds(const std::vector<std::string>& partners, int32_t persId)
+{
+    return std::find(partners.begin(), partners.end(), std::to_string(persId)) != partners.end();
+}
+
+} // namespace
+
+bool PivotIsPartnerOfFamily(TTavloImport& binding, int32_t persId, int32_t famId)
+{
+    return Holds(FirstTwoMembers(binding, famId), persId);
 }
 
 bool PivotCommitWorkRow(TPivotWorkRow& row, const std::vector<int32_t>& rowCodes,
@@ -167,12 +181,20 @@ TPivotCounts::TPivotCounts(int32_t rowLevels, int32_t colLevels)
     last_.fill(0);
 }
 
-std::size_t TPivotCounts::TTupleHash::operator()(const TTuple& t) const
+const std::vector<std::pair<TPivotCounts::TTuple, long long>>& TPivotCounts::Distinct() const
 {
-    std::size_t h = 0;
-    for (int32_t v : t)
-        h = h * 1000003u ^ static_cast<std::size_t>(static_cast<uint32_t>(v));
-    return h;
+    if (!distinctMade_) {
+        std::vector<TTuple> sorted = rowTuples_;
+        std::sort(sorted.begin(), sorted.end());
+        distinct_.clear();
+        for (const TTuple& t : sorted)
+            if (!distinct_.empty() && distinct_.back().first == t)
+                ++distinct_.back().second;
+            else
+                distinct_.emplace_back(t, 1);
+        distinctMade_ = true;
+    }
+    return distinct_;
 }
 
 void TPivotCounts::Add(const std::vector<std::string>& values)
@@ -191,7 +213,8 @@ void TPivotCounts::Add(const std::vector<std::string>& values)
         tuple[k] = it->second;
         ++occurrences_[k][static_cast<std::size_t>(it->second)];
     }
-    ++tuples_[tuple];
+    rowTuples_.push_back(tuple);
+    distinctMade_ = false;
     if (rows_ == 0)
         first_ = tuple;
     last_ = tuple;
@@ -200,7 +223,7 @@ void TPivotCounts::Add(const std::vector<std::string>& values)
 
 void TPivotCounts::ForEachTupleNumbers(const std::function<void(const int32_t* numbers, long long count)>& fn) const
 {
-    for (const auto& [tuple, count] : tuples_)
+    for (const auto& [tuple, count] : Distinct())
         fn(tuple.data(), count);
 }
 
@@ -208,7 +231,7 @@ void TPivotCounts::ForEachTuple(
     const std::function<void(const std::vector<std::string>& values, long long count)>& fn) const
 {
     std::vector<std::string> values(texts_.size());
-    for (const auto& [tuple, count] : tuples_) {
+    for (const auto& [tuple, count] : Distinct()) {
         for (std::size_t k = 0; k < texts_.size(); ++k)
             values[k] = texts_[k][static_cast<std::size_t>(tuple[k])];
         fn(values, count);
@@ -235,14 +258,23 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
     int32_t counter = 0;
     int32_t read = 0;
     TPersRec person;
-    TFamDataRec family;
     TStringObjectList families;
+    // A family is met once through each partner: its partners and its
+    // chosen values are read at the first meeting.
+    struct TFamilySeen {
+        std::vector<std::string> Partners;
+        std::vector<std::string> Values; // per level, empty at a person attribute
+    };
+    std::unordered_map<int32_t, TFamilySeen> familiesSeen;
     std::vector<std::string> values(codes.size());
     // Only the chosen values of a row are made; a row with an empty one is
     // dropped, or the empty ones are counted under emptyText.
-    const auto count = [&](const TFamDataRec* fam) {
+    const auto count = [&](const TFamilySeen* fam) {
         for (std::size_t k = 0; k < codes.size(); ++k) {
-            values[k] = PivotValue(person, fam, codes[k]);
+            if (PivotIsFamilyAttribute(codes[k]))
+                values[k] = fam ? fam->Values[k] : std::string();
+            else
+                values[k] = PivotValue(person, nullptr, codes[k]);
             if (values[k].empty()) {
                 if (ignoreEmpty)
                     return;
@@ -272,11 +304,21 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
             const auto res = std::from_chars(text.data(), text.data() + text.size(), famId);
             if (res.ec != std::errc{} || res.ptr != text.data() + text.size())
                 famId = -1;
-            if (!PivotIsPartnerOfFamily(binding, id, famId))
+            auto [seen, first] = familiesSeen.try_emplace(famId);
+            TFamilySeen& fam = seen->second;
+            if (first)
+                fam.Partners = FirstTwoMembers(binding, famId);
+            if (!Holds(fam.Partners, id))
                 continue;
-            family = TFamDataRec();
-            binding.GetFamData(famId, family, false);
-            count(&family);
+            if (fam.Values.empty()) {
+                TFamDataRec family;
+                binding.GetFamData(famId, family, false);
+                fam.Values.resize(codes.size());
+                for (std::size_t k = 0; k < codes.size(); ++k)
+                    if (PivotIsFamilyAttribute(codes[k]))
+                        fam.Values[k] = PivotValue(person, &family, codes[k]);
+            }
+            count(&fam);
         }
     }
     return counts;

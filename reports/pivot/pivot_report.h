@@ -86,8 +86,9 @@ bool PivotCommitWorkRow(TPivotWorkRow& row, const std::vector<int32_t>& rowCodes
 // The work rows of a pass, counted: for each chosen criterion (the row
 // levels, then the column levels) its distinct values, and how often each
 // combination of values occurs. A report of hundreds of thousands of
-// persons holds a few thousand distinct values, so this stays small where a
-// table of every row's texts would not.
+// persons holds a few thousand distinct values; a row is kept as the numbers
+// of its values, so this stays small where a table of every row's texts
+// would not.
 class TPivotCounts {
 public:
     TPivotCounts(int32_t rowLevels, int32_t colLevels);
@@ -122,9 +123,9 @@ public:
 private:
     static constexpr std::size_t MaxLevels = 6;
     using TTuple = std::array<int32_t, MaxLevels>;
-    struct TTupleHash {
-        std::size_t operator()(const TTuple& t) const;
-    };
+    // The distinct combinations with their counts, made from the rows' ones
+    // when asked for after an Add.
+    const std::vector<std::pair<TTuple, long long>>& Distinct() const;
 
     int32_t rowLevels_ = 0;
     long long rows_ = 0;
@@ -133,7 +134,11 @@ private:
     std::vector<std::vector<std::string>> texts_;
     std::vector<std::unordered_map<std::string, int32_t>> numbers_;
     std::vector<std::vector<long long>> occurrences_;
-    std::unordered_map<TTuple, long long, TTupleHash> tuples_;
+    // Each work row's combination, a sort away from the counts: cheaper than
+    // hashing every row, and small beside the texts of a row.
+    std::vector<TTuple> rowTuples_;
+    mutable std::vector<std::pair<TTuple, long long>> distinct_;
+    mutable bool distinctMade_ = true;
     TTuple first_{};
     TTuple last_{};
 };
