@@ -67,6 +67,21 @@ int32_t GGetPersComplete(const char* name, int32_t id, char* buffer, int32_t siz
     });
 }
 
+int32_t GFindPersonsWithText(const char* name, const char* text, int32_t matchCase, int32_t fromId, int32_t toId,
+                             int32_t maxSeen, char* buffer, int32_t size)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        // The captions are made once per call: a caller walks in long stretches.
+        TCompleteLinesCache cache;
+        const TFullTextWalk walk = FindPersonsWithText(text ? text : "", matchCase != 0, fromId, toId, maxSeen,
+                                                       db.BlockIndex, db.FieldIndex, db.BlockIDX, cache);
+        TStringList entries{std::to_string(walk.Next), std::to_string(walk.Seen)};
+        for (int32_t id : walk.Found)
+            entries.push_back(std::to_string(id));
+        return ReplyCounted(entries, '\t', buffer, size);
+    });
+}
+
 int32_t GGetFamComplete(const char* name, int32_t id, char* buffer, int32_t size)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
