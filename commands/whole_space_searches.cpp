@@ -24,10 +24,9 @@ namespace tavlo {
 namespace {
 
 constexpr std::size_t kCandidateNameLength = 255;
-// Records per call of the full-text search: long enough that a family's
-// caption serves its members, short enough for the bar to move and Abbruch
-// to be heard.
-constexpr int32_t kFullTextStretch = 20000;
+// Records per call of the full-text search: the bar moves and Abbruch is
+// heard between the calls.
+constexpr int32_t kFullTextStretch = 5000;
 
 // The program's progress window, when there is one (tests may run without).
 TSearchProgress& Progress(TSearchProgress* given)
@@ -186,15 +185,16 @@ void FullTextSearch(const std::string& text, bool matchCase, TSearchProgress* pr
         const TWalk w = StartWalk();
         bar.Start(InformationText("ISearchPersons", "Durchsuche Personen..."), w.Persons + w.Families);
         int32_t personsSeen = 0;
-        // The library walks the persons in long stretches: a family's
-        // caption, which every partner's and child's listing shows, is made
-        // once per stretch.
+        // The library walks the persons in stretches and keeps what it made
+        // for the listings meanwhile: a family's caption, which every
+        // partner's and child's listing shows, is made once.
         std::vector<int32_t> hits;
         for (int32_t p = w.FirstPerson; p <= w.Highest && personsSeen < w.Persons && bar.MayGoOn();) {
             const int32_t to = static_cast<int32_t>(std::min<int64_t>(w.Highest, int64_t{p} + kFullTextStretch - 1));
             int32_t next = to + 1;
             int32_t seen = 0;
-            if (!TavloImport->FindPersonsWithText(text, matchCase, p, to, w.Persons - personsSeen, next, seen, hits))
+            if (!TavloImport->FindPersonsWithText(text, matchCase, p, to, w.Persons - personsSeen,
+                                                  p != w.FirstPerson, next, seen, hits))
                 next = to + 1;
             personsSeen += seen;
             bar.SetPosition(personsSeen);
@@ -202,6 +202,7 @@ void FullTextSearch(const std::string& text, bool matchCase, TSearchProgress* pr
                 found.insert(std::to_string(id));
             p = std::max(next, p + 1);
         }
+        TavloImport->EndFindPersonsWithText();
 
         bar.SetAction(InformationText("ISearchFamilies", "Durchsuche Familien..."));
         std::set<int32_t> families;

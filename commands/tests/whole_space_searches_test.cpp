@@ -19,6 +19,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -573,6 +574,41 @@ TEST_F(WholeSpaceSearch, FullTextOverGeneratedSpacesFindsWhatTheListingsHold)
     for (const auto& [seed, size] : std::vector<std::pair<unsigned, int>>{{3, 300}, {17, 500}, {29, 30}}) {
         ASSERT_TRUE(Import(RandomSearchSpace(seed, size)));
         ExpectSameHitsAsBefore(binding, "seed " + std::to_string(seed), SearchedTexts().size());
+    }
+}
+
+// The command walks in stretches and the library keeps the captions over
+// them: short stretches find what one walk finds, and a walk told to see
+// fewer persons stops where the persons run out.
+TEST_F(WholeSpaceSearch, FullTextInShortStretchesFindsWhatOneWalkFinds)
+{
+    ASSERT_TRUE(Import(RandomSearchSpace(41, 250)));
+    const int32_t first = binding.DsFirstPersID(), highest = binding.DsCntDB();
+    const int32_t persons = std::stoi(binding.DsCntPers());
+    for (const auto& [text, matchCase] : SearchedTexts()) {
+        SCOPED_TRACE(text);
+        int32_t next = 0, seen = 0;
+        std::vector<int32_t> whole;
+        ASSERT_TRUE(binding.FindPersonsWithText(text, matchCase, first, highest, persons, false, next, seen, whole));
+        EXPECT_EQ(seen, persons);
+        std::vector<int32_t> stretched, hits;
+        int32_t total = 0;
+        for (int32_t p = first; p <= highest && total < persons;) {
+            ASSERT_TRUE(binding.FindPersonsWithText(text, matchCase, p, p + 6, persons - total, p != first, next,
+                                                    seen, hits));
+            ASSERT_GT(next, p);
+            total += seen;
+            stretched.insert(stretched.end(), hits.begin(), hits.end());
+            p = next;
+        }
+        binding.EndFindPersonsWithText();
+        EXPECT_EQ(total, persons);
+        EXPECT_EQ(stretched, whole);
+        // Ten persons seen: the walk stops after the tenth.
+        ASSERT_TRUE(binding.FindPersonsWithText(text, matchCase, first, highest, 10, false, next, seen, hits));
+        EXPECT_EQ(seen, 10);
+        EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [&](int32_t id) { return id < next; }));
+        EXPECT_EQ(hits, std::vector<int32_t>(whole.begin(), std::lower_bound(whole.begin(), whole.end(), next)));
     }
 }
 
