@@ -42,4 +42,21 @@ inline bool PrepareBenchSpace(const std::string& folderPrefix,
     return state > 0;
 }
 
+// The data space "Big" that large_space_bench keeps for the given number of
+// persons (<temp>/tavlo-large-space-<persons>/; run it with that number
+// first), opened through the program's binding. False when it is not there.
+inline bool OpenLargeBenchSpace(int persons)
+{
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("tavlo-large-space-" + std::to_string(persons))).string() + "/";
+    if (!std::filesystem::exists(folder + "Big_BlockRef.Dat"))
+        return false;
+    tavlo::TTavloImport& binding = BenchBinding();
+    tavlo::TavloImport = &binding;
+    binding.Init(".", nullptr);
+    binding.Database(folder);
+    bool readOnly = false;
+    return binding.DsSelect("Big", readOnly) && binding.DsCntDB() > 0;
+}
+
 } // namespace tavlo::bench

@@ -25,6 +25,14 @@ inline double MonotonicMs()
     return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
+// Milliseconds of CPU time this process has used so far, all its threads.
+inline double ProcessCpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 // A value of /proc/self/status in kB, -1 when it is not there.
 inline long StatusKb(const char* key)
 {

@@ -1,93 +1,132 @@
-// The pivot window's report pass over a generated 20,000-person data space,
-// from "Go!" until the table is fitted, for the preset reports:
-//   build-bench/bench/pivot_report_bench
-// Each run reports the table's size and the peak resident memory (VmHWM).
-#include "bench/generated_gedcom.h"
+// The pivot window's report pass, from "Go!" until the table is fitted, for
+// every preset report of the report assistant, over the data space that
+// large_space_bench keeps for the given number of persons (run it first with
+// that number). Each run is a fresh process, so that its peak memory (VmHWM)
+// is the preset's own; the figures are wall and CPU time of the pass, the
+// peak after opening the data space and after the pass.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/pivot_report_bench [persons=20000] [runs=3] [preset]
+//
+// Without a preset number (0 to 13) every preset is run.
+#include "bench/bench_space.h"
+#include "bench/child_process.h"
 #include "core/ui/tests/qt_test_app.h"
 #include "reports/pivot/build_pivot_form.h"
-#include "services/link_to_tavlo_dll.h"
-#include "services/var_const_type.h"
+#include "services/message_box_hook.h"
 
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-tavlo::TTavloImport& Binding()
-{
-    static tavlo::TTavloImport binding;
-    return binding;
-}
-
-bool Prepare()
-{
-    static int state = 0;
-    if (state == 0) {
-        tavlo::EnsureQtApp();
-        const std::string file = tavlo::bench::GeneratedGedcomFile(20000);
-        const std::string folder = tavlo::bench::NewBenchFolder("tavlo-pivot-bench");
-        tavlo::TTavloImport& binding = Binding();
-        binding.Init(".", nullptr);
-        binding.Database(folder);
-        binding.DsSelect("Bench", tavlo::SpaceIsReadOnly);
-        state = std::filesystem::exists(file) && binding.ImpLoadFile(file, false) && binding.ImpReplace() ? 1 : -1;
-        if (state > 0)
-            tavlo::TavloImport = &binding;
-    }
-    return state > 0;
-}
-
-// Peak resident memory of the process in megabytes.
-double PeakResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
+using tavlo::bench::MonotonicMs;
+using tavlo::bench::ProcessCpuMs;
+using tavlo::bench::StatusKb;
 
 struct TPreset {
     int32_t r1, r2, r3, c1, c2, c3;
+    const char* name;
 };
 
-void BM_PivotPreset(benchmark::State& state)
+// The eight free presets and the six place lists, as the report assistant
+// hands them to the window.
+const TPreset kPresets[] = {
+    {8, 0, 0, 13, 0, 0, "Beruf-Geschlecht"},
+    {8, 0, 0, 23, 0, 0, "Beruf-Alter"},
+    {0, 0, 0, 4, 0, 0, "Nachname-Geburtsort"},
+    {0, 2, 0, 4, 0, 0, "Nachname/Vorname-Geburtsort"},
+    {0, 0, 0, 4, 3, 0, "Nachname-Geburtsort/Geburtsjahr"},
+    {2, 0, 0, 23, 0, 0, "Geburtsjahr-Alter"},
+    {0, 15, 0, 1, 0, 0, "Nachname/Änderungsdatum-Vorname"},
+    {3, 0, 0, 0, 2, 0, "Geburtstag-Nachname/Vorname"},
+    {4, 1, 2, 13, 0, 0, "Geburtsortliste"},
+    {10, 1, 2, 13, 0, 0, "Taufortliste"},
+    {6, 1, 2, 13, 0, 0, "Sterbeortliste"},
+    {12, 1, 2, 13, 0, 0, "Beerdigungsortliste"},
+    {22, 1, 2, 13, 0, 0, "Heiratsortliste"},
+    {25, 1, 2, 13, 0, 0, "Scheidungsortliste"},
+};
+constexpr int kPresetCount = static_cast<int>(sizeof kPresets / sizeof kPresets[0]);
+
+int Child(int persons, int preset)
 {
-    if (!Prepare()) {
-        state.SkipWithError("GEDCOM generator not found");
-        return;
-    }
-    static const TPreset presets[] = {
-        {8, 0, 0, 13, 0, 0},  // 26 Beruf-Geschlecht
-        {0, 0, 0, 4, 0, 0},   // 28 Nachname-Geburtsort
-        {0, 2, 0, 4, 0, 0},   // 29 Nachname/Vorname-Geburtsort
-        {0, 0, 0, 4, 3, 0},   // 30 Nachname-Geburtsort/Geburtsjahr
-        {4, 1, 2, 13, 0, 0},  // 34 Geburtsortliste
-        {22, 1, 2, 13, 0, 0}, // 38 Heiratsortliste (families)
-    };
-    const TPreset& p = presets[state.range(0)];
+    tavlo::EnsureQtApp();
+    tavlo::SetMessageBoxHook([](tavlo::TMessageBoxRequest&) -> std::optional<int> { return 1; });
+    if (!tavlo::bench::OpenLargeBenchSpace(persons))
+        return 1;
+    const long loadPeak = StatusKb("VmHWM");
+    const TPreset& p = kPresets[preset];
     tavlo::TfrmBuildPivotForm form;
     form.resize(1200, 800);
-    for (auto _ : state) {
-        form.PresetCriteria(p.r1, p.r2, p.r3, p.c1, p.c2, p.c3);
-        form.PrepareExecute(false, false);
-        form.btnGoClick();
-    }
-    state.counters["rows"] = form.Grid().RowCount();
-    state.counters["cols"] = form.Grid().ColCount();
-    state.counters["VmHWM_MB"] = PeakResidentMegabytes();
+    form.PresetCriteria(p.r1, p.r2, p.r3, p.c1, p.c2, p.c3);
+    form.PrepareExecute(false, false);
+    const double wall = MonotonicMs();
+    const double cpu = ProcessCpuMs();
+    form.btnGoClick();
+    std::printf("%.1f %.1f %ld %ld %d %d\n", MonotonicMs() - wall, ProcessCpuMs() - cpu, loadPeak,
+                StatusKb("VmHWM"), form.Grid().RowCount(), form.Grid().ColCount());
+    return 0;
 }
-BENCHMARK(BM_PivotPreset)
-    ->ArgName("preset")
-    ->DenseRange(0, 5)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+std::vector<double> Numbers(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<double> values;
+    for (double v; in >> v;)
+        values.push_back(v);
+    return values;
+}
+
+std::string MinMedian(std::vector<double> values)
+{
+    if (values.empty())
+        return "-";
+    std::sort(values.begin(), values.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f/%.0f", values.front(), values[values.size() / 2]);
+    return text;
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const int persons = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
+    if (argc > 3 && std::string(argv[2]) == "child")
+        return Child(persons, std::clamp(std::atoi(argv[3]), 0, kPresetCount - 1));
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int only = argc > 3 ? std::atoi(argv[3]) : -1;
+
+    std::printf("%d persons, %d runs each; min/median of wall ms, CPU ms, peak MB after the load and after the "
+                "pass\n",
+                persons, runs);
+    for (int preset = 0; preset < kPresetCount; ++preset) {
+        if (only >= 0 && preset != only)
+            continue;
+        std::vector<double> wall, cpu, loadPeak, peak;
+        std::string size = "?";
+        for (int i = 0; i < runs; ++i) {
+            const auto run = tavlo::bench::RunThisProgramAgain({std::to_string(persons), "child", std::to_string(preset)});
+            const auto v = Numbers(run.Output);
+            if (!run.ExitedWithZero || v.size() < 6) {
+                std::fprintf(stderr, "preset %d: the run failed (is the data space of %d persons there?)\n", preset,
+                             persons);
+                return 1;
+            }
+            wall.push_back(v[0]);
+            cpu.push_back(v[1]);
+            loadPeak.push_back(v[2] / 1024);
+            peak.push_back(v[3] / 1024);
+            size = std::to_string(static_cast<int>(v[4])) + "x" + std::to_string(static_cast<int>(v[5]));
+        }
+        std::printf("%2d %-34s wall %s  cpu %s  peak %s -> %s MB  table %s\n", preset, kPresets[preset].name,
+                    MinMedian(wall).c_str(), MinMedian(cpu).c_str(), MinMedian(loadPeak).c_str(),
+                    MinMedian(peak).c_str(), size.c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,77 +1,135 @@
-// The searches of the "Suche" menu over the 100,000-person data space, each
-// a whole command with its result display: the full text for a text found
-// nowhere, the zeniths and the confidential descriptions (a SECRETS.INI
-// with a note for every hundredth person). Runs offscreen:
-//   QT_QPA_PLATFORM=offscreen build-bench/bench/whole_space_search_bench
+// The searches of the "Suche" menu, each a whole command with its result
+// display, over the data space that large_space_bench keeps for the given
+// number of persons (run it first with that number): the full text for a
+// text found nowhere and for an occupation typed in lower case, the zeniths
+// and the confidential descriptions (a SECRETS.INI with a note for every
+// hundredth person). Each run is a fresh process; the figures are wall and
+// CPU time of the search and the peak memory (VmHWM) after opening the data
+// space and after the search. Runs offscreen:
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/whole_space_search_bench [persons=100000] [runs=3] [search]
+//
+// Without a search number (0 to 3) every search is run.
 #include "bench/bench_space.h"
+#include "bench/child_process.h"
 #include "commands/whole_space_searches.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
 #include "services/message_box_hook.h"
 #include "views/lists/names_places_list_form.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-bool Prepared()
+using tavlo::bench::MonotonicMs;
+using tavlo::bench::ProcessCpuMs;
+using tavlo::bench::StatusKb;
+
+struct TSearch {
+    const char* name;
+    std::function<void()> run;
+};
+
+const std::vector<TSearch>& Searches()
 {
-    static const bool ready = [] {
-        const bool imported = tavlo::bench::PrepareBenchSpace("tavlo-whole-space-search-bench", [](const std::string& folder) {
-            tavlo::CoreSettings().SysdataDir = folder;
-            std::string secrets = "[Secrets]\r\n";
-            for (int id = 1; id <= 200000; id += 100)
-                secrets += "Bench_P_" + std::to_string(id) + "=Vertraulich<#13><#10>zweite Zeile\r\n";
-            tavlo::WriteFileAtomically(folder + "SECRETS.INI", secrets);
-        });
-        // "Nicht gefunden." is answered at once.
-        tavlo::SetMessageBoxHook([](tavlo::TMessageBoxRequest&) -> std::optional<int> { return 1; });
-        return imported;
-    }();
-    return ready;
+    static const std::vector<TSearch> searches = {
+        {"Volltext, nirgends gefunden", [] { tavlo::FullTextSearch("Xylophonbauer", false); }},
+        {"Volltext \"tagelöhner\"", [] { tavlo::FullTextSearch("tagelöhner", false); }},
+        {"Spitzenahnen", [] { tavlo::ZenithSearch(); }},
+        {"vertrauliche Beschreibungen", [] { tavlo::DescriptionSearch(true); }},
+    };
+    return searches;
 }
 
-template <typename Search>
-void Run(benchmark::State& state, Search search)
+int Child(int argc, char** argv, int persons, int search)
 {
-    if (!Prepared()) {
-        state.SkipWithError("GEDCOM file not found");
-        return;
-    }
-    for (auto _ : state)
-        search();
-    state.counters["found"] = static_cast<double>(tavlo::FoundPersons.size());
+    QApplication app(argc, argv);
+    // "Nicht gefunden." is answered at once.
+    tavlo::SetMessageBoxHook([](tavlo::TMessageBoxRequest&) -> std::optional<int> { return 1; });
+    const std::string settings = tavlo::bench::NewBenchFolder("tavlo-whole-space-search-bench");
+    tavlo::CoreSettings().SysdataDir = settings;
+    std::string secrets = "[Secrets]\r\n";
+    for (int id = 1; id <= 2 * persons; id += 100)
+        secrets += "Big_P_" + std::to_string(id) + "=Vertraulich<#13><#10>zweite Zeile\r\n";
+    tavlo::WriteFileAtomically(settings + "SECRETS.INI", secrets);
+    if (!tavlo::bench::OpenLargeBenchSpace(persons))
+        return 1;
+    const long loadPeak = StatusKb("VmHWM");
+    const double wall = MonotonicMs();
+    const double cpu = ProcessCpuMs();
+    Searches()[static_cast<std::size_t>(search)].run();
+    std::printf("%.1f %.1f %ld %ld %zu\n", MonotonicMs() - wall, ProcessCpuMs() - cpu, loadPeak, StatusKb("VmHWM"),
+                tavlo::FoundPersons.size());
+    std::filesystem::remove_all(settings);
+    return 0;
 }
 
-void BM_FullTextFoundNowhere(benchmark::State& state)
+std::vector<double> Numbers(const std::string& text)
 {
-    Run(state, [] { tavlo::FullTextSearch("Xylophonbauer", false); });
+    std::istringstream in(text);
+    std::vector<double> values;
+    for (double v; in >> v;)
+        values.push_back(v);
+    return values;
 }
-BENCHMARK(BM_FullTextFoundNowhere)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_Zeniths(benchmark::State& state)
+std::string MinMedian(std::vector<double> values)
 {
-    Run(state, [] { tavlo::ZenithSearch(); });
+    if (values.empty())
+        return "-";
+    std::sort(values.begin(), values.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f/%.0f", values.front(), values[values.size() / 2]);
+    return text;
 }
-BENCHMARK(BM_Zeniths)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BM_ConfidentialDescriptions(benchmark::State& state)
-{
-    Run(state, [] { tavlo::DescriptionSearch(true); });
-}
-BENCHMARK(BM_ConfidentialDescriptions)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int persons = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+    const int count = static_cast<int>(Searches().size());
+    if (argc > 3 && std::string(argv[2]) == "child")
+        return Child(argc, argv, persons, std::clamp(std::atoi(argv[3]), 0, count - 1));
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int only = argc > 3 ? std::atoi(argv[3]) : -1;
+
+    std::printf("%d persons, %d runs each; min/median of wall ms, CPU ms, peak MB after the load and after the "
+                "search\n",
+                persons, runs);
+    for (int search = 0; search < count; ++search) {
+        if (only >= 0 && search != only)
+            continue;
+        std::vector<double> wall, cpu, loadPeak, peak;
+        double found = 0;
+        for (int i = 0; i < runs; ++i) {
+            const auto run = tavlo::bench::RunThisProgramAgain({std::to_string(persons), "child", std::to_string(search)});
+            const auto v = Numbers(run.Output);
+            if (!run.ExitedWithZero || v.size() < 5) {
+                std::fprintf(stderr, "search %d: the run failed (is the data space of %d persons there?)\n", search,
+                             persons);
+                return 1;
+            }
+            wall.push_back(v[0]);
+            cpu.push_back(v[1]);
+            loadPeak.push_back(v[2] / 1024);
+            peak.push_back(v[3] / 1024);
+            found = v[4];
+        }
+        std::printf("%d %-30s wall %s  cpu %s  peak %s -> %s MB  found %.0f\n", search,
+                    Searches()[static_cast<std::size_t>(search)].name, MinMedian(wall).c_str(),
+                    MinMedian(cpu).c_str(), MinMedian(loadPeak).c_str(), MinMedian(peak).c_str(), found);
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "commands/whole_space_searches.h"
 
+#include "core/full_text_match.h"
 #include "core/ini_file.h"
 #include "core/small_helpers.h"
 #include "core/sort_keys.h"
@@ -14,6 +15,7 @@
 #include "views/lists/names_places_list_form.h"
 #include "views/lists/search_result_display.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -22,6 +24,9 @@ namespace tavlo {
 namespace {
 
 constexpr std::size_t kCandidateNameLength = 255;
+// Records per call of the full-text search: the bar moves and Abbruch is
+// heard between the calls.
+constexpr int32_t kFullTextStretch = 5000;
 
 // The program's progress window, when there is one (tests may run without).
 TSearchProgress& Progress(TSearchProgress* given)
@@ -92,23 +97,6 @@ bool WalkRecordNumbers(TSearchProgress& bar, Step step)
         step(n);
     }
     return true;
-}
-
-// Whether a line of GetPersComplete points to a NOTE record ("1 NOTE @N1@"):
-// the line holds only the pointer, the text is in the record.
-bool PointsToNoteRecord(std::string_view line)
-{
-    std::size_t i = 0;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
-        ++i;
-    while (i < line.size() && line[i] == ' ')
-        ++i;
-    if (line.substr(i, 4) != "NOTE")
-        return false;
-    i += 4;
-    while (i < line.size() && line[i] == ' ')
-        ++i;
-    return i < line.size() && line[i] == '@';
 }
 
 void AddCandidate(TCandidateList& list, int32_t persId)
@@ -187,55 +175,34 @@ void FillFoundPersonsFromCandidates(const std::vector<std::string>& candidates)
     }
 }
 
-std::string_view ReducedPersonLine(std::string_view line)
-{
-    std::size_t i = 0;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
-        ++i;
-    while (i < line.size() && static_cast<unsigned char>(line[i]) <= ' ')
-        ++i;
-    while (i < line.size() && line[i] >= 'A' && line[i] <= 'Z')
-        ++i;
-    return line.substr(i);
-}
-
 void FullTextSearch(const std::string& text, bool matchCase, TSearchProgress* progress)
 {
     TSearchProgress& bar = Progress(progress);
-    const std::string wanted = matchCase ? text : UpperCase(text);
-    const auto contains = [&](std::string_view haystack) {
-        if (matchCase)
-            return haystack.find(wanted) != std::string_view::npos;
-        return UpperCase(haystack).find(wanted) != std::string::npos;
-    };
+    const TFullTextMatcher matcher(text, matchCase);
     TFoundIdList found;
     // An empty text would be found in every line: it finds nobody.
-    if (!wanted.empty()) {
+    if (!matcher.Empty()) {
         const TWalk w = StartWalk();
         bar.Start(InformationText("ISearchPersons", "Durchsuche Personen..."), w.Persons + w.Families);
         int32_t personsSeen = 0;
-        TStringObjectList lines;
-        for (int32_t p = w.FirstPerson; p <= w.Highest && personsSeen < w.Persons && bar.MayGoOn(); ++p) {
-            lines.Clear();
-            if (!TavloImport->GetPersComplete(p, lines) || lines.Empty())
-                continue;
-            ++personsSeen;
+        // The library walks the persons in stretches and keeps what it made
+        // for the listings meanwhile: a family's caption, which every
+        // partner's and child's listing shows, is made once.
+        std::vector<int32_t> hits;
+        for (int32_t p = w.FirstPerson; p <= w.Highest && personsSeen < w.Persons && bar.MayGoOn();) {
+            const int32_t to = static_cast<int32_t>(std::min<int64_t>(w.Highest, int64_t{p} + kFullTextStretch - 1));
+            int32_t next = to + 1;
+            int32_t seen = 0;
+            if (!TavloImport->FindPersonsWithText(text, matchCase, p, to, w.Persons - personsSeen,
+                                                  p != w.FirstPerson, next, seen, hits))
+                next = to + 1;
+            personsSeen += seen;
             bar.SetPosition(personsSeen);
-            bool hit = false;
-            bool noteRecord = false;
-            for (int32_t i = 0; i < lines.Count() && !hit; ++i) {
-                hit = contains(ReducedPersonLine(lines.Strings(i)));
-                noteRecord = noteRecord || PointsToNoteRecord(lines.Strings(i));
-            }
-            // Many programs keep every note in a record of its own: the
-            // person's note reads it, the person's lines only name it.
-            if (!hit && noteRecord) {
-                std::string note;
-                hit = TavloImport->GetPersText(p, note, false) && contains(note);
-            }
-            if (hit)
-                found.insert(std::to_string(p));
+            for (int32_t id : hits)
+                found.insert(std::to_string(id));
+            p = std::max(next, p + 1);
         }
+        TavloImport->EndFindPersonsWithText();
 
         bar.SetAction(InformationText("ISearchFamilies", "Durchsuche Familien..."));
         std::set<int32_t> families;
@@ -246,7 +213,7 @@ void FullTextSearch(const std::string& text, bool matchCase, TSearchProgress* pr
                 continue;
             ++familiesSeen;
             bar.SetPosition(personsSeen + familiesSeen);
-            if (contains(family.Note))
+            if (matcher.Contains(family.Note))
                 families.insert(f);
         }
         // A family found stands for its partner shown first, else the other.

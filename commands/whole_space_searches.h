@@ -6,6 +6,7 @@
 // the user first; these functions only search.
 #pragma once
 
+#include "core/full_text_match.h"
 #include "core/shared_records.h"
 
 #include <cstdint>
@@ -46,10 +47,6 @@ int32_t CandidateID(const std::string& entry);
 // as GetPersByID reads them (a person that cannot be read is left out).
 void FillFoundPersonsFromIds(const TFoundIdList& ids);
 void FillFoundPersonsFromCandidates(const std::vector<std::string>& candidates);
-
-// The line of GetPersComplete with its level, the blanks after it and its
-// tag cut off; a tag that begins with "_" stays.
-std::string_view ReducedPersonLine(std::string_view line);
 
 // The full-text search: text as typed; without matchCase both sides are
 // upper-cased. An empty text finds nothing. Shows the result.

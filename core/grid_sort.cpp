@@ -13,8 +13,6 @@ namespace tavlo {
 
 namespace {
 
-enum class TKeyKind { Number, Date, Text };
-
 std::string ReplaceChar(std::string_view text, char from, char to)
 {
     std::string s(text);
@@ -32,47 +30,70 @@ bool TryLooseDate(std::string_view text, double& value)
     }
 }
 
-TKeyKind DetectKeyKind(const TStringGrid& grid, int32_t col, int32_t firstRow, int32_t lastRow)
+TGridKeyKind DetectKeyKind(const TStringGrid& grid, int32_t col, int32_t firstRow, int32_t lastRow)
 {
     bool number = true;
-    double v = 0;
     for (int32_t r = firstRow; r <= lastRow && number; ++r) {
         const std::string& t = grid.Cells(col, r);
-        if (!t.empty() && !TryGridTextToNumber(ReplaceChar(t, ',', '.'), v))
+        if (!t.empty() && !ReadsAsGridNumber(t))
             number = false;
     }
     if (number)
-        return TKeyKind::Number;
+        return TGridKeyKind::Number;
     for (int32_t r = firstRow; r <= lastRow; ++r) {
         const std::string& t = grid.Cells(col, r);
-        if (!t.empty() && !TryLooseDate(ReplaceChar(t, ',', ' '), v))
-            return TKeyKind::Text;
+        if (!t.empty() && !ReadsAsGridDate(t))
+            return TGridKeyKind::Text;
     }
-    return TKeyKind::Date;
-}
-
-// One key cell of one row, read once per sort.
-struct TKeyCell {
-    bool empty = true;
-    double value = 0; // number and date keys
-    std::string folded;
-    std::string exact; // the cell's own text, kept only for exact ties
-};
-
-int CompareKeyCells(const TKeyCell& a, const TKeyCell& b, TKeyKind kind)
-{
-    if (!a.empty && !b.empty && kind != TKeyKind::Text) {
-        if (a.value < b.value)
-            return -1;
-        if (b.value < a.value)
-            return 1;
-        return 0;
-    }
-    const int c = a.folded.compare(b.folded);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return TGridKeyKind::Date;
 }
 
 } // namespace
+
+bool ReadsAsGridNumber(std::string_view cell)
+{
+    double v = 0;
+    return TryGridTextToNumber(ReplaceChar(cell, ',', '.'), v);
+}
+
+bool ReadsAsGridDate(std::string_view cell)
+{
+    double v = 0;
+    return TryLooseDate(ReplaceChar(cell, ',', ' '), v);
+}
+
+TGridSortKey MakeGridSortKey(std::string_view cell, TGridKeyKind kind, bool exactTies)
+{
+    TGridSortKey key;
+    key.Empty = cell.empty();
+    if (!key.Empty && kind != TGridKeyKind::Text) {
+        // A text the detection did not see (a fixed row in the range)
+        // counts as 0.
+        const std::string dotted = ReplaceChar(cell, ',', '.');
+        if (kind == TGridKeyKind::Number ? !TryGridTextToNumber(dotted, key.Value) : !TryLooseDate(dotted, key.Value))
+            key.Value = 0;
+    }
+    std::string folded(cell);
+    FoldUmlauts(folded, CoreSettings().SortSchema);
+    key.Folded = UpperCase(folded);
+    if (exactTies)
+        key.Exact = cell;
+    return key;
+}
+
+int CompareGridSortKeys(const TGridSortKey& a, const TGridSortKey& b, TGridKeyKind kind, bool exactTies)
+{
+    int c = 0;
+    if (!a.Empty && !b.Empty && kind != TGridKeyKind::Text) {
+        c = a.Value < b.Value ? -1 : (b.Value < a.Value ? 1 : 0);
+    } else {
+        const int f = a.Folded.compare(b.Folded);
+        c = f < 0 ? -1 : (f > 0 ? 1 : 0);
+    }
+    if (c == 0 && exactTies)
+        c = a.Exact.compare(b.Exact) < 0 ? -1 : (a.Exact == b.Exact ? 0 : 1);
+    return c;
+}
 
 bool TryGridTextToNumber(std::string_view text, double& value)
 {
@@ -140,7 +161,7 @@ void SortGridRows(TStringGrid& grid, int32_t fromRow, int32_t toRow,
         return;
     const std::size_t keyCount = keyColumns.size();
 
-    std::vector<TKeyKind> kinds(keyCount, TKeyKind::Text);
+    std::vector<TGridKeyKind> kinds(keyCount, TGridKeyKind::Text);
     if (!textOnly) {
         const int32_t first = grid.FixedRows();
         int32_t last = grid.RowCount() - 1;
@@ -155,39 +176,18 @@ void SortGridRows(TStringGrid& grid, int32_t fromRow, int32_t toRow,
 
     // Keys of every row of the range, row-major: keys[(row - fromRow) * keyCount + k].
     const int32_t n = toRow - fromRow + 1;
-    const int32_t schema = CoreSettings().SortSchema;
-    std::vector<TKeyCell> keys(static_cast<std::size_t>(n) * keyCount);
-    for (int32_t r = 0; r < n; ++r) {
-        for (std::size_t k = 0; k < keyCount; ++k) {
-            const std::string& t = grid.Cells(keyColumns[k], fromRow + r);
-            TKeyCell& cell = keys[static_cast<std::size_t>(r) * keyCount + k];
-            cell.empty = t.empty();
-            if (!cell.empty && kinds[k] != TKeyKind::Text) {
-                // A text the detection did not see (a fixed row in the range)
-                // counts as 0.
-                const std::string dotted = ReplaceChar(t, ',', '.');
-                if (kinds[k] == TKeyKind::Number ? !TryGridTextToNumber(dotted, cell.value)
-                                                 : !TryLooseDate(dotted, cell.value))
-                    cell.value = 0;
-            }
-            std::string folded = t;
-            FoldUmlauts(folded, schema);
-            cell.folded = UpperCase(folded);
-            if (exactTies)
-                cell.exact = t;
-        }
-    }
+    std::vector<TGridSortKey> keys(static_cast<std::size_t>(n) * keyCount);
+    for (int32_t r = 0; r < n; ++r)
+        for (std::size_t k = 0; k < keyCount; ++k)
+            keys[static_cast<std::size_t>(r) * keyCount + k] =
+                MakeGridSortKey(grid.Cells(keyColumns[k], fromRow + r), kinds[k], exactTies);
 
     auto compare = [&](int32_t a, int32_t b) {
-        const TKeyCell* ka = &keys[static_cast<std::size_t>(a) * keyCount];
-        const TKeyCell* kb = &keys[static_cast<std::size_t>(b) * keyCount];
-        for (std::size_t k = 0; k < keyCount; ++k) {
-            int c = CompareKeyCells(ka[k], kb[k], kinds[k]);
-            if (c == 0 && exactTies)
-                c = ka[k].exact.compare(kb[k].exact) < 0 ? -1 : (ka[k].exact == kb[k].exact ? 0 : 1);
-            if (c != 0)
+        const TGridSortKey* ka = &keys[static_cast<std::size_t>(a) * keyCount];
+        const TGridSortKey* kb = &keys[static_cast<std::size_t>(b) * keyCount];
+        for (std::size_t k = 0; k < keyCount; ++k)
+            if (const int c = CompareGridSortKeys(ka[k], kb[k], kinds[k], exactTies); c != 0)
                 return c;
-        }
         return 0;
     };
     const int dir = descending ? -1 : 1;

@@ -29,6 +29,26 @@ void SortGridRows(TStringGrid& grid, int32_t fromRow, int32_t toRow,
                   const std::vector<int32_t>& keyColumns, bool descending, bool textOnly,
                   bool exactTies = false);
 
+// How the sort sees one key column and one key cell, for callers that order
+// the distinct texts of a column themselves and must agree with the sort.
+enum class TGridKeyKind { Number, Date, Text };
+// The detection's test of one non-empty cell of a number column, resp. of a
+// date column.
+bool ReadsAsGridNumber(std::string_view cell);
+bool ReadsAsGridDate(std::string_view cell);
+
+struct TGridSortKey {
+    bool Empty = true;
+    double Value = 0; // number and date keys
+    std::string Folded;
+    std::string Exact; // the cell's own text, kept only for exact ties
+};
+// The key of a cell of a column of the given kind; a text that does not
+// read as that kind counts as 0.
+TGridSortKey MakeGridSortKey(std::string_view cell, TGridKeyKind kind, bool exactTies);
+// -1, 0 or 1 as the ascending sort orders the two cells.
+int CompareGridSortKeys(const TGridSortKey& a, const TGridSortKey& b, TGridKeyKind kind, bool exactTies);
+
 // The number the sort reads from a text: optional blanks and sign, digits
 // with at most one "." (at least one digit), an optional exponent, optional
 // trailing blanks. "inf", "nan" and hexadecimal forms are no numbers.

@@ -67,6 +67,32 @@ int32_t GGetPersComplete(const char* name, int32_t id, char* buffer, int32_t siz
     });
 }
 
+int32_t GFindPersonsWithText(const char* name, const char* text, int32_t matchCase, int32_t fromId, int32_t toId,
+                             int32_t maxSeen, int32_t goOn, char* buffer, int32_t size)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        // A family's members lie anywhere in the data space: its caption is
+        // kept for the whole walk, over the caller's stretches.
+        static TCompleteLinesCache cache;
+        static const TDBDefaults* cacheSpace = nullptr;
+        if (goOn == 0 || cacheSpace != &db) {
+            cache = TCompleteLinesCache();
+            cacheSpace = &db;
+        }
+        if (toId < fromId) {
+            cacheSpace = nullptr;
+            TStringList none{std::to_string(fromId), "0"};
+            return ReplyCounted(none, '\t', buffer, size);
+        }
+        const TFullTextWalk walk = FindPersonsWithText(text ? text : "", matchCase != 0, fromId, toId, maxSeen,
+                                                       db.BlockIndex, db.FieldIndex, db.BlockIDX, cache);
+        TStringList entries{std::to_string(walk.Next), std::to_string(walk.Seen)};
+        for (int32_t id : walk.Found)
+            entries.push_back(std::to_string(id));
+        return ReplyCounted(entries, '\t', buffer, size);
+    });
+}
+
 int32_t GGetFamComplete(const char* name, int32_t id, char* buffer, int32_t size)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {

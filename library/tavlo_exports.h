@@ -284,6 +284,15 @@ TAVLO_EXPORT int32_t GGetPersForWitness(const char* name, int32_t id, char* buff
 /* Direct entries of the binding. */
 /* Record number of the family with these parents (and the child, when not 0); -1 when there is none. */
 TAVLO_EXPORT int32_t GFindFamilyByMembers(const char* name, int32_t childId, int32_t parentA, int32_t parentB);
+/* The full-text search over the persons with record numbers fromId to toId (both included): those whose
+ * complete listing (GGetPersComplete, each piece between TABs without level and tag) or, where that names a
+ * NOTE record, whose note holds the text (matchCase 0: both sides upper-cased); the walk ends after maxSeen
+ * persons with a listing. goOn 1 continues a walk in stretches, keeping the family captions, object titles
+ * and source names made so far (the data space must not change meanwhile); goOn 0 starts afresh and forgets
+ * them, and with toId below fromId only forgets them. Reply: the next record number, the number of persons
+ * seen, then the IDs found, TAB-separated; result: number of entries, -1 on failure. */
+TAVLO_EXPORT int32_t GFindPersonsWithText(const char* name, const char* text, int32_t matchCase, int32_t fromId,
+                                          int32_t toId, int32_t maxSeen, int32_t goOn, char* buffer, int32_t size);
 /* Deletes the family and every line naming it; 0 (also for an empty identifier, nothing then changes). */
 TAVLO_EXPORT int32_t GDeleteFamily(int32_t id, const char* name);
 

@@ -130,6 +130,7 @@ struct TTavloExports {
     decltype(&::GGetFamWitness) GGetFamWitness = &::GGetFamWitness;
     decltype(&::GGetPersForWitness) GGetPersForWitness = &::GGetPersForWitness;
     decltype(&::GFindFamilyByMembers) GFindFamilyByMembers = &::GFindFamilyByMembers;
+    decltype(&::GFindPersonsWithText) GFindPersonsWithText = &::GFindPersonsWithText;
     decltype(&::GDeleteFamily) GDeleteFamily = &::GDeleteFamily;
 
     // Saving, change test, backups

@@ -303,6 +303,14 @@ public:
     bool GetPersText(int32_t persId, std::string& text, bool withSources);
     // Every line of the record, "level tag value", links as readable texts.
     bool GetPersComplete(int32_t persId, TStringObjectList& list);
+    // One stretch of the full-text search over the persons (the export
+    // GFindPersonsWithText; goOn continues the walk of the last call): where
+    // the walk stopped, how many persons it saw, and the IDs found, in
+    // record order. EndFindPersonsWithText lets the library forget the
+    // walk's captions.
+    bool FindPersonsWithText(const std::string& text, bool matchCase, int32_t fromId, int32_t toId, int32_t maxSeen,
+                             bool goOn, int32_t& next, int32_t& seen, std::vector<int32_t>& found);
+    void EndFindPersonsWithText();
     bool GetFamComplete(int32_t famId, TStringObjectList& list);
     // One entry per multimedia object in each list, at the same index: notes
     // to a, file names to b, titles to c.

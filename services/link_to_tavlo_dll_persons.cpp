@@ -224,6 +224,34 @@ bool TTavloImport::GetPersComplete(int32_t persId, TStringObjectList& list)
     return ReadCompleteLines(exports_.GGetPersComplete, persId, list);
 }
 
+bool TTavloImport::FindPersonsWithText(const std::string& text, bool matchCase, int32_t fromId, int32_t toId,
+                                       int32_t maxSeen, bool goOn, int32_t& next, int32_t& seen,
+                                       std::vector<int32_t>& found)
+{
+    found.clear();
+    return ReadWrapper(
+        RecordBufferSize, EReplyLength::Unknown,
+        [&](char* data, int32_t size) {
+            return exports_.GFindPersonsWithText(DataSpace.c_str(), text.c_str(), Flag(matchCase), fromId, toId,
+                                                 maxSeen, Flag(goOn), data, size);
+        },
+        [&](std::string_view reply) {
+            const std::vector<std::string_view> pieces = SplitBySkippingRule(reply);
+            next = pieces.size() > 0 ? ReplyToInt(pieces[0]) : toId + 1;
+            seen = pieces.size() > 1 ? ReplyToInt(pieces[1]) : 0;
+            for (std::size_t i = 2; i < pieces.size(); ++i)
+                found.push_back(ReplyToInt(pieces[i]));
+        });
+}
+
+void TTavloImport::EndFindPersonsWithText()
+{
+    CallQuiet([&] {
+        char reply[32];
+        return exports_.GFindPersonsWithText(DataSpace.c_str(), "", 0, 0, -1, 0, 0, reply, sizeof reply);
+    });
+}
+
 bool TTavloImport::GetFamComplete(int32_t famId, TStringObjectList& list)
 {
     return ReadCompleteLines(exports_.GGetFamComplete, famId, list);

@@ -1,5 +1,8 @@
 #include "store/complete_replies.h"
 
+#include "core/full_text_match.h"
+#include "store/family_views.h"
+
 #include "core/gedcom_dates.h"
 #include "core/text_trim.h"
 #include "core/utf8.h"
@@ -11,6 +14,7 @@
 #include "store/record_reading.h"
 #include "store/relation_queries.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace tavlo {
@@ -159,24 +163,23 @@ int32_t GetBlockMultiMedia(int32_t blockNo, std::vector<std::string>& list, TBlo
     return MultiMediaOf(blockNo, list, blocks, fields, blockIDX, requiredTag, titlesOnly);
 }
 
-int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
-                        const TFieldIndex& fields, const TBlockIDX& blockIDX)
+namespace {
+
+// The lines of a person's chain with their links replaced; replaced(tag,
+// value) gives the readable text of a FAMC/FAMS, OBJE or SOUR value.
+template <typename Replaced>
+int32_t CompletePersonLines(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                            const TFieldIndex& fields, Replaced&& replaced)
 {
     try {
         if (!ValidRecord(blocks, persId) || blocks[static_cast<std::size_t>(persId)].BlockName != "INDI")
             return -1;
         std::vector<std::string> entries;
         WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
-            if (f.FieldName == "FAMC" || f.FieldName == "FAMS") {
-                const int32_t fam = FindBlockByXref(blockIDX, f.DataStr.view());
-                entries.push_back(Entry(f, CutValue(FamilyCaption(blocks, fields, blockIDX, fam))));
-            } else if (f.FieldName == "OBJE") {
-                entries.push_back(Entry(f, CutValue(ObjectTitleOrXref(blocks, fields, blockIDX, f.DataStr.view()))));
-            } else if (f.FieldName == "SOUR") {
-                entries.push_back(Entry(f, CutValue(SourceShortName(blocks, fields, blockIDX, f.DataStr.view()))));
-            } else {
+            if (f.FieldName == "FAMC" || f.FieldName == "FAMS" || f.FieldName == "OBJE" || f.FieldName == "SOUR")
+                entries.push_back(Entry(f, replaced(f.FieldName.view(), f.DataStr.view())));
+            else
                 entries.push_back(Entry(f, f.DataStr.view()));
-            }
             return true;
         });
         list.insert(list.end(), entries.begin(), entries.end());
@@ -184,6 +187,112 @@ int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TB
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+std::string ReplacedLinkValue(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                              std::string_view tag, std::string_view value)
+{
+    if (tag == "OBJE")
+        return CutValue(ObjectTitleOrXref(blocks, fields, blockIDX, value));
+    if (tag == "SOUR")
+        return CutValue(SourceShortName(blocks, fields, blockIDX, value));
+    return CutValue(FamilyCaption(blocks, fields, blockIDX, FindBlockByXref(blockIDX, value)));
+}
+
+} // namespace
+
+int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                        const TFieldIndex& fields, const TBlockIDX& blockIDX)
+{
+    return CompletePersonLines(persId, list, blocks, fields, [&](std::string_view tag, std::string_view value) {
+        return ReplacedLinkValue(blocks, fields, blockIDX, tag, value);
+    });
+}
+
+int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                        const TFieldIndex& fields, const TBlockIDX& blockIDX, TCompleteLinesCache& cache)
+{
+    return CompletePersonLines(persId, list, blocks, fields,
+                               [&](std::string_view tag, std::string_view value) -> const std::string& {
+                                   auto& known = tag == "OBJE" ? cache.Objects
+                                                               : (tag == "SOUR" ? cache.Sources : cache.Families);
+                                   auto [it, added] = known.try_emplace(std::string(value));
+                                   if (added)
+                                       it->second = ReplacedLinkValue(blocks, fields, blockIDX, tag, value);
+                                   return it->second;
+                               });
+}
+
+namespace {
+
+std::string_view UpToZero(std::string_view text)
+{
+    return text.substr(0, std::min(text.find('\0'), text.size()));
+}
+
+} // namespace
+
+TFullTextWalk FindPersonsWithText(std::string_view text, bool matchCase, int32_t fromId, int32_t toId,
+                                  int32_t maxSeen, const TBlockIndex& blocks, const TFieldIndex& fields,
+                                  const TBlockIDX& blockIDX, TCompleteLinesCache& cache)
+{
+    const TFullTextMatcher matcher(text, matchCase);
+    TFullTextWalk walk;
+    std::vector<std::string> entries;
+    std::vector<std::string_view> pieces;
+    int32_t id = std::max(fromId, 0);
+    if (static_cast<int64_t>(toId) >= static_cast<int64_t>(blocks.size()))
+        toId = static_cast<int32_t>(static_cast<int64_t>(blocks.size()) - 1);
+    for (; id <= toId && walk.Seen < maxSeen; ++id) {
+        entries.clear();
+        if (GetPersComplete(id, entries, blocks, fields, blockIDX, cache) < 0)
+            continue;
+        // The pieces between TABs, empty ones left out, as a reader of the
+        // listing joined by TABs sees its lines.
+        // A reader takes the listing up to its first zero byte.
+        pieces.clear();
+        for (const std::string& whole : entries) {
+            const std::string_view entry = UpToZero(whole);
+            std::size_t at = 0;
+            while (at <= entry.size()) {
+                const std::size_t tab = std::min(entry.find('\t', at), entry.size());
+                if (tab > at)
+                    pieces.push_back(entry.substr(at, tab - at));
+                at = tab + 1;
+            }
+            if (entry.size() < whole.size())
+                break;
+        }
+        if (pieces.empty())
+            continue;
+        ++walk.Seen;
+        if (matcher.Empty())
+            continue;
+        bool hit = false;
+        bool noteRecord = false;
+        for (std::size_t i = 0; i < pieces.size() && !hit; ++i) {
+            hit = matcher.Contains(ReducedPersonLine(pieces[i]));
+            noteRecord = noteRecord || PointsToNoteRecord(pieces[i]);
+        }
+        // Many programs keep every note in a record of its own: the
+        // person's note reads it, the person's lines only name it.
+        if (!hit && noteRecord) {
+            std::vector<std::string> note;
+            if (GetPersText(id, note, blocks, fields, blockIDX, 0) >= 0) {
+                std::string joined;
+                for (std::size_t i = 0; i < note.size(); ++i) {
+                    if (i > 0)
+                        joined += '\t';
+                    joined += note[i];
+                }
+                hit = matcher.Contains(UpToZero(joined));
+            }
+        }
+        if (hit)
+            walk.Found.push_back(id);
+    }
+    walk.Next = id;
+    return walk;
 }
 
 int32_t GetFamComplete(int32_t famId, std::vector<std::string>& list, const TBlockIndex& blocks,

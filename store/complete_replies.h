@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tavlo {
@@ -41,6 +43,32 @@ int32_t GetBlockMultiMedia(int32_t blockNo, std::vector<std::string>& list, TBlo
 // family ("FAM"); GetFamComplete also -1 when a member link names no record.
 int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
                         const TFieldIndex& fields, const TBlockIDX& blockIDX);
+
+// The replaced values of the links met while the complete lines of many
+// persons are read one after the other, each made once: a family's caption
+// is read through every partner and child otherwise. Valid while the
+// records do not change.
+struct TCompleteLinesCache {
+    std::unordered_map<std::string, std::string> Families, Objects, Sources; // by the link's value
+};
+int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                        const TFieldIndex& fields, const TBlockIDX& blockIDX, TCompleteLinesCache& cache);
+
+// The record numbers from fromId to toId (both included) of the persons
+// whose complete lines hold the text, as the full-text search finds them: a
+// line's pieces between TABs each with level and tag cut off
+// (ReducedPersonLine), and where no piece holds it but one points to a NOTE
+// record, the person's note (its lines joined by TABs). A person counts as
+// seen when it has complete lines; the walk ends after maxSeen persons seen
+// and tells where it stopped (the next record number) and how many it saw.
+struct TFullTextWalk {
+    std::vector<int32_t> Found;
+    int32_t Seen = 0;
+    int32_t Next = 0;
+};
+TFullTextWalk FindPersonsWithText(std::string_view text, bool matchCase, int32_t fromId, int32_t toId,
+                                  int32_t maxSeen, const TBlockIndex& blocks, const TFieldIndex& fields,
+                                  const TBlockIDX& blockIDX, TCompleteLinesCache& cache);
 int32_t GetFamComplete(int32_t famId, std::vector<std::string>& list, const TBlockIndex& blocks,
                        const TFieldIndex& fields, const TBlockIDX& blockIDX);
 

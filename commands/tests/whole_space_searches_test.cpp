@@ -9,6 +9,7 @@
 #include "core/ui/application_windows.h"
 #include "core/ui/tests/qt_test_app.h"
 #include "core/ui/window_bar.h"
+#include "core/utf8.h"
 #include "services/message_box_hook.h"
 #include "services/tests/binding_space_fixture.h"
 #include "views/lists/names_places_list_form.h"
@@ -18,6 +19,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -382,6 +386,249 @@ TEST(WholeSpaceSearchLists, CandidateEntriesAndLineReduction)
     EXPECT_EQ(ReducedPersonLine("2 DATE 1 JAN 1900"), " 1 JAN 1900");
     EXPECT_EQ(ReducedPersonLine("1 BIRT"), "");
     EXPECT_EQ(ReducedPersonLine("1 _MILT Infanterie"), "_MILT Infanterie");
+}
+
+// ---- the search in the library against the first one through the listing ----------------------
+
+// The full-text search as it was first built, kept as the reference: every
+// person's complete listing and note read through the binding one by one,
+// then the family notes.
+TFoundIdList ReferenceFullText(TTavloImport& binding, const std::string& text, bool matchCase)
+{
+    const std::string wanted = matchCase ? text : UpperCase(text);
+    const auto contains = [&](std::string_view haystack) {
+        if (matchCase)
+            return haystack.find(wanted) != std::string_view::npos;
+        return UpperCase(haystack).find(wanted) != std::string::npos;
+    };
+    TFoundIdList found;
+    if (wanted.empty())
+        return found;
+    const auto number = [](const std::string& t) { return t.empty() ? 0 : std::stoi(t); };
+    const int32_t firstPerson = binding.DsFirstPersID(), firstFamily = binding.DsFirstFamID();
+    const int32_t highest = binding.DsCntDB();
+    const int32_t persons = number(binding.DsCntPers()), families = number(binding.DsCntFam());
+    int32_t personsSeen = 0;
+    TStringObjectList lines;
+    for (int32_t p = firstPerson; p <= highest && personsSeen < persons; ++p) {
+        lines.Clear();
+        if (!binding.GetPersComplete(p, lines) || lines.Empty())
+            continue;
+        ++personsSeen;
+        bool hit = false, noteRecord = false;
+        for (int32_t i = 0; i < lines.Count() && !hit; ++i) {
+            hit = contains(ReducedPersonLine(lines.Strings(i)));
+            noteRecord = noteRecord || PointsToNoteRecord(lines.Strings(i));
+        }
+        if (!hit && noteRecord) {
+            std::string note;
+            hit = binding.GetPersText(p, note, false) && contains(note);
+        }
+        if (hit)
+            found.insert(std::to_string(p));
+    }
+    std::set<int32_t> familiesFound;
+    int32_t familiesSeen = 0;
+    for (int32_t f = firstFamily; f <= highest && familiesSeen < families; ++f) {
+        TFamDataRec family;
+        if (!binding.GetFamData(f, family, true))
+            continue;
+        ++familiesSeen;
+        if (contains(family.Note))
+            familiesFound.insert(f);
+    }
+    for (int32_t f : familiesFound) {
+        TStringObjectList members;
+        if (!binding.GetPersIdsByFamId(f, members, SwitchParents))
+            continue;
+        for (int32_t i = 0; i < 2 && i < members.Count(); ++i)
+            if (number(members.Strings(i)) > 0) {
+                found.insert(members.Strings(i));
+                break;
+            }
+    }
+    return found;
+}
+
+// A random data space of a few hundred persons: families with both
+// partners, one parent or none, partners who married twice, children who
+// are their own ancestors, persons entered twice, shared and inline notes,
+// sources with and without a short name, objects with and without a title,
+// values with tabs, umlauts and names that differ only in case.
+std::string RandomSearchSpace(unsigned seed, int size)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](const std::vector<std::string>& pool) { return pool[random() % pool.size()]; };
+    const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    const std::vector<std::string> surnames = {"Müller", "MÜLLER", "Mueller", "Schmidt", "von Berg", "Öhler", "Weiß"};
+    const std::vector<std::string> givens = {"Anna", "anna", "Hans Peter", "Käthe", "Jo", "Ida"};
+    const std::vector<std::string> words = {"Bäcker", "bäcker", "Schloss am See", "Ulm\tDonau", "Lippstadt",
+                                            "Westfalen", "1 JAN 1900", "@N1@", "NOTE", "_MILT", "Straße"};
+    const std::vector<std::string> dates = {"1 JAN 1900", "ABT 1850", "1820", "", "5 MAY 1799"};
+    const int notes = 8, sources = 5, objects = 4;
+    std::vector<std::string> persons(1);
+    for (int p = 1; p <= size; ++p) {
+        std::string t = "1 NAME " + pick(givens) + " /" + pick(surnames) + "/\n";
+        if (chance(20))
+            t += "1 NAME " + pick(givens) + " /" + pick(surnames) + "/\n2 TYPE married\n";
+        t += std::string("1 SEX ") + (chance(50) ? "M" : "F") + "\n";
+        for (const char* event : {"BIRT", "DEAT"})
+            if (chance(60)) {
+                t += std::string("1 ") + event + "\n2 DATE " + pick(dates) + "\n";
+                if (chance(50))
+                    t += "2 PLAC " + pick(words) + "\n";
+                if (chance(20))
+                    t += "2 SOUR @S" + std::to_string(1 + random() % sources) + "@\n3 PAGE S. " +
+                         std::to_string(random() % 400) + "\n";
+            }
+        if (chance(30))
+            t += "1 OCCU " + pick(words) + "\n";
+        if (chance(20))
+            t += "1 _MILT " + pick(words) + "\n";
+        if (chance(25))
+            t += "1 NOTE @N" + std::to_string(1 + random() % notes) + "@\n";
+        if (chance(15))
+            t += "1 NOTE " + pick(words) + "\n2 CONT " + pick(words) + "\n";
+        if (chance(10))
+            t += "1 OBJE @O" + std::to_string(1 + random() % objects) + "@\n";
+        persons.push_back(t);
+    }
+    for (int k = 0; k < size / 25; ++k) // entered twice
+        persons.push_back(persons[1 + random() % static_cast<unsigned>(size)]);
+    const int all = static_cast<int>(persons.size()) - 1;
+    const auto anyone = [&] { return 1 + static_cast<int>(random() % static_cast<unsigned>(all)); };
+    std::vector<std::string> links(persons.size());
+    std::string families;
+    for (int f = 1; f <= all / 2; ++f) {
+        const std::string ref = "@F" + std::to_string(f) + "@";
+        families += "0 " + ref + " FAM\n";
+        for (const char* role : {"HUSB", "WIFE"})
+            if (chance(85)) {
+                const int p = anyone();
+                families += std::string("1 ") + role + " @I" + std::to_string(p) + "@\n";
+                links[static_cast<std::size_t>(p)] += "1 FAMS " + ref + "\n";
+            }
+        for (int c = static_cast<int>(random() % 4); c > 0; --c) {
+            const int p = anyone(); // now and then an ancestor: a circle
+            families += "1 CHIL @I" + std::to_string(p) + "@\n";
+            links[static_cast<std::size_t>(p)] += "1 FAMC " + ref + "\n";
+        }
+        if (chance(30))
+            families += "1 NOTE " + pick(words) + "\n";
+        if (chance(10))
+            families += "1 NOTE @N" + std::to_string(1 + random() % notes) + "@\n";
+        if (chance(40))
+            families += "1 MARR\n2 DATE " + pick(dates) + "\n2 PLAC " + pick(words) + "\n";
+    }
+    std::string text = "0 HEAD\n1 CHAR UTF-8\n";
+    for (int p = 1; p <= all; ++p)
+        text += "0 @I" + std::to_string(p) + "@ INDI\n" + persons[static_cast<std::size_t>(p)] +
+                links[static_cast<std::size_t>(p)];
+    text += families;
+    for (int n = 1; n <= notes; ++n)
+        text += "0 @N" + std::to_string(n) + "@ NOTE " + pick(words) + "\n1 CONT " + pick(words) + "\n";
+    for (int k = 1; k <= sources; ++k)
+        text += "0 @S" + std::to_string(k) + "@ SOUR\n1 TITL Kirchenbuch " + pick(words) + "\n" +
+                (k % 2 ? "1 ABBR KB " + std::to_string(k) + "\n" : "");
+    for (int k = 1; k <= objects; ++k)
+        text += "0 @O" + std::to_string(k) + "@ OBJE\n1 FILE bild" + std::to_string(k) + ".jpg\n" +
+                (k % 2 ? "2 TITL Bild vom " + pick(words) + "\n" : "");
+    return text + "0 TRLR\n";
+}
+
+// The texts searched: values, pieces of family captions and life years,
+// short names and titles, note texts, tags, blanks and tabs.
+const std::vector<std::pair<std::string, bool>>& SearchedTexts()
+{
+    static const std::vector<std::pair<std::string, bool>> texts = {
+        {" / ", false},    {" - 18", false}, {"@", false},     {"e", true},   {"smith", false}, {"NOTE", false},
+        {"müller", false}, {"1 JAN", false}, {"Müller", true},  {"MÜLLER", true}, {"*1820", false},
+        {"+1900", false},  {"KB 3", false},  {"kirchenbuch", false}, {"Bild vom", true}, {"westfalen", false},
+        {"Donau", true},   {"onau", true},   {" ", false},      {"_MILT", false}, {"S. 1", false},
+        {"bäcker", false}, {"Straße", false}, {"STRASSE", false}, {"-/-", false}, {"Anna anna", false},
+    };
+    return texts;
+}
+
+// Every searched text over the data space the binding has open: the
+// library's search lists the persons the first one listed.
+void ExpectSameHitsAsBefore(TTavloImport& binding, const std::string& what, std::size_t texts)
+{
+    for (std::size_t t = 0; t < texts && t < SearchedTexts().size(); ++t) {
+        const auto& [text, matchCase] = SearchedTexts()[t];
+        SCOPED_TRACE(what + ": \"" + text + (matchCase ? "\" Groß/klein" : "\""));
+        FillFoundPersonsFromIds(ReferenceFullText(binding, text, matchCase));
+        std::vector<std::string> expected;
+        for (const TPersRec& r : FoundPersons)
+            expected.push_back(r.PersID);
+        FullTextSearch(text, matchCase);
+        std::vector<std::string> found;
+        for (const TPersRec& r : FoundPersons)
+            found.push_back(r.PersID);
+        EXPECT_EQ(found, expected);
+    }
+}
+
+TEST_F(WholeSpaceSearch, FullTextOverGeneratedSpacesFindsWhatTheListingsHold)
+{
+    for (const auto& [seed, size] : std::vector<std::pair<unsigned, int>>{{3, 300}, {17, 500}, {29, 30}}) {
+        ASSERT_TRUE(Import(RandomSearchSpace(seed, size)));
+        ExpectSameHitsAsBefore(binding, "seed " + std::to_string(seed), SearchedTexts().size());
+    }
+}
+
+// The command walks in stretches and the library keeps the captions over
+// them: short stretches find what one walk finds, and a walk told to see
+// fewer persons stops where the persons run out.
+TEST_F(WholeSpaceSearch, FullTextInShortStretchesFindsWhatOneWalkFinds)
+{
+    ASSERT_TRUE(Import(RandomSearchSpace(41, 250)));
+    const int32_t first = binding.DsFirstPersID(), highest = binding.DsCntDB();
+    const int32_t persons = std::stoi(binding.DsCntPers());
+    for (const auto& [text, matchCase] : SearchedTexts()) {
+        SCOPED_TRACE(text);
+        int32_t next = 0, seen = 0;
+        std::vector<int32_t> whole;
+        ASSERT_TRUE(binding.FindPersonsWithText(text, matchCase, first, highest, persons, false, next, seen, whole));
+        EXPECT_EQ(seen, persons);
+        std::vector<int32_t> stretched, hits;
+        int32_t total = 0;
+        for (int32_t p = first; p <= highest && total < persons;) {
+            ASSERT_TRUE(binding.FindPersonsWithText(text, matchCase, p, p + 6, persons - total, p != first, next,
+                                                    seen, hits));
+            ASSERT_GT(next, p);
+            total += seen;
+            stretched.insert(stretched.end(), hits.begin(), hits.end());
+            p = next;
+        }
+        binding.EndFindPersonsWithText();
+        EXPECT_EQ(total, persons);
+        EXPECT_EQ(stretched, whole);
+        // Ten persons seen: the walk stops after the tenth.
+        ASSERT_TRUE(binding.FindPersonsWithText(text, matchCase, first, highest, 10, false, next, seen, hits));
+        EXPECT_EQ(seen, 10);
+        EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [&](int32_t id) { return id < next; }));
+        EXPECT_EQ(hits, std::vector<int32_t>(whole.begin(), std::lower_bound(whole.begin(), whole.end(), next)));
+    }
+}
+
+TEST_F(WholeSpaceSearch, FullTextOverCorpusFilesFindsWhatTheListingsHold)
+{
+    const std::string corpus = TAVLO_TESTDATA_DIR "/gedcom";
+    const std::vector<std::string> files = testing::CorpusGedcomFiles(corpus);
+    if (files.empty())
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    int compared = 0;
+    for (const std::string& file : files) {
+        bool readOnly = false;
+        binding.DsSelect("Corpus" + std::to_string(compared), readOnly);
+        if (!binding.ImpLoadFile(file, false) || !binding.ImpReplace())
+            continue;
+        ++compared;
+        // The texts that real files hold most often.
+        ExpectSameHitsAsBefore(binding, std::filesystem::relative(file, corpus).string(), 8);
+    }
+    EXPECT_GT(compared, 0);
 }
 
 } // namespace

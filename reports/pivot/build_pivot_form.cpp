@@ -779,15 +779,15 @@ void TfrmBuildPivotForm::RunPass()
     StringGrid->SetGrid(nullptr);
     TPivotOutcome outcome = TPivotOutcome::NoData;
     try {
-        std::vector<TPivotWorkRow> rows;
+        TPivotCounts counts(static_cast<int32_t>(layout.RowCodes.size()), static_cast<int32_t>(layout.ColCodes.size()));
         if (TavloImport)
-            rows = ScanPivotPersons(*TavloImport, layout.RowCodes, layout.ColCodes, cbxAddEmptyData->isChecked(),
-                                    EmptyDataText, progress, texts.SearchPersons);
+            counts = ScanPivotPersons(*TavloImport, layout.RowCodes, layout.ColCodes, cbxAddEmptyData->isChecked(),
+                                      EmptyDataText, progress, texts.SearchPersons);
         // A Cancel in the scan ends the scan only.
         if (form && !form->ProgressMayGoOn())
             form->close();
-        if (!rows.empty())
-            outcome = BuildPivotTable(rows, layout, *grid_, texts, progress);
+        if (counts.Rows() > 0)
+            outcome = BuildPivotTable(counts, layout, *grid_, texts, progress);
     } catch (...) {
         outcome = TPivotOutcome::Cancelled;
     }

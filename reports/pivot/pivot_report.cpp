@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 
 namespace tavlo {
 
@@ -74,57 +75,87 @@ bool BlankDate(const std::string& text)
 
 } // namespace
 
-void PivotPersonValues(const TPersRec& p, TPivotWorkRow& row)
+std::string PivotValue(const TPersRec& p, const TFamDataRec* f, int32_t code)
 {
-    for (auto& v : row)
-        v.clear();
-    row[0] = p.Surname;
-    row[1] = p.GivenNames;
-    row[2] = DateToYearText(p.BirthDate);
-    row[3] = DateToMonthDayKey(p.BirthDate);
-    row[4] = p.BirthPlace;
-    row[5] = DateToYearText(p.DeathDate);
-    row[6] = p.DeathPlace;
-    row[7] = p.Religion;
-    row[8] = p.Occupation;
-    row[9] = DateToYearText(p.BaptismDate);
-    row[10] = p.BaptismPlace;
-    row[11] = DateToYearText(p.BurialDate);
-    row[12] = p.BurialPlace;
-    row[13] = SexSign(p.Sex);
-    row[14] = p.ChangeDate.empty() ? std::string() : InternalDateToDisplay(p.ChangeDate, false);
-    row[15] = p.Title;
+    switch (code) {
+    case 0: return p.Surname;
+    case 1: return p.GivenNames;
+    case 2: return DateToYearText(p.BirthDate);
+    case 3: return DateToMonthDayKey(p.BirthDate);
+    case 4: return p.BirthPlace;
+    case 5: return DateToYearText(p.DeathDate);
+    case 6: return p.DeathPlace;
+    case 7: return p.Religion;
+    case 8: return p.Occupation;
+    case 9: return DateToYearText(p.BaptismDate);
+    case 10: return p.BaptismPlace;
+    case 11: return DateToYearText(p.BurialDate);
+    case 12: return p.BurialPlace;
+    case 13: return SexSign(p.Sex);
+    case 14: return p.ChangeDate.empty() ? std::string() : InternalDateToDisplay(p.ChangeDate, false);
+    case 15: return p.Title;
     // Each caption counts what it names: the prefix of the surname ("von")
     // under "Nachnamensvorsatz", the one of the name ("Dr.") under
     // "Vornamenszusatz".
-    row[16] = p.SurnamePrefix;
-    row[17] = p.Nickname;
-    row[18] = p.NamePrefix;
-    row[19] = p.NameSuffix;
-    row[20] = p.CallName;
-    row[23] = p.Age;
+    case 16: return p.SurnamePrefix;
+    case 17: return p.Nickname;
+    case 18: return p.NamePrefix;
+    case 19: return p.NameSuffix;
+    case 20: return p.CallName;
+    case 23: return p.Age;
+    default: break;
+    }
+    if (f == nullptr)
+        return {};
+    switch (code) {
+    case 21:
+        if (!f->MarrDate2.empty() && BlankDate(f->MarrDate))
+            return DateToYearText(f->MarrDate2);
+        return DateToYearText(f->MarrDate);
+    case 22: return f->MarrPlace2.empty() ? f->MarrPlace : f->MarrPlace + "/" + f->MarrPlace2;
+    case 24: return DateToYearText(f->DivDate);
+    case 25: return f->DivPlace;
+    default: return {};
+    }
+}
+
+void PivotPersonValues(const TPersRec& p, TPivotWorkRow& row)
+{
+    for (int32_t code = 0; code < PivotAttributeCount; ++code)
+        row[static_cast<std::size_t>(code)] = PivotValue(p, nullptr, code);
 }
 
 void PivotFamilyValues(const TFamDataRec& f, TPivotWorkRow& row)
 {
-    if (!f.MarrDate2.empty() && BlankDate(f.MarrDate))
-        row[21] = DateToYearText(f.MarrDate2);
-    else
-        row[21] = DateToYearText(f.MarrDate);
-    row[22] = f.MarrPlace2.empty() ? f.MarrPlace : f.MarrPlace + "/" + f.MarrPlace2;
-    row[24] = DateToYearText(f.DivDate);
-    row[25] = f.DivPlace;
+    static const TPersRec nobody;
+    for (int32_t code = 0; code < PivotAttributeCount; ++code)
+        if (PivotIsFamilyAttribute(code))
+            row[static_cast<std::size_t>(code)] = PivotValue(nobody, &f, code);
 }
 
-bool PivotIsPartnerOfFamily(TTavloImport& binding, int32_t persId, int32_t famId)
+namespace {
+
+// Husband and wife of a family as the family's member list names them.
+std::vector<std::string> FirstTwoMembers(TTavloImport& binding, int32_t famId)
 {
     TStringObjectList members;
     binding.GetPersIdsByFamId(famId, members, false);
-    const std::string id = std::to_string(persId);
+    std::vector<std::string> partners;
     for (int32_t i = 0; i < std::min<int32_t>(2, members.Count()); ++i)
-        if (members.Strings(i) == id)
-            return true;
-    return false;
+        partners.push_back(members.Strings(i));
+    return partners;
+}
+
+bool Holds(const std::vector<std::string>& partners, int32_t persId)
+{
+    return std::find(partners.begin(), partners.end(), std::to_string(persId)) != partners.end();
+}
+
+} // namespace
+
+bool PivotIsPartnerOfFamily(TTavloImport& binding, int32_t persId, int32_t famId)
+{
+    return Holds(FirstTwoMembers(binding, famId), persId);
 }
 
 bool PivotCommitWorkRow(TPivotWorkRow& row, const std::vector<int32_t>& rowCodes,
@@ -142,12 +173,78 @@ bool PivotCommitWorkRow(TPivotWorkRow& row, const std::vector<int32_t>& rowCodes
     return true;
 }
 
-std::vector<TPivotWorkRow> ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>& rowCodes,
-                                            const std::vector<int32_t>& colCodes, bool ignoreEmpty,
-                                            const std::string& emptyText, const TPivotProgress& progress,
-                                            const std::string& action)
+TPivotCounts::TPivotCounts(int32_t rowLevels, int32_t colLevels)
+    : rowLevels_(rowLevels), texts_(static_cast<std::size_t>(rowLevels + colLevels)),
+      numbers_(texts_.size()), occurrences_(texts_.size())
 {
-    std::vector<TPivotWorkRow> rows;
+    first_.fill(0);
+    last_.fill(0);
+}
+
+const std::vector<std::pair<TPivotCounts::TTuple, long long>>& TPivotCounts::Distinct() const
+{
+    if (!distinctMade_) {
+        std::vector<TTuple> sorted = rowTuples_;
+        std::sort(sorted.begin(), sorted.end());
+        distinct_.clear();
+        for (const TTuple& t : sorted)
+            if (!distinct_.empty() && distinct_.back().first == t)
+                ++distinct_.back().second;
+            else
+                distinct_.emplace_back(t, 1);
+        distinctMade_ = true;
+    }
+    return distinct_;
+}
+
+void TPivotCounts::Add(const std::vector<std::string>& values)
+{
+    TTuple tuple;
+    tuple.fill(0);
+    for (std::size_t k = 0; k < texts_.size() && k < MaxLevels; ++k) {
+        const std::string& value = k < values.size() ? values[k] : std::string();
+        auto& numbers = numbers_[k];
+        auto it = numbers.find(value);
+        if (it == numbers.end()) {
+            it = numbers.emplace(value, static_cast<int32_t>(texts_[k].size())).first;
+            texts_[k].push_back(value);
+            occurrences_[k].push_back(0);
+        }
+        tuple[k] = it->second;
+        ++occurrences_[k][static_cast<std::size_t>(it->second)];
+    }
+    rowTuples_.push_back(tuple);
+    distinctMade_ = false;
+    if (rows_ == 0)
+        first_ = tuple;
+    last_ = tuple;
+    ++rows_;
+}
+
+void TPivotCounts::ForEachTupleNumbers(const std::function<void(const int32_t* numbers, long long count)>& fn) const
+{
+    for (const auto& [tuple, count] : Distinct())
+        fn(tuple.data(), count);
+}
+
+void TPivotCounts::ForEachTuple(
+    const std::function<void(const std::vector<std::string>& values, long long count)>& fn) const
+{
+    std::vector<std::string> values(texts_.size());
+    for (const auto& [tuple, count] : Distinct()) {
+        for (std::size_t k = 0; k < texts_.size(); ++k)
+            values[k] = texts_[k][static_cast<std::size_t>(tuple[k])];
+        fn(values, count);
+    }
+}
+
+TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>& rowCodes,
+                              const std::vector<int32_t>& colCodes, bool ignoreEmpty, const std::string& emptyText,
+                              const TPivotProgress& progress, const std::string& action)
+{
+    TPivotCounts counts(static_cast<int32_t>(rowCodes.size()), static_cast<int32_t>(colCodes.size()));
+    std::vector<int32_t> codes = rowCodes;
+    codes.insert(codes.end(), colCodes.begin(), colCodes.end());
     const int32_t firstId = binding.DsFirstPersID();
     int32_t persons = 0;
     {
@@ -161,9 +258,31 @@ std::vector<TPivotWorkRow> ScanPivotPersons(TTavloImport& binding, const std::ve
     int32_t counter = 0;
     int32_t read = 0;
     TPersRec person;
-    TFamDataRec family;
     TStringObjectList families;
-    TPivotWorkRow row;
+    // A family is met once through each partner: its partners and its
+    // chosen values are read at the first meeting.
+    struct TFamilySeen {
+        std::vector<std::string> Partners;
+        std::vector<std::string> Values; // per level, empty at a person attribute
+    };
+    std::unordered_map<int32_t, TFamilySeen> familiesSeen;
+    std::vector<std::string> values(codes.size());
+    // Only the chosen values of a row are made; a row with an empty one is
+    // dropped, or the empty ones are counted under emptyText.
+    const auto count = [&](const TFamilySeen* fam) {
+        for (std::size_t k = 0; k < codes.size(); ++k) {
+            if (PivotIsFamilyAttribute(codes[k]))
+                values[k] = fam ? fam->Values[k] : std::string();
+            else
+                values[k] = PivotValue(person, nullptr, codes[k]);
+            if (values[k].empty()) {
+                if (ignoreEmpty)
+                    return;
+                values[k] = emptyText;
+            }
+        }
+        counts.Add(values);
+    };
     for (int32_t id = firstId; id < records && read < persons && progress.DoMayGoOn(); ++id) {
         ++counter;
         if (id % 10 == 0)
@@ -176,9 +295,7 @@ std::vector<TPivotWorkRow> ScanPivotPersons(TTavloImport& binding, const std::ve
         if (familyMode)
             binding.GetFamIdsByPersId(id, families, true, false, false);
         if (families.Count() == 0) {
-            PivotPersonValues(person, row);
-            if (PivotCommitWorkRow(row, rowCodes, colCodes, ignoreEmpty, emptyText))
-                rows.push_back(row);
+            count(nullptr);
             continue;
         }
         for (int32_t i = 0; i < families.Count(); ++i) {
@@ -187,17 +304,24 @@ std::vector<TPivotWorkRow> ScanPivotPersons(TTavloImport& binding, const std::ve
             const auto res = std::from_chars(text.data(), text.data() + text.size(), famId);
             if (res.ec != std::errc{} || res.ptr != text.data() + text.size())
                 famId = -1;
-            if (!PivotIsPartnerOfFamily(binding, id, famId))
+            auto [seen, first] = familiesSeen.try_emplace(famId);
+            TFamilySeen& fam = seen->second;
+            if (first)
+                fam.Partners = FirstTwoMembers(binding, famId);
+            if (!Holds(fam.Partners, id))
                 continue;
-            PivotPersonValues(person, row);
-            family = TFamDataRec();
-            binding.GetFamData(famId, family, false);
-            PivotFamilyValues(family, row);
-            if (PivotCommitWorkRow(row, rowCodes, colCodes, ignoreEmpty, emptyText))
-                rows.push_back(row);
+            if (fam.Values.empty()) {
+                TFamDataRec family;
+                binding.GetFamData(famId, family, false);
+                fam.Values.resize(codes.size());
+                for (std::size_t k = 0; k < codes.size(); ++k)
+                    if (PivotIsFamilyAttribute(codes[k]))
+                        fam.Values[k] = PivotValue(person, &family, codes[k]);
+            }
+            count(&fam);
         }
     }
-    return rows;
+    return counts;
 }
 
 namespace {
@@ -211,73 +335,119 @@ std::string ShownValue(int32_t code, const std::string& value)
     return value.substr(3, 2) + "." + value.substr(0, 2);
 }
 
-// The distinct value tuples of the given codes in the grid sort's order
-// (number, date or text per level as the column allows, ties of the folded
-// comparison broken by the exact bytes, so each exact value forms one run),
-// and for every work row the index of its tuple.
-struct TTupleOrder {
-    std::vector<int32_t> FirstRowOfTuple; // a work row holding the tuple
-    std::vector<int32_t> TupleOfRow;
+// The distinct value tuples of one side (the row levels or the column
+// levels) in the order the grid sort gives the work rows: number, date or
+// text per level as the column of the work table allows (its first row is a
+// fixed row, so the comparison is chosen from the rows after it), ties of the
+// folded comparison broken by the exact bytes, so each exact value forms one
+// run. Each level's distinct values are ordered once; the tuples then follow
+// their values' places level by level.
+struct TSideHash {
+    std::size_t operator()(const std::array<int32_t, 3>& t) const
+    {
+        return (static_cast<std::size_t>(static_cast<uint32_t>(t[0])) * 1000003u ^
+                static_cast<std::size_t>(static_cast<uint32_t>(t[1]))) * 1000003u ^
+               static_cast<std::size_t>(static_cast<uint32_t>(t[2]));
+    }
 };
 
-TTupleOrder OrderTuples(const std::vector<TPivotWorkRow>& rows, const std::vector<int32_t>& codes)
-{
-    TTupleOrder order;
-    const int32_t n = static_cast<int32_t>(rows.size());
-    order.TupleOfRow.assign(rows.size(), 0);
-    if (n == 0)
-        return order;
-    // The work table as the grid sort sees it: its first row is a fixed row,
-    // so the comparison of a level is chosen from the rows after it.
-    TStringGrid work;
-    work.SetColCount(static_cast<int32_t>(codes.size()) + 1);
-    work.SetRowCount(n);
-    work.SetFixedCols(0);
-    work.SetFixedRows(std::min(1, n));
-    std::vector<int32_t> keys;
-    for (std::size_t k = 0; k < codes.size(); ++k) {
-        keys.push_back(static_cast<int32_t>(k));
-        for (int32_t r = 0; r < n; ++r)
-            work.SetCell(static_cast<int32_t>(k), r, rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(codes[k])]);
-    }
-    const int32_t indexCol = static_cast<int32_t>(codes.size());
-    for (int32_t r = 0; r < n; ++r)
-        work.SetObject(indexCol, r, TGridCellObject::Marker(r));
-    SortGridRows(work, 0, n - 1, keys, false, false, true);
+struct TSideOrder {
+    int32_t FirstLevel = 0;
+    int32_t Levels = 0;
+    std::vector<std::array<int32_t, 3>> Tuples; // value numbers, in order
+    // The first level (0-based) at which tuple i differs from tuple i - 1;
+    // 0 for the first tuple.
+    std::vector<int32_t> DifferingLevel;
+    std::unordered_map<std::array<int32_t, 3>, int32_t, TSideHash> IndexOf;
+};
 
-    const TPivotWorkRow* previous = nullptr;
-    for (int32_t r = 0; r < n; ++r) {
-        const int32_t source = work.Objects(indexCol, r).MarkerValue();
-        const TPivotWorkRow& row = rows[static_cast<std::size_t>(source)];
-        bool same = previous != nullptr;
-        for (std::size_t k = 0; k < codes.size() && same; ++k)
-            same = row[static_cast<std::size_t>(codes[k])] == (*previous)[static_cast<std::size_t>(codes[k])];
-        if (!same)
-            order.FirstRowOfTuple.push_back(source);
-        order.TupleOfRow[static_cast<std::size_t>(source)] = static_cast<int32_t>(order.FirstRowOfTuple.size()) - 1;
-        previous = &row;
-    }
-    return order;
+std::array<int32_t, 3> SideKey(const int32_t* numbers, int32_t firstLevel, int32_t levels)
+{
+    std::array<int32_t, 3> key{0, 0, 0};
+    for (int32_t k = 0; k < levels && k < 3; ++k)
+        key[static_cast<std::size_t>(k)] = numbers[firstLevel + k];
+    return key;
 }
 
-// The first level (0-based) at which tuple i differs from tuple i - 1;
-// 0 for the first tuple.
-std::vector<int32_t> FirstDifferingLevels(const std::vector<TPivotWorkRow>& rows, const TTupleOrder& order,
-                                          const std::vector<int32_t>& codes)
+TSideOrder OrderSide(const TPivotCounts& counts, int32_t firstLevel, int32_t levels)
 {
-    std::vector<int32_t> levels(order.FirstRowOfTuple.size(), 0);
-    for (std::size_t i = 1; i < order.FirstRowOfTuple.size(); ++i) {
-        const TPivotWorkRow& a = rows[static_cast<std::size_t>(order.FirstRowOfTuple[i - 1])];
-        const TPivotWorkRow& b = rows[static_cast<std::size_t>(order.FirstRowOfTuple[i])];
-        int32_t level = static_cast<int32_t>(codes.size());
-        for (std::size_t k = 0; k < codes.size(); ++k)
-            if (a[static_cast<std::size_t>(codes[k])] != b[static_cast<std::size_t>(codes[k])]) {
-                level = static_cast<int32_t>(k);
+    TSideOrder order;
+    order.FirstLevel = firstLevel;
+    order.Levels = levels;
+    const long long n = counts.Rows();
+    // The last row leaves the choice when all its values of this side are
+    // empty.
+    bool lastRowEmpty = true;
+    for (int32_t k = 0; k < levels; ++k) {
+        const int32_t level = firstLevel + k;
+        lastRowEmpty = lastRowEmpty &&
+                       counts.Values(level)[static_cast<std::size_t>(counts.LastRowValue(level))].empty();
+    }
+    std::vector<std::vector<int32_t>> place(static_cast<std::size_t>(levels));
+    for (int32_t k = 0; k < levels; ++k) {
+        const int32_t level = firstLevel + k;
+        const std::vector<std::string>& values = counts.Values(level);
+        const auto seen = [&](int32_t number) {
+            long long c = counts.Occurrences(level, number);
+            if (counts.FirstRowValue(level) == number)
+                --c;
+            if (lastRowEmpty && n >= 2 && counts.LastRowValue(level) == number)
+                --c;
+            return c > 0 && !values[static_cast<std::size_t>(number)].empty();
+        };
+        const int32_t count = static_cast<int32_t>(values.size());
+        TGridKeyKind kind = TGridKeyKind::Number;
+        for (int32_t v = 0; v < count && kind == TGridKeyKind::Number; ++v)
+            if (seen(v) && !ReadsAsGridNumber(values[static_cast<std::size_t>(v)]))
+                kind = TGridKeyKind::Date;
+        for (int32_t v = 0; v < count && kind == TGridKeyKind::Date; ++v)
+            if (seen(v) && !ReadsAsGridDate(values[static_cast<std::size_t>(v)]))
+                kind = TGridKeyKind::Text;
+        std::vector<TGridSortKey> keys;
+        keys.reserve(values.size());
+        for (const std::string& value : values)
+            keys.push_back(MakeGridSortKey(value, kind, true));
+        std::vector<int32_t> byKey(values.size());
+        for (int32_t v = 0; v < count; ++v)
+            byKey[static_cast<std::size_t>(v)] = v;
+        std::sort(byKey.begin(), byKey.end(), [&](int32_t a, int32_t b) {
+            return CompareGridSortKeys(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)], kind,
+                                       true) < 0;
+        });
+        place[static_cast<std::size_t>(k)].assign(values.size(), 0);
+        for (int32_t i = 0; i < count; ++i)
+            place[static_cast<std::size_t>(k)][static_cast<std::size_t>(byKey[static_cast<std::size_t>(i)])] = i;
+    }
+
+    counts.ForEachTupleNumbers([&](const int32_t* numbers, long long) {
+        const std::array<int32_t, 3> key = SideKey(numbers, firstLevel, levels);
+        if (order.IndexOf.emplace(key, 0).second)
+            order.Tuples.push_back(key);
+    });
+    std::sort(order.Tuples.begin(), order.Tuples.end(), [&](const auto& a, const auto& b) {
+        for (int32_t k = 0; k < levels; ++k) {
+            const auto& p = place[static_cast<std::size_t>(k)];
+            const int32_t pa = p[static_cast<std::size_t>(a[static_cast<std::size_t>(k)])];
+            const int32_t pb = p[static_cast<std::size_t>(b[static_cast<std::size_t>(k)])];
+            if (pa != pb)
+                return pa < pb;
+        }
+        return false;
+    });
+    order.DifferingLevel.assign(order.Tuples.size(), 0);
+    for (std::size_t i = 0; i < order.Tuples.size(); ++i) {
+        order.IndexOf[order.Tuples[i]] = static_cast<int32_t>(i);
+        if (i == 0)
+            continue;
+        int32_t level = levels;
+        for (int32_t k = 0; k < levels; ++k)
+            if (order.Tuples[i - 1][static_cast<std::size_t>(k)] != order.Tuples[i][static_cast<std::size_t>(k)]) {
+                level = k;
                 break;
             }
-        levels[i] = level;
+        order.DifferingLevel[i] = level;
     }
-    return levels;
+    return order;
 }
 
 void AddTo(TStringGrid& grid, int32_t col, int32_t row, long long value)
@@ -288,7 +458,7 @@ void AddTo(TStringGrid& grid, int32_t col, int32_t row, long long value)
 
 } // namespace
 
-TPivotOutcome BuildPivotTable(std::vector<TPivotWorkRow>& rows, const TPivotLayout& layout, TStringGrid& grid,
+TPivotOutcome BuildPivotTable(const TPivotCounts& counts, const TPivotLayout& layout, TStringGrid& grid,
                               const TPivotTexts& texts, const TPivotProgress& progress)
 {
     const std::vector<int32_t>& rowCodes = layout.RowCodes;
@@ -298,36 +468,36 @@ TPivotOutcome BuildPivotTable(std::vector<TPivotWorkRow>& rows, const TPivotLayo
     auto caption = [](const std::vector<std::string>& captions, int32_t k) {
         return k < static_cast<int32_t>(captions.size()) ? captions[static_cast<std::size_t>(k)] : std::string();
     };
-    if (rows.empty() || nR == 0 || nC == 0)
+    if (counts.Rows() == 0 || nR == 0 || nC == 0 || counts.RowLevels() != nR || counts.ColLevels() != nC)
         return TPivotOutcome::NoData;
 
-    const int32_t workRows = static_cast<int32_t>(rows.size());
-    progress.DoStart(texts.CopyDataset, nC * nR * std::max(1, workRows - 1), true);
-    const TTupleOrder cols = OrderTuples(rows, colCodes);
+    const long long workRows = counts.Rows();
+    progress.DoStart(texts.CopyDataset,
+                     static_cast<int32_t>(std::min<long long>(INT32_MAX, nC * nR * std::max(1LL, workRows - 1))), true);
+    const TSideOrder cols = OrderSide(counts, nR, nC);
     if (!progress.DoMayGoOn())
         return TPivotOutcome::Cancelled;
-    const TTupleOrder rws = OrderTuples(rows, rowCodes);
+    const TSideOrder rws = OrderSide(counts, 0, nR);
     if (!progress.DoMayGoOn())
         return TPivotOutcome::Cancelled;
-    const std::vector<int32_t> colLevel = FirstDifferingLevels(rows, cols, colCodes);
-    const std::vector<int32_t> rowLevel = FirstDifferingLevels(rows, rws, rowCodes);
+    const std::vector<int32_t>& colLevel = cols.DifferingLevel;
+    const std::vector<int32_t>& rowLevel = rws.DifferingLevel;
 
     // A level whose values are all empty gives no header: nothing to show.
-    auto emptyLevel = [&](const TTupleOrder& order, const std::vector<int32_t>& codes) {
-        for (int32_t code : codes) {
-            bool any = false;
-            for (int32_t r : order.FirstRowOfTuple)
-                any = any || !rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(code)].empty();
-            if (!any)
-                return true;
-        }
-        return false;
+    for (int32_t level = 0; level < nR + nC; ++level) {
+        const std::vector<std::string>& values = counts.Values(level);
+        if (std::all_of(values.begin(), values.end(), [](const std::string& v) { return v.empty(); }))
+            return TPivotOutcome::NoData;
+    }
+    // The value shown at level k of a side's tuple i.
+    const auto header = [&](const TSideOrder& side, const std::vector<int32_t>& codes, int32_t i, int32_t k) {
+        const int32_t number = side.Tuples[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+        return ShownValue(codes[static_cast<std::size_t>(k)],
+                          counts.Values(side.FirstLevel + k)[static_cast<std::size_t>(number)]);
     };
-    if (emptyLevel(cols, colCodes) || emptyLevel(rws, rowCodes))
-        return TPivotOutcome::NoData;
 
-    const int32_t C = static_cast<int32_t>(cols.FirstRowOfTuple.size());
-    const int32_t R = static_cast<int32_t>(rws.FirstRowOfTuple.size());
+    const int32_t C = static_cast<int32_t>(cols.Tuples.size());
+    const int32_t R = static_cast<int32_t>(rws.Tuples.size());
 
     // Grid rows of the data: a "Summe" row closes every outermost row group
     // when there are two row levels or more.
@@ -362,10 +532,7 @@ TPivotOutcome BuildPivotTable(std::vector<TPivotWorkRow>& rows, const TPivotLayo
         grid.SetObject(0, 2 * k, TGridCellObject::Marker(-1));
         for (int32_t j = 0; j < C; ++j)
             if (j == 0 || colLevel[static_cast<std::size_t>(j)] <= k)
-                grid.SetCell(firstDataCol + j, 2 * k + 1,
-                             ShownValue(colCodes[static_cast<std::size_t>(k)],
-                                        rows[static_cast<std::size_t>(cols.FirstRowOfTuple[static_cast<std::size_t>(j)])]
-                                            [static_cast<std::size_t>(colCodes[static_cast<std::size_t>(k)])]));
+                grid.SetCell(firstDataCol + j, 2 * k + 1, header(cols, colCodes, j, k));
         const int32_t totalRow = firstTotalRow + k;
         grid.SetCell(0, totalRow, texts.Total + " " + caption(layout.ColCaptions, k));
         grid.SetObject(0, totalRow, TGridCellObject::Marker(k + 2));
@@ -374,10 +541,7 @@ TPivotOutcome BuildPivotTable(std::vector<TPivotWorkRow>& rows, const TPivotLayo
         grid.SetCell(k, 2 * nC - 1, caption(layout.RowCaptions, k));
         for (int32_t i = 0; i < R; ++i)
             if (i == 0 || rowLevel[static_cast<std::size_t>(i)] <= k)
-                grid.SetCell(k, gridRowOfTuple[static_cast<std::size_t>(i)],
-                             ShownValue(rowCodes[static_cast<std::size_t>(k)],
-                                        rows[static_cast<std::size_t>(rws.FirstRowOfTuple[static_cast<std::size_t>(i)])]
-                                            [static_cast<std::size_t>(rowCodes[static_cast<std::size_t>(k)])]));
+                grid.SetCell(k, gridRowOfTuple[static_cast<std::size_t>(i)], header(rws, rowCodes, i, k));
         const int32_t totalCol = firstTotalCol + k;
         grid.SetCell(totalCol, 0, texts.Total + " " + caption(layout.RowCaptions, k));
         grid.SetObject(totalCol, 0, TGridCellObject::Marker(k + 2));
@@ -387,12 +551,17 @@ TPivotOutcome BuildPivotTable(std::vector<TPivotWorkRow>& rows, const TPivotLayo
         grid.SetObject(0, sumRow, TGridCellObject::Marker(1));
     }
 
-    // Counts: one pass over the work rows, then the cells row by row.
-    std::vector<std::pair<int32_t, int32_t>> cells;
-    cells.reserve(rows.size());
-    for (std::size_t w = 0; w < rows.size(); ++w)
-        cells.emplace_back(rws.TupleOfRow[w], cols.TupleOfRow[w]);
-    std::sort(cells.begin(), cells.end());
+    // Counts: one entry per distinct combination, then the cells row by row.
+    struct TCell {
+        int32_t Row, Col;
+        long long Count;
+    };
+    std::vector<TCell> cells;
+    counts.ForEachTupleNumbers([&](const int32_t* numbers, long long count) {
+        cells.push_back({rws.IndexOf.at(SideKey(numbers, 0, nR)), cols.IndexOf.at(SideKey(numbers, nR, nC)), count});
+    });
+    std::sort(cells.begin(), cells.end(),
+              [](const TCell& a, const TCell& b) { return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col; });
     std::vector<long long> rowTotals(static_cast<std::size_t>(R), 0);
     std::vector<long long> colTotals(static_cast<std::size_t>(C), 0);
     progress.DoStart(texts.CalculateSums, std::max(0, rowCount - 1), true);
@@ -403,16 +572,11 @@ TPivotOutcome BuildPivotTable(std::vector<TPivotWorkRow>& rows, const TPivotLayo
             grid.EndUpdate();
             return TPivotOutcome::Cancelled;
         }
-        while (at < cells.size() && cells[at].first == i) {
-            const int32_t j = cells[at].second;
-            long long count = 0;
-            while (at < cells.size() && cells[at].first == i && cells[at].second == j) {
-                ++count;
-                ++at;
-            }
-            grid.SetCell(firstDataCol + j, gridRowOfTuple[static_cast<std::size_t>(i)], std::to_string(count));
-            rowTotals[static_cast<std::size_t>(i)] += count;
-            colTotals[static_cast<std::size_t>(j)] += count;
+        for (; at < cells.size() && cells[at].Row == i; ++at) {
+            const int32_t j = cells[at].Col;
+            grid.SetCell(firstDataCol + j, gridRowOfTuple[static_cast<std::size_t>(i)], std::to_string(cells[at].Count));
+            rowTotals[static_cast<std::size_t>(i)] += cells[at].Count;
+            colTotals[static_cast<std::size_t>(j)] += cells[at].Count;
         }
     }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tavlo {
@@ -70,6 +71,9 @@ struct TPivotTexts {
 void PivotPersonValues(const TPersRec& person, TPivotWorkRow& row);
 // The family attributes of one family.
 void PivotFamilyValues(const TFamDataRec& family, TPivotWorkRow& row);
+// The value of one attribute: of the person, or for a family attribute of
+// the family (empty without one).
+std::string PivotValue(const TPersRec& person, const TFamDataRec* family, int32_t code);
 // Whether the person is husband or wife of the family.
 bool PivotIsPartnerOfFamily(TTavloImport& binding, int32_t persId, int32_t famId);
 
@@ -79,13 +83,72 @@ bool PivotIsPartnerOfFamily(TTavloImport& binding, int32_t persId, int32_t famId
 bool PivotCommitWorkRow(TPivotWorkRow& row, const std::vector<int32_t>& rowCodes,
                         const std::vector<int32_t>& colCodes, bool ignoreEmpty, const std::string& emptyText);
 
+// The work rows of a pass, counted: for each chosen criterion (the row
+// levels, then the column levels) its distinct values, and how often each
+// combination of values occurs. A report of hundreds of thousands of
+// persons holds a few thousand distinct values; a row is kept as the numbers
+// of its values, so this stays small where a table of every row's texts
+// would not.
+class TPivotCounts {
+public:
+    TPivotCounts(int32_t rowLevels, int32_t colLevels);
+
+    // One work row: a value per level, row levels first. Values are used as
+    // they are: the empty-value rule is the caller's.
+    void Add(const std::vector<std::string>& values);
+
+    int32_t RowLevels() const { return rowLevels_; }
+    int32_t ColLevels() const { return static_cast<int32_t>(texts_.size()) - rowLevels_; }
+    // The number of work rows added.
+    long long Rows() const { return rows_; }
+    // Every distinct combination of values with its count, in no particular
+    // order.
+    void ForEachTuple(const std::function<void(const std::vector<std::string>& values, long long count)>& fn) const;
+
+    // The same by the numbers of the values within their level.
+    void ForEachTupleNumbers(const std::function<void(const int32_t* numbers, long long count)>& fn) const;
+    // The distinct values of a level, by number.
+    const std::vector<std::string>& Values(int32_t level) const { return texts_[static_cast<std::size_t>(level)]; }
+    // How many work rows hold this value at this level.
+    long long Occurrences(int32_t level, int32_t number) const
+    {
+        return occurrences_[static_cast<std::size_t>(level)][static_cast<std::size_t>(number)];
+    }
+    // The numbers of the values of the first and of the last work row added
+    // (the grid sort the table follows chooses its comparison without the
+    // first row, and without the last one when that row is empty).
+    int32_t FirstRowValue(int32_t level) const { return first_[static_cast<std::size_t>(level)]; }
+    int32_t LastRowValue(int32_t level) const { return last_[static_cast<std::size_t>(level)]; }
+
+private:
+    static constexpr std::size_t MaxLevels = 6;
+    using TTuple = std::array<int32_t, MaxLevels>;
+    // The distinct combinations with their counts, made from the rows' ones
+    // when asked for after an Add.
+    const std::vector<std::pair<TTuple, long long>>& Distinct() const;
+
+    int32_t rowLevels_ = 0;
+    long long rows_ = 0;
+    // Per level: the distinct texts by number, their numbers, how often each
+    // occurs.
+    std::vector<std::vector<std::string>> texts_;
+    std::vector<std::unordered_map<std::string, int32_t>> numbers_;
+    std::vector<std::vector<long long>> occurrences_;
+    // Each work row's combination, a sort away from the counts: cheaper than
+    // hashing every row, and small beside the texts of a row.
+    std::vector<TTuple> rowTuples_;
+    mutable std::vector<std::pair<TTuple, long long>> distinct_;
+    mutable bool distinctMade_ = true;
+    TTuple first_{};
+    TTuple last_{};
+};
+
 // The scan: every person by record number, in family mode once per family
-// in which the person is a partner. Cancel ends the scan with the rows kept
-// so far.
-std::vector<TPivotWorkRow> ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>& rowCodes,
-                                            const std::vector<int32_t>& colCodes, bool ignoreEmpty,
-                                            const std::string& emptyText, const TPivotProgress& progress,
-                                            const std::string& action);
+// in which the person is a partner; only the chosen attributes are taken.
+// Cancel ends the scan with the rows counted so far.
+TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>& rowCodes,
+                              const std::vector<int32_t>& colCodes, bool ignoreEmpty, const std::string& emptyText,
+                              const TPivotProgress& progress, const std::string& action);
 
 // What the layout needs besides the rows: the codes (1 to 3 each, outermost
 // first) and the captions of the chosen criteria, same order.
@@ -106,9 +169,8 @@ enum class TPivotOutcome { Built, NoData, Cancelled };
 // levels or more), group totals and totals at the right and at the bottom.
 // Marks: column 0 of a label row -1, of a "Summe" row 1, of the k-th total
 // row k + 1; row 0 of the k-th total column k + 1. Counts of 0 stay empty.
-// The rows are sorted in place. Cancel leaves the headers and the counts
-// written so far.
-TPivotOutcome BuildPivotTable(std::vector<TPivotWorkRow>& rows, const TPivotLayout& layout, TStringGrid& grid,
+// Cancel leaves the headers and the counts written so far.
+TPivotOutcome BuildPivotTable(const TPivotCounts& counts, const TPivotLayout& layout, TStringGrid& grid,
                               const TPivotTexts& texts, const TPivotProgress& progress);
 
 // The copy the export hands to the grid save dialog: one column more in

@@ -9,6 +9,7 @@
 #include "kernel/printer.h"
 #include "core/ui/tests/qt_test_app.h"
 #include "reports/pivot/build_pivot_form.h"
+#include "reports/pivot/tests/pivot_reference.h"
 #include "services/message_box_hook.h"
 #include "services/stammbaum_progress_form.h"
 #include "services/tests/binding_space_fixture.h"
@@ -95,16 +96,15 @@ protected:
         TBindingSpaceTest::TearDown();
     }
 
-    std::vector<TPivotWorkRow> Scan(const TPivotLayout& l, bool ignoreEmpty, const std::string& emptyText = "",
-                                    const TPivotProgress& progress = {})
+    TPivotCounts Scan(const TPivotLayout& l, bool ignoreEmpty, const std::string& emptyText = "",
+                      const TPivotProgress& progress = {})
     {
         return ScanPivotPersons(binding, l.RowCodes, l.ColCodes, ignoreEmpty, emptyText, progress, "");
     }
 
     TPivotOutcome Build(const TPivotLayout& l, bool ignoreEmpty, TStringGrid& grid, const std::string& emptyText = "")
     {
-        std::vector<TPivotWorkRow> rows = Scan(l, ignoreEmpty, emptyText);
-        return BuildPivotTable(rows, l, grid, TPivotTexts{}, TPivotProgress{});
+        return BuildPivotTable(Scan(l, ignoreEmpty, emptyText), l, grid, TPivotTexts{}, TPivotProgress{});
     }
 
     TempFolder settings;
@@ -146,8 +146,7 @@ TEST_F(PivotScan, ValuesOfPersonsAndFamilies)
         "0 @F3@ FAM\n1 HUSB @I1@\n1 CHIL @I3@\n1 MARR\n2 DATE 1850\n"
         "0 TRLR\n");
     // Person attributes: one row each.
-    std::vector<TPivotWorkRow> rows = Scan(Layout({0}, {13}), false);
-    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(Scan(Layout({0}, {13}), false).Rows(), 5);
     const struct {
         std::size_t row;
         int32_t code;
@@ -158,18 +157,31 @@ TEST_F(PivotScan, ValuesOfPersonsAndFamilies)
         {2, 16, "von"}, {2, 18, "Dr."}, {0, 16, ""},
         {0, 21, ""}, // a person row holds no family value
     };
-    for (const auto& c : personCases)
-        EXPECT_EQ(rows[c.row][static_cast<std::size_t>(c.code)], c.value) << "row " << c.row << " code " << c.code;
+    for (const auto& c : personCases) {
+        TPersRec person;
+        ASSERT_TRUE(binding.GetPersByID(static_cast<int32_t>(c.row) + 1, person));
+        EXPECT_EQ(PivotValue(person, nullptr, c.code), c.value) << "row " << c.row << " code " << c.code;
+        // The scan counts that very value (a family value comes per family).
+        if (PivotIsFamilyAttribute(c.code))
+            continue;
+        const TPivotCounts one = Scan(Layout({1}, {c.code}), false, "(leer)");
+        bool found = false;
+        one.ForEachTuple([&](const std::vector<std::string>& v, long long) {
+            found = found || (v[0] == person.GivenNames && v[1] == (c.value.empty() ? "(leer)" : c.value));
+        });
+        EXPECT_TRUE(found) << "row " << c.row << " code " << c.code;
+    }
 
     // Family attributes: a row per family in which the person is a partner
     // (Otto's family F3 holds Eva as a child: no row for her there).
-    rows = Scan(Layout({0, 1}, {21}), true);
+    const TPivotCounts families = Scan(Layout({1}, {21, 22}), true);
     std::multiset<std::string> eva;
-    for (const TPivotWorkRow& r : rows)
-        if (r[1] == "Eva")
-            eva.insert(r[21] + " " + r[22]);
+    families.ForEachTuple([&](const std::vector<std::string>& v, long long count) {
+        for (long long i = 0; v[0] == "Eva" && i < count; ++i)
+            eva.insert(v[1] + " " + v[2]);
+    });
     EXPECT_EQ(eva, (std::multiset<std::string>{"1880 Berlin/Potsdam", "1890 Hamburg"}));
-    EXPECT_EQ(rows.size(), 5u); // Eva twice, Max, Jan, Otto
+    EXPECT_EQ(Scan(Layout({0, 1}, {21}), true).Rows(), 5); // Eva twice, Max, Jan, Otto
 }
 
 TEST_F(PivotScan, EmptyValuesAreDroppedOrCountedUnderTheEmptyText)
@@ -203,19 +215,19 @@ TEST_F(PivotScan, CancelKeepsWhatWasReachedAndTheWindowShowsIt)
     int asked = 0;
     TPivotProgress progress;
     progress.MayGoOn = [&] { return ++asked <= 12; };
-    std::vector<TPivotWorkRow> rows = Scan(l, true, "", progress);
-    EXPECT_EQ(rows.size(), 12u);
+    TPivotCounts counts = Scan(l, true, "", progress);
+    EXPECT_EQ(counts.Rows(), 12);
     TStringGrid g;
-    ASSERT_EQ(BuildPivotTable(rows, l, g, TPivotTexts{}, TPivotProgress{}), TPivotOutcome::Built);
+    ASSERT_EQ(BuildPivotTable(counts, l, g, TPivotTexts{}, TPivotProgress{}), TPivotOutcome::Built);
     EXPECT_EQ(g.Cells(g.ColCount() - 1, g.RowCount() - 1), "12");
 
     // Cancel in the counts: the headers stand, some counts are written.
-    rows = Scan(l, true);
+    counts = Scan(l, true);
     bool counting = false;
     int countRows = 0;
     progress.Start = [&](const std::string& action, int32_t, bool) { counting = action == "Berechne Datenwerte..."; };
     progress.MayGoOn = [&] { return !counting || ++countRows <= 5; };
-    ASSERT_EQ(BuildPivotTable(rows, l, g, TPivotTexts{}, progress), TPivotOutcome::Cancelled);
+    ASSERT_EQ(BuildPivotTable(counts, l, g, TPivotTexts{}, progress), TPivotOutcome::Cancelled);
     EXPECT_EQ(g.RowCount(), 2 + 40 + 1);
     int filled = 0;
     for (int32_t r = 2; r < 42; ++r) {
@@ -271,6 +283,41 @@ TEST_F(PivotScan, ThreeColumnLevelsAndTheBirthdayHeaders)
 }
 
 // ---- the oracle: random work rows against a brute-force count ---------------------------------
+
+// Same size, fixed rows and columns, texts and marks, cell by cell.
+void ExpectSameGrid(const TStringGrid& now, const TStringGrid& before)
+{
+    ASSERT_EQ(now.RowCount(), before.RowCount());
+    ASSERT_EQ(now.ColCount(), before.ColCount());
+    EXPECT_EQ(now.FixedRows(), before.FixedRows());
+    EXPECT_EQ(now.FixedCols(), before.FixedCols());
+    int differences = 0;
+    for (int32_t r = 0; r < now.RowCount() && differences < 5; ++r)
+        for (int32_t c = 0; c < now.ColCount(); ++c) {
+            const bool same = now.Cells(c, r) == before.Cells(c, r) &&
+                              now.Objects(c, r).IsSet() == before.Objects(c, r).IsSet() &&
+                              now.Objects(c, r).MarkerValue() == before.Objects(c, r).MarkerValue();
+            if (!same && ++differences <= 5)
+                ADD_FAILURE() << "cell " << c << "," << r << ": \"" << now.Cells(c, r) << "\" (mark "
+                              << now.Objects(c, r).MarkerValue() << ") instead of \"" << before.Cells(c, r)
+                              << "\" (mark " << before.Objects(c, r).MarkerValue() << ")";
+        }
+}
+
+// The chosen values of work rows, counted as the scan counts them.
+TPivotCounts Counted(const std::vector<TPivotWorkRow>& rows, const TPivotLayout& l)
+{
+    TPivotCounts counts(static_cast<int32_t>(l.RowCodes.size()), static_cast<int32_t>(l.ColCodes.size()));
+    std::vector<std::string> values;
+    for (const TPivotWorkRow& w : rows) {
+        values.clear();
+        for (const auto* codes : {&l.RowCodes, &l.ColCodes})
+            for (int32_t code : *codes)
+                values.push_back(w[static_cast<std::size_t>(code)]);
+        counts.Add(values);
+    }
+    return counts;
+}
 
 struct TParsed {
     std::map<std::pair<std::vector<std::string>, std::vector<std::string>>, long long> counts;
@@ -378,8 +425,14 @@ TEST(PivotOracle, CountsMatchABruteForceCountForEveryLevelCount)
                     ++expected[{r, c}];
                 }
                 TStringGrid g;
-                ASSERT_EQ(BuildPivotTable(rows, l, g, TPivotTexts{}, TPivotProgress{}), TPivotOutcome::Built);
+                ASSERT_EQ(BuildPivotTable(Counted(rows, l), l, g, TPivotTexts{}, TPivotProgress{}),
+                          TPivotOutcome::Built);
                 SCOPED_TRACE(std::to_string(nR) + " x " + std::to_string(nC) + (ignoreEmpty ? " ignore" : ""));
+                std::vector<TPivotWorkRow> sorted = rows;
+                TStringGrid before;
+                ASSERT_EQ(reference::ReferenceBuild(sorted, l, before, TPivotTexts{}, TPivotProgress{}),
+                          TPivotOutcome::Built);
+                ExpectSameGrid(g, before);
                 const TParsed p = Parse(g, nR, nC);
                 EXPECT_EQ(p.counts, expected);
                 EXPECT_EQ(p.overall, static_cast<long long>(rows.size()));
@@ -510,19 +563,212 @@ TEST_F(PivotScan, PresetOverACorpusFileMatchesTheBruteForceCount)
     ASSERT_GT(g.RowCount(), 3);
 
     const TPivotLayout l = Layout({0, 1}, {4});
-    std::vector<TPivotWorkRow> rows = Scan(l, true);
+    const TPivotCounts counts = Scan(l, true);
     std::map<std::pair<std::vector<std::string>, std::vector<std::string>>, long long> expected;
-    for (const TPivotWorkRow& w : rows)
-        ++expected[{{w[0], w[1]}, {w[4]}}];
+    counts.ForEachTuple([&](const std::vector<std::string>& v, long long n) { expected[{{v[0], v[1]}, {v[2]}}] += n; });
     const TParsed p = Parse(g, 2, 1);
     EXPECT_EQ(p.counts, expected);
-    EXPECT_EQ(p.overall, static_cast<long long>(rows.size()));
+    EXPECT_EQ(p.overall, counts.Rows());
 
     const std::string png = (std::filesystem::current_path() / "pivot_preset29_willis.png").string();
     EXPECT_TRUE(form.grab().save(QString::fromStdString(png)));
     form.hide();
 }
 
+
+// ---- the counting pass against the first one ------------------------------------------------
+
+// The report assistant's presets (rows, then columns; 0 = none beyond the
+// first) and some more layouts: numbers, dates and birthdays as columns, one
+// attribute on both sides, three levels each.
+struct TPresetLayout {
+    std::vector<int32_t> rows, cols;
+};
+const std::vector<TPresetLayout>& ComparedLayouts()
+{
+    static const std::vector<TPresetLayout> layouts = {
+        {{8}, {13}},       {{8}, {23}},        {{0}, {4}},         {{0, 1}, {4}},       {{0}, {4, 2}},
+        {{2}, {23}},       {{0, 14}, {1}},     {{3}, {0, 1}},      {{4, 0, 1}, {13}},   {{10, 0, 1}, {13}},
+        {{6, 0, 1}, {13}}, {{12, 0, 1}, {13}}, {{22, 0, 1}, {13}}, {{25, 0, 1}, {13}},  {{14}, {2}},
+        {{23}, {0}},       {{5, 11}, {21}},    {{16, 17, 18}, {19, 20, 15}},           {{7}, {7, 9, 24}},
+    };
+    return layouts;
+}
+
+// A random data space of a few hundred persons: families with both
+// partners, one-parent families and families of children alone, partners
+// who married twice, lines that run in a circle, persons entered twice,
+// several NAME records, places with tabs and blanks, dates of every form,
+// ages that read as numbers or not, and names that differ only in case or
+// umlaut.
+std::string RandomPivotSpace(unsigned seed, int size)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](const std::vector<std::string>& pool) { return pool[random() % pool.size()]; };
+    const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    const std::vector<std::string> surnames = {"Meier", "meier", "MEIER", "Müller", "Mueller", "Muller", "Äbel",
+                                               "Abel",  "Schulz", "von Berg", "12", "1850", "Zorn", "Öhler"};
+    const std::vector<std::string> givens = {"Anna", "anna", "Hans", "Hans Peter", "Käthe", "Kaethe", "Jo", "3"};
+    const std::vector<std::string> places = {"Ulm", "ulm", "Köln", "Koeln", "Bad\tTölz", "Berlin, Mitte",
+                                             "  Ulm", "1850", "12,5", "Zürich", "Åre"};
+    const std::vector<std::string> dates = {"12 APR 1856", "APR 1856", "1856", "ABT 1790", "BEF 1800",
+                                            "BET 1700 AND 1710", "3 FEB 1850", "1 DEC 1851", "29 FEB 1904",
+                                            "", "@#DJULIAN@ 5 MAR 1700", "12 JAN 2001", "(unbekannt)"};
+    const std::vector<std::string> words = {"Bauer", "bauer", "Bäcker", "ev.", "rk.", "Dr.", "von", "jr.", "III",
+                                            "7",     "Hansi", "Graf", ""};
+    const auto event = [&](const char* tag) {
+        std::string t;
+        if (chance(60)) {
+            t += std::string("1 ") + tag + "\n";
+            if (const std::string d = pick(dates); !d.empty() || chance(20))
+                t += "2 DATE " + d + "\n";
+            if (chance(70))
+                t += "2 PLAC " + pick(places) + "\n";
+        }
+        return t;
+    };
+    struct TFam {
+        int husband = 0, wife = 0;
+        std::vector<int> children;
+    };
+    std::vector<std::string> persons(1);
+    std::vector<char> sexes(1);
+    std::vector<TFam> families(1);
+    for (int p = 1; p <= size; ++p) {
+        const std::string surname = pick(surnames), given = pick(givens);
+        std::string t = "1 NAME " + given + " /" + surname + "/\n";
+        if (chance(70))
+            t += "2 GIVN " + given + "\n2 SURN " + surname + "\n";
+        if (chance(20))
+            t += "2 NPFX " + pick(words) + "\n";
+        if (chance(20))
+            t += "2 SPFX " + pick(words) + "\n";
+        if (chance(15))
+            t += "2 NSFX " + pick(words) + "\n2 NICK " + pick(words) + "\n";
+        if (chance(25)) // a married name or an "aka"
+            t += "1 NAME " + pick(givens) + " /" + pick(surnames) + "/\n2 TYPE married\n2 SURN " + pick(surnames) +
+                 "\n2 NPFX " + pick(words) + "\n";
+        const char sex = "MFUX"[random() % 4];
+        t += std::string("1 SEX ") + sex + "\n";
+        t += event("BIRT") + event("CHR") + event("DEAT") + event("BURI");
+        if (chance(40))
+            t += "1 OCCU " + pick(words) + "\n";
+        if (chance(30))
+            t += "1 RELI " + pick(words) + "\n";
+        if (chance(15))
+            t += "1 TITL " + pick(words) + "\n";
+        if (chance(15))
+            t += "1 _RUFNAME " + pick(givens) + "\n";
+        if (chance(70))
+            t += "1 CHAN\n2 DATE " + pick(dates) + "\n3 TIME 12:00:00\n";
+        persons.push_back(t);
+        sexes.push_back(sex);
+    }
+    // Persons entered twice: the same lines under another number.
+    for (int k = 0; k < size / 20; ++k) {
+        persons.push_back(persons[1 + random() % static_cast<unsigned>(size)]);
+        sexes.push_back('M');
+    }
+    const int all = static_cast<int>(persons.size()) - 1;
+    const auto anyone = [&] { return 1 + static_cast<int>(random() % static_cast<unsigned>(all)); };
+    for (int f = 0; f < all / 2; ++f) {
+        TFam fam;
+        fam.husband = chance(85) ? anyone() : 0;
+        fam.wife = chance(85) ? anyone() : 0;
+        for (int c = static_cast<int>(random() % 4); c > 0; --c)
+            fam.children.push_back(anyone()); // sometimes an ancestor: a circle
+        families.push_back(fam);
+    }
+    std::vector<std::vector<std::string>> links(persons.size());
+    std::string famText;
+    for (int f = 1; f < static_cast<int>(families.size()); ++f) {
+        const TFam& fam = families[static_cast<std::size_t>(f)];
+        const std::string ref = "@F" + std::to_string(f) + "@";
+        famText += "0 " + ref + " FAM\n";
+        if (fam.husband) {
+            famText += "1 HUSB @I" + std::to_string(fam.husband) + "@\n";
+            links[static_cast<std::size_t>(fam.husband)].push_back("1 FAMS " + ref + "\n");
+        }
+        if (fam.wife) {
+            famText += "1 WIFE @I" + std::to_string(fam.wife) + "@\n";
+            links[static_cast<std::size_t>(fam.wife)].push_back("1 FAMS " + ref + "\n");
+        }
+        for (int c : fam.children) {
+            famText += "1 CHIL @I" + std::to_string(c) + "@\n";
+            links[static_cast<std::size_t>(c)].push_back("1 FAMC " + ref + "\n");
+        }
+        famText += event("MARR");
+        if (chance(30))
+            famText += event("MARR");
+        if (chance(20))
+            famText += event("DIV");
+    }
+    std::string text = "0 HEAD\n1 CHAR UTF-8\n";
+    for (int p = 1; p <= all; ++p) {
+        text += "0 @I" + std::to_string(p) + "@ INDI\n" + persons[static_cast<std::size_t>(p)];
+        for (const std::string& link : links[static_cast<std::size_t>(p)])
+            text += link;
+    }
+    return text + famText + "0 TRLR\n";
+}
+
+// Every layout over the data space the binding has open, with the empty
+// values dropped and kept under both texts: the table of the counting pass
+// is the table of the first one, cell for cell.
+void ExpectSameTablesAsBefore(TTavloImport& binding, const std::string& what)
+{
+    for (const TPresetLayout& preset : ComparedLayouts())
+        for (const auto& [ignoreEmpty, emptyText] :
+             std::vector<std::pair<bool, std::string>>{{true, ""}, {false, ""}, {false, "(leer)"}}) {
+            const TPivotLayout l = Layout(preset.rows, preset.cols);
+            std::string name = what + ":";
+            for (int32_t c : preset.rows)
+                name += " " + std::to_string(c);
+            name += " /";
+            for (int32_t c : preset.cols)
+                name += " " + std::to_string(c);
+            SCOPED_TRACE(name + (ignoreEmpty ? " ohne Leere" : " mit \"" + emptyText + "\""));
+            std::vector<TPivotWorkRow> rows =
+                reference::ReferenceScan(binding, l.RowCodes, l.ColCodes, ignoreEmpty, emptyText, {}, "");
+            const TPivotCounts counts =
+                ScanPivotPersons(binding, l.RowCodes, l.ColCodes, ignoreEmpty, emptyText, {}, "");
+            ASSERT_EQ(counts.Rows(), static_cast<long long>(rows.size()));
+            TStringGrid before, now;
+            const TPivotOutcome expected =
+                rows.empty() ? TPivotOutcome::NoData
+                             : reference::ReferenceBuild(rows, l, before, TPivotTexts{}, TPivotProgress{});
+            const TPivotOutcome outcome =
+                counts.Rows() == 0 ? TPivotOutcome::NoData
+                                   : BuildPivotTable(counts, l, now, TPivotTexts{}, TPivotProgress{});
+            ASSERT_EQ(outcome, expected);
+            if (outcome == TPivotOutcome::Built)
+                ExpectSameGrid(now, before);
+        }
+}
+
+TEST_F(PivotScan, GeneratedSpacesGiveTheSameTablesAsBefore)
+{
+    for (const auto& [seed, size] : std::vector<std::pair<unsigned, int>>{{7, 300}, {11, 450}, {23, 40}, {5, 2}}) {
+        Use(RandomPivotSpace(seed, size));
+        ExpectSameTablesAsBefore(binding, "seed " + std::to_string(seed));
+    }
+}
+
+TEST_F(PivotScan, CorpusFilesGiveTheSameTablesAsBefore)
+{
+    const std::string corpus = TAVLO_TESTDATA_DIR "/gedcom";
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    int compared = 0;
+    for (const std::string& path : CorpusGedcomFiles(corpus)) {
+        const std::string file = std::filesystem::relative(path, corpus).string();
+        if (!ImportCorpusFile(binding, file, "Corpus" + std::to_string(compared)))
+            continue;
+        ++compared;
+        ExpectSameTablesAsBefore(binding, file);
+    }
+    EXPECT_GT(compared, 0);
+}
 
 // ---- drawing and printing ----------------------------------------------------------------
 

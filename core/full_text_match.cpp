@@ -1,0 +1,46 @@
+#include "core/full_text_match.h"
+
+#include "core/utf8.h"
+
+namespace tavlo {
+
+TFullTextMatcher::TFullTextMatcher(std::string_view text, bool matchCase)
+    : wanted_(matchCase ? std::string(text) : UpperCase(text)), matchCase_(matchCase)
+{
+}
+
+bool TFullTextMatcher::Contains(std::string_view haystack) const
+{
+    if (matchCase_)
+        return haystack.find(wanted_) != std::string_view::npos;
+    return UpperCase(haystack).find(wanted_) != std::string::npos;
+}
+
+std::string_view ReducedPersonLine(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+        ++i;
+    while (i < line.size() && static_cast<unsigned char>(line[i]) <= ' ')
+        ++i;
+    while (i < line.size() && line[i] >= 'A' && line[i] <= 'Z')
+        ++i;
+    return line.substr(i);
+}
+
+bool PointsToNoteRecord(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+        ++i;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    if (line.substr(i, 4) != "NOTE")
+        return false;
+    i += 4;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    return i < line.size() && line[i] == '@';
+}
+
+} // namespace tavlo
