@@ -4,8 +4,9 @@
 // list of captions with IDs. Runs on the shared generator's 100,000 persons,
 // or on the file named by TAVLO_BENCH_GEDCOM; with TAVLO_BENCH_SPACE the
 // imported data space is kept in that folder for later runs (see
-// bench_space.h). The counter "peakMB" is the process's peak memory (VmHWM)
-// after the benchmark, the data space's load included:
+// bench_space.h). The list is made on several threads: the CPU time of the
+// first calls is the whole process's. The counter "peakMB" is the process's
+// peak memory (VmHWM) after the benchmark, the data space's load included:
 //   TAVLO_BENCH_GEDCOM=/tmp/g600k.ged TAVLO_BENCH_SPACE=/tmp/space600k
 //     build-bench/bench/binding_person_list_bench --benchmark_repetitions=5
 #include "bench/bench_space.h"
@@ -62,7 +63,7 @@ void BM_LibraryAllPersonsFirstCall(benchmark::State& state)
 {
     LibraryCalls(state, true);
 }
-BENCHMARK(BM_LibraryAllPersonsFirstCall)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryAllPersonsFirstCall)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_LibraryAllPersonsCached(benchmark::State& state)
 {
@@ -84,7 +85,7 @@ void BM_BindingAllPersonsFirstCall(benchmark::State& state)
     }
     Peak(state);
 }
-BENCHMARK(BM_BindingAllPersonsFirstCall)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BindingAllPersonsFirstCall)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_BindingAllPersonsCached(benchmark::State& state)
 {

@@ -4,8 +4,9 @@
 // SelectPerson until the window is up and running its event loop, opened
 // again and again with the same list (nothing changed in between) and with a
 // list in which one person was renamed since the last opening; and one filter
-// step on that list. "peakMB" is the process's peak memory (VmHWM). Runs
-// offscreen:
+// step on that list. Each repetition is one opening (the first one of a run
+// sorts, the later ones with the same list find it kept). "peakMB" is the
+// process's peak memory (VmHWM). Runs offscreen:
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/sel_person_form_bench
 #include "bench/bench_space.h"
 #include "bench/child_process.h"
@@ -86,7 +87,7 @@ void BM_SelectPersonUntilShown(benchmark::State& state)
     state.counters["persons"] = listed;
     state.counters["peakMB"] = static_cast<double>(tavlo::bench::StatusKb("VmHWM")) / 1024.0;
 }
-BENCHMARK(BM_SelectPersonUntilShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_SelectPersonUntilShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(7);
 
 // Each opening after a person of the list was renamed.
 void BM_SelectPersonAfterRename(benchmark::State& state)
@@ -100,7 +101,8 @@ void BM_SelectPersonAfterRename(benchmark::State& state)
     tavlo::TStringObjectList renamed = *captions;
     const std::string original = renamed.Strings(0);
     int listed = 0;
-    int round = 0;
+    // Counted across the repetitions, so that every opening gets a new name.
+    static int round = 0;
     for (auto _ : state) {
         renamed.SetString(0, original + std::to_string(++round));
         state.SetIterationTime(OpenAndCancel(renamed, listed));
@@ -108,7 +110,7 @@ void BM_SelectPersonAfterRename(benchmark::State& state)
     state.counters["persons"] = listed;
     state.counters["peakMB"] = static_cast<double>(tavlo::bench::StatusKb("VmHWM")) / 1024.0;
 }
-BENCHMARK(BM_SelectPersonAfterRename)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SelectPersonAfterRename)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 
 void BM_FilterStep(benchmark::State& state)
 {
