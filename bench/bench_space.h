@@ -2,12 +2,16 @@
 // the shared generator's file (or the one named by TAVLO_BENCH_GEDCOM),
 // imported once per run into a new folder through one binding that lives
 // for the whole run and is the program's binding (TavloImport).
+// With TAVLO_BENCH_SPACE naming a folder, the data space is kept there: the
+// first run imports into it and later runs only select it, so that runs on
+// hundreds of thousands of persons do not pay the import each time.
 #pragma once
 
 #include "bench/generated_gedcom.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,7 +34,14 @@ inline bool PrepareBenchSpace(const std::string& folderPrefix,
     if (state != 0)
         return state > 0;
     const std::string file = BenchGedcomFile(100000);
-    const std::string folder = NewBenchFolder(folderPrefix);
+    const char* kept = std::getenv("TAVLO_BENCH_SPACE");
+    std::string folder = kept ? std::string(kept) : NewBenchFolder(folderPrefix);
+    if (kept) {
+        std::filesystem::create_directories(folder);
+        if (folder.back() != '/')
+            folder += '/';
+    }
+    const bool imported = kept && std::filesystem::exists(folder + "Bench_BlockRef.Dat");
     tavlo::TTavloImport& binding = BenchBinding();
     tavlo::TavloImport = &binding;
     binding.Init(".", nullptr);
@@ -38,7 +49,10 @@ inline bool PrepareBenchSpace(const std::string& folderPrefix,
     if (beforeImport)
         beforeImport(folder);
     binding.DsSelect("Bench", tavlo::SpaceIsReadOnly);
-    state = std::filesystem::exists(file) && binding.ImpLoadFile(file, false) && binding.ImpReplace() ? 1 : -1;
+    if (imported)
+        state = binding.DsCntDB() > 0 ? 1 : -1;
+    else
+        state = std::filesystem::exists(file) && binding.ImpLoadFile(file, false) && binding.ImpReplace() ? 1 : -1;
     return state > 0;
 }
 

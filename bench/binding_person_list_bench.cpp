@@ -1,9 +1,17 @@
-// The list of all persons of a 100,000-person data space through the binding,
-// as the main-menu search asks for it: the first call builds the library's
-// list, later calls hit its cache. Runs on the shared generator's 100,000
-// persons, or on the file named by TAVLO_BENCH_GEDCOM:
-//   build-bench/bench/binding_person_list_bench
+// The list of all persons' captions, as the main-menu search and the common-
+// ancestor search ask for it: the library's export alone (its reply built
+// anew, and from its cache) and the whole way through the binding into a
+// list of captions with IDs. Runs on the shared generator's 100,000 persons,
+// or on the file named by TAVLO_BENCH_GEDCOM; with TAVLO_BENCH_SPACE the
+// imported data space is kept in that folder for later runs (see
+// bench_space.h). The list is made on several threads: the CPU time of the
+// first calls is the whole process's. The counter "peakMB" is the process's
+// peak memory (VmHWM) after the benchmark, the data space's load included:
+//   TAVLO_BENCH_GEDCOM=/tmp/g600k.ged TAVLO_BENCH_SPACE=/tmp/space600k
+//     build-bench/bench/binding_person_list_bench --benchmark_repetitions=5
 #include "bench/bench_space.h"
+#include "bench/child_process.h"
+#include "library/tavlo_exports.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
 
@@ -11,6 +19,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +33,44 @@ bool Prepare()
     return tavlo::bench::PrepareBenchSpace("tavlo-binding-bench");
 }
 
+void Peak(benchmark::State& state)
+{
+    state.counters["peakMB"] = static_cast<double>(tavlo::bench::StatusKb("VmHWM")) / 1024.0;
+}
+
+// The export with a buffer that takes the whole reply; fresh: the library's
+// list is built anew each time.
+void LibraryCalls(benchmark::State& state, bool fresh)
+{
+    if (!Prepare()) {
+        state.SkipWithError("GEDCOM file not found");
+        return;
+    }
+    std::vector<char> buffer(std::size_t{96} << 20);
+    int32_t length = 0;
+    for (auto _ : state) {
+        if (fresh)
+            GClearPersonNameCache();
+        buffer[0] = '\0';
+        length = GGetAllPersonsName("Bench", buffer.data(), static_cast<int32_t>(buffer.size()), "U", -10000, 10000, 0);
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["replyMB"] = static_cast<double>(length) / 1e6;
+    Peak(state);
+}
+
+void BM_LibraryAllPersonsFirstCall(benchmark::State& state)
+{
+    LibraryCalls(state, true);
+}
+BENCHMARK(BM_LibraryAllPersonsFirstCall)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_LibraryAllPersonsCached(benchmark::State& state)
+{
+    LibraryCalls(state, false);
+}
+BENCHMARK(BM_LibraryAllPersonsCached)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_BindingAllPersonsFirstCall(benchmark::State& state)
 {
     if (!Prepare()) {
@@ -36,8 +83,9 @@ void BM_BindingAllPersonsFirstCall(benchmark::State& state)
         benchmark::DoNotOptimize(Binding().GetAllPersonsName(persons, 0, -10000, 10000, false));
         state.counters["persons"] = persons.Count();
     }
+    Peak(state);
 }
-BENCHMARK(BM_BindingAllPersonsFirstCall)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BindingAllPersonsFirstCall)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_BindingAllPersonsCached(benchmark::State& state)
 {
@@ -52,6 +100,7 @@ void BM_BindingAllPersonsCached(benchmark::State& state)
         benchmark::DoNotOptimize(Binding().GetAllPersonsName(persons, 0, -10000, 10000, false));
         state.counters["persons"] = persons.Count();
     }
+    Peak(state);
 }
 BENCHMARK(BM_BindingAllPersonsCached)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,9 +1,15 @@
 // The person-selection dialog over the captions of all persons of a
-// 100,000-person data space: SelectPerson until the window is up and
-// running its event loop (list copied, sorted and shown), and one filter
-// step on that list. Runs offscreen:
+// 100,000-person data space (or of the file named by TAVLO_BENCH_GEDCOM, kept
+// imported in the folder named by TAVLO_BENCH_SPACE, see bench_space.h):
+// SelectPerson until the window is up and running its event loop, opened
+// again and again with the same list (nothing changed in between) and with a
+// list in which one person was renamed since the last opening; and one filter
+// step on that list. Each repetition is one opening (the first one of a run
+// sorts, the later ones with the same list find it kept). "peakMB" is the
+// process's peak memory (VmHWM). Runs offscreen:
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/sel_person_form_bench
 #include "bench/bench_space.h"
+#include "bench/child_process.h"
 #include "core/person_caption.h"
 #include "editors/person/person_pick_panel.h"
 #include "editors/person/sel_person_form.h"
@@ -51,6 +57,22 @@ tavlo::TfrmSelPersonForm& Form()
     return *form;
 }
 
+// The time from SelectPerson until the window runs its event loop.
+double OpenAndCancel(const tavlo::TStringObjectList& names, int& listed)
+{
+    tavlo::TfrmSelPersonForm& form = Form();
+    const auto start = std::chrono::steady_clock::now();
+    auto end = start;
+    QTimer::singleShot(0, &form, [&] {
+        end = std::chrono::steady_clock::now();
+        listed = form.pnlClientClientClient->Model()->Count();
+        form.reject();
+    });
+    int32_t chosen = 0;
+    form.SelectPerson(chosen, names);
+    return std::chrono::duration<double>(end - start).count();
+}
+
 void BM_SelectPersonUntilShown(benchmark::State& state)
 {
     const tavlo::TStringObjectList* captions = Captions();
@@ -58,24 +80,37 @@ void BM_SelectPersonUntilShown(benchmark::State& state)
         state.SkipWithError("GEDCOM file not found");
         return;
     }
-    tavlo::TfrmSelPersonForm& form = Form();
-    form.pnlClientClientClient->edtClientClientFilter->clear();
+    Form().pnlClientClientClient->edtClientClientFilter->clear();
     int listed = 0;
+    for (auto _ : state)
+        state.SetIterationTime(OpenAndCancel(*captions, listed));
+    state.counters["persons"] = listed;
+    state.counters["peakMB"] = static_cast<double>(tavlo::bench::StatusKb("VmHWM")) / 1024.0;
+}
+BENCHMARK(BM_SelectPersonUntilShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(7);
+
+// Each opening after a person of the list was renamed.
+void BM_SelectPersonAfterRename(benchmark::State& state)
+{
+    const tavlo::TStringObjectList* captions = Captions();
+    if (!captions || captions->Empty()) {
+        state.SkipWithError("GEDCOM file not found");
+        return;
+    }
+    Form().pnlClientClientClient->edtClientClientFilter->clear();
+    tavlo::TStringObjectList renamed = *captions;
+    const std::string original = renamed.Strings(0);
+    int listed = 0;
+    // Counted across the repetitions, so that every opening gets a new name.
+    static int round = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto end = start;
-        QTimer::singleShot(0, &form, [&] {
-            end = std::chrono::steady_clock::now();
-            listed = form.pnlClientClientClient->Model()->Count();
-            form.reject();
-        });
-        int32_t chosen = 0;
-        form.SelectPerson(chosen, *captions);
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        renamed.SetString(0, original + std::to_string(++round));
+        state.SetIterationTime(OpenAndCancel(renamed, listed));
     }
     state.counters["persons"] = listed;
+    state.counters["peakMB"] = static_cast<double>(tavlo::bench::StatusKb("VmHWM")) / 1024.0;
 }
-BENCHMARK(BM_SelectPersonUntilShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_SelectPersonAfterRename)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 
 void BM_FilterStep(benchmark::State& state)
 {

@@ -159,14 +159,18 @@ int32_t ReplyCounted(const TStringList& entries, char separator, char* buffer, i
 
 int32_t ReplyMeasured(const TStringList& entries, char separator, char* buffer, int32_t size)
 {
-    std::string text = Join(entries, separator);
-    if (text.empty()) {
+    return ReplyJoined(Join(entries, separator), buffer, size);
+}
+
+int32_t ReplyJoined(std::string_view joined, char* buffer, int32_t size)
+{
+    if (joined.empty()) {
         CopyReply("", buffer, size);
         return -1;
     }
-    text.pop_back();
-    CopyReply(text, buffer, size);
-    return static_cast<int32_t>(text.size());
+    joined.remove_suffix(1);
+    CopyReply(joined, buffer, size);
+    return static_cast<int32_t>(joined.size());
 }
 
 int32_t ReplySingle(const std::string& text, char* buffer, int32_t size)

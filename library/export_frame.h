@@ -30,13 +30,15 @@ struct TPersonNameCacheKey {
     bool operator==(const TPersonNameCacheKey&) const = default;
 };
 
+// The reply of the last call, kept whole: a list of hundreds of thousands of
+// captions is joined once, not at every call.
 struct TPersonNameCache {
-    TStringList Entries;
+    std::string Reply; // the entries as Join gives them
     TPersonNameCacheKey Key;
     bool Valid = false;
     void Clear()
     {
-        Entries.clear();
+        std::string().swap(Reply);
         Key = TPersonNameCacheKey{};
         Valid = false;
     }
@@ -148,6 +150,9 @@ int32_t ReplyCounted(const TStringList& entries, char separator, char* buffer, i
 // Entry list, measured: result = length of the text without its final
 // separator; empty -> "" and -1.
 int32_t ReplyMeasured(const TStringList& entries, char separator, char* buffer, int32_t size);
+// ReplyMeasured for entries joined beforehand by Join (a list kept joined
+// need not be joined again at every call).
+int32_t ReplyJoined(std::string_view joined, char* buffer, int32_t size);
 // Single text: result = length - 1; empty -> -1 and the buffer untouched.
 int32_t ReplySingle(const std::string& text, char* buffer, int32_t size);
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <memory>
 #include <iterator>
 #include <mutex>
@@ -223,37 +224,37 @@ bool SameUpperWithoutTabs(std::string_view value, const std::string& wanted)
     return UpperCase(WithoutTabs(value)) == wanted;
 }
 
-} // namespace
+using TStringList = std::vector<std::string>;
 
-int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
-                 int32_t firstPersBlock, int32_t sexFilter)
+// Calls entry(record, entries) for every record from first to before end and
+// appends what the calls add to list, in the order of the records. The
+// records are read in slices on several threads, each slice's entries kept
+// apart until all are done, so the list is the same as from one pass. An
+// error in a slice (no memory left) is raised on the calling thread once
+// every slice has ended, and list is then left as it was.
+template <class Entry>
+void CollectInRecordOrder(TStringList& list, int32_t first, int32_t end, Entry&& entry)
 {
-    // The persons are read in slices on several threads, each slice's names
-    // kept apart and then appended in the order of the records.
-    const int32_t first = FirstRecord(firstPersBlock);
-    const std::size_t count = first < RecordCount(blocks) ? static_cast<std::size_t>(RecordCount(blocks) - first) : 0;
-    std::vector<std::pair<std::size_t, std::vector<std::string>>> slices;
+    constexpr std::size_t kRecordsPerSlice = 8192;
+    const std::size_t count = first < end ? static_cast<std::size_t>(end - first) : 0;
+    std::vector<std::pair<std::size_t, TStringList>> slices;
+    std::exception_ptr failure;
     std::mutex slicesLock;
-    ForEachSlice(count, 8192, [&](std::size_t from, std::size_t to) {
-        std::vector<std::string> names;
-        for (std::size_t i = from; i < to; ++i) {
-            const int32_t p = first + static_cast<int32_t>(i);
-            if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
-                continue;
-            TNameTexts texts;
-            int32_t sex = 0;
-            WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
-                if (!texts.Feed(f) && f.FieldName == "SEX")
-                    sex = SexCode(f.DataStr.view());
-                return true;
-            });
-            if (!PassesSexFilter(sex, sexFilter))
-                continue;
-            names.push_back(WithoutTabs(FinishNames(std::move(texts)).Key()));
+    ForEachSlice(count, kRecordsPerSlice, [&](std::size_t from, std::size_t to) {
+        try {
+            TStringList entries;
+            for (std::size_t i = from; i < to; ++i)
+                entry(first + static_cast<int32_t>(i), entries);
+            std::lock_guard<std::mutex> lock(slicesLock);
+            slices.emplace_back(from, std::move(entries));
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(slicesLock);
+            if (!failure)
+                failure = std::current_exception();
         }
-        std::lock_guard<std::mutex> lock(slicesLock);
-        slices.emplace_back(from, std::move(names));
     });
+    if (failure)
+        std::rethrow_exception(failure);
     std::sort(slices.begin(), slices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::size_t total = list.size();
     for (const auto& slice : slices)
@@ -261,6 +262,26 @@ int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, cons
     list.reserve(total);
     for (auto& slice : slices)
         std::move(slice.second.begin(), slice.second.end(), std::back_inserter(list));
+}
+
+} // namespace
+
+int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                 int32_t firstPersBlock, int32_t sexFilter)
+{
+    CollectInRecordOrder(list, FirstRecord(firstPersBlock), RecordCount(blocks), [&](int32_t p, TStringList& names) {
+        if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
+            return;
+        TNameTexts texts;
+        int32_t sex = 0;
+        WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+            if (!texts.Feed(f) && f.FieldName == "SEX")
+                sex = SexCode(f.DataStr.view());
+            return true;
+        });
+        if (PassesSexFilter(sex, sexFilter))
+            names.push_back(WithoutTabs(FinishNames(std::move(texts)).Key()));
+    });
     return 0;
 }
 
@@ -370,13 +391,12 @@ int32_t GetAllPersonsName(std::vector<std::string>& list, const TBlockIndex& blo
                           bool withPersID)
 {
     enum { Birth, Death };
-    TEventContext events{"BIRT", "DEAT"};
-    for (int32_t p = FirstRecord(firstPersBlock); p < RecordCount(blocks); ++p) {
+    CollectInRecordOrder(list, FirstRecord(firstPersBlock), RecordCount(blocks), [&](int32_t p, TStringList& out) {
         if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
-            continue;
+            return;
         TNameTexts texts;
         std::string sexValue, birthDate, deathDate;
-        events.Reset();
+        TEventContext events{"BIRT", "DEAT"};
         WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
             texts.Feed(f);
             if (f.FieldName == "SEX")
@@ -387,9 +407,9 @@ int32_t GetAllPersonsName(std::vector<std::string>& list, const TBlockIndex& blo
             return true;
         });
         if (!PassesYearFilter(birthDate, lowerYear, upperYear))
-            continue;
+            return;
         if (sex != "U" && !SameTextUpper(sexValue, sex))
-            continue;
+            return;
 
         const TPersonName names = FinishNames(std::move(texts));
         TPersRec person;
@@ -400,11 +420,11 @@ int32_t GetAllPersonsName(std::vector<std::string>& list, const TBlockIndex& blo
         person.DeathDate = Utf8Cut(GedcomDateToInternal(deathDate), TPersRec::DateCapacity);
         std::string caption = BuildPersonCaption(person, true, true, false, false, false, withPersID, false);
         if (caption.empty())
-            continue;
+            return;
         caption += '\n';
         caption += std::to_string(p);
-        list.push_back(std::move(caption));
-    }
+        out.push_back(std::move(caption));
+    });
     return 0;
 }
 

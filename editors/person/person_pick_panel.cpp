@@ -169,6 +169,11 @@ void TPersonPickPanel::SetList(std::vector<TPersonListEntry> entries)
     model_->SetEntries(std::move(entries));
 }
 
+void TPersonPickPanel::SetSharedList(TSharedPersonEntries entries)
+{
+    model_->SetSharedEntries(std::move(entries));
+}
+
 void TPersonPickPanel::SelectFirst()
 {
     if (model_->Count() > 0) {
@@ -182,7 +187,13 @@ void TPersonPickPanel::SelectFirst()
 
 void TPersonPickPanel::KeepAllPersons()
 {
-    FAllPersons = model_->Entries();
+    FAllPersons = model_->SharedEntries();
+}
+
+const std::vector<TPersonListEntry>& TPersonPickPanel::AllPersons() const
+{
+    static const std::vector<TPersonListEntry> none;
+    return FAllPersons ? *FAllPersons : none;
 }
 
 bool TPersonPickPanel::HasSelection() const
@@ -212,7 +223,12 @@ void TPersonPickPanel::lbxClientClientClick()
 void TPersonPickPanel::timFilterTimer()
 {
     timFilter->stop();
-    model_->SetEntries(FilterPersonEntries(FAllPersons, edtClientClientFilter->text().toStdString()));
+    const std::string filter = edtClientClientFilter->text().toStdString();
+    // Without a filter the whole list is shown as kept, not copied.
+    if (filter.empty())
+        model_->SetSharedEntries(FAllPersons);
+    else
+        model_->SetEntries(FilterPersonEntries(AllPersons(), filter));
     if (model_->Count() > 0) {
         lbxClientClient->setCurrentIndex(model_->index(0));
         btnClientClientSelectOK->setEnabled(true);

@@ -53,14 +53,15 @@ public:
     TPersonListModel* Model() const { return model_; }
 
     // The list of an opening, in list box order (the shown list; FAllPersons
-    // is taken from it by KeepAllPersons).
+    // is taken from it by KeepAllPersons). A shared list is shown as it is.
     void SetList(std::vector<TPersonListEntry> entries);
+    void SetSharedList(TSharedPersonEntries entries);
     // The first entry selected, "Auswählen" enabled and the preview due;
     // with an empty list "Auswählen" disabled.
     void SelectFirst();
     void KeepAllPersons();
-    void ClearAllPersons() { FAllPersons.clear(); }
-    const std::vector<TPersonListEntry>& AllPersons() const { return FAllPersons; }
+    void ClearAllPersons() { FAllPersons.reset(); }
+    const std::vector<TPersonListEntry>& AllPersons() const;
 
     // The ID of the selected entry; 0 when none is selected.
     int32_t SelectedID() const;
@@ -83,7 +84,8 @@ private:
     void ShowPreview(const TPersRec& rec);
 
     TPersonListModel* model_ = nullptr;
-    std::vector<TPersonListEntry> FAllPersons;
+    // Shared with the shown list while no filter narrows it.
+    TSharedPersonEntries FAllPersons;
 };
 
 } // namespace tavlo

@@ -68,7 +68,7 @@ int TfrmSelPersonForm::SelectPerson(int32_t& PersonID, const TStringObjectList& 
     NLSObject.TranslateForm(this);
     ApplyBasicFontSize();
     TPersonPickPanel* pick = pnlClientClientClient;
-    pick->SetList(SortedPersonEntries(Names));
+    pick->SetSharedList(FSorted.Sorted(Names));
     pick->SelectFirst();
     pick->KeepAllPersons();
     // The filter of the previous opening applies at once.

@@ -2,10 +2,13 @@
 // caller supplies (captions with person IDs), narrowed by a filter and with a
 // preview of the selected person. Commands that act on one person of the
 // active window use it. One instance lives for the whole run; each
-// SelectPerson prepares it anew and keeps the filter of the last opening.
+// SelectPerson prepares it anew and keeps the filter of the last opening, and
+// the sorted list of the last opening serves the next one as long as the
+// caller hands in the same list.
 #pragma once
 
 #include "core/shared_records.h"
+#include "editors/person/person_list_model.h"
 #include "services/modal_dialog.h"
 
 #include <cstdint>
@@ -44,6 +47,9 @@ protected:
 
 private:
     int32_t FSelectedID = 0;
+    // The sorted list of the last opening, for the next one with the same
+    // list.
+    TSortedPersonEntries FSorted;
 };
 
 // The one instance, made at start-up.

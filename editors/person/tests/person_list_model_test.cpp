@@ -1,15 +1,22 @@
 // The pickers' person list: the list box order, the filter and the
-// exclusions, on plain entry lists.
+// exclusions, on plain entry lists; the sorted list kept between openings.
 #include "core/core_settings.h"
+#include "core/sort_keys.h"
 #include "core/tests/settings_guard.h"
+#include "core/utf8.h"
 #include "editors/person/person_list_model.h"
+#include "editors/person/tests/person_list_reference.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 using namespace tavlo;
+using tavlo::testing::ReferenceSorted;
+using tavlo::testing::SameEntries;
 
 namespace {
 
@@ -72,6 +79,102 @@ TEST(PersonListEntries, ExclusionRemovesEveryEntryOfAnId)
     EXPECT_EQ(Texts(entries), (std::vector<std::string>{"B", "E"}));
     ExcludePersonEntries(entries, TStringObjectList{});
     EXPECT_EQ(entries.size(), 2u);
+}
+
+// Captions as the lists hand them over: umlauts and their spellings, letter
+// case, equal texts of different persons, the same person twice, IDs in
+// front, empty texts.
+TStringObjectList RandomCaptions(std::mt19937& random, int count)
+{
+    const char* const surnames[] = {"Müller", "Mueller", "MÜLLER", "Muller", "Weiß", "Weiss", "Öztürk", "Ozturk",
+                                    "van Dyke", "Zeller", "Ärger", "abel", "Abel", "ß", "Straße", "Strasse", ""};
+    const char* const given[] = {"Hans", "hans", "Anna Maria", "Käthe", "Eva", "Ülrich", ""};
+    TStringObjectList list;
+    for (int i = 0; i < count; ++i) {
+        const int32_t id = 1 + static_cast<int32_t>(random() % static_cast<unsigned>(count));
+        std::string text = std::string(surnames[random() % std::size(surnames)]) + ", " + given[random() % std::size(given)];
+        if (random() % 4 == 0)
+            text += " *" + std::to_string(1800 + random() % 100);
+        if (random() % 6 == 0)
+            text = "#" + std::to_string(id) + " " + text;
+        list.AddObject(text, id);
+        if (random() % 20 == 0)
+            list.AddObject(text, id); // the same entry twice
+    }
+    return list;
+}
+
+TEST(SortedPersonEntriesKept, EqualsTheSortOfEveryOpeningAcrossChanges)
+{
+    CoreSettingsGuard guard;
+    std::mt19937 random(4711);
+    TSortedPersonEntries kept;
+    for (const int count : {0, 1, 30, 400}) {
+        TStringObjectList list = RandomCaptions(random, count);
+        for (int step = 0; step < 12; ++step) {
+            const TSharedPersonEntries sorted = kept.Sorted(list);
+            ASSERT_TRUE(sorted);
+            EXPECT_TRUE(SameEntries(*sorted, ReferenceSorted(list))) << count << " captions, step " << step;
+            EXPECT_TRUE(SameEntries(SortedPersonEntries(list), *sorted));
+            // The next list: a person added, renamed, deleted, an ID
+            // changed, two entries swapped, or another sort order.
+            const int32_t n = list.Count();
+            const int32_t at = n > 0 ? static_cast<int32_t>(random() % static_cast<unsigned>(n)) : 0;
+            switch (step % 6) {
+            case 0:
+                list.AddObject("Neumann, Erna", 100000 + step);
+                break;
+            case 1:
+                if (n > 0)
+                    list.SetString(at, list.Strings(at) + "e");
+                break;
+            case 2:
+                if (n > 0) {
+                    TStringObjectList fewer;
+                    for (int32_t i = 0; i < n; ++i)
+                        if (i != at)
+                            fewer.AddObject(list.Strings(i), list.Objects(i));
+                    list = fewer;
+                }
+                break;
+            case 3:
+                if (n > 0)
+                    list.SetObject(at, list.Objects(at) + 1);
+                break;
+            case 4:
+                if (n > 1) {
+                    const std::string text = list.Strings(0);
+                    const int32_t id = list.Objects(0);
+                    list.SetString(0, list.Strings(n - 1));
+                    list.SetObject(0, list.Objects(n - 1));
+                    list.SetString(n - 1, text);
+                    list.SetObject(n - 1, id);
+                }
+                break;
+            default:
+                CoreSettings().SortSchema = (CoreSettings().SortSchema + 1) % 4;
+                break;
+            }
+        }
+    }
+}
+
+TEST(SortedPersonEntriesKept, TheSameListIsNotSortedAgain)
+{
+    CoreSettingsGuard guard;
+    std::mt19937 random(17);
+    const TStringObjectList list = RandomCaptions(random, 200);
+    TSortedPersonEntries kept;
+    const TSharedPersonEntries first = kept.Sorted(list);
+    const TStringObjectList copy = list;
+    EXPECT_EQ(kept.Sorted(copy), first) << "an equal list is the same list";
+    TStringObjectList renamed = list;
+    renamed.SetString(5, "Anders, Otto");
+    const TSharedPersonEntries other = kept.Sorted(renamed);
+    EXPECT_NE(other, first);
+    EXPECT_TRUE(SameEntries(*first, ReferenceSorted(list))) << "a list handed out stays as it was";
+    kept.Clear();
+    EXPECT_NE(kept.Sorted(renamed), other);
 }
 
 } // namespace

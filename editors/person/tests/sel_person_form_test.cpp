@@ -5,7 +5,9 @@
 #include "editors/person/person_pick_panel.h"
 #include "editors/person/sel_person_form.h"
 #include "editors/person/tests/person_dialog_fixture.h"
+#include "editors/person/tests/person_list_reference.h"
 #include "core/ui/tests/timer_test_support.h"
+#include "store/tests/all_persons_reference.h"
 
 #include <QCursor>
 #include <QLineEdit>
@@ -205,6 +207,83 @@ TEST_F(SelPersonFormTest, CloseRequestWithResultEightIsRefused)
     EXPECT_EQ(kept, 4u);
     EXPECT_TRUE(Pick().AllPersons().empty());
     EXPECT_EQ(chosen, 0);
+}
+
+// The list of an opening is the one the caller hands in, sorted as at every
+// opening before, also when the sorted list of an earlier opening is kept:
+// a person created, renamed or deleted since, or the persons of another data
+// space, show in the next opening; the filter narrows the kept list.
+TEST_F(SelPersonFormTest, EveryOpeningShowsTheDataOfItsTime)
+{
+    WriteSpace("Other", "0 HEAD\n0 @I1@ INDI\n1 NAME Otto /Anders/\n0 @I2@ INDI\n1 NAME Ada /Berg/\n0 TRLR\n");
+    // Without tabs: the binding splits the reply at them.
+    std::string text = tavlo::testing::RandomPersonsSpace(11, 300);
+    std::erase(text, '\t');
+    Use(text);
+    const auto allPersons = [&] {
+        TStringObjectList names;
+        EXPECT_TRUE(binding.GetAllPersonsName(names, 0, -10000, 10000, true));
+        return names;
+    };
+    const auto open = [&](const TStringObjectList& names) {
+        std::vector<TPersonListEntry> shown;
+        Answer([&](QDialog*) { shown = Pick().Model()->Entries(); });
+        EXPECT_EQ(form.SelectPerson(chosen, names), mrCancel);
+        return shown;
+    };
+    const auto expectShown = [&](const TStringObjectList& names, const std::string& when) {
+        const std::vector<TPersonListEntry> shown = open(names);
+        EXPECT_TRUE(tavlo::testing::SameEntries(shown, tavlo::testing::ReferenceSorted(names))) << when;
+        return shown;
+    };
+    const auto holds = [](const std::vector<TPersonListEntry>& shown, const std::string& text) {
+        return std::any_of(shown.begin(), shown.end(),
+                           [&](const TPersonListEntry& e) { return e.Text.find(text) != std::string::npos; });
+    };
+
+    const TStringObjectList first = allPersons();
+    ASSERT_GT(first.Count(), 200);
+    expectShown(first, "first opening");
+    expectShown(first, "again, nothing changed");
+
+    const std::string id = binding.CreatePerson("Erna", "Aaberg", "F");
+    ASSERT_FALSE(id.empty());
+    EXPECT_TRUE(holds(expectShown(allPersons(), "after a new person"), "Aaberg, Erna"));
+
+    ASSERT_TRUE(binding.ChangePerson(id, "Zyrus", "Erna", "", "", "", "", "", "", "", "", "", "", "F", "", "", "", "",
+                                     "", ""));
+    const std::vector<TPersonListEntry> renamed = expectShown(allPersons(), "after a rename");
+    EXPECT_TRUE(holds(renamed, "Zyrus, Erna"));
+    EXPECT_FALSE(holds(renamed, "Aaberg"));
+
+    binding.DeletePerson(std::stoi(id));
+    binding.ClearPersonNameCache();
+    EXPECT_FALSE(holds(expectShown(allPersons(), "after a deletion"), "Zyrus"));
+
+    bool readOnly = false;
+    ASSERT_TRUE(binding.DsSelect("Other", readOnly));
+    const std::vector<TPersonListEntry> other = expectShown(allPersons(), "another data space");
+    ASSERT_EQ(other.size(), 2u);
+    EXPECT_EQ(other[0].Text.substr(0, 9), "#1 Anders");
+
+    // The filter narrows the kept list and an empty one shows it whole.
+    ASSERT_TRUE(binding.DsSelect("Test", readOnly));
+    const TStringObjectList again = allPersons();
+    std::vector<int32_t> filtered;
+    std::size_t whole = 0;
+    Answer([&](QDialog*) {
+        Filter("MÜLLER");
+        filtered = ListedIds();
+        Filter("");
+        whole = Pick().Model()->Entries().size();
+    });
+    EXPECT_EQ(form.SelectPerson(chosen, again), mrCancel);
+    std::vector<int32_t> expected;
+    for (const TPersonListEntry& e : FilterPersonEntries(tavlo::testing::ReferenceSorted(again), "MÜLLER"))
+        expected.push_back(e.ID);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(filtered, expected);
+    EXPECT_EQ(whole, static_cast<std::size_t>(again.Count()));
 }
 
 } // namespace
