@@ -421,6 +421,9 @@ int32_t GetAllPersonsName(std::vector<std::string>& list, const TBlockIndex& blo
         std::string caption = BuildPersonCaption(person, true, true, false, false, false, withPersID, false);
         if (caption.empty())
             return;
+        // The reply separates its entries by tabs: a tab typed into a name
+        // would cut the caption from its person.
+        std::replace(caption.begin(), caption.end(), '\t', ' ');
         caption += '\n';
         caption += std::to_string(p);
         out.push_back(std::move(caption));

@@ -3,6 +3,7 @@
 // every call gave: the same text, the same result, the same cut in a buffer
 // that is too small, also when the reply comes from the cache and after the
 // data changed. Over random data spaces and over the files of the corpus.
+#include "core/digits.h"
 #include "core/parallel_slices.h"
 #include "library/export_frame.h"
 #include "library/tavlo_exports.h"
@@ -132,6 +133,29 @@ TEST_F(AllPersonsReplyTest, EmptyDataSpaceAnswersMinusOne)
         EXPECT_EQ(r.Result, -1);
         EXPECT_EQ(r.Text, "");
     }
+}
+
+TEST_F(AllPersonsReplyTest, ATabInANameStaysInItsOwnEntry)
+{
+    LoadSpace("T", "0 HEAD\n0 @I1@ INDI\n1 NAME Anna\tMaria /Ost\twald/\n1 SEX F\n"
+                   "0 @I2@ INDI\n1 NAME Karl /Ostwald/\n1 SEX M\n0 TRLR\n");
+    const TReply r = Reply("T", "U", 0, 0, 0, 1 << 16);
+    ASSERT_GT(r.Result, 0);
+    std::vector<std::string> entries;
+    for (std::size_t from = 0;;) {
+        const std::size_t tab = r.Text.find('\t', from);
+        entries.push_back(r.Text.substr(from, tab - from));
+        if (tab == std::string::npos)
+            break;
+        from = tab + 1;
+    }
+    ASSERT_EQ(entries.size(), 2u) << r.Text;
+    for (const std::string& entry : entries) {
+        const std::size_t lf = entry.find('\n');
+        ASSERT_NE(lf, std::string::npos) << entry;
+        EXPECT_TRUE(AllDigits(entry.substr(lf + 1))) << entry;
+    }
+    EXPECT_NE(entries[0].find("Anna Maria"), std::string::npos) << entries[0];
 }
 
 class AllPersonsCorpusTest : public TCorpusLibraryTest {};

@@ -105,6 +105,9 @@ inline std::vector<std::string> ReferenceAllPersonsName(const TBlockIndex& block
         std::string caption = BuildPersonCaption(person, true, true, false, false, false, withPersID, false);
         if (caption.empty())
             continue;
+        // The one change since: a tab in a name becomes a blank, as the
+        // reply's own separator would otherwise cut the caption in two.
+        std::replace(caption.begin(), caption.end(), '\t', ' ');
         caption += '\n';
         caption += std::to_string(p);
         list.push_back(std::move(caption));
