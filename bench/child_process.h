@@ -3,9 +3,12 @@
 // program again with its standard output read back.
 #pragma once
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,33 @@ inline long StatusKb(const char* key)
         if (line.rfind(wanted, 0) == 0)
             return std::strtol(line.c_str() + wanted.size(), nullptr, 10);
     return -1;
+}
+
+// The process's peak resident memory (VmHWM) in megabytes.
+inline double PeakMegabytes()
+{
+    return static_cast<double>(StatusKb("VmHWM")) / 1024.0;
+}
+
+// The numbers a child wrote, in their order.
+inline std::vector<double> Numbers(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<double> values;
+    for (double v; in >> v;)
+        values.push_back(v);
+    return values;
+}
+
+// "min/median" of the runs' figures, "-" without any.
+inline std::string MinMedian(std::vector<double> values)
+{
+    if (values.empty())
+        return "-";
+    std::sort(values.begin(), values.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f/%.0f", values.front(), values[values.size() / 2]);
+    return text;
 }
 
 struct TChildRun {

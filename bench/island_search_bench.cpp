@@ -5,6 +5,7 @@
 // Repeated, each size gives min and median of wall and CPU time; VmHWM is
 // the process's peak resident memory after the runs, VmHWM_load the peak
 // after the data space was loaded, before the first search.
+#include "bench/child_process.h"
 #include "bench/generated_gedcom.h"
 #include "commands/family_line_commands.h"
 #include "services/link_to_tavlo_dll.h"
@@ -33,16 +34,6 @@ public:
     bool MayGoOn() override { return true; }
     void Close() override {}
 };
-
-double PeakResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 tavlo::TTavloImport& Binding()
 {
@@ -96,7 +87,7 @@ void Run(benchmark::State& state, const std::string& space, const std::string& f
         state.SkipWithError("GEDCOM file not found");
         return;
     }
-    const double loaded = PeakResidentMegabytes();
+    const double loaded = tavlo::bench::PeakMegabytes();
     TQuiet quiet;
     for (auto _ : state) {
         int32_t deleted = 0;
@@ -104,7 +95,7 @@ void Run(benchmark::State& state, const std::string& space, const std::string& f
     }
     state.counters["found"] = static_cast<double>(tavlo::FoundPersons.size());
     state.counters["VmHWM_load_MB"] = loaded;
-    state.counters["VmHWM_MB"] = PeakResidentMegabytes();
+    state.counters["VmHWM_MB"] = tavlo::bench::PeakMegabytes();
 }
 
 void BM_IslandSearchGenerated(benchmark::State& state)

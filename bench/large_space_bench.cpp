@@ -32,6 +32,7 @@
 namespace {
 
 using tavlo::bench::MonotonicMs;
+using tavlo::bench::Numbers;
 using tavlo::bench::StatusKb;
 
 constexpr const char* kSpace = "Big";
@@ -88,15 +89,6 @@ std::string RunChild(const std::string& mode, int persons)
 {
     const auto run = tavlo::bench::RunThisProgramAgain({std::to_string(persons), mode});
     return run.ExitedWithZero ? run.Output : std::string();
-}
-
-std::vector<double> Numbers(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<double> values;
-    for (double v; in >> v;)
-        values.push_back(v);
-    return values;
 }
 
 double CopyAndSync(int persons)

@@ -6,6 +6,7 @@
 // its peak memory, repeated for min and median:
 //   QT_QPA_PLATFORM=offscreen build/bench/person_sheet_bench \
 //     --benchmark_filter=HtmlPagesFromModel --benchmark_repetitions=5
+#include "bench/child_process.h"
 #include "bench/generated_gedcom.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
@@ -138,23 +139,6 @@ void BM_ResizeTenFamiliesFortyChildren(benchmark::State& state)
 }
 BENCHMARK(BM_ResizeTenFamiliesFortyChildren)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
 
-double ProcessCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double PeakResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 // The person pages of the first state.range(0) persons of the generated
 // 5,000-person file, each as the HTML exports make it: the former way
 // through one hidden sheet window reused for every page, or straight from
@@ -177,7 +161,7 @@ void HtmlPages(benchmark::State& state)
     for (auto _ : state) {
         std::size_t bytes = 0;
         pages = 0;
-        const double cpuStart = ProcessCpuSeconds();
+        const double cpuStart = tavlo::bench::ProcessCpuMs() / 1000.0;
         const auto wallStart = std::chrono::steady_clock::now();
         for (const tavlo::TStringObjectItem& person : persons) {
             if (pages == wanted)
@@ -194,14 +178,14 @@ void HtmlPages(benchmark::State& state)
             }
             ++pages;
         }
-        cpu = ProcessCpuSeconds() - cpuStart;
+        cpu = tavlo::bench::ProcessCpuMs() / 1000.0 - cpuStart;
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["pages"] = pages;
     state.counters["cpu ms per page"] = pages ? 1000.0 * cpu / pages : 0;
     state.counters["wall ms per page"] = pages ? 1000.0 * wall / pages : 0;
-    state.counters["VmHWM MB"] = PeakResidentMegabytes();
+    state.counters["VmHWM MB"] = tavlo::bench::PeakMegabytes();
 }
 void BM_HtmlPagesThroughWindow(benchmark::State& state)
 {

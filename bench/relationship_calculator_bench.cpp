@@ -11,6 +11,7 @@
 // Repeated, each size gives min and median of wall and CPU time; VmHWM is
 // the process's peak resident memory after the runs, VmHWM_load the peak
 // after the data space was loaded and the proband chosen.
+#include "bench/child_process.h"
 #include "bench/generated_gedcom.h"
 #include "core/ini_file.h"
 #include "kernel/relationship_calculator.h"
@@ -32,16 +33,6 @@
 #include <vector>
 
 namespace {
-
-double PeakResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 struct TBenchSpace {
     std::string Name;
@@ -141,7 +132,7 @@ TBenchSpace* Space(int persons)
             space->Proband = item.Object;
         }
     }
-    space->LoadedPeak = PeakResidentMegabytes();
+    space->LoadedPeak = tavlo::bench::PeakMegabytes();
     s = std::move(space);
     return s.get();
 }
@@ -161,7 +152,7 @@ void RunCalculation(benchmark::State& state, bool merge)
     state.counters["proband"] = space->Proband;
     state.counters["named"] = static_cast<double>(tavlo::TIniFile(fileName).ReadSection("Anchestors").size());
     state.counters["VmHWM_load_MB"] = space->LoadedPeak;
-    state.counters["VmHWM_MB"] = PeakResidentMegabytes();
+    state.counters["VmHWM_MB"] = tavlo::bench::PeakMegabytes();
 }
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
@@ -206,7 +197,7 @@ void BM_PersonStatistics(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(tavlo::BuildPersonStatistics(Binding(), request, nullptr, text));
     state.counters["lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
-    state.counters["VmHWM_MB"] = PeakResidentMegabytes();
+    state.counters["VmHWM_MB"] = tavlo::bench::PeakMegabytes();
 }
 BENCHMARK(BM_PersonStatistics)
     ->ArgName("persons")

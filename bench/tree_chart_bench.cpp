@@ -16,6 +16,7 @@
 //    under 1 s). Run one size per process, so VmHWM is that size's:
 //      tree_chart_bench --benchmark_filter='BM_WriteChart/1800/0'
 //   build-bench/bench/tree_chart_bench
+#include "bench/child_process.h"
 #include "bench/deep_tree_spaces.h"
 #include "bench/generated_gedcom.h"
 #include "core/ui/canvas.h"
@@ -360,17 +361,6 @@ BENCHMARK(BM_DrawChartInParts)->Arg(1800)->Arg(3600)->Arg(7200)->Unit(benchmark:
 
 // ---- the chart written as one file ------------------------------------------------
 
-// The process's peak resident memory (VmHWM) in megabytes.
-double HighWaterMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 double CpuSeconds()
 {
     timespec t{};
@@ -423,7 +413,7 @@ void BM_WriteChart(benchmark::State& state)
     state.counters["rows"] = tab.Grid->RowCount();
     state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
     state.counters["file_MB"] = std::filesystem::exists(file) ? std::filesystem::file_size(file) / 1048576.0 : 0;
-    state.counters["VmHWM_MB"] = HighWaterMegabytes();
+    state.counters["VmHWM_MB"] = tavlo::bench::PeakMegabytes();
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_WriteChart)

@@ -4,6 +4,7 @@
 // page and the page writes per pass, wall and CPU time, peak memory. Run
 // each size in a process of its own, repeated, with QT_QPA_PLATFORM=offscreen:
 //   build-bench/bench/tree_html_book_bench --benchmark_filter=/2000 --benchmark_repetitions=3
+#include "bench/child_process.h"
 #include "bench/generated_gedcom.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
@@ -69,23 +70,6 @@ int32_t LargestTreeFamily(TTavloImport& binding, int32_t& nodes)
         }
     }
     return best;
-}
-
-double ProcessCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double PeakResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 struct TBenchSpace {
@@ -159,7 +143,7 @@ void BM_TreeHtmlBook(benchmark::State& state)
         pageWrites = 0;
         pageFiles.clear();
         Boxes = 0;
-        const double cpuStart = ProcessCpuSeconds();
+        const double cpuStart = tavlo::bench::ProcessCpuMs() / 1000.0;
         const auto start = std::chrono::steady_clock::now();
         {
             THtmlExportRun run(out);
@@ -169,7 +153,7 @@ void BM_TreeHtmlBook(benchmark::State& state)
             sourcePages = static_cast<int32_t>(run.WrittenSources.size());
         }
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu = ProcessCpuSeconds() - cpuStart;
+        cpu = tavlo::bench::ProcessCpuMs() / 1000.0 - cpuStart;
         std::filesystem::remove_all(out);
         QCoreApplication::processEvents();
     }
@@ -183,7 +167,7 @@ void BM_TreeHtmlBook(benchmark::State& state)
     state.counters["copy questions"] = Boxes;
     state.counters["both passes wall s"] = seconds;
     state.counters["both passes cpu s"] = cpu;
-    state.counters["VmHWM MB"] = PeakResidentMegabytes();
+    state.counters["VmHWM MB"] = tavlo::bench::PeakMegabytes();
     delete form;
 }
 BENCHMARK(BM_TreeHtmlBook)

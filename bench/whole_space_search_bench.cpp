@@ -31,7 +31,9 @@
 
 namespace {
 
+using tavlo::bench::MinMedian;
 using tavlo::bench::MonotonicMs;
+using tavlo::bench::Numbers;
 using tavlo::bench::ProcessCpuMs;
 using tavlo::bench::StatusKb;
 
@@ -72,25 +74,6 @@ int Child(int argc, char** argv, int persons, int search)
                 tavlo::FoundPersons.size());
     std::filesystem::remove_all(settings);
     return 0;
-}
-
-std::vector<double> Numbers(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<double> values;
-    for (double v; in >> v;)
-        values.push_back(v);
-    return values;
-}
-
-std::string MinMedian(std::vector<double> values)
-{
-    if (values.empty())
-        return "-";
-    std::sort(values.begin(), values.end());
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f/%.0f", values.front(), values[values.size() / 2]);
-    return text;
 }
 
 } // namespace

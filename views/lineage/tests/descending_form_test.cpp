@@ -35,14 +35,6 @@
 namespace tavlo::testing {
 namespace {
 
-std::vector<std::string> Column(const TStringGrid& g, int32_t col)
-{
-    std::vector<std::string> out;
-    for (int32_t r = 0; r < g.RowCount(); ++r)
-        out.push_back(g.Cells(col, r));
-    return out;
-}
-
 class DescendingSettings : public AncestorListTest {
 protected:
     void SetUp() override

@@ -404,8 +404,9 @@ TEST_F(DescListHtml, TheGeneratedPiecesHoldTheirLinesExactly)
     // The build wrote the same pieces beside the program.
     const std::string built =
         QCoreApplication::applicationDirPath().toStdString() + "/../../bin/HTML/Standard_DESCLIST_Person.html";
-    if (std::filesystem::exists(built))
+    if (std::filesystem::exists(built)) {
         EXPECT_EQ(ReadText(built), DescListPersonPiece());
+    }
 }
 
 TEST_F(DescListHtml, TheCommandWritesTheBookAndAMissingPieceKeepsThePersonPages)
