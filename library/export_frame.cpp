@@ -1,9 +1,13 @@
 #include "library/export_frame.h"
 
 #include "core/messages.h"
+#include "core/parallel_slices.h"
 #include "core/utf8.h"
 
 #include <algorithm>
+#include <iterator>
+#include <mutex>
+#include <utility>
 #include <unordered_set>
 
 #include <cstring>
@@ -135,6 +139,48 @@ TStringList SortedOnce(const TStringList& texts)
     out.reserve(order.size());
     for (std::size_t k : order)
         out.push_back(texts[firsts.Positions[k]]);
+    return out;
+}
+
+TStringList SortedDistinct(TStringList texts)
+{
+    // Each slice builds its keys and sorts itself; the sorted slices are then
+    // merged. No two keys are equal, so the merged order is the one order.
+    using TKeyed = std::pair<std::string, std::size_t>; // upper-case key, position
+    std::vector<std::pair<std::size_t, std::vector<TKeyed>>> slices;
+    std::mutex slicesLock;
+    ForEachSlice(texts.size(), 4096, [&](std::size_t from, std::size_t to) {
+        std::vector<TKeyed> keyed;
+        keyed.reserve(to - from);
+        for (std::size_t i = from; i < to; ++i)
+            keyed.emplace_back(UpperCase(texts[i]), i);
+        std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) { return a.first < b.first; });
+        std::lock_guard<std::mutex> lock(slicesLock);
+        slices.emplace_back(from, std::move(keyed));
+    });
+    const auto byKey = [](const TKeyed& a, const TKeyed& b) { return a.first < b.first; };
+    // Pairwise merging keeps the work n log(slices).
+    while (slices.size() > 1) {
+        std::vector<std::pair<std::size_t, std::vector<TKeyed>>> merged;
+        for (std::size_t k = 0; k + 1 < slices.size(); k += 2) {
+            std::vector<TKeyed> both;
+            both.reserve(slices[k].second.size() + slices[k + 1].second.size());
+            std::merge(std::make_move_iterator(slices[k].second.begin()),
+                       std::make_move_iterator(slices[k].second.end()),
+                       std::make_move_iterator(slices[k + 1].second.begin()),
+                       std::make_move_iterator(slices[k + 1].second.end()), std::back_inserter(both), byKey);
+            merged.emplace_back(slices[k].first, std::move(both));
+        }
+        if (slices.size() % 2 == 1)
+            merged.push_back(std::move(slices.back()));
+        slices = std::move(merged);
+    }
+    TStringList out;
+    if (slices.empty())
+        return out;
+    out.reserve(slices.front().second.size());
+    for (const TKeyed& k : slices.front().second)
+        out.push_back(std::move(texts[k.second]));
     return out;
 }
 

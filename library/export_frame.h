@@ -140,6 +140,10 @@ std::string Join(const TStringList& entries, char separator);
 TStringList OncePerText(const TStringList& texts);
 // Sorted without regard to case, each text once (the first one met).
 TStringList SortedOnce(const TStringList& texts);
+// Sorted without regard to case, for texts known to differ from each other in
+// upper case (each carries its own record number): the same order as
+// SortedOnce, with the upper-case keys built and the texts sorted on threads.
+TStringList SortedDistinct(TStringList texts);
 
 // Copies a reply into the caller's buffer: at most size - 1 bytes and a
 // terminating zero. A null buffer or a size below 1 gets nothing.

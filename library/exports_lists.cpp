@@ -92,7 +92,9 @@ int32_t GGetPersIdsByPlace(const char* name, const char* place, char* buffer, in
         if (GetPersIdsByPlace(list, db.BlockIndex, db.FieldIndex, db.FirstPersBlock, db.FirstFamBlock,
                               db.LastPersBlock, db.BlockIDX, Text(place), eventCode) < 0)
             return -1;
-        return ReplyMeasured(SortedOnce(list), '\t', buffer, size);
+        // Each entry ends in its own person's record number: no two are the
+        // same, so nothing is left out and the sort alone gives the order.
+        return ReplyMeasured(SortedDistinct(std::move(list)), '\t', buffer, size);
     });
 }
 

@@ -155,19 +155,22 @@ bool PassesSexFilter(int32_t code, int32_t filter) { return filter == 0 || code 
 // The kind of a place under a level-1 line of this tag.
 int32_t PlaceKind(std::string_view levelOneTag)
 {
-    if (levelOneTag == "BIRT")
-        return 1;
-    if (levelOneTag == "CHR")
-        return 2;
-    if (levelOneTag == "DEAT")
-        return 3;
-    if (levelOneTag == "BURI")
-        return 4;
-    if (levelOneTag == "MARR")
-        return 5;
-    if (levelOneTag == "DIV")
-        return 6;
-    return 0;
+    // Read for every level-1 line of every person: the first letter picks
+    // the one tag worth comparing.
+    if (levelOneTag.empty())
+        return 0;
+    switch (levelOneTag.front()) {
+    case 'B':
+        return levelOneTag == "BIRT" ? 1 : levelOneTag == "BURI" ? 4 : 0;
+    case 'C':
+        return levelOneTag == "CHR" ? 2 : 0;
+    case 'D':
+        return levelOneTag == "DEAT" ? 3 : levelOneTag == "DIV" ? 6 : 0;
+    case 'M':
+        return levelOneTag == "MARR" ? 5 : 0;
+    default:
+        return 0;
+    }
 }
 
 bool PassesKindFilter(int32_t kind, int32_t filter) { return filter == 0 || kind == filter; }

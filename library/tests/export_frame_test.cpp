@@ -1,5 +1,6 @@
 #include "core/file_io.h"
 #include "core/messages.h"
+#include "core/parallel_slices.h"
 #include "core/utf8.h"
 #include "library/space_files.h"
 #include "core/tests/temp_folder.h"
@@ -186,6 +187,27 @@ TEST(TextLists, OnceAndSortedOnceKeepTheFirstSpellingInEveryOrder)
         EXPECT_EQ(OncePerText(texts), once);
         EXPECT_EQ(SortedOnce(texts), sorted);
     }
+}
+
+TEST(TextLists, SortedDistinctOrdersAsSortedOnceInSlicesToo)
+{
+    // Texts that differ in upper case, as the entries with their record
+    // numbers are: cut into several slices or not, the order is SortedOnce's,
+    // also where one slice ends on a text that sorts between another's.
+    std::mt19937 rng(23);
+    const std::vector<std::string> words = {"Meier", "meier", "Müller", "MÜLLER", "Ärger", "ärger", "", "ß", "zz",
+                                            "Zz", "Öhler"};
+    for (bool forced : {false, true}) {
+        SetSlicesForced(forced);
+        for (int round = 0; round < 100; ++round) {
+            TStringList texts;
+            for (std::size_t n = rng() % 60; n > 0; --n)
+                texts.push_back(words[rng() % words.size()] + "\t" + std::to_string(texts.size()));
+            SCOPED_TRACE(std::to_string(forced) + " " + std::to_string(round));
+            EXPECT_EQ(SortedDistinct(texts), SortedOnce(texts));
+        }
+    }
+    SetSlicesForced(false);
 }
 
 TEST_F(LibraryTest, ReleasedStateWritesNothingAndEveryLaterCallFails)

@@ -6,6 +6,7 @@
 #include "store/tests/random_gedcom_fixture.h"
 
 #include "core/core_settings.h"
+#include "core/parallel_slices.h"
 #include "core/sort_keys.h"
 #include "store/name_lists.h"
 
@@ -51,14 +52,21 @@ class ListRepliesReference : public TLibraryTest {
 protected:
     void ExpectSamePlaces(const std::string& space)
     {
-        for (const char* place : {"", "Berlin", "berlin", "Hamburg", "München", "Köln, Rhein", "Paris", "London"})
-            for (int32_t kind : {0, 1, 5, 6}) {
-                SCOPED_TRACE(std::string("place '") + place + "', kind " + std::to_string(kind));
-                EXPECT_EQ(ReplyText([&](char* b, int32_t n) {
-                              return GGetPersIdsByPlace(space.c_str(), place, b, n, kind);
-                          }),
-                          ReplyText([&](char* b, int32_t n) { return PlaceTheOldWay(place, kind, b, n); }));
-            }
+        // Also with the search and the reply's sort cut into many slices, as
+        // a large data space is.
+        for (bool sliced : {false, true}) {
+            SetSlicesForced(sliced);
+            for (const char* place : {"", "Berlin", "berlin", "Hamburg", "München", "Köln, Rhein", "Paris", "London"})
+                for (int32_t kind : {0, 1, 5, 6}) {
+                    SCOPED_TRACE(std::string("place '") + place + "', kind " + std::to_string(kind) +
+                                 (sliced ? ", sliced" : ""));
+                    EXPECT_EQ(ReplyText([&](char* b, int32_t n) {
+                                  return GGetPersIdsByPlace(space.c_str(), place, b, n, kind);
+                              }),
+                              ReplyText([&](char* b, int32_t n) { return PlaceTheOldWay(place, kind, b, n); }));
+                }
+            SetSlicesForced(false);
+        }
     }
 
     // Every sex filter and sort schema of the surname list.
