@@ -78,6 +78,7 @@ const std::vector<TExportEntry>& ExportTable()
         {"_GGetObjectNames@12", "GGetObjectNames", reinterpret_cast<void*>(&GGetObjectNames)},
         {"_GGetParentIdsByPersId@16", "GGetParentIdsByPersId", reinterpret_cast<void*>(&GGetParentIdsByPersId)},
         {"_GGetPartIdsByPersId@16", "GGetPartIdsByPersId", reinterpret_cast<void*>(&GGetPartIdsByPersId)},
+        {"_GGetPartnerIdsByFamId@20", "GGetPartnerIdsByFamId", reinterpret_cast<void*>(&GGetPartnerIdsByFamId)},
         {"_GGetPersByID@16", "GGetPersByID", reinterpret_cast<void*>(&GGetPersByID)},
         {"_GGetPersComplete@16", "GGetPersComplete", reinterpret_cast<void*>(&GGetPersComplete)},
         {"_GGetPersForGodparent@16", "GGetPersForGodparent", reinterpret_cast<void*>(&GGetPersForGodparent)},

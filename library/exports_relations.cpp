@@ -98,6 +98,18 @@ int32_t GGetPersIdsByFamId(const char* name, int32_t id, char* buffer, int32_t s
     });
 }
 
+int32_t GGetPartnerIdsByFamId(const char* name, int32_t id, char* buffer, int32_t size, int32_t wifeFirst)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        TStringList list;
+        if (id >= 1 && IsRecordIndex(db, id) &&
+            GetPersIdsByFamId(list, db.BlockIndex, db.FieldIndex, id, db.FirstPersBlock, wifeFirst == 1, db.BlockIDX,
+                              true) < 0)
+            return -1;
+        return ReplyCounted(list, '\t', buffer, size);
+    });
+}
+
 int32_t GGetPersMultiMedia(const char* name, int32_t id, char* buffer, int32_t size)
 {
     return CountedList(name, id, buffer, size, [&](TDBDefaults& db, TStringList& list) {

@@ -269,6 +269,9 @@ TAVLO_EXPORT int32_t GGetFamIdsByPersId(const char* name, int32_t id, char* buff
                                         int32_t partnerNetwork);
 /* Husband, wife, then children by birth (wifeFirst 1: wife first), "0" for a missing spouse; result: number of IDs, -1 on failure. */
 TAVLO_EXPORT int32_t GGetPersIdsByFamId(const char* name, int32_t id, char* buffer, int32_t size, int32_t wifeFirst);
+/* The first two IDs of GGetPersIdsByFamId, without reading the children; result as there. */
+TAVLO_EXPORT int32_t GGetPartnerIdsByFamId(const char* name, int32_t id, char* buffer, int32_t size,
+                                           int32_t wifeFirst);
 /* The person's objects (title TAB file per object); result: number of entries, -1 on failure. */
 TAVLO_EXPORT int32_t GGetPersMultiMedia(const char* name, int32_t id, char* buffer, int32_t size);
 /* The family's objects; result as GGetPersMultiMedia. */

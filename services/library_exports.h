@@ -123,6 +123,7 @@ struct TTavloExports {
     decltype(&::GGetParentIdsByPersId) GGetParentIdsByPersId = &::GGetParentIdsByPersId;
     decltype(&::GGetFamIdsByPersId) GGetFamIdsByPersId = &::GGetFamIdsByPersId;
     decltype(&::GGetPersIdsByFamId) GGetPersIdsByFamId = &::GGetPersIdsByFamId;
+    decltype(&::GGetPartnerIdsByFamId) GGetPartnerIdsByFamId = &::GGetPartnerIdsByFamId;
     decltype(&::GGetPersMultiMedia) GGetPersMultiMedia = &::GGetPersMultiMedia;
     decltype(&::GGetFamMultiMedia) GGetFamMultiMedia = &::GGetFamMultiMedia;
     decltype(&::GGetPersGodparent) GGetPersGodparent = &::GGetPersGodparent;

@@ -288,6 +288,8 @@ public:
     // Husband, wife, then the children by birth date; nothing for an unknown
     // family.
     bool GetPersIdsByFamId(int32_t famId, TStringObjectList& list, bool wifeFirst);
+    // The first two entries of that list, without the children.
+    bool GetPartnerIdsByFamId(int32_t famId, TStringObjectList& list, bool wifeFirst);
     // Always two entries: father, mother (motherFirst: the other way round).
     bool GetParentIdsByPersId(int32_t persId, TStringObjectList& list, bool motherFirst);
     bool GetPartIdsByPersId(int32_t persId, TStringObjectList& list);

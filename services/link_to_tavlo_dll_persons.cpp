@@ -164,6 +164,11 @@ bool TTavloImport::GetPersIdsByFamId(int32_t famId, TStringObjectList& list, boo
     return ReadSwitchedIdList(exports_.GGetPersIdsByFamId, famId, wifeFirst, list);
 }
 
+bool TTavloImport::GetPartnerIdsByFamId(int32_t famId, TStringObjectList& list, bool wifeFirst)
+{
+    return ReadSwitchedIdList(exports_.GGetPartnerIdsByFamId, famId, wifeFirst, list);
+}
+
 bool TTavloImport::GetParentIdsByPersId(int32_t persId, TStringObjectList& list, bool motherFirst)
 {
     return ReadSwitchedIdList(exports_.GGetParentIdsByPersId, persId, motherFirst, list);

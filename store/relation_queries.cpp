@@ -180,7 +180,8 @@ int32_t GetParentIdsByPersId(std::vector<std::string>& list, const TBlockIndex& 
 }
 
 int32_t GetPersIdsByFamId(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
-                          int32_t famId, int32_t firstPersBlock, bool motherFirst, const TBlockIDX& blockIDX)
+                          int32_t famId, int32_t firstPersBlock, bool motherFirst, const TBlockIDX& blockIDX,
+                          bool partnersOnly)
 {
     if (famId < 1 || !ValidRecord(blocks, famId) || blocks[static_cast<std::size_t>(famId)].FieldID == -1)
         return -1;
@@ -210,6 +211,12 @@ int32_t GetPersIdsByFamId(std::vector<std::string>& list, const TBlockIndex& blo
     if (end == TWalkEnd::OtherRecord)
         return -1;
     EraseItems(list, 0, std::to_string(famId));
+    // The sort below starts at the third entry, so the first two are final.
+    if (partnersOnly) {
+        if (list.size() > 2)
+            list.resize(2);
+        return 0;
+    }
 
     // Children by birth key. The keys are read once; a stable sort gives the
     // order of an exchange sort that only swaps strictly greater neighbours.

@@ -50,8 +50,11 @@ int32_t GetParentIdsByPersId(std::vector<std::string>& list, const TBlockIndex& 
 // Positions refer to the list as passed in, which the caller hands over
 // empty. 0; -1 for an ID outside 1 .. records - 1, a record without lines, or
 // a chain that runs into a line of another record.
+// With partnersOnly the list ends after its first two entries: the children
+// are not put in order, which reads every child.
 int32_t GetPersIdsByFamId(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
-                          int32_t famId, int32_t firstPersBlock, bool motherFirst, const TBlockIDX& blockIDX);
+                          int32_t famId, int32_t firstPersBlock, bool motherFirst, const TBlockIDX& blockIDX,
+                          bool partnersOnly = false);
 
 // The ID of the first family whose husband and wife are the two partners (in
 // either order; 0 stands for a missing partner) and that has the child (a

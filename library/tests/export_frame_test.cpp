@@ -64,7 +64,7 @@ TEST(ReplyFrames, CutAtBufferSizeResultAsIfItFitted)
 TEST(ExportTable, NamesAreCompleteAndResolveInTheSharedLibrary)
 {
     const auto& table = ExportTable();
-    EXPECT_EQ(table.size(), 109u);
+    EXPECT_EQ(table.size(), 110u);
     std::set<std::string> names;
     for (const auto& e : table) {
         EXPECT_TRUE(names.insert(e.PublishedName).second) << e.PublishedName;

@@ -114,3 +114,45 @@ TEST_F(RecordExportsTest, RelationsAndTheLock)
     EXPECT_EQ(GIsDBChanged("R"), -1);
     EXPECT_EQ(GDsCntFam("R"), 1);
 }
+
+// The partners' reply is the head of the members' reply for every kind of
+// family: children out of birth order, one parent, no parent, a spouse line
+// naming the family itself, no members at all.
+TEST_F(RecordExportsTest, PartnerIdsAreTheFirstTwoMembers)
+{
+    WriteSpace("P", "0 HEAD\n1 CHAR UTF-8\n"                                                    // 0
+                    "0 @I1@ INDI\n1 NAME Otto /Rau/\n1 FAMS @F1@\n"                              // 1
+                    "0 @I2@ INDI\n1 NAME Ida /Rau/\n1 FAMS @F1@\n1 FAMS @F2@\n"                  // 2
+                    "0 @I3@ INDI\n1 NAME Paul /Rau/\n1 BIRT\n2 DATE 1930\n1 FAMC @F1@\n"         // 3
+                    "0 @I4@ INDI\n1 NAME Eva /Rau/\n1 BIRT\n2 DATE 1920\n1 FAMC @F1@\n"          // 4
+                    "0 @I5@ INDI\n1 NAME Karl /Rau/\n1 FAMC @F3@\n"                              // 5
+                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n"          // 6
+                    "0 @F2@ FAM\n1 WIFE @I2@\n\t1 NOTE einseitig\n"                              // 7
+                    "0 @F3@ FAM\n1 CHIL @I5@\n1 CHIL @I4@\n1 CHIL @I3@\n"                        // 8
+                    "0 @F4@ FAM\n1 HUSB @F4@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n"          // 9
+                    "0 @F5@ FAM\n1 MARR\n2 DATE 1950\n");                                        // 10
+    const auto fields = [](const std::string& reply) {
+        std::vector<std::string> out;
+        std::istringstream pieces(reply);
+        for (std::string field; std::getline(pieces, field, '\t');)
+            out.push_back(field);
+        return out;
+    };
+    for (int32_t wifeFirst : {0, 1})
+        for (int32_t id = 0; id <= 12; ++id) {
+            const int32_t all = GGetPersIdsByFamId("P", id, buf, sizeof buf, wifeFirst);
+            std::vector<std::string> members = all > 0 ? fields(buf) : std::vector<std::string>();
+            if (members.size() > 2)
+                members.resize(2);
+            std::strcpy(buf, "untouched");
+            const int32_t two = GGetPartnerIdsByFamId("P", id, buf, sizeof buf, wifeFirst);
+            EXPECT_EQ(two, all < 0 ? -1 : static_cast<int32_t>(members.size())) << id << " " << wifeFirst;
+            if (two > 0) {
+                EXPECT_EQ(fields(buf), members) << id << " " << wifeFirst;
+            }
+        }
+    EXPECT_EQ(GGetPartnerIdsByFamId("P", 6, buf, sizeof buf, 1), 2);
+    EXPECT_STREQ(buf, "2\t1");
+    EXPECT_EQ(GGetPartnerIdsByFamId("P", 8, buf, sizeof buf, 0), 2);
+    EXPECT_STREQ(buf, "0\t0");
+}

@@ -139,7 +139,7 @@ namespace {
 std::vector<std::string> FirstTwoMembers(TTavloImport& binding, int32_t famId)
 {
     TStringObjectList members;
-    binding.GetPersIdsByFamId(famId, members, false);
+    binding.GetPartnerIdsByFamId(famId, members, false);
     std::vector<std::string> partners;
     for (int32_t i = 0; i < std::min<int32_t>(2, members.Count()); ++i)
         partners.push_back(members.Strings(i));

@@ -13,6 +13,19 @@
 
 namespace tavlo::testing::reference {
 
+// Husband or wife: among the first two of the family's whole member list,
+// children read and ordered as well.
+inline bool ReferenceIsPartner(TTavloImport& binding, int32_t persId, int32_t famId)
+{
+    TStringObjectList members;
+    binding.GetPersIdsByFamId(famId, members, false);
+    const std::string id = std::to_string(persId);
+    for (int32_t i = 0; i < std::min<int32_t>(2, members.Count()); ++i)
+        if (members.Strings(i) == id)
+            return true;
+    return false;
+}
+
 inline std::vector<TPivotWorkRow> ReferenceScan(TTavloImport& binding, const std::vector<int32_t>& rowCodes,
                                             const std::vector<int32_t>& colCodes, bool ignoreEmpty,
                                             const std::string& emptyText, const TPivotProgress& progress,
@@ -58,7 +71,7 @@ inline std::vector<TPivotWorkRow> ReferenceScan(TTavloImport& binding, const std
             const auto res = std::from_chars(text.data(), text.data() + text.size(), famId);
             if (res.ec != std::errc{} || res.ptr != text.data() + text.size())
                 famId = -1;
-            if (!PivotIsPartnerOfFamily(binding, id, famId))
+            if (!ReferenceIsPartner(binding, id, famId))
                 continue;
             PivotPersonValues(person, row);
             family = TFamDataRec();
