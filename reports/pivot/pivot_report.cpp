@@ -153,11 +153,6 @@ bool Holds(const std::vector<std::string>& partners, int32_t persId)
 
 } // namespace
 
-bool PivotIsPartnerOfFamily(TTavloImport& binding, int32_t persId, int32_t famId)
-{
-    return Holds(FirstTwoMembers(binding, famId), persId);
-}
-
 bool PivotCommitWorkRow(TPivotWorkRow& row, const std::vector<int32_t>& rowCodes,
                         const std::vector<int32_t>& colCodes, bool ignoreEmpty, const std::string& emptyText)
 {

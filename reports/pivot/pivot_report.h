@@ -74,8 +74,6 @@ void PivotFamilyValues(const TFamDataRec& family, TPivotWorkRow& row);
 // The value of one attribute: of the person, or for a family attribute of
 // the family (empty without one).
 std::string PivotValue(const TPersRec& person, const TFamDataRec* family, int32_t code);
-// Whether the person is husband or wife of the family.
-bool PivotIsPartnerOfFamily(TTavloImport& binding, int32_t persId, int32_t famId);
 
 // Applies the empty-value rule to a filled row: with ignoreEmpty a row with
 // an empty value of a chosen code is dropped (false); otherwise every empty
