@@ -180,7 +180,8 @@ int32_t GetParentIdsByPersId(std::vector<std::string>& list, const TBlockIndex& 
 }
 
 int32_t GetPersIdsByFamId(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
-                          int32_t famId, int32_t firstPersBlock, bool motherFirst, const TBlockIDX& blockIDX)
+                          int32_t famId, int32_t firstPersBlock, bool motherFirst, const TBlockIDX& blockIDX,
+                          bool childrenByBirth)
 {
     if (famId < 1 || !ValidRecord(blocks, famId) || blocks[static_cast<std::size_t>(famId)].FieldID == -1)
         return -1;
@@ -213,7 +214,7 @@ int32_t GetPersIdsByFamId(std::vector<std::string>& list, const TBlockIndex& blo
 
     // Children by birth key. The keys are read once; a stable sort gives the
     // order of an exchange sort that only swaps strictly greater neighbours.
-    if (list.size() > 3) {
+    if (childrenByBirth && list.size() > 3) {
         std::vector<std::pair<int64_t, std::string>> children;
         children.reserve(list.size() - 2);
         for (std::size_t i = 2; i < list.size(); ++i) {

@@ -49,9 +49,12 @@ int32_t GetParentIdsByPersId(std::vector<std::string>& list, const TBlockIndex& 
 // lines). A family without HUSB, WIFE and CHIL lines gives an empty list.
 // Positions refer to the list as passed in, which the caller hands over
 // empty. 0; -1 for an ID outside 1 .. records - 1, a record without lines, or
-// a chain that runs into a line of another record.
+// a chain that runs into a line of another record. With childrenByBirth
+// false the children stay in the order of the CHIL lines: a caller that only
+// reads the partners saves reading every child's birth date.
 int32_t GetPersIdsByFamId(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
-                          int32_t famId, int32_t firstPersBlock, bool motherFirst, const TBlockIDX& blockIDX);
+                          int32_t famId, int32_t firstPersBlock, bool motherFirst, const TBlockIDX& blockIDX,
+                          bool childrenByBirth = true);
 
 // The ID of the first family whose husband and wife are the two partners (in
 // either order; 0 stands for a missing partner) and that has the child (a
