@@ -2,18 +2,27 @@
 
 #include "core/utf8.h"
 
+#include <algorithm>
+
 namespace tavlo {
 
 TFullTextMatcher::TFullTextMatcher(std::string_view text, bool matchCase)
     : wanted_(matchCase ? std::string(text) : UpperCase(text)), matchCase_(matchCase)
 {
+    asciiWanted_ =
+        std::all_of(wanted_.begin(), wanted_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool TFullTextMatcher::Contains(std::string_view haystack) const
 {
     if (matchCase_)
         return haystack.find(wanted_) != std::string_view::npos;
-    return UpperCase(haystack).find(wanted_) != std::string::npos;
+    if (!asciiWanted_)
+        return UpperCase(haystack).find(wanted_) != std::string::npos;
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; };
+    return std::search(haystack.begin(), haystack.end(), wanted_.begin(), wanted_.end(),
+                       [&](char h, char w) { return upper(h) == w; }) != haystack.end() ||
+           wanted_.empty();
 }
 
 std::string_view ReducedPersonLine(std::string_view line)

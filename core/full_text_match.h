@@ -20,6 +20,11 @@ public:
 private:
     std::string wanted_;
     bool matchCase_;
+    // Upper-casing keeps every character's byte length and never turns a
+    // character beyond ASCII into an ASCII one: an all-ASCII text is found
+    // in the upper-cased line exactly where it is found in the line itself
+    // with the ASCII letters compared regardless of case, without copying it.
+    bool asciiWanted_ = false;
 };
 
 // A line of the complete listing of a person ("level tag value") with its

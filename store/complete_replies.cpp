@@ -15,6 +15,8 @@
 #include "store/relation_queries.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <exception>
 
 namespace tavlo {
@@ -91,9 +93,10 @@ std::string FamilyCaption(const TBlockIndex& blocks, const TFieldIndex& fields, 
                           int32_t famId)
 {
     // The caller knows no first-person marker; a member that the index does
-    // not find is then looked for from the first record on.
+    // not find is then looked for from the first record on. Only the two
+    // partners are shown: the children need no ordering by birth.
     std::vector<std::string> members;
-    GetPersIdsByFamId(members, blocks, fields, famId, 0, false, blockIDX);
+    GetPersIdsByFamId(members, blocks, fields, famId, 0, false, blockIDX, true);
     if (members.empty())
         return "-/-";
     std::string caption;
@@ -133,9 +136,22 @@ std::string SourceShortName(const TBlockIndex& blocks, const TFieldIndex& fields
     return abbr.empty() ? titl : abbr;
 }
 
+// "level tag value", built in one allocation: the full-text search makes one
+// for every line of every person.
 std::string Entry(const TFieldRef& f, std::string_view value)
 {
-    return std::to_string(f.Level) + " " + f.FieldName.str() + " " + std::string(value);
+    char level[16];
+    const auto [levelEnd, error] = std::to_chars(level, level + sizeof level, f.Level);
+    (void)error;
+    const std::string_view tag = f.FieldName.view();
+    std::string entry;
+    entry.reserve(static_cast<std::size_t>(levelEnd - level) + tag.size() + value.size() + 2);
+    entry.append(level, levelEnd);
+    entry += ' ';
+    entry += tag;
+    entry += ' ';
+    entry += value;
+    return entry;
 }
 
 std::string CutValue(std::string_view value)
@@ -182,7 +198,7 @@ int32_t CompletePersonLines(int32_t persId, std::vector<std::string>& list, cons
                 entries.push_back(Entry(f, f.DataStr.view()));
             return true;
         });
-        list.insert(list.end(), entries.begin(), entries.end());
+        list.insert(list.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
         return 0;
     } catch (const std::exception&) {
         return -1;

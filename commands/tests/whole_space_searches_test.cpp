@@ -4,6 +4,7 @@
 
 #include "core/core_settings.h"
 #include "core/file_io.h"
+#include "core/full_text_match.h"
 #include "core/tests/settings_guard.h"
 #include "core/tests/temp_folder.h"
 #include "core/ui/application_windows.h"
@@ -386,6 +387,24 @@ TEST(WholeSpaceSearchLists, CandidateEntriesAndLineReduction)
     EXPECT_EQ(ReducedPersonLine("2 DATE 1 JAN 1900"), " 1 JAN 1900");
     EXPECT_EQ(ReducedPersonLine("1 BIRT"), "");
     EXPECT_EQ(ReducedPersonLine("1 _MILT Infanterie"), "_MILT Infanterie");
+}
+
+// Case ignored, the test reads as: the upper-cased text in the upper-cased
+// line. Lines with characters whose upper case differs in length (ß, dotless
+// i, long s), broken UTF-8 and tabs, against texts with and without umlauts.
+TEST(WholeSpaceSearchLists, TextIgnoringCaseIsFoundAsInTheUpperCasedLine)
+{
+    const std::vector<std::string> lines = {"Hans Müller",    "straße",    "STRASSE",           "\xC4\xB1" "stanbul",
+                                            "\xC5\xBF" "chlo\xC3", "Ulm\tDonau", "",                  "ANNA anna",
+                                            "bäcker 1 JAN 1900", "\xC3m\xFC" "ller", "x\xE2\x84\xAA", "_MILT Kaserne"};
+    const std::vector<std::string> texts = {"müller", "MÜLLER", "ller", "strasse", "STRASSE", "ISTANBUL", "stanbul",
+                                            "SCHLO",  "chlo",   "\tdo", "a a",     "anna ANNA", "1 jan",  "k",
+                                            "BÄCKER", "",       "ULM\t", "_milt", "\xC3", "e"};
+    for (const std::string& line : lines)
+        for (const std::string& text : texts) {
+            const bool expected = UpperCase(line).find(UpperCase(text)) != std::string::npos;
+            EXPECT_EQ(TFullTextMatcher(text, false).Contains(line), expected) << line << " / " << text;
+        }
 }
 
 // ---- the search in the library against the first one through the listing ----------------------

@@ -156,6 +156,19 @@ TEST(RelationQueries, ChildrenWithEqualOrUnusableDatesKeepTheirOrder)
     // "ABT 1900" and a free text give key 0 and come first in CHIL order;
     // the two children of 1890 keep their order.
     EXPECT_EQ(l, (Items{"0", "0", "1", "4", "3", "2"}));
+    // The partners alone are the first two entries of the whole list, also
+    // where a husband line names the family itself and so drops out.
+    TSpace t = BuildSpace("0 HEAD\n"
+                          "0 @I1@ INDI\n1 BIRT\n2 DATE 1900\n"
+                          "0 @I2@ INDI\n1 BIRT\n2 DATE 1890\n"
+                          "0 @I3@ INDI\n1 BIRT\n2 DATE 1880\n"
+                          "0 @F1@ FAM\n1 HUSB @F1@\n1 WIFE @I3@\n1 CHIL @I1@\n1 CHIL @I2@\n1 CHIL @I3@\n");
+    for (const bool partnersOnly : {false, true}) {
+        Items m;
+        ASSERT_EQ(
+            GetPersIdsByFamId(m, t.BlockIndex, t.FieldIndex, 4, t.FirstPersBlock, false, t.BlockIDX, partnersOnly), 0);
+        EXPECT_EQ(m, partnersOnly ? (Items{"3", "1"}) : (Items{"3", "1", "3", "2"})) << partnersOnly;
+    }
 }
 
 TEST(RelationQueries, MembersOfIdsOutsideTheFamiliesFail)
