@@ -1,12 +1,11 @@
 #include "store/complete_replies.h"
 
 #include "core/full_text_match.h"
-#include "store/family_views.h"
-
 #include "core/gedcom_dates.h"
 #include "core/text_trim.h"
 #include "core/utf8.h"
 #include "store/block_index.h"
+#include "store/family_views.h"
 #include "store/line_chain.h"
 #include "store/link_values.h"
 #include "store/media_objects.h"
