@@ -119,20 +119,6 @@ std::string PivotValue(const TPersRec& p, const TFamDataRec* f, int32_t code)
     }
 }
 
-void PivotPersonValues(const TPersRec& p, TPivotWorkRow& row)
-{
-    for (int32_t code = 0; code < PivotAttributeCount; ++code)
-        row[static_cast<std::size_t>(code)] = PivotValue(p, nullptr, code);
-}
-
-void PivotFamilyValues(const TFamDataRec& f, TPivotWorkRow& row)
-{
-    static const TPersRec nobody;
-    for (int32_t code = 0; code < PivotAttributeCount; ++code)
-        if (PivotIsFamilyAttribute(code))
-            row[static_cast<std::size_t>(code)] = PivotValue(nobody, &f, code);
-}
-
 namespace {
 
 // Husband and wife of a family as the family's member list names them.
@@ -152,21 +138,6 @@ bool Holds(const std::vector<std::string>& partners, int32_t persId)
 }
 
 } // namespace
-
-bool PivotCommitWorkRow(TPivotWorkRow& row, const std::vector<int32_t>& rowCodes,
-                        const std::vector<int32_t>& colCodes, bool ignoreEmpty, const std::string& emptyText)
-{
-    for (const auto* codes : {&colCodes, &rowCodes})
-        for (int32_t code : *codes) {
-            std::string& v = row[static_cast<std::size_t>(code)];
-            if (!v.empty())
-                continue;
-            if (ignoreEmpty)
-                return false;
-            v = emptyText;
-        }
-    return true;
-}
 
 TPivotCounts::TPivotCounts(int32_t rowLevels, int32_t colLevels)
     : rowLevels_(rowLevels), texts_(static_cast<std::size_t>(rowLevels + colLevels)),

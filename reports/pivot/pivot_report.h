@@ -32,8 +32,6 @@ bool PivotIsFamilyAttribute(int32_t code);
 // Any of the codes a family attribute.
 bool PivotNeedsFamilyData(const std::vector<int32_t>& rowCodes, const std::vector<int32_t>& colCodes);
 
-// One work row: the value of every attribute, index = code.
-using TPivotWorkRow = std::array<std::string, PivotAttributeCount>;
 
 // The progress window as the pass uses it; empty members do nothing and a
 // missing MayGoOn never cancels.
@@ -67,19 +65,9 @@ struct TPivotTexts {
     std::string Total = "Gesamt";
 };
 
-// The values of one person, family attributes left empty.
-void PivotPersonValues(const TPersRec& person, TPivotWorkRow& row);
-// The family attributes of one family.
-void PivotFamilyValues(const TFamDataRec& family, TPivotWorkRow& row);
 // The value of one attribute: of the person, or for a family attribute of
 // the family (empty without one).
 std::string PivotValue(const TPersRec& person, const TFamDataRec* family, int32_t code);
-
-// Applies the empty-value rule to a filled row: with ignoreEmpty a row with
-// an empty value of a chosen code is dropped (false); otherwise every empty
-// chosen value becomes emptyText and the row is kept.
-bool PivotCommitWorkRow(TPivotWorkRow& row, const std::vector<int32_t>& rowCodes,
-                        const std::vector<int32_t>& colCodes, bool ignoreEmpty, const std::string& emptyText);
 
 // The work rows of a pass, counted: for each chosen criterion (the row
 // levels, then the column levels) its distinct values, and how often each

@@ -9,7 +9,51 @@
 #include "services/link_to_tavlo_dll.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <string>
+#include <vector>
+
+namespace tavlo {
+
+// One work row of the first pass: the value of every attribute, index = code.
+using TPivotWorkRow = std::array<std::string, PivotAttributeCount>;
+
+// The values of one person, family attributes left empty.
+inline void PivotPersonValues(const TPersRec& p, TPivotWorkRow& row)
+{
+    for (int32_t code = 0; code < PivotAttributeCount; ++code)
+        row[static_cast<std::size_t>(code)] = PivotValue(p, nullptr, code);
+}
+
+// The family attributes of one family.
+inline void PivotFamilyValues(const TFamDataRec& f, TPivotWorkRow& row)
+{
+    static const TPersRec nobody;
+    for (int32_t code = 0; code < PivotAttributeCount; ++code)
+        if (PivotIsFamilyAttribute(code))
+            row[static_cast<std::size_t>(code)] = PivotValue(nobody, &f, code);
+}
+
+// Applies the empty-value rule to a filled row: with ignoreEmpty a row with
+// an empty value of a chosen code is dropped (false); otherwise every empty
+// chosen value becomes emptyText and the row is kept.
+inline bool PivotCommitWorkRow(TPivotWorkRow& row, const std::vector<int32_t>& rowCodes,
+                               const std::vector<int32_t>& colCodes, bool ignoreEmpty, const std::string& emptyText)
+{
+    for (const auto* codes : {&colCodes, &rowCodes})
+        for (int32_t code : *codes) {
+            std::string& v = row[static_cast<std::size_t>(code)];
+            if (!v.empty())
+                continue;
+            if (ignoreEmpty)
+                return false;
+            v = emptyText;
+        }
+    return true;
+}
+
+} // namespace tavlo
 
 namespace tavlo::testing::reference {
 
