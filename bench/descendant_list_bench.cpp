@@ -5,6 +5,7 @@
 // printer.
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/descendant_list_bench
 #include "bench/deep_tree_spaces.h"
+#include "kernel/descendant_grid.h"
 #include "kernel/printer.h"
 #include "kernel/printer_choice.h"
 #include "kernel/result_grid_entries.h"
@@ -91,7 +92,7 @@ void BM_Summary(benchmark::State& state)
     for (auto _ : state)
         form.btnCompressedViewClick();
     ResultGridEntries().ShowResultGrid = nullptr;
-    state.counters["persons"] = static_cast<double>(DescendantSummaryIDs(form.Grid()).size());
+    state.counters["persons"] = static_cast<double>(DescendantSummaryIDs(form.Grid(), FamilyChildIDs).size());
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_Summary)->Unit(benchmark::kMillisecond)->Iterations(3);
