@@ -74,16 +74,12 @@ std::string CheckedMarkPath(const std::string& rootPath, const std::string& file
     return rootPath + fileName + "_Checked.txt";
 }
 
-namespace {
-
-// The mark's text: the program version first, as a later version may check
-// more than this one did.
+// The program version first, as a later version may check more than this
+// one did.
 std::string CheckedMarkText(const std::string& stamp)
 {
     return "Tavlo " + ProgramVersionInfo().FileVersion + "\n" + stamp;
 }
-
-} // namespace
 
 bool CheckedMarkNames(const std::string& markPath, const std::string& stamp)
 {

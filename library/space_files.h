@@ -59,6 +59,9 @@ std::string SpaceFilesStamp(const std::string& blockPath, const std::string& fie
 // through the consistency check unchanged.
 std::string CheckedMarkPath(const std::string& rootPath, const std::string& fileName);
 
+// The mark's text for the stamp: the program version, then the stamp.
+std::string CheckedMarkText(const std::string& stamp);
+
 // True when the mark names exactly this stamp (and this program version).
 bool CheckedMarkNames(const std::string& markPath, const std::string& stamp);
 

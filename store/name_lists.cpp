@@ -12,6 +12,7 @@
 #include "store/relation_queries.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <exception>
 #include <memory>
@@ -288,8 +289,14 @@ int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, cons
     return 0;
 }
 
-int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
-                     int32_t firstPersBlock, int32_t sexFilter)
+namespace {
+
+// The keys of GetNames, each text once per group in the order met: group 0
+// for every person, groups 1 to 4 for the persons of that sex code. With
+// onlySex 0 only group 0 is filled (no SEX line read), with 1 to 4 only that
+// group, with -1 every group.
+std::array<TStringList, kNameKeyGroups> KeysOncePerGroup(const TBlockIndex& blocks, const TFieldIndex& fields,
+                                                          int32_t firstPersBlock, int32_t onlySex)
 {
     // Hundreds of thousands of persons share a few dozen keys: each key is
     // looked at as a view into its line (a string of its own only for the
@@ -297,9 +304,10 @@ int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, 
     // each is copied. Slices on threads as GetNames, joined in record order.
     const int32_t first = FirstRecord(firstPersBlock);
     const std::size_t count = first < RecordCount(blocks) ? static_cast<std::size_t>(RecordCount(blocks) - first) : 0;
+    const bool readSex = onlySex != 0;
     struct TSlice {
         std::size_t From = 0;
-        std::vector<std::string_view> Keys; // each once, in the order met
+        std::array<std::vector<std::string_view>, kNameKeyGroups> Keys; // each once, in the order met
         // The keys that are no part of a line, each where the views find it
         // however the slices are moved.
         std::vector<std::unique_ptr<std::string>> Own;
@@ -309,8 +317,12 @@ int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, 
     ForEachSlice(count, 8192, [&](std::size_t from, std::size_t to) {
         TSlice slice;
         slice.From = from;
-        std::unordered_set<std::string_view> seen;
+        std::array<std::unordered_set<std::string_view>, kNameKeyGroups> seen;
         std::string made;
+        const auto note = [&](int32_t group, std::string_view key) {
+            if (seen[static_cast<std::size_t>(group)].insert(key).second)
+                slice.Keys[static_cast<std::size_t>(group)].push_back(key);
+        };
         for (std::size_t i = from; i < to; ++i) {
             const int32_t p = first + static_cast<int32_t>(i);
             if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
@@ -318,11 +330,11 @@ int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, 
             TNameViews names;
             int32_t sex = 0;
             WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
-                if (!names.Feed(f) && sexFilter != 0 && f.FieldName == "SEX")
+                if (!names.Feed(f) && readSex && f.FieldName == "SEX")
                     sex = SexCode(f.DataStr.view());
                 return true;
             });
-            if (!PassesSexFilter(sex, sexFilter))
+            if (onlySex > 0 && sex != onlySex)
                 continue;
             std::string_view key = names.SurnameLines < 2 ? GedcomSurnameOf(names.Surname, names.Name) : "";
             if (key.empty() || key.find('\t') != std::string_view::npos) {
@@ -334,23 +346,52 @@ int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, 
                     return true;
                 });
                 made = WithoutTabs(FinishNames(std::move(texts)).Key());
-                if (seen.contains(made))
+                const bool known = seen[static_cast<std::size_t>(onlySex > 0 ? onlySex : 0)].contains(made) &&
+                                   (onlySex >= 0 || sex == 0 || seen[static_cast<std::size_t>(sex)].contains(made));
+                if (known)
                     continue;
                 key = *slice.Own.emplace_back(std::make_unique<std::string>(std::move(made)));
             }
-            if (seen.insert(key).second)
-                slice.Keys.push_back(key);
+            if (onlySex <= 0)
+                note(0, key);
+            if (onlySex != 0 && sex != 0)
+                note(sex, key);
         }
         std::lock_guard<std::mutex> lock(slicesLock);
         slices.push_back(std::move(slice));
     });
     std::sort(slices.begin(), slices.end(), [](const TSlice& a, const TSlice& b) { return a.From < b.From; });
-    std::unordered_set<std::string_view> seen;
-    for (const TSlice& slice : slices)
-        for (std::string_view key : slice.Keys)
-            if (seen.insert(key).second)
-                list.emplace_back(key);
+    std::array<TStringList, kNameKeyGroups> lists;
+    for (std::size_t group = 0; group < kNameKeyGroups; ++group) {
+        std::unordered_set<std::string_view> seen;
+        for (const TSlice& slice : slices)
+            for (std::string_view key : slice.Keys[group])
+                if (seen.insert(key).second)
+                    lists[group].emplace_back(key);
+    }
+    return lists;
+}
+
+} // namespace
+
+int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                     int32_t firstPersBlock, int32_t sexFilter)
+{
+    // A filter outside the sex codes passes nobody.
+    if (sexFilter < 0 || sexFilter >= static_cast<int32_t>(kNameKeyGroups))
+        return 0;
+    auto lists = KeysOncePerGroup(blocks, fields, firstPersBlock, sexFilter);
+    auto& keys = lists[static_cast<std::size_t>(sexFilter)];
+    list.reserve(list.size() + keys.size());
+    std::move(keys.begin(), keys.end(), std::back_inserter(list));
     return 0;
+}
+
+std::array<std::vector<std::string>, kNameKeyGroups> GetNamesOncePerSex(const TBlockIndex& blocks,
+                                                                         const TFieldIndex& fields,
+                                                                         int32_t firstPersBlock)
+{
+    return KeysOncePerGroup(blocks, fields, firstPersBlock, -1);
 }
 
 int32_t GetPlaces(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,

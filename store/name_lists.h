@@ -13,6 +13,8 @@
 
 #include "store/record_types.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +32,15 @@ int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, cons
 // same as GetNames with every repeated text left out.
 int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
                      int32_t firstPersBlock, int32_t sexFilter);
+
+// The sex filters 0 to 4, the groups of GetNamesOncePerSex.
+constexpr std::size_t kNameKeyGroups = 5;
+
+// GetNamesOnce for every sex filter 0 to 4 in one pass: element f is what
+// GetNamesOnce gives for filter f (any other filter gives nothing).
+std::array<std::vector<std::string>, kNameKeyGroups> GetNamesOncePerSex(const TBlockIndex& blocks,
+                                                                         const TFieldIndex& fields,
+                                                                         int32_t firstPersBlock);
 
 // The trimmed value of every place line of the kind (tabs removed, blank ones
 // left out): those of the persons, then those of the families that a person's
