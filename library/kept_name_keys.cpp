@@ -46,11 +46,6 @@ TNameKeysShape ShapeOf(const TDBDefaults& db)
 
 } // namespace
 
-std::string NameKeysPath(const std::string& rootPath, const std::string& fileName)
-{
-    return rootPath + fileName + "_NameKeys.txt";
-}
-
 // The file: the checked mark's text, the shape line, then per sex filter the
 // number of keys and each key as "length:bytes" on a line of its own (a key
 // may hold any byte but a tab), and last the sum of everything before it.

@@ -15,9 +15,6 @@
 
 namespace tavlo {
 
-// "<name>_NameKeys.txt" beside the data space's files.
-std::string NameKeysPath(const std::string& rootPath, const std::string& fileName);
-
 // What the keys were made from besides the stamp: the number of records and
 // lines and the first person, which a load of the same files gives again.
 struct TNameKeysShape {

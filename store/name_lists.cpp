@@ -24,8 +24,8 @@ namespace tavlo {
 
 namespace {
 
-bool IsPerson(const TBlockRef& b) { return b.BlockName == "INDI"; }
-bool IsFamily(const TBlockRef& b) { return b.BlockName == "FAM"; }
+bool IsPerson(const TBlockRef& b) { return TagIs(b.BlockName.view(), "INDI"); }
+bool IsFamily(const TBlockRef& b) { return TagIs(b.BlockName.view(), "FAM"); }
 
 int32_t RecordCount(const TBlockIndex& blocks) { return static_cast<int32_t>(blocks.size()); }
 
@@ -55,15 +55,15 @@ struct TNameTexts {
         const std::string_view tag = f.FieldName.view();
         if (LaterNames.Feed(f.Level, tag) && IsNamePartTag(tag))
             return true;
-        if (tag == "NAME") {
+        if (TagIs(tag, "NAME")) {
             if (!HaveName) {
                 Name = f.DataStr.str();
                 HaveName = true;
             }
-        } else if (tag == "SURN") {
+        } else if (TagIs(tag, "SURN")) {
             Surname += f.DataStr.view();
             Surname += '/';
-        } else if (tag == "GIVN") {
+        } else if (TagIs(tag, "GIVN")) {
             GivenNames += f.DataStr.view();
             GivenNames += '/';
         } else {
@@ -88,16 +88,16 @@ struct TNameViews {
         const std::string_view tag = f.FieldName.view();
         if (LaterNames.Feed(f.Level, tag) && IsNamePartTag(tag))
             return true;
-        if (tag == "NAME") {
+        if (TagIs(tag, "NAME")) {
             if (!HaveName) {
                 Name = f.DataStr.view();
                 HaveName = true;
             }
-        } else if (tag == "SURN") {
+        } else if (TagIs(tag, "SURN")) {
             if (SurnameLines++ == 0)
                 Surname = f.DataStr.view();
         } else {
-            return tag == "GIVN";
+            return TagIs(tag, "GIVN");
         }
         return true;
     }
@@ -184,7 +184,7 @@ public:
     {
         if (f.Level <= 1)
             kind_ = PlaceKind(f.FieldName.view());
-        return f.FieldName == "PLAC" ? kind_ : -1;
+        return TagIs(f.FieldName.view(), "PLAC") ? kind_ : -1;
     }
 
 private:
@@ -279,7 +279,7 @@ int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, cons
         TNameTexts texts;
         int32_t sex = 0;
         WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
-            if (!texts.Feed(f) && f.FieldName == "SEX")
+            if (!texts.Feed(f) && TagIs(f.FieldName.view(), "SEX"))
                 sex = SexCode(f.DataStr.view());
             return true;
         });
@@ -330,7 +330,7 @@ std::array<TStringList, kNameKeyGroups> KeysOncePerGroup(const TBlockIndex& bloc
             TNameViews names;
             int32_t sex = 0;
             WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
-                if (!names.Feed(f) && readSex && f.FieldName == "SEX")
+                if (!names.Feed(f) && readSex && TagIs(f.FieldName.view(), "SEX"))
                     sex = SexCode(f.DataStr.view());
                 return true;
             });
@@ -410,7 +410,7 @@ int32_t GetPlaces(std::vector<std::string>& list, const TBlockIndex& blocks, con
         TPlaceKindTracker kinds;
         WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
             addPlace(f, kinds.Feed(f));
-            if (f.FieldName == "FAMS" && !IsBlank(f.DataStr.view()))
+            if (TagIs(f.FieldName.view(), "FAMS") && !IsBlank(f.DataStr.view()))
                 families.insert(UpperCase(f.DataStr.view()));
             return true;
         });
@@ -443,10 +443,10 @@ int32_t GetAllPersonsName(std::vector<std::string>& list, const TBlockIndex& blo
         TEventContext events{"BIRT", "DEAT"};
         WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
             texts.Feed(f);
-            if (f.FieldName == "SEX")
+            if (TagIs(f.FieldName.view(), "SEX"))
                 sexValue = f.DataStr.str();
             const int event = events.Feed(f.Level, f.FieldName.view());
-            if (event >= 0 && f.FieldName == "DATE")
+            if (event >= 0 && TagIs(f.FieldName.view(), "DATE"))
                 (event == Birth ? birthDate : deathDate) = f.DataStr.str();
             return true;
         });
@@ -485,7 +485,7 @@ int32_t GetAllFamilies(std::vector<std::string>& list, const TBlockIndex& blocks
         std::string marrDate;
         events.Reset();
         WalkRecordLines(blocks, fields, fam, [&](const TFieldRef& f, int32_t) {
-            if (events.Feed(f.Level, f.FieldName.view()) >= 0 && f.FieldName == "DATE")
+            if (events.Feed(f.Level, f.FieldName.view()) >= 0 && TagIs(f.FieldName.view(), "DATE"))
                 marrDate = f.DataStr.str();
             return true;
         });
@@ -508,9 +508,9 @@ int32_t GetPersIdsByName(std::vector<std::string>& list, const TBlockIndex& bloc
         events.Reset();
         WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
             texts.Feed(f);
-            if (f.FieldName == "SEX")
+            if (TagIs(f.FieldName.view(), "SEX"))
                 sex = SexCode(f.DataStr.view());
-            if (events.Feed(f.Level, f.FieldName.view()) >= 0 && f.FieldName == "DATE")
+            if (events.Feed(f.Level, f.FieldName.view()) >= 0 && TagIs(f.FieldName.view(), "DATE"))
                 birthDate = f.DataStr.str();
             // Everything needed is known: later lines cannot change the entry
             // except through more GIVN lines, which are not read then.
@@ -589,7 +589,7 @@ int32_t GetPersIdsByPlace(std::vector<std::string>& list, const TBlockIndex& blo
                     SameUpperWithoutTabs(TrimView(f.DataStr.view()), wanted))
                     matched = true;
                 texts.Feed(f);
-                if (events.Feed(f.Level, f.FieldName.view()) >= 0 && f.FieldName == "DATE")
+                if (events.Feed(f.Level, f.FieldName.view()) >= 0 && TagIs(f.FieldName.view(), "DATE"))
                     birthDate = f.DataStr.str();
                 return true;
             });

@@ -228,5 +228,34 @@ TEST_F(KeptNameKeys, DamagedOrForeignFileFallsBackAndIsMadeAgain)
     }
 }
 
+// What is kept beside a data space leaves with its files when they are
+// renamed, and goes when another pair takes the name.
+TEST_F(KeptNameKeys, RenameAndReplacementTakeTheKeptFilesAway)
+{
+    WriteSpace("Namen", kNamesSpace);
+    const std::vector<std::string> expected = RepliesFromRecords("Namen");
+    ASSERT_TRUE(LoadMarked("Namen"));
+    ASSERT_EQ(Replies("Namen"), expected);
+    ASSERT_TRUE(std::filesystem::exists(KeysFile("Namen")));
+    ASSERT_TRUE(std::filesystem::exists(CheckedMarkPath(dir.Path(), "Namen")));
+
+    ASSERT_EQ(GDsRename("Namen", "Neu"), 1);
+    EXPECT_FALSE(std::filesystem::exists(KeysFile("Namen")));
+    EXPECT_FALSE(std::filesystem::exists(CheckedMarkPath(dir.Path(), "Namen")));
+    ASSERT_TRUE(LoadMarked("Neu"));
+    EXPECT_EQ(Replies("Neu"), expected);
+    ASSERT_TRUE(std::filesystem::exists(KeysFile("Neu")));
+
+    // A duplicate over a marked data space: its kept files described the
+    // files replaced.
+    WriteSpace("Andere", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Otto /Zorn/\n0 TRLR\n");
+    ASSERT_TRUE(LoadMarked("Andere"));
+    ASSERT_EQ(Reply("Andere", 0), "Zorn");
+    ASSERT_TRUE(std::filesystem::exists(KeysFile("Andere")));
+    ASSERT_EQ(GDsDublicate("Neu", "Andere"), 1);
+    EXPECT_FALSE(std::filesystem::exists(KeysFile("Andere")));
+    EXPECT_EQ(Replies("Andere"), expected);
+}
+
 } // namespace
 } // namespace tavlo::testing
