@@ -3,6 +3,7 @@
 #include "core/file_io.h"
 #include "core/parallel_slices.h"
 #include "store/block_index.h"
+#include "store/record_reading.h"
 
 #include <algorithm>
 #include <atomic>
@@ -89,11 +90,12 @@ void NoteBlock(const Block& block, int32_t i, int32_t& firstPersBlock, int32_t& 
                int32_t& lastPersBlock)
 {
     const auto name = block.BlockName.view();
-    if (firstPersBlock == 0 && name == "INDI")
+    const bool person = TagIs(name, "INDI");
+    if (firstPersBlock == 0 && person)
         firstPersBlock = i;
-    if (firstPersBlock != 0 && name == "INDI")
+    if (firstPersBlock != 0 && person)
         lastPersBlock = i;
-    if (firstFamBlock == 0 && name == "FAM")
+    if (firstFamBlock == 0 && TagIs(name, "FAM"))
         firstFamBlock = i;
 }
 
