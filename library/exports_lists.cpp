@@ -52,11 +52,8 @@ int32_t GGetAllPersonsName(const char* name, char* buffer, int32_t size, const c
         const TPersonNameCacheKey key{Text(name), bufferText, size, Text(sexText), yearFrom, yearTo, flag};
         if (!cache.Valid || !(cache.Key == key)) {
             cache.Clear();
-            TStringList entries;
-            if (GetAllPersonsName(entries, db.BlockIndex, db.FieldIndex, db.FirstPersBlock, Text(sexText), yearFrom,
-                                  yearTo, flag > 0) < 0)
-                return -1;
-            cache.Reply = Join(entries, '\t');
+            cache.Reply = GetAllPersonsText(db.BlockIndex, db.FieldIndex, db.FirstPersBlock, Text(sexText), yearFrom,
+                                            yearTo, flag > 0);
             cache.Key = key;
             cache.Valid = true;
         }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <exception>
 #include <memory>
@@ -230,42 +231,78 @@ bool SameUpperWithoutTabs(std::string_view value, const std::string& wanted)
 
 using TStringList = std::vector<std::string>;
 
-// Calls entry(record, entries) for every record from first to before end and
-// appends what the calls add to list, in the order of the records. The
-// records are read in slices on several threads, each slice's entries kept
-// apart until all are done, so the list is the same as from one pass. An
-// error in a slice (no memory left) is raised on the calling thread once
-// every slice has ended, and list is then left as it was.
-template <class Entry>
-void CollectInRecordOrder(TStringList& list, int32_t first, int32_t end, Entry&& entry)
+// The records per chunk: the test seam cuts even a small fixture into
+// several chunks.
+std::size_t ChunkSize(std::size_t count)
 {
-    constexpr std::size_t kRecordsPerSlice = 8192;
+    constexpr std::size_t kRecordsPerChunk = 4096;
+    return SlicesForced() ? std::max<std::size_t>(1, count / 7) : kRecordsPerChunk;
+}
+
+std::size_t ChunkCount(std::size_t count, std::size_t chunkSize)
+{
+    return (count + chunkSize - 1) / chunkSize;
+}
+
+// Calls work(chunk, from, to) for the chunks of chunkSize items that cover
+// [0, count), on several threads; each thread takes the next chunk nobody
+// has taken yet, so that a thread the busy machine holds back leaves its
+// share to the others instead of making everybody wait for it.
+template <class Work>
+void ForEachChunk(std::size_t count, std::size_t chunkSize, Work&& work)
+{
+    const std::size_t chunks = ChunkCount(count, chunkSize);
+    std::atomic<std::size_t> next{0};
+    // One call per thread; each takes chunks until none is left.
+    ForEachSlice(chunks, 2, [&](std::size_t, std::size_t) {
+        for (std::size_t c = next.fetch_add(1); c < chunks; c = next.fetch_add(1))
+            work(c, c * chunkSize, std::min(count, (c + 1) * chunkSize));
+    });
+}
+
+// Calls entry(record, out) for every record from first to before end, the
+// records read in chunks on several threads, each chunk's output kept apart
+// until all are done, then joined in the order of the records by
+// join(outputs). An error in a chunk (no memory left) is raised on the
+// calling thread once every chunk has ended, and join is not called.
+template <class Out, class Entry, class Join>
+void CollectInChunks(int32_t first, int32_t end, Entry&& entry, Join&& join)
+{
     const std::size_t count = first < end ? static_cast<std::size_t>(end - first) : 0;
-    std::vector<std::pair<std::size_t, TStringList>> slices;
+    const std::size_t chunkSize = ChunkSize(count);
+    std::vector<Out> outputs(ChunkCount(count, chunkSize));
     std::exception_ptr failure;
-    std::mutex slicesLock;
-    ForEachSlice(count, kRecordsPerSlice, [&](std::size_t from, std::size_t to) {
+    std::mutex failureLock;
+    ForEachChunk(count, chunkSize, [&](std::size_t chunk, std::size_t from, std::size_t to) {
         try {
-            TStringList entries;
             for (std::size_t i = from; i < to; ++i)
-                entry(first + static_cast<int32_t>(i), entries);
-            std::lock_guard<std::mutex> lock(slicesLock);
-            slices.emplace_back(from, std::move(entries));
+                entry(first + static_cast<int32_t>(i), outputs[chunk]);
         } catch (...) {
-            std::lock_guard<std::mutex> lock(slicesLock);
+            std::lock_guard<std::mutex> lock(failureLock);
             if (!failure)
                 failure = std::current_exception();
         }
     });
     if (failure)
         std::rethrow_exception(failure);
-    std::sort(slices.begin(), slices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::size_t total = list.size();
-    for (const auto& slice : slices)
-        total += slice.second.size();
-    list.reserve(total);
-    for (auto& slice : slices)
-        std::move(slice.second.begin(), slice.second.end(), std::back_inserter(list));
+    join(outputs);
+}
+
+// Calls entry(record, entries) for every record from first to before end and
+// appends what the calls add to list, in the order of the records, the same
+// list as from one pass (see CollectInChunks); on an error list is left as
+// it was.
+template <class Entry>
+void CollectInRecordOrder(TStringList& list, int32_t first, int32_t end, Entry&& entry)
+{
+    CollectInChunks<TStringList>(first, end, entry, [&](std::vector<TStringList>& chunks) {
+        std::size_t total = list.size();
+        for (const auto& chunk : chunks)
+            total += chunk.size();
+        list.reserve(total);
+        for (auto& chunk : chunks)
+            std::move(chunk.begin(), chunk.end(), std::back_inserter(list));
+    });
 }
 
 } // namespace
@@ -430,49 +467,90 @@ int32_t GetPlaces(std::vector<std::string>& list, const TBlockIndex& blocks, con
     return 0;
 }
 
+namespace {
+
+// Appends "caption LF ID" of the person p to out, as GetAllPersonsName lists
+// it; false (out unchanged) where the person is left out.
+bool AppendPersonEntry(std::string& out, int32_t p, const TBlockIndex& blocks, const TFieldIndex& fields,
+                       std::string_view sex, int32_t lowerYear, int32_t upperYear, bool withPersID)
+{
+    enum { Birth, Death };
+    if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
+        return false;
+    TNameTexts texts;
+    std::string sexValue, birthDate, deathDate;
+    TEventContext events{"BIRT", "DEAT"};
+    WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+        texts.Feed(f);
+        if (TagIs(f.FieldName.view(), "SEX"))
+            sexValue = f.DataStr.str();
+        const int event = events.Feed(f.Level, f.FieldName.view());
+        if (event >= 0 && TagIs(f.FieldName.view(), "DATE"))
+            (event == Birth ? birthDate : deathDate) = f.DataStr.str();
+        return true;
+    });
+    if (!PassesYearFilter(birthDate, lowerYear, upperYear))
+        return false;
+    if (sex != "U" && !SameTextUpper(sexValue, sex))
+        return false;
+
+    const TPersonName names = FinishNames(std::move(texts));
+    TPersRec person;
+    person.PersID = Utf8Cut(std::to_string(p), TPersRec::PersIDCapacity);
+    person.Surname = Utf8Cut(names.Surname, TPersRec::NameCapacity);
+    person.GivenNames = Utf8Cut(names.GivenNames, TPersRec::NameCapacity);
+    person.BirthDate = Utf8Cut(GedcomDateToInternal(birthDate), TPersRec::DateCapacity);
+    person.DeathDate = Utf8Cut(GedcomDateToInternal(deathDate), TPersRec::DateCapacity);
+    const std::string caption = BuildPersonCaption(person, true, true, false, false, false, withPersID, false);
+    if (caption.empty())
+        return false;
+    // The reply separates its entries by tabs: a tab typed into a name
+    // would cut the caption from its person.
+    const std::size_t at = out.size();
+    out += caption;
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(), '\t', ' ');
+    out += '\n';
+    out += std::to_string(p);
+    return true;
+}
+
+} // namespace
+
 int32_t GetAllPersonsName(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
                           int32_t firstPersBlock, std::string_view sex, int32_t lowerYear, int32_t upperYear,
                           bool withPersID)
 {
-    enum { Birth, Death };
     CollectInRecordOrder(list, FirstRecord(firstPersBlock), RecordCount(blocks), [&](int32_t p, TStringList& out) {
-        if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
-            return;
-        TNameTexts texts;
-        std::string sexValue, birthDate, deathDate;
-        TEventContext events{"BIRT", "DEAT"};
-        WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
-            texts.Feed(f);
-            if (TagIs(f.FieldName.view(), "SEX"))
-                sexValue = f.DataStr.str();
-            const int event = events.Feed(f.Level, f.FieldName.view());
-            if (event >= 0 && TagIs(f.FieldName.view(), "DATE"))
-                (event == Birth ? birthDate : deathDate) = f.DataStr.str();
-            return true;
-        });
-        if (!PassesYearFilter(birthDate, lowerYear, upperYear))
-            return;
-        if (sex != "U" && !SameTextUpper(sexValue, sex))
-            return;
-
-        const TPersonName names = FinishNames(std::move(texts));
-        TPersRec person;
-        person.PersID = Utf8Cut(std::to_string(p), TPersRec::PersIDCapacity);
-        person.Surname = Utf8Cut(names.Surname, TPersRec::NameCapacity);
-        person.GivenNames = Utf8Cut(names.GivenNames, TPersRec::NameCapacity);
-        person.BirthDate = Utf8Cut(GedcomDateToInternal(birthDate), TPersRec::DateCapacity);
-        person.DeathDate = Utf8Cut(GedcomDateToInternal(deathDate), TPersRec::DateCapacity);
-        std::string caption = BuildPersonCaption(person, true, true, false, false, false, withPersID, false);
-        if (caption.empty())
-            return;
-        // The reply separates its entries by tabs: a tab typed into a name
-        // would cut the caption from its person.
-        std::replace(caption.begin(), caption.end(), '\t', ' ');
-        caption += '\n';
-        caption += std::to_string(p);
-        out.push_back(std::move(caption));
+        std::string entry;
+        if (AppendPersonEntry(entry, p, blocks, fields, sex, lowerYear, upperYear, withPersID))
+            out.push_back(std::move(entry));
     });
     return 0;
+}
+
+std::string GetAllPersonsText(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t firstPersBlock,
+                              std::string_view sex, int32_t lowerYear, int32_t upperYear, bool withPersID)
+{
+    // Each chunk's entries go straight into one text of the chunk: no string
+    // per person to make, move and free again.
+    std::string text;
+    CollectInChunks<std::string>(
+        FirstRecord(firstPersBlock), RecordCount(blocks),
+        [&](int32_t p, std::string& out) {
+            if (AppendPersonEntry(out, p, blocks, fields, sex, lowerYear, upperYear, withPersID))
+                out += '\t';
+        },
+        [&](std::vector<std::string>& chunks) {
+            std::size_t total = 0;
+            for (const std::string& chunk : chunks)
+                total += chunk.size();
+            text.reserve(total);
+            for (std::string& chunk : chunks) {
+                text += chunk;
+                std::string().swap(chunk);
+            }
+        });
+    return text;
 }
 
 int32_t GetAllFamilies(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,

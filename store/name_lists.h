@@ -59,6 +59,11 @@ int32_t GetAllPersonsName(std::vector<std::string>& list, const TBlockIndex& blo
                           int32_t firstPersBlock, std::string_view sex, int32_t lowerYear, int32_t upperYear,
                           bool withPersID);
 
+// The entries of GetAllPersonsName, each followed by a tab, in one text:
+// the same as joining that list with tabs.
+std::string GetAllPersonsText(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t firstPersBlock,
+                              std::string_view sex, int32_t lowerYear, int32_t upperYear, bool withPersID);
+
 // The ID of every family, with the year filter of GetAllPersonsName applied
 // to the marriage date.
 int32_t GetAllFamilies(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
