@@ -76,10 +76,12 @@ void SortBlockIDX(TBlockIDX& idx)
         return;
     // The index of a load has a million entries and more; the plain byte
     // comparison of each pair costs most of its sort.
+    // Lambdas rather than function pointers: the sort then has the
+    // comparison in place.
     if (EveryXrefPadded(idx))
-        SortBy(idx, PaddedXrefLess);
+        SortBy(idx, [](const TBlockID& a, const TBlockID& b) { return PaddedXrefLess(a, b); });
     else
-        SortBy(idx, XrefLess);
+        SortBy(idx, [](const TBlockID& a, const TBlockID& b) { return XrefLess(a, b); });
 }
 
 int32_t FindBlockByXref(const TBlockIDX& idx, std::string_view xref)
