@@ -50,7 +50,7 @@ TNameKeysShape ShapeOf(const TDBDefaults& db)
 // number of keys and each key as "length:bytes" on a line of its own (a key
 // may hold any byte but a tab), and last the sum of everything before it.
 void WriteNameKeys(const std::string& path, const std::string& stamp, const TNameKeysShape& shape,
-                   const std::array<std::vector<std::string>, 5>& keys)
+                   const std::array<std::vector<std::string>, kNameKeyGroups>& keys)
 {
     if (stamp.empty())
         return;
@@ -70,7 +70,7 @@ void WriteNameKeys(const std::string& path, const std::string& stamp, const TNam
 bool ReadNameKeys(const std::string& path, const std::string& stamp, const TNameKeysShape& shape, int32_t sexFilter,
                   std::vector<std::string>& keys)
 {
-    if (stamp.empty() || sexFilter < 0 || sexFilter >= 5)
+    if (stamp.empty() || sexFilter < 0 || sexFilter >= static_cast<int32_t>(kNameKeyGroups))
         return false;
     std::string file;
     if (!ReadWholeFile(path, file))
@@ -83,7 +83,7 @@ bool ReadNameKeys(const std::string& path, const std::string& stamp, const TName
         return false;
     std::string_view rest = std::string_view(file).substr(head.size(), sumAt - head.size());
     std::vector<std::string> wanted;
-    for (int32_t group = 0; group < 5; ++group) {
+    for (int32_t group = 0; group < static_cast<int32_t>(kNameKeyGroups); ++group) {
         uint64_t count = 0;
         if (!TakeNumber(rest, '\n', count) || count > rest.size())
             return false;
@@ -108,7 +108,7 @@ bool ReadNameKeys(const std::string& path, const std::string& stamp, const TName
 
 void NameKeysOfSpace(const TDBDefaults& db, int32_t sexFilter, std::vector<std::string>& keys)
 {
-    const bool asChecked = sexFilter >= 0 && sexFilter < 5 && db.LoadedFilesChecked && db.UnchangedSinceLoad();
+    const bool asChecked = sexFilter >= 0 && sexFilter < static_cast<int32_t>(kNameKeyGroups) && db.LoadedFilesChecked && db.UnchangedSinceLoad();
     if (!asChecked) {
         GetNamesOnce(keys, db.BlockIndex, db.FieldIndex, db.FirstPersBlock, sexFilter);
         return;

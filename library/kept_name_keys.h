@@ -7,6 +7,7 @@
 #pragma once
 
 #include "library/db_defaults.h"
+#include "store/name_lists.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +27,7 @@ struct TNameKeysShape {
 // Writes the keys of every sex filter through a temporary file; a file that
 // cannot be written only means that the next start makes the keys again.
 void WriteNameKeys(const std::string& path, const std::string& stamp, const TNameKeysShape& shape,
-                   const std::array<std::vector<std::string>, 5>& keys);
+                   const std::array<std::vector<std::string>, kNameKeyGroups>& keys);
 
 // The keys of the sex filter (0 to 4) from the file when it is whole, names
 // exactly this stamp, program version and shape; false (keys unchanged)

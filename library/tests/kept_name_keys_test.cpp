@@ -100,7 +100,7 @@ protected:
     // every group: a reply that shows it came from the file.
     void WriteForeignKeys(const std::string& name) const
     {
-        const std::array<std::vector<std::string>, 5> keys{{{"Falsch"}, {"Falsch"}, {"Falsch"}, {"Falsch"},
+        const std::array<std::vector<std::string>, kNameKeyGroups> keys{{{"Falsch"}, {"Falsch"}, {"Falsch"}, {"Falsch"},
                                                             {"Falsch"}}};
         WriteNameKeys(KeysFile(name), DB()->LoadedStamp,
                       {DB()->BlockIndex.size(), DB()->FieldIndex.size(), DB()->FirstPersBlock}, keys);
