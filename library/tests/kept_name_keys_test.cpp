@@ -257,5 +257,30 @@ TEST_F(KeptNameKeys, RenameAndReplacementTakeTheKeptFilesAway)
     EXPECT_EQ(Replies("Andere"), expected);
 }
 
+// A restored backup is another pair of files: the keys kept for the pair it
+// replaced are never read for it.
+TEST_F(KeptNameKeys, RestoredBackupIsListedFromItsOwnRecords)
+{
+    WriteSpace("Namen", kNamesSpace);
+    ASSERT_TRUE(LoadMarked("Namen"));
+    WriteForeignKeys("Namen");
+    ASSERT_EQ(Reply("Namen", 0), "Falsch");
+
+    const std::string backup = dir.Path() + "Sicherung/";
+    std::filesystem::create_directories(backup);
+    TSpace older = BuildSpace("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Otto /Zorn/\n1 SEX M\n"
+                              "0 @I2@ INDI\n1 NAME Ute /Zorn/\n1 SEX F\n0 TRLR\n");
+    int32_t saved = 0;
+    ASSERT_EQ(SaveIndexFiles(backup + "F.Dat", backup + "B.Dat", older.BlockIndex, older.FieldIndex, saved), 0);
+    ASSERT_EQ(GImpLoadBackUpFile("Namen", (backup + "B.Dat").c_str(), (backup + "F.Dat").c_str()), 1);
+
+    const std::vector<std::string> expected = RepliesFromRecords("Namen");
+    EXPECT_EQ(expected[0], "Zorn");
+    ASSERT_TRUE(LoadMarked("Namen"));
+    EXPECT_EQ(Replies("Namen"), expected);
+    ASSERT_EQ(GDsSelect("Namen"), 1);
+    EXPECT_EQ(Replies("Namen"), expected);
+}
+
 } // namespace
 } // namespace tavlo::testing
