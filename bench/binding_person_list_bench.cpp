@@ -6,7 +6,8 @@
 // imported data space is kept in that folder for later runs (see
 // bench_space.h). The list is made on several threads: the CPU time of the
 // first calls is the whole process's. The counter "peakMB" is the process's
-// peak memory (VmHWM) after the benchmark, the data space's load included:
+// peak memory (VmHWM) after the benchmark, the data space's load included,
+// "anonMB" its private memory then (RssAnon):
 //   TAVLO_BENCH_GEDCOM=/tmp/g600k.ged TAVLO_BENCH_SPACE=/tmp/space600k
 //     build-bench/bench/binding_person_list_bench --benchmark_repetitions=5
 #include "bench/bench_space.h"
@@ -36,6 +37,9 @@ bool Prepare()
 void Peak(benchmark::State& state)
 {
     state.counters["peakMB"] = static_cast<double>(tavlo::bench::StatusKb("VmHWM")) / 1024.0;
+    // The private memory alone: the file pages of the mapped data space are
+    // in the peak, not here.
+    state.counters["anonMB"] = static_cast<double>(tavlo::bench::StatusKb("RssAnon")) / 1024.0;
 }
 
 // The export with a buffer that takes the whole reply; fresh: the library's

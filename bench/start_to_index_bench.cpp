@@ -99,17 +99,23 @@ bool Prepare(const std::string& root, int persons)
     return true;
 }
 
-// One run in a new process: milliseconds to the index's paint and the
-// private memory then (MB), or a negative time.
-std::pair<double, double> OneRun(const std::string& root)
+struct TRun {
+    double Ms = -1;  // to the index's paint
+    double AnonMb = 0; // private memory then
+    double PeakMb = 0; // the process's peak (VmHWM), file pages of the mapping included
+};
+
+// One run in a new process; a negative time when the index did not paint.
+TRun OneRun(const std::string& root)
 {
     const auto run = tavlo::bench::RunThisProgramAgain({}, ChildMark, root.c_str());
     if (run.Output.empty())
-        return {-1, 0};
+        return {};
     char* rest = nullptr;
     const double paint = std::strtod(run.Output.c_str(), &rest);
-    const double anonKb = std::strtod(rest, nullptr);
-    return {paint - run.StartMs, anonKb / 1024};
+    const double anonKb = std::strtod(rest, &rest);
+    const double peakKb = std::strtod(rest, nullptr);
+    return {paint - run.StartMs, anonKb / 1024, peakKb / 1024};
 }
 
 } // namespace
@@ -126,21 +132,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no data space of %d persons: run large_space_bench %d first\n", persons, persons);
         return 1;
     }
-    std::vector<double> times, anon;
+    std::vector<double> times, anon, peak;
     for (int i = 0; i < runs; ++i) {
-        const auto [ms, mb] = OneRun(root);
-        if (ms < 0) {
+        const TRun run = OneRun(root);
+        if (run.Ms < 0) {
             std::fprintf(stderr, "run %d: the surname index did not paint\n", i + 1);
             return 1;
         }
-        times.push_back(ms);
-        anon.push_back(mb);
+        times.push_back(run.Ms);
+        anon.push_back(run.AnonMb);
+        peak.push_back(run.PeakMb);
     }
     std::sort(times.begin(), times.end());
     std::sort(anon.begin(), anon.end());
+    std::sort(peak.begin(), peak.end());
     std::printf("process start to the surname index of %d persons, %d runs: min %.0f ms, median %.0f ms, max %.0f ms; "
-                "RssAnon then %.0f-%.0f MB\n",
-                persons, runs, times.front(), times[times.size() / 2], times.back(), anon.front(), anon.back());
+                "RssAnon then %.0f-%.0f MB, VmHWM %.0f-%.0f MB\n",
+                persons, runs, times.front(), times[times.size() / 2], times.back(), anon.front(), anon.back(),
+                peak.front(), peak.back());
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
     return 0;

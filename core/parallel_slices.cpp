@@ -50,4 +50,9 @@ void SetSlicesForced(bool forced)
     slicesForced = forced;
 }
 
+bool SlicesForced()
+{
+    return slicesForced;
+}
+
 } // namespace tavlo

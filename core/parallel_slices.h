@@ -18,5 +18,8 @@ void ForEachSlice(std::size_t n, std::size_t minPerSlice, const std::function<vo
 // Test seam: when set, every n above one is cut into several slices,
 // whatever minPerSlice says, so small fixtures take the threaded path.
 void SetSlicesForced(bool forced);
+// Whether the seam is set, for callers that cut their work into pieces of
+// their own.
+bool SlicesForced();
 
 } // namespace tavlo

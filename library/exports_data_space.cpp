@@ -50,6 +50,8 @@ int32_t MoveOrCopySpace(const char* name, const char* newName, bool copy)
                                                 FieldFilePath(db.RootPath, oldOnDisk), copy);
         if (result != 1)
             return result;
+        if (!copy)
+            RemoveKeptFiles(db.RootPath, oldOnDisk);
         return LoadAlways(db, newName) ? 1 : 0;
     });
 }

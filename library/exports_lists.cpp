@@ -1,6 +1,7 @@
 // Name, place, person and family lists, the searches by name and place, and
 // renaming a place everywhere.
 #include "library/export_frame.h"
+#include "library/kept_name_keys.h"
 #include "library/tavlo_exports.h"
 
 #include "core/sort_keys.h"
@@ -20,8 +21,7 @@ int32_t GGetNames(const char* name, char* buffer, int32_t size, int32_t sexCode)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
         TStringList list;
-        if (GetNamesOnce(list, db.BlockIndex, db.FieldIndex, db.FirstPersBlock, sexCode) < 0)
-            return -1;
+        NameKeysOfSpace(db, sexCode, list);
         list = OncePerText(list);
         SortStringListGerman(list);
         return ReplyMeasured(list, '\t', buffer, size);
@@ -52,11 +52,8 @@ int32_t GGetAllPersonsName(const char* name, char* buffer, int32_t size, const c
         const TPersonNameCacheKey key{Text(name), bufferText, size, Text(sexText), yearFrom, yearTo, flag};
         if (!cache.Valid || !(cache.Key == key)) {
             cache.Clear();
-            TStringList entries;
-            if (GetAllPersonsName(entries, db.BlockIndex, db.FieldIndex, db.FirstPersBlock, Text(sexText), yearFrom,
-                                  yearTo, flag > 0) < 0)
-                return -1;
-            cache.Reply = Join(entries, '\t');
+            cache.Reply = GetAllPersonsText(db.BlockIndex, db.FieldIndex, db.FirstPersBlock, Text(sexText), yearFrom,
+                                            yearTo, flag > 0);
             cache.Key = key;
             cache.Valid = true;
         }

@@ -74,16 +74,23 @@ std::string CheckedMarkPath(const std::string& rootPath, const std::string& file
     return rootPath + fileName + "_Checked.txt";
 }
 
-namespace {
+std::string NameKeysPath(const std::string& rootPath, const std::string& fileName)
+{
+    return rootPath + fileName + "_NameKeys.txt";
+}
 
-// The mark's text: the program version first, as a later version may check
-// more than this one did.
+void RemoveKeptFiles(const std::string& rootPath, const std::string& fileName)
+{
+    RemoveFile(CheckedMarkPath(rootPath, fileName));
+    RemoveFile(NameKeysPath(rootPath, fileName));
+}
+
+// The program version first, as a later version may check more than this
+// one did.
 std::string CheckedMarkText(const std::string& stamp)
 {
     return "Tavlo " + ProgramVersionInfo().FileVersion + "\n" + stamp;
 }
-
-} // namespace
 
 bool CheckedMarkNames(const std::string& markPath, const std::string& stamp)
 {
@@ -180,6 +187,7 @@ int32_t ReplaceSpacePair(const std::string& rootPath, const std::string& target,
     }
     if (CommitPairFiles(field, block) != 0)
         return 0;
+    RemoveKeptFiles(rootPath, target);
     if (!copy) {
         // The record file first: without it the old name is no data space.
         RemoveFile(blockFrom);

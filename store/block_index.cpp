@@ -5,6 +5,9 @@
 #include "store/link_lines.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 namespace tavlo {
@@ -18,13 +21,67 @@ bool XrefLess(const TBlockID& a, const TBlockID& b)
 
 } // namespace
 
+namespace {
+
+constexpr std::size_t kXrefRoom = sizeof(TBlockID{}.Xref.Text);
+
+// True when the bytes behind every identifier are zero, as MakeBlockID
+// leaves them (an entry whose identifier was cleared later keeps its old
+// bytes).
+bool EveryXrefPadded(const TBlockIDX& idx)
+{
+    for (const TBlockID& e : idx) {
+        const std::size_t n = e.Xref.size();
+        for (std::size_t i = n; i < kXrefRoom; ++i)
+            if (e.Xref.Text[i] != 0)
+                return false;
+    }
+    return true;
+}
+
+// XrefLess for zero-padded identifiers, eight bytes at a time: the first
+// differing byte decides as in XrefLess (a padding zero sorts a prefix first),
+// and where all bytes agree the shorter one is first. The same answers as
+// XrefLess, so the sort gives the same order, also among equal identifiers.
+bool PaddedXrefLess(const TBlockID& a, const TBlockID& b)
+{
+    static_assert(kXrefRoom % 8 == 0);
+    for (std::size_t at = 0; at < kXrefRoom; at += 8) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, a.Xref.Text + at, 8);
+        std::memcpy(&y, b.Xref.Text + at, 8);
+        if (x != y) {
+            if constexpr (std::endian::native == std::endian::little)
+                return __builtin_bswap64(x) < __builtin_bswap64(y);
+            else
+                return x < y;
+        }
+    }
+    return a.Xref.size() < b.Xref.size();
+}
+
+template <class Less>
+void SortBy(TBlockIDX& idx, Less less)
+{
+    if (std::is_sorted(idx.begin(), idx.end(), less))
+        return;
+    std::sort(idx.begin(), idx.end(), less);
+}
+
+} // namespace
+
 void SortBlockIDX(TBlockIDX& idx)
 {
     if (idx.size() < 2)
         return;
-    if (std::is_sorted(idx.begin(), idx.end(), XrefLess))
-        return;
-    std::sort(idx.begin(), idx.end(), XrefLess);
+    // The index of a load has a million entries and more; the plain byte
+    // comparison of each pair costs most of its sort.
+    // Lambdas rather than function pointers: the sort then has the
+    // comparison in place.
+    if (EveryXrefPadded(idx))
+        SortBy(idx, [](const TBlockID& a, const TBlockID& b) { return PaddedXrefLess(a, b); });
+    else
+        SortBy(idx, [](const TBlockID& a, const TBlockID& b) { return XrefLess(a, b); });
 }
 
 int32_t FindBlockByXref(const TBlockIDX& idx, std::string_view xref)

@@ -12,6 +12,8 @@
 #include "store/relation_queries.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <charconv>
 #include <exception>
 #include <memory>
@@ -23,8 +25,8 @@ namespace tavlo {
 
 namespace {
 
-bool IsPerson(const TBlockRef& b) { return b.BlockName == "INDI"; }
-bool IsFamily(const TBlockRef& b) { return b.BlockName == "FAM"; }
+bool IsPerson(const TBlockRef& b) { return TagIs(b.BlockName.view(), "INDI"); }
+bool IsFamily(const TBlockRef& b) { return TagIs(b.BlockName.view(), "FAM"); }
 
 int32_t RecordCount(const TBlockIndex& blocks) { return static_cast<int32_t>(blocks.size()); }
 
@@ -54,15 +56,15 @@ struct TNameTexts {
         const std::string_view tag = f.FieldName.view();
         if (LaterNames.Feed(f.Level, tag) && IsNamePartTag(tag))
             return true;
-        if (tag == "NAME") {
+        if (TagIs(tag, "NAME")) {
             if (!HaveName) {
                 Name = f.DataStr.str();
                 HaveName = true;
             }
-        } else if (tag == "SURN") {
+        } else if (TagIs(tag, "SURN")) {
             Surname += f.DataStr.view();
             Surname += '/';
-        } else if (tag == "GIVN") {
+        } else if (TagIs(tag, "GIVN")) {
             GivenNames += f.DataStr.view();
             GivenNames += '/';
         } else {
@@ -87,16 +89,16 @@ struct TNameViews {
         const std::string_view tag = f.FieldName.view();
         if (LaterNames.Feed(f.Level, tag) && IsNamePartTag(tag))
             return true;
-        if (tag == "NAME") {
+        if (TagIs(tag, "NAME")) {
             if (!HaveName) {
                 Name = f.DataStr.view();
                 HaveName = true;
             }
-        } else if (tag == "SURN") {
+        } else if (TagIs(tag, "SURN")) {
             if (SurnameLines++ == 0)
                 Surname = f.DataStr.view();
         } else {
-            return tag == "GIVN";
+            return TagIs(tag, "GIVN");
         }
         return true;
     }
@@ -183,7 +185,7 @@ public:
     {
         if (f.Level <= 1)
             kind_ = PlaceKind(f.FieldName.view());
-        return f.FieldName == "PLAC" ? kind_ : -1;
+        return TagIs(f.FieldName.view(), "PLAC") ? kind_ : -1;
     }
 
 private:
@@ -229,42 +231,78 @@ bool SameUpperWithoutTabs(std::string_view value, const std::string& wanted)
 
 using TStringList = std::vector<std::string>;
 
-// Calls entry(record, entries) for every record from first to before end and
-// appends what the calls add to list, in the order of the records. The
-// records are read in slices on several threads, each slice's entries kept
-// apart until all are done, so the list is the same as from one pass. An
-// error in a slice (no memory left) is raised on the calling thread once
-// every slice has ended, and list is then left as it was.
-template <class Entry>
-void CollectInRecordOrder(TStringList& list, int32_t first, int32_t end, Entry&& entry)
+// The records per chunk: the test seam cuts even a small fixture into
+// several chunks.
+std::size_t ChunkSize(std::size_t count)
 {
-    constexpr std::size_t kRecordsPerSlice = 8192;
+    constexpr std::size_t kRecordsPerChunk = 4096;
+    return SlicesForced() ? std::max<std::size_t>(1, count / 7) : kRecordsPerChunk;
+}
+
+std::size_t ChunkCount(std::size_t count, std::size_t chunkSize)
+{
+    return (count + chunkSize - 1) / chunkSize;
+}
+
+// Calls work(chunk, from, to) for the chunks of chunkSize items that cover
+// [0, count), on several threads; each thread takes the next chunk nobody
+// has taken yet, so that a thread the busy machine holds back leaves its
+// share to the others instead of making everybody wait for it.
+template <class Work>
+void ForEachChunk(std::size_t count, std::size_t chunkSize, Work&& work)
+{
+    const std::size_t chunks = ChunkCount(count, chunkSize);
+    std::atomic<std::size_t> next{0};
+    // One call per thread; each takes chunks until none is left.
+    ForEachSlice(chunks, 2, [&](std::size_t, std::size_t) {
+        for (std::size_t c = next.fetch_add(1); c < chunks; c = next.fetch_add(1))
+            work(c, c * chunkSize, std::min(count, (c + 1) * chunkSize));
+    });
+}
+
+// Calls entry(record, out) for every record from first to before end, the
+// records read in chunks on several threads, each chunk's output kept apart
+// until all are done, then joined in the order of the records by
+// join(outputs). An error in a chunk (no memory left) is raised on the
+// calling thread once every chunk has ended, and join is not called.
+template <class Out, class Entry, class Join>
+void CollectInChunks(int32_t first, int32_t end, Entry&& entry, Join&& join)
+{
     const std::size_t count = first < end ? static_cast<std::size_t>(end - first) : 0;
-    std::vector<std::pair<std::size_t, TStringList>> slices;
+    const std::size_t chunkSize = ChunkSize(count);
+    std::vector<Out> outputs(ChunkCount(count, chunkSize));
     std::exception_ptr failure;
-    std::mutex slicesLock;
-    ForEachSlice(count, kRecordsPerSlice, [&](std::size_t from, std::size_t to) {
+    std::mutex failureLock;
+    ForEachChunk(count, chunkSize, [&](std::size_t chunk, std::size_t from, std::size_t to) {
         try {
-            TStringList entries;
             for (std::size_t i = from; i < to; ++i)
-                entry(first + static_cast<int32_t>(i), entries);
-            std::lock_guard<std::mutex> lock(slicesLock);
-            slices.emplace_back(from, std::move(entries));
+                entry(first + static_cast<int32_t>(i), outputs[chunk]);
         } catch (...) {
-            std::lock_guard<std::mutex> lock(slicesLock);
+            std::lock_guard<std::mutex> lock(failureLock);
             if (!failure)
                 failure = std::current_exception();
         }
     });
     if (failure)
         std::rethrow_exception(failure);
-    std::sort(slices.begin(), slices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::size_t total = list.size();
-    for (const auto& slice : slices)
-        total += slice.second.size();
-    list.reserve(total);
-    for (auto& slice : slices)
-        std::move(slice.second.begin(), slice.second.end(), std::back_inserter(list));
+    join(outputs);
+}
+
+// Calls entry(record, entries) for every record from first to before end and
+// appends what the calls add to list, in the order of the records, the same
+// list as from one pass (see CollectInChunks); on an error list is left as
+// it was.
+template <class Entry>
+void CollectInRecordOrder(TStringList& list, int32_t first, int32_t end, Entry&& entry)
+{
+    CollectInChunks<TStringList>(first, end, entry, [&](std::vector<TStringList>& chunks) {
+        std::size_t total = list.size();
+        for (const auto& chunk : chunks)
+            total += chunk.size();
+        list.reserve(total);
+        for (auto& chunk : chunks)
+            std::move(chunk.begin(), chunk.end(), std::back_inserter(list));
+    });
 }
 
 } // namespace
@@ -278,7 +316,7 @@ int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, cons
         TNameTexts texts;
         int32_t sex = 0;
         WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
-            if (!texts.Feed(f) && f.FieldName == "SEX")
+            if (!texts.Feed(f) && TagIs(f.FieldName.view(), "SEX"))
                 sex = SexCode(f.DataStr.view());
             return true;
         });
@@ -288,8 +326,14 @@ int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, cons
     return 0;
 }
 
-int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
-                     int32_t firstPersBlock, int32_t sexFilter)
+namespace {
+
+// The keys of GetNames, each text once per group in the order met: group 0
+// for every person, groups 1 to 4 for the persons of that sex code. With
+// onlySex 0 only group 0 is filled (no SEX line read), with 1 to 4 only that
+// group, with -1 every group.
+std::array<TStringList, kNameKeyGroups> KeysOncePerGroup(const TBlockIndex& blocks, const TFieldIndex& fields,
+                                                          int32_t firstPersBlock, int32_t onlySex)
 {
     // Hundreds of thousands of persons share a few dozen keys: each key is
     // looked at as a view into its line (a string of its own only for the
@@ -297,9 +341,10 @@ int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, 
     // each is copied. Slices on threads as GetNames, joined in record order.
     const int32_t first = FirstRecord(firstPersBlock);
     const std::size_t count = first < RecordCount(blocks) ? static_cast<std::size_t>(RecordCount(blocks) - first) : 0;
+    const bool readSex = onlySex != 0;
     struct TSlice {
         std::size_t From = 0;
-        std::vector<std::string_view> Keys; // each once, in the order met
+        std::array<std::vector<std::string_view>, kNameKeyGroups> Keys; // each once, in the order met
         // The keys that are no part of a line, each where the views find it
         // however the slices are moved.
         std::vector<std::unique_ptr<std::string>> Own;
@@ -309,8 +354,12 @@ int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, 
     ForEachSlice(count, 8192, [&](std::size_t from, std::size_t to) {
         TSlice slice;
         slice.From = from;
-        std::unordered_set<std::string_view> seen;
+        std::array<std::unordered_set<std::string_view>, kNameKeyGroups> seen;
         std::string made;
+        const auto note = [&](int32_t group, std::string_view key) {
+            if (seen[static_cast<std::size_t>(group)].insert(key).second)
+                slice.Keys[static_cast<std::size_t>(group)].push_back(key);
+        };
         for (std::size_t i = from; i < to; ++i) {
             const int32_t p = first + static_cast<int32_t>(i);
             if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
@@ -318,11 +367,11 @@ int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, 
             TNameViews names;
             int32_t sex = 0;
             WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
-                if (!names.Feed(f) && sexFilter != 0 && f.FieldName == "SEX")
+                if (!names.Feed(f) && readSex && TagIs(f.FieldName.view(), "SEX"))
                     sex = SexCode(f.DataStr.view());
                 return true;
             });
-            if (!PassesSexFilter(sex, sexFilter))
+            if (onlySex > 0 && sex != onlySex)
                 continue;
             std::string_view key = names.SurnameLines < 2 ? GedcomSurnameOf(names.Surname, names.Name) : "";
             if (key.empty() || key.find('\t') != std::string_view::npos) {
@@ -334,23 +383,52 @@ int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, 
                     return true;
                 });
                 made = WithoutTabs(FinishNames(std::move(texts)).Key());
-                if (seen.contains(made))
+                const bool known = seen[static_cast<std::size_t>(onlySex > 0 ? onlySex : 0)].contains(made) &&
+                                   (onlySex >= 0 || sex == 0 || seen[static_cast<std::size_t>(sex)].contains(made));
+                if (known)
                     continue;
                 key = *slice.Own.emplace_back(std::make_unique<std::string>(std::move(made)));
             }
-            if (seen.insert(key).second)
-                slice.Keys.push_back(key);
+            if (onlySex <= 0)
+                note(0, key);
+            if (onlySex != 0 && sex != 0)
+                note(sex, key);
         }
         std::lock_guard<std::mutex> lock(slicesLock);
         slices.push_back(std::move(slice));
     });
     std::sort(slices.begin(), slices.end(), [](const TSlice& a, const TSlice& b) { return a.From < b.From; });
-    std::unordered_set<std::string_view> seen;
-    for (const TSlice& slice : slices)
-        for (std::string_view key : slice.Keys)
-            if (seen.insert(key).second)
-                list.emplace_back(key);
+    std::array<TStringList, kNameKeyGroups> lists;
+    for (std::size_t group = 0; group < kNameKeyGroups; ++group) {
+        std::unordered_set<std::string_view> seen;
+        for (const TSlice& slice : slices)
+            for (std::string_view key : slice.Keys[group])
+                if (seen.insert(key).second)
+                    lists[group].emplace_back(key);
+    }
+    return lists;
+}
+
+} // namespace
+
+int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                     int32_t firstPersBlock, int32_t sexFilter)
+{
+    // A filter outside the sex codes passes nobody.
+    if (sexFilter < 0 || sexFilter >= static_cast<int32_t>(kNameKeyGroups))
+        return 0;
+    auto lists = KeysOncePerGroup(blocks, fields, firstPersBlock, sexFilter);
+    auto& keys = lists[static_cast<std::size_t>(sexFilter)];
+    list.reserve(list.size() + keys.size());
+    std::move(keys.begin(), keys.end(), std::back_inserter(list));
     return 0;
+}
+
+std::array<std::vector<std::string>, kNameKeyGroups> GetNamesOncePerSex(const TBlockIndex& blocks,
+                                                                         const TFieldIndex& fields,
+                                                                         int32_t firstPersBlock)
+{
+    return KeysOncePerGroup(blocks, fields, firstPersBlock, -1);
 }
 
 int32_t GetPlaces(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
@@ -369,7 +447,7 @@ int32_t GetPlaces(std::vector<std::string>& list, const TBlockIndex& blocks, con
         TPlaceKindTracker kinds;
         WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
             addPlace(f, kinds.Feed(f));
-            if (f.FieldName == "FAMS" && !IsBlank(f.DataStr.view()))
+            if (TagIs(f.FieldName.view(), "FAMS") && !IsBlank(f.DataStr.view()))
                 families.insert(UpperCase(f.DataStr.view()));
             return true;
         });
@@ -389,49 +467,90 @@ int32_t GetPlaces(std::vector<std::string>& list, const TBlockIndex& blocks, con
     return 0;
 }
 
+namespace {
+
+// Appends "caption LF ID" of the person p to out, as GetAllPersonsName lists
+// it; false (out unchanged) where the person is left out.
+bool AppendPersonEntry(std::string& out, int32_t p, const TBlockIndex& blocks, const TFieldIndex& fields,
+                       std::string_view sex, int32_t lowerYear, int32_t upperYear, bool withPersID)
+{
+    enum { Birth, Death };
+    if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
+        return false;
+    TNameTexts texts;
+    std::string sexValue, birthDate, deathDate;
+    TEventContext events{"BIRT", "DEAT"};
+    WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+        texts.Feed(f);
+        if (TagIs(f.FieldName.view(), "SEX"))
+            sexValue = f.DataStr.str();
+        const int event = events.Feed(f.Level, f.FieldName.view());
+        if (event >= 0 && TagIs(f.FieldName.view(), "DATE"))
+            (event == Birth ? birthDate : deathDate) = f.DataStr.str();
+        return true;
+    });
+    if (!PassesYearFilter(birthDate, lowerYear, upperYear))
+        return false;
+    if (sex != "U" && !SameTextUpper(sexValue, sex))
+        return false;
+
+    const TPersonName names = FinishNames(std::move(texts));
+    TPersRec person;
+    person.PersID = Utf8Cut(std::to_string(p), TPersRec::PersIDCapacity);
+    person.Surname = Utf8Cut(names.Surname, TPersRec::NameCapacity);
+    person.GivenNames = Utf8Cut(names.GivenNames, TPersRec::NameCapacity);
+    person.BirthDate = Utf8Cut(GedcomDateToInternal(birthDate), TPersRec::DateCapacity);
+    person.DeathDate = Utf8Cut(GedcomDateToInternal(deathDate), TPersRec::DateCapacity);
+    const std::string caption = BuildPersonCaption(person, true, true, false, false, false, withPersID, false);
+    if (caption.empty())
+        return false;
+    // The reply separates its entries by tabs: a tab typed into a name
+    // would cut the caption from its person.
+    const std::size_t at = out.size();
+    out += caption;
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(), '\t', ' ');
+    out += '\n';
+    out += std::to_string(p);
+    return true;
+}
+
+} // namespace
+
 int32_t GetAllPersonsName(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
                           int32_t firstPersBlock, std::string_view sex, int32_t lowerYear, int32_t upperYear,
                           bool withPersID)
 {
-    enum { Birth, Death };
     CollectInRecordOrder(list, FirstRecord(firstPersBlock), RecordCount(blocks), [&](int32_t p, TStringList& out) {
-        if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
-            return;
-        TNameTexts texts;
-        std::string sexValue, birthDate, deathDate;
-        TEventContext events{"BIRT", "DEAT"};
-        WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
-            texts.Feed(f);
-            if (f.FieldName == "SEX")
-                sexValue = f.DataStr.str();
-            const int event = events.Feed(f.Level, f.FieldName.view());
-            if (event >= 0 && f.FieldName == "DATE")
-                (event == Birth ? birthDate : deathDate) = f.DataStr.str();
-            return true;
-        });
-        if (!PassesYearFilter(birthDate, lowerYear, upperYear))
-            return;
-        if (sex != "U" && !SameTextUpper(sexValue, sex))
-            return;
-
-        const TPersonName names = FinishNames(std::move(texts));
-        TPersRec person;
-        person.PersID = Utf8Cut(std::to_string(p), TPersRec::PersIDCapacity);
-        person.Surname = Utf8Cut(names.Surname, TPersRec::NameCapacity);
-        person.GivenNames = Utf8Cut(names.GivenNames, TPersRec::NameCapacity);
-        person.BirthDate = Utf8Cut(GedcomDateToInternal(birthDate), TPersRec::DateCapacity);
-        person.DeathDate = Utf8Cut(GedcomDateToInternal(deathDate), TPersRec::DateCapacity);
-        std::string caption = BuildPersonCaption(person, true, true, false, false, false, withPersID, false);
-        if (caption.empty())
-            return;
-        // The reply separates its entries by tabs: a tab typed into a name
-        // would cut the caption from its person.
-        std::replace(caption.begin(), caption.end(), '\t', ' ');
-        caption += '\n';
-        caption += std::to_string(p);
-        out.push_back(std::move(caption));
+        std::string entry;
+        if (AppendPersonEntry(entry, p, blocks, fields, sex, lowerYear, upperYear, withPersID))
+            out.push_back(std::move(entry));
     });
     return 0;
+}
+
+std::string GetAllPersonsText(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t firstPersBlock,
+                              std::string_view sex, int32_t lowerYear, int32_t upperYear, bool withPersID)
+{
+    // Each chunk's entries go straight into one text of the chunk: no string
+    // per person to make, move and free again.
+    std::string text;
+    CollectInChunks<std::string>(
+        FirstRecord(firstPersBlock), RecordCount(blocks),
+        [&](int32_t p, std::string& out) {
+            if (AppendPersonEntry(out, p, blocks, fields, sex, lowerYear, upperYear, withPersID))
+                out += '\t';
+        },
+        [&](std::vector<std::string>& chunks) {
+            std::size_t total = 0;
+            for (const std::string& chunk : chunks)
+                total += chunk.size();
+            text.reserve(total);
+            for (std::string& chunk : chunks) {
+                text += chunk;
+                std::string().swap(chunk);
+            }
+        });
+    return text;
 }
 
 int32_t GetAllFamilies(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
@@ -444,7 +563,7 @@ int32_t GetAllFamilies(std::vector<std::string>& list, const TBlockIndex& blocks
         std::string marrDate;
         events.Reset();
         WalkRecordLines(blocks, fields, fam, [&](const TFieldRef& f, int32_t) {
-            if (events.Feed(f.Level, f.FieldName.view()) >= 0 && f.FieldName == "DATE")
+            if (events.Feed(f.Level, f.FieldName.view()) >= 0 && TagIs(f.FieldName.view(), "DATE"))
                 marrDate = f.DataStr.str();
             return true;
         });
@@ -467,9 +586,9 @@ int32_t GetPersIdsByName(std::vector<std::string>& list, const TBlockIndex& bloc
         events.Reset();
         WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
             texts.Feed(f);
-            if (f.FieldName == "SEX")
+            if (TagIs(f.FieldName.view(), "SEX"))
                 sex = SexCode(f.DataStr.view());
-            if (events.Feed(f.Level, f.FieldName.view()) >= 0 && f.FieldName == "DATE")
+            if (events.Feed(f.Level, f.FieldName.view()) >= 0 && TagIs(f.FieldName.view(), "DATE"))
                 birthDate = f.DataStr.str();
             // Everything needed is known: later lines cannot change the entry
             // except through more GIVN lines, which are not read then.
@@ -548,7 +667,7 @@ int32_t GetPersIdsByPlace(std::vector<std::string>& list, const TBlockIndex& blo
                     SameUpperWithoutTabs(TrimView(f.DataStr.view()), wanted))
                     matched = true;
                 texts.Feed(f);
-                if (events.Feed(f.Level, f.FieldName.view()) >= 0 && f.FieldName == "DATE")
+                if (events.Feed(f.Level, f.FieldName.view()) >= 0 && TagIs(f.FieldName.view(), "DATE"))
                     birthDate = f.DataStr.str();
                 return true;
             });

@@ -13,6 +13,8 @@
 
 #include "store/record_types.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +33,15 @@ int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, cons
 int32_t GetNamesOnce(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
                      int32_t firstPersBlock, int32_t sexFilter);
 
+// The sex filters 0 to 4, the groups of GetNamesOncePerSex.
+constexpr std::size_t kNameKeyGroups = 5;
+
+// GetNamesOnce for every sex filter 0 to 4 in one pass: element f is what
+// GetNamesOnce gives for filter f (any other filter gives nothing).
+std::array<std::vector<std::string>, kNameKeyGroups> GetNamesOncePerSex(const TBlockIndex& blocks,
+                                                                         const TFieldIndex& fields,
+                                                                         int32_t firstPersBlock);
+
 // The trimmed value of every place line of the kind (tabs removed, blank ones
 // left out): those of the persons, then those of the families that a person's
 // FAMS line names.
@@ -47,6 +58,11 @@ int32_t GetPlaces(std::vector<std::string>& list, const TBlockIndex& blocks, con
 int32_t GetAllPersonsName(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
                           int32_t firstPersBlock, std::string_view sex, int32_t lowerYear, int32_t upperYear,
                           bool withPersID);
+
+// The entries of GetAllPersonsName, each followed by a tab, in one text:
+// the same as joining that list with tabs.
+std::string GetAllPersonsText(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t firstPersBlock,
+                              std::string_view sex, int32_t lowerYear, int32_t upperYear, bool withPersID);
 
 // The ID of every family, with the year filter of GetAllPersonsName applied
 // to the marriage date.

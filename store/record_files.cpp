@@ -3,6 +3,7 @@
 #include "core/file_io.h"
 #include "core/parallel_slices.h"
 #include "store/block_index.h"
+#include "store/record_reading.h"
 
 #include <algorithm>
 #include <atomic>
@@ -89,11 +90,12 @@ void NoteBlock(const Block& block, int32_t i, int32_t& firstPersBlock, int32_t& 
                int32_t& lastPersBlock)
 {
     const auto name = block.BlockName.view();
-    if (firstPersBlock == 0 && name == "INDI")
+    const bool person = TagIs(name, "INDI");
+    if (firstPersBlock == 0 && person)
         firstPersBlock = i;
-    if (firstPersBlock != 0 && name == "INDI")
+    if (firstPersBlock != 0 && person)
         lastPersBlock = i;
-    if (firstFamBlock == 0 && name == "FAM")
+    if (firstFamBlock == 0 && TagIs(name, "FAM"))
         firstFamBlock = i;
 }
 
@@ -130,12 +132,32 @@ bool ReadBlocks(const std::string& path, Array& blocks, int32_t& firstPersBlock,
     if (!LoadRecords(file, blocks, n))
         return false;
     idx.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Block& block = blocks[i];
-        if (block.BlockName.Len > maxTagLen)
-            return false; // "Error while reading <path>"
-        idx[i] = MakeBlockID(static_cast<int32_t>(i), block.Adress.view());
-        NoteBlock(block, static_cast<int32_t>(i), firstPersBlock, firstFamBlock, lastPersBlock);
+    // The records of a mapped file are touched here for the first time, and
+    // the index is new memory: on several threads, so that their pages are
+    // not waited for one by one. A record with a damaged tag ends the load;
+    // the first of them counts, as in one pass.
+    constexpr std::size_t kBlocksPerSlice = std::size_t{1} << 16;
+    std::atomic<std::size_t> firstDamaged{n};
+    ForEachSlice(n, kBlocksPerSlice, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to && i < firstDamaged.load(std::memory_order_relaxed); ++i) {
+            const Block& block = blocks[i];
+            if (block.BlockName.Len > maxTagLen) {
+                std::size_t seen = firstDamaged.load();
+                while (i < seen && !firstDamaged.compare_exchange_weak(seen, i)) {
+                }
+                return;
+            }
+            idx[i] = MakeBlockID(static_cast<int32_t>(i), block.Adress.view());
+        }
+    });
+    const std::size_t sound = firstDamaged.load();
+    for (std::size_t i = 0; i < sound; ++i)
+        NoteBlock(blocks[i], static_cast<int32_t>(i), firstPersBlock, firstFamBlock, lastPersBlock);
+    if (sound < n) {
+        // What one pass leaves: the entries of the records before the
+        // damaged one, no entry from it on.
+        std::fill(idx.begin() + static_cast<std::ptrdiff_t>(sound), idx.end(), TBlockID{});
+        return false; // "Error while reading <path>"
     }
     SortBlockIDX(idx);
     return true;

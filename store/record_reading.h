@@ -7,11 +7,37 @@
 #include "store/record_types.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
 namespace tavlo {
+
+// tag == name for a literal name: the length and a few bytes compared in
+// place. Read for every line of every record, where a call of the library's
+// comparison for each tag costs more than the rest of the line's work.
+template <std::size_t N>
+inline bool TagIs(std::string_view tag, const char (&name)[N])
+{
+    if (tag.size() != N - 1)
+        return false;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if (tag[i] != name[i])
+            return false;
+    return true;
+}
+
+// a == b for tags, byte by byte in place for the same reason.
+inline bool SameTag(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
 
 enum class TWalkEnd {
     Normal,      // the chain ended (NextID 0, an index outside the array) or the visitor stopped
@@ -71,7 +97,7 @@ public:
                 open_ = -1;
         }
         for (std::size_t k = 0; k < count_; ++k) {
-            if (tags_[k] == tag) {
+            if (SameTag(tags_[k], tag)) {
                 level_ = level + 1;
                 open_ = static_cast<int>(k);
                 return -1;
@@ -79,7 +105,7 @@ public:
         }
         if (level != level_ || open_ < 0)
             return -1;
-        if (tag == "DATE" && tags_[static_cast<std::size_t>(open_)] == "CHAN")
+        if (TagIs(tag, "DATE") && tags_[static_cast<std::size_t>(open_)] == "CHAN")
             level_ = level + 1; // read the TIME line under the stamp's DATE as well
         return open_;
     }
@@ -94,8 +120,8 @@ private:
 // The lines that the queries read as parts of a person's name.
 inline bool IsNamePartTag(std::string_view tag)
 {
-    return tag == "SURN" || tag == "GIVN" || tag == "NPFX" || tag == "NICK" || tag == "SPFX" || tag == "NSFX" ||
-           tag == "_RUFNAME" || tag == "_GERN";
+    return TagIs(tag, "SURN") || TagIs(tag, "GIVN") || TagIs(tag, "NPFX") || TagIs(tag, "NICK") ||
+           TagIs(tag, "SPFX") || TagIs(tag, "NSFX") || TagIs(tag, "_RUFNAME") || TagIs(tag, "_GERN");
 }
 
 // Tells, line by line in chain order, whether a line belongs to a person's
@@ -118,7 +144,7 @@ public:
     {
         if (level <= 1) {
             inLater_ = false;
-            if (level == 1 && tag == "NAME")
+            if (level == 1 && TagIs(tag, "NAME"))
                 inLater_ = ++names_ > 1;
         }
         return inLater_;

@@ -52,6 +52,14 @@ protected:
             expected.insert(expected.end(), reference.begin(), reference.end());
             EXPECT_EQ(list, expected) << what << ", sex '" << f.sex << "' " << f.lower << "-" << f.upper
                                       << (f.withID ? " with IDs" : "");
+            // The same entries joined by tabs in one text, as the reply takes them.
+            std::string joined;
+            for (const std::string& entry : reference)
+                joined += entry + '\t';
+            EXPECT_EQ(GetAllPersonsText(s.BlockIndex, s.FieldIndex, s.FirstPersBlock, f.sex, f.lower, f.upper,
+                                        f.withID),
+                      joined)
+                << what << ", sex '" << f.sex << "' " << f.lower << "-" << f.upper << (f.withID ? " with IDs" : "");
         }
     }
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <random>
+#include <string>
 
 using namespace tavlo;
 using namespace tavlo::testing;
@@ -20,6 +23,45 @@ TEST(BlockIndex, SortsByUnsignedBytesShorterFirst)
     for (const auto& e : idx)
         order.push_back(e.Xref.str());
     EXPECT_EQ(order, (std::vector<std::string>{"@F1@", "@I1", "@I10@", "@I1@", "@I2@", "@\xC3\x9C@"}));
+}
+
+// The index of a load, sorted in large numbers: the same entries in the same
+// order (also among equal identifiers, which keep their record numbers in
+// the order the plain comparison gives) as std::sort with the byte-wise
+// comparison, whether the bytes behind the identifiers are zero or not.
+TEST(BlockIndex, LargeSortEqualsTheByteWiseSort)
+{
+    std::mt19937 random(7);
+    const std::string pieces[] = {"@I", "@F", "@S", "1", "12", "9", "@", "\xC3\x9C", "\xFF", std::string(1, '\0'),
+                                  "x", std::string(30, 'L')};
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared);
+        TBlockIDX idx;
+        for (int i = 0; i < 20000; ++i) {
+            std::string xref;
+            const int parts = 1 + static_cast<int>(random() % 5);
+            for (int k = 0; k < parts; ++k)
+                xref += pieces[random() % std::size(pieces)];
+            idx.push_back(MakeBlockID(i, xref));
+        }
+        // Duplicates, and entries whose identifier was cleared with its
+        // old bytes left behind.
+        for (int i = 0; i < 2000; ++i)
+            idx.push_back(MakeBlockID(20000 + i, idx[random() % idx.size()].Xref.view()));
+        if (cleared)
+            for (int i = 0; i < 50; ++i)
+                idx[random() % idx.size()].Xref.clear();
+        std::shuffle(idx.begin(), idx.end(), random);
+        TBlockIDX expected = idx;
+        std::sort(expected.begin(), expected.end(),
+                  [](const TBlockID& a, const TBlockID& b) { return a.Xref.view() < b.Xref.view(); });
+        SortBlockIDX(idx);
+        ASSERT_EQ(idx.size(), expected.size());
+        for (std::size_t i = 0; i < idx.size(); ++i) {
+            ASSERT_EQ(idx[i].BlockNo, expected[i].BlockNo) << i;
+            ASSERT_EQ(idx[i].Xref.view(), expected[i].Xref.view()) << i;
+        }
+    }
 }
 
 TEST(BlockIndex, FindByXrefLinearBelowTenBinaryFromTen)

@@ -61,9 +61,11 @@ TEST_P(NameKeysOnce, NamesOfEveryShape)
                                 "0 @I12@ INDI\n1 NAME\n2 GIVN Grete\n2 SURN\n"
                                 "0 @I13@ INDI\n1 NAME Otto //\n2 GIVN Otto Paul\n"
                                 "0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n");
+    const auto groups = GetNamesOncePerSex(s.BlockIndex, s.FieldIndex, s.FirstPersBlock);
     for (int32_t sexFilter = 0; sexFilter <= 4; ++sexFilter) {
         SCOPED_TRACE(sexFilter);
         EXPECT_EQ(KeysOnce(s, sexFilter), KeysOnceByGetNames(s, sexFilter));
+        EXPECT_EQ(groups[static_cast<std::size_t>(sexFilter)], KeysOnceByGetNames(s, sexFilter));
     }
     // Letter case makes another text; the index's own step keeps one of them.
     const std::vector<std::string> keys = KeysOnce(s, 0);
@@ -79,6 +81,23 @@ TEST_P(NameKeysOnce, GeneratedSpaces)
         const TSpace s = BuildSpace(RandomGedcomText(seed, 400));
         for (int32_t sexFilter = 0; sexFilter <= 4; ++sexFilter)
             EXPECT_EQ(KeysOnce(s, sexFilter), KeysOnceByGetNames(s, sexFilter));
+    }
+}
+
+// One pass for every sex filter gives what each filter gives alone; a
+// filter outside the codes passes nobody.
+TEST_P(NameKeysOnce, EverySexFilterInOnePass)
+{
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const TSpace s = BuildSpace(RandomGedcomText(seed, 400));
+        const auto groups = GetNamesOncePerSex(s.BlockIndex, s.FieldIndex, s.FirstPersBlock);
+        for (int32_t sexFilter = 0; sexFilter <= 4; ++sexFilter)
+            EXPECT_EQ(groups[static_cast<std::size_t>(sexFilter)], KeysOnceByGetNames(s, sexFilter));
+        for (const int32_t outside : {-1, 5, 99}) {
+            EXPECT_TRUE(KeysOnce(s, outside).empty());
+            EXPECT_TRUE(KeysOnceByGetNames(s, outside).empty());
+        }
     }
 }
 

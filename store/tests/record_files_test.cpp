@@ -1,9 +1,11 @@
 #include "core/file_io.h"
+#include "core/parallel_slices.h"
 #include "core/tests/temp_folder.h"
 #include "store/block_index.h"
 #include "store/line_chain.h"
 #include "store/record_files.h"
 #include "store/tests/older_layout.h"
+#include "store/tests/random_gedcom_fixture.h"
 #include "store/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +280,41 @@ TEST(RecordFiles, DamagedLevelsNeverLoad)
         WriteRaw(BlockFilePath(dir.Path(), "L"), Bytes(space.BlockIndex.data(), space.BlockIndex.size() * 84));
         WriteRaw(FieldFilePath(dir.Path(), "L"), Bytes(space.FieldIndex.data(), space.FieldIndex.size() * 224));
         EXPECT_EQ(Load(dir.Path(), "L").fieldResult, c.Result) << c.Level;
+    }
+}
+
+// The record file is read on several threads: the index, the markers and
+// the verdict on a damaged tag length are those of one pass, also where the
+// damage lies in a later slice or in several.
+TEST(RecordFiles, RecordsReadInSlicesGiveWhatOnePassGives)
+{
+    TempFolder dir;
+    const TSpace s = BuildSpace(RandomGedcomText(5, 300));
+    const std::size_t n = s.BlockIndex.size();
+    ASSERT_GT(n, 100u);
+    const std::vector<std::vector<std::size_t>> damages = {{}, {0}, {1}, {n / 2}, {n - 1}, {n - 1, n / 3}, {n / 4, 3 * n / 4}};
+    for (const auto& damaged : damages) {
+        std::string blocks = Bytes(s.BlockIndex.data(), n * 84);
+        for (const std::size_t record : damaged)
+            blocks[record * 84] = static_cast<char>(14); // tag length above the room
+        WriteRaw(BlockFilePath(dir.Path(), "S"), blocks);
+        WriteRaw(FieldFilePath(dir.Path(), "S"), Bytes(s.FieldIndex.data(), s.FieldIndex.size() * 224));
+        SetSlicesForced(false);
+        const Loaded one = Load(dir.Path(), "S");
+        SetSlicesForced(true);
+        const Loaded sliced = Load(dir.Path(), "S");
+        SetSlicesForced(false);
+        SCOPED_TRACE(damaged.empty() ? std::string("sound") : "damaged at " + std::to_string(damaged.front()));
+        EXPECT_EQ(one.blockResult, damaged.empty() ? 0 : -1);
+        EXPECT_EQ(sliced.blockResult, one.blockResult);
+        EXPECT_EQ(sliced.firstPers, one.firstPers);
+        EXPECT_EQ(sliced.firstFam, one.firstFam);
+        EXPECT_EQ(sliced.lastPers, one.lastPers);
+        ASSERT_EQ(sliced.idx.size(), one.idx.size());
+        for (std::size_t i = 0; i < one.idx.size(); ++i) {
+            ASSERT_EQ(sliced.idx[i].BlockNo, one.idx[i].BlockNo) << i;
+            ASSERT_EQ(sliced.idx[i].Xref.view(), one.idx[i].Xref.view()) << i;
+        }
     }
 }
 
