@@ -8,6 +8,7 @@
 #include "app/window_layout.h"
 
 #include "core/ini_file.h"
+#include "core/kept_space_files.h"
 #include "core/ui/window_bar.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
@@ -211,6 +212,10 @@ void TfrmMainForm::FormClose(QObject*, TCloseAction& CloseAction)
         // A file that is gone already is no error.
         std::remove(DeleteAtExitBlockRefFile.c_str());
         std::remove(DeleteAtExitFieldRefFile.c_str());
+        // What the library kept beside the files goes with them.
+        const std::string blockEnding = "_BlockRef.Dat";
+        if (DeleteAtExitBlockRefFile.size() > blockEnding.size() && DeleteAtExitBlockRefFile.ends_with(blockEnding))
+            RemoveKeptFiles("", DeleteAtExitBlockRefFile.substr(0, DeleteAtExitBlockRefFile.size() - blockEnding.size()));
     }
     if (CloseAction == caFree && TavloImport)
         TavloImport->ReleaseState();

@@ -4,6 +4,7 @@
 #include "core/core_settings.h"
 #include "core/date_time.h"
 #include "core/file_io.h"
+#include "core/kept_space_files.h"
 #include "core/ini_file.h"
 #include "core/text_trim.h"
 #include "core/ui/application_windows.h"
@@ -490,9 +491,10 @@ void DeleteChosenDataSpace(TDataSpaceCommandHost& host)
                           "Möchten Sie die Datenbank \"%s\" komplett von dem Datenträger löschen?"),
                      choice),
             mbYesNo) == mrYes) {
-        if (RemoveFile(DatabaseDir + name + "_BlockRef.Dat") && RemoveFile(DatabaseDir + name + "_FieldRef.Dat"))
+        if (RemoveFile(DatabaseDir + name + "_BlockRef.Dat") && RemoveFile(DatabaseDir + name + "_FieldRef.Dat")) {
+            RemoveKeptFiles(DatabaseDir, name);
             RemoveSpaceSettings(name);
-        else
+        } else
             ShowError("EDeleteFile", "Fehler beim Löschen der Datenbank!");
     }
     host.UpdateDataSpaceMenus();

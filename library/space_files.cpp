@@ -69,22 +69,6 @@ std::string SpaceFilesStamp(const std::string& blockPath, const std::string& fie
     return stamp;
 }
 
-std::string CheckedMarkPath(const std::string& rootPath, const std::string& fileName)
-{
-    return rootPath + fileName + "_Checked.txt";
-}
-
-std::string NameKeysPath(const std::string& rootPath, const std::string& fileName)
-{
-    return rootPath + fileName + "_NameKeys.txt";
-}
-
-void RemoveKeptFiles(const std::string& rootPath, const std::string& fileName)
-{
-    RemoveFile(CheckedMarkPath(rootPath, fileName));
-    RemoveFile(NameKeysPath(rootPath, fileName));
-}
-
 // The program version first, as a later version may check more than this
 // one did.
 std::string CheckedMarkText(const std::string& stamp)

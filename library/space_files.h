@@ -2,6 +2,8 @@
 // name given to the library becomes a path.
 #pragma once
 
+#include "core/kept_space_files.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,25 +56,11 @@ std::vector<std::string> ListFolder(const std::string& folder);
 // back, gives another stamp. Empty when a file cannot be examined.
 std::string SpaceFilesStamp(const std::string& blockPath, const std::string& fieldPath);
 
-// The file beside a data space that holds the stamp of its two files from
-// the last time they were loaded, passed the load's line check and came
-// through the consistency check unchanged.
-std::string CheckedMarkPath(const std::string& rootPath, const std::string& fileName);
-
 // The mark's text for the stamp: the program version, then the stamp.
 std::string CheckedMarkText(const std::string& stamp);
 
 // True when the mark names exactly this stamp (and this program version).
 bool CheckedMarkNames(const std::string& markPath, const std::string& stamp);
-
-// The file beside a data space that keeps its surname index's keys (see
-// kept_name_keys.h).
-std::string NameKeysPath(const std::string& rootPath, const std::string& fileName);
-
-// Removes what is kept beside a data space's files (the mark and the name
-// keys), when its files are gone or replaced: nothing of it describes the
-// files that follow under the name.
-void RemoveKeptFiles(const std::string& rootPath, const std::string& fileName);
 
 // Writes the mark for the stamp through a temporary file; a mark that cannot
 // be written only means that the next load checks again.

@@ -202,6 +202,11 @@ TEST_P(MainFormCloseGedComStart, DeletesTheTemporaryPairOnlyOnTheWayOut)
     const std::string field = data_.File("GGedComTemp_FieldRef.Dat");
     ASSERT_TRUE(WriteFileAtomically(block, "x"));
     ASSERT_TRUE(WriteFileAtomically(field, "x"));
+    // What the library kept beside the pair goes with it.
+    const std::string mark = data_.File("GGedComTemp_Checked.txt");
+    const std::string keys = data_.File("GGedComTemp_NameKeys.txt");
+    ASSERT_TRUE(WriteFileAtomically(mark, "x"));
+    ASSERT_TRUE(WriteFileAtomically(keys, "x"));
     GedComFileOnCommandLine = true;
     DeleteAtExitBlockRefFile = block;
     DeleteAtExitFieldRefFile = field;
@@ -216,6 +221,8 @@ TEST_P(MainFormCloseGedComStart, DeletesTheTemporaryPairOnlyOnTheWayOut)
     EXPECT_TRUE(thereAtQuestion);
     EXPECT_EQ(fs::exists(block), !c.closes);
     EXPECT_EQ(fs::exists(field), !c.closes);
+    EXPECT_EQ(fs::exists(mark), !c.closes);
+    EXPECT_EQ(fs::exists(keys), !c.closes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, MainFormCloseGedComStart,

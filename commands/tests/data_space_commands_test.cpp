@@ -597,6 +597,9 @@ TEST_F(DataSpaceCommands, DeleteChosenOffersNeitherTheCurrentDataSpaceNorGData)
     MakeSpace("Start");
     WriteText(sysdata_ + "Alt_FORMS.INI", "[Forms]\n");
     WriteText(sysdata_ + "SECRETS.INI", "[Secrets]\nAlt_P_3=geheim\nStart_P_3=bleibt\n");
+    // What the library keeps beside a data space's files to start quicker.
+    for (const char* kept : {"Alt_Checked.txt", "Alt_NameKeys.txt", "Start_Checked.txt"})
+        WriteText(DatabaseDir + kept, "x");
     std::vector<std::string> offered;
     script.Add(Pick("Alt", &offered));
     answers = {kYes};
@@ -605,6 +608,9 @@ TEST_F(DataSpaceCommands, DeleteChosenOffersNeitherTheCurrentDataSpaceNorGData)
     EXPECT_EQ(messages.at(0).Text, "Möchten Sie die Datenbank \"Alt\" komplett von dem Datenträger löschen?");
     EXPECT_EQ(Spaces(), (std::vector<std::string>{"GData", "Start"}));
     EXPECT_FALSE(FileExists(sysdata_ + "Alt_FORMS.INI"));
+    EXPECT_FALSE(FileExists(DatabaseDir + "Alt_Checked.txt"));
+    EXPECT_FALSE(FileExists(DatabaseDir + "Alt_NameKeys.txt"));
+    EXPECT_TRUE(FileExists(DatabaseDir + "Start_Checked.txt"));
     const TIniFile secrets(sysdata_ + "SECRETS.INI");
     EXPECT_FALSE(secrets.ValueExists("Secrets", "Alt_P_3"));
     EXPECT_TRUE(secrets.ValueExists("Secrets", "Start_P_3"));
