@@ -71,13 +71,14 @@ int32_t MultiMediaOf(int32_t blockNo, std::vector<std::string>& list, TBlockInde
 // the years that are known.
 std::string PersonReadableText(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t persId)
 {
-    std::vector<std::string> items;
-    GetPersByID(items, blocks, fields, persId);
-    if (items.size() < PersItemCount)
+    // Read for every partner of every family listed: only the names and
+    // the two dates shown.
+    TPersNamesAndLifeDates person;
+    if (GetPersNamesAndLifeDates(persId, blocks, fields, person) < 0)
         return "NN NN"; // a person that cannot be read has no names
-    std::string text = items[piGivenNames] + " " + items[piSurname];
-    const std::string birth = DateToYearText(items[piBirthDate]);
-    const std::string death = DateToYearText(items[piDeathDate]);
+    std::string text = person.GivenNames + " " + person.Surname;
+    const std::string birth = DateToYearText(person.BirthDate);
+    const std::string death = DateToYearText(person.DeathDate);
     const bool hasBirth = !IsBlank(birth);
     const bool hasDeath = !IsBlank(death);
     if (hasBirth && hasDeath)
