@@ -25,8 +25,9 @@ namespace {
 
 constexpr std::size_t kCandidateNameLength = 255;
 // Records per call of the full-text search: the bar moves and Abbruch is
-// heard between the calls.
-constexpr int32_t kFullTextStretch = 5000;
+// heard between the calls. The library reads a call's records on several
+// threads, so a call holds several threads' worth.
+constexpr int32_t kFullTextStretch = 40000;
 
 // The program's progress window, when there is one (tests may run without).
 TSearchProgress& Progress(TSearchProgress* given)

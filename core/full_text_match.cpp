@@ -17,8 +17,13 @@ bool TFullTextMatcher::Contains(std::string_view haystack) const
 {
     if (matchCase_)
         return haystack.find(wanted_) != std::string_view::npos;
-    if (!asciiWanted_)
+    if (!asciiWanted_) {
+        // An ASCII line stays one when upper-cased: it cannot hold a text
+        // with other characters, and needs no upper-cased copy.
+        if (std::all_of(haystack.begin(), haystack.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return false;
         return UpperCase(haystack).find(wanted_) != std::string::npos;
+    }
     const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; };
     return std::search(haystack.begin(), haystack.end(), wanted_.begin(), wanted_.end(),
                        [&](char h, char w) { return upper(h) == w; }) != haystack.end() ||

@@ -45,6 +45,34 @@ void ForEachSlice(std::size_t n, std::size_t minPerSlice, const std::function<vo
         w.join();
 }
 
+void ForEachChunk(std::size_t n, std::size_t chunkSize, const std::function<void(std::size_t, std::size_t)>& work)
+{
+    if (n == 0)
+        return;
+    const bool forced = slicesForced;
+    const std::size_t size = forced ? 2 : std::max<std::size_t>(chunkSize, 1);
+    const std::size_t chunks = (n + size - 1) / size;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = forced ? std::min<std::size_t>(chunks, 4) : std::min({chunks, cores, kMostThreads});
+    std::atomic<std::size_t> next{0};
+    const auto takeChunks = [&] {
+        for (std::size_t k = next++; k < chunks; k = next++)
+            work(k * size, std::min(n, (k + 1) * size));
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(threads > 0 ? threads - 1 : 0);
+    for (std::size_t t = 1; t < threads; ++t) {
+        try {
+            workers.emplace_back(takeChunks);
+        } catch (const std::system_error&) {
+            break; // the threads there are take every chunk
+        }
+    }
+    takeChunks();
+    for (auto& w : workers)
+        w.join();
+}
+
 void SetSlicesForced(bool forced)
 {
     slicesForced = forced;

@@ -76,10 +76,11 @@ int32_t GFindPersonsWithText(const char* name, const char* text, int32_t matchCa
         static TCompleteLinesCache cache;
         static const TDBDefaults* cacheSpace = nullptr;
         if (goOn == 0 || cacheSpace != &db) {
-            cache = TCompleteLinesCache();
+            cache.Clear();
             cacheSpace = &db;
         }
         if (toId < fromId) {
+            cache.Clear();
             cacheSpace = nullptr;
             TStringList none{std::to_string(fromId), "0"};
             return ReplyCounted(none, '\t', buffer, size);

@@ -234,8 +234,12 @@ bool TTavloImport::FindPersonsWithText(const std::string& text, bool matchCase, 
                                        std::vector<int32_t>& found)
 {
     found.clear();
+    // Room for every record of the stretch as a hit: a reply cut short is
+    // asked for again, which would walk the stretch twice.
+    const int64_t records = std::max<int64_t>(0, int64_t{toId} - fromId + 1);
+    const auto bufferSize = static_cast<int32_t>(std::clamp<int64_t>(records * 12 + 64, RecordBufferSize, 1 << 26));
     return ReadWrapper(
-        RecordBufferSize, EReplyLength::Unknown,
+        bufferSize, EReplyLength::Unknown,
         [&](char* data, int32_t size) {
             return exports_.GFindPersonsWithText(DataSpace.c_str(), text.c_str(), Flag(matchCase), fromId, toId,
                                                  maxSeen, Flag(goOn), data, size);

@@ -1,6 +1,7 @@
 #include "store/complete_replies.h"
 
 #include "core/full_text_match.h"
+#include "core/parallel_slices.h"
 #include "core/gedcom_dates.h"
 #include "core/text_trim.h"
 #include "core/utf8.h"
@@ -17,6 +18,7 @@
 #include <charconv>
 #include <iterator>
 #include <exception>
+#include <mutex>
 
 namespace tavlo {
 
@@ -69,13 +71,14 @@ int32_t MultiMediaOf(int32_t blockNo, std::vector<std::string>& list, TBlockInde
 // the years that are known.
 std::string PersonReadableText(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t persId)
 {
-    std::vector<std::string> items;
-    GetPersByID(items, blocks, fields, persId);
-    if (items.size() < PersItemCount)
+    // Read for every partner of every family listed: only the names and
+    // the two dates shown.
+    TPersNamesAndLifeDates person;
+    if (GetPersNamesAndLifeDates(persId, blocks, fields, person) < 0)
         return "NN NN"; // a person that cannot be read has no names
-    std::string text = items[piGivenNames] + " " + items[piSurname];
-    const std::string birth = DateToYearText(items[piBirthDate]);
-    const std::string death = DateToYearText(items[piDeathDate]);
+    std::string text = person.GivenNames + " " + person.Surname;
+    const std::string birth = DateToYearText(person.BirthDate);
+    const std::string death = DateToYearText(person.DeathDate);
     const bool hasBirth = !IsBlank(birth);
     const bool hasDeath = !IsBlank(death);
     if (hasBirth && hasDeath)
@@ -224,17 +227,40 @@ int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TB
     });
 }
 
+const std::string& TCompleteLinesCache::Value(std::string_view tag, std::string_view value,
+                                              const std::function<std::string()>& make)
+{
+    const std::size_t kind = tag == "OBJE" ? 1 : (tag == "SOUR" ? 2 : 0);
+    TShard& shard = shards_[kind * kShards + THash()(value) % kShards];
+    {
+        std::lock_guard<std::mutex> lock(shard.Lock);
+        if (const auto known = shard.Texts.find(value); known != shard.Texts.end())
+            return known->second;
+    }
+    // Made without the lock, so other threads go on meanwhile; where two
+    // made the same text, the first one kept serves both. A map's entries
+    // stay where they are while others are added.
+    std::string text = make();
+    std::lock_guard<std::mutex> lock(shard.Lock);
+    return shard.Texts.try_emplace(std::string(value), std::move(text)).first->second;
+}
+
+void TCompleteLinesCache::Clear()
+{
+    for (TShard& shard : shards_) {
+        std::lock_guard<std::mutex> lock(shard.Lock);
+        shard.Texts = {};
+    }
+}
+
 int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
                         const TFieldIndex& fields, const TBlockIDX& blockIDX, TCompleteLinesCache& cache)
 {
     return CompletePersonLines(persId, list, blocks, fields,
                                [&](std::string_view tag, std::string_view value) -> const std::string& {
-                                   auto& known = tag == "OBJE" ? cache.Objects
-                                                               : (tag == "SOUR" ? cache.Sources : cache.Families);
-                                   auto [it, added] = known.try_emplace(std::string(value));
-                                   if (added)
-                                       it->second = ReplacedLinkValue(blocks, fields, blockIDX, tag, value);
-                                   return it->second;
+                                   return cache.Value(tag, value, [&] {
+                                       return ReplacedLinkValue(blocks, fields, blockIDX, tag, value);
+                                   });
                                });
 }
 
@@ -245,6 +271,64 @@ std::string_view UpToZero(std::string_view text)
     return text.substr(0, std::min(text.find('\0'), text.size()));
 }
 
+// Records per chunk a thread of the full-text search takes: small enough
+// that persons (slow) and families (quick) share out evenly.
+constexpr std::size_t kFullTextChunk = 1000;
+
+enum class EFullText : uint8_t { NotSeen, Seen, Found };
+
+// One person of the full-text search: not seen (no complete lines), seen, or
+// found. entries and pieces are the caller's, kept for their memory.
+EFullText PersonWithText(int32_t id, const TFullTextMatcher& matcher, const TBlockIndex& blocks,
+                         const TFieldIndex& fields, const TBlockIDX& blockIDX, TCompleteLinesCache& cache,
+                         std::vector<std::string>& entries, std::vector<std::string_view>& pieces)
+{
+    entries.clear();
+    if (GetPersComplete(id, entries, blocks, fields, blockIDX, cache) < 0)
+        return EFullText::NotSeen;
+    // The pieces between TABs, empty ones left out, as a reader of the
+    // listing joined by TABs sees its lines.
+    // A reader takes the listing up to its first zero byte.
+    pieces.clear();
+    for (const std::string& whole : entries) {
+        const std::string_view entry = UpToZero(whole);
+        std::size_t at = 0;
+        while (at <= entry.size()) {
+            const std::size_t tab = std::min(entry.find('\t', at), entry.size());
+            if (tab > at)
+                pieces.push_back(entry.substr(at, tab - at));
+            at = tab + 1;
+        }
+        if (entry.size() < whole.size())
+            break;
+    }
+    if (pieces.empty())
+        return EFullText::NotSeen;
+    if (matcher.Empty())
+        return EFullText::Seen;
+    bool hit = false;
+    bool noteRecord = false;
+    for (std::size_t i = 0; i < pieces.size() && !hit; ++i) {
+        hit = matcher.Contains(ReducedPersonLine(pieces[i]));
+        noteRecord = noteRecord || PointsToNoteRecord(pieces[i]);
+    }
+    // Many programs keep every note in a record of its own: the
+    // person's note reads it, the person's lines only name it.
+    if (!hit && noteRecord) {
+        std::vector<std::string> note;
+        if (GetPersText(id, note, blocks, fields, blockIDX, 0) >= 0) {
+            std::string joined;
+            for (std::size_t i = 0; i < note.size(); ++i) {
+                if (i > 0)
+                    joined += '\t';
+                joined += note[i];
+            }
+            hit = matcher.Contains(UpToZero(joined));
+        }
+    }
+    return hit ? EFullText::Found : EFullText::Seen;
+}
+
 } // namespace
 
 TFullTextWalk FindPersonsWithText(std::string_view text, bool matchCase, int32_t fromId, int32_t toId,
@@ -253,60 +337,40 @@ TFullTextWalk FindPersonsWithText(std::string_view text, bool matchCase, int32_t
 {
     const TFullTextMatcher matcher(text, matchCase);
     TFullTextWalk walk;
-    std::vector<std::string> entries;
-    std::vector<std::string_view> pieces;
-    int32_t id = std::max(fromId, 0);
+    const int32_t first = std::max(fromId, 0);
     if (static_cast<int64_t>(toId) >= static_cast<int64_t>(blocks.size()))
         toId = static_cast<int32_t>(static_cast<int64_t>(blocks.size()) - 1);
-    for (; id <= toId && walk.Seen < maxSeen; ++id) {
-        entries.clear();
-        if (GetPersComplete(id, entries, blocks, fields, blockIDX, cache) < 0)
-            continue;
-        // The pieces between TABs, empty ones left out, as a reader of the
-        // listing joined by TABs sees its lines.
-        // A reader takes the listing up to its first zero byte.
-        pieces.clear();
-        for (const std::string& whole : entries) {
-            const std::string_view entry = UpToZero(whole);
-            std::size_t at = 0;
-            while (at <= entry.size()) {
-                const std::size_t tab = std::min(entry.find('\t', at), entry.size());
-                if (tab > at)
-                    pieces.push_back(entry.substr(at, tab - at));
-                at = tab + 1;
-            }
-            if (entry.size() < whole.size())
-                break;
+    const std::size_t count = first <= toId ? static_cast<std::size_t>(toId - first) + 1 : 0;
+    // Every record of the stretch is looked at, each in a slot of its own;
+    // the walk then counts them in record order and stops where one pass
+    // would have stopped. What lies behind that stop was read in vain.
+    std::vector<EFullText> outcome(count, EFullText::NotSeen);
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    ForEachChunk(count, kFullTextChunk, [&](std::size_t from, std::size_t to) {
+        try {
+            std::vector<std::string> entries;
+            std::vector<std::string_view> pieces;
+            for (std::size_t i = from; i < to; ++i)
+                outcome[i] = PersonWithText(first + static_cast<int32_t>(i), matcher, blocks, fields, blockIDX,
+                                            cache, entries, pieces);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
         }
-        if (pieces.empty())
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+    std::size_t i = 0;
+    for (; i < count && walk.Seen < maxSeen; ++i) {
+        if (outcome[i] == EFullText::NotSeen)
             continue;
         ++walk.Seen;
-        if (matcher.Empty())
-            continue;
-        bool hit = false;
-        bool noteRecord = false;
-        for (std::size_t i = 0; i < pieces.size() && !hit; ++i) {
-            hit = matcher.Contains(ReducedPersonLine(pieces[i]));
-            noteRecord = noteRecord || PointsToNoteRecord(pieces[i]);
-        }
-        // Many programs keep every note in a record of its own: the
-        // person's note reads it, the person's lines only name it.
-        if (!hit && noteRecord) {
-            std::vector<std::string> note;
-            if (GetPersText(id, note, blocks, fields, blockIDX, 0) >= 0) {
-                std::string joined;
-                for (std::size_t i = 0; i < note.size(); ++i) {
-                    if (i > 0)
-                        joined += '\t';
-                    joined += note[i];
-                }
-                hit = matcher.Contains(UpToZero(joined));
-            }
-        }
-        if (hit)
-            walk.Found.push_back(id);
+        if (outcome[i] == EFullText::Found)
+            walk.Found.push_back(first + static_cast<int32_t>(i));
     }
-    walk.Next = id;
+    walk.Next = first + static_cast<int32_t>(i);
     return walk;
 }
 

@@ -6,7 +6,10 @@
 
 #include "store/record_types.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,11 +48,30 @@ int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TB
                         const TFieldIndex& fields, const TBlockIDX& blockIDX);
 
 // The replaced values of the links met while the complete lines of many
-// persons are read one after the other, each made once: a family's caption
-// is read through every partner and child otherwise. Valid while the
-// records do not change.
-struct TCompleteLinesCache {
-    std::unordered_map<std::string, std::string> Families, Objects, Sources; // by the link's value
+// persons are read, each made once: a family's caption is read through every
+// partner and child otherwise. Several threads may read through one cache at
+// once. Valid while the records do not change.
+class TCompleteLinesCache {
+public:
+    // The readable text of a FAMC/FAMS, OBJE or SOUR value, made by make()
+    // the first time. The text stays where it is until Clear.
+    const std::string& Value(std::string_view tag, std::string_view value,
+                             const std::function<std::string()>& make);
+    void Clear();
+
+private:
+    // The values are spread over several maps, each with its own lock, so
+    // that threads seldom wait for one another.
+    static constexpr std::size_t kShards = 16;
+    struct THash {
+        using is_transparent = void; // looked up by a view, without a string
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    struct TShard {
+        std::mutex Lock;
+        std::unordered_map<std::string, std::string, THash, std::equal_to<>> Texts;
+    };
+    std::array<TShard, 3 * kShards> shards_; // families, objects, sources: by the link's value
 };
 int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
                         const TFieldIndex& fields, const TBlockIDX& blockIDX, TCompleteLinesCache& cache);
@@ -61,6 +83,8 @@ int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TB
 // record, the person's note (its lines joined by TABs). A person counts as
 // seen when it has complete lines; the walk ends after maxSeen persons seen
 // and tells where it stopped (the next record number) and how many it saw.
+// The records are read in chunks on several threads sharing the cache; the
+// hits come in record order as from one pass.
 struct TFullTextWalk {
     std::vector<int32_t> Found;
     int32_t Seen = 0;

@@ -32,19 +32,11 @@ enum { evBirth, evDeath, evChristening, evBurial, evChange, EventCount };
 
 } // namespace
 
-int32_t GetPersByID(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
-                    int32_t persId)
-{
-    if (persId == 0) {
-        SetPlaceholders(list, persId);
-        return 0;
-    }
-    if (persId < 0 || static_cast<std::size_t>(persId) >= blocks.size() ||
-        blocks[static_cast<std::size_t>(persId)].BlockName != "INDI") {
-        SetPlaceholders(list, persId);
-        return -1;
-    }
+namespace {
 
+// What the lines of a person record say, as views into them, read in one
+// walk for every reply of the person.
+struct TPersonLines {
     std::string_view name;
     bool haveName = false; // the first NAME line counts, even an empty one
     std::string surnames, givenNames;
@@ -52,65 +44,94 @@ int32_t GetPersByID(std::vector<std::string>& list, const TBlockIndex& blocks, c
     std::string_view dates[EventCount];
     std::string_view places[EventCount];
     std::string_view changeTime;
+};
+
+// False when the chain runs into another record's line.
+bool ReadPersonLines(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t persId, TPersonLines& p)
+{
     TEventContext events{"BIRT", "DEAT", "CHR", "BURI", "CHAN"};
     TLaterNameRecords laterNames;
-
     const TWalkEnd end = WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
         const std::string_view tag = f.FieldName.view();
         const std::string_view value = f.DataStr.view();
         const int event = events.Feed(f.Level, tag);
         if (event >= 0) {
             if (tag == "DATE")
-                dates[event] = value;
+                p.dates[event] = value;
             else if (event == evChange && tag == "TIME")
-                changeTime = value;
+                p.changeTime = value;
             else if (event != evChange && tag == "PLAC")
-                places[event] = value;
+                p.places[event] = value;
         }
         // A married name or an "aka" is a name of its own, not a part of the
         // person's name.
         if (laterNames.Feed(f.Level, tag) && IsNamePartTag(tag))
             return true;
         if (tag == "NAME") {
-            if (!haveName)
-                name = value;
-            haveName = true;
+            if (!p.haveName)
+                p.name = value;
+            p.haveName = true;
         } else if (tag == "SURN") {
-            surnames += value;
-            surnames += '/';
+            p.surnames += value;
+            p.surnames += '/';
         } else if (tag == "GIVN") {
-            givenNames += value;
-            givenNames += '/';
+            p.givenNames += value;
+            p.givenNames += '/';
         } else if (tag == "RELI") {
-            religion = value;
+            p.religion = value;
         } else if (tag == "SEX") {
-            sex = value;
+            p.sex = value;
         } else if (tag == "NPFX") {
-            namePrefix = value;
+            p.namePrefix = value;
         } else if (tag == "NICK") {
-            nickname = value;
+            p.nickname = value;
         } else if (tag == "SPFX") {
-            surnamePrefix = value;
+            p.surnamePrefix = value;
         } else if (tag == "NSFX") {
-            nameSuffix = value;
+            p.nameSuffix = value;
         } else if (tag == "TITL") {
             if (f.Level == 1)
-                title = value;
+                p.title = value;
         } else if (tag == "_RUFNAME" || tag == "_GERN") {
-            callName = value;
+            p.callName = value;
         } else if (tag == "OCCU") {
             if (f.Level == 1)
-                occupation = value;
+                p.occupation = value;
         }
         return true;
     });
-    if (end == TWalkEnd::OtherRecord)
-        return -1;
+    return end != TWalkEnd::OtherRecord;
+}
 
-    DropTrailingSlash(surnames);
-    DropTrailingSlash(givenNames);
-    std::string surname, given, nameText;
-    SplitGedcomName(surnames, givenNames, name, surname, given, nameText);
+bool IsPersonRecord(const TBlockIndex& blocks, int32_t persId)
+{
+    return persId > 0 && static_cast<std::size_t>(persId) < blocks.size() &&
+           blocks[static_cast<std::size_t>(persId)].BlockName == "INDI";
+}
+
+// Surname and given names as the person reply gives them.
+void SplitNames(TPersonLines& p, std::string& surname, std::string& given)
+{
+    DropTrailingSlash(p.surnames);
+    DropTrailingSlash(p.givenNames);
+    std::string nameText;
+    SplitGedcomName(p.surnames, p.givenNames, p.name, surname, given, nameText);
+}
+
+} // namespace
+
+int32_t GetPersByID(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
+                    int32_t persId)
+{
+    if (!IsPersonRecord(blocks, persId)) {
+        SetPlaceholders(list, persId);
+        return persId == 0 ? 0 : -1;
+    }
+    TPersonLines p;
+    if (!ReadPersonLines(blocks, fields, persId, p))
+        return -1;
+    std::string surname, given;
+    SplitNames(p, surname, given);
 
     if (list.size() < PersItemCount)
         list.resize(PersItemCount);
@@ -118,25 +139,41 @@ int32_t GetPersByID(std::vector<std::string>& list, const TBlockIndex& blocks, c
     item(piID) = std::to_string(persId);
     item(piSurname) = std::move(surname);
     item(piGivenNames) = std::move(given);
-    item(piBirthDate) = GedcomDateToInternal(dates[evBirth]);
-    item(piBirthPlace) = places[evBirth];
-    item(piDeathDate) = GedcomDateToInternal(dates[evDeath]);
-    item(piDeathPlace) = places[evDeath];
-    item(piReligion) = religion;
-    item(piOccupation) = occupation;
-    item(piChristeningDate) = GedcomDateToInternal(dates[evChristening]);
-    item(piChristeningPlace) = places[evChristening];
-    item(piBurialDate) = GedcomDateToInternal(dates[evBurial]);
-    item(piBurialPlace) = places[evBurial];
-    item(piSex) = sex;
-    item(piChangeDate) = GedcomDateToInternal(dates[evChange]);
-    item(piChangeTime) = changeTime;
-    item(piTitle) = title;
-    item(piNamePrefix) = namePrefix;
-    item(piNickname) = nickname;
-    item(piSurnamePrefix) = surnamePrefix;
-    item(piNameSuffix) = nameSuffix;
-    item(piCallName) = callName;
+    item(piBirthDate) = GedcomDateToInternal(p.dates[evBirth]);
+    item(piBirthPlace) = p.places[evBirth];
+    item(piDeathDate) = GedcomDateToInternal(p.dates[evDeath]);
+    item(piDeathPlace) = p.places[evDeath];
+    item(piReligion) = p.religion;
+    item(piOccupation) = p.occupation;
+    item(piChristeningDate) = GedcomDateToInternal(p.dates[evChristening]);
+    item(piChristeningPlace) = p.places[evChristening];
+    item(piBurialDate) = GedcomDateToInternal(p.dates[evBurial]);
+    item(piBurialPlace) = p.places[evBurial];
+    item(piSex) = p.sex;
+    item(piChangeDate) = GedcomDateToInternal(p.dates[evChange]);
+    item(piChangeTime) = p.changeTime;
+    item(piTitle) = p.title;
+    item(piNamePrefix) = p.namePrefix;
+    item(piNickname) = p.nickname;
+    item(piSurnamePrefix) = p.surnamePrefix;
+    item(piNameSuffix) = p.nameSuffix;
+    item(piCallName) = p.callName;
+    return 0;
+}
+
+int32_t GetPersNamesAndLifeDates(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields,
+                                 TPersNamesAndLifeDates& person)
+{
+    if (!IsPersonRecord(blocks, persId)) {
+        person = {"NN", "NN", {}, {}};
+        return persId == 0 ? 0 : -1;
+    }
+    TPersonLines p;
+    if (!ReadPersonLines(blocks, fields, persId, p))
+        return -1;
+    SplitNames(p, person.Surname, person.GivenNames);
+    person.BirthDate = GedcomDateToInternal(p.dates[evBirth]);
+    person.DeathDate = GedcomDateToInternal(p.dates[evDeath]);
     return 0;
 }
 

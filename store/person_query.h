@@ -55,4 +55,14 @@ enum TPersItem : int {
 int32_t GetPersByID(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
                     int32_t persId);
 
+// Of the same items only the surname, the given names and the birth and death
+// dates, for the captions that name a person among many: the same texts as
+// GetPersByID's, the other dates not converted. The same results; where
+// GetPersByID leaves the list as it was, the texts stay as they were.
+struct TPersNamesAndLifeDates {
+    std::string Surname, GivenNames, BirthDate, DeathDate;
+};
+int32_t GetPersNamesAndLifeDates(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields,
+                                 TPersNamesAndLifeDates& person);
+
 } // namespace tavlo

@@ -5,6 +5,7 @@
 #include "core/core_settings.h"
 #include "core/file_io.h"
 #include "core/full_text_match.h"
+#include "core/parallel_slices.h"
 #include "core/tests/settings_guard.h"
 #include "core/tests/temp_folder.h"
 #include "core/ui/application_windows.h"
@@ -67,6 +68,7 @@ protected:
 
     void TearDown() override
     {
+        SetSlicesForced(false);
         SwitchParents = savedSwitch;
         SetShiftKeyQuery(nullptr);
         SetMessageBoxHook(nullptr);
@@ -588,11 +590,18 @@ void ExpectSameHitsAsBefore(TTavloImport& binding, const std::string& what, std:
     }
 }
 
+// The library reads the records on several threads sharing the captions it
+// made; forced, every few records go to another thread, so neighbours that
+// share a family, a note or a source are read at the same time.
 TEST_F(WholeSpaceSearch, FullTextOverGeneratedSpacesFindsWhatTheListingsHold)
 {
-    for (const auto& [seed, size] : std::vector<std::pair<unsigned, int>>{{3, 300}, {17, 500}, {29, 30}}) {
+    for (const auto& [seed, size] : std::vector<std::pair<unsigned, int>>{{3, 300}, {17, 500}, {29, 30}, {5, 1500}}) {
         ASSERT_TRUE(Import(RandomSearchSpace(seed, size)));
-        ExpectSameHitsAsBefore(binding, "seed " + std::to_string(seed), SearchedTexts().size());
+        for (const bool sliced : {false, true}) {
+            SetSlicesForced(sliced);
+            ExpectSameHitsAsBefore(binding, "seed " + std::to_string(seed) + (sliced ? ", sliced" : ""),
+                                   SearchedTexts().size());
+        }
     }
 }
 
@@ -604,30 +613,35 @@ TEST_F(WholeSpaceSearch, FullTextInShortStretchesFindsWhatOneWalkFinds)
     ASSERT_TRUE(Import(RandomSearchSpace(41, 250)));
     const int32_t first = binding.DsFirstPersID(), highest = binding.DsCntDB();
     const int32_t persons = std::stoi(binding.DsCntPers());
-    for (const auto& [text, matchCase] : SearchedTexts()) {
-        SCOPED_TRACE(text);
-        int32_t next = 0, seen = 0;
-        std::vector<int32_t> whole;
-        ASSERT_TRUE(binding.FindPersonsWithText(text, matchCase, first, highest, persons, false, next, seen, whole));
-        EXPECT_EQ(seen, persons);
-        std::vector<int32_t> stretched, hits;
-        int32_t total = 0;
-        for (int32_t p = first; p <= highest && total < persons;) {
-            ASSERT_TRUE(binding.FindPersonsWithText(text, matchCase, p, p + 6, persons - total, p != first, next,
-                                                    seen, hits));
-            ASSERT_GT(next, p);
-            total += seen;
-            stretched.insert(stretched.end(), hits.begin(), hits.end());
-            p = next;
+    for (const bool sliced : {false, true}) {
+        SetSlicesForced(sliced);
+        for (const auto& [text, matchCase] : SearchedTexts()) {
+            SCOPED_TRACE(text + (sliced ? ", sliced" : ""));
+            int32_t next = 0, seen = 0;
+            std::vector<int32_t> whole;
+            ASSERT_TRUE(
+                binding.FindPersonsWithText(text, matchCase, first, highest, persons, false, next, seen, whole));
+            EXPECT_EQ(seen, persons);
+            std::vector<int32_t> stretched, hits;
+            int32_t total = 0;
+            for (int32_t p = first; p <= highest && total < persons;) {
+                ASSERT_TRUE(binding.FindPersonsWithText(text, matchCase, p, p + 6, persons - total, p != first, next,
+                                                        seen, hits));
+                ASSERT_GT(next, p);
+                total += seen;
+                stretched.insert(stretched.end(), hits.begin(), hits.end());
+                p = next;
+            }
+            binding.EndFindPersonsWithText();
+            EXPECT_EQ(total, persons);
+            EXPECT_EQ(stretched, whole);
+            // Ten persons seen: the walk stops after the tenth.
+            ASSERT_TRUE(binding.FindPersonsWithText(text, matchCase, first, highest, 10, false, next, seen, hits));
+            EXPECT_EQ(seen, 10);
+            EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [&](int32_t id) { return id < next; }));
+            EXPECT_EQ(hits,
+                      std::vector<int32_t>(whole.begin(), std::lower_bound(whole.begin(), whole.end(), next)));
         }
-        binding.EndFindPersonsWithText();
-        EXPECT_EQ(total, persons);
-        EXPECT_EQ(stretched, whole);
-        // Ten persons seen: the walk stops after the tenth.
-        ASSERT_TRUE(binding.FindPersonsWithText(text, matchCase, first, highest, 10, false, next, seen, hits));
-        EXPECT_EQ(seen, 10);
-        EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [&](int32_t id) { return id < next; }));
-        EXPECT_EQ(hits, std::vector<int32_t>(whole.begin(), std::lower_bound(whole.begin(), whole.end(), next)));
     }
 }
 
@@ -645,7 +659,11 @@ TEST_F(WholeSpaceSearch, FullTextOverCorpusFilesFindsWhatTheListingsHold)
             continue;
         ++compared;
         // The texts that real files hold most often.
-        ExpectSameHitsAsBefore(binding, std::filesystem::relative(file, corpus).string(), 8);
+        for (const bool sliced : {false, true}) {
+            SetSlicesForced(sliced);
+            ExpectSameHitsAsBefore(binding,
+                                   std::filesystem::relative(file, corpus).string() + (sliced ? ", sliced" : ""), 8);
+        }
     }
     EXPECT_GT(compared, 0);
 }

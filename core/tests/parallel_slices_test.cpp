@@ -68,3 +68,60 @@ TEST(ForEachSlice, TheCallerWorksOnTheFirstSlice)
     SetSlicesForced(false);
     EXPECT_TRUE(callerHadFirst);
 }
+
+TEST(ForEachChunk, EveryItemOnceInChunksOfTheGivenSize)
+{
+    struct Case {
+        std::size_t n;
+        std::size_t chunkSize;
+        bool forced;
+        std::size_t expectedSize; // of every chunk but the last
+    };
+    const Case cases[] = {
+        {0, 10, false, 10},    {1, 10, false, 10}, {10, 10, false, 10}, {100001, 1000, false, 1000},
+        {37, 0, false, 1},     {0, 10, true, 2},   {1, 10, true, 2},    {9, 1000, true, 2},
+    };
+    for (const Case& c : cases) {
+        SetSlicesForced(c.forced);
+        std::vector<std::atomic<int>> seen(c.n);
+        std::vector<std::pair<std::size_t, std::size_t>> chunks;
+        std::mutex lock;
+        ForEachChunk(c.n, c.chunkSize, [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                ++seen[i];
+            std::lock_guard<std::mutex> guard(lock);
+            chunks.emplace_back(from, to);
+        });
+        SetSlicesForced(false);
+        EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](const std::atomic<int>& v) { return v == 1; }))
+            << "n " << c.n;
+        std::sort(chunks.begin(), chunks.end());
+        std::size_t next = 0;
+        for (const auto& [from, to] : chunks) {
+            EXPECT_EQ(from, next) << "n " << c.n;
+            EXPECT_EQ(to, std::min(c.n, from + c.expectedSize)) << "n " << c.n;
+            next = to;
+        }
+        EXPECT_EQ(next, c.n);
+    }
+}
+
+// Forced, the chunks are taken by more than the calling thread: a chunk
+// waits until another thread has taken one, which only a second thread can.
+TEST(ForEachChunk, ForcedChunksAreTakenOnSeveralThreads)
+{
+    SetSlicesForced(true);
+    std::mutex lock;
+    std::vector<std::thread::id> threads;
+    std::atomic<int> started{0};
+    ForEachChunk(8, 1, [&](std::size_t, std::size_t) {
+        ++started;
+        while (started < 2) // a single thread would take every chunk itself and never get past the first
+            std::this_thread::yield();
+        std::lock_guard<std::mutex> guard(lock);
+        threads.push_back(std::this_thread::get_id());
+    });
+    SetSlicesForced(false);
+    std::sort(threads.begin(), threads.end());
+    EXPECT_GT(std::unique(threads.begin(), threads.end()) - threads.begin(), 1);
+}

@@ -1,10 +1,17 @@
 #include "store/complete_replies.h"
 
+#include "core/parallel_slices.h"
 #include "store/media_objects.h"
 #include "store/tests/fixed_clock.h"
+#include "store/tests/random_gedcom_fixture.h"
 #include "store/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
 
 using namespace tavlo;
 using namespace tavlo::testing;
@@ -173,4 +180,54 @@ TEST(CompleteReplies, ReplacementsAreCutToTheRoomOfALine)
     EXPECT_EQ(GetPersComplete(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[2], "1 FAMS " + std::string(name + " " + name).substr(0, 192));
+}
+
+// The full-text walk reads the records on several threads through one cache
+// of captions, titles and short names: it finds the persons a walk on one
+// thread finds, in stretches as in one call, and every listing read through
+// the cache the threads filled is the listing read without one.
+TEST(CompleteReplies, FullTextWalkOnThreadsFindsWhatOnePassFinds)
+{
+    for (const uint32_t seed : {4u, 19u}) {
+        const TSpace s = BuildSpace(RandomGedcomText(seed, 400));
+        const int32_t last = static_cast<int32_t>(s.BlockIndex.size()) - 1;
+        const auto walk = [&](const char* text, bool matchCase, int32_t from, int32_t to,
+                              TCompleteLinesCache& cache) {
+            return FindPersonsWithText(text, matchCase, from, to, INT32_MAX, s.BlockIndex, s.FieldIndex, s.BlockIDX,
+                                       cache);
+        };
+        TCompleteLinesCache shared;
+        for (const char* text : {"e", "MÜLLER", "berlin", "1850", " / ", "-/-", "NN NN", "Xylophon"})
+            for (const bool matchCase : {false, true}) {
+                const std::string what = "seed " + std::to_string(seed) + ", \"" + text + "\"" +
+                                         (matchCase ? " Groß/klein" : "");
+                SetSlicesForced(false);
+                TCompleteLinesCache own;
+                const TFullTextWalk onePass = walk(text, matchCase, 0, last, own);
+                if (std::string(text) == "e")
+                    EXPECT_GT(onePass.Found.size(), 100u) << what;
+                SetSlicesForced(true);
+                const TFullTextWalk threaded = walk(text, matchCase, 0, last, shared);
+                EXPECT_EQ(threaded.Found, onePass.Found) << what;
+                EXPECT_EQ(threaded.Seen, onePass.Seen) << what;
+                EXPECT_EQ(threaded.Next, last + 1) << what;
+                std::vector<int32_t> found;
+                int32_t seen = 0;
+                for (int32_t from = 0; from <= last; from += 7) {
+                    const TFullTextWalk part = walk(text, matchCase, from, from + 6, shared);
+                    EXPECT_EQ(part.Next, std::min(from + 7, last + 1)) << what;
+                    found.insert(found.end(), part.Found.begin(), part.Found.end());
+                    seen += part.Seen;
+                }
+                EXPECT_EQ(found, onePass.Found) << what;
+                EXPECT_EQ(seen, onePass.Seen) << what;
+            }
+        SetSlicesForced(false);
+        for (int32_t p = 0; p <= last; ++p) {
+            Items cached, uncached;
+            EXPECT_EQ(GetPersComplete(p, cached, s.BlockIndex, s.FieldIndex, s.BlockIDX, shared),
+                      GetPersComplete(p, uncached, s.BlockIndex, s.FieldIndex, s.BlockIDX));
+            EXPECT_EQ(cached, uncached) << "seed " << seed << ", record " << p;
+        }
+    }
 }
