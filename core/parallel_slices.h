@@ -15,20 +15,22 @@ namespace tavlo {
 // does that slice itself. Returns when every slice is done.
 void ForEachSlice(std::size_t n, std::size_t minPerSlice, const std::function<void(std::size_t, std::size_t)>& work);
 
-// Calls work(from, to) for the consecutive chunks of chunkSize items covering
-// [0, n), on a few threads that each take the next chunk not yet taken, so
-// chunks that cost more than others do not leave threads idle. Which thread
-// works on a chunk and in what order they end is not fixed: the results go
-// into per-item slots and are read once the call returns. work must not
-// throw (a thread cannot hand an exception on): it catches what it raises.
-void ForEachChunk(std::size_t n, std::size_t chunkSize, const std::function<void(std::size_t, std::size_t)>& work);
+// Calls work(chunk, from, to) for the consecutive chunks of chunkSize items
+// covering [0, n), numbered from 0, on a few threads that each take the next
+// chunk not yet taken, so chunks that cost more than others (or a thread the
+// busy machine holds back) do not leave threads idle. Which thread works on a
+// chunk and in what order they end is not fixed: the results go into
+// per-item or per-chunk slots and are read once the call returns. An error
+// in a chunk is raised on the calling thread once every chunk has ended (a
+// thread must not end the program with it).
+void ForEachChunk(std::size_t n, std::size_t chunkSize,
+                  const std::function<void(std::size_t chunk, std::size_t from, std::size_t to)>& work);
+// The number of chunks ForEachChunk cuts n items into.
+std::size_t ChunkCount(std::size_t n, std::size_t chunkSize);
 
 // Test seam: when set, every n above one is cut into several slices,
 // whatever minPerSlice says, and ForEachChunk takes chunks of two items on
 // four threads, so small fixtures take the threaded path.
 void SetSlicesForced(bool forced);
-// Whether the seam is set, for callers that cut their work into pieces of
-// their own.
-bool SlicesForced();
 
 } // namespace tavlo

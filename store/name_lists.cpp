@@ -13,9 +13,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <charconv>
-#include <exception>
 #include <memory>
 #include <iterator>
 #include <mutex>
@@ -231,34 +229,9 @@ bool SameUpperWithoutTabs(std::string_view value, const std::string& wanted)
 
 using TStringList = std::vector<std::string>;
 
-// The records per chunk: the test seam cuts even a small fixture into
-// several chunks.
-std::size_t ChunkSize(std::size_t count)
-{
-    constexpr std::size_t kRecordsPerChunk = 4096;
-    return SlicesForced() ? std::max<std::size_t>(1, count / 7) : kRecordsPerChunk;
-}
-
-std::size_t ChunkCount(std::size_t count, std::size_t chunkSize)
-{
-    return (count + chunkSize - 1) / chunkSize;
-}
-
-// Calls work(chunk, from, to) for the chunks of chunkSize items that cover
-// [0, count), on several threads; each thread takes the next chunk nobody
-// has taken yet, so that a thread the busy machine holds back leaves its
-// share to the others instead of making everybody wait for it.
-template <class Work>
-void ForEachChunk(std::size_t count, std::size_t chunkSize, Work&& work)
-{
-    const std::size_t chunks = ChunkCount(count, chunkSize);
-    std::atomic<std::size_t> next{0};
-    // One call per thread; each takes chunks until none is left.
-    ForEachSlice(chunks, 2, [&](std::size_t, std::size_t) {
-        for (std::size_t c = next.fetch_add(1); c < chunks; c = next.fetch_add(1))
-            work(c, c * chunkSize, std::min(count, (c + 1) * chunkSize));
-    });
-}
+// The records per chunk (the test seam of ForEachChunk cuts even a small
+// fixture into several).
+constexpr std::size_t kRecordsPerChunk = 4096;
 
 // Calls entry(record, out) for every record from first to before end, the
 // records read in chunks on several threads, each chunk's output kept apart
@@ -269,22 +242,11 @@ template <class Out, class Entry, class Join>
 void CollectInChunks(int32_t first, int32_t end, Entry&& entry, Join&& join)
 {
     const std::size_t count = first < end ? static_cast<std::size_t>(end - first) : 0;
-    const std::size_t chunkSize = ChunkSize(count);
-    std::vector<Out> outputs(ChunkCount(count, chunkSize));
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    ForEachChunk(count, chunkSize, [&](std::size_t chunk, std::size_t from, std::size_t to) {
-        try {
-            for (std::size_t i = from; i < to; ++i)
-                entry(first + static_cast<int32_t>(i), outputs[chunk]);
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-        }
+    std::vector<Out> outputs(ChunkCount(count, kRecordsPerChunk));
+    ForEachChunk(count, kRecordsPerChunk, [&](std::size_t chunk, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            entry(first + static_cast<int32_t>(i), outputs[chunk]);
     });
-    if (failure)
-        std::rethrow_exception(failure);
     join(outputs);
 }
 

@@ -83,14 +83,17 @@ TEST(ForEachChunk, EveryItemOnceInChunksOfTheGivenSize)
     };
     for (const Case& c : cases) {
         SetSlicesForced(c.forced);
+        const std::size_t counted = ChunkCount(c.n, c.chunkSize);
         std::vector<std::atomic<int>> seen(c.n);
         std::vector<std::pair<std::size_t, std::size_t>> chunks;
         std::mutex lock;
-        ForEachChunk(c.n, c.chunkSize, [&](std::size_t from, std::size_t to) {
+        std::vector<std::size_t> numbers;
+        ForEachChunk(c.n, c.chunkSize, [&](std::size_t chunk, std::size_t from, std::size_t to) {
             for (std::size_t i = from; i < to; ++i)
                 ++seen[i];
             std::lock_guard<std::mutex> guard(lock);
             chunks.emplace_back(from, to);
+            numbers.push_back(chunk);
         });
         SetSlicesForced(false);
         EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](const std::atomic<int>& v) { return v == 1; }))
@@ -103,6 +106,11 @@ TEST(ForEachChunk, EveryItemOnceInChunksOfTheGivenSize)
             next = to;
         }
         EXPECT_EQ(next, c.n);
+        // Chunk k starts at item k * size: a caller's per-chunk slots line up.
+        std::sort(numbers.begin(), numbers.end());
+        EXPECT_EQ(numbers.size(), counted) << "n " << c.n;
+        for (std::size_t k = 0; k < numbers.size(); ++k)
+            EXPECT_EQ(numbers[k], k);
     }
 }
 
@@ -114,7 +122,7 @@ TEST(ForEachChunk, ForcedChunksAreTakenOnSeveralThreads)
     std::mutex lock;
     std::vector<std::thread::id> threads;
     std::atomic<int> started{0};
-    ForEachChunk(8, 1, [&](std::size_t, std::size_t) {
+    ForEachChunk(8, 1, [&](std::size_t, std::size_t, std::size_t) {
         ++started;
         while (started < 2) // a single thread would take every chunk itself and never get past the first
             std::this_thread::yield();
@@ -124,4 +132,26 @@ TEST(ForEachChunk, ForcedChunksAreTakenOnSeveralThreads)
     SetSlicesForced(false);
     std::sort(threads.begin(), threads.end());
     EXPECT_GT(std::unique(threads.begin(), threads.end()) - threads.begin(), 1);
+}
+
+// An error in one chunk reaches the caller, and only after every other chunk
+// has been worked on (their slots are whole when the caller catches it).
+TEST(ForEachChunk, AnErrorInAChunkIsRaisedOnTheCallerAfterTheOthers)
+{
+    for (const bool forced : {false, true}) {
+        SetSlicesForced(forced);
+        std::vector<std::atomic<int>> seen(40000);
+        EXPECT_THROW(ForEachChunk(seen.size(), 1000,
+                                  [&](std::size_t chunk, std::size_t from, std::size_t to) {
+                                      if (chunk == 3)
+                                          throw std::bad_alloc();
+                                      for (std::size_t i = from; i < to; ++i)
+                                          ++seen[i];
+                                  }),
+                     std::bad_alloc);
+        SetSlicesForced(false);
+        const std::size_t size = forced ? 2 : 1000;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i], i / size == 3 ? 0 : 1) << "item " << i;
+    }
 }
