@@ -194,12 +194,17 @@ void CopyReply(std::string_view text, char* buffer, int32_t size)
     buffer[n] = '\0';
 }
 
-int32_t ReplyCounted(const TStringList& entries, char separator, char* buffer, int32_t size)
+std::string CountedText(const TStringList& entries, char separator)
 {
     std::string text = Join(entries, separator);
     if (!text.empty())
         text.pop_back();
-    CopyReply(text, buffer, size);
+    return text;
+}
+
+int32_t ReplyCounted(const TStringList& entries, char separator, char* buffer, int32_t size)
+{
+    CopyReply(CountedText(entries, separator), buffer, size);
     return static_cast<int32_t>(entries.size());
 }
 

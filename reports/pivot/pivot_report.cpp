@@ -206,7 +206,7 @@ void TPivotCounts::ForEachTuple(
 
 TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>& rowCodes,
                               const std::vector<int32_t>& colCodes, bool ignoreEmpty, const std::string& emptyText,
-                              const TPivotProgress& progress, const std::string& action)
+                              const TPivotProgress& progress, const std::string& action, int32_t stretchRecords)
 {
     TPivotCounts counts(static_cast<int32_t>(rowCodes.size()), static_cast<int32_t>(colCodes.size()));
     std::vector<int32_t> codes = rowCodes;
@@ -249,17 +249,46 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
         }
         counts.Add(values);
     };
+    // The persons come from the library a stretch of records at a time (read
+    // there on several threads); a family the stretch lacks is read alone.
+    stretchRecords = std::max(1, stretchRecords);
+    TPersonStretch stretch;
+    int32_t stretchEnd = firstId;
+    std::size_t next = 0;
+    const auto partnersOf = [&](int32_t famId) {
+        const auto it = stretch.Families.find(famId);
+        if (it == stretch.Families.end())
+            return FirstTwoMembers(binding, famId);
+        std::vector<std::string> partners;
+        const TStringObjectList& members = it->second.Partners;
+        for (int32_t i = 0; i < std::min<int32_t>(2, members.Count()); ++i)
+            partners.push_back(members.Strings(i));
+        return partners;
+    };
+    const auto familyOf = [&](int32_t famId) {
+        TFamDataRec family;
+        const auto it = stretch.Families.find(famId);
+        if (it == stretch.Families.end())
+            binding.GetFamData(famId, family, false);
+        else if (it->second.DataRead)
+            family = it->second.Data;
+        return family;
+    };
     for (int32_t id = firstId; id < records && read < persons && progress.DoMayGoOn(); ++id) {
         ++counter;
         if (id % 10 == 0)
             progress.DoSetPosition(counter);
-        person = TPersRec();
-        if (!binding.GetPersByID(id, person))
+        if (id >= stretchEnd) {
+            stretchEnd = id + std::min(stretchRecords, records - id);
+            binding.GetPersonsOfStretch(id, stretchEnd - 1, familyMode, stretch);
+            next = 0;
+        }
+        if (next >= stretch.Persons.size() || stretch.Persons[next].PersID != id)
             continue;
+        TStretchPerson& entry = stretch.Persons[next++];
+        person = std::move(entry.Person);
         ++read;
-        families.Clear();
-        if (familyMode)
-            binding.GetFamIdsByPersId(id, families, true, false, false);
+        families = std::move(entry.Families);
         if (families.Count() == 0) {
             count(nullptr);
             continue;
@@ -273,12 +302,11 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
             auto [seen, first] = familiesSeen.try_emplace(famId);
             TFamilySeen& fam = seen->second;
             if (first)
-                fam.Partners = FirstTwoMembers(binding, famId);
+                fam.Partners = partnersOf(famId);
             if (!Holds(fam.Partners, id))
                 continue;
             if (fam.Values.empty()) {
-                TFamDataRec family;
-                binding.GetFamData(famId, family, false);
+                const TFamDataRec family = familyOf(famId);
                 fam.Values.resize(codes.size());
                 for (std::size_t k = 0; k < codes.size(); ++k)
                     if (PivotIsFamilyAttribute(codes[k]))
