@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -43,6 +45,24 @@ void ForEachSlice(std::size_t n, std::size_t minPerSlice, const std::function<vo
     work(0, std::min(n, per));
     for (auto& w : workers)
         w.join();
+}
+
+void ForEachIndex(std::size_t n, std::size_t minPerSlice, const std::function<void(std::size_t)>& work)
+{
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    ForEachSlice(n, minPerSlice, [&](std::size_t from, std::size_t to) {
+        try {
+            for (std::size_t i = from; i < to; ++i)
+                work(i);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void SetSlicesForced(bool forced)

@@ -15,6 +15,11 @@ namespace tavlo {
 // does that slice itself. Returns when every slice is done.
 void ForEachSlice(std::size_t n, std::size_t minPerSlice, const std::function<void(std::size_t, std::size_t)>& work);
 
+// work(i) for every i below n, in the slices of ForEachSlice. An error in a
+// slice is raised on the calling thread once every slice has ended (a
+// thread must not end the program with it).
+void ForEachIndex(std::size_t n, std::size_t minPerSlice, const std::function<void(std::size_t)>& work);
+
 // Test seam: when set, every n above one is cut into several slices,
 // whatever minPerSlice says, so small fixtures take the threaded path.
 void SetSlicesForced(bool forced);

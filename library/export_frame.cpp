@@ -129,6 +129,9 @@ TStringList OncePerText(const TStringList& texts)
 
 TStringList SortedOnce(const TStringList& texts)
 {
+    // A single text (a person's one family) is its own order.
+    if (texts.size() < 2)
+        return texts;
     const TFirstOfKeys firsts = FirstOfEachKey(texts);
     std::vector<std::size_t> order(firsts.Positions.size());
     for (std::size_t k = 0; k < order.size(); ++k)

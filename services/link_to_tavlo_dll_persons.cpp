@@ -14,9 +14,7 @@
 #include "services/var_const_type.h"
 
 #include <algorithm>
-#include <exception>
 #include <functional>
-#include <mutex>
 #include <charconv>
 #include <climits>
 #include <string_view>
@@ -135,26 +133,6 @@ private:
     std::string_view rest_;
 };
 
-// work(i) for every i below n, on several threads; an error is raised on the
-// calling thread once every slice has ended.
-void ParallelOnSlices(std::size_t n, std::size_t minPerSlice, const std::function<void(std::size_t)>& work)
-{
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    ForEachSlice(n, minPerSlice, [&](std::size_t from, std::size_t to) {
-        try {
-            for (std::size_t i = from; i < to; ++i)
-                work(i);
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-        }
-    });
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 } // namespace
 
 bool TTavloImport::GetPersonsOfStretch(int32_t fromId, int32_t toId, bool withFamilies, TPersonStretch& stretch)
@@ -216,7 +194,7 @@ bool TTavloImport::GetPersonsOfStretch(int32_t fromId, int32_t toId, bool withFa
             stretch.Persons.resize(personPieces.size());
             families.resize(familyPieces.size());
             const std::size_t persons = personPieces.size();
-            ParallelOnSlices(persons + familyPieces.size(), 512, [&](std::size_t i) {
+            ForEachIndex(persons + familyPieces.size(), 512, [&](std::size_t i) {
                 if (i < persons) {
                     const TPersonPieces& p = personPieces[i];
                     TStretchPerson& person = stretch.Persons[i];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -67,4 +68,25 @@ TEST(ForEachSlice, TheCallerWorksOnTheFirstSlice)
     });
     SetSlicesForced(false);
     EXPECT_TRUE(callerHadFirst);
+}
+
+TEST(ForEachIndex, EveryIndexOnceAndAnErrorOfAnyThreadReachesTheCaller)
+{
+    SetSlicesForced(true);
+    std::vector<std::atomic<int>> seen(10);
+    ForEachIndex(seen.size(), 1, [&](std::size_t i) { ++seen[i]; });
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](const std::atomic<int>& v) { return v == 1; }));
+
+    // The failing index lies in a slice after the caller's: the other slices
+    // still end before the error is raised here.
+    std::atomic<int> done{0};
+    EXPECT_THROW(ForEachIndex(10, 1,
+                              [&](std::size_t i) {
+                                  if (i == 9)
+                                      throw std::runtime_error("kein Speicher");
+                                  ++done;
+                              }),
+                 std::runtime_error);
+    SetSlicesForced(false);
+    EXPECT_EQ(done, 9);
 }
