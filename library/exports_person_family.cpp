@@ -1,5 +1,5 @@
 // One person or family for the windows: main fields, marriage data, notes,
-// complete and raw listings.
+// complete and raw listings; the persons of a stretch of records at once.
 #include "library/export_frame.h"
 #include "library/record_replies.h"
 #include "library/tavlo_exports.h"
@@ -8,6 +8,8 @@
 #include "store/complete_replies.h"
 #include "store/family_views.h"
 #include "store/person_query.h"
+
+#include <climits>
 
 using namespace tavlo;
 
@@ -31,6 +33,10 @@ int32_t GGetPersonsOfStretch(const char* name, int32_t fromId, int32_t toId, int
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
         const std::string reply = PersonsOfStretchReply(db, fromId, toId, withFamilies != 0);
+        // A reply longer than the result can count is refused rather than
+        // answered with a wrong length.
+        if (reply.size() >= static_cast<std::size_t>(INT32_MAX))
+            return -1;
         CopyReply(reply, buffer, size);
         return static_cast<int32_t>(reply.size());
     });

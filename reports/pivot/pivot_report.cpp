@@ -446,6 +446,8 @@ TPivotOutcome BuildPivotTable(const TPivotCounts& counts, const TPivotLayout& la
         else
             rws = OrderSide(counts, 0, nR);
     });
+    // Abbruch is asked once for each side, as when they were ordered one
+    // after the other.
     if (!progress.DoMayGoOn() || !progress.DoMayGoOn())
         return TPivotOutcome::Cancelled;
     const std::vector<int32_t>& colLevel = cols.DifferingLevel;
