@@ -3,7 +3,9 @@
 // large_space_bench keeps for the given number of persons (run it first with
 // that number). Each run is a fresh process, so that its peak memory (VmHWM)
 // is the preset's own; the figures are wall and CPU time of the pass, the
-// peak after opening the data space and after the pass.
+// peak after opening the data space and after the pass, and the anonymous
+// memory (RssAnon) at the end of the pass: the peak also counts the pages of
+// the data space's mapped line file that the pass read.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/pivot_report_bench [persons=20000] [runs=3] [preset]
 //
@@ -69,8 +71,8 @@ int Child(int persons, int preset)
     const double wall = MonotonicMs();
     const double cpu = ProcessCpuMs();
     form.btnGoClick();
-    std::printf("%.1f %.1f %ld %ld %d %d\n", MonotonicMs() - wall, ProcessCpuMs() - cpu, loadPeak,
-                StatusKb("VmHWM"), form.Grid().RowCount(), form.Grid().ColCount());
+    std::printf("%.1f %.1f %ld %ld %d %d %ld\n", MonotonicMs() - wall, ProcessCpuMs() - cpu, loadPeak,
+                StatusKb("VmHWM"), form.Grid().RowCount(), form.Grid().ColCount(), StatusKb("RssAnon"));
     return 0;
 }
 
@@ -85,17 +87,17 @@ int main(int argc, char** argv)
     const int only = argc > 3 ? std::atoi(argv[3]) : -1;
 
     std::printf("%d persons, %d runs each; min/median of wall ms, CPU ms, peak MB after the load and after the "
-                "pass\n",
+                "pass, anonymous MB at its end\n",
                 persons, runs);
     for (int preset = 0; preset < kPresetCount; ++preset) {
         if (only >= 0 && preset != only)
             continue;
-        std::vector<double> wall, cpu, loadPeak, peak;
+        std::vector<double> wall, cpu, loadPeak, peak, anon;
         std::string size = "?";
         for (int i = 0; i < runs; ++i) {
             const auto run = tavlo::bench::RunThisProgramAgain({std::to_string(persons), "child", std::to_string(preset)});
             const auto v = Numbers(run.Output);
-            if (!run.ExitedWithZero || v.size() < 6) {
+            if (!run.ExitedWithZero || v.size() < 7) {
                 std::fprintf(stderr, "preset %d: the run failed (is the data space of %d persons there?)\n", preset,
                              persons);
                 return 1;
@@ -104,11 +106,12 @@ int main(int argc, char** argv)
             cpu.push_back(v[1]);
             loadPeak.push_back(v[2] / 1024);
             peak.push_back(v[3] / 1024);
+            anon.push_back(v[6] / 1024);
             size = std::to_string(static_cast<int>(v[4])) + "x" + std::to_string(static_cast<int>(v[5]));
         }
-        std::printf("%2d %-34s wall %s  cpu %s  peak %s -> %s MB  table %s\n", preset, kPresets[preset].name,
-                    MinMedian(wall).c_str(), MinMedian(cpu).c_str(), MinMedian(loadPeak).c_str(),
-                    MinMedian(peak).c_str(), size.c_str());
+        std::printf("%2d %-34s wall %s  cpu %s  peak %s -> %s MB  anon %s MB  table %s\n", preset,
+                    kPresets[preset].name, MinMedian(wall).c_str(), MinMedian(cpu).c_str(),
+                    MinMedian(loadPeak).c_str(), MinMedian(peak).c_str(), MinMedian(anon).c_str(), size.c_str());
         std::fflush(stdout);
     }
     return 0;

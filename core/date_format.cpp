@@ -86,8 +86,12 @@ bool TryStrToDate(std::string_view text, TDateTime& value)
     if (count == 0)
         return false;
 
+    // Today's date only where the text leaves a part out or gives a year of
+    // two digits: reading the clock and the time zone is far dearer than the
+    // rest, and a full date (every age of a whole data space) needs neither.
     int thisYear = 0, thisMonth = 0, thisDay = 0;
-    DecodeDate(Today(), thisYear, thisMonth, thisDay);
+    if (count < 3 || (numbers[2] < 100 && digits[2] <= 2))
+        DecodeDate(Today(), thisYear, thisMonth, thisDay);
     int day = numbers[0];
     int month = count >= 2 ? numbers[1] : thisMonth;
     int year = thisYear;

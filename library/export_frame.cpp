@@ -129,6 +129,9 @@ TStringList OncePerText(const TStringList& texts)
 
 TStringList SortedOnce(const TStringList& texts)
 {
+    // A single text (a person's one family) is its own order.
+    if (texts.size() < 2)
+        return texts;
     const TFirstOfKeys firsts = FirstOfEachKey(texts);
     std::vector<std::size_t> order(firsts.Positions.size());
     for (std::size_t k = 0; k < order.size(); ++k)
@@ -194,12 +197,17 @@ void CopyReply(std::string_view text, char* buffer, int32_t size)
     buffer[n] = '\0';
 }
 
-int32_t ReplyCounted(const TStringList& entries, char separator, char* buffer, int32_t size)
+std::string CountedText(const TStringList& entries, char separator)
 {
     std::string text = Join(entries, separator);
     if (!text.empty())
         text.pop_back();
-    CopyReply(text, buffer, size);
+    return text;
+}
+
+int32_t ReplyCounted(const TStringList& entries, char separator, char* buffer, int32_t size)
+{
+    CopyReply(CountedText(entries, separator), buffer, size);
     return static_cast<int32_t>(entries.size());
 }
 

@@ -149,6 +149,8 @@ TStringList SortedDistinct(TStringList texts);
 // terminating zero. A null buffer or a size below 1 gets nothing.
 void CopyReply(std::string_view text, char* buffer, int32_t size);
 
+// The text of a counted reply: the entries with the separator between them.
+std::string CountedText(const TStringList& entries, char separator);
 // Entry list, counted: result = number of entries; empty -> "" and 0.
 int32_t ReplyCounted(const TStringList& entries, char separator, char* buffer, int32_t size);
 // Entry list, measured: result = length of the text without its final

@@ -1,6 +1,7 @@
 // One person or family for the windows: main fields, marriage data, notes,
-// complete and raw listings.
+// complete and raw listings; the persons of a stretch of records at once.
 #include "library/export_frame.h"
+#include "library/record_replies.h"
 #include "library/tavlo_exports.h"
 
 #include "core/reply_escapes.h"
@@ -8,38 +9,36 @@
 #include "store/family_views.h"
 #include "store/person_query.h"
 
+#include <climits>
+
 using namespace tavlo;
 
 extern "C" {
 
 int32_t GGetPersByID(const char* name, int32_t id, char* buffer, int32_t size)
 {
-    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
-        if (!IsRecordIndex(db, id))
-            return -1;
-        TStringList list;
-        if (GetPersByID(list, db.BlockIndex, db.FieldIndex, id) < 0 || list.empty())
-            return -1;
-        // Entry 0, the ID, is not sent. A TAB in a stored text (a place read
-        // from a GEDCOM file) must not shift the fields after it.
-        TStringList entries;
-        entries.reserve(list.size() - 1);
-        for (auto it = list.begin() + 1; it != list.end(); ++it)
-            entries.push_back(EscapeReplyText(*it));
-        ReplyCounted(entries, '\t', buffer, size);
-        return static_cast<int32_t>(list.size());
-    });
+    return RunSpaceExport(name, ELock::Refuses,
+                          [&](TDBDefaults& db) { return SendRecordReply(PersonReply(db, id), buffer, size); });
 }
 
 int32_t GGetFamData(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources)
 {
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) {
+        return SendRecordReply(FamilyDataReply(db, id, withSources), buffer, size);
+    });
+}
+
+int32_t GGetPersonsOfStretch(const char* name, int32_t fromId, int32_t toId, int32_t withFamilies, char* buffer,
+                             int32_t size)
+{
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
-        if (!IsRecordIndex(db, id))
+        const std::string reply = PersonsOfStretchReply(db, fromId, toId, withFamilies != 0);
+        // A reply longer than the result can count is refused rather than
+        // answered with a wrong length.
+        if (reply.size() >= static_cast<std::size_t>(INT32_MAX))
             return -1;
-        TStringList list;
-        if (GetFamData(id, list, db.BlockIndex, db.FieldIndex, db.BlockIDX, withSources) < 0)
-            return -1;
-        return ReplyCounted(list, '\x07', buffer, size);
+        CopyReply(reply, buffer, size);
+        return static_cast<int32_t>(reply.size());
     });
 }
 

@@ -1,6 +1,7 @@
 // Who belongs to whom: partners, parents, families, members, media,
 // godparents and witnesses, and the two direct entries for families.
 #include "library/export_frame.h"
+#include "library/record_replies.h"
 #include "library/tavlo_exports.h"
 
 #include "core/utf8.h"
@@ -52,37 +53,8 @@ int32_t GGetParentIdsByPersId(const char* name, int32_t id, char* buffer, int32_
 
 int32_t GGetFamIdsByPersId(const char* name, int32_t id, char* buffer, int32_t size, int32_t partnerNetwork)
 {
-    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
-        TStringList families;
-        if (IsRecordIndex(db, id)) {
-            // Without the switch the person's own families; with it those of
-            // the partners, the partners' partners and so on.
-            std::vector<int32_t> persons{id};
-            if (partnerNetwork != 0) {
-                for (std::size_t i = 0; i < persons.size(); ++i) {
-                    TStringList partners;
-                    if (!IsRecordIndex(db, persons[i]))
-                        continue;
-                    GetPartIdsByPersId(partners, db.BlockIndex, db.FieldIndex, persons[i], db.FirstFamBlock, false,
-                                       db.BlockIDX);
-                    for (const auto& p : partners) {
-                        const int32_t partner = std::stoi(p);
-                        if (std::find(persons.begin(), persons.end(), partner) == persons.end())
-                            persons.push_back(partner);
-                    }
-                }
-            }
-            for (int32_t person : persons) {
-                if (!IsRecordIndex(db, person))
-                    continue;
-                TStringList own;
-                GetFamIdsByPersId(own, db.BlockIndex, db.FieldIndex, person, db.FirstFamBlock, db.BlockIDX);
-                for (const auto& f : own)
-                    if (f != std::to_string(person))
-                        families.push_back(f);
-            }
-        }
-        return ReplyCounted(SortedOnce(families), '\t', buffer, size);
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) {
+        return SendRecordReply(FamiliesOfPersonReply(db, id, partnerNetwork), buffer, size);
     });
 }
 
@@ -100,13 +72,8 @@ int32_t GGetPersIdsByFamId(const char* name, int32_t id, char* buffer, int32_t s
 
 int32_t GGetPartnerIdsByFamId(const char* name, int32_t id, char* buffer, int32_t size, int32_t wifeFirst)
 {
-    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
-        TStringList list;
-        if (id >= 1 && IsRecordIndex(db, id) &&
-            GetPersIdsByFamId(list, db.BlockIndex, db.FieldIndex, id, db.FirstPersBlock, wifeFirst == 1, db.BlockIDX,
-                              true) < 0)
-            return -1;
-        return ReplyCounted(list, '\t', buffer, size);
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) {
+        return SendRecordReply(PartnersReply(db, id, wifeFirst), buffer, size);
     });
 }
 

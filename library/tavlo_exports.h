@@ -256,6 +256,15 @@ TAVLO_EXPORT int32_t GGetFamComplete(const char* name, int32_t id, char* buffer,
 TAVLO_EXPORT int32_t GGetPersGedCom(const char* name, int32_t id, char* buffer, int32_t size);
 /* The family's record as GEDCOM lines; result as GGetPersGedCom. */
 TAVLO_EXPORT int32_t GGetFamGedCom(const char* name, int32_t id, char* buffer, int32_t size);
+/* Direct entry of the binding: the persons of the record numbers fromId to toId (both included) in record
+ * order, each as GGetPersByID answers, and with withFamilies 1 also each person's families as
+ * GGetFamIdsByPersId (partnerNetwork 0) answers and, once per family of the stretch, its partners as
+ * GGetPartnerIdsByFamId (wifeFirst 0) and its data as GGetFamData (withSources 0) answer. A record that is no
+ * person is left out. Each answer is a piece "result:length:text" (the text up to its first zero byte); a
+ * person is "P" ID ":" piece [families piece], a family "F" ID ":" partners piece, data piece.
+ * Result: the length of the reply, -1 on failure. */
+TAVLO_EXPORT int32_t GGetPersonsOfStretch(const char* name, int32_t fromId, int32_t toId, int32_t withFamilies,
+                                          char* buffer, int32_t size);
 
 /* Relations, media, godparents and witnesses */
 /* IDs of the person's partners, TAB-separated; result: their number, -1 on failure. */

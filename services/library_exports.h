@@ -117,6 +117,7 @@ struct TTavloExports {
     decltype(&::GGetFamComplete) GGetFamComplete = &::GGetFamComplete;
     decltype(&::GGetPersGedCom) GGetPersGedCom = &::GGetPersGedCom;
     decltype(&::GGetFamGedCom) GGetFamGedCom = &::GGetFamGedCom;
+    decltype(&::GGetPersonsOfStretch) GGetPersonsOfStretch = &::GGetPersonsOfStretch;
 
     // Relations, media, godparents and witnesses
     decltype(&::GGetPartIdsByPersId) GGetPartIdsByPersId = &::GGetPartIdsByPersId;

@@ -20,12 +20,40 @@
 #include "services/wrapper_frame.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 class QObject;
 
 namespace tavlo {
+
+// A family as a stretch of persons brings it along: what GetPartnerIdsByFamId
+// (wifeFirst false) and GetFamData (without sources) give for it.
+struct TStretchFamily {
+    bool PartnersRead = false;
+    TStringObjectList Partners;
+    bool DataRead = false;
+    TFamDataRec Data;
+};
+
+// A person of a stretch: what GetPersByID gives, and its families as
+// GetFamIdsByPersId (sorted, without the partner network, husband first)
+// lists them.
+struct TStretchPerson {
+    int32_t PersID = 0;
+    TPersRec Person;
+    TStringObjectList Families;
+};
+
+struct TPersonStretch {
+    // The persons in record order; a record that is no person is missing.
+    std::vector<TStretchPerson> Persons;
+    // The families of those persons, by record number.
+    std::unordered_map<int32_t, TStretchFamily> Families;
+};
 
 class TTavloImport {
 public:
@@ -276,6 +304,13 @@ public:
     // The same read without the export filter: for the filter itself, which
     // looks at a person's relatives as they are stored.
     bool ReadPersByID(int32_t persId, TPersRec& rec);
+    // The persons of the record numbers fromId to toId (both included) in
+    // one call, read by the library on several threads: each exactly as
+    // GetPersByID gives it, with withFamilies also its families and their
+    // partners and data (see TPersonStretch). A whole data space is read
+    // stretch by stretch, far faster than one call per person. False, and
+    // the stretch empty, when the library refused or failed.
+    bool GetPersonsOfStretch(int32_t fromId, int32_t toId, bool withFamilies, TPersonStretch& stretch);
     // Empties the record's texts (FamOrder keeps its value), then fills it:
     // line breaks become CR LF, FamOrder 0 when the order is no number. With
     // withSources the note ends in the cited sources' names in brackets.
@@ -431,6 +466,14 @@ private:
                              bool shortGivenNames, bool wifeFirst);
     // Puts list entries from..end in display order.
     void OrderFamilies(TStringObjectList& list, int32_t from, bool wifeFirst);
+    // The same with each family's data from famData (the families' records
+    // already read).
+    void OrderFamilies(TStringObjectList& list, int32_t from, bool wifeFirst,
+                       const std::function<void(int32_t famId, TFamDataRec& fam)>& famData);
+    // The person fields of a GGetPersByID reply into rec, Age made.
+    static void PersRecFromReply(int32_t persId, std::string_view reply, TPersRec& rec);
+    // The export filter's verdict applied to a person read (see GetPersByID).
+    void ApplyExportFilter(int32_t persId, TPersRec& rec);
 
     // Ancestors.
     // The family among famIds whose members hold the person and both parents

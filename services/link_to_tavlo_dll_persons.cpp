@@ -2,6 +2,7 @@
 #include "services/link_to_tavlo_dll.h"
 
 #include "core/grid_sort.h"
+#include "core/parallel_slices.h"
 #include "core/person_caption.h"
 #include "core/person_records.h"
 #include "core/string_grid.h"
@@ -13,6 +14,9 @@
 #include "services/var_const_type.h"
 
 #include <algorithm>
+#include <functional>
+#include <charconv>
+#include <climits>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +44,14 @@ void EmptyFamTexts(TFamDataRec& rec)
 
 // ---- One person, one family ---------------------------------------------------------
 
+void TTavloImport::PersRecFromReply(int32_t persId, std::string_view reply, TPersRec& rec)
+{
+    ClearPersRec(rec);
+    rec.PersID = std::to_string(persId);
+    ReplyToPersRec(reply, rec);
+    rec.Age = PersonAge(rec.BirthDate, rec.DeathDate);
+}
+
 bool TTavloImport::ReadPersByID(int32_t persId, TPersRec& rec)
 {
     ClearPersRec(rec);
@@ -50,17 +62,11 @@ bool TTavloImport::ReadPersByID(int32_t persId, TPersRec& rec)
                        [&](char* data, int32_t size) {
                            return exports_.GGetPersByID(DataSpace.c_str(), persId, data, size);
                        },
-                       [&](std::string_view reply) {
-                           ReplyToPersRec(reply, rec);
-                           rec.Age = PersonAge(rec.BirthDate, rec.DeathDate);
-                       });
+                       [&](std::string_view reply) { PersRecFromReply(persId, reply, rec); });
 }
 
-bool TTavloImport::GetPersByID(int32_t persId, TPersRec& rec)
+void TTavloImport::ApplyExportFilter(int32_t persId, TPersRec& rec)
 {
-    if (persId < 0)
-        return ReadPersByID(persId, rec);
-    const bool ok = ReadPersByID(persId, rec);
     // Also a person that could not be read: the filter decides what is shown.
     if (!PersonPassesExportFilter(ExportFilterForm(), persId, rec, false)) {
         ClearPersRec(rec);
@@ -68,7 +74,173 @@ bool TTavloImport::GetPersByID(int32_t persId, TPersRec& rec)
         rec.GivenNames = FilteredGivenNamesText;
         rec.Surname = FilteredSurnameText;
     }
+}
+
+bool TTavloImport::GetPersByID(int32_t persId, TPersRec& rec)
+{
+    if (persId < 0)
+        return ReadPersByID(persId, rec);
+    const bool ok = ReadPersByID(persId, rec);
+    ApplyExportFilter(persId, rec);
     return ok;
+}
+
+namespace {
+
+// A reader of the stretch reply: pieces "result:length:text" after "P" or
+// "F" and a record number. Anything else ends the reading as damaged.
+class TStretchReader {
+public:
+    explicit TStretchReader(std::string_view reply) : rest_(reply) {}
+
+    bool AtEnd() const { return rest_.empty(); }
+    bool Mark(char& mark)
+    {
+        if (rest_.empty())
+            return false;
+        mark = rest_.front();
+        rest_.remove_prefix(1);
+        return true;
+    }
+    // A decimal number (a minus sign allowed) followed by ':'.
+    bool Number(int64_t& value)
+    {
+        const auto [end, error] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), value);
+        if (error != std::errc() || end == rest_.data() + rest_.size() || *end != ':')
+            return false;
+        rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()) + 1);
+        return true;
+    }
+    bool Id(int32_t& id)
+    {
+        int64_t value = 0;
+        if (!Number(value) || value < INT32_MIN || value > INT32_MAX)
+            return false;
+        id = static_cast<int32_t>(value);
+        return true;
+    }
+    bool Piece(int64_t& result, std::string_view& text)
+    {
+        int64_t length = 0;
+        if (!Number(result) || !Number(length) || length < 0 || static_cast<uint64_t>(length) > rest_.size())
+            return false;
+        text = rest_.substr(0, static_cast<std::size_t>(length));
+        rest_.remove_prefix(static_cast<std::size_t>(length));
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+} // namespace
+
+bool TTavloImport::GetPersonsOfStretch(int32_t fromId, int32_t toId, bool withFamilies, TPersonStretch& stretch)
+{
+    stretch.Persons.clear();
+    stretch.Families.clear();
+    // The reply is cut into its pieces first; the pieces, each read as the
+    // single reads read theirs, are then turned into records on several
+    // threads.
+    struct TPiece {
+        int64_t Result = -1;
+        std::string_view Text;
+    };
+    struct TPersonPieces {
+        int32_t Id = 0;
+        TPiece Person, Families;
+    };
+    struct TFamilyPieces {
+        int32_t Id = 0;
+        TPiece Partners, Data;
+    };
+    std::vector<TPersonPieces> personPieces;
+    std::vector<TFamilyPieces> familyPieces;
+    std::vector<TStretchFamily> families;
+    bool whole = false;
+    const auto cut = [&](std::string_view reply) {
+        TStretchReader reader(reply);
+        char mark = 0;
+        int32_t id = 0;
+        while (reader.Mark(mark)) {
+            if (!reader.Id(id))
+                return false;
+            if (mark == 'P') {
+                TPersonPieces& p = personPieces.emplace_back();
+                p.Id = id;
+                if (!reader.Piece(p.Person.Result, p.Person.Text) || p.Person.Result < 0)
+                    return false;
+                if (withFamilies && !reader.Piece(p.Families.Result, p.Families.Text))
+                    return false;
+            } else if (mark == 'F') {
+                TFamilyPieces& f = familyPieces.emplace_back();
+                f.Id = id;
+                if (!reader.Piece(f.Partners.Result, f.Partners.Text) || !reader.Piece(f.Data.Result, f.Data.Text))
+                    return false;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    };
+    const bool ok = ReadWrapper(
+        WholeSpaceBufferSize, EReplyLength::Measured,
+        [&](char* data, int32_t size) {
+            return exports_.GGetPersonsOfStretch(DataSpace.c_str(), fromId, toId, Flag(withFamilies), data, size);
+        },
+        [&](std::string_view reply) {
+            if (!cut(reply))
+                return;
+            stretch.Persons.resize(personPieces.size());
+            families.resize(familyPieces.size());
+            const std::size_t persons = personPieces.size();
+            const auto readPiece = [&](std::size_t i) {
+                if (i < persons) {
+                    const TPersonPieces& p = personPieces[i];
+                    TStretchPerson& person = stretch.Persons[i];
+                    person.PersID = p.Id;
+                    PersRecFromReply(p.Id, p.Person.Text, person.Person);
+                    if (withFamilies && p.Families.Result >= 0)
+                        AddByListRule(p.Families.Text, person.Families);
+                    return;
+                }
+                const TFamilyPieces& f = familyPieces[i - persons];
+                TStretchFamily& family = families[i - persons];
+                family.PartnersRead = f.Partners.Result >= 0;
+                if (family.PartnersRead)
+                    AddByListRule(f.Partners.Text, family.Partners);
+                family.DataRead = f.Data.Result >= 0;
+                if (family.DataRead) {
+                    family.Data.FamID = std::to_string(f.Id);
+                    ReplyToFamDataRec(f.Data.Text, family.Data);
+                }
+            };
+            ForEachChunk(persons + familyPieces.size(), 512, [&](std::size_t, std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i)
+                    readPiece(i);
+            });
+            whole = true;
+        });
+    if (!ok || !whole) {
+        stretch.Persons.clear();
+        return false;
+    }
+    stretch.Families.reserve(families.size());
+    for (std::size_t i = 0; i < families.size(); ++i)
+        stretch.Families.try_emplace(familyPieces[i].Id, std::move(families[i]));
+    for (TStretchPerson& person : stretch.Persons) {
+        ApplyExportFilter(person.PersID, person.Person);
+        OrderFamilies(person.Families, 0, false, [&](int32_t famId, TFamDataRec& fam) {
+            const auto it = stretch.Families.find(famId);
+            if (it != stretch.Families.end()) {
+                if (it->second.DataRead)
+                    fam = it->second.Data;
+            } else {
+                GetFamData(famId, fam, false);
+            }
+        });
+    }
+    return true;
 }
 
 bool TTavloImport::GetFamData(int32_t famId, TFamDataRec& rec, bool withSources)
@@ -101,6 +273,12 @@ bool TTavloImport::GetFamIdsByPersId(int32_t persId, TStringObjectList& list, bo
 
 void TTavloImport::OrderFamilies(TStringObjectList& list, int32_t from, bool wifeFirst)
 {
+    OrderFamilies(list, from, wifeFirst, [&](int32_t famId, TFamDataRec& fam) { GetFamData(famId, fam, false); });
+}
+
+void TTavloImport::OrderFamilies(TStringObjectList& list, int32_t from, bool wifeFirst,
+                                 const std::function<void(int32_t famId, TFamDataRec& fam)>& famData)
+{
     const int32_t count = list.Count() - from;
     if (count < 2)
         return;
@@ -116,7 +294,7 @@ void TTavloImport::OrderFamilies(TStringObjectList& list, int32_t from, bool wif
         const std::string& id = list.Strings(from + i);
         famIds[static_cast<std::size_t>(i)] = ReplyToInt(id);
         TFamDataRec fam;
-        GetFamData(famIds[static_cast<std::size_t>(i)], fam, false);
+        famData(famIds[static_cast<std::size_t>(i)], fam);
         withDate = withDate || !fam.MarrDate.empty();
         withOrder = withOrder || fam.FamOrder != 0;
         std::string key = PadLeft(std::to_string(fam.FamOrder), '0', 6);

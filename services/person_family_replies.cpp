@@ -85,8 +85,14 @@ void ReplyToPersRec(std::string_view reply, TPersRec& rec)
     for (std::size_t i = 0; i < fields.size() && i < PersFields.size(); ++i) {
         // Restored before the trim, so that an escaped TAB at either end is
         // trimmed as a TAB and never leaves half of its escape behind.
-        const std::string whole = UnescapeReplyText(fields[i]);
-        const std::string_view text = TrimView(whole);
+        // Most fields hold no escape: they are trimmed where they lie.
+        std::string whole;
+        std::string_view text = fields[i];
+        if (text.find(ReplyEscape) != std::string_view::npos) {
+            whole = UnescapeReplyText(text);
+            text = whole;
+        }
+        text = TrimView(text);
         if (PersFields[i].Field == nullptr)
             rec.Sex = SexCode(text);
         else

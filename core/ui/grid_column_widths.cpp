@@ -22,13 +22,36 @@ void FitGridColumnWidths(TCanvas& canvas, TStringGrid& grid, bool firstRowOnly, 
         int32_t col, row;
         const std::string* text;
     };
-    std::vector<TFilled> filled;
+    // Gathered by counting the cells of each column first: a table of a
+    // million cells is put in column order without a sort.
+    std::vector<std::size_t> start(static_cast<std::size_t>(std::max(0, grid.ColCount())) + 1, 0);
+    const auto inColumns = [&](int32_t col) { return col >= 0 && col < grid.ColCount(); };
+    std::size_t outside = 0;
     for (int32_t r = 0; r <= lastRow; ++r)
         for (const TGridStoredCell& cell : grid.StoredCells(r))
-            if (!cell.Cell.Text.empty())
-                filled.push_back({cell.Col, r, &cell.Cell.Text});
-    std::stable_sort(filled.begin(), filled.end(),
-                     [](const TFilled& a, const TFilled& b) { return a.col < b.col; });
+            if (!cell.Cell.Text.empty()) {
+                if (inColumns(cell.Col))
+                    ++start[static_cast<std::size_t>(cell.Col) + 1];
+                else
+                    ++outside;
+            }
+    std::vector<TFilled> filled;
+    if (outside == 0) {
+        for (std::size_t c = 1; c < start.size(); ++c)
+            start[c] += start[c - 1];
+        filled.resize(start.back());
+        for (int32_t r = 0; r <= lastRow; ++r)
+            for (const TGridStoredCell& cell : grid.StoredCells(r))
+                if (!cell.Cell.Text.empty())
+                    filled[start[static_cast<std::size_t>(cell.Col)]++] = {cell.Col, r, &cell.Cell.Text};
+    } else {
+        for (int32_t r = 0; r <= lastRow; ++r)
+            for (const TGridStoredCell& cell : grid.StoredCells(r))
+                if (!cell.Cell.Text.empty())
+                    filled.push_back({cell.Col, r, &cell.Cell.Text});
+        std::stable_sort(filled.begin(), filled.end(),
+                         [](const TFilled& a, const TFilled& b) { return a.col < b.col; });
+    }
     grid.BeginUpdate();
     int32_t column = -1;
     bool skipColumn = false;

@@ -79,7 +79,7 @@ TEST(ExportTable, NamesAreCompleteAndResolveInTheSharedLibrary)
             EXPECT_NE(::dlsym(lib, e.FunctionName), nullptr) << e.FunctionName;
         }
     }
-    for (const char* direct : {"GClearPersonNameCache", "GDeleteFamily", "GFindFamilyByMembers", "GFindPersonsWithText", "GAssignChildToFamily",
+    for (const char* direct : {"GClearPersonNameCache", "GDeleteFamily", "GFindFamilyByMembers", "GFindPersonsWithText", "GGetPersonsOfStretch", "GAssignChildToFamily",
                                "GSetMessageCallback", "GSetApplication", "GGetDeleteAtExitFiles",
                                "GReleaseState"})
         EXPECT_NE(::dlsym(lib, direct), nullptr) << direct;

@@ -2,6 +2,7 @@
 
 #include "core/gedcom_dates.h"
 #include "core/grid_sort.h"
+#include "core/parallel_slices.h"
 #include "kernel/list_keys.h"
 #include "services/link_to_tavlo_dll.h"
 
@@ -119,26 +120,6 @@ std::string PivotValue(const TPersRec& p, const TFamDataRec* f, int32_t code)
     }
 }
 
-namespace {
-
-// Husband and wife of a family as the family's member list names them.
-std::vector<std::string> FirstTwoMembers(TTavloImport& binding, int32_t famId)
-{
-    TStringObjectList members;
-    binding.GetPartnerIdsByFamId(famId, members, false);
-    std::vector<std::string> partners;
-    for (int32_t i = 0; i < std::min<int32_t>(2, members.Count()); ++i)
-        partners.push_back(members.Strings(i));
-    return partners;
-}
-
-bool Holds(const std::vector<std::string>& partners, int32_t persId)
-{
-    return std::find(partners.begin(), partners.end(), std::to_string(persId)) != partners.end();
-}
-
-} // namespace
-
 TPivotCounts::TPivotCounts(int32_t rowLevels, int32_t colLevels)
     : rowLevels_(rowLevels), texts_(static_cast<std::size_t>(rowLevels + colLevels)),
       numbers_(texts_.size()), occurrences_(texts_.size())
@@ -206,7 +187,7 @@ void TPivotCounts::ForEachTuple(
 
 TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>& rowCodes,
                               const std::vector<int32_t>& colCodes, bool ignoreEmpty, const std::string& emptyText,
-                              const TPivotProgress& progress, const std::string& action)
+                              const TPivotProgress& progress, const std::string& action, int32_t stretchRecords)
 {
     TPivotCounts counts(static_cast<int32_t>(rowCodes.size()), static_cast<int32_t>(colCodes.size()));
     std::vector<int32_t> codes = rowCodes;
@@ -225,22 +206,17 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
     int32_t read = 0;
     TPersRec person;
     TStringObjectList families;
-    // A family is met once through each partner: its partners and its
-    // chosen values are read at the first meeting.
-    struct TFamilySeen {
-        std::vector<std::string> Partners;
-        std::vector<std::string> Values; // per level, empty at a person attribute
-    };
-    std::unordered_map<int32_t, TFamilySeen> familiesSeen;
+    // The values of the person's own attributes, made once for all its rows.
+    std::vector<std::string> personValues(codes.size());
     std::vector<std::string> values(codes.size());
     // Only the chosen values of a row are made; a row with an empty one is
     // dropped, or the empty ones are counted under emptyText.
-    const auto count = [&](const TFamilySeen* fam) {
+    const auto count = [&](const TFamDataRec* family) {
         for (std::size_t k = 0; k < codes.size(); ++k) {
             if (PivotIsFamilyAttribute(codes[k]))
-                values[k] = fam ? fam->Values[k] : std::string();
+                values[k] = family ? PivotValue(person, family, codes[k]) : std::string();
             else
-                values[k] = PivotValue(person, nullptr, codes[k]);
+                values[k] = personValues[k];
             if (values[k].empty()) {
                 if (ignoreEmpty)
                     return;
@@ -249,42 +225,62 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
         }
         counts.Add(values);
     };
+    // The persons come from the library a stretch of records at a time (read
+    // there on several threads), each with its families' partners and data;
+    // a family the stretch lacks is read alone, once.
+    stretchRecords = std::max(1, stretchRecords);
+    TPersonStretch stretch;
+    int32_t stretchEnd = firstId;
+    std::size_t next = 0;
+    std::unordered_map<int32_t, TStretchFamily> readAlone;
+    const auto familyOf = [&](int32_t famId) -> const TStretchFamily& {
+        const auto it = stretch.Families.find(famId);
+        if (it != stretch.Families.end())
+            return it->second;
+        auto [alone, first] = readAlone.try_emplace(famId);
+        if (first) {
+            alone->second.PartnersRead = binding.GetPartnerIdsByFamId(famId, alone->second.Partners, false);
+            alone->second.DataRead = binding.GetFamData(famId, alone->second.Data, false);
+        }
+        return alone->second;
+    };
     for (int32_t id = firstId; id < records && read < persons && progress.DoMayGoOn(); ++id) {
         ++counter;
         if (id % 10 == 0)
             progress.DoSetPosition(counter);
-        person = TPersRec();
-        if (!binding.GetPersByID(id, person))
+        if (id >= stretchEnd) {
+            stretchEnd = id + std::min(stretchRecords, records - id);
+            binding.GetPersonsOfStretch(id, stretchEnd - 1, familyMode, stretch);
+            next = 0;
+        }
+        if (next >= stretch.Persons.size() || stretch.Persons[next].PersID != id)
             continue;
+        TStretchPerson& entry = stretch.Persons[next++];
+        person = std::move(entry.Person);
         ++read;
-        families.Clear();
-        if (familyMode)
-            binding.GetFamIdsByPersId(id, families, true, false, false);
+        for (std::size_t k = 0; k < codes.size(); ++k)
+            if (!PivotIsFamilyAttribute(codes[k]))
+                personValues[k] = PivotValue(person, nullptr, codes[k]);
+        families = std::move(entry.Families);
         if (families.Count() == 0) {
             count(nullptr);
             continue;
         }
+        // A family is counted through the partners its member list names
+        // first (a person can be a further HUSB or WIFE of it).
+        const std::string idText = std::to_string(id);
         for (int32_t i = 0; i < families.Count(); ++i) {
             const std::string& text = families.Strings(i);
             int32_t famId = -1;
             const auto res = std::from_chars(text.data(), text.data() + text.size(), famId);
             if (res.ec != std::errc{} || res.ptr != text.data() + text.size())
                 famId = -1;
-            auto [seen, first] = familiesSeen.try_emplace(famId);
-            TFamilySeen& fam = seen->second;
-            if (first)
-                fam.Partners = FirstTwoMembers(binding, famId);
-            if (!Holds(fam.Partners, id))
-                continue;
-            if (fam.Values.empty()) {
-                TFamDataRec family;
-                binding.GetFamData(famId, family, false);
-                fam.Values.resize(codes.size());
-                for (std::size_t k = 0; k < codes.size(); ++k)
-                    if (PivotIsFamilyAttribute(codes[k]))
-                        fam.Values[k] = PivotValue(person, &family, codes[k]);
-            }
-            count(&fam);
+            const TStretchFamily& family = familyOf(famId);
+            bool holds = false;
+            for (int32_t m = 0; m < std::min<int32_t>(2, family.Partners.Count()) && !holds; ++m)
+                holds = family.Partners.Strings(m) == idText;
+            if (holds)
+                count(&family.Data);
         }
     }
     return counts;
@@ -440,11 +436,21 @@ TPivotOutcome BuildPivotTable(const TPivotCounts& counts, const TPivotLayout& la
     const long long workRows = counts.Rows();
     progress.DoStart(texts.CopyDataset,
                      static_cast<int32_t>(std::min<long long>(INT32_MAX, nC * nR * std::max(1LL, workRows - 1))), true);
-    const TSideOrder cols = OrderSide(counts, nR, nC);
-    if (!progress.DoMayGoOn())
-        return TPivotOutcome::Cancelled;
-    const TSideOrder rws = OrderSide(counts, 0, nR);
-    if (!progress.DoMayGoOn())
+    // The two sides are ordered at the same time, each on a thread of its
+    // own, from the distinct combinations made once beforehand.
+    counts.ForEachTupleNumbers([](const int32_t*, long long) {});
+    TSideOrder cols, rws;
+    ForEachChunk(2, 1, [&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t side = from; side < to; ++side) {
+            if (side == 0)
+                cols = OrderSide(counts, nR, nC);
+            else
+                rws = OrderSide(counts, 0, nR);
+        }
+    });
+    // Abbruch is asked once for each side, as when they were ordered one
+    // after the other.
+    if (!progress.DoMayGoOn() || !progress.DoMayGoOn())
         return TPivotOutcome::Cancelled;
     const std::vector<int32_t>& colLevel = cols.DifferingLevel;
     const std::vector<int32_t>& rowLevel = rws.DifferingLevel;

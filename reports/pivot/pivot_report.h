@@ -129,12 +129,16 @@ private:
     TTuple last_{};
 };
 
+// How many records the scan asks the library for at once.
+constexpr int32_t PivotStretchRecords = 16384;
+
 // The scan: every person by record number, in family mode once per family
 // in which the person is a partner; only the chosen attributes are taken.
 // Cancel ends the scan with the rows counted so far.
 TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>& rowCodes,
                               const std::vector<int32_t>& colCodes, bool ignoreEmpty, const std::string& emptyText,
-                              const TPivotProgress& progress, const std::string& action);
+                              const TPivotProgress& progress, const std::string& action,
+                              int32_t stretchRecords = PivotStretchRecords);
 
 // What the layout needs besides the rows: the codes (1 to 3 each, outermost
 // first) and the captions of the chosen criteria, same order.

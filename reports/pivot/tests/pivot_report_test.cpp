@@ -1,6 +1,7 @@
 #include "reports/pivot/pivot_report.h"
 
 #include "core/core_settings.h"
+#include "core/parallel_slices.h"
 #include "core/ini_file.h"
 #include "core/sort_keys.h"
 #include "core/tests/temp_folder.h"
@@ -91,6 +92,7 @@ protected:
     }
     void TearDown() override
     {
+        SetSlicesForced(false);
         SetMessageBoxHook(nullptr);
         CoreSettings().SysdataDir = oldSysdata;
         TBindingSpaceTest::TearDown();
@@ -714,8 +716,10 @@ std::string RandomPivotSpace(unsigned seed, int size)
 
 // Every layout over the data space the binding has open, with the empty
 // values dropped and kept under both texts: the table of the counting pass
-// is the table of the first one, cell for cell.
-void ExpectSameTablesAsBefore(TTavloImport& binding, const std::string& what)
+// is the table of the first one, cell for cell. With shortStretches the
+// counting pass also reads the persons a few records at a time, each
+// stretch on several threads, and must give the same table.
+void ExpectSameTablesAsBefore(TTavloImport& binding, const std::string& what, bool shortStretches = false)
 {
     for (const TPresetLayout& preset : ComparedLayouts())
         for (const auto& [ignoreEmpty, emptyText] :
@@ -743,6 +747,18 @@ void ExpectSameTablesAsBefore(TTavloImport& binding, const std::string& what)
             ASSERT_EQ(outcome, expected);
             if (outcome == TPivotOutcome::Built)
                 ExpectSameGrid(now, before);
+            if (!shortStretches)
+                continue;
+            SetSlicesForced(true);
+            const TPivotCounts stretched =
+                ScanPivotPersons(binding, l.RowCodes, l.ColCodes, ignoreEmpty, emptyText, {}, "", 7);
+            SetSlicesForced(false);
+            ASSERT_EQ(stretched.Rows(), counts.Rows());
+            TStringGrid fromStretches;
+            if (outcome == TPivotOutcome::Built) {
+                ASSERT_EQ(BuildPivotTable(stretched, l, fromStretches, TPivotTexts{}, TPivotProgress{}), outcome);
+                ExpectSameGrid(fromStretches, before);
+            }
         }
 }
 
@@ -750,7 +766,7 @@ TEST_F(PivotScan, GeneratedSpacesGiveTheSameTablesAsBefore)
 {
     for (const auto& [seed, size] : std::vector<std::pair<unsigned, int>>{{7, 300}, {11, 450}, {23, 40}, {5, 2}}) {
         Use(RandomPivotSpace(seed, size));
-        ExpectSameTablesAsBefore(binding, "seed " + std::to_string(seed));
+        ExpectSameTablesAsBefore(binding, "seed " + std::to_string(seed), true);
     }
 }
 

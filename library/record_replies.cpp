@@ -1,0 +1,218 @@
+#include "library/record_replies.h"
+
+#include "core/parallel_slices.h"
+#include "core/reply_escapes.h"
+#include "library/export_frame.h"
+#include "store/family_views.h"
+#include "store/person_query.h"
+#include "store/relation_queries.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace tavlo {
+
+TRecordReply PersonReply(const TDBDefaults& db, int32_t id)
+{
+    TRecordReply reply;
+    if (!IsRecordIndex(db, id))
+        return reply;
+    TStringList list;
+    if (GetPersByID(list, db.BlockIndex, db.FieldIndex, id) < 0 || list.empty())
+        return reply;
+    // Entry 0, the ID, is not sent. A TAB in a stored text (a place read
+    // from a GEDCOM file) must not shift the fields after it.
+    TStringList entries;
+    entries.reserve(list.size() - 1);
+    for (auto it = list.begin() + 1; it != list.end(); ++it)
+        entries.push_back(EscapeReplyText(*it));
+    reply.Text = CountedText(entries, '\t');
+    reply.Result = static_cast<int32_t>(list.size());
+    return reply;
+}
+
+TRecordReply FamilyDataReply(const TDBDefaults& db, int32_t id, int32_t withSources)
+{
+    TRecordReply reply;
+    if (!IsRecordIndex(db, id))
+        return reply;
+    TStringList list;
+    if (GetFamData(id, list, db.BlockIndex, db.FieldIndex, db.BlockIDX, withSources) < 0)
+        return reply;
+    reply.Text = CountedText(list, '\x07');
+    reply.Result = static_cast<int32_t>(list.size());
+    return reply;
+}
+
+namespace {
+
+TStringList FamiliesOfPerson(const TDBDefaults& db, int32_t id, int32_t partnerNetwork)
+{
+    TStringList families;
+    if (IsRecordIndex(db, id)) {
+        // Without the switch the person's own families; with it those of
+        // the partners, the partners' partners and so on.
+        std::vector<int32_t> persons{id};
+        if (partnerNetwork != 0) {
+            for (std::size_t i = 0; i < persons.size(); ++i) {
+                TStringList partners;
+                if (!IsRecordIndex(db, persons[i]))
+                    continue;
+                GetPartIdsByPersId(partners, db.BlockIndex, db.FieldIndex, persons[i], db.FirstFamBlock, false,
+                                   db.BlockIDX);
+                for (const auto& p : partners) {
+                    const int32_t partner = std::stoi(p);
+                    if (std::find(persons.begin(), persons.end(), partner) == persons.end())
+                        persons.push_back(partner);
+                }
+            }
+        }
+        for (int32_t person : persons) {
+            if (!IsRecordIndex(db, person))
+                continue;
+            TStringList own;
+            GetFamIdsByPersId(own, db.BlockIndex, db.FieldIndex, person, db.FirstFamBlock, db.BlockIDX);
+            for (const auto& f : own)
+                if (f != std::to_string(person))
+                    families.push_back(f);
+        }
+    }
+    return SortedOnce(families);
+}
+
+TRecordReply CountedReply(const TStringList& entries)
+{
+    return {static_cast<int32_t>(entries.size()), CountedText(entries, '\t')};
+}
+
+} // namespace
+
+TRecordReply FamiliesOfPersonReply(const TDBDefaults& db, int32_t id, int32_t partnerNetwork)
+{
+    return CountedReply(FamiliesOfPerson(db, id, partnerNetwork));
+}
+
+TRecordReply PartnersReply(const TDBDefaults& db, int32_t id, int32_t wifeFirst)
+{
+    TStringList list;
+    if (id >= 1 && IsRecordIndex(db, id) &&
+        GetPersIdsByFamId(list, db.BlockIndex, db.FieldIndex, id, db.FirstPersBlock, wifeFirst == 1, db.BlockIDX,
+                          true) < 0)
+        return {};
+    return CountedReply(list);
+}
+
+int32_t SendRecordReply(const TRecordReply& reply, char* buffer, int32_t size)
+{
+    if (reply.Result < 0)
+        return reply.Result;
+    CopyReply(reply.Text, buffer, size);
+    return reply.Result;
+}
+
+namespace {
+
+// A reply as the caller of the single export reads it: up to its first zero
+// byte (a zero would also end the whole stretch's reply early).
+void AppendPiece(std::string& out, const TRecordReply& reply)
+{
+    const std::size_t end = std::min(reply.Text.size(), std::strlen(reply.Text.c_str()));
+    out += std::to_string(reply.Result);
+    out += ':';
+    out += std::to_string(end);
+    out += ':';
+    out.append(reply.Text, 0, end);
+}
+
+// The family number a family list entry names, as its reader parses it; -1
+// for an entry that is no whole number.
+int32_t FamilyNumber(const std::string& entry)
+{
+    int32_t id = -1;
+    const auto res = std::from_chars(entry.data(), entry.data() + entry.size(), id);
+    if (res.ec != std::errc{} || res.ptr != entry.data() + entry.size())
+        return -1;
+    return id;
+}
+
+void AppendStretchSlice(const TDBDefaults& db, int32_t from, int32_t to, bool withFamilies, std::string& out)
+{
+    std::unordered_set<int32_t> familiesSent;
+    std::vector<int32_t> families;
+    for (int32_t id = from; id < to; ++id) {
+        const TRecordReply person = PersonReply(db, id);
+        if (person.Result < 0)
+            continue;
+        out += 'P';
+        out += std::to_string(id);
+        out += ':';
+        AppendPiece(out, person);
+        if (!withFamilies)
+            continue;
+        const TStringList own = FamiliesOfPerson(db, id, 0);
+        AppendPiece(out, CountedReply(own));
+        for (const std::string& entry : own) {
+            const int32_t famId = FamilyNumber(entry);
+            if (famId >= 0 && familiesSent.insert(famId).second)
+                families.push_back(famId);
+        }
+    }
+    for (int32_t famId : families) {
+        out += 'F';
+        out += std::to_string(famId);
+        out += ':';
+        AppendPiece(out, PartnersReply(db, famId, 0));
+        AppendPiece(out, FamilyDataReply(db, famId, 0));
+    }
+}
+
+} // namespace
+
+std::string PersonsOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t toId, bool withFamilies)
+{
+    const int32_t first = std::max(0, fromId);
+    const int64_t last = std::min<int64_t>(toId, static_cast<int64_t>(db.BlockIndex.size()) - 1);
+    if (last < first)
+        return {};
+    const std::size_t count = static_cast<std::size_t>(last - first + 1);
+    // Each slice's text kept apart until all are done, then joined in record
+    // order, so the reply is the same as from one pass. An error in a slice
+    // (no memory left) is raised on the calling thread once every slice has
+    // ended.
+    constexpr std::size_t kRecordsPerSlice = 1024;
+    std::vector<std::pair<std::size_t, std::string>> slices;
+    std::exception_ptr failure;
+    std::mutex slicesLock;
+    ForEachSlice(count, kRecordsPerSlice, [&](std::size_t from, std::size_t to) {
+        try {
+            std::string text;
+            AppendStretchSlice(db, first + static_cast<int32_t>(from), first + static_cast<int32_t>(to),
+                               withFamilies, text);
+            std::lock_guard<std::mutex> lock(slicesLock);
+            slices.emplace_back(from, std::move(text));
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(slicesLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+    std::sort(slices.begin(), slices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t total = 0;
+    for (const auto& slice : slices)
+        total += slice.second.size();
+    std::string reply;
+    reply.reserve(total);
+    for (const auto& slice : slices)
+        reply += slice.second;
+    return reply;
+}
+
+} // namespace tavlo

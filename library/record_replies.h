@@ -1,0 +1,36 @@
+// The replies of one person or family as texts with their results: the
+// single exports send one of them, the stretch export many, so both give the
+// same bytes for the same record.
+#pragma once
+
+#include "library/db_defaults.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tavlo {
+
+struct TRecordReply {
+    int32_t Result = -1; // the export's result; below 0 the export failed
+    std::string Text;    // the reply as the caller's buffer receives it
+};
+
+// GGetPersByID: the person's 21 texts.
+TRecordReply PersonReply(const TDBDefaults& db, int32_t id);
+// GGetFamData: the family's items.
+TRecordReply FamilyDataReply(const TDBDefaults& db, int32_t id, int32_t withSources);
+// GGetFamIdsByPersId: the person's families, or those of the partner network.
+TRecordReply FamiliesOfPersonReply(const TDBDefaults& db, int32_t id, int32_t partnerNetwork);
+// GGetPartnerIdsByFamId: husband and wife.
+TRecordReply PartnersReply(const TDBDefaults& db, int32_t id, int32_t wifeFirst);
+
+// Sends a reply into the caller's buffer: its result, the buffer untouched
+// when the export failed.
+int32_t SendRecordReply(const TRecordReply& reply, char* buffer, int32_t size);
+
+// The persons of the record numbers fromId to toId (both included), and with
+// withFamilies their families, read on several threads in slices and joined
+// in record order (see GGetPersonsOfStretch).
+std::string PersonsOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t toId, bool withFamilies);
+
+} // namespace tavlo

@@ -1,0 +1,301 @@
+// The persons of a stretch of records read in one call against the single
+// reads they stand for: the same persons, families, partners and family data,
+// however the records are cut into stretches and the library into threads.
+#include "services/tests/binding_space_fixture.h"
+
+#include "core/parallel_slices.h"
+#include "services/export_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace tavlo;
+using tavlo::testing::TBindingSpaceTest;
+
+namespace {
+
+auto Fields(const TPersRec& p)
+{
+    return std::tie(p.PersID, p.Surname, p.GivenNames, p.BirthDate, p.BirthPlace, p.DeathDate, p.DeathPlace,
+                    p.Religion, p.Occupation, p.BaptismDate, p.BaptismPlace, p.BurialDate, p.BurialPlace, p.Sex,
+                    p.ChangeDate, p.ChangeTime, p.Title, p.NamePrefix, p.Nickname, p.SurnamePrefix, p.NameSuffix,
+                    p.CallName, p.Age);
+}
+
+auto Fields(const TFamDataRec& f)
+{
+    return std::tie(f.FamID, f.MarrDate, f.MarrDate2, f.DivDate, f.MarrPlace, f.MarrPlace2, f.DivPlace, f.FamOrder,
+                    f.Note, f.ChangeDate, f.ChangeTime);
+}
+
+// A data space as real files hold them: several NAME records (a married name
+// among them), one-parent families and families of children alone, persons
+// with several families with and without marriage dates and order numbers,
+// NOTE records shared by persons and families, tabs and blanks in places,
+// and source and note records between the persons, so that a stretch of
+// record numbers holds records that are no persons.
+std::string StretchSpace(unsigned seed, int size)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](const std::vector<std::string>& pool) { return pool[random() % pool.size()]; };
+    const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    const std::vector<std::string> surnames = {"Meier", "Müller", "von Berg", "Öhler", "Schulz", "Abel"};
+    const std::vector<std::string> givens = {"Anna", "Hans Peter", "Käthe", "Jo", "Eva"};
+    const std::vector<std::string> places = {"Ulm", "Bad\tTölz", "Berlin, Mitte", "  Köln ", "Zürich"};
+    const std::vector<std::string> dates = {"12 APR 1856", "1856", "ABT 1790", "BET 1700 AND 1710", "29 FEB 1904",
+                                            "3 FEB 1950", ""};
+    const auto event = [&](const char* tag) {
+        if (!chance(60))
+            return std::string();
+        std::string t = std::string("1 ") + tag + "\n";
+        if (const std::string d = pick(dates); !d.empty())
+            t += "2 DATE " + d + "\n";
+        if (chance(70))
+            t += "2 PLAC " + pick(places) + "\n";
+        return t;
+    };
+    const int notes = 3;
+    std::string text = "0 HEAD\n1 CHAR UTF-8\n";
+    for (int n = 1; n <= notes; ++n)
+        text += "0 @N" + std::to_string(n) + "@ NOTE Gemeinsame Notiz " + std::to_string(n) +
+                "\n1 CONT zweite\tZeile\n";
+    struct TFam {
+        int husband = 0, wife = 0;
+        std::vector<int> children;
+    };
+    std::vector<TFam> families(1);
+    for (int f = 0; f < size * 2 / 3; ++f) {
+        TFam fam;
+        fam.husband = chance(80) ? 1 + static_cast<int>(random() % static_cast<unsigned>(size)) : 0;
+        fam.wife = chance(80) ? 1 + static_cast<int>(random() % static_cast<unsigned>(size)) : 0;
+        for (int c = static_cast<int>(random() % 3); c > 0; --c)
+            fam.children.push_back(1 + static_cast<int>(random() % static_cast<unsigned>(size)));
+        families.push_back(fam);
+    }
+    std::vector<std::string> links(static_cast<std::size_t>(size) + 1);
+    std::string famText;
+    for (int f = 1; f < static_cast<int>(families.size()); ++f) {
+        const TFam& fam = families[static_cast<std::size_t>(f)];
+        const std::string ref = "@F" + std::to_string(f) + "@";
+        famText += "0 " + ref + " FAM\n";
+        if (fam.husband) {
+            famText += "1 HUSB @I" + std::to_string(fam.husband) + "@\n";
+            links[static_cast<std::size_t>(fam.husband)] += "1 FAMS " + ref + "\n";
+        }
+        if (fam.wife) {
+            famText += "1 WIFE @I" + std::to_string(fam.wife) + "@\n";
+            links[static_cast<std::size_t>(fam.wife)] += "1 FAMS " + ref + "\n";
+        }
+        for (int c : fam.children) {
+            famText += "1 CHIL @I" + std::to_string(c) + "@\n";
+            links[static_cast<std::size_t>(c)] += "1 FAMC " + ref + "\n";
+        }
+        famText += event("MARR");
+        if (chance(25))
+            famText += event("MARR");
+        if (chance(15))
+            famText += event("DIV");
+        if (chance(20))
+            famText += "1 _FAMORD " + std::to_string(random() % 3) + "\n";
+        if (chance(30))
+            famText += "1 NOTE @N" + std::to_string(1 + random() % notes) + "@\n";
+        else if (chance(20))
+            famText += "1 NOTE Eigene\tNotiz\n2 CONT mit Zeile\n";
+    }
+    for (int p = 1; p <= size; ++p) {
+        const std::string surname = pick(surnames), given = pick(givens);
+        text += "0 @I" + std::to_string(p) + "@ INDI\n1 NAME " + given + " /" + surname + "/\n";
+        if (chance(70))
+            text += "2 GIVN " + given + "\n2 SURN " + surname + "\n";
+        if (chance(20))
+            text += "2 NPFX Dr.\n2 SPFX von\n";
+        if (chance(30))
+            text += "1 NAME " + pick(givens) + " /" + pick(surnames) + "/\n2 TYPE married\n";
+        text += std::string("1 SEX ") + "MFUX"[random() % 4] + "\n";
+        text += event("BIRT") + event("CHR") + event("DEAT") + event("BURI");
+        if (chance(40))
+            text += "1 OCCU Bauer\tund Müller\n";
+        if (chance(20))
+            text += "1 RELI ev.\n1 TITL Graf\n1 _RUFNAME Hansi\n";
+        if (chance(50))
+            text += "1 CHAN\n2 DATE " + pick(dates) + "\n3 TIME 12:00:00\n";
+        if (chance(20))
+            text += "1 NOTE @N" + std::to_string(1 + random() % notes) + "@\n";
+        text += links[static_cast<std::size_t>(p)];
+        if (p % 17 == 0)
+            text += "0 @S" + std::to_string(p) + "@ SOUR\n1 TITL Kirchenbuch " + std::to_string(p) + "\n";
+    }
+    return text + famText + "0 TRLR\n";
+}
+
+int32_t FamilyNumber(const std::string& entry)
+{
+    int32_t id = -1;
+    const auto res = std::from_chars(entry.data(), entry.data() + entry.size(), id);
+    return res.ec == std::errc{} && res.ptr == entry.data() + entry.size() ? id : -1;
+}
+
+// Reads the whole data space in stretches of the given length and compares
+// every record with the single reads.
+void ExpectStretchesMatchSingleReads(TTavloImport& binding, int32_t stretchLength, bool withFamilies)
+{
+    SCOPED_TRACE("stretch " + std::to_string(stretchLength) + (withFamilies ? " with families" : ""));
+    const int32_t records = binding.DsCntDB();
+    int32_t persons = 0;
+    for (int32_t from = 0; from < records; from += stretchLength) {
+        const int32_t to = std::min(records, from + stretchLength) - 1;
+        TPersonStretch stretch;
+        ASSERT_TRUE(binding.GetPersonsOfStretch(from, to, withFamilies, stretch));
+        std::size_t next = 0;
+        for (int32_t id = from; id <= to; ++id) {
+            SCOPED_TRACE("record " + std::to_string(id));
+            TPersRec single;
+            if (!binding.GetPersByID(id, single)) {
+                EXPECT_TRUE(next >= stretch.Persons.size() || stretch.Persons[next].PersID != id);
+                continue;
+            }
+            ++persons;
+            ASSERT_LT(next, stretch.Persons.size());
+            const TStretchPerson& entry = stretch.Persons[next++];
+            ASSERT_EQ(entry.PersID, id);
+            EXPECT_EQ(Fields(entry.Person), Fields(single));
+            if (!withFamilies) {
+                EXPECT_TRUE(entry.Families.Empty());
+                continue;
+            }
+            TStringObjectList families;
+            ASSERT_TRUE(binding.GetFamIdsByPersId(id, families, true, false, false));
+            ASSERT_EQ(entry.Families.Texts(), families.Texts());
+            for (const std::string& famText : families.Texts()) {
+                const int32_t famId = FamilyNumber(famText);
+                const auto it = stretch.Families.find(famId);
+                ASSERT_NE(it, stretch.Families.end()) << famText;
+                TStringObjectList partners;
+                EXPECT_EQ(it->second.PartnersRead, binding.GetPartnerIdsByFamId(famId, partners, false));
+                EXPECT_EQ(it->second.Partners.Texts(), partners.Texts());
+                TFamDataRec data;
+                EXPECT_EQ(it->second.DataRead, binding.GetFamData(famId, data, false));
+                EXPECT_EQ(Fields(it->second.Data), Fields(data));
+            }
+        }
+        EXPECT_EQ(next, stretch.Persons.size());
+        if (!withFamilies)
+            EXPECT_TRUE(stretch.Families.empty());
+    }
+    EXPECT_GT(persons, 0);
+}
+
+class PersonStretch : public TBindingSpaceTest {
+protected:
+    void TearDown() override
+    {
+        SetSlicesForced(false);
+        TBindingSpaceTest::TearDown();
+    }
+};
+
+TEST_F(PersonStretch, GeneratedSpacesGiveWhatTheSingleReadsGive)
+{
+    for (const auto& [seed, size] : std::vector<std::pair<unsigned, int>>{{3, 240}, {8, 60}, {13, 1}}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Use(StretchSpace(seed, size));
+        for (const bool forced : {false, true}) {
+            SetSlicesForced(forced);
+            for (const int32_t length : {1, 7, 64, 100000})
+                for (const bool withFamilies : {true, false})
+                    ExpectStretchesMatchSingleReads(binding, length, withFamilies);
+        }
+    }
+}
+
+class TSurnameFilter : public TExportFilterCriteria {
+public:
+    explicit TSurnameFilter(std::string surname) : surname_(std::move(surname)) {}
+    bool NoFilterChosen() const override { return false; }
+    bool MeetsCriteria(int32_t, const TPersRec& person) const override { return person.Surname == surname_; }
+
+private:
+    std::string surname_;
+};
+
+TEST_F(PersonStretch, ThePersonsTheExportFilterKeepsOutComeBlankedAsSingly)
+{
+    Use(StretchSpace(21, 80));
+    TSurnameFilter filter("Meier");
+    SetExportFilterForm(&filter);
+    HTMLExportFilterData = true;
+    ExpectStretchesMatchSingleReads(binding, 16, true);
+    TPersonStretch stretch;
+    ASSERT_TRUE(binding.GetPersonsOfStretch(0, binding.DsCntDB(), false, stretch));
+    int blanked = 0;
+    for (const TStretchPerson& p : stretch.Persons)
+        blanked += p.Person.Surname == "Filtrated" ? 1 : 0;
+    EXPECT_GT(blanked, 0);
+    EXPECT_LT(blanked, static_cast<int>(stretch.Persons.size()));
+}
+
+TEST_F(PersonStretch, CorpusFilesGiveWhatTheSingleReadsGive)
+{
+    const std::string corpus = TAVLO_TESTDATA_DIR "/gedcom";
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    SetSlicesForced(true);
+    int compared = 0;
+    for (const std::string& path : tavlo::testing::CorpusGedcomFiles(corpus)) {
+        SCOPED_TRACE(path);
+        bool readOnly = false;
+        binding.DsSelect("Corpus" + std::to_string(compared), readOnly);
+        if (!binding.ImpLoadFile(path, false) || !binding.ImpReplace())
+            continue;
+        ++compared;
+        ExpectStretchesMatchSingleReads(binding, 500, true);
+    }
+    EXPECT_GT(compared, 0);
+}
+
+TEST_F(PersonStretch, ARefusedOrDamagedReplyGivesAnEmptyStretch)
+{
+    Use(StretchSpace(5, 30));
+    TPersonStretch stretch;
+    ASSERT_TRUE(binding.GetPersonsOfStretch(0, 100, true, stretch));
+    ASSERT_FALSE(stretch.Persons.empty());
+
+    struct TCase {
+        const char* What;
+        int32_t Result;
+        const char* Reply;
+    };
+    static const TCase cases[] = {
+        {"refused", -1, ""},
+        {"a piece longer than the reply", -2, "P1:22:500:abc"},
+        {"an unknown mark", -2, "X1:22:0:"},
+        {"a record number that is none", -2, "Pa:22:0:0:0:"},
+        {"a person without its families", -2, "P1:22:3:a\tb"},
+        {"a failed person", -2, "P1:-1:0:0:0:"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        static const TCase* current = nullptr;
+        current = &c;
+        binding.Exports().GGetPersonsOfStretch = [](const char*, int32_t, int32_t, int32_t, char* buffer,
+                                                    int32_t size) -> int32_t {
+            const std::size_t n = std::min<std::size_t>(std::strlen(current->Reply), static_cast<std::size_t>(size) - 1);
+            std::memcpy(buffer, current->Reply, n);
+            buffer[n] = '\0';
+            return current->Result == -1 ? -1 : static_cast<int32_t>(n);
+        };
+        TPersonStretch read = stretch;
+        EXPECT_FALSE(binding.GetPersonsOfStretch(0, 100, true, read));
+        EXPECT_TRUE(read.Persons.empty());
+        EXPECT_TRUE(read.Families.empty());
+    }
+}
+
+} // namespace
