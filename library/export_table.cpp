@@ -1,7 +1,7 @@
-// Every exported name of the database library's interface, with the
-// function that carries it in libtavlo.so. The names keep the "@N" ending of
-// the interface's published form; the functions are named after the
-// operation alone (GInit for _GInit@16).
+// Every exported function of the database library, with the name it is
+// published under in libtavlo.so: the "@N" form where the interface has one
+// (the function is named after the operation alone: GInit for _GInit@16),
+// else the plain name.
 #include "library/export_table.h"
 
 #include "library/tavlo_exports.h"
@@ -78,7 +78,6 @@ const std::vector<TExportEntry>& ExportTable()
         {"_GGetObjectNames@12", "GGetObjectNames", reinterpret_cast<void*>(&GGetObjectNames)},
         {"_GGetParentIdsByPersId@16", "GGetParentIdsByPersId", reinterpret_cast<void*>(&GGetParentIdsByPersId)},
         {"_GGetPartIdsByPersId@16", "GGetPartIdsByPersId", reinterpret_cast<void*>(&GGetPartIdsByPersId)},
-        {"_GGetPartnerIdsByFamId@20", "GGetPartnerIdsByFamId", reinterpret_cast<void*>(&GGetPartnerIdsByFamId)},
         {"_GGetPersByID@16", "GGetPersByID", reinterpret_cast<void*>(&GGetPersByID)},
         {"_GGetPersComplete@16", "GGetPersComplete", reinterpret_cast<void*>(&GGetPersComplete)},
         {"_GGetPersForGodparent@16", "GGetPersForGodparent", reinterpret_cast<void*>(&GGetPersForGodparent)},
@@ -121,6 +120,18 @@ const std::vector<TExportEntry>& ExportTable()
         {"_GSaveDBAsGedCom@16", "GSaveDBAsGedCom", reinterpret_cast<void*>(&GSaveDBAsGedCom)},
         {"_GSavePersonsAsGedCom@20", "GSavePersonsAsGedCom", reinterpret_cast<void*>(&GSavePersonsAsGedCom)},
         {"_GSynImport@8", "GSynImport", reinterpret_cast<void*>(&GSynImport)},
+        // Exported under their plain names only.
+        {"GAssignChildToFamily", "GAssignChildToFamily", reinterpret_cast<void*>(&GAssignChildToFamily)},
+        {"GClearPersonNameCache", "GClearPersonNameCache", reinterpret_cast<void*>(&GClearPersonNameCache)},
+        {"GDeleteFamily", "GDeleteFamily", reinterpret_cast<void*>(&GDeleteFamily)},
+        {"GFindFamilyByMembers", "GFindFamilyByMembers", reinterpret_cast<void*>(&GFindFamilyByMembers)},
+        {"GFindPersonsWithText", "GFindPersonsWithText", reinterpret_cast<void*>(&GFindPersonsWithText)},
+        {"GGetDeleteAtExitFiles", "GGetDeleteAtExitFiles", reinterpret_cast<void*>(&GGetDeleteAtExitFiles)},
+        {"GGetPartnerIdsByFamId", "GGetPartnerIdsByFamId", reinterpret_cast<void*>(&GGetPartnerIdsByFamId)},
+        {"GGetPersonsOfStretch", "GGetPersonsOfStretch", reinterpret_cast<void*>(&GGetPersonsOfStretch)},
+        {"GReleaseState", "GReleaseState", reinterpret_cast<void*>(&GReleaseState)},
+        {"GSetApplication", "GSetApplication", reinterpret_cast<void*>(&GSetApplication)},
+        {"GSetMessageCallback", "GSetMessageCallback", reinterpret_cast<void*>(&GSetMessageCallback)},
     };
     return table;
 }

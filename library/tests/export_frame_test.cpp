@@ -18,6 +18,7 @@
 #include <dlfcn.h>
 #include <algorithm>
 #include <random>
+#include <regex>
 #include <filesystem>
 #include <set>
 
@@ -64,26 +65,36 @@ TEST(ReplyFrames, CutAtBufferSizeResultAsIfItFitted)
 TEST(ExportTable, NamesAreCompleteAndResolveInTheSharedLibrary)
 {
     const auto& table = ExportTable();
-    EXPECT_EQ(table.size(), 110u);
-    std::set<std::string> names;
+    std::set<std::string> names, functions;
+    int decorated = 0;
     for (const auto& e : table) {
         EXPECT_TRUE(names.insert(e.PublishedName).second) << e.PublishedName;
+        functions.insert(e.FunctionName);
         std::string expected = e.PublishedName;
-        expected = expected.substr(1, expected.find('@') - 1);
+        if (expected.find('@') != std::string::npos) {
+            ++decorated;
+            expected = expected.substr(1, expected.find('@') - 1);
+        }
         EXPECT_EQ(expected, e.FunctionName);
     }
+    EXPECT_EQ(decorated, 109);
     void* lib = ::dlopen(TAVLO_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << ::dlerror();
-    for (const auto& e : table) {
+    for (const auto& e : table)
         if (e.Function != nullptr) {
             EXPECT_NE(::dlsym(lib, e.FunctionName), nullptr) << e.FunctionName;
         }
-    }
-    for (const char* direct : {"GClearPersonNameCache", "GDeleteFamily", "GFindFamilyByMembers", "GFindPersonsWithText", "GGetPersonsOfStretch", "GAssignChildToFamily",
-                               "GSetMessageCallback", "GSetApplication", "GGetDeleteAtExitFiles",
-                               "GReleaseState"})
-        EXPECT_NE(::dlsym(lib, direct), nullptr) << direct;
     ::dlclose(lib);
+    // Every function the header exports is in the table.
+    std::string header;
+    ASSERT_TRUE(ReadWholeFile(TAVLO_EXPORTS_HEADER, header));
+    const std::regex exported(R"(TAVLO_EXPORT\s+[A-Za-z0-9_]+[\s*]+(G[A-Za-z0-9]+)\s*\()");
+    int declared = 0;
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), exported); it != std::sregex_iterator(); ++it) {
+        ++declared;
+        EXPECT_TRUE(functions.count((*it)[1].str())) << (*it)[1].str() << " is missing from the export table";
+    }
+    EXPECT_EQ(static_cast<std::size_t>(declared), table.size());
 }
 
 namespace {
