@@ -13,6 +13,7 @@
 #include "services/stammbaum_progress_form.h"
 #include "services/var_const_type.h"
 #include "views/lists/names_places_list_form.h"
+#include "views/lists/persons_of_ids.h"
 #include "views/lists/search_result_display.h"
 
 #include <algorithm>
@@ -100,11 +101,16 @@ bool WalkRecordNumbers(TSearchProgress& bar, Step step)
     return true;
 }
 
-void AddCandidate(TCandidateList& list, int32_t persId)
+// The persons of the IDs a walk gathered, read in one batch and put in
+// name order; one that cannot be read is left out.
+TCandidateList CandidatesOf(std::vector<int32_t> ids)
 {
-    TPersRec person;
-    if (TavloImport->GetPersByID(persId, person))
-        list.insert(CandidateEntry(person));
+    TCandidateList list;
+    TPersonsOfIds persons = ReadPersonsOfIds(*TavloImport, ids);
+    for (int32_t id : ids)
+        if (const TPersonRead& read = PersonOfId(*TavloImport, persons, id); read.Read)
+            list.insert(CandidateEntry(read.Person));
+    return list;
 }
 
 } // namespace
@@ -156,24 +162,38 @@ int32_t CandidateID(const std::string& entry)
     return tab == std::string::npos ? 0 : CountOf(entry.substr(tab + 1));
 }
 
-void FillFoundPersonsFromIds(const TFoundIdList& ids)
+namespace {
+
+// The persons of the IDs in their order, read in one batch; one that cannot
+// be read is left out.
+void FillFoundPersons(const std::vector<int32_t>& ids)
 {
     FoundPersons.clear();
-    for (const std::string& id : ids) {
-        TPersRec person;
-        if (TavloImport->GetPersByID(CountOf(id), person))
-            FoundPersons.push_back(person);
-    }
+    TPersonsOfIds persons = ReadPersonsOfIds(*TavloImport, ids);
+    FoundPersons.reserve(ids.size());
+    for (int32_t id : ids)
+        if (const TPersonRead& read = PersonOfId(*TavloImport, persons, id); read.Read)
+            FoundPersons.push_back(read.Person);
+}
+
+} // namespace
+
+void FillFoundPersonsFromIds(const TFoundIdList& ids)
+{
+    std::vector<int32_t> numbers;
+    numbers.reserve(ids.size());
+    for (const std::string& id : ids)
+        numbers.push_back(CountOf(id));
+    FillFoundPersons(numbers);
 }
 
 void FillFoundPersonsFromCandidates(const std::vector<std::string>& candidates)
 {
-    FoundPersons.clear();
-    for (const std::string& entry : candidates) {
-        TPersRec person;
-        if (TavloImport->GetPersByID(CandidateID(entry), person))
-            FoundPersons.push_back(person);
-    }
+    std::vector<int32_t> numbers;
+    numbers.reserve(candidates.size());
+    for (const std::string& entry : candidates)
+        numbers.push_back(CandidateID(entry));
+    FillFoundPersons(numbers);
 }
 
 void FullTextSearch(const std::string& text, bool matchCase, TSearchProgress* progress)
@@ -282,21 +302,22 @@ void DescriptionSearch(bool confidential, TSearchProgress* progress)
         return family.Note;
     };
 
-    TCandidateList candidates;
+    std::vector<int32_t> found;
     const bool complete = WalkRecordNumbers(bar, [&](int32_t n) {
         if (!IsBlank(personNote(n)))
-            AddCandidate(candidates, n);
+            found.push_back(n);
         TStringObjectList families;
         if (!TavloImport->GetFamIdsByPersId(n, families, false, false, false))
             return;
         for (int32_t i = 0; i < families.Count(); ++i) {
             const int32_t famId = CountOf(families.Strings(i));
             if (famId > 0 && IsSpouseInFamily(n, famId) && !IsBlank(familyNote(famId)))
-                AddCandidate(candidates, n);
+                found.push_back(n);
         }
     });
     if (!complete)
         return;
+    const TCandidateList candidates = CandidatesOf(std::move(found));
     FillFoundPersonsFromCandidates(std::vector<std::string>(candidates.begin(), candidates.end()));
     ShowSearchResult(plmSurname);
 }
@@ -305,7 +326,7 @@ void ZenithSearch(TSearchProgress* progress)
 {
     TSearchProgress& bar = Progress(progress);
     FoundPersons.clear();
-    TCandidateList candidates;
+    std::vector<int32_t> found;
     const bool complete = WalkRecordNumbers(bar, [&](int32_t n) {
         if (!HasNoParents(n))
             return;
@@ -320,10 +341,11 @@ void ZenithSearch(TSearchProgress* progress)
                 if (parents.Strings(k) != "0")
                     return; // married into a line that goes further up
         }
-        AddCandidate(candidates, n);
+        found.push_back(n);
     });
     if (!complete)
         return;
+    const TCandidateList candidates = CandidatesOf(std::move(found));
 
     // One partner per couple: a candidate who shares a family with one seen
     // before is dropped; each candidate is looked at once.
