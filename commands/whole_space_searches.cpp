@@ -13,12 +13,12 @@
 #include "services/stammbaum_progress_form.h"
 #include "services/var_const_type.h"
 #include "views/lists/names_places_list_form.h"
-#include "views/lists/persons_of_ids.h"
 #include "views/lists/search_result_display.h"
 
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <utility>
 
 namespace tavlo {
 
@@ -101,16 +101,11 @@ bool WalkRecordNumbers(TSearchProgress& bar, Step step)
     return true;
 }
 
-// The persons of the IDs a walk gathered, read in one batch and put in
-// name order; one that cannot be read is left out.
-TCandidateList CandidatesOf(std::vector<int32_t> ids)
+void AddCandidate(TCandidateList& list, int32_t persId)
 {
-    TCandidateList list;
-    TPersonsOfIds persons = ReadPersonsOfIds(*TavloImport, ids);
-    for (int32_t id : ids)
-        if (const TPersonRead& read = PersonOfId(*TavloImport, persons, id); read.Read)
-            list.insert(CandidateEntry(read.Person));
-    return list;
+    TPersRec person;
+    if (TavloImport->GetPersByID(persId, person))
+        list.insert(CandidateEntry(person));
 }
 
 } // namespace
@@ -164,36 +159,30 @@ int32_t CandidateID(const std::string& entry)
 
 namespace {
 
-// The persons of the IDs in their order, read in one batch; one that cannot
-// be read is left out.
-void FillFoundPersons(const std::vector<int32_t>& ids)
+// Tens of thousands of hits: the list is sized once and each record moved
+// in, not copied field by field.
+template <typename List, typename IdOf>
+void FillFoundPersons(const List& list, IdOf idOf)
 {
     FoundPersons.clear();
-    TPersonsOfIds persons = ReadPersonsOfIds(*TavloImport, ids);
-    FoundPersons.reserve(ids.size());
-    for (int32_t id : ids)
-        if (const TPersonRead& read = PersonOfId(*TavloImport, persons, id); read.Read)
-            FoundPersons.push_back(read.Person);
+    FoundPersons.reserve(list.size());
+    for (const std::string& entry : list) {
+        TPersRec person;
+        if (TavloImport->GetPersByID(idOf(entry), person))
+            FoundPersons.push_back(std::move(person));
+    }
 }
 
 } // namespace
 
 void FillFoundPersonsFromIds(const TFoundIdList& ids)
 {
-    std::vector<int32_t> numbers;
-    numbers.reserve(ids.size());
-    for (const std::string& id : ids)
-        numbers.push_back(CountOf(id));
-    FillFoundPersons(numbers);
+    FillFoundPersons(ids, CountOf);
 }
 
 void FillFoundPersonsFromCandidates(const std::vector<std::string>& candidates)
 {
-    std::vector<int32_t> numbers;
-    numbers.reserve(candidates.size());
-    for (const std::string& entry : candidates)
-        numbers.push_back(CandidateID(entry));
-    FillFoundPersons(numbers);
+    FillFoundPersons(candidates, CandidateID);
 }
 
 void FullTextSearch(const std::string& text, bool matchCase, TSearchProgress* progress)
@@ -302,22 +291,21 @@ void DescriptionSearch(bool confidential, TSearchProgress* progress)
         return family.Note;
     };
 
-    std::vector<int32_t> found;
+    TCandidateList candidates;
     const bool complete = WalkRecordNumbers(bar, [&](int32_t n) {
         if (!IsBlank(personNote(n)))
-            found.push_back(n);
+            AddCandidate(candidates, n);
         TStringObjectList families;
         if (!TavloImport->GetFamIdsByPersId(n, families, false, false, false))
             return;
         for (int32_t i = 0; i < families.Count(); ++i) {
             const int32_t famId = CountOf(families.Strings(i));
             if (famId > 0 && IsSpouseInFamily(n, famId) && !IsBlank(familyNote(famId)))
-                found.push_back(n);
+                AddCandidate(candidates, n);
         }
     });
     if (!complete)
         return;
-    const TCandidateList candidates = CandidatesOf(std::move(found));
     FillFoundPersonsFromCandidates(std::vector<std::string>(candidates.begin(), candidates.end()));
     ShowSearchResult(plmSurname);
 }
@@ -326,7 +314,7 @@ void ZenithSearch(TSearchProgress* progress)
 {
     TSearchProgress& bar = Progress(progress);
     FoundPersons.clear();
-    std::vector<int32_t> found;
+    TCandidateList candidates;
     const bool complete = WalkRecordNumbers(bar, [&](int32_t n) {
         if (!HasNoParents(n))
             return;
@@ -341,11 +329,10 @@ void ZenithSearch(TSearchProgress* progress)
                 if (parents.Strings(k) != "0")
                     return; // married into a line that goes further up
         }
-        found.push_back(n);
+        AddCandidate(candidates, n);
     });
     if (!complete)
         return;
-    const TCandidateList candidates = CandidatesOf(std::move(found));
 
     // One partner per couple: a candidate who shares a family with one seen
     // before is dropped; each candidate is looked at once.

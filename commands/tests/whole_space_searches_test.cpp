@@ -645,52 +645,6 @@ TEST_F(WholeSpaceSearch, FullTextInShortStretchesFindsWhatOneWalkFinds)
     }
 }
 
-// The found persons are read in batches: every list gives the persons one
-// read per ID gives, in the list's order, an ID that reads nothing left out
-// (a text that is no number reads the placeholder of ID 0).
-TEST_F(WholeSpaceSearch, FoundPersonsAreWhatSingleReadsGive)
-{
-    ASSERT_TRUE(Import(RandomSearchSpace(13, 1500)));
-    const int32_t highest = binding.DsCntDB();
-    TFoundIdList dense, sparse{"abc", "-4", std::to_string(highest + 1), std::to_string(binding.DsFirstFamID())};
-    for (int32_t id = binding.DsFirstPersID(); id <= highest; ++id) {
-        dense.insert(std::to_string(id));
-        if (id % 11 == 0)
-            sparse.insert(std::to_string(id));
-    }
-    std::vector<std::string> candidates;
-    for (int32_t id = highest; id >= 0; id -= 3)
-        candidates.push_back("Name\t" + std::to_string(id));
-    candidates.push_back("ohne Tabulator");
-    const auto single = [&](const std::vector<int32_t>& ids) {
-        std::vector<std::string> out;
-        for (int32_t id : ids) {
-            TPersRec r;
-            if (binding.GetPersByID(id, r))
-                out.push_back(r.PersID + " " + r.GivenNames + " " + r.Surname + " " + r.BirthDate + " " + r.Age);
-        }
-        return out;
-    };
-    const auto found = [] {
-        std::vector<std::string> out;
-        for (const TPersRec& r : FoundPersons)
-            out.push_back(r.PersID + " " + r.GivenNames + " " + r.Surname + " " + r.BirthDate + " " + r.Age);
-        return out;
-    };
-    for (const TFoundIdList* list : {&dense, &sparse}) {
-        std::vector<int32_t> ids;
-        for (const std::string& id : *list)
-            ids.push_back(id == "abc" ? 0 : std::stoi(id));
-        FillFoundPersonsFromIds(*list);
-        EXPECT_EQ(found(), single(ids));
-    }
-    std::vector<int32_t> ids;
-    for (const std::string& entry : candidates)
-        ids.push_back(CandidateID(entry));
-    FillFoundPersonsFromCandidates(candidates);
-    EXPECT_EQ(found(), single(ids));
-}
-
 TEST_F(WholeSpaceSearch, FullTextOverCorpusFilesFindsWhatTheListingsHold)
 {
     const std::string corpus = TAVLO_TESTDATA_DIR "/gedcom";

@@ -5,12 +5,10 @@
 #include "core/text_trim.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/nls_support.h"
-#include "views/lists/persons_of_ids.h"
 
 #include <algorithm>
 #include <charconv>
 #include <map>
-#include <unordered_map>
 
 namespace tavlo {
 
@@ -134,56 +132,31 @@ std::string LifeDateCell(const char* mark, const std::string& internalDate)
 int32_t FillPersonRows(TStringGrid& grid, std::vector<TPersRec>& found, TTavloImport& binding,
                        const TPersonListColumns& cols, const TPersonListCaptions& captions)
 {
-    // Each entry's partners first, then every partner in one batch read: a
-    // search's hits and their partners spread over the whole data space,
-    // and one call per partner was most of the list's time.
-    struct TEntry {
-        bool Numeric = false;
-        int32_t ShownId = -1;
-        int32_t LastValid = 0;
-        TIntArray Partners;
-    };
-    std::vector<TEntry> entries(found.size());
-    std::unordered_map<int32_t, TIntArray> partnersOf;
-    std::vector<int32_t> partnerIds;
+    // A search result lists tens of thousands of persons and partners: the
+    // relationship texts' file is looked at once, not for every caption.
+    const TRelationTextsHeld relationTexts;
+    int32_t row = 1;
     int32_t lastValid = 0;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        TEntry& e = entries[i];
+    TIntArray partners;
+    for (TPersRec& entry : found) {
+        EnsureRow(grid, row);
         int32_t entryId = -1;
-        e.Numeric = ParseID(found[i].PersID, entryId);
-        e.ShownId = e.Numeric ? entryId : 0;
-        if (Trim(found[i].PersID) != "0") {
-            if (e.Numeric)
+        const bool numeric = ParseID(entry.PersID, entryId);
+        grid.SetCell(cols.FColName, row, Caption(entry, captions));
+        grid.SetObject(cols.FColName, row, PersonCell(numeric ? entryId : 0));
+        WriteLifeData(grid, row, entry, cols.FColBirthDate);
+
+        if (Trim(entry.PersID) != "0") {
+            if (numeric)
                 lastValid = entryId;
         } else {
+            entry.PersID = std::to_string(lastValid);
             entryId = lastValid;
         }
-        e.LastValid = lastValid;
-        if (entryId < 0)
-            continue;
-        // An entry "0" repeats the person before it: its partners are read once.
-        auto [known, added] = partnersOf.try_emplace(entryId);
-        if (added && !binding.GetPartIdsByPersIdArray(entryId, known->second))
-            known->second.clear();
-        e.Partners = known->second;
-        for (std::size_t k = 0; k < e.Partners.size() && k < MaxPartners && e.Partners[k] != -1; ++k)
-            if (e.Partners[k] >= 0)
-                partnerIds.push_back(e.Partners[k]);
-    }
-    TPersonsOfIds partnerRecs = ReadPersonsOfIds(binding, std::move(partnerIds));
 
-    int32_t row = 1;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        TPersRec& entry = found[i];
-        const TEntry& e = entries[i];
-        EnsureRow(grid, row);
-        grid.SetCell(cols.FColName, row, Caption(entry, captions));
-        grid.SetObject(cols.FColName, row, PersonCell(e.ShownId));
-        WriteLifeData(grid, row, entry, cols.FColBirthDate);
-        if (Trim(entry.PersID) == "0")
-            entry.PersID = std::to_string(e.LastValid);
-
-        const TIntArray& partners = e.Partners;
+        partners.clear();
+        if (entryId < 0 || !binding.GetPartIdsByPersIdArray(entryId, partners))
+            partners.clear();
         for (std::size_t k = 0; k < partners.size() && k < MaxPartners && partners[k] != -1; ++k) {
             if (k > 0) {
                 ++row;
@@ -192,12 +165,13 @@ int32_t FillPersonRows(TStringGrid& grid, std::vector<TPersRec>& found, TTavloIm
             const int32_t partnerId = partners[k];
             if (partnerId < 0)
                 continue;
-            const TPersRec& partner = PersonOfId(binding, partnerRecs, partnerId).Person;
+            TPersRec partner;
+            binding.GetPersByID(partnerId, partner);
             grid.SetCell(cols.FColPartner, row, Caption(partner, captions));
-            grid.SetObject(cols.FColPartner, row, PersonCell(partnerId < 1 ? e.LastValid : partnerId));
+            grid.SetObject(cols.FColPartner, row, PersonCell(partnerId < 1 ? lastValid : partnerId));
             WriteLifeData(grid, row, partner, cols.FColPartnerBirthDate);
             if (cols.CoupleShown())
-                WriteCoupleData(grid, row, binding, e.LastValid, partnerId, cols);
+                WriteCoupleData(grid, row, binding, lastValid, partnerId, cols);
         }
         ++row;
     }

@@ -1,7 +1,6 @@
-// The persons grid filled with the partners read in one batch, against the
-// fill that read every partner on its own, kept here as the reference: the
-// same cells, cell objects, rows and entries on generated data spaces and
-// on the corpus files; and the batch read of persons against single reads.
+// The persons grid against the fill as it was first built, kept here as the
+// reference: the same cells, cell objects, rows and entries on generated
+// data spaces and on the corpus files.
 #include "views/lists/tests/list_test_support.h"
 
 #include "core/gedcom_dates.h"
@@ -9,19 +8,17 @@
 #include "core/text_trim.h"
 #include "library/tests/library_fixture.h"
 #include "views/lists/person_list_grid.h"
-#include "views/lists/persons_of_ids.h"
 
 #include <charconv>
 #include <filesystem>
 #include <random>
-#include <tuple>
 
 using namespace tavlo;
 using namespace tavlo::testing;
 
 namespace {
 
-// ---- the fill as it was, one binding call per partner --------------------------------------
+// ---- the fill as it was first built --------------------------------------
 
 bool RefParseID(const std::string& text, int32_t& id)
 {
@@ -138,15 +135,6 @@ int32_t ReferenceFillPersonRows(TStringGrid& grid, std::vector<TPersRec>& found,
     return row;
 }
 
-// Every field of the record, for comparing two reads.
-auto Fields(const TPersRec& r)
-{
-    return std::tie(r.PersID, r.Surname, r.GivenNames, r.BirthDate, r.BirthPlace, r.DeathDate, r.DeathPlace,
-                    r.Religion, r.Occupation, r.BaptismDate, r.BaptismPlace, r.BurialDate, r.BurialPlace, r.Sex,
-                    r.ChangeDate, r.ChangeTime, r.Title, r.NamePrefix, r.Nickname, r.SurnamePrefix, r.NameSuffix,
-                    r.CallName, r.Age);
-}
-
 // ---- data spaces ------------------------------------------------------------------------
 
 // A random data space: persons with a second NAME record, some married two
@@ -232,6 +220,7 @@ protected:
     // object and row compared, with and without the couple columns.
     void ExpectSameRows(const std::vector<TPersRec>& entries, const std::string& what)
     {
+        bool relationShown = false;
         for (const auto& [marr, div] : std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {false, true}}) {
             SCOPED_TRACE(what + (marr ? " Heirat" : "") + (div ? " Scheidung" : ""));
             const TPersonListColumns cols = PersonListColumns(marr, div);
@@ -252,20 +241,27 @@ protected:
                     ASSERT_EQ(PersonCellID(found, col, row), PersonCellID(expected, col, row))
                         << "col " << col << " row " << row;
                 }
+            for (int32_t row = 1; row < found.RowCount() && !relationShown; ++row)
+                relationShown = found.Cells(cols.FColName, row).find(" (Ahn ") != std::string::npos;
             ASSERT_EQ(foundEntries.size(), expectedEntries.size());
             for (std::size_t i = 0; i < expectedEntries.size(); ++i)
                 EXPECT_EQ(foundEntries[i].PersID, expectedEntries[i].PersID) << i;
         }
+        EXPECT_TRUE(relationShown) << what;
     }
 
-    // The lists a search hands over: every person (the partners then fill
-    // whole stretches), every seventh with an entry "0" after some, and a
-    // few odd entries (an ID text that is no number, one of a record that
-    // is no person, ID 0 first).
+    // The lists a search hands over: every person, every seventh with an
+    // entry "0" after some, and a few odd entries (an ID text that is no
+    // number, one of a record that is no person, ID 0 first); every fifth
+    // person has a relationship text in the data space's _ANCESTOR.INI.
     void ExpectSameRowsForListsOf(const std::string& what)
     {
         const std::vector<int32_t> all = AllPersons();
         ASSERT_FALSE(all.empty());
+        std::string relations = "[Anchestors]\r\n";
+        for (std::size_t i = 0; i < all.size(); i += 5)
+            relations += std::to_string(all[i]) + "=Ahn " + std::to_string(i) + "\r\n";
+        ASSERT_TRUE(WriteFileAtomically(CoreSettings().SysdataDir + binding.GetDataSpace() + "_ANCESTOR.INI", relations));
         std::vector<TPersRec> every, sparse;
         for (int32_t id : all)
             every.push_back(Entry(binding, id));
@@ -287,7 +283,7 @@ protected:
     }
 };
 
-TEST_F(PersonRows, BatchFillMatchesTheFillOfSingleReadsOnGeneratedSpaces)
+TEST_F(PersonRows, FillMatchesTheFirstFillOnGeneratedSpaces)
 {
     for (const auto& [seed, size] : std::vector<std::pair<unsigned, int>>{{7, 60}, {11, 400}, {23, 2500}}) {
         Import(PartnerSpace(seed, size));
@@ -295,7 +291,7 @@ TEST_F(PersonRows, BatchFillMatchesTheFillOfSingleReadsOnGeneratedSpaces)
     }
 }
 
-TEST_F(PersonRows, BatchFillMatchesTheFillOfSingleReadsOnCorpusFiles)
+TEST_F(PersonRows, FillMatchesTheFirstFillOnCorpusFiles)
 {
     const std::vector<std::string> files = CorpusGedcomFiles(TAVLO_TESTDATA_DIR "/gedcom");
     if (files.empty())
@@ -312,32 +308,6 @@ TEST_F(PersonRows, BatchFillMatchesTheFillOfSingleReadsOnCorpusFiles)
         ExpectSameRowsForListsOf(std::filesystem::path(file).filename().string());
     }
     EXPECT_GT(compared, 0);
-}
-
-// Dense and sparse IDs, duplicates, ID 0, negative IDs, family records and
-// IDs past the end: each as the single read gives it, through stretches of
-// every size.
-TEST_F(PersonRows, PersonsOfIdsAreWhatSingleReadsGive)
-{
-    Import(PartnerSpace(5, 300));
-    std::vector<int32_t> ids = AllPersons();
-    const int32_t highest = binding.DsCntDB();
-    ids.insert(ids.end(), {0, -3, ids.front(), highest, highest + 1, highest + 500, binding.DsFirstFamID()});
-    std::mt19937 random(9);
-    std::shuffle(ids.begin(), ids.end(), random);
-    for (const TStretchReading how : {TStretchReading{}, TStretchReading{1, 1}, TStretchReading{8, 2},
-                                      TStretchReading{64, 0}, TStretchReading{100000, 1}}) {
-        SCOPED_TRACE(std::to_string(how.Span) + "/" + std::to_string(how.Minimum));
-        TPersonsOfIds persons = ReadPersonsOfIds(binding, ids, how);
-        for (int32_t id : ids) {
-            const auto it = persons.find(id);
-            ASSERT_NE(it, persons.end()) << id;
-            TPersRec single;
-            const bool read = binding.GetPersByID(id, single);
-            EXPECT_EQ(it->second.Read, read) << id;
-            EXPECT_TRUE(Fields(it->second.Person) == Fields(single)) << id;
-        }
-    }
 }
 
 } // namespace
