@@ -3,12 +3,14 @@
 // number of persons (run it first with that number): every seventh person
 // (as many as a frequent occupation finds), one GetPersByID per ID against
 // GetPersonsOfStretch over the stretches that hold them (keeping the wanted
-// persons), and the persons grid filled for those hits. Wall and CPU time in
+// persons), the persons grid filled for those hits and its column widths. Wall and CPU time in
 // one process, min/median over runs:
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/found_persons_bench [persons=100000] [runs=3] [every=7]
 #include "bench/bench_space.h"
 #include "bench/child_process.h"
+#include "core/ui/canvas.h"
+#include "core/ui/grid_column_widths.h"
 #include "services/link_to_tavlo_dll.h"
 #include "views/lists/person_list_grid.h"
 
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,13 +91,21 @@ int main(int argc, char** argv)
         binding.GetPersByID(id, rec);
         found.push_back(rec);
     }
+    const tavlo::TPersonListColumns cols = tavlo::PersonListColumns(false, false);
+    std::unique_ptr<tavlo::TStringGrid> filled;
     Time("persons grid of the IDs", runs, [&] {
-        tavlo::TStringGrid grid;
-        const tavlo::TPersonListColumns cols = tavlo::PersonListColumns(false, false);
+        filled = std::make_unique<tavlo::TStringGrid>();
+        tavlo::TStringGrid& grid = *filled;
         grid.SetColCount(cols.ColCount());
         grid.SetRowCount(4 * static_cast<int32_t>(found.size()) + 24);
         std::vector<tavlo::TPersRec> entries = found;
-        tavlo::FillPersonRows(grid, entries, binding, cols, tavlo::TPersonListCaptions{});
+        grid.SetRowCount(tavlo::FillPersonRows(grid, entries, binding, cols, tavlo::TPersonListCaptions{}));
+    });
+    // What the list window does with the grid next (every run measures
+    // every text again; only the first widens the columns).
+    Time("column widths of that grid", runs, [&] {
+        tavlo::TCanvas canvas;
+        tavlo::FitGridColumnWidths(canvas, *filled, false, false, false, 400, 1.0);
     });
     return 0;
 }
