@@ -148,11 +148,11 @@ struct TIndexExport {
         const QString name = QString::fromStdString(entry);
         if (Places) {
             QPointer<TfrmSinglePlacesListForm> w = qobject_cast<TfrmSinglePlacesListForm*>(Window.data());
-            OpenWindowsBarButton(w, l.WindowBar, l.RestoreChildWindow, false, true, name, button);
+            OpenWindowsBarButton(w, l.WindowBar, l.RestoreChildWindow, false, false, name, button);
             Window = w.data();
         } else {
             QPointer<TfrmSingleNamesListForm> w = qobject_cast<TfrmSingleNamesListForm*>(Window.data());
-            OpenWindowsBarButton(w, l.WindowBar, l.RestoreChildWindow, false, true, name, button);
+            OpenWindowsBarButton(w, l.WindowBar, l.RestoreChildWindow, false, false, name, button);
             Window = w.data();
         }
         if (!Window)

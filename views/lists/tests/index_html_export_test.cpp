@@ -1,6 +1,7 @@
 // The HTML export of the extended surname and place indexes on a data space
 // of the real library: the index page, the entry pages written by a persons
 // list, the person pages, the page names, and the ways an export ends.
+#include "core/ui/window_bar.h"
 #include "views/lists/tests/list_test_support.h"
 
 #include "core/file_io.h"
@@ -186,6 +187,19 @@ TEST_F(IndexHtmlExport, TheWindowsExportWritesIndexEntryAndPersonPages)
     EXPECT_FALSE(ListWindowOpen());
     for (const auto& [file, text] : Contents(out))
         EXPECT_EQ(text.find("[#"), std::string::npos) << file;
+}
+
+// The export fills one persons list after another in one window; a Shift key
+// held meanwhile (which opens a new list window on a click) must not leave a
+// window per entry behind.
+TEST_F(IndexHtmlExport, AShiftKeyHeldDuringTheExportLeavesNoListWindowOpen)
+{
+    SetShiftKeyQuery([] { return true; });
+    Names()->btnExportHTMLClick();
+    SetShiftKeyQuery({});
+    EXPECT_EQ(Boxes("Fehler"), 0) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(FileExists(out + "NAMES_LIST_M_ue_ller.html"));
+    EXPECT_FALSE(ListWindowOpen());
 }
 
 TEST_F(IndexHtmlExport, FiltersChooseTheEntriesNotThePersons)
