@@ -580,9 +580,6 @@ TPivotOutcome BuildPivotTable(const TPivotCounts& counts, const TPivotLayout& la
     }
     for (int32_t k = 0; k < nR; ++k) {
         grid.SetCell(k, 2 * nC - 1, caption(layout.RowCaptions, k));
-        for (int32_t i = 0; i < R; ++i)
-            if (i == 0 || rowLevel[static_cast<std::size_t>(i)] <= k)
-                grid.SetCell(k, gridRowOfTuple[static_cast<std::size_t>(i)], header(rws, rowCodes, i, k));
         const int32_t totalCol = firstTotalCol + k;
         grid.SetCell(totalCol, 0, texts.Total + " " + caption(layout.RowCaptions, k));
         grid.SetObject(totalCol, 0, TGridCellObject::Marker(k + 2));
@@ -606,6 +603,30 @@ TPivotOutcome BuildPivotTable(const TPivotCounts& counts, const TPivotLayout& la
     });
     std::sort(cells.begin(), cells.end(),
               [](const TCell& a, const TCell& b) { return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col; });
+    // The headers of the data rows. Each row is made at once with room for
+    // its counts and its totals, which are then written into it without
+    // asking for memory once per cell.
+    {
+        std::size_t from = 0;
+        for (int32_t i = 0; i < R; ++i) {
+            std::size_t to = from;
+            while (to < cells.size() && cells[to].Row == i)
+                ++to;
+            // Its row total, and a group total for each level whose group
+            // it closes.
+            std::size_t totals = 1;
+            for (int32_t l = 1; l < nR; ++l)
+                if (i + 1 == R || rowLevel[static_cast<std::size_t>(i + 1)] < l)
+                    ++totals;
+            std::vector<TGridStoredCell> row;
+            row.reserve(static_cast<std::size_t>(nR) + (to - from) + totals);
+            for (int32_t k = 0; k < nR; ++k)
+                if (i == 0 || rowLevel[static_cast<std::size_t>(i)] <= k)
+                    row.push_back({k, TGridCell{header(rws, rowCodes, i, k), {}}});
+            grid.SetRowCells(gridRowOfTuple[static_cast<std::size_t>(i)], std::move(row));
+            from = to;
+        }
+    }
     std::vector<long long> rowTotals(static_cast<std::size_t>(R), 0);
     std::vector<long long> colTotals(static_cast<std::size_t>(C), 0);
     progress.DoStart(texts.CalculateSums, std::max(0, rowCount - 1), true);
