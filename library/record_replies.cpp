@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -141,10 +139,13 @@ int32_t FamilyNumber(const std::string& entry)
     return id;
 }
 
-void AppendStretchSlice(const TDBDefaults& db, int32_t from, int32_t to, bool withFamilies, std::string& out)
+// The persons of the record numbers from to to (to left out) with their
+// family lists; the families they name are added to families in the order
+// first met.
+void AppendStretchPersons(const TDBDefaults& db, int32_t from, int32_t to, bool withFamilies, std::string& out,
+                          std::vector<int32_t>& families)
 {
-    std::unordered_set<int32_t> familiesSent;
-    std::vector<int32_t> families;
+    std::unordered_set<int32_t> familiesMet;
     for (int32_t id = from; id < to; ++id) {
         const TRecordReply person = PersonReply(db, id);
         if (person.Result < 0)
@@ -159,17 +160,19 @@ void AppendStretchSlice(const TDBDefaults& db, int32_t from, int32_t to, bool wi
         AppendPiece(out, CountedReply(own));
         for (const std::string& entry : own) {
             const int32_t famId = FamilyNumber(entry);
-            if (famId >= 0 && familiesSent.insert(famId).second)
+            if (famId >= 0 && familiesMet.insert(famId).second)
                 families.push_back(famId);
         }
     }
-    for (int32_t famId : families) {
-        out += 'F';
-        out += std::to_string(famId);
-        out += ':';
-        AppendPiece(out, PartnersReply(db, famId, 0));
-        AppendPiece(out, FamilyDataReply(db, famId, 0));
-    }
+}
+
+void AppendStretchFamily(const TDBDefaults& db, int32_t famId, std::string& out)
+{
+    out += 'F';
+    out += std::to_string(famId);
+    out += ':';
+    AppendPiece(out, PartnersReply(db, famId, 0));
+    AppendPiece(out, FamilyDataReply(db, famId, 0));
 }
 
 } // namespace
@@ -181,37 +184,46 @@ std::string PersonsOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t
     if (last < first)
         return {};
     const std::size_t count = static_cast<std::size_t>(last - first + 1);
-    // Each slice's text kept apart until all are done, then joined in record
-    // order, so the reply is the same as from one pass. An error in a slice
-    // (no memory left) is raised on the calling thread once every slice has
-    // ended.
-    constexpr std::size_t kRecordsPerSlice = 1024;
-    std::vector<std::pair<std::size_t, std::string>> slices;
-    std::exception_ptr failure;
-    std::mutex slicesLock;
-    ForEachSlice(count, kRecordsPerSlice, [&](std::size_t from, std::size_t to) {
-        try {
-            std::string text;
-            AppendStretchSlice(db, first + static_cast<int32_t>(from), first + static_cast<int32_t>(to),
-                               withFamilies, text);
-            std::lock_guard<std::mutex> lock(slicesLock);
-            slices.emplace_back(from, std::move(text));
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(slicesLock);
-            if (!failure)
-                failure = std::current_exception();
-        }
+    // The persons are read in chunks on several threads, each chunk's text
+    // and families kept in its own slot and joined in record order, so the
+    // reply is the same as from one pass. Partners mostly lie in different
+    // chunks: the families are gathered from all chunks first, so that each
+    // is read and sent once per call, after the persons. An error in a
+    // chunk (no memory left) reaches the caller once every chunk has ended.
+    constexpr std::size_t kRecordsPerChunk = 1024;
+    const std::size_t chunks = ChunkCount(count, kRecordsPerChunk);
+    std::vector<std::string> personTexts(chunks);
+    std::vector<std::vector<int32_t>> chunkFamilies(chunks);
+    ForEachChunk(count, kRecordsPerChunk, [&](std::size_t chunk, std::size_t from, std::size_t to) {
+        AppendStretchPersons(db, first + static_cast<int32_t>(from), first + static_cast<int32_t>(to), withFamilies,
+                             personTexts[chunk], chunkFamilies[chunk]);
     });
-    if (failure)
-        std::rethrow_exception(failure);
-    std::sort(slices.begin(), slices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int32_t> families;
+    {
+        std::unordered_set<int32_t> familiesMet;
+        for (const std::vector<int32_t>& met : chunkFamilies)
+            for (int32_t famId : met)
+                if (familiesMet.insert(famId).second)
+                    families.push_back(famId);
+    }
+    chunkFamilies = {};
+    constexpr std::size_t kFamiliesPerChunk = 512;
+    std::vector<std::string> familyTexts(ChunkCount(families.size(), kFamiliesPerChunk));
+    ForEachChunk(families.size(), kFamiliesPerChunk, [&](std::size_t chunk, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            AppendStretchFamily(db, families[i], familyTexts[chunk]);
+    });
     std::size_t total = 0;
-    for (const auto& slice : slices)
-        total += slice.second.size();
+    for (const std::string& text : personTexts)
+        total += text.size();
+    for (const std::string& text : familyTexts)
+        total += text.size();
     std::string reply;
     reply.reserve(total);
-    for (const auto& slice : slices)
-        reply += slice.second;
+    for (const std::string& text : personTexts)
+        reply += text;
+    for (const std::string& text : familyTexts)
+        reply += text;
     return reply;
 }
 

@@ -29,8 +29,9 @@ TRecordReply PartnersReply(const TDBDefaults& db, int32_t id, int32_t wifeFirst)
 int32_t SendRecordReply(const TRecordReply& reply, char* buffer, int32_t size);
 
 // The persons of the record numbers fromId to toId (both included), and with
-// withFamilies their families, read on several threads in slices and joined
-// in record order (see GGetPersonsOfStretch).
+// withFamilies their families, read on several threads in chunks and joined
+// in record order, each family once after the persons (see
+// GGetPersonsOfStretch).
 std::string PersonsOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t toId, bool withFamilies);
 
 } // namespace tavlo

@@ -7,6 +7,7 @@
 #include "services/link_to_tavlo_dll.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 
@@ -131,14 +132,51 @@ TPivotCounts::TPivotCounts(int32_t rowLevels, int32_t colLevels)
 const std::vector<std::pair<TPivotCounts::TTuple, long long>>& TPivotCounts::Distinct() const
 {
     if (!distinctMade_) {
-        std::vector<TTuple> sorted = rowTuples_;
-        std::sort(sorted.begin(), sorted.end());
         distinct_.clear();
-        for (const TTuple& t : sorted)
-            if (!distinct_.empty() && distinct_.back().first == t)
-                ++distinct_.back().second;
-            else
+        // Each level's numbers take the bits of its largest number; where
+        // all levels fit into 64 bits, level 0 highest, the packed numbers
+        // sort as the combinations do and sort far faster.
+        const std::size_t levels = std::min(texts_.size(), MaxLevels);
+        std::array<int, MaxLevels> bits{};
+        int totalBits = 0;
+        for (std::size_t k = 0; k < levels; ++k) {
+            bits[k] = std::bit_width(static_cast<uint32_t>(std::max<std::size_t>(texts_[k].size(), 1) - 1));
+            totalBits += bits[k];
+        }
+        if (totalBits <= 64) {
+            std::vector<uint64_t> keys;
+            keys.reserve(rowTuples_.size());
+            for (const TTuple& t : rowTuples_) {
+                uint64_t key = 0;
+                for (std::size_t k = 0; k < levels; ++k)
+                    key = bits[k] == 0 ? key : (key << bits[k]) | static_cast<uint32_t>(t[k]);
+                keys.push_back(key);
+            }
+            std::sort(keys.begin(), keys.end());
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                if (i > 0 && keys[i] == keys[i - 1]) {
+                    ++distinct_.back().second;
+                    continue;
+                }
+                TTuple t{};
+                uint64_t key = keys[i];
+                for (std::size_t k = levels; k-- > 0;) {
+                    if (bits[k] == 0)
+                        continue;
+                    t[k] = static_cast<int32_t>(key & ((uint64_t{1} << bits[k]) - 1));
+                    key >>= bits[k];
+                }
                 distinct_.emplace_back(t, 1);
+            }
+        } else {
+            std::vector<TTuple> sorted = rowTuples_;
+            std::sort(sorted.begin(), sorted.end());
+            for (const TTuple& t : sorted)
+                if (!distinct_.empty() && distinct_.back().first == t)
+                    ++distinct_.back().second;
+                else
+                    distinct_.emplace_back(t, 1);
+        }
         distinctMade_ = true;
     }
     return distinct_;
@@ -320,7 +358,9 @@ struct TSideOrder {
     // The first level (0-based) at which tuple i differs from tuple i - 1;
     // 0 for the first tuple.
     std::vector<int32_t> DifferingLevel;
-    std::unordered_map<std::array<int32_t, 3>, int32_t, TSideHash> IndexOf;
+    // For each distinct combination of the counts, in their order, the
+    // number of its tuple of this side in Tuples.
+    std::vector<int32_t> TupleOfCombination;
 };
 
 std::array<int32_t, 3> SideKey(const int32_t* numbers, int32_t firstLevel, int32_t levels)
@@ -381,12 +421,33 @@ TSideOrder OrderSide(const TPivotCounts& counts, int32_t firstLevel, int32_t lev
             place[static_cast<std::size_t>(k)][static_cast<std::size_t>(byKey[static_cast<std::size_t>(i)])] = i;
     }
 
+    // The side's tuples as first met, and each combination's among them.
+    // The combinations come sorted by their numbers, row levels first: the
+    // row side's equal tuples stand together, and only the column side
+    // needs a look-up.
+    std::vector<std::array<int32_t, 3>> met;
+    std::vector<int32_t> metOfCombination;
+    std::unordered_map<std::array<int32_t, 3>, int32_t, TSideHash> metIndex;
     counts.ForEachTupleNumbers([&](const int32_t* numbers, long long) {
         const std::array<int32_t, 3> key = SideKey(numbers, firstLevel, levels);
-        if (order.IndexOf.emplace(key, 0).second)
-            order.Tuples.push_back(key);
+        if (firstLevel == 0) {
+            if (met.empty() || met.back() != key)
+                met.push_back(key);
+            metOfCombination.push_back(static_cast<int32_t>(met.size()) - 1);
+            return;
+        }
+        const auto [it, first] = metIndex.emplace(key, static_cast<int32_t>(met.size()));
+        if (first)
+            met.push_back(key);
+        metOfCombination.push_back(it->second);
     });
-    std::sort(order.Tuples.begin(), order.Tuples.end(), [&](const auto& a, const auto& b) {
+    metIndex = {};
+    std::vector<int32_t> byPlace(met.size());
+    for (std::size_t i = 0; i < met.size(); ++i)
+        byPlace[i] = static_cast<int32_t>(i);
+    std::sort(byPlace.begin(), byPlace.end(), [&](int32_t ia, int32_t ib) {
+        const auto& a = met[static_cast<std::size_t>(ia)];
+        const auto& b = met[static_cast<std::size_t>(ib)];
         for (int32_t k = 0; k < levels; ++k) {
             const auto& p = place[static_cast<std::size_t>(k)];
             const int32_t pa = p[static_cast<std::size_t>(a[static_cast<std::size_t>(k)])];
@@ -396,9 +457,17 @@ TSideOrder OrderSide(const TPivotCounts& counts, int32_t firstLevel, int32_t lev
         }
         return false;
     });
+    std::vector<int32_t> indexOfMet(met.size());
+    order.Tuples.resize(met.size());
+    for (std::size_t i = 0; i < byPlace.size(); ++i) {
+        order.Tuples[i] = met[static_cast<std::size_t>(byPlace[i])];
+        indexOfMet[static_cast<std::size_t>(byPlace[i])] = static_cast<int32_t>(i);
+    }
+    order.TupleOfCombination.resize(metOfCombination.size());
+    for (std::size_t d = 0; d < metOfCombination.size(); ++d)
+        order.TupleOfCombination[d] = indexOfMet[static_cast<std::size_t>(metOfCombination[d])];
     order.DifferingLevel.assign(order.Tuples.size(), 0);
     for (std::size_t i = 0; i < order.Tuples.size(); ++i) {
-        order.IndexOf[order.Tuples[i]] = static_cast<int32_t>(i);
         if (i == 0)
             continue;
         int32_t level = levels;
@@ -511,9 +580,6 @@ TPivotOutcome BuildPivotTable(const TPivotCounts& counts, const TPivotLayout& la
     }
     for (int32_t k = 0; k < nR; ++k) {
         grid.SetCell(k, 2 * nC - 1, caption(layout.RowCaptions, k));
-        for (int32_t i = 0; i < R; ++i)
-            if (i == 0 || rowLevel[static_cast<std::size_t>(i)] <= k)
-                grid.SetCell(k, gridRowOfTuple[static_cast<std::size_t>(i)], header(rws, rowCodes, i, k));
         const int32_t totalCol = firstTotalCol + k;
         grid.SetCell(totalCol, 0, texts.Total + " " + caption(layout.RowCaptions, k));
         grid.SetObject(totalCol, 0, TGridCellObject::Marker(k + 2));
@@ -529,11 +595,38 @@ TPivotOutcome BuildPivotTable(const TPivotCounts& counts, const TPivotLayout& la
         long long Count;
     };
     std::vector<TCell> cells;
-    counts.ForEachTupleNumbers([&](const int32_t* numbers, long long count) {
-        cells.push_back({rws.IndexOf.at(SideKey(numbers, 0, nR)), cols.IndexOf.at(SideKey(numbers, nR, nC)), count});
+    cells.reserve(rws.TupleOfCombination.size());
+    std::size_t combination = 0;
+    counts.ForEachTupleNumbers([&](const int32_t*, long long count) {
+        cells.push_back({rws.TupleOfCombination[combination], cols.TupleOfCombination[combination], count});
+        ++combination;
     });
     std::sort(cells.begin(), cells.end(),
               [](const TCell& a, const TCell& b) { return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col; });
+    // The headers of the data rows. Each row is made at once with room for
+    // its counts and its totals, which are then written into it without
+    // asking for memory once per cell.
+    {
+        std::size_t from = 0;
+        for (int32_t i = 0; i < R; ++i) {
+            std::size_t to = from;
+            while (to < cells.size() && cells[to].Row == i)
+                ++to;
+            // Its row total, and a group total for each level whose group
+            // it closes.
+            std::size_t totals = 1;
+            for (int32_t l = 1; l < nR; ++l)
+                if (i + 1 == R || rowLevel[static_cast<std::size_t>(i + 1)] < l)
+                    ++totals;
+            std::vector<TGridStoredCell> row;
+            row.reserve(static_cast<std::size_t>(nR) + (to - from) + totals);
+            for (int32_t k = 0; k < nR; ++k)
+                if (i == 0 || rowLevel[static_cast<std::size_t>(i)] <= k)
+                    row.push_back({k, TGridCell{header(rws, rowCodes, i, k), {}}});
+            grid.SetRowCells(gridRowOfTuple[static_cast<std::size_t>(i)], std::move(row));
+            from = to;
+        }
+    }
     std::vector<long long> rowTotals(static_cast<std::size_t>(R), 0);
     std::vector<long long> colTotals(static_cast<std::size_t>(C), 0);
     progress.DoStart(texts.CalculateSums, std::max(0, rowCount - 1), true);

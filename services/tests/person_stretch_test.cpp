@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -258,6 +260,71 @@ TEST_F(PersonStretch, CorpusFilesGiveWhatTheSingleReadsGive)
         ExpectStretchesMatchSingleReads(binding, 500, true);
     }
     EXPECT_GT(compared, 0);
+}
+
+// The marks of the pieces of a stretch reply, "P" or "F" with the record
+// number; empty when the reply does not read as pieces.
+std::vector<std::pair<char, int32_t>> ReplyMarks(std::string_view reply)
+{
+    std::vector<std::pair<char, int32_t>> marks;
+    const auto number = [&](int64_t& value) {
+        const auto [end, error] = std::from_chars(reply.data(), reply.data() + reply.size(), value);
+        if (error != std::errc() || end == reply.data() + reply.size() || *end != ':')
+            return false;
+        reply.remove_prefix(static_cast<std::size_t>(end - reply.data()) + 1);
+        return true;
+    };
+    const auto piece = [&] {
+        int64_t result = 0, length = 0;
+        if (!number(result) || !number(length) || length < 0 || static_cast<uint64_t>(length) > reply.size())
+            return false;
+        reply.remove_prefix(static_cast<std::size_t>(length));
+        return true;
+    };
+    while (!reply.empty()) {
+        const char mark = reply.front();
+        reply.remove_prefix(1);
+        int64_t id = 0;
+        if ((mark != 'P' && mark != 'F') || !number(id) || !piece() || !piece())
+            return {};
+        marks.emplace_back(mark, static_cast<int32_t>(id));
+    }
+    return marks;
+}
+
+TEST_F(PersonStretch, EachFamilyIsSentOncePerCallAfterThePersons)
+{
+    Use(StretchSpace(3, 240));
+    static std::string reply;
+    binding.Exports().GGetPersonsOfStretch = [](const char* name, int32_t fromId, int32_t toId, int32_t withFamilies,
+                                                char* buffer, int32_t size) -> int32_t {
+        const int32_t result = ::GGetPersonsOfStretch(name, fromId, toId, withFamilies, buffer, size);
+        reply.assign(buffer, result > 0 && result < size ? static_cast<std::size_t>(result) : 0);
+        return result;
+    };
+    // Forced, the library reads chunks of two records: a family's partners
+    // then lie in different chunks.
+    for (const bool forced : {false, true}) {
+        SCOPED_TRACE(forced ? "forced threads" : "threads as the machine gives");
+        SetSlicesForced(forced);
+        TPersonStretch stretch;
+        ASSERT_TRUE(binding.GetPersonsOfStretch(0, binding.DsCntDB(), true, stretch));
+        const auto marks = ReplyMarks(reply);
+        ASSERT_FALSE(marks.empty());
+        std::vector<int32_t> families;
+        bool familySeen = false;
+        for (const auto& [mark, id] : marks) {
+            if (mark == 'F') {
+                familySeen = true;
+                families.push_back(id);
+            } else {
+                EXPECT_FALSE(familySeen) << "person " << id << " after a family";
+            }
+        }
+        EXPECT_EQ(families.size(), stretch.Families.size());
+        std::sort(families.begin(), families.end());
+        EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end());
+    }
 }
 
 TEST_F(PersonStretch, ARefusedOrDamagedReplyGivesAnEmptyStretch)

@@ -25,7 +25,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -461,6 +463,41 @@ TEST(PivotOracle, CountsMatchABruteForceCountForEveryLevelCount)
                     EXPECT_EQ(sum, p.overall) << "column level " << level;
                 }
             }
+}
+
+TEST(PivotCounts, CombinationsComeCountedInTheOrderOfTheirNumbers)
+{
+    // Few values, one value per level, and levels with thousands of values,
+    // whose numbers together need more than 64 bits in the last case.
+    struct TCase {
+        int32_t RowLevels, ColLevels;
+        unsigned Values;
+        int Rows;
+    } const cases[] = {{1, 1, 1, 50}, {2, 1, 7, 400}, {1, 2, 4000, 3000}, {2, 2, 3000, 4000}, {3, 3, 3000, 4000}};
+    std::mt19937 random(1213);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.RowLevels + c.ColLevels) + " levels of " + std::to_string(c.Values) + " values");
+        TPivotCounts counts(c.RowLevels, c.ColLevels);
+        std::map<std::vector<std::string>, long long> expected;
+        for (int i = 0; i < c.Rows; ++i) {
+            std::vector<std::string> values;
+            for (int32_t k = 0; k < c.RowLevels + c.ColLevels; ++k)
+                values.push_back("Wert " + std::to_string(random() % c.Values));
+            counts.Add(values);
+            ++expected[values];
+        }
+        std::map<std::vector<std::string>, long long> counted;
+        counts.ForEachTuple([&](const std::vector<std::string>& values, long long count) {
+            EXPECT_TRUE(counted.emplace(values, count).second);
+        });
+        EXPECT_EQ(counted, expected);
+        std::vector<std::vector<int32_t>> numbers;
+        counts.ForEachTupleNumbers([&](const int32_t* n, long long) {
+            numbers.emplace_back(n, n + c.RowLevels + c.ColLevels);
+        });
+        EXPECT_EQ(numbers.size(), expected.size());
+        EXPECT_TRUE(std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<>()) == numbers.end());
+    }
 }
 
 TEST(PivotExport, TheCopyIsNumberedFromItsSecondRow)
