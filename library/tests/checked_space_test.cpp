@@ -221,14 +221,7 @@ TEST_F(CheckedSpace, CountsEqualTheFullCheckOnGeneratedSpaces)
 
 TEST_F(CheckedSpace, CountsEqualTheFullCheckOnTheCorpus)
 {
-    const auto files = CorpusGedcomFiles(std::string(TAVLO_TESTDATA_DIR) + "/gedcom/");
-    if (files.empty())
-        GTEST_SKIP() << "GEDCOM corpus not present";
-    SetMessageSink([](const std::string&) {});
-    for (const std::string& file : files) {
-        SCOPED_TRACE(file);
-        if (GImpLoadFile(file.c_str(), 0) <= 0 || GImpReplace("Korpus", 0) != 0)
-            continue;
+    const bool corpus = ForEachImportedCorpusFile("Korpus", [&](const std::string&) {
         for (int round = 0; round < 3; ++round) {
             const int32_t expected = FullCheckCount("Korpus");
             ASSERT_EQ(GDsSelect("Korpus"), 1);
@@ -237,7 +230,9 @@ TEST_F(CheckedSpace, CountsEqualTheFullCheckOnTheCorpus)
             EXPECT_EQ(GDsCntFam("Korpus"), expected);
             ASSERT_EQ(GSaveDB("Korpus", dir.Path().c_str(), "Korpus"), 0);
         }
-    }
+    });
+    if (!corpus)
+        GTEST_SKIP() << "GEDCOM corpus not present";
 }
 
 } // namespace

@@ -139,16 +139,11 @@ TEST_F(KeptNameKeys, RepliesEqualOnGeneratedSpaces)
 
 TEST_F(KeptNameKeys, RepliesEqualOnTheCorpus)
 {
-    const auto files = CorpusGedcomFiles(std::string(TAVLO_TESTDATA_DIR) + "/gedcom/");
-    if (files.empty())
-        GTEST_SKIP() << "GEDCOM corpus not present";
-    SetMessageSink([](const std::string&) {});
-    for (const std::string& file : files) {
-        SCOPED_TRACE(file);
-        if (GImpLoadFile(file.c_str(), 0) <= 0 || GImpReplace("Korpus", 0) != 0)
-            continue;
+    const bool corpus = ForEachImportedCorpusFile("Korpus", [&](const std::string&) {
         ExpectKeptRepliesEqualRecords("Korpus");
-    }
+    });
+    if (!corpus)
+        GTEST_SKIP() << "GEDCOM corpus not present";
 }
 
 TEST_F(KeptNameKeys, KeptFileIsReadOnlyForTheCheckedRecordsAsLoaded)

@@ -38,6 +38,26 @@ inline std::vector<std::string> CorpusGedcomFiles(const std::string& corpus)
     return files;
 }
 
+// Imports each file of the shared corpus in turn as the data space name
+// (a file that does not import is passed over) and calls check with it.
+// False, with nothing called, when the corpus is absent; messages are
+// dropped.
+template <class Check>
+bool ForEachImportedCorpusFile(const std::string& name, Check&& check)
+{
+    const auto files = CorpusGedcomFiles(std::string(TAVLO_TESTDATA_DIR) + "/gedcom/");
+    if (files.empty())
+        return false;
+    SetMessageSink([](const std::string&) {});
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        if (GImpLoadFile(file.c_str(), 0) <= 0 || GImpReplace(name.c_str(), 0) != 0)
+            continue;
+        check(file);
+    }
+    return true;
+}
+
 // A library on a temporary folder for the tests over the corpus: skipped
 // when the corpus is absent; messages are dropped.
 class TCorpusLibraryTest : public ::testing::Test {

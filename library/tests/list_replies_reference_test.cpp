@@ -97,18 +97,13 @@ TEST_F(ListRepliesReference, GeneratedSpaces)
 
 TEST_F(ListRepliesReference, Corpus)
 {
-    const auto files = CorpusGedcomFiles(std::string(TAVLO_TESTDATA_DIR) + "/gedcom/");
-    if (files.empty())
-        GTEST_SKIP() << "GEDCOM corpus not present";
-    SetMessageSink([](const std::string&) {});
-    for (const std::string& file : files) {
-        SCOPED_TRACE(file);
-        if (GImpLoadFile(file.c_str(), 0) <= 0 || GImpReplace("Korpus", 0) != 0)
-            continue;
+    const bool corpus = ForEachImportedCorpusFile("Korpus", [&](const std::string&) {
         ASSERT_EQ(GDsSelect("Korpus"), 1);
         ExpectSameNames("Korpus");
         ExpectSamePlaces("Korpus");
-    }
+    });
+    if (!corpus)
+        GTEST_SKIP() << "GEDCOM corpus not present";
 }
 
 } // namespace
