@@ -1,10 +1,10 @@
 #include "library/kept_name_keys.h"
 
 #include "core/file_io.h"
+#include "core/number_fields.h"
 #include "library/space_files.h"
 #include "store/name_lists.h"
 
-#include <charconv>
 #include <string_view>
 
 namespace tavlo {
@@ -26,17 +26,6 @@ std::string ShapeLine(const TNameKeysShape& shape)
 {
     return "records " + std::to_string(shape.Records) + " lines " + std::to_string(shape.Lines) + " first " +
            std::to_string(shape.FirstPersBlock) + "\n";
-}
-
-// Reads a decimal number up to the character end at the front of text and
-// takes both off.
-bool TakeNumber(std::string_view& text, char end, uint64_t& value)
-{
-    const auto [rest, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || rest == text.data() || rest == text.data() + text.size() || *rest != end)
-        return false;
-    text.remove_prefix(static_cast<std::size_t>(rest - text.data()) + 1);
-    return true;
 }
 
 TNameKeysShape ShapeOf(const TDBDefaults& db)
@@ -85,11 +74,11 @@ bool ReadNameKeys(const std::string& path, const std::string& stamp, const TName
     std::vector<std::string> wanted;
     for (int32_t group = 0; group < static_cast<int32_t>(kNameKeyGroups); ++group) {
         uint64_t count = 0;
-        if (!TakeNumber(rest, '\n', count) || count > rest.size())
+        if (!TakeNumberBefore(rest, '\n', count) || count > rest.size())
             return false;
         for (uint64_t i = 0; i < count; ++i) {
             uint64_t length = 0;
-            if (!TakeNumber(rest, ':', length) || length >= rest.size() || rest[length] != '\n')
+            if (!TakeNumberBefore(rest, ':', length) || length >= rest.size() || rest[length] != '\n')
                 return false;
             const std::string_view key = rest.substr(0, length);
             // The reply separates its keys by tabs; no key of the records holds one.

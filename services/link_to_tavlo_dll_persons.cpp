@@ -2,6 +2,7 @@
 #include "services/link_to_tavlo_dll.h"
 
 #include "core/grid_sort.h"
+#include "core/number_fields.h"
 #include "core/parallel_slices.h"
 #include "core/person_caption.h"
 #include "core/person_records.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <charconv>
 #include <climits>
 #include <string_view>
 #include <vector>
@@ -103,14 +103,7 @@ public:
         return true;
     }
     // A decimal number (a minus sign allowed) followed by ':'.
-    bool Number(int64_t& value)
-    {
-        const auto [end, error] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), value);
-        if (error != std::errc() || end == rest_.data() + rest_.size() || *end != ':')
-            return false;
-        rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()) + 1);
-        return true;
-    }
+    bool Number(int64_t& value) { return TakeNumberBefore(rest_, ':', value); }
     bool Id(int32_t& id)
     {
         int64_t value = 0;
