@@ -199,7 +199,6 @@ protected:
 };
 
 const char* const SentInfo = "Wenn alles gut gegangen hat, dann liegt nun eine Nachricht";
-const char* const SendFailed = "Das E-Mail-Programm konnte nicht aufgerufen werden.";
 const char* const PackFailed = "Der Datenbestand konnte nicht komprimiert werden!";
 const char* const UnpackFailed = "Der komprimierte Datenbestand konnte nicht gelesen werden!";
 

@@ -256,33 +256,6 @@ TEST_F(FamilyLines, IslandGroupsStopAtTheLastSlot)
     }
 }
 
-// 11 over 1+2; 1+2 with children 3 and 4; 3+5 with children 6 and 9; 4+7
-// with child 8; 10 unrelated; 12 a mother without husband of 13 and 14.
-std::string CousinSpace()
-{
-    TSpaceText s;
-    s.Person(1, "Georg /Ahn/", 'M', {1}, {4});
-    s.Person(2, "Gisela /Ahn/", 'F', {1});
-    s.Person(3, "Adam /Ahn/", 'M', {2}, {1});
-    s.Person(4, "Bert /Ahn/", 'M', {3}, {1});
-    s.Person(5, "Anna /Frau/", 'F', {2});
-    s.Person(6, "Conrad /Ahn/", 'M', {}, {2});
-    s.Person(7, "Berta /Frau/", 'F', {3});
-    s.Person(8, "Cilli /Ahn/", 'F', {}, {3});
-    s.Person(9, "Carla /Ahn/", 'F', {}, {2});
-    s.Person(10, "Fremd /Fremd/", 'M');
-    s.Person(11, "Urahn /Ahn/", 'M', {4});
-    s.Person(12, "Mutter /Allein/", 'F', {5});
-    s.Person(13, "Kind /Allein/", 'M', {}, {5});
-    s.Person(14, "Kind2 /Allein/", 'F', {}, {5});
-    s.Family(1, 1, 2, {3, 4});
-    s.Family(2, 3, 5, {6, 9});
-    s.Family(3, 4, 7, {8});
-    s.Family(4, 11, 0, {1});
-    s.Family(5, 0, 12, {13, 14});
-    return s.Text();
-}
-
 // 1 alone; 2 the only parent of 3, who has no family; 4 and 5 children of a
 // family without parents; 6 the only parent of 7, who is married to 8
 // without children; 9 alone in a family of his own; 10 and 11 a childless

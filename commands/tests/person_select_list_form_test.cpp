@@ -33,11 +33,6 @@ namespace {
 using namespace tavlo::testing;
 using Lines = std::vector<std::string>;
 
-std::string Indi(int id, const std::string& given, const std::string& surname, const std::string& extra = "")
-{
-    return "0 @I" + std::to_string(id) + "@ INDI\n1 NAME " + given + " /" + surname + "/\n" + extra;
-}
-
 // Target "GData": Anna (1), Karl (2). Other "Familie": Otto (1) and Eva (2)
 // with notes, Anna (3) with another occupation and two parents (4, 5).
 const char* const kTarget = "0 HEAD\n"
@@ -417,9 +412,11 @@ TEST_F(PersonSelectListPicture, KennedyDuplicateListAndAMergeList)
          {"2\t3\tKarl Meier\tAnna Meier"}, {"NoPerson\t1\tNoPerson\tOtto Neu", "NoPerson\t2\tNoPerson\tEva Neu"});
     list->pctClient->setCurrentWidget(list->tshEqualPersons);
     Settle();
-    for (const auto& row : list->RowControls())
-        if (row.Reason)
+    for (const auto& row : list->RowControls()) {
+        if (row.Reason) {
             EXPECT_LE(row.Reason->fontMetrics().horizontalAdvance(row.Reason->text()), row.Reason->width());
+        }
+    }
     EXPECT_TRUE(list->grab().save(QStringLiteral("person_select_list_merge.png")));
 }
 

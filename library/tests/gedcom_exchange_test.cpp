@@ -248,12 +248,14 @@ TEST_F(ExchangeTest, AMarriagePlaceWithoutDateIsReportedAndFound)
     auto ids = [](const char* place, int32_t event) {
         char buf[1024] = {};
         std::vector<std::string> fields{""};
-        if (GGetPersIdsByPlace("Ein", place, buf, sizeof buf, event) > 0)
-            for (const char* c = buf; *c; ++c)
+        if (GGetPersIdsByPlace("Ein", place, buf, sizeof buf, event) > 0) {
+            for (const char* c = buf; *c; ++c) {
                 if (*c == '\t')
                     fields.emplace_back();
                 else
                     fields.back().push_back(*c);
+            }
+        }
         std::vector<std::string> found;
         for (std::size_t k = 1; k < fields.size(); k += 2)
             found.push_back(fields[k]);

@@ -42,14 +42,6 @@ Rows DataRows(const TStringGrid& grid)
     return rows;
 }
 
-std::vector<std::string> Header(const TStringGrid& grid)
-{
-    std::vector<std::string> cells;
-    for (int32_t c = 0; c < grid.ColCount(); ++c)
-        cells.push_back(grid.Cells(c, 0));
-    return cells;
-}
-
 struct FillCase {
     const char* name;
     const char* text;
