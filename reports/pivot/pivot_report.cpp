@@ -153,6 +153,12 @@ const std::vector<std::pair<TPivotCounts::TTuple, long long>>& TPivotCounts::Dis
                 keys.push_back(key);
             }
             std::sort(keys.begin(), keys.end());
+            // Counted first, so the combinations are written into memory
+            // asked for once rather than into a list that keeps growing.
+            std::size_t different = 0;
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                different += i == 0 || keys[i] != keys[i - 1] ? 1 : 0;
+            distinct_.reserve(different);
             for (std::size_t i = 0; i < keys.size(); ++i) {
                 if (i > 0 && keys[i] == keys[i - 1]) {
                     ++distinct_.back().second;
@@ -239,22 +245,26 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
     const int32_t records = binding.DsCntDB();
     const bool familyMode = PivotNeedsFamilyData(rowCodes, colCodes);
 
+    counts.Reserve(static_cast<std::size_t>(std::clamp(persons, 0, std::max(0, records))));
     progress.DoStart(action, records, true);
     int32_t counter = 0;
     int32_t read = 0;
-    TPersRec person;
-    TStringObjectList families;
-    // The values of the person's own attributes, made once for all its rows.
-    std::vector<std::string> personValues(codes.size());
-    std::vector<std::string> values(codes.size());
+    const std::size_t levels = codes.size();
+    // The values of the persons' own attributes, levels slots per person of
+    // the stretch (a family attribute's slot stays empty). They are made on
+    // several threads as soon as a stretch is read; the counting, which
+    // numbers the values in the order met, stays on this thread in record
+    // order.
+    std::vector<std::string> personValues;
+    std::vector<std::string> values(levels);
     // Only the chosen values of a row are made; a row with an empty one is
     // dropped, or the empty ones are counted under emptyText.
-    const auto count = [&](const TFamDataRec* family) {
-        for (std::size_t k = 0; k < codes.size(); ++k) {
+    const auto count = [&](const std::string* own, const TPersRec& person, const TFamDataRec* family) {
+        for (std::size_t k = 0; k < levels; ++k) {
             if (PivotIsFamilyAttribute(codes[k]))
                 values[k] = family ? PivotValue(person, family, codes[k]) : std::string();
             else
-                values[k] = personValues[k];
+                values[k] = own[k];
             if (values[k].empty()) {
                 if (ignoreEmpty)
                     return;
@@ -290,18 +300,23 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
             stretchEnd = id + std::min(stretchRecords, records - id);
             binding.GetPersonsOfStretch(id, stretchEnd - 1, familyMode, stretch);
             next = 0;
+            personValues.resize(stretch.Persons.size() * levels);
+            ForEachChunk(stretch.Persons.size(), 512, [&](std::size_t, std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i)
+                    for (std::size_t k = 0; k < levels; ++k)
+                        personValues[i * levels + k] = PivotIsFamilyAttribute(codes[k])
+                                                           ? std::string()
+                                                           : PivotValue(stretch.Persons[i].Person, nullptr, codes[k]);
+            });
         }
         if (next >= stretch.Persons.size() || stretch.Persons[next].PersID != id)
             continue;
-        TStretchPerson& entry = stretch.Persons[next++];
-        person = std::move(entry.Person);
+        const std::string* own = personValues.data() + next * levels;
+        const TStretchPerson& entry = stretch.Persons[next++];
         ++read;
-        for (std::size_t k = 0; k < codes.size(); ++k)
-            if (!PivotIsFamilyAttribute(codes[k]))
-                personValues[k] = PivotValue(person, nullptr, codes[k]);
-        families = std::move(entry.Families);
+        const TStringObjectList& families = entry.Families;
         if (families.Count() == 0) {
-            count(nullptr);
+            count(own, entry.Person, nullptr);
             continue;
         }
         // A family is counted through the partners its member list names
@@ -318,7 +333,7 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
             for (int32_t m = 0; m < std::min<int32_t>(2, family.Partners.Count()) && !holds; ++m)
                 holds = family.Partners.Strings(m) == idText;
             if (holds)
-                count(&family.Data);
+                count(own, entry.Person, &family.Data);
         }
     }
     return counts;
@@ -436,7 +451,7 @@ TSideOrder OrderSide(const TPivotCounts& counts, int32_t firstLevel, int32_t lev
             metOfCombination.push_back(static_cast<int32_t>(met.size()) - 1);
             return;
         }
-        const auto [it, first] = metIndex.emplace(key, static_cast<int32_t>(met.size()));
+        const auto [it, first] = metIndex.try_emplace(key, static_cast<int32_t>(met.size()));
         if (first)
             met.push_back(key);
         metOfCombination.push_back(it->second);
@@ -445,18 +460,46 @@ TSideOrder OrderSide(const TPivotCounts& counts, int32_t firstLevel, int32_t lev
     std::vector<int32_t> byPlace(met.size());
     for (std::size_t i = 0; i < met.size(); ++i)
         byPlace[i] = static_cast<int32_t>(i);
-    std::sort(byPlace.begin(), byPlace.end(), [&](int32_t ia, int32_t ib) {
-        const auto& a = met[static_cast<std::size_t>(ia)];
-        const auto& b = met[static_cast<std::size_t>(ib)];
-        for (int32_t k = 0; k < levels; ++k) {
-            const auto& p = place[static_cast<std::size_t>(k)];
-            const int32_t pa = p[static_cast<std::size_t>(a[static_cast<std::size_t>(k)])];
-            const int32_t pb = p[static_cast<std::size_t>(b[static_cast<std::size_t>(k)])];
-            if (pa != pb)
-                return pa < pb;
+    // The places of a tuple's values packed into one number, the first
+    // level highest, sort as the tuples do: far faster than comparing level
+    // by level through the places for the hundreds of thousands of tuples
+    // of a large side. The tuples are distinct, so no two keys are equal.
+    int packedBits = 0;
+    std::array<int, 3> placeBits{};
+    for (int32_t k = 0; k < levels && k < 3; ++k) {
+        placeBits[static_cast<std::size_t>(k)] = std::bit_width(
+            static_cast<uint32_t>(std::max<std::size_t>(place[static_cast<std::size_t>(k)].size(), 1) - 1));
+        packedBits += placeBits[static_cast<std::size_t>(k)];
+    }
+    if (packedBits <= 64) {
+        std::vector<std::pair<uint64_t, int32_t>> keyed(met.size());
+        for (std::size_t i = 0; i < met.size(); ++i) {
+            uint64_t key = 0;
+            for (int32_t k = 0; k < levels && k < 3; ++k) {
+                const std::size_t level = static_cast<std::size_t>(k);
+                if (placeBits[level] > 0)
+                    key = (key << placeBits[level]) |
+                          static_cast<uint32_t>(place[level][static_cast<std::size_t>(met[i][level])]);
+            }
+            keyed[i] = {key, static_cast<int32_t>(i)};
         }
-        return false;
-    });
+        std::sort(keyed.begin(), keyed.end());
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            byPlace[i] = keyed[i].second;
+    } else {
+        std::sort(byPlace.begin(), byPlace.end(), [&](int32_t ia, int32_t ib) {
+            const auto& a = met[static_cast<std::size_t>(ia)];
+            const auto& b = met[static_cast<std::size_t>(ib)];
+            for (int32_t k = 0; k < levels; ++k) {
+                const auto& p = place[static_cast<std::size_t>(k)];
+                const int32_t pa = p[static_cast<std::size_t>(a[static_cast<std::size_t>(k)])];
+                const int32_t pb = p[static_cast<std::size_t>(b[static_cast<std::size_t>(k)])];
+                if (pa != pb)
+                    return pa < pb;
+            }
+            return false;
+        });
+    }
     std::vector<int32_t> indexOfMet(met.size());
     order.Tuples.resize(met.size());
     for (std::size_t i = 0; i < byPlace.size(); ++i) {
@@ -605,27 +648,34 @@ TPivotOutcome BuildPivotTable(const TPivotCounts& counts, const TPivotLayout& la
               [](const TCell& a, const TCell& b) { return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col; });
     // The headers of the data rows. Each row is made at once with room for
     // its counts and its totals, which are then written into it without
-    // asking for memory once per cell.
+    // asking for memory once per cell. The rows are made on several threads
+    // (a large table has hundreds of thousands) and handed to the grid in
+    // order.
     {
-        std::size_t from = 0;
-        for (int32_t i = 0; i < R; ++i) {
-            std::size_t to = from;
-            while (to < cells.size() && cells[to].Row == i)
-                ++to;
-            // Its row total, and a group total for each level whose group
-            // it closes.
-            std::size_t totals = 1;
-            for (int32_t l = 1; l < nR; ++l)
-                if (i + 1 == R || rowLevel[static_cast<std::size_t>(i + 1)] < l)
-                    ++totals;
-            std::vector<TGridStoredCell> row;
-            row.reserve(static_cast<std::size_t>(nR) + (to - from) + totals);
-            for (int32_t k = 0; k < nR; ++k)
-                if (i == 0 || rowLevel[static_cast<std::size_t>(i)] <= k)
-                    row.push_back({k, TGridCell{header(rws, rowCodes, i, k), {}}});
-            grid.SetRowCells(gridRowOfTuple[static_cast<std::size_t>(i)], std::move(row));
-            from = to;
-        }
+        std::vector<std::size_t> cellsBefore(static_cast<std::size_t>(R) + 1, 0);
+        for (const TCell& cell : cells)
+            ++cellsBefore[static_cast<std::size_t>(cell.Row) + 1];
+        for (std::size_t i = 1; i < cellsBefore.size(); ++i)
+            cellsBefore[i] += cellsBefore[i - 1];
+        std::vector<std::vector<TGridStoredCell>> rows(static_cast<std::size_t>(R));
+        ForEachChunk(rows.size(), 4096, [&](std::size_t, std::size_t from, std::size_t to) {
+            for (std::size_t row = from; row < to; ++row) {
+                const int32_t i = static_cast<int32_t>(row);
+                // Its row total, and a group total for each level whose group
+                // it closes.
+                std::size_t totals = 1;
+                for (int32_t l = 1; l < nR; ++l)
+                    if (i + 1 == R || rowLevel[static_cast<std::size_t>(i + 1)] < l)
+                        ++totals;
+                std::vector<TGridStoredCell>& cellsOfRow = rows[row];
+                cellsOfRow.reserve(static_cast<std::size_t>(nR) + (cellsBefore[row + 1] - cellsBefore[row]) + totals);
+                for (int32_t k = 0; k < nR; ++k)
+                    if (i == 0 || rowLevel[row] <= k)
+                        cellsOfRow.push_back({k, TGridCell{header(rws, rowCodes, i, k), {}}});
+            }
+        });
+        for (int32_t i = 0; i < R; ++i)
+            grid.SetRowCells(gridRowOfTuple[static_cast<std::size_t>(i)], std::move(rows[static_cast<std::size_t>(i)]));
     }
     std::vector<long long> rowTotals(static_cast<std::size_t>(R), 0);
     std::vector<long long> colTotals(static_cast<std::size_t>(C), 0);

@@ -82,6 +82,9 @@ public:
     // One work row: a value per level, row levels first. Values are used as
     // they are: the empty-value rule is the caller's.
     void Add(const std::vector<std::string>& values);
+    // Room for this many work rows, asked for once (a scan knows how many
+    // persons it reads).
+    void Reserve(std::size_t rows) { rowTuples_.reserve(rows); }
 
     int32_t RowLevels() const { return rowLevels_; }
     int32_t ColLevels() const { return static_cast<int32_t>(texts_.size()) - rowLevels_; }

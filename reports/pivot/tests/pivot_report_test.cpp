@@ -755,7 +755,8 @@ std::string RandomPivotSpace(unsigned seed, int size)
 // values dropped and kept under both texts: the table of the counting pass
 // is the table of the first one, cell for cell. With shortStretches the
 // counting pass also reads the persons a few records at a time, each
-// stretch on several threads, and must give the same table.
+// stretch on several threads, builds the table's rows on several threads,
+// and must give the same table.
 void ExpectSameTablesAsBefore(TTavloImport& binding, const std::string& what, bool shortStretches = false)
 {
     for (const TPresetLayout& preset : ComparedLayouts())
@@ -786,16 +787,18 @@ void ExpectSameTablesAsBefore(TTavloImport& binding, const std::string& what, bo
                 ExpectSameGrid(now, before);
             if (!shortStretches)
                 continue;
+            // The table too is then built with its rows made on several
+            // threads.
             SetSlicesForced(true);
             const TPivotCounts stretched =
                 ScanPivotPersons(binding, l.RowCodes, l.ColCodes, ignoreEmpty, emptyText, {}, "", 7);
-            SetSlicesForced(false);
             ASSERT_EQ(stretched.Rows(), counts.Rows());
             TStringGrid fromStretches;
             if (outcome == TPivotOutcome::Built) {
                 ASSERT_EQ(BuildPivotTable(stretched, l, fromStretches, TPivotTexts{}, TPivotProgress{}), outcome);
                 ExpectSameGrid(fromStretches, before);
             }
+            SetSlicesForced(false);
         }
 }
 
