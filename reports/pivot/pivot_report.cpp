@@ -190,10 +190,21 @@ const std::vector<std::pair<TPivotCounts::TTuple, long long>>& TPivotCounts::Dis
 
 void TPivotCounts::Add(const std::vector<std::string>& values)
 {
+    if (values.size() >= texts_.size()) {
+        AddRow(values.data());
+        return;
+    }
+    std::vector<std::string> whole = values;
+    whole.resize(texts_.size());
+    AddRow(whole.data());
+}
+
+void TPivotCounts::AddRow(const std::string* values)
+{
     TTuple tuple;
     tuple.fill(0);
     for (std::size_t k = 0; k < texts_.size() && k < MaxLevels; ++k) {
-        const std::string& value = k < values.size() ? values[k] : std::string();
+        const std::string& value = values[k];
         auto& numbers = numbers_[k];
         auto it = numbers.find(value);
         if (it == numbers.end()) {
@@ -250,47 +261,95 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
     int32_t counter = 0;
     int32_t read = 0;
     const std::size_t levels = codes.size();
-    // The values of the persons' own attributes, levels slots per person of
-    // the stretch (a family attribute's slot stays empty). They are made on
-    // several threads as soon as a stretch is read; the counting, which
-    // numbers the values in the order met, stays on this thread in record
-    // order.
-    std::vector<std::string> personValues;
-    std::vector<std::string> values(levels);
-    // Only the chosen values of a row are made; a row with an empty one is
-    // dropped, or the empty ones are counted under emptyText.
-    const auto count = [&](const std::string* own, const TPersRec& person, const TFamDataRec* family) {
+    // A row of the person, through one of its families or none: false when
+    // an empty value drops it, else its values (empty ones counted under
+    // emptyText) are appended to out.
+    const auto makeRow = [&](const TPersRec& person, const TFamDataRec* family, std::vector<std::string>& out) {
+        const std::size_t start = out.size();
         for (std::size_t k = 0; k < levels; ++k) {
-            if (PivotIsFamilyAttribute(codes[k]))
-                values[k] = family ? PivotValue(person, family, codes[k]) : std::string();
-            else
-                values[k] = own[k];
-            if (values[k].empty()) {
-                if (ignoreEmpty)
-                    return;
-                values[k] = emptyText;
+            std::string value = PivotIsFamilyAttribute(codes[k])
+                                    ? (family ? PivotValue(person, family, codes[k]) : std::string())
+                                    : PivotValue(person, nullptr, codes[k]);
+            if (value.empty()) {
+                if (ignoreEmpty) {
+                    out.resize(start);
+                    return false;
+                }
+                value = emptyText;
             }
+            out.push_back(std::move(value));
         }
-        counts.Add(values);
+        return true;
+    };
+    // The rows of a person: one without families, else one per family that
+    // names the person among its first two partners (a person can be a
+    // further HUSB or WIFE of it). family(famId) gives the family's partners
+    // and data, nullptr when it cannot be had here; the person's rows are
+    // then not made (-1). Otherwise the number of rows appended.
+    const auto makeRows = [&](const TStretchPerson& entry, const auto& family, std::vector<std::string>& out) {
+        const TStringObjectList& families = entry.Families;
+        if (families.Count() == 0)
+            return makeRow(entry.Person, nullptr, out) ? 1 : 0;
+        const std::size_t start = out.size();
+        int rows = 0;
+        const std::string idText = std::to_string(entry.PersID);
+        for (int32_t i = 0; i < families.Count(); ++i) {
+            const std::string& text = families.Strings(i);
+            int32_t famId = -1;
+            const auto res = std::from_chars(text.data(), text.data() + text.size(), famId);
+            if (res.ec != std::errc{} || res.ptr != text.data() + text.size())
+                famId = -1;
+            const TStretchFamily* f = family(famId);
+            if (f == nullptr) {
+                out.resize(start);
+                return -1;
+            }
+            bool holds = false;
+            for (int32_t m = 0; m < std::min<int32_t>(2, f->Partners.Count()) && !holds; ++m)
+                holds = f->Partners.Strings(m) == idText;
+            if (holds && makeRow(entry.Person, &f->Data, out))
+                ++rows;
+        }
+        return rows;
     };
     // The persons come from the library a stretch of records at a time (read
-    // there on several threads), each with its families' partners and data;
-    // a family the stretch lacks is read alone, once.
+    // there on several threads), each with its families' partners and data.
+    // The rows of a stretch's persons are made on several threads as soon as
+    // it is read; the counting, which numbers the values in the order met,
+    // stays on this thread in record order. A family the stretch lacks is
+    // read alone, once, on this thread, where its person's rows are made.
     stretchRecords = std::max(1, stretchRecords);
     TPersonStretch stretch;
     int32_t stretchEnd = firstId;
     std::size_t next = 0;
+    constexpr std::size_t PersonsPerChunk = 512;
+    std::vector<std::vector<std::string>> chunkRows;
+    // Per person of the stretch: its chunk, where its rows start in the
+    // chunk's values and how many there are (-1: to be made here).
+    struct TRowsOf {
+        std::size_t Chunk = 0, Start = 0;
+        int Rows = 0;
+    };
+    std::vector<TRowsOf> rowsOf;
+    std::vector<std::string> aloneRows;
     std::unordered_map<int32_t, TStretchFamily> readAlone;
-    const auto familyOf = [&](int32_t famId) -> const TStretchFamily& {
+    const auto inStretch = [&](int32_t famId) -> const TStretchFamily* {
         const auto it = stretch.Families.find(famId);
-        if (it != stretch.Families.end())
-            return it->second;
+        return it == stretch.Families.end() ? nullptr : &it->second;
+    };
+    const auto familyOf = [&](int32_t famId) -> const TStretchFamily* {
+        if (const TStretchFamily* f = inStretch(famId))
+            return f;
         auto [alone, first] = readAlone.try_emplace(famId);
         if (first) {
             alone->second.PartnersRead = binding.GetPartnerIdsByFamId(famId, alone->second.Partners, false);
             alone->second.DataRead = binding.GetFamData(famId, alone->second.Data, false);
         }
-        return alone->second;
+        return &alone->second;
+    };
+    const auto add = [&](const std::string* values, int rows) {
+        for (int r = 0; r < rows; ++r)
+            counts.AddRow(values + static_cast<std::size_t>(r) * levels);
     };
     for (int32_t id = firstId; id < records && read < persons && progress.DoMayGoOn(); ++id) {
         ++counter;
@@ -300,41 +359,27 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
             stretchEnd = id + std::min(stretchRecords, records - id);
             binding.GetPersonsOfStretch(id, stretchEnd - 1, familyMode, stretch);
             next = 0;
-            personValues.resize(stretch.Persons.size() * levels);
-            ForEachChunk(stretch.Persons.size(), 512, [&](std::size_t, std::size_t from, std::size_t to) {
-                for (std::size_t i = from; i < to; ++i)
-                    for (std::size_t k = 0; k < levels; ++k)
-                        personValues[i * levels + k] = PivotIsFamilyAttribute(codes[k])
-                                                           ? std::string()
-                                                           : PivotValue(stretch.Persons[i].Person, nullptr, codes[k]);
+            chunkRows.assign(ChunkCount(stretch.Persons.size(), PersonsPerChunk), {});
+            rowsOf.assign(stretch.Persons.size(), {});
+            ForEachChunk(stretch.Persons.size(), PersonsPerChunk, [&](std::size_t chunk, std::size_t from, std::size_t to) {
+                std::vector<std::string>& out = chunkRows[chunk];
+                out.reserve((to - from) * levels);
+                for (std::size_t i = from; i < to; ++i) {
+                    const std::size_t start = out.size();
+                    rowsOf[i] = {chunk, start, makeRows(stretch.Persons[i], inStretch, out)};
+                }
             });
         }
         if (next >= stretch.Persons.size() || stretch.Persons[next].PersID != id)
             continue;
-        const std::string* own = personValues.data() + next * levels;
-        const TStretchPerson& entry = stretch.Persons[next++];
+        const std::size_t i = next++;
         ++read;
-        const TStringObjectList& families = entry.Families;
-        if (families.Count() == 0) {
-            count(own, entry.Person, nullptr);
+        if (const TRowsOf& made = rowsOf[i]; made.Rows >= 0) {
+            add(chunkRows[made.Chunk].data() + made.Start, made.Rows);
             continue;
         }
-        // A family is counted through the partners its member list names
-        // first (a person can be a further HUSB or WIFE of it).
-        const std::string idText = std::to_string(id);
-        for (int32_t i = 0; i < families.Count(); ++i) {
-            const std::string& text = families.Strings(i);
-            int32_t famId = -1;
-            const auto res = std::from_chars(text.data(), text.data() + text.size(), famId);
-            if (res.ec != std::errc{} || res.ptr != text.data() + text.size())
-                famId = -1;
-            const TStretchFamily& family = familyOf(famId);
-            bool holds = false;
-            for (int32_t m = 0; m < std::min<int32_t>(2, family.Partners.Count()) && !holds; ++m)
-                holds = family.Partners.Strings(m) == idText;
-            if (holds)
-                count(own, entry.Person, &family.Data);
-        }
+        aloneRows.clear();
+        add(aloneRows.data(), makeRows(stretch.Persons[i], familyOf, aloneRows));
     }
     return counts;
 }

@@ -82,6 +82,8 @@ public:
     // One work row: a value per level, row levels first. Values are used as
     // they are: the empty-value rule is the caller's.
     void Add(const std::vector<std::string>& values);
+    // The same for exactly one value per level.
+    void AddRow(const std::string* values);
     // Room for this many work rows, asked for once (a scan knows how many
     // persons it reads).
     void Reserve(std::size_t rows) { rowTuples_.reserve(rows); }
