@@ -199,21 +199,34 @@ void TPivotCounts::Add(const std::vector<std::string>& values)
     AddRow(whole.data());
 }
 
-void TPivotCounts::AddRow(const std::string* values)
+int32_t TPivotCounts::NumberOf(int32_t level, const std::string& value) const
+{
+    if (level < 0 || static_cast<std::size_t>(level) >= numbers_.size())
+        return -1;
+    const auto& numbers = numbers_[static_cast<std::size_t>(level)];
+    const auto it = numbers.find(value);
+    return it == numbers.end() ? -1 : it->second;
+}
+
+void TPivotCounts::AddRow(const std::string* values, const int32_t* known)
 {
     TTuple tuple;
     tuple.fill(0);
     for (std::size_t k = 0; k < texts_.size() && k < MaxLevels; ++k) {
-        const std::string& value = values[k];
-        auto& numbers = numbers_[k];
-        auto it = numbers.find(value);
-        if (it == numbers.end()) {
-            it = numbers.emplace(value, static_cast<int32_t>(texts_[k].size())).first;
-            texts_[k].push_back(value);
-            occurrences_[k].push_back(0);
+        int32_t number = known ? known[k] : -1;
+        if (number < 0) {
+            const std::string& value = values[k];
+            auto& numbers = numbers_[k];
+            auto it = numbers.find(value);
+            if (it == numbers.end()) {
+                it = numbers.emplace(value, static_cast<int32_t>(texts_[k].size())).first;
+                texts_[k].push_back(value);
+                occurrences_[k].push_back(0);
+            }
+            number = it->second;
         }
-        tuple[k] = it->second;
-        ++occurrences_[k][static_cast<std::size_t>(it->second)];
+        tuple[k] = number;
+        ++occurrences_[k][static_cast<std::size_t>(number)];
     }
     rowTuples_.push_back(tuple);
     distinctMade_ = false;
@@ -324,6 +337,9 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
     std::size_t next = 0;
     constexpr std::size_t PersonsPerChunk = 512;
     std::vector<std::vector<std::string>> chunkRows;
+    // The numbers the counts already gave the values of chunkRows (-1 for a
+    // value new to them), looked up on the same threads.
+    std::vector<std::vector<int32_t>> chunkNumbers;
     // Per person of the stretch: its chunk, where its rows start in the
     // chunk's values and how many there are (-1: to be made here).
     struct TRowsOf {
@@ -347,9 +363,9 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
         }
         return &alone->second;
     };
-    const auto add = [&](const std::string* values, int rows) {
-        for (int r = 0; r < rows; ++r)
-            counts.AddRow(values + static_cast<std::size_t>(r) * levels);
+    const auto add = [&](const std::string* values, const int32_t* numbers, int rows) {
+        for (std::size_t r = 0; r < static_cast<std::size_t>(std::max(rows, 0)); ++r)
+            counts.AddRow(values + r * levels, numbers ? numbers + r * levels : nullptr);
     };
     for (int32_t id = firstId; id < records && read < persons && progress.DoMayGoOn(); ++id) {
         ++counter;
@@ -360,6 +376,7 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
             binding.GetPersonsOfStretch(id, stretchEnd - 1, familyMode, stretch);
             next = 0;
             chunkRows.assign(ChunkCount(stretch.Persons.size(), PersonsPerChunk), {});
+            chunkNumbers.assign(chunkRows.size(), {});
             rowsOf.assign(stretch.Persons.size(), {});
             ForEachChunk(stretch.Persons.size(), PersonsPerChunk, [&](std::size_t chunk, std::size_t from, std::size_t to) {
                 std::vector<std::string>& out = chunkRows[chunk];
@@ -368,6 +385,10 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
                     const std::size_t start = out.size();
                     rowsOf[i] = {chunk, start, makeRows(stretch.Persons[i], inStretch, out)};
                 }
+                std::vector<int32_t>& numbers = chunkNumbers[chunk];
+                numbers.resize(out.size());
+                for (std::size_t v = 0; v < out.size(); ++v)
+                    numbers[v] = counts.NumberOf(static_cast<int32_t>(v % levels), out[v]);
             });
         }
         if (next >= stretch.Persons.size() || stretch.Persons[next].PersID != id)
@@ -375,11 +396,11 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
         const std::size_t i = next++;
         ++read;
         if (const TRowsOf& made = rowsOf[i]; made.Rows >= 0) {
-            add(chunkRows[made.Chunk].data() + made.Start, made.Rows);
+            add(chunkRows[made.Chunk].data() + made.Start, chunkNumbers[made.Chunk].data() + made.Start, made.Rows);
             continue;
         }
         aloneRows.clear();
-        add(aloneRows.data(), makeRows(stretch.Persons[i], familyOf, aloneRows));
+        add(aloneRows.data(), nullptr, makeRows(stretch.Persons[i], familyOf, aloneRows));
     }
     return counts;
 }
