@@ -153,6 +153,12 @@ const std::vector<std::pair<TPivotCounts::TTuple, long long>>& TPivotCounts::Dis
                 keys.push_back(key);
             }
             std::sort(keys.begin(), keys.end());
+            // Counted first, so the combinations are written into memory
+            // asked for once rather than into a list that keeps growing.
+            std::size_t different = 0;
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                different += i == 0 || keys[i] != keys[i - 1] ? 1 : 0;
+            distinct_.reserve(different);
             for (std::size_t i = 0; i < keys.size(); ++i) {
                 if (i > 0 && keys[i] == keys[i - 1]) {
                     ++distinct_.back().second;
@@ -184,19 +190,43 @@ const std::vector<std::pair<TPivotCounts::TTuple, long long>>& TPivotCounts::Dis
 
 void TPivotCounts::Add(const std::vector<std::string>& values)
 {
+    if (values.size() >= texts_.size()) {
+        AddRow(values.data());
+        return;
+    }
+    std::vector<std::string> whole = values;
+    whole.resize(texts_.size());
+    AddRow(whole.data());
+}
+
+int32_t TPivotCounts::NumberOf(int32_t level, const std::string& value) const
+{
+    if (level < 0 || static_cast<std::size_t>(level) >= numbers_.size())
+        return -1;
+    const auto& numbers = numbers_[static_cast<std::size_t>(level)];
+    const auto it = numbers.find(value);
+    return it == numbers.end() ? -1 : it->second;
+}
+
+void TPivotCounts::AddRow(const std::string* values, const int32_t* known)
+{
     TTuple tuple;
     tuple.fill(0);
     for (std::size_t k = 0; k < texts_.size() && k < MaxLevels; ++k) {
-        const std::string& value = k < values.size() ? values[k] : std::string();
-        auto& numbers = numbers_[k];
-        auto it = numbers.find(value);
-        if (it == numbers.end()) {
-            it = numbers.emplace(value, static_cast<int32_t>(texts_[k].size())).first;
-            texts_[k].push_back(value);
-            occurrences_[k].push_back(0);
+        int32_t number = known ? known[k] : -1;
+        if (number < 0) {
+            const std::string& value = values[k];
+            auto& numbers = numbers_[k];
+            auto it = numbers.find(value);
+            if (it == numbers.end()) {
+                it = numbers.emplace(value, static_cast<int32_t>(texts_[k].size())).first;
+                texts_[k].push_back(value);
+                occurrences_[k].push_back(0);
+            }
+            number = it->second;
         }
-        tuple[k] = it->second;
-        ++occurrences_[k][static_cast<std::size_t>(it->second)];
+        tuple[k] = number;
+        ++occurrences_[k][static_cast<std::size_t>(number)];
     }
     rowTuples_.push_back(tuple);
     distinctMade_ = false;
@@ -239,48 +269,103 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
     const int32_t records = binding.DsCntDB();
     const bool familyMode = PivotNeedsFamilyData(rowCodes, colCodes);
 
+    counts.Reserve(static_cast<std::size_t>(std::clamp(persons, 0, std::max(0, records))));
     progress.DoStart(action, records, true);
     int32_t counter = 0;
     int32_t read = 0;
-    TPersRec person;
-    TStringObjectList families;
-    // The values of the person's own attributes, made once for all its rows.
-    std::vector<std::string> personValues(codes.size());
-    std::vector<std::string> values(codes.size());
-    // Only the chosen values of a row are made; a row with an empty one is
-    // dropped, or the empty ones are counted under emptyText.
-    const auto count = [&](const TFamDataRec* family) {
-        for (std::size_t k = 0; k < codes.size(); ++k) {
-            if (PivotIsFamilyAttribute(codes[k]))
-                values[k] = family ? PivotValue(person, family, codes[k]) : std::string();
-            else
-                values[k] = personValues[k];
-            if (values[k].empty()) {
-                if (ignoreEmpty)
-                    return;
-                values[k] = emptyText;
+    const std::size_t levels = codes.size();
+    // A row of the person, through one of its families or none: false when
+    // an empty value drops it, else its values (empty ones counted under
+    // emptyText) are appended to out.
+    const auto makeRow = [&](const TPersRec& person, const TFamDataRec* family, std::vector<std::string>& out) {
+        const std::size_t start = out.size();
+        for (std::size_t k = 0; k < levels; ++k) {
+            std::string value = PivotIsFamilyAttribute(codes[k])
+                                    ? (family ? PivotValue(person, family, codes[k]) : std::string())
+                                    : PivotValue(person, nullptr, codes[k]);
+            if (value.empty()) {
+                if (ignoreEmpty) {
+                    out.resize(start);
+                    return false;
+                }
+                value = emptyText;
             }
+            out.push_back(std::move(value));
         }
-        counts.Add(values);
+        return true;
+    };
+    // The rows of a person: one without families, else one per family that
+    // names the person among its first two partners (a person can be a
+    // further HUSB or WIFE of it). family(famId) gives the family's partners
+    // and data, nullptr when it cannot be had here; the person's rows are
+    // then not made (-1). Otherwise the number of rows appended.
+    const auto makeRows = [&](const TStretchPerson& entry, const auto& family, std::vector<std::string>& out) {
+        const TStringObjectList& families = entry.Families;
+        if (families.Count() == 0)
+            return makeRow(entry.Person, nullptr, out) ? 1 : 0;
+        const std::size_t start = out.size();
+        int rows = 0;
+        const std::string idText = std::to_string(entry.PersID);
+        for (int32_t i = 0; i < families.Count(); ++i) {
+            const std::string& text = families.Strings(i);
+            int32_t famId = -1;
+            const auto res = std::from_chars(text.data(), text.data() + text.size(), famId);
+            if (res.ec != std::errc{} || res.ptr != text.data() + text.size())
+                famId = -1;
+            const TStretchFamily* f = family(famId);
+            if (f == nullptr) {
+                out.resize(start);
+                return -1;
+            }
+            bool holds = false;
+            for (int32_t m = 0; m < std::min<int32_t>(2, f->Partners.Count()) && !holds; ++m)
+                holds = f->Partners.Strings(m) == idText;
+            if (holds && makeRow(entry.Person, &f->Data, out))
+                ++rows;
+        }
+        return rows;
     };
     // The persons come from the library a stretch of records at a time (read
-    // there on several threads), each with its families' partners and data;
-    // a family the stretch lacks is read alone, once.
+    // there on several threads), each with its families' partners and data.
+    // The rows of a stretch's persons are made on several threads as soon as
+    // it is read; the counting, which numbers the values in the order met,
+    // stays on this thread in record order. A family the stretch lacks is
+    // read alone, once, on this thread, where its person's rows are made.
     stretchRecords = std::max(1, stretchRecords);
     TPersonStretch stretch;
     int32_t stretchEnd = firstId;
     std::size_t next = 0;
+    constexpr std::size_t PersonsPerChunk = 512;
+    std::vector<std::vector<std::string>> chunkRows;
+    // The numbers the counts already gave the values of chunkRows (-1 for a
+    // value new to them), looked up on the same threads.
+    std::vector<std::vector<int32_t>> chunkNumbers;
+    // Per person of the stretch: its chunk, where its rows start in the
+    // chunk's values and how many there are (-1: to be made here).
+    struct TRowsOf {
+        std::size_t Chunk = 0, Start = 0;
+        int Rows = 0;
+    };
+    std::vector<TRowsOf> rowsOf;
+    std::vector<std::string> aloneRows;
     std::unordered_map<int32_t, TStretchFamily> readAlone;
-    const auto familyOf = [&](int32_t famId) -> const TStretchFamily& {
+    const auto inStretch = [&](int32_t famId) -> const TStretchFamily* {
         const auto it = stretch.Families.find(famId);
-        if (it != stretch.Families.end())
-            return it->second;
+        return it == stretch.Families.end() ? nullptr : &it->second;
+    };
+    const auto familyOf = [&](int32_t famId) -> const TStretchFamily* {
+        if (const TStretchFamily* f = inStretch(famId))
+            return f;
         auto [alone, first] = readAlone.try_emplace(famId);
         if (first) {
             alone->second.PartnersRead = binding.GetPartnerIdsByFamId(famId, alone->second.Partners, false);
             alone->second.DataRead = binding.GetFamData(famId, alone->second.Data, false);
         }
-        return alone->second;
+        return &alone->second;
+    };
+    const auto add = [&](const std::string* values, const int32_t* numbers, int rows) {
+        for (std::size_t r = 0; r < static_cast<std::size_t>(std::max(rows, 0)); ++r)
+            counts.AddRow(values + r * levels, numbers ? numbers + r * levels : nullptr);
     };
     for (int32_t id = firstId; id < records && read < persons && progress.DoMayGoOn(); ++id) {
         ++counter;
@@ -290,36 +375,32 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
             stretchEnd = id + std::min(stretchRecords, records - id);
             binding.GetPersonsOfStretch(id, stretchEnd - 1, familyMode, stretch);
             next = 0;
+            chunkRows.assign(ChunkCount(stretch.Persons.size(), PersonsPerChunk), {});
+            chunkNumbers.assign(chunkRows.size(), {});
+            rowsOf.assign(stretch.Persons.size(), {});
+            ForEachChunk(stretch.Persons.size(), PersonsPerChunk, [&](std::size_t chunk, std::size_t from, std::size_t to) {
+                std::vector<std::string>& out = chunkRows[chunk];
+                out.reserve((to - from) * levels);
+                for (std::size_t i = from; i < to; ++i) {
+                    const std::size_t start = out.size();
+                    rowsOf[i] = {chunk, start, makeRows(stretch.Persons[i], inStretch, out)};
+                }
+                std::vector<int32_t>& numbers = chunkNumbers[chunk];
+                numbers.resize(out.size());
+                for (std::size_t v = 0; v < out.size(); ++v)
+                    numbers[v] = counts.NumberOf(static_cast<int32_t>(v % levels), out[v]);
+            });
         }
         if (next >= stretch.Persons.size() || stretch.Persons[next].PersID != id)
             continue;
-        TStretchPerson& entry = stretch.Persons[next++];
-        person = std::move(entry.Person);
+        const std::size_t i = next++;
         ++read;
-        for (std::size_t k = 0; k < codes.size(); ++k)
-            if (!PivotIsFamilyAttribute(codes[k]))
-                personValues[k] = PivotValue(person, nullptr, codes[k]);
-        families = std::move(entry.Families);
-        if (families.Count() == 0) {
-            count(nullptr);
+        if (const TRowsOf& made = rowsOf[i]; made.Rows >= 0) {
+            add(chunkRows[made.Chunk].data() + made.Start, chunkNumbers[made.Chunk].data() + made.Start, made.Rows);
             continue;
         }
-        // A family is counted through the partners its member list names
-        // first (a person can be a further HUSB or WIFE of it).
-        const std::string idText = std::to_string(id);
-        for (int32_t i = 0; i < families.Count(); ++i) {
-            const std::string& text = families.Strings(i);
-            int32_t famId = -1;
-            const auto res = std::from_chars(text.data(), text.data() + text.size(), famId);
-            if (res.ec != std::errc{} || res.ptr != text.data() + text.size())
-                famId = -1;
-            const TStretchFamily& family = familyOf(famId);
-            bool holds = false;
-            for (int32_t m = 0; m < std::min<int32_t>(2, family.Partners.Count()) && !holds; ++m)
-                holds = family.Partners.Strings(m) == idText;
-            if (holds)
-                count(&family.Data);
-        }
+        aloneRows.clear();
+        add(aloneRows.data(), nullptr, makeRows(stretch.Persons[i], familyOf, aloneRows));
     }
     return counts;
 }
@@ -436,7 +517,7 @@ TSideOrder OrderSide(const TPivotCounts& counts, int32_t firstLevel, int32_t lev
             metOfCombination.push_back(static_cast<int32_t>(met.size()) - 1);
             return;
         }
-        const auto [it, first] = metIndex.emplace(key, static_cast<int32_t>(met.size()));
+        const auto [it, first] = metIndex.try_emplace(key, static_cast<int32_t>(met.size()));
         if (first)
             met.push_back(key);
         metOfCombination.push_back(it->second);
@@ -445,18 +526,46 @@ TSideOrder OrderSide(const TPivotCounts& counts, int32_t firstLevel, int32_t lev
     std::vector<int32_t> byPlace(met.size());
     for (std::size_t i = 0; i < met.size(); ++i)
         byPlace[i] = static_cast<int32_t>(i);
-    std::sort(byPlace.begin(), byPlace.end(), [&](int32_t ia, int32_t ib) {
-        const auto& a = met[static_cast<std::size_t>(ia)];
-        const auto& b = met[static_cast<std::size_t>(ib)];
-        for (int32_t k = 0; k < levels; ++k) {
-            const auto& p = place[static_cast<std::size_t>(k)];
-            const int32_t pa = p[static_cast<std::size_t>(a[static_cast<std::size_t>(k)])];
-            const int32_t pb = p[static_cast<std::size_t>(b[static_cast<std::size_t>(k)])];
-            if (pa != pb)
-                return pa < pb;
+    // The places of a tuple's values packed into one number, the first
+    // level highest, sort as the tuples do: far faster than comparing level
+    // by level through the places for the hundreds of thousands of tuples
+    // of a large side. The tuples are distinct, so no two keys are equal.
+    int packedBits = 0;
+    std::array<int, 3> placeBits{};
+    for (int32_t k = 0; k < levels && k < 3; ++k) {
+        placeBits[static_cast<std::size_t>(k)] = std::bit_width(
+            static_cast<uint32_t>(std::max<std::size_t>(place[static_cast<std::size_t>(k)].size(), 1) - 1));
+        packedBits += placeBits[static_cast<std::size_t>(k)];
+    }
+    if (packedBits <= 64) {
+        std::vector<std::pair<uint64_t, int32_t>> keyed(met.size());
+        for (std::size_t i = 0; i < met.size(); ++i) {
+            uint64_t key = 0;
+            for (int32_t k = 0; k < levels && k < 3; ++k) {
+                const std::size_t level = static_cast<std::size_t>(k);
+                if (placeBits[level] > 0)
+                    key = (key << placeBits[level]) |
+                          static_cast<uint32_t>(place[level][static_cast<std::size_t>(met[i][level])]);
+            }
+            keyed[i] = {key, static_cast<int32_t>(i)};
         }
-        return false;
-    });
+        std::sort(keyed.begin(), keyed.end());
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            byPlace[i] = keyed[i].second;
+    } else {
+        std::sort(byPlace.begin(), byPlace.end(), [&](int32_t ia, int32_t ib) {
+            const auto& a = met[static_cast<std::size_t>(ia)];
+            const auto& b = met[static_cast<std::size_t>(ib)];
+            for (int32_t k = 0; k < levels; ++k) {
+                const auto& p = place[static_cast<std::size_t>(k)];
+                const int32_t pa = p[static_cast<std::size_t>(a[static_cast<std::size_t>(k)])];
+                const int32_t pb = p[static_cast<std::size_t>(b[static_cast<std::size_t>(k)])];
+                if (pa != pb)
+                    return pa < pb;
+            }
+            return false;
+        });
+    }
     std::vector<int32_t> indexOfMet(met.size());
     order.Tuples.resize(met.size());
     for (std::size_t i = 0; i < byPlace.size(); ++i) {
@@ -605,27 +714,34 @@ TPivotOutcome BuildPivotTable(const TPivotCounts& counts, const TPivotLayout& la
               [](const TCell& a, const TCell& b) { return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col; });
     // The headers of the data rows. Each row is made at once with room for
     // its counts and its totals, which are then written into it without
-    // asking for memory once per cell.
+    // asking for memory once per cell. The rows are made on several threads
+    // (a large table has hundreds of thousands) and handed to the grid in
+    // order.
     {
-        std::size_t from = 0;
-        for (int32_t i = 0; i < R; ++i) {
-            std::size_t to = from;
-            while (to < cells.size() && cells[to].Row == i)
-                ++to;
-            // Its row total, and a group total for each level whose group
-            // it closes.
-            std::size_t totals = 1;
-            for (int32_t l = 1; l < nR; ++l)
-                if (i + 1 == R || rowLevel[static_cast<std::size_t>(i + 1)] < l)
-                    ++totals;
-            std::vector<TGridStoredCell> row;
-            row.reserve(static_cast<std::size_t>(nR) + (to - from) + totals);
-            for (int32_t k = 0; k < nR; ++k)
-                if (i == 0 || rowLevel[static_cast<std::size_t>(i)] <= k)
-                    row.push_back({k, TGridCell{header(rws, rowCodes, i, k), {}}});
-            grid.SetRowCells(gridRowOfTuple[static_cast<std::size_t>(i)], std::move(row));
-            from = to;
-        }
+        std::vector<std::size_t> cellsBefore(static_cast<std::size_t>(R) + 1, 0);
+        for (const TCell& cell : cells)
+            ++cellsBefore[static_cast<std::size_t>(cell.Row) + 1];
+        for (std::size_t i = 1; i < cellsBefore.size(); ++i)
+            cellsBefore[i] += cellsBefore[i - 1];
+        std::vector<std::vector<TGridStoredCell>> rows(static_cast<std::size_t>(R));
+        ForEachChunk(rows.size(), 4096, [&](std::size_t, std::size_t from, std::size_t to) {
+            for (std::size_t row = from; row < to; ++row) {
+                const int32_t i = static_cast<int32_t>(row);
+                // Its row total, and a group total for each level whose group
+                // it closes.
+                std::size_t totals = 1;
+                for (int32_t l = 1; l < nR; ++l)
+                    if (i + 1 == R || rowLevel[static_cast<std::size_t>(i + 1)] < l)
+                        ++totals;
+                std::vector<TGridStoredCell>& cellsOfRow = rows[row];
+                cellsOfRow.reserve(static_cast<std::size_t>(nR) + (cellsBefore[row + 1] - cellsBefore[row]) + totals);
+                for (int32_t k = 0; k < nR; ++k)
+                    if (i == 0 || rowLevel[row] <= k)
+                        cellsOfRow.push_back({k, TGridCell{header(rws, rowCodes, i, k), {}}});
+            }
+        });
+        for (int32_t i = 0; i < R; ++i)
+            grid.SetRowCells(gridRowOfTuple[static_cast<std::size_t>(i)], std::move(rows[static_cast<std::size_t>(i)]));
     }
     std::vector<long long> rowTotals(static_cast<std::size_t>(R), 0);
     std::vector<long long> colTotals(static_cast<std::size_t>(C), 0);

@@ -82,6 +82,15 @@ public:
     // One work row: a value per level, row levels first. Values are used as
     // they are: the empty-value rule is the caller's.
     void Add(const std::vector<std::string>& values);
+    // The same for exactly one value per level; numbers, where given, hold
+    // each value's number as NumberOf found it (-1: looked up here).
+    void AddRow(const std::string* values, const int32_t* numbers = nullptr);
+    // The number of a value at a level, -1 while it was never added. Safe on
+    // several threads at once while nothing is added.
+    int32_t NumberOf(int32_t level, const std::string& value) const;
+    // Room for this many work rows, asked for once (a scan knows how many
+    // persons it reads).
+    void Reserve(std::size_t rows) { rowTuples_.reserve(rows); }
 
     int32_t RowLevels() const { return rowLevels_; }
     int32_t ColLevels() const { return static_cast<int32_t>(texts_.size()) - rowLevels_; }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace tavlo;
 
 namespace {
@@ -250,6 +252,93 @@ TEST(FitGridColumnWidths, WidensToTheTextNeverBeyondTheLimitPlusEight)
     FitGridColumnWidths(canvas, h, true, false, true, 300, 2.0);
     EXPECT_EQ(h.ColWidths(0), static_cast<int32_t>(std::nearbyint(canvas.TextWidth("Kurz") * 2.0)) + 8);
     EXPECT_EQ(h.ColWidths(1), 11);
+}
+
+// The fit as it was first written: every filled cell column by column, each
+// column top to bottom, the widths and the default row height widened cell
+// by cell.
+void FitColumnByColumn(TCanvas& canvas, TStringGrid& grid, bool firstRowOnly, bool onlyDefaultWidths,
+                       int32_t limit, double zoom)
+{
+    const int32_t lastRow = firstRowOnly ? std::min(0, grid.RowCount() - 1) : grid.RowCount() - 1;
+    for (int32_t c = 0; c < grid.ColCount(); ++c) {
+        const bool keep = onlyDefaultWidths && grid.ColWidths(c) != grid.DefaultColWidth();
+        for (int32_t r = 0; r <= lastRow && !keep; ++r) {
+            const std::string& t = grid.Cells(c, r);
+            if (t.empty())
+                continue;
+            auto w = static_cast<int32_t>(std::nearbyint(canvas.TextWidth(t) * zoom));
+            auto h = static_cast<int32_t>(std::nearbyint(canvas.TextHeight(t) * zoom));
+            if (grid.ColWidths(c) < w) {
+                w = std::min(w, limit);
+                if (grid.ColWidths(c) < w)
+                    grid.SetColWidth(c, w + 8);
+            }
+            if (grid.DefaultRowHeight() < h) {
+                h = std::min(h, limit);
+                if (grid.DefaultRowHeight() < h)
+                    grid.SetDefaultRowHeight(h + 8);
+            }
+        }
+    }
+}
+
+TEST(FitGridColumnWidths, GivesTheWidthsAndRowHeightOfTheColumnByColumnFit)
+{
+    EnsureQtApp();
+    TCanvas canvas;
+    canvas.SetFontHeight(-13);
+    // A sparse table of counts and names, as a cross table holds them; with
+    // line breaks in some texts the order in which the heights are met
+    // matters.
+    const auto table = [](unsigned seed, bool lineBreaks) {
+        std::vector<std::vector<std::string>> rows(60, std::vector<std::string>(9));
+        const char* const words[] = {"Meier", "Müller-Lüdenscheidt", "1", "17", "Gesamt Vorname", "WWWWWWWWWWWW",
+                                     "i", "1.234", "Summe Nachname"};
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                seed = seed * 1103515245u + 12345u;
+                const unsigned pick = (seed >> 16) % 13;
+                if (pick < 9)
+                    rows[r][c] = words[pick];
+                if (lineBreaks && pick == 4 && r % 3 == 0)
+                    rows[r][c] += "\nzweite Zeile";
+                if (lineBreaks && pick == 8 && r % 5 == 1)
+                    rows[r][c] += "\nzwei\ndrei";
+            }
+        return rows;
+    };
+    struct TCase {
+        unsigned seed;
+        bool lineBreaks, firstRowOnly, onlyDefaultWidths;
+        int32_t limit;
+        double zoom;
+        int32_t rowHeight = 12;
+    };
+    const TCase cases[] = {
+        {1, false, false, false, 300, 1.0}, {2, false, false, true, 300, 1.0}, {3, false, false, false, 40, 1.5},
+        {4, false, true, false, 300, 2.0},  {5, true, false, false, 300, 1.0}, {6, true, false, true, 50, 1.25},
+        {7, true, true, false, 300, 1.0},   {8, true, false, false, 20, 0.75},
+        // A low row height widened by a one-line text before a taller text
+        // meets the limit.
+        {9, true, false, false, 20, 1.0, 5},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE("seed " + std::to_string(k.seed));
+        TStringGrid now, before;
+        for (TStringGrid* g : {&now, &before}) {
+            Fill(*g, table(k.seed, k.lineBreaks), 1, 1);
+            g->SetDefaultColWidth(30);
+            g->SetDefaultRowHeight(k.rowHeight);
+            g->SetColWidth(2, 90);
+            g->SetColWidth(5, 31);
+        }
+        FitGridColumnWidths(canvas, now, k.firstRowOnly, false, k.onlyDefaultWidths, k.limit, k.zoom);
+        FitColumnByColumn(canvas, before, k.firstRowOnly, k.onlyDefaultWidths, k.limit, k.zoom);
+        for (int32_t c = 0; c < now.ColCount(); ++c)
+            EXPECT_EQ(now.ColWidths(c), before.ColWidths(c)) << "column " << c;
+        EXPECT_EQ(now.DefaultRowHeight(), before.DefaultRowHeight());
+    }
 }
 
 // The look of a person list: a fixed header row and number column, sorted by

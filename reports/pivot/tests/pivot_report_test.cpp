@@ -26,6 +26,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -755,7 +757,8 @@ std::string RandomPivotSpace(unsigned seed, int size)
 // values dropped and kept under both texts: the table of the counting pass
 // is the table of the first one, cell for cell. With shortStretches the
 // counting pass also reads the persons a few records at a time, each
-// stretch on several threads, and must give the same table.
+// stretch on several threads, builds the table's rows on several threads,
+// and must give the same table.
 void ExpectSameTablesAsBefore(TTavloImport& binding, const std::string& what, bool shortStretches = false)
 {
     for (const TPresetLayout& preset : ComparedLayouts())
@@ -786,16 +789,18 @@ void ExpectSameTablesAsBefore(TTavloImport& binding, const std::string& what, bo
                 ExpectSameGrid(now, before);
             if (!shortStretches)
                 continue;
+            // The table too is then built with its rows made on several
+            // threads.
             SetSlicesForced(true);
             const TPivotCounts stretched =
                 ScanPivotPersons(binding, l.RowCodes, l.ColCodes, ignoreEmpty, emptyText, {}, "", 7);
-            SetSlicesForced(false);
             ASSERT_EQ(stretched.Rows(), counts.Rows());
             TStringGrid fromStretches;
             if (outcome == TPivotOutcome::Built) {
                 ASSERT_EQ(BuildPivotTable(stretched, l, fromStretches, TPivotTexts{}, TPivotProgress{}), outcome);
                 ExpectSameGrid(fromStretches, before);
             }
+            SetSlicesForced(false);
         }
 }
 
@@ -805,6 +810,63 @@ TEST_F(PivotScan, GeneratedSpacesGiveTheSameTablesAsBefore)
         Use(RandomPivotSpace(seed, size));
         ExpectSameTablesAsBefore(binding, "seed " + std::to_string(seed), true);
     }
+}
+
+// The length of the persons' part of a stretch reply: everything before its
+// first family.
+std::size_t PersonsPartLength(std::string_view reply, bool withFamilies)
+{
+    std::size_t at = 0;
+    const auto number = [&](int64_t& value) {
+        const auto res = std::from_chars(reply.data() + at, reply.data() + reply.size(), value);
+        if (res.ec != std::errc{} || res.ptr == reply.data() + reply.size() || *res.ptr != ':')
+            return false;
+        at = static_cast<std::size_t>(res.ptr - reply.data()) + 1;
+        return true;
+    };
+    const auto piece = [&] {
+        int64_t result = 0, length = 0;
+        if (!number(result) || !number(length) || length < 0)
+            return false;
+        at += static_cast<std::size_t>(length);
+        return at <= reply.size();
+    };
+    while (at < reply.size() && reply[at] == 'P') {
+        ++at;
+        int64_t id = 0;
+        if (!number(id) || !piece() || (withFamilies && !piece()))
+            return 0;
+    }
+    return at;
+}
+
+TEST_F(PivotScan, FamiliesAStretchLacksAreReadAloneWithTheSameTables)
+{
+    // The library's stretch reply without its families: each person still
+    // names its families, whose partners and data the scan must then read
+    // one by one, and count as before.
+    Use(RandomPivotSpace(7, 300));
+    binding.Exports().GGetPersonsOfStretch = [](const char* name, int32_t fromId, int32_t toId,
+                                                int32_t withFamilies, char* buffer, int32_t size) -> int32_t {
+        std::string whole(8u << 20, '\0');
+        const int32_t result = ::GGetPersonsOfStretch(name, fromId, toId, withFamilies, whole.data(),
+                                                      static_cast<int32_t>(whole.size()));
+        if (result < 0)
+            return result;
+        whole.resize(std::strlen(whole.c_str()));
+        whole.resize(PersonsPartLength(whole, withFamilies != 0));
+        const std::size_t copied = std::min(whole.size(), static_cast<std::size_t>(std::max(size, 1) - 1));
+        std::memcpy(buffer, whole.data(), copied);
+        buffer[copied] = '\0';
+        return static_cast<int32_t>(whole.size());
+    };
+    TPersonStretch stretch;
+    ASSERT_TRUE(binding.GetPersonsOfStretch(0, binding.DsCntDB(), true, stretch));
+    ASSERT_FALSE(stretch.Persons.empty());
+    ASSERT_TRUE(stretch.Families.empty());
+    ASSERT_TRUE(std::any_of(stretch.Persons.begin(), stretch.Persons.end(),
+                            [](const TStretchPerson& p) { return p.Families.Count() > 0; }));
+    ExpectSameTablesAsBefore(binding, "ohne Familien im Abschnitt", true);
 }
 
 TEST_F(PivotScan, CorpusFilesGiveTheSameTablesAsBefore)
