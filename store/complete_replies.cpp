@@ -8,6 +8,7 @@
 #include "store/block_index.h"
 #include "store/family_views.h"
 #include "store/line_chain.h"
+#include "store/line_pages.h"
 #include "store/link_values.h"
 #include "store/media_objects.h"
 #include "store/person_query.h"
@@ -351,6 +352,7 @@ TFullTextWalk FindPersonsWithText(std::string_view text, bool matchCase, int32_t
         for (std::size_t i = from; i < to; ++i)
             outcome[i] = PersonWithText(first + static_cast<int32_t>(i), matcher, blocks, fields, blockIDX, cache,
                                         entries, pieces);
+        GiveBackRecordLines(blocks, fields, first + static_cast<int32_t>(from), first + static_cast<int32_t>(to));
     });
     std::size_t i = 0;
     for (; i < count && walk.Seen < maxSeen; ++i) {
