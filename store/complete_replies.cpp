@@ -346,13 +346,14 @@ TFullTextWalk FindPersonsWithText(std::string_view text, bool matchCase, int32_t
     // the walk then counts them in record order and stops where one pass
     // would have stopped. What lies behind that stop was read in vain.
     std::vector<EFullText> outcome(count, EFullText::NotSeen);
+    TChunkLinesGiveBack giveBack(blocks, fields, first, count);
     ForEachChunk(count, kFullTextChunk, [&](std::size_t, std::size_t from, std::size_t to) {
         std::vector<std::string> entries;
         std::vector<std::string_view> pieces;
         for (std::size_t i = from; i < to; ++i)
             outcome[i] = PersonWithText(first + static_cast<int32_t>(i), matcher, blocks, fields, blockIDX, cache,
                                         entries, pieces);
-        GiveBackRecordLines(blocks, fields, first + static_cast<int32_t>(from), first + static_cast<int32_t>(to));
+        giveBack.ChunkDone(from, to);
     });
     std::size_t i = 0;
     for (; i < count && walk.Seen < maxSeen; ++i) {

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <mutex>
 
 namespace tavlo {
 
@@ -25,5 +27,35 @@ namespace tavlo {
 // costs the page's return from the page cache, never a wrong byte). Returns
 // the bytes given back.
 std::size_t GiveBackRecordLines(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t from, int32_t to);
+
+// Records whose lines a pass gives back at once: about 64 megabytes of lines
+// for persons as a real file holds them. Each give-back interrupts every
+// thread of the process (the kernel flushes their address caches), so many
+// small ones cost more than the pages are worth.
+inline constexpr std::size_t kGiveBackRecords = 16384;
+
+// For a pass whose chunks (ForEachChunk) take the count records from first
+// on: gives back the lines of the chunks that are done, once the records
+// done from the start on, without a gap, are kGiveBackRecords more (and all
+// of them at the end). Chunks end in any order and on any thread.
+class TChunkLinesGiveBack {
+public:
+    TChunkLinesGiveBack(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t first, std::size_t count)
+        : blocks_(blocks), fields_(fields), first_(first), count_(count)
+    {
+    }
+
+    // The chunk of the records first + from to before first + to is done.
+    void ChunkDone(std::size_t from, std::size_t to);
+
+private:
+    const TBlockIndex& blocks_;
+    const TFieldIndex& fields_;
+    int32_t first_;
+    std::size_t count_;
+    std::mutex lock_;
+    std::map<std::size_t, std::size_t> doneAhead_; // chunks done behind a gap: from -> to
+    std::size_t doneFromStart_ = 0, givenBack_ = 0;
+};
 
 } // namespace tavlo

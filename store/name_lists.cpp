@@ -245,10 +245,11 @@ void CollectInChunks(const TBlockIndex& blocks, const TFieldIndex& fields, int32
 {
     const std::size_t count = first < end ? static_cast<std::size_t>(end - first) : 0;
     std::vector<Out> outputs(ChunkCount(count, kRecordsPerChunk));
+    TChunkLinesGiveBack giveBack(blocks, fields, first, count);
     ForEachChunk(count, kRecordsPerChunk, [&](std::size_t chunk, std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
             entry(first + static_cast<int32_t>(i), outputs[chunk]);
-        GiveBackRecordLines(blocks, fields, first + static_cast<int32_t>(from), first + static_cast<int32_t>(to));
+        giveBack.ChunkDone(from, to);
     });
     join(outputs);
 }
@@ -276,7 +277,8 @@ void CollectInRecordOrder(TStringList& list, const TBlockIndex& blocks, const TF
 int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
                  int32_t firstPersBlock, int32_t sexFilter)
 {
-    CollectInRecordOrder(list, blocks, fields, FirstRecord(firstPersBlock), RecordCount(blocks), [&](int32_t p, TStringList& names) {
+    const int32_t first = FirstRecord(firstPersBlock);
+    CollectInRecordOrder(list, blocks, fields, first, RecordCount(blocks), [&](int32_t p, TStringList& names) {
         if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
             return;
         TNameTexts texts;
@@ -486,7 +488,8 @@ int32_t GetAllPersonsName(std::vector<std::string>& list, const TBlockIndex& blo
                           int32_t firstPersBlock, std::string_view sex, int32_t lowerYear, int32_t upperYear,
                           bool withPersID)
 {
-    CollectInRecordOrder(list, blocks, fields, FirstRecord(firstPersBlock), RecordCount(blocks), [&](int32_t p, TStringList& out) {
+    const int32_t first = FirstRecord(firstPersBlock);
+    CollectInRecordOrder(list, blocks, fields, first, RecordCount(blocks), [&](int32_t p, TStringList& out) {
         std::string entry;
         if (AppendPersonEntry(entry, p, blocks, fields, sex, lowerYear, upperYear, withPersID))
             out.push_back(std::move(entry));

@@ -145,6 +145,21 @@ TEST_F(LinePages, ARecordGivesBackOnlyItsOwnLines)
     EXPECT_EQ(GiveBackRecordLines(s_.BlockIndex, s_.FieldIndex, count, count + 10), 0U);
 }
 
+TEST_F(LinePages, ChunksGiveBackOnceEveryChunkBeforeThemIsDone)
+{
+    ReadAll(s_.FieldIndex);
+    const std::size_t resident = MappingRss(s_.FieldIndex.data());
+    const auto count = s_.BlockIndex.size();
+    TChunkLinesGiveBack giveBack(s_.BlockIndex, s_.FieldIndex, 0, count);
+    // Every chunk but the first ends: the first still reads, nothing goes
+    // (a small data space gives back only once all chunks are done).
+    for (std::size_t from = count / 7 * 7; from >= 7; from -= 7)
+        giveBack.ChunkDone(from, std::min(count, from + 7));
+    EXPECT_EQ(MappingRss(s_.FieldIndex.data()), resident);
+    giveBack.ChunkDone(0, 7);
+    EXPECT_LT(MappingRss(s_.FieldIndex.data()), resident / 10);
+}
+
 // The passes that give back behind them, each run without and with the
 // give-back, on one thread and in small chunks on several.
 struct TPass {
@@ -164,8 +179,9 @@ const TPass kPasses[] = {
     {"full text",
      [](const TSpace& s) {
          TCompleteLinesCache cache;
-         const TFullTextWalk walk = FindPersonsWithText("tagelöhner", false, 0, static_cast<int32_t>(s.BlockIndex.size()),
-                                                        100000, s.BlockIndex, s.FieldIndex, s.BlockIDX, cache);
+         const auto all = static_cast<int32_t>(s.BlockIndex.size());
+         const TFullTextWalk walk =
+             FindPersonsWithText("tagelöhner", false, 0, all, 100000, s.BlockIndex, s.FieldIndex, s.BlockIDX, cache);
          std::string out = std::to_string(walk.Seen) + " " + std::to_string(walk.Next) + ":";
          for (int32_t id : walk.Found)
              out += std::to_string(id) + ",";
