@@ -5,9 +5,12 @@
 // With TAVLO_BENCH_SPACE naming a folder, the data space is kept there: the
 // first run imports into it and later runs only select it, so that runs on
 // hundreds of thousands of persons do not pay the import each time.
+// With TAVLO_BENCH_KEEP_PAGES=1 the passes keep the line file's pages they
+// read instead of giving them back, for a before-and-after in one build.
 #pragma once
 
 #include "bench/generated_gedcom.h"
+#include "core/record_memory.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
 
@@ -21,6 +24,8 @@ namespace tavlo::bench {
 inline tavlo::TTavloImport& BenchBinding()
 {
     static tavlo::TTavloImport binding;
+    const char* keep = std::getenv("TAVLO_BENCH_KEEP_PAGES");
+    tavlo::TRecordMemory::SetGiveBackRefused(keep != nullptr && std::string(keep) == "1");
     return binding;
 }
 

@@ -5,7 +5,10 @@
 // is the preset's own; the figures are wall and CPU time of the pass, the
 // peak after opening the data space and after the pass, and the anonymous
 // memory (RssAnon) at the end of the pass: the peak also counts the pages of
-// the data space's mapped line file that the pass read.
+// the data space's mapped line file that the pass read. With
+// TAVLO_BENCH_TWICE=1 the pass runs a second time in the same process, and
+// its wall and CPU time are shown too (the line file's pages the first pass
+// gave back are read again).
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/pivot_report_bench [persons=20000] [runs=3] [preset]
 //
@@ -71,8 +74,16 @@ int Child(int persons, int preset)
     const double wall = MonotonicMs();
     const double cpu = ProcessCpuMs();
     form.btnGoClick();
-    std::printf("%.1f %.1f %ld %ld %d %d %ld\n", MonotonicMs() - wall, ProcessCpuMs() - cpu, loadPeak,
+    std::printf("%.1f %.1f %ld %ld %d %d %ld", MonotonicMs() - wall, ProcessCpuMs() - cpu, loadPeak,
                 StatusKb("VmHWM"), form.Grid().RowCount(), form.Grid().ColCount(), StatusKb("RssAnon"));
+    const char* twice = std::getenv("TAVLO_BENCH_TWICE");
+    if (twice != nullptr && std::string(twice) == "1") {
+        const double wall2 = MonotonicMs();
+        const double cpu2 = ProcessCpuMs();
+        form.btnGoClick();
+        std::printf(" %.1f %.1f", MonotonicMs() - wall2, ProcessCpuMs() - cpu2);
+    }
+    std::printf("\n");
     return 0;
 }
 
@@ -92,7 +103,7 @@ int main(int argc, char** argv)
     for (int preset = 0; preset < kPresetCount; ++preset) {
         if (only >= 0 && preset != only)
             continue;
-        std::vector<double> wall, cpu, loadPeak, peak, anon;
+        std::vector<double> wall, cpu, loadPeak, peak, anon, wall2, cpu2;
         std::string size = "?";
         for (int i = 0; i < runs; ++i) {
             const auto run = tavlo::bench::RunThisProgramAgain({std::to_string(persons), "child", std::to_string(preset)});
@@ -108,10 +119,16 @@ int main(int argc, char** argv)
             peak.push_back(v[3] / 1024);
             anon.push_back(v[6] / 1024);
             size = std::to_string(static_cast<int>(v[4])) + "x" + std::to_string(static_cast<int>(v[5]));
+            if (v.size() >= 9) {
+                wall2.push_back(v[7]);
+                cpu2.push_back(v[8]);
+            }
         }
         std::printf("%2d %-34s wall %s  cpu %s  peak %s -> %s MB  anon %s MB  table %s\n", preset,
                     kPresets[preset].name, MinMedian(wall).c_str(), MinMedian(cpu).c_str(),
                     MinMedian(loadPeak).c_str(), MinMedian(peak).c_str(), MinMedian(anon).c_str(), size.c_str());
+        if (!wall2.empty())
+            std::printf("   second pass: wall %s  cpu %s\n", MinMedian(wall2).c_str(), MinMedian(cpu2).c_str());
         std::fflush(stdout);
     }
     return 0;

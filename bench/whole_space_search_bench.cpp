@@ -5,7 +5,10 @@
 // and the confidential descriptions (a SECRETS.INI with a note for every
 // hundredth person). Each run is a fresh process; the figures are wall and
 // CPU time of the search and the peak memory (VmHWM) after opening the data
-// space and after the search. Runs offscreen:
+// space and after the search. With TAVLO_BENCH_TWICE=1 the search runs a
+// second time in the same process, and its wall and CPU time are shown too:
+// what a search costs once the first one has given back the pages it read.
+// Runs offscreen:
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/whole_space_search_bench [persons=100000] [runs=3] [search]
 //
@@ -70,8 +73,16 @@ int Child(int argc, char** argv, int persons, int search)
     const double wall = MonotonicMs();
     const double cpu = ProcessCpuMs();
     Searches()[static_cast<std::size_t>(search)].run();
-    std::printf("%.1f %.1f %ld %ld %zu\n", MonotonicMs() - wall, ProcessCpuMs() - cpu, loadPeak, StatusKb("VmHWM"),
+    std::printf("%.1f %.1f %ld %ld %zu", MonotonicMs() - wall, ProcessCpuMs() - cpu, loadPeak, StatusKb("VmHWM"),
                 tavlo::FoundPersons.size());
+    const char* twice = std::getenv("TAVLO_BENCH_TWICE");
+    if (twice != nullptr && std::string(twice) == "1") {
+        const double wall2 = MonotonicMs();
+        const double cpu2 = ProcessCpuMs();
+        Searches()[static_cast<std::size_t>(search)].run();
+        std::printf(" %.1f %.1f", MonotonicMs() - wall2, ProcessCpuMs() - cpu2);
+    }
+    std::printf("\n");
     std::filesystem::remove_all(settings);
     return 0;
 }
@@ -93,7 +104,7 @@ int main(int argc, char** argv)
     for (int search = 0; search < count; ++search) {
         if (only >= 0 && search != only)
             continue;
-        std::vector<double> wall, cpu, loadPeak, peak;
+        std::vector<double> wall, cpu, loadPeak, peak, wall2, cpu2;
         double found = 0;
         for (int i = 0; i < runs; ++i) {
             const auto run = tavlo::bench::RunThisProgramAgain({std::to_string(persons), "child", std::to_string(search)});
@@ -108,10 +119,16 @@ int main(int argc, char** argv)
             loadPeak.push_back(v[2] / 1024);
             peak.push_back(v[3] / 1024);
             found = v[4];
+            if (v.size() >= 7) {
+                wall2.push_back(v[5]);
+                cpu2.push_back(v[6]);
+            }
         }
         std::printf("%d %-30s wall %s  cpu %s  peak %s -> %s MB  found %.0f\n", search,
                     Searches()[static_cast<std::size_t>(search)].name, MinMedian(wall).c_str(),
                     MinMedian(cpu).c_str(), MinMedian(loadPeak).c_str(), MinMedian(peak).c_str(), found);
+        if (!wall2.empty())
+            std::printf("  second search: wall %s  cpu %s\n", MinMedian(wall2).c_str(), MinMedian(cpu2).c_str());
         std::fflush(stdout);
     }
     return 0;

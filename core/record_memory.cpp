@@ -20,6 +20,7 @@ namespace tavlo {
 namespace {
 
 std::atomic<bool> mappingRefused{false};
+std::atomic<bool> giveBackRefused{false};
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
@@ -72,6 +73,49 @@ void AdviseHugePages(char* p, std::size_t bytes)
 {
     if (bytes >= 2 * kHugePage)
         ::madvise(p, bytes, MADV_HUGEPAGE);
+}
+
+// The kernel's page map of this process: one 64-bit entry per page, bit 63
+// present, bit 62 swapped out, bit 61 a page of a file (or shared). Calls
+// visit(i, entry) for the pages from start on, i counted from 0, while it
+// returns true. False when the map could not be read to the end (not when
+// visit stopped).
+template <class Visit>
+bool ReadPageMap(const char* start, std::size_t pages, Visit&& visit)
+{
+    const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const std::size_t first = reinterpret_cast<std::uintptr_t>(start) / PageSize();
+    std::vector<uint64_t> entries(std::min<std::size_t>(pages, 65536));
+    bool whole = true;
+    for (std::size_t done = 0; done < pages;) {
+        const std::size_t n = std::min(entries.size(), pages - done);
+        const auto want = static_cast<ssize_t>(n * sizeof(uint64_t));
+        const ssize_t got = ::pread(fd, entries.data(), static_cast<std::size_t>(want),
+                                    static_cast<off_t>((first + done) * sizeof(uint64_t)));
+        if (got != want) {
+            whole = false;
+            break;
+        }
+        bool more = true;
+        for (std::size_t i = 0; i < n && more; ++i)
+            more = visit(done + i, entries[i]);
+        if (!more)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    return whole;
+}
+
+// A page of a private file mapping that was written: the private copy is
+// present without the file bit, or swapped out. A page never touched is
+// neither, and a page only read is present with the file bit.
+bool PageWritten(uint64_t entry)
+{
+    constexpr uint64_t kPresent = uint64_t{1} << 63, kSwapped = uint64_t{1} << 62, kFilePage = uint64_t{1} << 61;
+    return (entry & kSwapped) != 0 || ((entry & kPresent) != 0 && (entry & kFilePage) == 0);
 }
 
 bool ReadAll(int fd, char* p, std::size_t size)
@@ -211,38 +255,49 @@ bool TRecordMemory::MappedPagesUnwritten(std::size_t bytes) const
         return false;
     if (bytes == 0)
         return true;
-    const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // One 64-bit entry per page: bit 63 present, bit 62 swapped out, bit 61
-    // a page of a file (or shared). A private copy is present without the
-    // file bit, or swapped out; a page never touched is neither.
-    constexpr uint64_t kPresent = uint64_t{1} << 63, kSwapped = uint64_t{1} << 62, kFilePage = uint64_t{1} << 61;
     const std::size_t page = PageSize();
-    const std::size_t first = reinterpret_cast<std::uintptr_t>(data_) / page;
-    const std::size_t pages = RoundUp(bytes, page) / page;
-    std::vector<uint64_t> entries(std::min<std::size_t>(pages, 65536));
     bool unwritten = true;
-    for (std::size_t done = 0; done < pages && unwritten;) {
-        const std::size_t n = std::min(entries.size(), pages - done);
-        const auto want = static_cast<ssize_t>(n * sizeof(uint64_t));
-        const ssize_t got = ::pread(fd, entries.data(), static_cast<std::size_t>(want),
-                                    static_cast<off_t>((first + done) * sizeof(uint64_t)));
-        if (got != want) {
-            unwritten = false;
-            break;
+    const bool read = ReadPageMap(data_, RoundUp(bytes, page) / page, [&](std::size_t, uint64_t entry) {
+        unwritten = !PageWritten(entry);
+        return unwritten;
+    });
+    return read && unwritten;
+}
+
+std::size_t TRecordMemory::GiveBackUnwrittenPages(std::size_t offset, std::size_t bytes) const
+{
+    if (giveBackRefused || mapped_ == 0 || offset >= mapped_)
+        return 0;
+    // Whole pages only, and only those the file fills from end to end: the
+    // last page of a file that ends within it may hold appended records
+    // behind the file's bytes.
+    const std::size_t page = PageSize();
+    const std::size_t end = std::min(offset + std::min(bytes, mapped_ - offset), mapped_) / page * page;
+    const std::size_t begin = RoundUp(offset, page);
+    if (begin >= end)
+        return 0;
+    char* const start = data_ + begin;
+    std::size_t given = 0;
+    std::size_t runFrom = 0, runTo = 0; // pages from start, [runFrom, runTo) still to give back
+    auto giveRun = [&] {
+        if (runTo > runFrom && ::madvise(start + runFrom * page, (runTo - runFrom) * page, MADV_DONTNEED) == 0)
+            given += (runTo - runFrom) * page;
+        runFrom = runTo;
+    };
+    // A page the map shows as written is kept, and so is everything after a
+    // failed read of the map: only a page known to be the file's is dropped.
+    ReadPageMap(start, (end - begin) / page, [&](std::size_t i, uint64_t entry) {
+        if (PageWritten(entry)) {
+            runTo = i;
+            giveRun();
+            runFrom = runTo = i + 1;
+        } else {
+            runTo = i + 1;
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            const uint64_t e = entries[i];
-            if ((e & kSwapped) != 0 || ((e & kPresent) != 0 && (e & kFilePage) == 0)) {
-                unwritten = false;
-                break;
-            }
-        }
-        done += n;
-    }
-    ::close(fd);
-    return unwritten;
+        return true;
+    });
+    giveRun();
+    return given;
 }
 
 void TRecordMemory::SetMappingRefused(bool refused)
@@ -253,6 +308,11 @@ void TRecordMemory::SetMappingRefused(bool refused)
 bool TRecordMemory::MappingRefused()
 {
     return mappingRefused;
+}
+
+void TRecordMemory::SetGiveBackRefused(bool refused)
+{
+    giveBackRefused = refused;
 }
 
 } // namespace tavlo

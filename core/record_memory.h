@@ -66,6 +66,25 @@ public:
     // the page map cannot be read: then nobody can say.
     bool MappedPagesUnwritten(std::size_t bytes) const;
 
+    // Gives the memory of the mapped file's pages in the bytes from offset on
+    // back to the kernel, after a pass that read them is done with them: the
+    // peak of a process that reads a whole large file once then stays at what
+    // it reads at a time. Only whole pages that are still the file's own are
+    // dropped (present as the page cache's, or never touched); the next read
+    // of one takes the same bytes from the page cache again. A written page
+    // (a private copy) is kept, and so is everything past the mapped file, a
+    // part page, memory that was read rather than mapped, and the whole range
+    // when the page map cannot be read. The content of the memory is the
+    // same afterwards, hence const; but no thread may write into the range
+    // meanwhile (a page written between the look at the page map and the
+    // drop would lose its new bytes): call it from passes that only read.
+    // Returns the bytes given back.
+    std::size_t GiveBackUnwrittenPages(std::size_t offset, std::size_t bytes) const;
+
+    // Test and measurement seam: when set, GiveBackUnwrittenPages gives
+    // nothing back, so a pass can be compared with and without it.
+    static void SetGiveBackRefused(bool refused);
+
     // Test seam: when set, LoadFile reads instead of mapping, as on a file
     // system that refuses mappings.
     static void SetMappingRefused(bool refused);

@@ -4,6 +4,7 @@
 #include "core/reply_escapes.h"
 #include "library/export_frame.h"
 #include "store/family_views.h"
+#include "store/line_pages.h"
 #include "store/person_query.h"
 #include "store/relation_queries.h"
 
@@ -213,6 +214,9 @@ std::string PersonsOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t
         for (std::size_t i = from; i < to; ++i)
             AppendStretchFamily(db, families[i], familyTexts[chunk]);
     });
+    // The families are read after the persons, their partners again: the
+    // stretch's lines go back once the families are done.
+    GiveBackRecordLines(db.BlockIndex, db.FieldIndex, first, static_cast<int32_t>(last) + 1);
     std::size_t total = 0;
     for (const std::string& text : personTexts)
         total += text.size();

@@ -184,6 +184,19 @@ public:
         return size_ > 0 && memory_.MappedBytes() == size_ * sizeof(T) && memory_.MappedPagesUnwritten(size_ * sizeof(T));
     }
 
+    // Gives back the memory of the mapped file's pages that lie wholly inside
+    // the records from first on (count of them) and that no record was
+    // written into (TRecordMemory::GiveBackUnwrittenPages): for a pass that
+    // only reads, once it is done with those records. Reading them again
+    // gives the same bytes. Returns the bytes given back.
+    std::size_t GiveBackUnwritten(size_type first, size_type count) const
+    {
+        if (first >= size_)
+            return 0;
+        count = std::min(count, size_ - first);
+        return memory_.GiveBackUnwrittenPages(first * sizeof(T), count * sizeof(T));
+    }
+
 private:
     void CopyFrom(const TRecordArray& other)
     {
