@@ -1,5 +1,6 @@
 // One person or family for the windows: main fields, marriage data, notes,
-// complete and raw listings; the persons of a stretch of records at once.
+// complete and raw listings; the persons of a stretch of records or of a
+// list of IDs at once.
 #include "library/export_frame.h"
 #include "library/record_replies.h"
 #include "library/tavlo_exports.h"
@@ -33,6 +34,23 @@ int32_t GGetPersonsOfStretch(const char* name, int32_t fromId, int32_t toId, int
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
         const std::string reply = PersonsOfStretchReply(db, fromId, toId, withFamilies != 0);
+        // A reply longer than the result can count is refused rather than
+        // answered with a wrong length.
+        if (reply.size() >= static_cast<std::size_t>(INT32_MAX))
+            return -1;
+        CopyReply(reply, buffer, size);
+        return static_cast<int32_t>(reply.size());
+    });
+}
+
+int32_t GGetPersonsOfIds(const char* name, const int32_t* ids, int32_t count, int32_t withPersons,
+                         int32_t withPartners, char* buffer, int32_t size)
+{
+    if (count < 0 || (count > 0 && ids == nullptr))
+        return -1;
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        const std::string reply =
+            PersonsOfIdsReply(db, ids, static_cast<std::size_t>(count), withPersons != 0, withPartners != 0);
         // A reply longer than the result can count is refused rather than
         // answered with a wrong length.
         if (reply.size() >= static_cast<std::size_t>(INT32_MAX))

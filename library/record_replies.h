@@ -5,6 +5,7 @@
 
 #include "library/db_defaults.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,8 @@ TRecordReply FamilyDataReply(const TDBDefaults& db, int32_t id, int32_t withSour
 TRecordReply FamiliesOfPersonReply(const TDBDefaults& db, int32_t id, int32_t partnerNetwork);
 // GGetPartnerIdsByFamId: husband and wife.
 TRecordReply PartnersReply(const TDBDefaults& db, int32_t id, int32_t wifeFirst);
+// GGetPartIdsByPersId: the partners of the person's families.
+TRecordReply PartnerIdsReply(const TDBDefaults& db, int32_t id);
 
 // Sends a reply into the caller's buffer: its result, the buffer untouched
 // when the export failed.
@@ -33,5 +36,12 @@ int32_t SendRecordReply(const TRecordReply& reply, char* buffer, int32_t size);
 // in record order, each family once after the persons (see
 // GGetPersonsOfStretch).
 std::string PersonsOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t toId, bool withFamilies);
+
+// For each of the count IDs in list order (a repeated ID again, an ID that is
+// no person with a failed piece), with withPersons the person and with
+// withPartners its partners, read on several threads in chunks and joined in
+// list order (see GGetPersonsOfIds).
+std::string PersonsOfIdsReply(const TDBDefaults& db, const int32_t* ids, std::size_t count, bool withPersons,
+                              bool withPartners);
 
 } // namespace tavlo

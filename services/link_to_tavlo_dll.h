@@ -55,6 +55,16 @@ struct TPersonStretch {
     std::unordered_map<int32_t, TStretchFamily> Families;
 };
 
+// A person of a list of IDs: what GetPersByID gives for the ID (Read its
+// result) and what GetPartIdsByPersIdArray gives (PartnersRead its result).
+struct TListedPerson {
+    int32_t PersID = 0;
+    bool Read = false;
+    TPersRec Person;
+    bool PartnersRead = false;
+    TIntArray Partners;
+};
+
 class TTavloImport {
 public:
     // The real library behind every export; tests hand in a table with fakes.
@@ -311,6 +321,14 @@ public:
     // stretch by stretch, far faster than one call per person. False, and
     // the stretch empty, when the library refused or failed.
     bool GetPersonsOfStretch(int32_t fromId, int32_t toId, bool withFamilies, TPersonStretch& stretch);
+    // The persons of a list of IDs in one call, read by the library on
+    // several threads: one entry per ID in list order (a repeated ID
+    // again), with withPersons the person and with withPartners its
+    // partners, each exactly as the single read gives it (see
+    // TListedPerson). False, and the list empty, when the library refused
+    // or failed.
+    bool GetPersonsOfIds(const std::vector<int32_t>& ids, bool withPersons, bool withPartners,
+                         std::vector<TListedPerson>& persons);
     // Empties the record's texts (FamOrder keeps its value), then fills it:
     // line breaks become CR LF, FamOrder 0 when the order is no number. With
     // withSources the note ends in the cited sources' names in brackets.

@@ -33,6 +33,18 @@ int32_t Flag(bool value)
 // the keys compare as texts.
 constexpr std::string_view KeyEnd = "0StringKennung";
 
+// The partners of a GGetPartIdsByPersId reply, ended by -1. Sized here,
+// with room for the end mark: a caller's guess of the number of partners
+// could be too small.
+TIntArray PartnerArray(std::string_view reply)
+{
+    TIntArray ids;
+    for (std::string_view piece : SplitByListRule(reply))
+        ids.push_back(ReplyToInt(piece));
+    ids.push_back(-1);
+    return ids;
+}
+
 void EmptyFamTexts(TFamDataRec& rec)
 {
     const int32_t order = rec.FamOrder;
@@ -236,6 +248,84 @@ bool TTavloImport::GetPersonsOfStretch(int32_t fromId, int32_t toId, bool withFa
     return true;
 }
 
+bool TTavloImport::GetPersonsOfIds(const std::vector<int32_t>& ids, bool withPersons, bool withPartners,
+                                   std::vector<TListedPerson>& persons)
+{
+    persons.clear();
+    if (ids.empty())
+        return true;
+    if (ids.size() > static_cast<std::size_t>(INT32_MAX))
+        return false;
+    struct TPiece {
+        int64_t Result = -1;
+        std::string_view Text;
+    };
+    struct TPieces {
+        TPiece Person, Partners;
+    };
+    std::vector<TPieces> pieces;
+    bool whole = false;
+    // The pieces must answer the IDs asked for, one by one.
+    const auto cut = [&](std::string_view reply) {
+        pieces.clear();
+        pieces.reserve(ids.size());
+        TStretchReader reader(reply);
+        char mark = 0;
+        int32_t id = 0;
+        for (int32_t asked : ids) {
+            TPieces& p = pieces.emplace_back();
+            if (!reader.Mark(mark) || mark != 'P' || !reader.Id(id) || id != asked)
+                return false;
+            if (withPersons && !reader.Piece(p.Person.Result, p.Person.Text))
+                return false;
+            if (withPartners && !reader.Piece(p.Partners.Result, p.Partners.Text))
+                return false;
+        }
+        return reader.AtEnd();
+    };
+    const bool ok = ReadWrapper(
+        WholeSpaceBufferSize, EReplyLength::Measured,
+        [&](char* data, int32_t size) {
+            return exports_.GGetPersonsOfIds(DataSpace.c_str(), ids.data(), static_cast<int32_t>(ids.size()),
+                                             Flag(withPersons), Flag(withPartners), data, size);
+        },
+        [&](std::string_view reply) {
+            if (!cut(reply))
+                return;
+            persons.resize(ids.size());
+            ForEachChunk(ids.size(), 512, [&](std::size_t, std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i) {
+                    TListedPerson& person = persons[i];
+                    person.PersID = ids[i];
+                    if (withPersons) {
+                        // As ReadPersByID: an ID below 0 is not read at all.
+                        person.Read = person.PersID >= 0 && pieces[i].Person.Result >= 0;
+                        if (person.Read) {
+                            PersRecFromReply(person.PersID, pieces[i].Person.Text, person.Person);
+                        } else {
+                            ClearPersRec(person.Person);
+                            person.Person.PersID = std::to_string(person.PersID);
+                        }
+                    }
+                    person.PartnersRead = withPartners && pieces[i].Partners.Result >= 0;
+                    if (person.PartnersRead)
+                        person.Partners = PartnerArray(pieces[i].Partners.Text);
+                }
+            });
+            whole = true;
+        });
+    if (!ok || !whole) {
+        persons.clear();
+        return false;
+    }
+    // The filter may read relatives through the binding: one thread only.
+    if (withPersons)
+        for (TListedPerson& person : persons)
+            if (person.PersID >= 0)
+                ApplyExportFilter(person.PersID, person.Person);
+    return true;
+}
+
 bool TTavloImport::GetFamData(int32_t famId, TFamDataRec& rec, bool withSources)
 {
     EmptyFamTexts(rec);
@@ -355,15 +445,7 @@ bool TTavloImport::GetPartIdsByPersIdArray(int32_t persId, TIntArray& partners)
     return ReadWrapper(
         RecordBufferSize, EReplyLength::Unknown,
         [&](char* data, int32_t size) { return exports_.GGetPartIdsByPersId(DataSpace.c_str(), persId, data, size); },
-        [&](std::string_view reply) {
-            // Sized here, with room for the end mark: a caller's guess of
-            // the number of partners could be too small.
-            TIntArray ids;
-            for (std::string_view piece : SplitByListRule(reply))
-                ids.push_back(ReplyToInt(piece));
-            ids.push_back(-1);
-            partners = std::move(ids);
-        });
+        [&](std::string_view reply) { partners = PartnerArray(reply); });
 }
 
 int32_t TTavloImport::FindFamilyByMembers(int32_t childId, int32_t parentA, int32_t parentB)

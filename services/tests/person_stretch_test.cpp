@@ -1,6 +1,7 @@
 // The persons of a stretch of records read in one call against the single
 // reads they stand for: the same persons, families, partners and family data,
-// however the records are cut into stretches and the library into threads.
+// however the records are cut into stretches and the library into threads;
+// the persons and partners of a list of IDs likewise.
 #include "services/tests/binding_space_fixture.h"
 
 #include "core/parallel_slices.h"
@@ -366,3 +367,154 @@ TEST_F(PersonStretch, ARefusedOrDamagedReplyGivesAnEmptyStretch)
 }
 
 } // namespace
+
+namespace {
+
+// Every record number of the data space and some beyond it, numbers below 0
+// and repeats, in a shuffled order: the list the found persons of a search
+// and their partners make.
+std::vector<int32_t> MixedIdList(TTavloImport& binding, unsigned seed)
+{
+    std::vector<int32_t> ids;
+    for (int32_t id = 0; id <= binding.DsCntDB() + 3; ++id)
+        ids.push_back(id);
+    ids.insert(ids.end(), {-1, -7, 0, 2, 2, 5});
+    std::mt19937 random(seed);
+    std::shuffle(ids.begin(), ids.end(), random);
+    ids.push_back(ids.front());
+    return ids;
+}
+
+void ExpectIdListMatchesSingleReads(TTavloImport& binding, const std::vector<int32_t>& ids, bool withPersons,
+                                    bool withPartners)
+{
+    SCOPED_TRACE(std::string(withPersons ? "persons" : "") + (withPartners ? " partners" : ""));
+    std::vector<TListedPerson> listed;
+    ASSERT_TRUE(binding.GetPersonsOfIds(ids, withPersons, withPartners, listed));
+    ASSERT_EQ(listed.size(), ids.size());
+    int persons = 0, partnered = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE("ID " + std::to_string(ids[i]) + " at " + std::to_string(i));
+        const TListedPerson& entry = listed[i];
+        EXPECT_EQ(entry.PersID, ids[i]);
+        if (withPersons) {
+            TPersRec single;
+            const bool read = binding.GetPersByID(ids[i], single);
+            EXPECT_EQ(entry.Read, read);
+            EXPECT_EQ(Fields(entry.Person), Fields(single));
+            persons += read ? 1 : 0;
+        } else {
+            EXPECT_FALSE(entry.Read);
+        }
+        if (withPartners) {
+            TIntArray single{99};
+            const bool read = binding.GetPartIdsByPersIdArray(ids[i], single);
+            EXPECT_EQ(entry.PartnersRead, read);
+            if (read)
+                EXPECT_EQ(entry.Partners, single);
+            partnered += read && single.size() > 2 ? 1 : 0;
+        } else {
+            EXPECT_FALSE(entry.PartnersRead);
+            EXPECT_TRUE(entry.Partners.empty());
+        }
+    }
+    if (withPersons)
+        EXPECT_GT(persons, 0);
+    if (withPartners)
+        EXPECT_GT(partnered, 0) << "no person with several partners reached";
+}
+
+} // namespace
+
+TEST_F(PersonStretch, AListOfIdsGivesWhatTheSingleReadsGive)
+{
+    for (const auto& [seed, size] : std::vector<std::pair<unsigned, int>>{{3, 240}, {8, 60}}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Use(StretchSpace(seed, size));
+        const std::vector<int32_t> ids = MixedIdList(binding, seed);
+        for (const bool forced : {false, true}) {
+            SetSlicesForced(forced);
+            ExpectIdListMatchesSingleReads(binding, ids, true, true);
+            ExpectIdListMatchesSingleReads(binding, ids, true, false);
+            ExpectIdListMatchesSingleReads(binding, ids, false, true);
+        }
+        std::vector<TListedPerson> listed(3);
+        EXPECT_TRUE(binding.GetPersonsOfIds({}, true, true, listed));
+        EXPECT_TRUE(listed.empty());
+    }
+}
+
+TEST_F(PersonStretch, AListOfIdsKeepsThePersonsTheExportFilterKeepsOutBlankedAsSingly)
+{
+    Use(StretchSpace(21, 80));
+    TSurnameFilter filter("Meier");
+    SetExportFilterForm(&filter);
+    HTMLExportFilterData = true;
+    ExpectIdListMatchesSingleReads(binding, MixedIdList(binding, 21), true, true);
+}
+
+TEST_F(PersonStretch, AListOfIdsOfCorpusFilesGivesWhatTheSingleReadsGive)
+{
+    const std::string corpus = TAVLO_TESTDATA_DIR "/gedcom";
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    SetSlicesForced(true);
+    int compared = 0;
+    for (const std::string& path : tavlo::testing::CorpusGedcomFiles(corpus)) {
+        SCOPED_TRACE(path);
+        bool readOnly = false;
+        binding.DsSelect("CorpusIds" + std::to_string(compared), readOnly);
+        if (!binding.ImpLoadFile(path, false) || !binding.ImpReplace())
+            continue;
+        ++compared;
+        std::vector<int32_t> ids = MixedIdList(binding, static_cast<unsigned>(compared));
+        std::vector<TListedPerson> listed;
+        ASSERT_TRUE(binding.GetPersonsOfIds(ids, true, true, listed));
+        ASSERT_EQ(listed.size(), ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            TPersRec single;
+            ASSERT_EQ(listed[i].Read, binding.GetPersByID(ids[i], single)) << ids[i];
+            ASSERT_EQ(Fields(listed[i].Person), Fields(single)) << ids[i];
+            TIntArray partners;
+            ASSERT_EQ(listed[i].PartnersRead, binding.GetPartIdsByPersIdArray(ids[i], partners)) << ids[i];
+            if (listed[i].PartnersRead)
+                ASSERT_EQ(listed[i].Partners, partners) << ids[i];
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+TEST_F(PersonStretch, ARefusedOrDamagedReplyForAListOfIdsGivesNothing)
+{
+    Use(StretchSpace(5, 30));
+    const std::vector<int32_t> ids{1, 2};
+    struct TCase {
+        const char* What;
+        int32_t Result;
+        const char* Reply;
+    };
+    static const TCase cases[] = {
+        {"refused", -1, ""},
+        {"a piece longer than the reply", -2, "P1:22:500:abcP2:22:0:"},
+        {"another ID than asked for", -2, "P1:22:0:P3:22:0:"},
+        {"an ID missing", -2, "P1:22:0:"},
+        {"more than asked for", -2, "P1:22:0:P2:22:0:P3:22:0:"},
+        {"an unknown mark", -2, "P1:22:0:F2:22:0:"},
+        {"a piece without its length", -2, "P1:22:0:P2:22:"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        static const TCase* current = nullptr;
+        current = &c;
+        binding.Exports().GGetPersonsOfIds = [](const char*, const int32_t*, int32_t, int32_t, int32_t, char* buffer,
+                                                int32_t size) -> int32_t {
+            const std::size_t n = std::min<std::size_t>(std::strlen(current->Reply), static_cast<std::size_t>(size) - 1);
+            std::memcpy(buffer, current->Reply, n);
+            buffer[n] = '\0';
+            return current->Result == -1 ? -1 : static_cast<int32_t>(n);
+        };
+        std::vector<TListedPerson> listed(2);
+        EXPECT_FALSE(binding.GetPersonsOfIds(ids, true, false, listed));
+        EXPECT_TRUE(listed.empty());
+    }
+}
