@@ -55,14 +55,14 @@ struct TPersonStretch {
     std::unordered_map<int32_t, TStretchFamily> Families;
 };
 
-// A person of a list of IDs: what GetPersByID gives for the ID (Read its
-// result) and what GetPartIdsByPersIdArray gives (PartnersRead its result).
-struct TListedPerson {
-    int32_t PersID = 0;
-    bool Read = false;
-    TPersRec Person;
-    bool PartnersRead = false;
-    TIntArray Partners;
+// The persons of a list of IDs, one entry per ID in list order in each list
+// asked for: what GetPersByID gives (PersonRead its result) and what
+// GetPartIdsByPersIdArray gives (PartnersRead its result).
+struct TPersonsOfIds {
+    std::vector<TPersRec> Persons;
+    std::vector<char> PersonRead;
+    std::vector<TIntArray> Partners;
+    std::vector<char> PartnersRead;
 };
 
 class TTavloImport {
@@ -325,10 +325,9 @@ public:
     // several threads: one entry per ID in list order (a repeated ID
     // again), with withPersons the person and with withPartners its
     // partners, each exactly as the single read gives it (see
-    // TListedPerson). False, and the list empty, when the library refused
+    // TPersonsOfIds). False, and the lists empty, when the library refused
     // or failed.
-    bool GetPersonsOfIds(const std::vector<int32_t>& ids, bool withPersons, bool withPartners,
-                         std::vector<TListedPerson>& persons);
+    bool GetPersonsOfIds(const std::vector<int32_t>& ids, bool withPersons, bool withPartners, TPersonsOfIds& read);
     // Empties the record's texts (FamOrder keeps its value), then fills it:
     // line breaks become CR LF, FamOrder 0 when the order is no number. With
     // withSources the note ends in the cited sources' names in brackets.

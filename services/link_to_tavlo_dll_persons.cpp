@@ -249,9 +249,9 @@ bool TTavloImport::GetPersonsOfStretch(int32_t fromId, int32_t toId, bool withFa
 }
 
 bool TTavloImport::GetPersonsOfIds(const std::vector<int32_t>& ids, bool withPersons, bool withPartners,
-                                   std::vector<TListedPerson>& persons)
+                                   TPersonsOfIds& read)
 {
-    persons.clear();
+    read = TPersonsOfIds{};
     if (ids.empty())
         return true;
     if (ids.size() > static_cast<std::size_t>(INT32_MAX))
@@ -267,18 +267,16 @@ bool TTavloImport::GetPersonsOfIds(const std::vector<int32_t>& ids, bool withPer
     bool whole = false;
     // The pieces must answer the IDs asked for, one by one.
     const auto cut = [&](std::string_view reply) {
-        pieces.clear();
-        pieces.reserve(ids.size());
+        pieces.assign(ids.size(), TPieces{});
         TStretchReader reader(reply);
         char mark = 0;
         int32_t id = 0;
-        for (int32_t asked : ids) {
-            TPieces& p = pieces.emplace_back();
-            if (!reader.Mark(mark) || mark != 'P' || !reader.Id(id) || id != asked)
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (!reader.Mark(mark) || mark != 'P' || !reader.Id(id) || id != ids[i])
                 return false;
-            if (withPersons && !reader.Piece(p.Person.Result, p.Person.Text))
+            if (withPersons && !reader.Piece(pieces[i].Person.Result, pieces[i].Person.Text))
                 return false;
-            if (withPartners && !reader.Piece(p.Partners.Result, p.Partners.Text))
+            if (withPartners && !reader.Piece(pieces[i].Partners.Result, pieces[i].Partners.Text))
                 return false;
         }
         return reader.AtEnd();
@@ -292,37 +290,43 @@ bool TTavloImport::GetPersonsOfIds(const std::vector<int32_t>& ids, bool withPer
         [&](std::string_view reply) {
             if (!cut(reply))
                 return;
-            persons.resize(ids.size());
+            if (withPersons) {
+                read.Persons.resize(ids.size());
+                read.PersonRead.resize(ids.size());
+            }
+            if (withPartners) {
+                read.Partners.resize(ids.size());
+                read.PartnersRead.resize(ids.size());
+            }
             ForEachChunk(ids.size(), 512, [&](std::size_t, std::size_t from, std::size_t to) {
                 for (std::size_t i = from; i < to; ++i) {
-                    TListedPerson& person = persons[i];
-                    person.PersID = ids[i];
                     if (withPersons) {
                         // As ReadPersByID: an ID below 0 is not read at all.
-                        person.Read = person.PersID >= 0 && pieces[i].Person.Result >= 0;
-                        if (person.Read) {
-                            PersRecFromReply(person.PersID, pieces[i].Person.Text, person.Person);
+                        const bool personRead = ids[i] >= 0 && pieces[i].Person.Result >= 0;
+                        read.PersonRead[i] = personRead ? 1 : 0;
+                        if (personRead) {
+                            PersRecFromReply(ids[i], pieces[i].Person.Text, read.Persons[i]);
                         } else {
-                            ClearPersRec(person.Person);
-                            person.Person.PersID = std::to_string(person.PersID);
+                            ClearPersRec(read.Persons[i]);
+                            read.Persons[i].PersID = std::to_string(ids[i]);
                         }
                     }
-                    person.PartnersRead = withPartners && pieces[i].Partners.Result >= 0;
-                    if (person.PartnersRead)
-                        person.Partners = PartnerArray(pieces[i].Partners.Text);
+                    if (withPartners && pieces[i].Partners.Result >= 0) {
+                        read.PartnersRead[i] = 1;
+                        read.Partners[i] = PartnerArray(pieces[i].Partners.Text);
+                    }
                 }
             });
             whole = true;
         });
     if (!ok || !whole) {
-        persons.clear();
+        read = TPersonsOfIds{};
         return false;
     }
     // The filter may read relatives through the binding: one thread only.
-    if (withPersons)
-        for (TListedPerson& person : persons)
-            if (person.PersID >= 0)
-                ApplyExportFilter(person.PersID, person.Person);
+    for (std::size_t i = 0; i < read.Persons.size(); ++i)
+        if (ids[i] >= 0)
+            ApplyExportFilter(ids[i], read.Persons[i]);
     return true;
 }
 

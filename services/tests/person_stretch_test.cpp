@@ -389,33 +389,29 @@ void ExpectIdListMatchesSingleReads(TTavloImport& binding, const std::vector<int
                                     bool withPartners)
 {
     SCOPED_TRACE(std::string(withPersons ? "persons" : "") + (withPartners ? " partners" : ""));
-    std::vector<TListedPerson> listed;
-    ASSERT_TRUE(binding.GetPersonsOfIds(ids, withPersons, withPartners, listed));
-    ASSERT_EQ(listed.size(), ids.size());
+    TPersonsOfIds read;
+    ASSERT_TRUE(binding.GetPersonsOfIds(ids, withPersons, withPartners, read));
+    EXPECT_EQ(read.Persons.size(), withPersons ? ids.size() : 0);
+    EXPECT_EQ(read.PersonRead.size(), read.Persons.size());
+    EXPECT_EQ(read.Partners.size(), withPartners ? ids.size() : 0);
+    EXPECT_EQ(read.PartnersRead.size(), read.Partners.size());
     int persons = 0, partnered = 0;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE("ID " + std::to_string(ids[i]) + " at " + std::to_string(i));
-        const TListedPerson& entry = listed[i];
-        EXPECT_EQ(entry.PersID, ids[i]);
         if (withPersons) {
             TPersRec single;
-            const bool read = binding.GetPersByID(ids[i], single);
-            EXPECT_EQ(entry.Read, read);
-            EXPECT_EQ(Fields(entry.Person), Fields(single));
-            persons += read ? 1 : 0;
-        } else {
-            EXPECT_FALSE(entry.Read);
+            const bool singleRead = binding.GetPersByID(ids[i], single);
+            EXPECT_EQ(read.PersonRead[i] != 0, singleRead);
+            EXPECT_EQ(Fields(read.Persons[i]), Fields(single));
+            persons += singleRead ? 1 : 0;
         }
         if (withPartners) {
             TIntArray single{99};
-            const bool read = binding.GetPartIdsByPersIdArray(ids[i], single);
-            EXPECT_EQ(entry.PartnersRead, read);
-            if (read)
-                EXPECT_EQ(entry.Partners, single);
-            partnered += read && single.size() > 2 ? 1 : 0;
-        } else {
-            EXPECT_FALSE(entry.PartnersRead);
-            EXPECT_TRUE(entry.Partners.empty());
+            const bool singleRead = binding.GetPartIdsByPersIdArray(ids[i], single);
+            EXPECT_EQ(read.PartnersRead[i] != 0, singleRead);
+            if (singleRead)
+                EXPECT_EQ(read.Partners[i], single);
+            partnered += singleRead && single.size() > 2 ? 1 : 0;
         }
     }
     if (withPersons)
@@ -438,9 +434,10 @@ TEST_F(PersonStretch, AListOfIdsGivesWhatTheSingleReadsGive)
             ExpectIdListMatchesSingleReads(binding, ids, true, false);
             ExpectIdListMatchesSingleReads(binding, ids, false, true);
         }
-        std::vector<TListedPerson> listed(3);
-        EXPECT_TRUE(binding.GetPersonsOfIds({}, true, true, listed));
-        EXPECT_TRUE(listed.empty());
+        TPersonsOfIds read;
+        read.Persons.resize(3);
+        EXPECT_TRUE(binding.GetPersonsOfIds({}, true, true, read));
+        EXPECT_TRUE(read.Persons.empty());
     }
 }
 
@@ -468,17 +465,17 @@ TEST_F(PersonStretch, AListOfIdsOfCorpusFilesGivesWhatTheSingleReadsGive)
             continue;
         ++compared;
         std::vector<int32_t> ids = MixedIdList(binding, static_cast<unsigned>(compared));
-        std::vector<TListedPerson> listed;
-        ASSERT_TRUE(binding.GetPersonsOfIds(ids, true, true, listed));
-        ASSERT_EQ(listed.size(), ids.size());
+        TPersonsOfIds read;
+        ASSERT_TRUE(binding.GetPersonsOfIds(ids, true, true, read));
+        ASSERT_EQ(read.Persons.size(), ids.size());
         for (std::size_t i = 0; i < ids.size(); ++i) {
             TPersRec single;
-            ASSERT_EQ(listed[i].Read, binding.GetPersByID(ids[i], single)) << ids[i];
-            ASSERT_EQ(Fields(listed[i].Person), Fields(single)) << ids[i];
+            ASSERT_EQ(read.PersonRead[i] != 0, binding.GetPersByID(ids[i], single)) << ids[i];
+            ASSERT_EQ(Fields(read.Persons[i]), Fields(single)) << ids[i];
             TIntArray partners;
-            ASSERT_EQ(listed[i].PartnersRead, binding.GetPartIdsByPersIdArray(ids[i], partners)) << ids[i];
-            if (listed[i].PartnersRead)
-                ASSERT_EQ(listed[i].Partners, partners) << ids[i];
+            ASSERT_EQ(read.PartnersRead[i] != 0, binding.GetPartIdsByPersIdArray(ids[i], partners)) << ids[i];
+            if (read.PartnersRead[i])
+                ASSERT_EQ(read.Partners[i], partners) << ids[i];
         }
     }
     EXPECT_GT(compared, 0);
@@ -513,8 +510,10 @@ TEST_F(PersonStretch, ARefusedOrDamagedReplyForAListOfIdsGivesNothing)
             buffer[n] = '\0';
             return current->Result == -1 ? -1 : static_cast<int32_t>(n);
         };
-        std::vector<TListedPerson> listed(2);
-        EXPECT_FALSE(binding.GetPersonsOfIds(ids, true, false, listed));
-        EXPECT_TRUE(listed.empty());
+        TPersonsOfIds read;
+        read.Persons.resize(2);
+        EXPECT_FALSE(binding.GetPersonsOfIds(ids, true, false, read));
+        EXPECT_TRUE(read.Persons.empty());
+        EXPECT_TRUE(read.PersonRead.empty());
     }
 }
