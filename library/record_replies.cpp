@@ -236,13 +236,13 @@ std::string PersonsOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t
     return reply;
 }
 
-std::string PersonsOfIdsReply(const TDBDefaults& db, const int32_t* ids, std::size_t count, bool withPersons,
-                              bool withPartners)
+std::vector<std::string> PersonsOfIdsReply(const TDBDefaults& db, const int32_t* ids, std::size_t count,
+                                           bool withPersons, bool withPartners)
 {
     if (ids == nullptr || count == 0)
         return {};
     // Found persons lie all over the data space: each chunk of the list is
-    // read on a thread of its own into its own slot, the slots joined in list
+    // read on a thread of its own into its own slot, the slots kept in list
     // order, so the reply is the same as from one pass.
     constexpr std::size_t kIdsPerChunk = 256;
     std::vector<std::string> texts(ChunkCount(count, kIdsPerChunk));
@@ -258,14 +258,7 @@ std::string PersonsOfIdsReply(const TDBDefaults& db, const int32_t* ids, std::si
                 AppendPiece(out, PartnerIdsReply(db, ids[i]));
         }
     });
-    std::size_t total = 0;
-    for (const std::string& text : texts)
-        total += text.size();
-    std::string reply;
-    reply.reserve(total);
-    for (const std::string& text : texts)
-        reply += text;
-    return reply;
+    return texts;
 }
 
 } // namespace tavlo

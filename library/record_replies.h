@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tavlo {
 
@@ -39,9 +40,10 @@ std::string PersonsOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t
 
 // For each of the count IDs in list order (a repeated ID again, an ID that is
 // no person with a failed piece), with withPersons the person and with
-// withPartners its partners, read on several threads in chunks and joined in
-// list order (see GGetPersonsOfIds).
-std::string PersonsOfIdsReply(const TDBDefaults& db, const int32_t* ids, std::size_t count, bool withPersons,
-                              bool withPartners);
+// withPartners its partners, read on several threads in chunks (see
+// GGetPersonsOfIds). The reply is the chunks' texts one after the other,
+// left apart so that they are copied once, into the caller's buffer.
+std::vector<std::string> PersonsOfIdsReply(const TDBDefaults& db, const int32_t* ids, std::size_t count,
+                                           bool withPersons, bool withPartners);
 
 } // namespace tavlo

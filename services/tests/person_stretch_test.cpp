@@ -517,3 +517,30 @@ TEST_F(PersonStretch, ARefusedOrDamagedReplyForAListOfIdsGivesNothing)
         EXPECT_TRUE(read.PersonRead.empty());
     }
 }
+
+// A buffer too small for the reply gets what fits and the whole length, so
+// that the binding asks again with room enough.
+TEST_F(PersonStretch, AListOfIdsAnswersASmallBufferWithItsBeginningAndTheWholeLength)
+{
+    Use(StretchSpace(8, 60));
+    SetSlicesForced(true);
+    const std::vector<int32_t> ids = MixedIdList(binding, 8);
+    const std::string space = binding.GetDataSpace();
+    std::vector<char> whole(1 << 20);
+    const int32_t length = ::GGetPersonsOfIds(space.c_str(), ids.data(), static_cast<int32_t>(ids.size()), 1, 1,
+                                              whole.data(), static_cast<int32_t>(whole.size()));
+    ASSERT_GT(length, 600);
+    ASSERT_EQ(std::strlen(whole.data()), static_cast<std::size_t>(length));
+    for (const int32_t size : {1, 2, 37, 513, length, length + 1}) {
+        SCOPED_TRACE(size);
+        std::vector<char> small(static_cast<std::size_t>(size) + 1, 'x');
+        EXPECT_EQ(::GGetPersonsOfIds(space.c_str(), ids.data(), static_cast<int32_t>(ids.size()), 1, 1, small.data(),
+                                     size),
+                  length);
+        const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(size) - 1, static_cast<std::size_t>(length));
+        EXPECT_EQ(std::string(small.data()), std::string(whole.data(), kept));
+        EXPECT_EQ(small[static_cast<std::size_t>(size)], 'x');
+    }
+    EXPECT_EQ(::GGetPersonsOfIds(space.c_str(), nullptr, 3, 1, 1, whole.data(), 10), -1);
+    EXPECT_EQ(::GGetPersonsOfIds(space.c_str(), ids.data(), -1, 1, 1, whole.data(), 10), -1);
+}
