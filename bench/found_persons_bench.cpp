@@ -2,8 +2,9 @@
 // binding, over the data space that large_space_bench keeps for the given
 // number of persons (run it first with that number): every seventh person
 // (as many as a frequent occupation finds), one GetPersByID per ID against
-// GetPersonsOfStretch over the stretches that hold them (keeping the wanted
-// persons), the persons grid filled for those hits and its column widths. Wall and CPU time in
+// one GetPersonsOfIds call for all of them (their records, and their
+// partners) and GetPersonsOfStretch over the stretches that hold them
+// (keeping the wanted persons), the persons grid filled for those hits and its column widths. Wall and CPU time in
 // one process, min/median over runs:
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/found_persons_bench [persons=100000] [runs=3] [every=7]
@@ -70,6 +71,14 @@ int main(int argc, char** argv)
             binding.GetPersByID(id, rec);
         }
     });
+    Time("GetPersonsOfIds, the persons", runs, [&] {
+        tavlo::TPersonsOfIds read;
+        binding.GetPersonsOfIds(ids, true, false, read);
+    });
+    Time("GetPersonsOfIds, the partners", runs, [&] {
+        tavlo::TPersonsOfIds read;
+        binding.GetPersonsOfIds(ids, false, true, read);
+    });
     for (const int32_t span : {1024, 4096, 16384, 40000}) {
         const std::string name = "stretches of " + std::to_string(span);
         Time(name.c_str(), runs, [&] {
@@ -105,6 +114,8 @@ int main(int argc, char** argv)
     // every text again; only the first widens the columns).
     Time("column widths of that grid", runs, [&] {
         tavlo::TCanvas canvas;
+        // In the window's font, as the list window measures.
+        canvas.SetFontSize(QApplication::font().pointSize());
         tavlo::FitGridColumnWidths(canvas, *filled, false, false, false, 400, 1.0);
     });
     return 0;

@@ -19,6 +19,7 @@
 #include <charconv>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace tavlo {
 
@@ -159,16 +160,34 @@ int32_t CandidateID(const std::string& entry)
 
 namespace {
 
-// Tens of thousands of hits: the list is sized once and each record moved
-// in, not copied field by field.
+// Tens of thousands of hits: the library reads them in one call on several
+// threads, the list is sized once and each record moved in, not copied
+// field by field. Where the library refuses the call, each hit is read
+// singly, with the same result.
 template <typename List, typename IdOf>
 void FillFoundPersons(const List& list, IdOf idOf)
 {
     FoundPersons.clear();
-    FoundPersons.reserve(list.size());
-    for (const std::string& entry : list) {
+    std::vector<int32_t> ids;
+    ids.reserve(list.size());
+    for (const std::string& entry : list)
+        ids.push_back(idOf(entry));
+    TPersonsOfIds read;
+    if (TavloImport->GetPersonsOfIds(ids, true, false, read)) {
+        // The records stay where they were read; only those not read are
+        // taken out.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < read.Persons.size(); ++i)
+            if (read.PersonRead[i] && kept++ != i)
+                read.Persons[kept - 1] = std::move(read.Persons[i]);
+        read.Persons.resize(kept);
+        FoundPersons = std::move(read.Persons);
+        return;
+    }
+    FoundPersons.reserve(ids.size());
+    for (int32_t id : ids) {
         TPersRec person;
-        if (TavloImport->GetPersByID(idOf(entry), person))
+        if (TavloImport->GetPersByID(id, person))
             FoundPersons.push_back(std::move(person));
     }
 }

@@ -128,6 +128,7 @@ const std::vector<TExportEntry>& ExportTable()
         {"GFindPersonsWithText", "GFindPersonsWithText", reinterpret_cast<void*>(&GFindPersonsWithText)},
         {"GGetDeleteAtExitFiles", "GGetDeleteAtExitFiles", reinterpret_cast<void*>(&GGetDeleteAtExitFiles)},
         {"GGetPartnerIdsByFamId", "GGetPartnerIdsByFamId", reinterpret_cast<void*>(&GGetPartnerIdsByFamId)},
+        {"GGetPersonsOfIds", "GGetPersonsOfIds", reinterpret_cast<void*>(&GGetPersonsOfIds)},
         {"GGetPersonsOfStretch", "GGetPersonsOfStretch", reinterpret_cast<void*>(&GGetPersonsOfStretch)},
         {"GReleaseState", "GReleaseState", reinterpret_cast<void*>(&GReleaseState)},
         {"GSetApplication", "GSetApplication", reinterpret_cast<void*>(&GSetApplication)},

@@ -1,5 +1,6 @@
 // One person or family for the windows: main fields, marriage data, notes,
-// complete and raw listings; the persons of a stretch of records at once.
+// complete and raw listings; the persons of a stretch of records or of a
+// list of IDs at once.
 #include "library/export_frame.h"
 #include "library/record_replies.h"
 #include "library/tavlo_exports.h"
@@ -9,7 +10,11 @@
 #include "store/family_views.h"
 #include "store/person_query.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
 
 using namespace tavlo;
 
@@ -39,6 +44,36 @@ int32_t GGetPersonsOfStretch(const char* name, int32_t fromId, int32_t toId, int
             return -1;
         CopyReply(reply, buffer, size);
         return static_cast<int32_t>(reply.size());
+    });
+}
+
+int32_t GGetPersonsOfIds(const char* name, const int32_t* ids, int32_t count, int32_t withPersons,
+                         int32_t withPartners, char* buffer, int32_t size)
+{
+    if (count < 0 || (count > 0 && ids == nullptr))
+        return -1;
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        const std::vector<std::string> texts =
+            PersonsOfIdsReply(db, ids, static_cast<std::size_t>(count), withPersons != 0, withPartners != 0);
+        std::size_t length = 0;
+        for (const std::string& text : texts)
+            length += text.size();
+        // A reply longer than the result can count is refused rather than
+        // answered with a wrong length.
+        if (length >= static_cast<std::size_t>(INT32_MAX))
+            return -1;
+        // As CopyReply does with one text: what fits, then the zero byte.
+        if (buffer != nullptr && size >= 1) {
+            std::size_t written = 0;
+            const std::size_t room = static_cast<std::size_t>(size) - 1;
+            for (const std::string& text : texts) {
+                const std::size_t n = std::min(text.size(), room - written);
+                std::memcpy(buffer + written, text.data(), n);
+                written += n;
+            }
+            buffer[written] = '\0';
+        }
+        return static_cast<int32_t>(length);
     });
 }
 

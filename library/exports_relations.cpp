@@ -34,9 +34,8 @@ extern "C" {
 
 int32_t GGetPartIdsByPersId(const char* name, int32_t id, char* buffer, int32_t size)
 {
-    return CountedList(name, id, buffer, size, [&](TDBDefaults& db, TStringList& list) {
-        return GetPartIdsByPersId(list, db.BlockIndex, db.FieldIndex, id, db.FirstFamBlock, true, db.BlockIDX);
-    });
+    return RunSpaceExport(name, ELock::Refuses,
+                          [&](TDBDefaults& db) { return SendRecordReply(PartnerIdsReply(db, id), buffer, size); });
 }
 
 int32_t GGetParentIdsByPersId(const char* name, int32_t id, char* buffer, int32_t size, int32_t motherFirst)

@@ -107,6 +107,15 @@ TRecordReply PartnersReply(const TDBDefaults& db, int32_t id, int32_t wifeFirst)
     return CountedReply(list);
 }
 
+TRecordReply PartnerIdsReply(const TDBDefaults& db, int32_t id)
+{
+    TStringList list;
+    if (IsRecordIndex(db, id) &&
+        GetPartIdsByPersId(list, db.BlockIndex, db.FieldIndex, id, db.FirstFamBlock, true, db.BlockIDX) < 0)
+        return {};
+    return CountedReply(list);
+}
+
 int32_t SendRecordReply(const TRecordReply& reply, char* buffer, int32_t size)
 {
     if (reply.Result < 0)
@@ -229,6 +238,31 @@ std::string PersonsOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t
     for (const std::string& text : familyTexts)
         reply += text;
     return reply;
+}
+
+std::vector<std::string> PersonsOfIdsReply(const TDBDefaults& db, const int32_t* ids, std::size_t count,
+                                           bool withPersons, bool withPartners)
+{
+    if (ids == nullptr || count == 0)
+        return {};
+    // Found persons lie all over the data space: each chunk of the list is
+    // read on a thread of its own into its own slot, the slots kept in list
+    // order, so the reply is the same as from one pass.
+    constexpr std::size_t kIdsPerChunk = 256;
+    std::vector<std::string> texts(ChunkCount(count, kIdsPerChunk));
+    ForEachChunk(count, kIdsPerChunk, [&](std::size_t chunk, std::size_t from, std::size_t to) {
+        std::string& out = texts[chunk];
+        for (std::size_t i = from; i < to; ++i) {
+            out += 'P';
+            out += std::to_string(ids[i]);
+            out += ':';
+            if (withPersons)
+                AppendPiece(out, PersonReply(db, ids[i]));
+            if (withPartners)
+                AppendPiece(out, PartnerIdsReply(db, ids[i]));
+        }
+    });
+    return texts;
 }
 
 } // namespace tavlo

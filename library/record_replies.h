@@ -5,8 +5,10 @@
 
 #include "library/db_defaults.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tavlo {
 
@@ -23,6 +25,8 @@ TRecordReply FamilyDataReply(const TDBDefaults& db, int32_t id, int32_t withSour
 TRecordReply FamiliesOfPersonReply(const TDBDefaults& db, int32_t id, int32_t partnerNetwork);
 // GGetPartnerIdsByFamId: husband and wife.
 TRecordReply PartnersReply(const TDBDefaults& db, int32_t id, int32_t wifeFirst);
+// GGetPartIdsByPersId: the partners of the person's families.
+TRecordReply PartnerIdsReply(const TDBDefaults& db, int32_t id);
 
 // Sends a reply into the caller's buffer: its result, the buffer untouched
 // when the export failed.
@@ -33,5 +37,13 @@ int32_t SendRecordReply(const TRecordReply& reply, char* buffer, int32_t size);
 // in record order, each family once after the persons (see
 // GGetPersonsOfStretch).
 std::string PersonsOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t toId, bool withFamilies);
+
+// For each of the count IDs in list order (a repeated ID again, an ID that is
+// no person with a failed piece), with withPersons the person and with
+// withPartners its partners, read on several threads in chunks (see
+// GGetPersonsOfIds). The reply is the chunks' texts one after the other,
+// left apart so that they are copied once, into the caller's buffer.
+std::vector<std::string> PersonsOfIdsReply(const TDBDefaults& db, const int32_t* ids, std::size_t count,
+                                           bool withPersons, bool withPartners);
 
 } // namespace tavlo

@@ -265,6 +265,13 @@ TAVLO_EXPORT int32_t GGetFamGedCom(const char* name, int32_t id, char* buffer, i
  * Result: the length of the reply, -1 on failure. */
 TAVLO_EXPORT int32_t GGetPersonsOfStretch(const char* name, int32_t fromId, int32_t toId, int32_t withFamilies,
                                           char* buffer, int32_t size);
+/* Direct entry of the binding: for each of the count record numbers of ids in list order (a repeated one
+ * again), with withPersons 1 the person as GGetPersByID answers and with withPartners 1 its partners as
+ * GGetPartIdsByPersId answers, each a piece "result:length:text" (the text up to its first zero byte, result
+ * below 0 where the single export fails): "P" ID ":" [person piece] [partners piece].
+ * Result: the length of the reply, -1 on failure. */
+TAVLO_EXPORT int32_t GGetPersonsOfIds(const char* name, const int32_t* ids, int32_t count, int32_t withPersons,
+                                      int32_t withPartners, char* buffer, int32_t size);
 
 /* Relations, media, godparents and witnesses */
 /* IDs of the person's partners, TAB-separated; result: their number, -1 on failure. */

@@ -118,6 +118,7 @@ struct TTavloExports {
     decltype(&::GGetPersGedCom) GGetPersGedCom = &::GGetPersGedCom;
     decltype(&::GGetFamGedCom) GGetFamGedCom = &::GGetFamGedCom;
     decltype(&::GGetPersonsOfStretch) GGetPersonsOfStretch = &::GGetPersonsOfStretch;
+    decltype(&::GGetPersonsOfIds) GGetPersonsOfIds = &::GGetPersonsOfIds;
 
     // Relations, media, godparents and witnesses
     decltype(&::GGetPartIdsByPersId) GGetPartIdsByPersId = &::GGetPartIdsByPersId;

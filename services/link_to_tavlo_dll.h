@@ -55,6 +55,16 @@ struct TPersonStretch {
     std::unordered_map<int32_t, TStretchFamily> Families;
 };
 
+// The persons of a list of IDs, one entry per ID in list order in each list
+// asked for: what GetPersByID gives (PersonRead its result) and what
+// GetPartIdsByPersIdArray gives (PartnersRead its result).
+struct TPersonsOfIds {
+    std::vector<TPersRec> Persons;
+    std::vector<char> PersonRead;
+    std::vector<TIntArray> Partners;
+    std::vector<char> PartnersRead;
+};
+
 class TTavloImport {
 public:
     // The real library behind every export; tests hand in a table with fakes.
@@ -311,6 +321,13 @@ public:
     // stretch by stretch, far faster than one call per person. False, and
     // the stretch empty, when the library refused or failed.
     bool GetPersonsOfStretch(int32_t fromId, int32_t toId, bool withFamilies, TPersonStretch& stretch);
+    // The persons of a list of IDs in one call, read by the library on
+    // several threads: one entry per ID in list order (a repeated ID
+    // again), with withPersons the person and with withPartners its
+    // partners, each exactly as the single read gives it (see
+    // TPersonsOfIds). False, and the lists empty, when the library refused
+    // or failed.
+    bool GetPersonsOfIds(const std::vector<int32_t>& ids, bool withPersons, bool withPartners, TPersonsOfIds& read);
     // Empties the record's texts (FamOrder keeps its value), then fills it:
     // line breaks become CR LF, FamOrder 0 when the order is no number. With
     // withSources the note ends in the cited sources' names in brackets.

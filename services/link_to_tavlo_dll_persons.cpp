@@ -33,6 +33,18 @@ int32_t Flag(bool value)
 // the keys compare as texts.
 constexpr std::string_view KeyEnd = "0StringKennung";
 
+// The partners of a GGetPartIdsByPersId reply, ended by -1. Sized here,
+// with room for the end mark: a caller's guess of the number of partners
+// could be too small.
+TIntArray PartnerArray(std::string_view reply)
+{
+    TIntArray ids;
+    for (std::string_view piece : SplitByListRule(reply))
+        ids.push_back(ReplyToInt(piece));
+    ids.push_back(-1);
+    return ids;
+}
+
 void EmptyFamTexts(TFamDataRec& rec)
 {
     const int32_t order = rec.FamOrder;
@@ -236,6 +248,88 @@ bool TTavloImport::GetPersonsOfStretch(int32_t fromId, int32_t toId, bool withFa
     return true;
 }
 
+bool TTavloImport::GetPersonsOfIds(const std::vector<int32_t>& ids, bool withPersons, bool withPartners,
+                                   TPersonsOfIds& read)
+{
+    read = TPersonsOfIds{};
+    if (ids.empty())
+        return true;
+    if (ids.size() > static_cast<std::size_t>(INT32_MAX))
+        return false;
+    struct TPiece {
+        int64_t Result = -1;
+        std::string_view Text;
+    };
+    struct TPieces {
+        TPiece Person, Partners;
+    };
+    std::vector<TPieces> pieces;
+    bool whole = false;
+    // The pieces must answer the IDs asked for, one by one.
+    const auto cut = [&](std::string_view reply) {
+        pieces.assign(ids.size(), TPieces{});
+        TStretchReader reader(reply);
+        char mark = 0;
+        int32_t id = 0;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (!reader.Mark(mark) || mark != 'P' || !reader.Id(id) || id != ids[i])
+                return false;
+            if (withPersons && !reader.Piece(pieces[i].Person.Result, pieces[i].Person.Text))
+                return false;
+            if (withPartners && !reader.Piece(pieces[i].Partners.Result, pieces[i].Partners.Text))
+                return false;
+        }
+        return reader.AtEnd();
+    };
+    const bool ok = ReadWrapper(
+        WholeSpaceBufferSize, EReplyLength::Measured,
+        [&](char* data, int32_t size) {
+            return exports_.GGetPersonsOfIds(DataSpace.c_str(), ids.data(), static_cast<int32_t>(ids.size()),
+                                             Flag(withPersons), Flag(withPartners), data, size);
+        },
+        [&](std::string_view reply) {
+            if (!cut(reply))
+                return;
+            if (withPersons) {
+                read.Persons.resize(ids.size());
+                read.PersonRead.resize(ids.size());
+            }
+            if (withPartners) {
+                read.Partners.resize(ids.size());
+                read.PartnersRead.resize(ids.size());
+            }
+            ForEachChunk(ids.size(), 512, [&](std::size_t, std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i) {
+                    if (withPersons) {
+                        // As ReadPersByID: an ID below 0 is not read at all.
+                        const bool personRead = ids[i] >= 0 && pieces[i].Person.Result >= 0;
+                        read.PersonRead[i] = personRead ? 1 : 0;
+                        if (personRead) {
+                            PersRecFromReply(ids[i], pieces[i].Person.Text, read.Persons[i]);
+                        } else {
+                            ClearPersRec(read.Persons[i]);
+                            read.Persons[i].PersID = std::to_string(ids[i]);
+                        }
+                    }
+                    if (withPartners && pieces[i].Partners.Result >= 0) {
+                        read.PartnersRead[i] = 1;
+                        read.Partners[i] = PartnerArray(pieces[i].Partners.Text);
+                    }
+                }
+            });
+            whole = true;
+        });
+    if (!ok || !whole) {
+        read = TPersonsOfIds{};
+        return false;
+    }
+    // The filter may read relatives through the binding: one thread only.
+    for (std::size_t i = 0; i < read.Persons.size(); ++i)
+        if (ids[i] >= 0)
+            ApplyExportFilter(ids[i], read.Persons[i]);
+    return true;
+}
+
 bool TTavloImport::GetFamData(int32_t famId, TFamDataRec& rec, bool withSources)
 {
     EmptyFamTexts(rec);
@@ -355,15 +449,7 @@ bool TTavloImport::GetPartIdsByPersIdArray(int32_t persId, TIntArray& partners)
     return ReadWrapper(
         RecordBufferSize, EReplyLength::Unknown,
         [&](char* data, int32_t size) { return exports_.GGetPartIdsByPersId(DataSpace.c_str(), persId, data, size); },
-        [&](std::string_view reply) {
-            // Sized here, with room for the end mark: a caller's guess of
-            // the number of partners could be too small.
-            TIntArray ids;
-            for (std::string_view piece : SplitByListRule(reply))
-                ids.push_back(ReplyToInt(piece));
-            ids.push_back(-1);
-            partners = std::move(ids);
-        });
+        [&](std::string_view reply) { partners = PartnerArray(reply); });
 }
 
 int32_t TTavloImport::FindFamilyByMembers(int32_t childId, int32_t parentA, int32_t parentB)

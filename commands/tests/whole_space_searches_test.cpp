@@ -22,6 +22,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -666,6 +667,72 @@ TEST_F(WholeSpaceSearch, FullTextOverCorpusFilesFindsWhatTheListingsHold)
         }
     }
     EXPECT_GT(compared, 0);
+}
+
+} // namespace
+} // namespace tavlo
+
+namespace tavlo {
+namespace {
+
+// What a list of found persons shows of each, for comparing two fills.
+std::vector<std::string> FoundRecords()
+{
+    std::vector<std::string> records;
+    for (const TPersRec& r : FoundPersons)
+        records.push_back(r.PersID + "|" + r.Surname + "|" + r.GivenNames + "|" + r.BirthDate + "|" + r.BirthPlace +
+                          "|" + r.DeathDate + "|" + r.DeathPlace + "|" + r.Occupation + "|" + r.Age + "|" +
+                          r.ChangeDate + "|" + r.CallName + "|" + std::to_string(r.Sex));
+    return records;
+}
+
+// The found persons are read for the whole list in one call, on several
+// threads: the same records as read one by one, the IDs that name no person
+// (a family's record, one past the end, "0" of the header, a text that is no
+// number, one below 0) left out or kept as the single read does, and the
+// same again where the library refuses that call.
+TEST_F(WholeSpaceSearch, FoundPersonsAreTheRecordsOfTheSingleReads)
+{
+    ASSERT_TRUE(Import(RandomSearchSpace(43, 200)));
+    TFoundIdList ids;
+    std::vector<std::string> candidates;
+    for (int32_t id = binding.DsFirstPersID(); id <= binding.DsCntDB() + 2; id += 3)
+        ids.insert(std::to_string(id));
+    ids.insert({"0", "abc", "-3", std::to_string(binding.DsFirstFamID())});
+    for (const std::string& id : ids)
+        candidates.push_back("Name\t" + id);
+    candidates.push_back(candidates.front());
+
+    std::vector<std::string> expectedFromIds, expectedFromCandidates;
+    for (const std::string& id : ids) {
+        TPersRec rec;
+        if (binding.GetPersByID(std::atoi(id.c_str()), rec))
+            FoundPersons.push_back(rec);
+    }
+    expectedFromIds = FoundRecords();
+    FoundPersons.clear();
+    for (const std::string& entry : candidates) {
+        TPersRec rec;
+        if (binding.GetPersByID(CandidateID(entry), rec))
+            FoundPersons.push_back(rec);
+    }
+    expectedFromCandidates = FoundRecords();
+    ASSERT_GT(expectedFromIds.size(), 50u);
+    ASSERT_LT(expectedFromIds.size(), ids.size());
+
+    for (const bool refused : {false, true}) {
+        if (refused)
+            binding.Exports().GGetPersonsOfIds = [](const char*, const int32_t*, int32_t, int32_t, int32_t, char*,
+                                                    int32_t) { return -1; };
+        for (const bool sliced : {false, true}) {
+            SCOPED_TRACE(std::string(refused ? "refused" : "one call") + (sliced ? ", sliced" : ""));
+            SetSlicesForced(sliced);
+            FillFoundPersonsFromIds(ids);
+            EXPECT_EQ(FoundRecords(), expectedFromIds);
+            FillFoundPersonsFromCandidates(candidates);
+            EXPECT_EQ(FoundRecords(), expectedFromCandidates);
+        }
+    }
 }
 
 } // namespace

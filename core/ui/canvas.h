@@ -32,6 +32,8 @@ public:
     TCanvas& operator=(const TCanvas&) = delete;
 
     QPainter* Painter() const { return painter_; }
+    // Whether the canvas only measures, on its own image (see TCanvas()).
+    bool MeasuresOnly() const { return ownPainter_ != nullptr; }
     int32_t PixelsPerInch() const;
 
     // Font: name, height (negative: character height in pixels, positive:

@@ -1,8 +1,11 @@
 #include "core/ui/grid_column_widths.h"
 
+#include "core/parallel_slices.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -11,7 +14,50 @@ namespace tavlo {
 
 namespace {
 
-using TMeasured = std::unordered_map<std::string, std::pair<int32_t, int32_t>>;
+// Width and height of each distinct text of the cells that can widen a
+// column. Tables repeat their texts (places, years, names): each is measured
+// once.
+struct TTextSizes {
+    std::unordered_map<std::string_view, std::size_t> Index;
+    std::vector<std::pair<int32_t, int32_t>> Size;
+
+    const std::pair<int32_t, int32_t>& Of(const std::string& text) const { return Size[Index.at(text)]; }
+};
+
+TTextSizes MeasureTexts(TCanvas& canvas, const TStringGrid& grid, int32_t lastRow, const std::vector<char>& keep)
+{
+    TTextSizes sizes;
+    std::vector<const std::string*> texts;
+    for (int32_t r = 0; r <= lastRow; ++r)
+        for (const TGridStoredCell& cell : grid.StoredCells(r)) {
+            if (cell.Cell.Text.empty())
+                continue;
+            if (cell.Col >= 0 && static_cast<std::size_t>(cell.Col) < keep.size() && keep[cell.Col])
+                continue;
+            if (sizes.Index.try_emplace(cell.Cell.Text, texts.size()).second)
+                texts.push_back(&cell.Cell.Text);
+        }
+    sizes.Size.resize(texts.size());
+    // A long list's tens of thousands of names and dates are measured on
+    // several threads, each with a measuring canvas of its own in the same
+    // font: Qt lays text out on any thread with fonts of that thread. A
+    // canvas that draws on a device of its own (a printer) measures alone,
+    // and so does one in the application's font itself, which every thread
+    // would share.
+    constexpr std::size_t kTextsPerChunk = 2048;
+    if (canvas.MeasuresOnly() && canvas.Font().Height != 0 && texts.size() > kTextsPerChunk) {
+        ForEachChunk(texts.size(), kTextsPerChunk, [&](std::size_t, std::size_t from, std::size_t to) {
+            TCanvas own;
+            own.SetFont(canvas.Font());
+            for (std::size_t i = from; i < to; ++i)
+                sizes.Size[i] = {own.TextWidth(*texts[i]), own.TextHeight(*texts[i])};
+        });
+    } else {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            sizes.Size[i] = {canvas.TextWidth(*texts[i]), canvas.TextHeight(*texts[i])};
+    }
+    return sizes;
+}
 
 // The fit in one pass over the rows as they are stored, for the usual table
 // whose texts all have one height (no line breaks). A column's width follows
@@ -19,17 +65,13 @@ using TMeasured = std::unordered_map<std::string, std::pair<int32_t, int32_t>>;
 // follows every text, column by column, which only gives the same where the
 // heights are all alike. False (the grid untouched) where they are not, or a
 // cell lies outside the columns.
-bool FitInRowOrder(TCanvas& canvas, TStringGrid& grid, int32_t lastRow, bool onlyDefaultWidths, int32_t limit,
-                   double zoom, TMeasured& measured)
+bool FitInRowOrder(TStringGrid& grid, int32_t lastRow, const std::vector<char>& keep, int32_t limit, double zoom,
+                   const TTextSizes& sizes)
 {
-    const std::size_t cols = static_cast<std::size_t>(std::max(0, grid.ColCount()));
+    const std::size_t cols = keep.size();
     std::vector<int32_t> widths(cols);
-    std::vector<char> keep(cols, 0);
-    for (std::size_t c = 0; c < cols; ++c) {
+    for (std::size_t c = 0; c < cols; ++c)
         widths[c] = grid.ColWidths(static_cast<int32_t>(c));
-        // Whether a column keeps its own width does not change while fitting.
-        keep[c] = onlyDefaultWidths && widths[c] != grid.DefaultColWidth() ? 1 : 0;
-    }
     std::vector<char> widened(cols, 0);
     bool anyHeight = false;
     int32_t height = 0;
@@ -42,12 +84,10 @@ bool FitInRowOrder(TCanvas& canvas, TStringGrid& grid, int32_t lastRow, bool onl
             const std::size_t c = static_cast<std::size_t>(cell.Col);
             if (keep[c])
                 continue;
-            auto [it, added] = measured.try_emplace(cell.Cell.Text);
-            if (added)
-                it->second = {canvas.TextWidth(cell.Cell.Text), canvas.TextHeight(cell.Cell.Text)};
+            const auto& [width, textHeight] = sizes.Of(cell.Cell.Text);
             // nearbyint rounds halves to even under the default rounding mode.
-            auto w = static_cast<int32_t>(std::nearbyint(it->second.first * zoom));
-            const auto h = static_cast<int32_t>(std::nearbyint(it->second.second * zoom));
+            auto w = static_cast<int32_t>(std::nearbyint(width * zoom));
+            const auto h = static_cast<int32_t>(std::nearbyint(textHeight * zoom));
             if (anyHeight && h != height)
                 return false;
             anyHeight = true;
@@ -81,10 +121,16 @@ void FitGridColumnWidths(TCanvas& canvas, TStringGrid& grid, bool firstRowOnly, 
                          bool onlyDefaultWidths, int32_t limit, double zoom)
 {
     const int32_t lastRow = firstRowOnly ? std::min(0, grid.RowCount() - 1) : grid.RowCount() - 1;
-    // Tables repeat their texts (places, years, names): each distinct text
-    // is measured once.
-    TMeasured measured;
-    if (FitInRowOrder(canvas, grid, lastRow, onlyDefaultWidths, limit, zoom, measured))
+    // Whether a column keeps its own width is decided before its first
+    // text; only the column itself widens, so the decision is the same
+    // taken for every column now.
+    const std::size_t cols = static_cast<std::size_t>(std::max(0, grid.ColCount()));
+    std::vector<char> keep(cols, 0);
+    if (onlyDefaultWidths)
+        for (std::size_t c = 0; c < cols; ++c)
+            keep[c] = grid.ColWidths(static_cast<int32_t>(c)) != grid.DefaultColWidth() ? 1 : 0;
+    const TTextSizes sizes = MeasureTexts(canvas, grid, lastRow, keep);
+    if (FitInRowOrder(grid, lastRow, keep, limit, zoom, sizes))
         return;
     // The filled cells column by column, each column top to bottom: only
     // they can widen anything, and a large sparse table has few of them.
@@ -94,7 +140,7 @@ void FitGridColumnWidths(TCanvas& canvas, TStringGrid& grid, bool firstRowOnly, 
     };
     // Gathered by counting the cells of each column first: a table of a
     // million cells is put in column order without a sort.
-    std::vector<std::size_t> start(static_cast<std::size_t>(std::max(0, grid.ColCount())) + 1, 0);
+    std::vector<std::size_t> start(cols + 1, 0);
     const auto inColumns = [&](int32_t col) { return col >= 0 && col < grid.ColCount(); };
     std::size_t outside = 0;
     for (int32_t r = 0; r <= lastRow; ++r)
@@ -122,29 +168,27 @@ void FitGridColumnWidths(TCanvas& canvas, TStringGrid& grid, bool firstRowOnly, 
         std::stable_sort(filled.begin(), filled.end(),
                          [](const TFilled& a, const TFilled& b) { return a.col < b.col; });
     }
+    // A cell outside the columns is judged by the width the grid gives for
+    // it before anything widens, as every column is.
+    std::vector<char> skipped(filled.size(), 0);
+    if (onlyDefaultWidths)
+        for (std::size_t i = 0; i < filled.size(); ++i)
+            skipped[i] = i > 0 && filled[i].col == filled[i - 1].col
+                             ? skipped[i - 1]
+                             : grid.ColWidths(filled[i].col) != grid.DefaultColWidth();
     grid.BeginUpdate();
-    int32_t column = -1;
-    bool skipColumn = false;
-    for (const TFilled& f : filled) {
-        const int32_t c = f.col;
-        // Whether a column keeps its own width is decided before its first text.
-        if (c != column) {
-            column = c;
-            skipColumn = onlyDefaultWidths && grid.ColWidths(c) != grid.DefaultColWidth();
-        }
-        if (skipColumn)
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        if (skipped[i])
             continue;
-        const std::string& t = *f.text;
-        auto [it, added] = measured.try_emplace(t);
-        if (added)
-            it->second = {canvas.TextWidth(t), canvas.TextHeight(t)};
+        const TFilled& f = filled[i];
+        const auto& [width, height] = sizes.Of(*f.text);
         // nearbyint rounds halves to even under the default rounding mode.
-        auto w = static_cast<int32_t>(std::nearbyint(it->second.first * zoom));
-        auto h = static_cast<int32_t>(std::nearbyint(it->second.second * zoom));
-        if (grid.ColWidths(c) < w) {
+        auto w = static_cast<int32_t>(std::nearbyint(width * zoom));
+        auto h = static_cast<int32_t>(std::nearbyint(height * zoom));
+        if (grid.ColWidths(f.col) < w) {
             w = std::min(w, limit);
-            if (grid.ColWidths(c) < w)
-                grid.SetColWidth(c, w + 8);
+            if (grid.ColWidths(f.col) < w)
+                grid.SetColWidth(f.col, w + 8);
         }
         if (grid.DefaultRowHeight() < h) {
             h = std::min(h, limit);

@@ -1,6 +1,7 @@
 // The persons of a stretch of records read in one call against the single
 // reads they stand for: the same persons, families, partners and family data,
-// however the records are cut into stretches and the library into threads.
+// however the records are cut into stretches and the library into threads;
+// the persons and partners of a list of IDs likewise.
 #include "services/tests/binding_space_fixture.h"
 
 #include "core/parallel_slices.h"
@@ -366,3 +367,180 @@ TEST_F(PersonStretch, ARefusedOrDamagedReplyGivesAnEmptyStretch)
 }
 
 } // namespace
+
+namespace {
+
+// Every record number of the data space and some beyond it, numbers below 0
+// and repeats, in a shuffled order: the list the found persons of a search
+// and their partners make.
+std::vector<int32_t> MixedIdList(TTavloImport& binding, unsigned seed)
+{
+    std::vector<int32_t> ids;
+    for (int32_t id = 0; id <= binding.DsCntDB() + 3; ++id)
+        ids.push_back(id);
+    ids.insert(ids.end(), {-1, -7, 0, 2, 2, 5});
+    std::mt19937 random(seed);
+    std::shuffle(ids.begin(), ids.end(), random);
+    ids.push_back(ids.front());
+    return ids;
+}
+
+void ExpectIdListMatchesSingleReads(TTavloImport& binding, const std::vector<int32_t>& ids, bool withPersons,
+                                    bool withPartners)
+{
+    SCOPED_TRACE(std::string(withPersons ? "persons" : "") + (withPartners ? " partners" : ""));
+    TPersonsOfIds read;
+    ASSERT_TRUE(binding.GetPersonsOfIds(ids, withPersons, withPartners, read));
+    EXPECT_EQ(read.Persons.size(), withPersons ? ids.size() : 0);
+    EXPECT_EQ(read.PersonRead.size(), read.Persons.size());
+    EXPECT_EQ(read.Partners.size(), withPartners ? ids.size() : 0);
+    EXPECT_EQ(read.PartnersRead.size(), read.Partners.size());
+    int persons = 0, partnered = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE("ID " + std::to_string(ids[i]) + " at " + std::to_string(i));
+        if (withPersons) {
+            TPersRec single;
+            const bool singleRead = binding.GetPersByID(ids[i], single);
+            EXPECT_EQ(read.PersonRead[i] != 0, singleRead);
+            EXPECT_EQ(Fields(read.Persons[i]), Fields(single));
+            persons += singleRead ? 1 : 0;
+        }
+        if (withPartners) {
+            TIntArray single{99};
+            const bool singleRead = binding.GetPartIdsByPersIdArray(ids[i], single);
+            EXPECT_EQ(read.PartnersRead[i] != 0, singleRead);
+            if (singleRead)
+                EXPECT_EQ(read.Partners[i], single);
+            partnered += singleRead && single.size() > 2 ? 1 : 0;
+        }
+    }
+    if (withPersons)
+        EXPECT_GT(persons, 0);
+    if (withPartners)
+        EXPECT_GT(partnered, 0) << "no person with several partners reached";
+}
+
+} // namespace
+
+TEST_F(PersonStretch, AListOfIdsGivesWhatTheSingleReadsGive)
+{
+    for (const auto& [seed, size] : std::vector<std::pair<unsigned, int>>{{3, 240}, {8, 60}}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Use(StretchSpace(seed, size));
+        const std::vector<int32_t> ids = MixedIdList(binding, seed);
+        for (const bool forced : {false, true}) {
+            SetSlicesForced(forced);
+            ExpectIdListMatchesSingleReads(binding, ids, true, true);
+            ExpectIdListMatchesSingleReads(binding, ids, true, false);
+            ExpectIdListMatchesSingleReads(binding, ids, false, true);
+        }
+        TPersonsOfIds read;
+        read.Persons.resize(3);
+        EXPECT_TRUE(binding.GetPersonsOfIds({}, true, true, read));
+        EXPECT_TRUE(read.Persons.empty());
+    }
+}
+
+TEST_F(PersonStretch, AListOfIdsKeepsThePersonsTheExportFilterKeepsOutBlankedAsSingly)
+{
+    Use(StretchSpace(21, 80));
+    TSurnameFilter filter("Meier");
+    SetExportFilterForm(&filter);
+    HTMLExportFilterData = true;
+    ExpectIdListMatchesSingleReads(binding, MixedIdList(binding, 21), true, true);
+}
+
+TEST_F(PersonStretch, AListOfIdsOfCorpusFilesGivesWhatTheSingleReadsGive)
+{
+    const std::string corpus = TAVLO_TESTDATA_DIR "/gedcom";
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    SetSlicesForced(true);
+    int compared = 0;
+    for (const std::string& path : tavlo::testing::CorpusGedcomFiles(corpus)) {
+        SCOPED_TRACE(path);
+        bool readOnly = false;
+        binding.DsSelect("CorpusIds" + std::to_string(compared), readOnly);
+        if (!binding.ImpLoadFile(path, false) || !binding.ImpReplace())
+            continue;
+        ++compared;
+        std::vector<int32_t> ids = MixedIdList(binding, static_cast<unsigned>(compared));
+        TPersonsOfIds read;
+        ASSERT_TRUE(binding.GetPersonsOfIds(ids, true, true, read));
+        ASSERT_EQ(read.Persons.size(), ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            TPersRec single;
+            ASSERT_EQ(read.PersonRead[i] != 0, binding.GetPersByID(ids[i], single)) << ids[i];
+            ASSERT_EQ(Fields(read.Persons[i]), Fields(single)) << ids[i];
+            TIntArray partners;
+            ASSERT_EQ(read.PartnersRead[i] != 0, binding.GetPartIdsByPersIdArray(ids[i], partners)) << ids[i];
+            if (read.PartnersRead[i])
+                ASSERT_EQ(read.Partners[i], partners) << ids[i];
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+TEST_F(PersonStretch, ARefusedOrDamagedReplyForAListOfIdsGivesNothing)
+{
+    Use(StretchSpace(5, 30));
+    const std::vector<int32_t> ids{1, 2};
+    struct TCase {
+        const char* What;
+        int32_t Result;
+        const char* Reply;
+    };
+    static const TCase cases[] = {
+        {"refused", -1, ""},
+        {"a piece longer than the reply", -2, "P1:22:500:abcP2:22:0:"},
+        {"another ID than asked for", -2, "P1:22:0:P3:22:0:"},
+        {"an ID missing", -2, "P1:22:0:"},
+        {"more than asked for", -2, "P1:22:0:P2:22:0:P3:22:0:"},
+        {"an unknown mark", -2, "P1:22:0:F2:22:0:"},
+        {"a piece without its length", -2, "P1:22:0:P2:22:"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        static const TCase* current = nullptr;
+        current = &c;
+        binding.Exports().GGetPersonsOfIds = [](const char*, const int32_t*, int32_t, int32_t, int32_t, char* buffer,
+                                                int32_t size) -> int32_t {
+            const std::size_t n = std::min<std::size_t>(std::strlen(current->Reply), static_cast<std::size_t>(size) - 1);
+            std::memcpy(buffer, current->Reply, n);
+            buffer[n] = '\0';
+            return current->Result == -1 ? -1 : static_cast<int32_t>(n);
+        };
+        TPersonsOfIds read;
+        read.Persons.resize(2);
+        EXPECT_FALSE(binding.GetPersonsOfIds(ids, true, false, read));
+        EXPECT_TRUE(read.Persons.empty());
+        EXPECT_TRUE(read.PersonRead.empty());
+    }
+}
+
+// A buffer too small for the reply gets what fits and the whole length, so
+// that the binding asks again with room enough.
+TEST_F(PersonStretch, AListOfIdsAnswersASmallBufferWithItsBeginningAndTheWholeLength)
+{
+    Use(StretchSpace(8, 60));
+    SetSlicesForced(true);
+    const std::vector<int32_t> ids = MixedIdList(binding, 8);
+    const std::string space = binding.GetDataSpace();
+    std::vector<char> whole(1 << 20);
+    const int32_t length = ::GGetPersonsOfIds(space.c_str(), ids.data(), static_cast<int32_t>(ids.size()), 1, 1,
+                                              whole.data(), static_cast<int32_t>(whole.size()));
+    ASSERT_GT(length, 600);
+    ASSERT_EQ(std::strlen(whole.data()), static_cast<std::size_t>(length));
+    for (const int32_t size : {1, 2, 37, 513, length, length + 1}) {
+        SCOPED_TRACE(size);
+        std::vector<char> small(static_cast<std::size_t>(size) + 1, 'x');
+        EXPECT_EQ(::GGetPersonsOfIds(space.c_str(), ids.data(), static_cast<int32_t>(ids.size()), 1, 1, small.data(),
+                                     size),
+                  length);
+        const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(size) - 1, static_cast<std::size_t>(length));
+        EXPECT_EQ(std::string(small.data()), std::string(whole.data(), kept));
+        EXPECT_EQ(small[static_cast<std::size_t>(size)], 'x');
+    }
+    EXPECT_EQ(::GGetPersonsOfIds(space.c_str(), nullptr, 3, 1, 1, whole.data(), 10), -1);
+    EXPECT_EQ(::GGetPersonsOfIds(space.c_str(), ids.data(), -1, 1, 1, whole.data(), 10), -1);
+}

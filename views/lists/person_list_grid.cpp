@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace tavlo {
 
@@ -95,6 +97,81 @@ void WriteCoupleData(TStringGrid& grid, int32_t row, TTavloImport& binding, int3
     }
 }
 
+// The partners of the listed persons and those partners' records, each
+// read once, in two calls that the library answers on several threads. What
+// the calls could not bring (the library refused) is read singly, so the
+// rows are the same either way.
+class TPartnerReads {
+public:
+    TPartnerReads(TTavloImport& binding, const std::vector<int32_t>& persons, std::size_t maxPartners)
+        : binding_(binding)
+    {
+        std::vector<int32_t> ids = Distinct(persons, [](int32_t id) { return id >= 0; });
+        if (!binding.GetPersonsOfIds(ids, false, true, partnersRead_))
+            return;
+        partnersOf_ = IndexOf(ids);
+        std::vector<int32_t> partnerIds;
+        for (const TIntArray& partners : partnersRead_.Partners)
+            for (std::size_t k = 0; k < partners.size() && k < maxPartners && partners[k] != -1; ++k)
+                if (partners[k] >= 0)
+                    partnerIds.push_back(partners[k]);
+        partnerIds = Distinct(partnerIds, [](int32_t) { return true; });
+        if (binding.GetPersonsOfIds(partnerIds, true, false, personsRead_))
+            personOf_ = IndexOf(partnerIds);
+    }
+
+    // As GetPartIdsByPersIdArray.
+    bool Partners(int32_t persId, TIntArray& partners)
+    {
+        const auto it = partnersOf_.find(persId);
+        if (it == partnersOf_.end())
+            return binding_.GetPartIdsByPersIdArray(persId, partners);
+        if (!partnersRead_.PartnersRead[it->second])
+            return false;
+        partners = partnersRead_.Partners[it->second];
+        return true;
+    }
+
+    // What GetPersByID gives, whatever it answers.
+    const TPersRec& Person(int32_t persId)
+    {
+        const auto it = personOf_.find(persId);
+        if (it != personOf_.end())
+            return personsRead_.Persons[it->second];
+        single_ = TPersRec{};
+        binding_.GetPersByID(persId, single_);
+        return single_;
+    }
+
+private:
+    template <typename Keep>
+    static std::vector<int32_t> Distinct(const std::vector<int32_t>& ids, Keep keep)
+    {
+        std::vector<int32_t> distinct;
+        std::unordered_set<int32_t> seen;
+        for (int32_t id : ids)
+            if (keep(id) && seen.insert(id).second)
+                distinct.push_back(id);
+        return distinct;
+    }
+
+    static std::unordered_map<int32_t, std::size_t> IndexOf(const std::vector<int32_t>& ids)
+    {
+        std::unordered_map<int32_t, std::size_t> index;
+        index.reserve(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            index.emplace(ids[i], i);
+        return index;
+    }
+
+    TTavloImport& binding_;
+    TPersonsOfIds partnersRead_;
+    std::unordered_map<int32_t, std::size_t> partnersOf_;
+    TPersonsOfIds personsRead_;
+    std::unordered_map<int32_t, std::size_t> personOf_;
+    TPersRec single_;
+};
+
 } // namespace
 
 int32_t PersonCellID(const TStringGrid& grid, int32_t col, int32_t row)
@@ -135,10 +212,29 @@ int32_t FillPersonRows(TStringGrid& grid, std::vector<TPersRec>& found, TTavloIm
     // A search result lists tens of thousands of persons and partners: the
     // relationship texts' file is looked at once, not for every caption.
     const TRelationTextsHeld relationTexts;
+    // Whose partners each entry lists: its own ID, or for an entry "0" the
+    // last valid ID before it.
+    std::vector<int32_t> partnersOf(found.size(), -1);
+    {
+        int32_t lastValid = 0;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            int32_t entryId = -1;
+            const bool numeric = ParseID(found[i].PersID, entryId);
+            if (Trim(found[i].PersID) != "0") {
+                if (numeric)
+                    lastValid = entryId;
+            } else {
+                entryId = lastValid;
+            }
+            partnersOf[i] = entryId;
+        }
+    }
+    TPartnerReads reads(binding, partnersOf, MaxPartners);
     int32_t row = 1;
     int32_t lastValid = 0;
     TIntArray partners;
-    for (TPersRec& entry : found) {
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        TPersRec& entry = found[i];
         EnsureRow(grid, row);
         int32_t entryId = -1;
         const bool numeric = ParseID(entry.PersID, entryId);
@@ -151,11 +247,11 @@ int32_t FillPersonRows(TStringGrid& grid, std::vector<TPersRec>& found, TTavloIm
                 lastValid = entryId;
         } else {
             entry.PersID = std::to_string(lastValid);
-            entryId = lastValid;
         }
+        entryId = partnersOf[i];
 
         partners.clear();
-        if (entryId < 0 || !binding.GetPartIdsByPersIdArray(entryId, partners))
+        if (entryId < 0 || !reads.Partners(entryId, partners))
             partners.clear();
         for (std::size_t k = 0; k < partners.size() && k < MaxPartners && partners[k] != -1; ++k) {
             if (k > 0) {
@@ -165,8 +261,7 @@ int32_t FillPersonRows(TStringGrid& grid, std::vector<TPersRec>& found, TTavloIm
             const int32_t partnerId = partners[k];
             if (partnerId < 0)
                 continue;
-            TPersRec partner;
-            binding.GetPersByID(partnerId, partner);
+            const TPersRec& partner = reads.Person(partnerId);
             grid.SetCell(cols.FColPartner, row, Caption(partner, captions));
             grid.SetObject(cols.FColPartner, row, PersonCell(partnerId < 1 ? lastValid : partnerId));
             WriteLifeData(grid, row, partner, cols.FColPartnerBirthDate);

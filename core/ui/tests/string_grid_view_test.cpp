@@ -2,6 +2,7 @@
 
 #include "core/grid_cell_colors.h"
 #include "core/grid_sort.h"
+#include "core/parallel_slices.h"
 #include "core/ui/canvas.h"
 #include "core/ui/grid_column_widths.h"
 #include "core/ui/tests/qt_test_app.h"
@@ -16,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <random>
+#include <tuple>
 
 using namespace tavlo;
 
@@ -339,6 +343,58 @@ TEST(FitGridColumnWidths, GivesTheWidthsAndRowHeightOfTheColumnByColumnFit)
             EXPECT_EQ(now.ColWidths(c), before.ColWidths(c)) << "column " << c;
         EXPECT_EQ(now.DefaultRowHeight(), before.DefaultRowHeight());
     }
+}
+
+// A long list's texts are measured on several threads: the widths and the
+// row height are those of the fit that measures each text on the caller's
+// canvas, whatever order the texts come in (names, dates, places with
+// umlauts, tabs, line breaks, scripts the font lacks, texts past the limit).
+TEST(FitGridColumnWidths, ManyTextsMeasuredOnThreadsGiveTheSameWidths)
+{
+    EnsureQtApp();
+    const std::vector<std::string> words = {"Müller", "Ölberg", "Weiß", "i", "W", "Groß\tSärchen", "李",
+                                            "Ἀθῆναι", "ﬁ", "AV", "Tagelöhner", "Zürich, Schweiz", "…", " "};
+    const auto grid = [&](unsigned seed) {
+        std::mt19937 random(seed);
+        auto g = std::make_unique<TStringGrid>();
+        g->SetColCount(6);
+        g->SetRowCount(7000);
+        g->SetDefaultColWidth(64);
+        g->SetDefaultRowHeight(10);
+        g->SetColWidth(4, 90);
+        for (int32_t r = 0; r < g->RowCount(); ++r)
+            for (int32_t c = 0; c < g->ColCount(); ++c) {
+                if (random() % 7 == 0)
+                    continue;
+                std::string t;
+                for (unsigned k = 0, n = 1 + random() % (c == 3 ? 40 : 5); k < n; ++k)
+                    t += words[random() % words.size()] + (k % 2 ? " " : "");
+                if (c == 1)
+                    t = "* " + std::to_string(1 + random() % 28) + "." + std::to_string(1 + random() % 12) + "." +
+                        std::to_string(1700 + random() % 300);
+                if (random() % 500 == 0)
+                    t += "\nzweite Zeile";
+                g->SetCell(c, r, t + std::to_string(r % (c + 2)));
+            }
+        return g;
+    };
+    for (const bool forced : {false, true}) {
+        SetSlicesForced(forced);
+        for (const auto& [onlyDefault, limit, zoom] :
+             std::vector<std::tuple<bool, int32_t, double>>{{false, 400, 1.0}, {true, 400, 1.3}, {false, 2000, 1.05}}) {
+            SCOPED_TRACE(std::to_string(limit) + (forced ? " forced" : "") + (onlyDefault ? " default only" : ""));
+            TCanvas canvas;
+            canvas.SetFontSize(9);
+            const auto expected = grid(5);
+            const auto found = grid(5);
+            FitColumnByColumn(canvas, *expected, false, onlyDefault, limit, zoom);
+            FitGridColumnWidths(canvas, *found, false, false, onlyDefault, limit, zoom);
+            for (int32_t c = 0; c < expected->ColCount(); ++c)
+                EXPECT_EQ(found->ColWidths(c), expected->ColWidths(c)) << c;
+            EXPECT_EQ(found->DefaultRowHeight(), expected->DefaultRowHeight());
+        }
+    }
+    SetSlicesForced(false);
 }
 
 // The look of a person list: a fixed header row and number column, sorted by

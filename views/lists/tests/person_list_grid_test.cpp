@@ -4,8 +4,10 @@
 #include "views/lists/tests/list_test_support.h"
 
 #include "core/gedcom_dates.h"
+#include "core/parallel_slices.h"
 #include "core/person_caption.h"
 #include "core/text_trim.h"
+#include "library/tavlo_exports.h"
 #include "library/tests/library_fixture.h"
 #include "views/lists/person_list_grid.h"
 
@@ -194,6 +196,12 @@ std::string PartnerSpace(unsigned seed, int size)
 
 class PersonRows : public ListSpace {
 protected:
+    void TearDown() override
+    {
+        SetSlicesForced(false);
+        ListSpace::TearDown();
+    }
+
     // Every person record of the open data space, in record order.
     std::vector<int32_t> AllPersons()
     {
@@ -288,6 +296,32 @@ TEST_F(PersonRows, FillMatchesTheFirstFillOnGeneratedSpaces)
     for (const auto& [seed, size] : std::vector<std::pair<unsigned, int>>{{7, 60}, {11, 400}, {23, 2500}}) {
         Import(PartnerSpace(seed, size));
         ExpectSameRowsForListsOf("seed " + std::to_string(seed));
+    }
+}
+
+// The library reads the partners and their records for the whole list on
+// several threads (forced here onto a small space); where it refuses that
+// call, or answers it for only some, the rows come from single reads and are
+// the same.
+TEST_F(PersonRows, FillMatchesTheFirstFillWhetherTheListReadIsThreadedOrRefused)
+{
+    Import(PartnerSpace(31, 300));
+    SetSlicesForced(true);
+    ExpectSameRowsForListsOf("geteilt");
+    SetSlicesForced(false);
+    static int calls = 0;
+    static int refuseFrom = 0;
+    binding.Exports().GGetPersonsOfIds = [](const char* name, const int32_t* ids, int32_t count, int32_t persons,
+                                            int32_t partners, char* buffer, int32_t size) -> int32_t {
+        if (++calls > refuseFrom)
+            return -1;
+        return ::GGetPersonsOfIds(name, ids, count, persons, partners, buffer, size);
+    };
+    for (const int from : {0, 1}) {
+        calls = 0;
+        refuseFrom = from;
+        ExpectSameRowsForListsOf(from == 0 ? "abgelehnt" : "Partner einzeln");
+        EXPECT_GT(calls, 0);
     }
 }
 
