@@ -35,7 +35,21 @@ bool SavePictureAsPdf(const QImage& picture, const std::string& fileName);
 struct TPictureParts {
     QSize Size;
     std::function<QImage(const QRect& part)> Part;
+    // Where set, the same pixels in a picture that stays valid while buffer
+    // is neither changed nor asked for again (painted into it, grown as
+    // needed, or a view on a picture in memory), so a writer can hold
+    // several parts at once and hand them to other threads.
+    std::function<QImage(const QRect& part, QImage& buffer)> PartInto;
+    // Whether PartInto may be called on several threads at once, each with
+    // a buffer of its own; otherwise only on the calling thread.
+    bool PartsSideBySide = false;
 };
+
+// A picture of size on buffer's memory, buffer grown (32 bits per pixel)
+// when it is smaller: one buffer serves every part, since fresh memory for
+// each would cost the system a page fault per four kilobytes, more than
+// painting the part. Raises std::bad_alloc when no memory is left.
+QImage PartBuffer(QImage& buffer, const QSize& size);
 
 // The parts of a picture that lies in memory (views on its rows, or copies
 // of its rectangles); valid while the picture lives.

@@ -3,6 +3,7 @@
 #include "core/date_format.h"
 #include "core/file_io.h"
 #include "core/messages.h"
+#include "core/parallel_slices.h"
 #include "core/sort_keys.h"
 #include "core/text_utils.h"
 #include "kernel/html_templates.h"
@@ -57,6 +58,9 @@ std::string OutOfMemoryText()
                    "bzw. Generationen erstellen wollen. Bei sehr umfangreichen Stammbäumen kommt es dann zu diesem "
                    "Fehler.");
 }
+
+// What the parts of a batch may take together, as pictures and as rows.
+constexpr std::size_t kBmpBatchBytes = std::size_t{160} << 20;
 
 void PutUInt(std::string& out, uint32_t value, int bytes)
 {
@@ -146,46 +150,100 @@ bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName,
     // Bands of a quarter part high: each band's rows are one stretch of the
     // file that goes to the disk while the next band is painted.
     const int bandHeight = std::max(1, side / 4);
+    // Several parts of a band are painted (on this thread alone where the
+    // picture asks for it) and turned into the file's rows side by side, and
+    // written in turn.
+    const std::size_t partBytes = std::size_t(std::min(side, picture.Size.width())) *
+                                  std::size_t(std::min(bandHeight, picture.Size.height())) * 7;
+    const std::size_t perBatch =
+        picture.PartInto ? std::clamp<std::size_t>(kBmpBatchBytes / std::max<std::size_t>(partBytes, 1), 1, 8) : 1;
+    std::vector<QImage> buffers(perBatch);
+    std::vector<QImage> parts(perBatch);
+    std::vector<QRect> rects(perBatch);
+    std::vector<std::string> rows(perBatch);
+    const auto pieceLength = [&](const QRect& rect) {
+        return rect.right() + 1 == picture.Size.width() ? static_cast<std::size_t>(rowBytes - uint64_t(rect.left()) * 3)
+                                                         : std::size_t(rect.width()) * 3;
+    };
     const std::string temp = TempPathFor(fileName);
+    std::exception_ptr failure;
     const bool ok = WriteTempFileAt(temp, [&](const TPlacedWrites& writes) {
-        if (!writes.Write(0, header.data(), header.size()))
-            return false;
-        std::string piece;
-        // Part by part; each row of a part goes to its place among the
-        // bottom-up rows (blue, green, red), the row's padding with the
-        // part at the right edge.
-        for (int top = 0; top < picture.Size.height(); top += bandHeight) {
-            for (int left = 0; left < picture.Size.width(); left += side) {
-                const QRect rect(left, top, std::min(side, picture.Size.width() - left),
-                                 std::min(bandHeight, picture.Size.height() - top));
-                QImage part = picture.Part(rect);
-                if (part.format() != QImage::Format_RGB32 && part.format() != QImage::Format_ARGB32)
-                    part = part.convertToFormat(QImage::Format_RGB32);
-                if (part.size() != rect.size())
-                    return false;
-                const bool lastPart = rect.right() + 1 == picture.Size.width();
-                const std::size_t bytes = static_cast<std::size_t>(rect.width()) * 3;
-                piece.assign(lastPart ? static_cast<std::size_t>(rowBytes - uint64_t(left) * 3) : bytes, '\0');
+        try {
+            if (!writes.Write(0, header.data(), header.size()))
+                return false;
+            // Each row of a part becomes its piece of a file row (blue,
+            // green, red), the row's padding with the part at the right edge.
+            const auto convertPart = [&](std::size_t k) {
+                const QImage& part = parts[k];
+                const QRect& rect = rects[k];
+                const std::size_t length = pieceLength(rect);
+                rows[k].assign(length * std::size_t(rect.height()), '\0');
                 for (int y = 0; y < rect.height(); ++y) {
                     const auto* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
-                    auto* out = reinterpret_cast<unsigned char*>(piece.data());
+                    auto* out = reinterpret_cast<unsigned char*>(rows[k].data()) + std::size_t(y) * length;
                     for (int x = 0; x < rect.width(); ++x, out += 3) {
                         const QRgb pixel = line[x];
                         out[0] = static_cast<unsigned char>(qBlue(pixel));
                         out[1] = static_cast<unsigned char>(qGreen(pixel));
                         out[2] = static_cast<unsigned char>(qRed(pixel));
                     }
-                    const uint64_t row = height - 1 - static_cast<uint64_t>(top + y);
-                    if (!writes.Write(54 + row * rowBytes + uint64_t(left) * 3, piece.data(), piece.size()))
-                        return false;
                 }
+            };
+            for (int top = 0; top < picture.Size.height(); top += bandHeight) {
+                const int h = std::min(bandHeight, picture.Size.height() - top);
+                for (int left = 0; left < picture.Size.width();) {
+                    std::size_t count = 0;
+                    for (; count < perBatch && left < picture.Size.width(); ++count, left += side)
+                        rects[count] = QRect(left, top, std::min(side, picture.Size.width() - left), h);
+                    // A part of the wrong size stays null.
+                    const auto ask = [&](std::size_t k) {
+                        QImage part = picture.PartInto ? picture.PartInto(rects[k], buffers[k]) : picture.Part(rects[k]);
+                        if (part.format() != QImage::Format_RGB32 && part.format() != QImage::Format_ARGB32)
+                            part = part.convertToFormat(QImage::Format_RGB32);
+                        parts[k] = part.size() == rects[k].size() ? std::move(part) : QImage();
+                    };
+                    if (!picture.PartsSideBySide)
+                        for (std::size_t k = 0; k < count; ++k)
+                            ask(k);
+                    ForEachChunk(count, 1, [&](std::size_t, std::size_t first, std::size_t last) {
+                        for (std::size_t k = first; k < last; ++k) {
+                            if (picture.PartsSideBySide)
+                                ask(k);
+                            if (!parts[k].isNull())
+                                convertPart(k);
+                        }
+                    });
+                    for (std::size_t k = 0; k < count; ++k)
+                        if (parts[k].isNull())
+                            return false;
+                    // Written by this thread alone: writes of several
+                    // threads to one file only wait for each other.
+                    for (std::size_t k = 0; k < count; ++k) {
+                        parts[k] = QImage();
+                        const QRect& rect = rects[k];
+                        const std::size_t length = pieceLength(rect);
+                        for (int y = 0; y < rect.height(); ++y) {
+                            const uint64_t row = height - 1 - static_cast<uint64_t>(rect.top() + y);
+                            if (!writes.Write(54 + row * rowBytes + uint64_t(rect.left()) * 3,
+                                              rows[k].data() + std::size_t(y) * length, length))
+                                return false;
+                        }
+                    }
+                }
+                // The band's rows are whole now: one stretch of the file.
+                writes.Finished(54 + (height - static_cast<uint64_t>(top) - uint64_t(h)) * rowBytes, uint64_t(h) * rowBytes);
             }
-            // The band's rows are whole now: one stretch of the file.
-            const uint64_t bandRows = static_cast<uint64_t>(std::min(bandHeight, picture.Size.height() - top));
-            writes.Finished(54 + (height - static_cast<uint64_t>(top) - bandRows) * rowBytes, bandRows * rowBytes);
+            return true;
+        } catch (...) {
+            // Raised once the temporary file is closed and gone.
+            failure = std::current_exception();
+            return false;
         }
-        return true;
     });
+    if (failure) {
+        std::remove(temp.c_str());
+        std::rethrow_exception(failure);
+    }
     if (!ok || !CommitTempFile(temp, fileName)) {
         std::remove(temp.c_str());
         error = FillTextTemplate(GetText("Errors", "ECanNotWriteChartFile", "Die Datei %s kann nicht geschrieben werden."),

@@ -303,6 +303,9 @@ protected:
         bool nilSender;
         int32_t randomSize;
         double dynamicFactor;
+        // A bordered schema shows the persons' names, dates and marriages
+        // read from the data space.
+        const char* schema;
     };
 
     // The model's first tab turned to the chart's orientation.
@@ -315,7 +318,7 @@ protected:
 
     void RunChart(TChartRun& run, const TStyle& style)
     {
-        run.Schema = "Einfach";
+        run.Schema = style.schema;
         run.ViewKind = model.Kind();
         run.NilSender = style.nilSender;
         run.RandomSize = style.randomSize;
@@ -390,9 +393,11 @@ protected:
         EXPECT_TRUE(shownAfter == shownBefore);
     }
 
-    static inline const TStyle Styles[] = {{"plain", false, 0, 1.0},
-                                           {"shrinking and drifting boxes", false, 40, 0.9},
-                                           {"upside down", true, 20, 1.0}};
+    static inline const TStyle Styles[] = {{"plain", false, 0, 1.0, "Einfach"},
+                                           {"shrinking and drifting boxes", false, 40, 0.9, "Einfach"},
+                                           {"upside down", true, 20, 1.0, "Einfach"},
+                                           {"bordered boxes", false, 30, 0.9, "BR0GE"},
+                                           {"bordered boxes upside down", true, 0, 1.0, "BR0GE"}};
     std::string savedMedia;
 };
 
@@ -410,6 +415,7 @@ TEST_F(ChartPartsTest, GeneratedTreesInPartsAreTheWholePicture)
         ASSERT_GT(model.Tabs[0]->Tree.Count(), 40);
         ExpectPartsAsWhole(ChartGrid(), Styles[0], seed == 3);
         ExpectPartsAsWhole(ChartGrid(), Styles[1], false);
+        ExpectPartsAsWhole(ChartGrid(), Styles[3], seed == 8);
 
         // The ancestors of a person of the last generations, upside down
         // as another routine draws them, and as the button draws them.
@@ -418,6 +424,7 @@ TEST_F(ChartPartsTest, GeneratedTreesInPartsAreTheWholePicture)
         ASSERT_EQ(model.Tabs.size(), 1u);
         ExpectPartsAsWhole(ChartGrid(), Styles[2], seed == 3);
         ExpectPartsAsWhole(ChartGrid(), Styles[0], false);
+        ExpectPartsAsWhole(ChartGrid(), Styles[4], false);
         model.ClearTabs();
     }
 }
@@ -456,6 +463,7 @@ TEST_F(ChartPartsTest, CorpusTreesInPartsAreTheWholePicture)
         }
         ASSERT_EQ(model.Tabs.size(), 1u);
         ExpectPartsAsWhole(ChartGrid(), Styles[c.ancestors ? 2 : 1], false);
+        ExpectPartsAsWhole(ChartGrid(), Styles[c.ancestors ? 4 : 3], false);
         ++drawn;
     }
     if (drawn == 0)
