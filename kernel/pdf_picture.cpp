@@ -222,7 +222,8 @@ bool SavePicturePartsAsPdf(const TPictureParts& picture, const std::string& file
                 const QRect part(left, top, std::min(side, picture.Size.width() - left),
                                  std::min(side, picture.Size.height() - top));
                 TPiece piece;
-                piece.Stored = onePart ? part : part.adjusted(-kPartRim, -kPartRim, kPartRim, kPartRim).intersected(whole);
+                piece.Stored =
+                    onePart ? part : part.adjusted(-kPartRim, -kPartRim, kPartRim, kPartRim).intersected(whole);
                 piece.Shown = place(piece.Stored);
                 piece.Clip = place(part);
                 piece.Clipped = !onePart;

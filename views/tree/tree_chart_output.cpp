@@ -125,7 +125,8 @@ bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName,
     const uint64_t height = static_cast<uint64_t>(std::max(0, picture.Size.height()));
     const uint64_t rowBytes = (width * 3 + 3) / 4 * 4;
     const uint64_t fileSize = 54 + rowBytes * height;
-    if (picture.Size.isEmpty() || !picture.Part || fileSize > std::numeric_limits<uint32_t>::max() ||
+    if (picture.Size.isEmpty() || (!picture.Part && !picture.PartInto) ||
+        fileSize > std::numeric_limits<uint32_t>::max() ||
         width > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
         error = OutOfMemoryText();
         return false;
@@ -197,7 +198,8 @@ bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName,
                         rects[count] = QRect(left, top, std::min(side, picture.Size.width() - left), h);
                     // A part of the wrong size stays null.
                     const auto ask = [&](std::size_t k) {
-                        QImage part = picture.PartInto ? picture.PartInto(rects[k], buffers[k]) : picture.Part(rects[k]);
+                        QImage part =
+                            picture.PartInto ? picture.PartInto(rects[k], buffers[k]) : picture.Part(rects[k]);
                         if (part.format() != QImage::Format_RGB32 && part.format() != QImage::Format_ARGB32)
                             part = part.convertToFormat(QImage::Format_RGB32);
                         parts[k] = part.size() == rects[k].size() ? std::move(part) : QImage();
@@ -231,7 +233,8 @@ bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName,
                     }
                 }
                 // The band's rows are whole now: one stretch of the file.
-                writes.Finished(54 + (height - static_cast<uint64_t>(top) - uint64_t(h)) * rowBytes, uint64_t(h) * rowBytes);
+                writes.Finished(54 + (height - static_cast<uint64_t>(top) - uint64_t(h)) * rowBytes,
+                                uint64_t(h) * rowBytes);
             }
             return true;
         } catch (...) {

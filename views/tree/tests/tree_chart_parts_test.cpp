@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -556,6 +557,70 @@ TEST(ChartBmpParts, AFailedWriteKeepsTheOldFileAndTooLargeIsRefused)
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(ReadAll(file), "alt");
+}
+
+// Either file written from parts side by side: a file that cannot be
+// written, or a part that cannot be painted (no memory left), keeps the
+// earlier file whole and leaves no temporary file; the failure reaches the
+// caller (a PDF failure names the file).
+TEST(ChartFileParts, AFailureKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    TempFolder out;
+    std::atomic<int> painted{0};
+    TPictureParts failing;
+    failing.Size = QSize(900, 700);
+    failing.PartsSideBySide = true;
+    failing.PartInto = [&](const QRect& rect, QImage& buffer) {
+        // The fourth part finds no memory.
+        if (++painted == 4)
+            throw std::bad_alloc();
+        QImage part = PartBuffer(buffer, rect.size());
+        part.fill(Qt::darkGreen);
+        return part;
+    };
+    QImage green(900, 700, QImage::Format_RGB32);
+    green.fill(Qt::darkGreen);
+    const TPictureParts whole = PictureParts(green);
+
+    for (const bool pdf : {false, true}) {
+        SCOPED_TRACE(pdf ? "PDF" : "BMP");
+        const std::string file = out.Path() + (pdf ? "chart.pdf" : "chart.bmp");
+        ASSERT_TRUE(WriteFileAtomically(file, "alt"));
+        const auto write = [&](const TPictureParts& parts) {
+            std::string error;
+            if (pdf)
+                return SavePicturePartsAsPdf(parts, file, 256);
+            const bool ok = SavePictureAsBmp(parts, file, error, 256);
+            if (!ok)
+                EXPECT_NE(error.find(file), std::string::npos) << error;
+            return ok;
+        };
+
+        SetWriteFaultHook([](const std::string&) { return false; });
+        if (pdf) {
+            try {
+                write(whole);
+                ADD_FAILURE() << "no failure raised";
+            } catch (const EPdfWriteError& e) {
+                EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+            }
+        } else {
+            EXPECT_FALSE(write(whole));
+        }
+        SetWriteFaultHook(nullptr);
+        EXPECT_EQ(ReadAll(file), "alt");
+        EXPECT_FALSE(FileExists(TempPathFor(file)));
+
+        painted = 0;
+        EXPECT_THROW(write(failing), std::bad_alloc);
+        EXPECT_EQ(ReadAll(file), "alt");
+        EXPECT_FALSE(FileExists(TempPathFor(file)));
+
+        // Written whole, the file is replaced.
+        EXPECT_TRUE(write(whole));
+        EXPECT_NE(ReadAll(file), "alt");
+        EXPECT_FALSE(FileExists(TempPathFor(file)));
+    }
 }
 
 } // namespace
