@@ -16,10 +16,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace tavlo {
@@ -172,11 +174,9 @@ std::string PdfNumber(double value)
     return number;
 }
 
-// What the parts of a batch may take together: several parts are painted
-// before they are compressed side by side, and a square part alone takes
-// 64 MB.
+// What the parts held at once may take together: parts are painted and
+// compressed side by side, and a square part alone takes 64 MB.
 constexpr std::size_t kBatchBytes = std::size_t{160} << 20;
-constexpr std::size_t kMostPartsPerBatch = 8;
 
 } // namespace
 
@@ -190,6 +190,78 @@ QImage PartBuffer(QImage& buffer, const QSize& size)
             throw std::bad_alloc();
     }
     return QImage(buffer.bits(), size.width(), size.height(), buffer.bytesPerLine(), QImage::Format_RGB32);
+}
+
+bool TreatPartsSideBySide(const TPictureParts& picture, const std::vector<QRect>& rects, std::size_t mostHeld,
+                          const std::function<void(std::size_t k, const QImage& part)>& treat,
+                          const std::function<bool(std::size_t k)>& inOrder)
+{
+    const auto ask = [&](std::size_t k, QImage& buffer) {
+        QImage part = picture.PartInto ? picture.PartInto(rects[k], buffer) : picture.Part(rects[k]);
+        if (part.format() != QImage::Format_RGB32 && part.format() != QImage::Format_ARGB32)
+            part = part.convertToFormat(QImage::Format_ARGB32);
+        return part;
+    };
+    if (!picture.PartInto || !picture.PartsSideBySide) {
+        QImage buffer;
+        for (std::size_t k = 0; k < rects.size(); ++k) {
+            const QImage part = ask(k, buffer);
+            if (part.size() != rects[k].size())
+                return false;
+            treat(k, part);
+            if (!inOrder(k))
+                return false;
+        }
+        return true;
+    }
+    // The buffers of the parts held at once, each lent to one thread at a
+    // time; a thread waits for a free one.
+    std::mutex lock;
+    std::condition_variable bufferFreed;
+    std::vector<QImage> buffers(std::max<std::size_t>(1, mostHeld));
+    std::vector<std::size_t> freeBuffers;
+    for (std::size_t b = buffers.size(); b-- > 0;)
+        freeBuffers.push_back(b);
+    std::vector<char> treated(rects.size(), 0);
+    std::size_t nextInOrder = 0;
+    bool failed = false;
+    const auto one = [&](std::size_t k) {
+        std::size_t slot = 0;
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            bufferFreed.wait(hold, [&] { return !freeBuffers.empty() || failed; });
+            if (failed)
+                return;
+            slot = freeBuffers.back();
+            freeBuffers.pop_back();
+        }
+        bool ok = false;
+        try {
+            const QImage part = ask(k, buffers[slot]);
+            ok = part.size() == rects[k].size();
+            if (ok)
+                treat(k, part);
+        } catch (...) {
+            std::lock_guard<std::mutex> hold(lock);
+            failed = true;
+            freeBuffers.push_back(slot);
+            bufferFreed.notify_all();
+            throw;
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        freeBuffers.push_back(slot);
+        failed = failed || !ok;
+        treated[k] = 1;
+        // Whoever finds the next parts treated puts them in order.
+        while (!failed && nextInOrder < rects.size() && treated[nextInOrder])
+            failed = !inOrder(nextInOrder++);
+        bufferFreed.notify_all();
+    };
+    ForEachChunk(rects.size(), 1, [&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k)
+            one(k);
+    });
+    return !failed && nextInOrder == rects.size();
 }
 
 bool SavePicturePartsAsPdf(const TPictureParts& picture, const std::string& fileName, int partSide)
@@ -269,58 +341,42 @@ bool SavePicturePartsAsPdf(const TPictureParts& picture, const std::string& file
                         ">> >> /Contents 4 0 R >>") ||
                 !object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"))
                 return false;
-            // Parts are painted (on this thread alone where the picture
-            // asks for it) and compressed side by side, a batch at a time,
-            // and written in order.
+            // Parts are painted and compressed side by side and written in
+            // order; each compressed part waits only for those before it.
             std::size_t partBytes = 1;
-            for (const TPiece& p : pieces)
+            std::vector<QRect> rects;
+            for (const TPiece& p : pieces) {
                 partBytes = std::max(partBytes, std::size_t(p.Stored.width()) * std::size_t(p.Stored.height()) * 4);
-            const std::size_t perBatch =
-                picture.PartInto ? std::clamp<std::size_t>(kBatchBytes / partBytes, 1, kMostPartsPerBatch) : 1;
-            std::vector<QImage> buffers(perBatch);
-            std::vector<QImage> parts(perBatch);
-            std::vector<QByteArray> compressed(perBatch);
-            for (std::size_t from = 0; from < pieces.size(); from += perBatch) {
-                const std::size_t count = std::min(perBatch, pieces.size() - from);
-                // A part of the wrong size stays null and is not compressed.
-                const auto ask = [&](std::size_t k) {
-                    const QRect& stored = pieces[from + k].Stored;
-                    QImage part = picture.PartInto ? picture.PartInto(stored, buffers[k]) : picture.Part(stored);
-                    if (part.format() != QImage::Format_RGB32 && part.format() != QImage::Format_ARGB32)
-                        part = part.convertToFormat(QImage::Format_ARGB32);
-                    parts[k] = part.size() == stored.size() ? std::move(part) : QImage();
-                };
-                if (!picture.PartsSideBySide)
-                    for (std::size_t k = 0; k < count; ++k)
-                        ask(k);
-                ForEachChunk(count, 1, [&](std::size_t, std::size_t first, std::size_t last) {
-                    for (std::size_t k = first; k < last; ++k) {
-                        if (picture.PartsSideBySide)
-                            ask(k);
-                        compressed[k] = parts[k].isNull() ? QByteArray() : CompressedPart(parts[k]);
-                    }
-                });
-                for (std::size_t k = 0; k < count; ++k) {
-                    const QImage& part = parts[k];
-                    if (compressed[k].isEmpty())
-                        return false;
-                    offsets.push_back(written);
-                    const std::string head = std::to_string(offsets.size()) +
-                                             " 0 obj\n<< /Type /XObject /Subtype /Image /Width " +
-                                             std::to_string(part.width()) + " /Height " + std::to_string(part.height()) +
-                                             " /BitsPerComponent 8 /ColorSpace /DeviceRGB /Interpolate true"
-                                             " /Filter /DCTDecode /Length " +
-                                             std::to_string(compressed[k].size()) + " >>\nstream\n";
-                    if (!put(head))
-                        return false;
-                    written += static_cast<uint64_t>(compressed[k].size());
-                    if (!write(compressed[k].constData(), static_cast<std::size_t>(compressed[k].size())) ||
-                        !put("\nendstream\nendobj\n"))
-                        return false;
-                    compressed[k] = QByteArray();
-                    parts[k] = QImage();
-                }
+                rects.push_back(p.Stored);
             }
+            std::vector<QByteArray> compressed(pieces.size());
+            std::vector<QSize> sizes(pieces.size());
+            const auto compress = [&](std::size_t k, const QImage& part) {
+                sizes[k] = part.size();
+                compressed[k] = CompressedPart(part);
+            };
+            const auto writePart = [&](std::size_t k) {
+                if (compressed[k].isEmpty())
+                    return false;
+                offsets.push_back(written);
+                const std::string head = std::to_string(offsets.size()) +
+                                         " 0 obj\n<< /Type /XObject /Subtype /Image /Width " +
+                                         std::to_string(sizes[k].width()) + " /Height " +
+                                         std::to_string(sizes[k].height()) +
+                                         " /BitsPerComponent 8 /ColorSpace /DeviceRGB /Interpolate true"
+                                         " /Filter /DCTDecode /Length " +
+                                         std::to_string(compressed[k].size()) + " >>\nstream\n";
+                if (!put(head))
+                    return false;
+                written += static_cast<uint64_t>(compressed[k].size());
+                const bool ok = write(compressed[k].constData(), static_cast<std::size_t>(compressed[k].size())) &&
+                                put("\nendstream\nendobj\n");
+                compressed[k] = QByteArray();
+                return ok;
+            };
+            if (!TreatPartsSideBySide(picture, rects, std::max<std::size_t>(1, kBatchBytes / partBytes), compress,
+                                      writePart))
+                return false;
             const uint64_t xref = written;
             std::string table = "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
             for (const uint64_t offset : offsets) {

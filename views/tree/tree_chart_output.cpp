@@ -3,7 +3,6 @@
 #include "core/date_format.h"
 #include "core/file_io.h"
 #include "core/messages.h"
-#include "core/parallel_slices.h"
 #include "core/sort_keys.h"
 #include "core/text_utils.h"
 #include "kernel/html_templates.h"
@@ -37,6 +36,7 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 
 namespace tavlo {
 
@@ -59,7 +59,7 @@ std::string OutOfMemoryText()
                    "Fehler.");
 }
 
-// What the parts of a batch may take together, as pictures and as rows.
+// What the parts held at once may take together.
 constexpr std::size_t kBmpBatchBytes = std::size_t{160} << 20;
 
 void PutUInt(std::string& out, uint32_t value, int bytes)
@@ -151,92 +151,60 @@ bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName,
     // Bands of a quarter part high: each band's rows are one stretch of the
     // file that goes to the disk while the next band is painted.
     const int bandHeight = std::max(1, side / 4);
-    // Several parts of a band are painted (on this thread alone where the
-    // picture asks for it) and turned into the file's rows side by side, and
-    // written in turn.
-    const std::size_t partBytes = std::size_t(std::min(side, picture.Size.width())) *
-                                  std::size_t(std::min(bandHeight, picture.Size.height())) * 7;
-    const std::size_t perBatch =
-        picture.PartInto ? std::clamp<std::size_t>(kBmpBatchBytes / std::max<std::size_t>(partBytes, 1), 1, 8) : 1;
-    std::vector<QImage> buffers(perBatch);
-    std::vector<QImage> parts(perBatch);
-    std::vector<QRect> rects(perBatch);
-    std::vector<std::string> rows(perBatch);
-    const auto pieceLength = [&](const QRect& rect) {
-        return rect.right() + 1 == picture.Size.width() ? static_cast<std::size_t>(rowBytes - uint64_t(rect.left()) * 3)
-                                                         : std::size_t(rect.width()) * 3;
-    };
+    // The parts, band by band: painted and turned into file rows side by
+    // side, each row written to its place among the bottom-up rows (blue,
+    // green, red), the row's padding with the part at the right edge.
+    std::vector<QRect> rects;
+    for (int top = 0; top < picture.Size.height(); top += bandHeight)
+        for (int left = 0; left < picture.Size.width(); left += side)
+            rects.emplace_back(left, top, std::min(side, picture.Size.width() - left),
+                               std::min(bandHeight, picture.Size.height() - top));
+    const std::size_t partBytes = std::size_t(rects.empty() ? 1 : rects[0].width()) *
+                                  std::size_t(rects.empty() ? 1 : rects[0].height()) * 4;
+    std::vector<char> written(rects.size(), 0);
+    // Rows go to the file one at a time: writes of several threads to one
+    // file only wait for each other.
+    std::mutex writing;
     const std::string temp = TempPathFor(fileName);
     std::exception_ptr failure;
     const bool ok = WriteTempFileAt(temp, [&](const TPlacedWrites& writes) {
         try {
             if (!writes.Write(0, header.data(), header.size()))
                 return false;
-            // Each row of a part becomes its piece of a file row (blue,
-            // green, red), the row's padding with the part at the right edge.
-            const auto convertPart = [&](std::size_t k) {
-                const QImage& part = parts[k];
+            const auto writePart = [&](std::size_t k, const QImage& part) {
                 const QRect& rect = rects[k];
-                const std::size_t length = pieceLength(rect);
-                rows[k].assign(length * std::size_t(rect.height()), '\0');
+                const std::size_t length = rect.right() + 1 == picture.Size.width()
+                                               ? static_cast<std::size_t>(rowBytes - uint64_t(rect.left()) * 3)
+                                               : std::size_t(rect.width()) * 3;
+                std::string piece(length, '\0');
                 for (int y = 0; y < rect.height(); ++y) {
                     const auto* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
-                    auto* out = reinterpret_cast<unsigned char*>(rows[k].data()) + std::size_t(y) * length;
+                    auto* out = reinterpret_cast<unsigned char*>(piece.data());
                     for (int x = 0; x < rect.width(); ++x, out += 3) {
                         const QRgb pixel = line[x];
                         out[0] = static_cast<unsigned char>(qBlue(pixel));
                         out[1] = static_cast<unsigned char>(qGreen(pixel));
                         out[2] = static_cast<unsigned char>(qRed(pixel));
                     }
+                    const uint64_t row = height - 1 - static_cast<uint64_t>(rect.top() + y);
+                    std::lock_guard<std::mutex> hold(writing);
+                    if (!writes.Write(54 + row * rowBytes + uint64_t(rect.left()) * 3, piece.data(), piece.size()))
+                        return;
                 }
+                written[k] = 1;
             };
-            for (int top = 0; top < picture.Size.height(); top += bandHeight) {
-                const int h = std::min(bandHeight, picture.Size.height() - top);
-                for (int left = 0; left < picture.Size.width();) {
-                    std::size_t count = 0;
-                    for (; count < perBatch && left < picture.Size.width(); ++count, left += side)
-                        rects[count] = QRect(left, top, std::min(side, picture.Size.width() - left), h);
-                    // A part of the wrong size stays null.
-                    const auto ask = [&](std::size_t k) {
-                        QImage part =
-                            picture.PartInto ? picture.PartInto(rects[k], buffers[k]) : picture.Part(rects[k]);
-                        if (part.format() != QImage::Format_RGB32 && part.format() != QImage::Format_ARGB32)
-                            part = part.convertToFormat(QImage::Format_RGB32);
-                        parts[k] = part.size() == rects[k].size() ? std::move(part) : QImage();
-                    };
-                    if (!picture.PartsSideBySide)
-                        for (std::size_t k = 0; k < count; ++k)
-                            ask(k);
-                    ForEachChunk(count, 1, [&](std::size_t, std::size_t first, std::size_t last) {
-                        for (std::size_t k = first; k < last; ++k) {
-                            if (picture.PartsSideBySide)
-                                ask(k);
-                            if (!parts[k].isNull())
-                                convertPart(k);
-                        }
-                    });
-                    for (std::size_t k = 0; k < count; ++k)
-                        if (parts[k].isNull())
-                            return false;
-                    // Written by this thread alone: writes of several
-                    // threads to one file only wait for each other.
-                    for (std::size_t k = 0; k < count; ++k) {
-                        parts[k] = QImage();
-                        const QRect& rect = rects[k];
-                        const std::size_t length = pieceLength(rect);
-                        for (int y = 0; y < rect.height(); ++y) {
-                            const uint64_t row = height - 1 - static_cast<uint64_t>(rect.top() + y);
-                            if (!writes.Write(54 + row * rowBytes + uint64_t(rect.left()) * 3,
-                                              rows[k].data() + std::size_t(y) * length, length))
-                                return false;
-                        }
-                    }
-                }
-                // The band's rows are whole now: one stretch of the file.
-                writes.Finished(54 + (height - static_cast<uint64_t>(top) - uint64_t(h)) * rowBytes,
-                                uint64_t(h) * rowBytes);
-            }
-            return true;
+            const auto bandDone = [&](std::size_t k) {
+                const QRect& rect = rects[k];
+                // The band's rows are whole once its last part is written:
+                // one stretch of the file that goes to the disk while the
+                // next bands are painted.
+                if (written[k] && rect.right() + 1 == picture.Size.width())
+                    writes.Finished(54 + (height - uint64_t(rect.top()) - uint64_t(rect.height())) * rowBytes,
+                                    uint64_t(rect.height()) * rowBytes);
+                return written[k] != 0;
+            };
+            return TreatPartsSideBySide(picture, rects, std::max<std::size_t>(1, kBmpBatchBytes / partBytes),
+                                        writePart, bandDone);
         } catch (...) {
             // Raised once the temporary file is closed and gone.
             failure = std::current_exception();
