@@ -175,8 +175,9 @@ std::string PdfNumber(double value)
 }
 
 // What the parts held at once may take together: parts are painted and
-// compressed side by side, and a square part alone takes 64 MB.
-constexpr std::size_t kBatchBytes = std::size_t{160} << 20;
+// compressed side by side, a square part alone takes 64 MB, and a chart of
+// any size stays under 400 MB in all.
+constexpr std::size_t kBatchBytes = std::size_t{128} << 20;
 
 } // namespace
 

@@ -60,7 +60,7 @@ std::string OutOfMemoryText()
 }
 
 // What the parts held at once may take together.
-constexpr std::size_t kBmpBatchBytes = std::size_t{160} << 20;
+constexpr std::size_t kBmpBatchBytes = std::size_t{128} << 20;
 
 void PutUInt(std::string& out, uint32_t value, int bytes)
 {
