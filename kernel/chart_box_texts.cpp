@@ -134,9 +134,22 @@ struct TBoxSource {
     const TChartBoxReads* Reads = nullptr;
 
     bool HasDataSpace() const { return Reads ? Reads->HasDataSpace() : TavloImport != nullptr; }
-    bool Person(int32_t persId, TPersRec& person) const
+    // The person with the captions a box shows (the one with life dates
+    // only where withDates is set).
+    bool Person(int32_t persId, bool withDates, TChartBoxReads::TPerson& person) const
     {
-        return Reads ? Reads->Person(persId, person) : TavloImport && TavloImport->GetPersByID(persId, person);
+        if (Reads) {
+            const TChartBoxReads::TPerson* read = Reads->Person(persId);
+            if (read)
+                person = *read;
+            return read != nullptr;
+        }
+        if (!TavloImport || !TavloImport->GetPersByID(persId, person.Rec))
+            return false;
+        person.Caption = BoxCaption(person.Rec, false);
+        if (withDates)
+            person.CaptionWithDates = BoxCaption(person.Rec, ViewBirthDeathInTreeView);
+        return true;
     }
     bool Family(int32_t famId, TFamDataRec& family) const
     {
@@ -163,12 +176,13 @@ bool MemberId(const std::string& entry, int32_t& persId)
 void DrawPersonBox(const TBoxSource& source, TCanvas& canvas, const TBoxFrame& f, const std::string& cellText,
                    int32_t tileWidth, int32_t persId)
 {
-    TPersRec person;
-    if (!source.Person(persId, person))
+    TChartBoxReads::TPerson read;
+    if (!source.Person(persId, false, read))
         return;
+    const TPersRec& person = read.Rec;
     std::string name1;
     std::string name2;
-    SplitTextToWidth(BoxCaption(person, false), name1, name2, canvas, RoundHalfEven(tileWidth * f.M * 0.95), false);
+    SplitTextToWidth(read.Caption, name1, name2, canvas, RoundHalfEven(tileWidth * f.M * 0.95), false);
     const TCaptionSettings& marks = CaptionSettings();
     if (StartsWithMark(cellText, marks.CallNameStart))
         name1 = marks.CallNameStart + name1;
@@ -191,15 +205,16 @@ void DrawSpouse(const TBoxSource& source, TCanvas& canvas, const TBoxFrame& f, c
         return;
     }
     int32_t persId = 0;
-    TPersRec person;
-    if (!MemberId(entry, persId) || !source.Person(persId, person))
+    TChartBoxReads::TPerson read;
+    if (!MemberId(entry, persId) || !source.Person(persId, true, read))
         return;
+    const TPersRec& person = read.Rec;
     std::string name1;
     std::string name2;
-    SplitTextToWidth(BoxCaption(person, false), name1, name2, canvas, RoundHalfEven(tileWidth * f.M * 0.95), false);
+    SplitTextToWidth(read.Caption, name1, name2, canvas, RoundHalfEven(tileWidth * f.M * 0.95), false);
     // The chart marks a spouse by writing the mark two characters in front
     // of the caption in the cell text.
-    const std::string withDates = BoxCaption(person, ViewBirthDeathInTreeView);
+    const std::string& withDates = read.CaptionWithDates;
     const int64_t captionAt = CharPos(cellText, withDates);
     for (const std::string& mark : {CaptionSettings().CallNameStart, CaptionSettings().CallNameEnd}) {
         const int64_t markAt = CharPos(cellText, mark);
@@ -374,9 +389,12 @@ void TChartBoxReads::ReadPerson(int32_t persId)
 {
     if (persons_.count(persId) != 0)
         return;
-    TPersRec person;
-    if (TavloImport->GetPersByID(persId, person))
-        persons_.emplace(persId, std::move(person));
+    TPerson person;
+    if (!TavloImport->GetPersByID(persId, person.Rec))
+        return;
+    person.Caption = BoxCaption(person.Rec, false);
+    person.CaptionWithDates = BoxCaption(person.Rec, ViewBirthDeathInTreeView);
+    persons_.emplace(persId, std::move(person));
 }
 
 void TChartBoxReads::ReadFor(const TPersIDFamIDRec& cell)
@@ -409,13 +427,10 @@ void TChartBoxReads::ReadFor(const TPersIDFamIDRec& cell)
     }
 }
 
-bool TChartBoxReads::Person(int32_t persId, TPersRec& person) const
+const TChartBoxReads::TPerson* TChartBoxReads::Person(int32_t persId) const
 {
     const auto found = persons_.find(persId);
-    if (found == persons_.end())
-        return false;
-    person = found->second;
-    return true;
+    return found == persons_.end() ? nullptr : &found->second;
 }
 
 bool TChartBoxReads::Family(int32_t famId, TFamDataRec& family) const

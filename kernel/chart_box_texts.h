@@ -58,9 +58,19 @@ public:
     // shows; each person and family is read once.
     void ReadFor(const TPersIDFamIDRec& cell);
 
-    // What drawing asks for, as the binding answered it at reading time.
+    // A person as a box shows it: the record and its captions without and
+    // with life dates (the captions read the relation texts' shared cache,
+    // so they are made while reading).
+    struct TPerson {
+        TPersRec Rec;
+        std::string Caption;
+        std::string CaptionWithDates;
+    };
+
+    // What drawing asks for, as the binding answered it at reading time;
+    // null for a person not read.
     bool HasDataSpace() const { return hasDataSpace_; }
-    bool Person(int32_t persId, TPersRec& person) const;
+    const TPerson* Person(int32_t persId) const;
     bool Family(int32_t famId, TFamDataRec& family) const;
     void Members(int32_t famId, TStringObjectList& members) const;
 
@@ -69,7 +79,7 @@ private:
 
     bool hasDataSpace_ = false;
     // Unread or unreadable records are missing.
-    std::unordered_map<int32_t, TPersRec> persons_;
+    std::unordered_map<int32_t, TPerson> persons_;
     std::unordered_map<int32_t, TFamDataRec> families_;
     std::unordered_map<int32_t, TStringObjectList> members_;
 };
