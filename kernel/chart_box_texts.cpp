@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -127,15 +128,61 @@ void DrawPersonLines(TCanvas& canvas, const TBoxFrame& f, const TLineHeights& h,
     DrawLine(canvas, f, h.Religion, ReligionLine(person));
 }
 
-void DrawPersonBox(TCanvas& canvas, const TBoxFrame& f, const std::string& cellText, int32_t tileWidth,
-                   int32_t persId)
+// Where a box's persons and families come from: the binding, or the reads
+// taken beforehand.
+struct TBoxSource {
+    const TChartBoxReads* Reads = nullptr;
+
+    bool HasDataSpace() const { return Reads ? Reads->HasDataSpace() : TavloImport != nullptr; }
+    // The person with the captions a box shows (the one with life dates
+    // only where withDates is set).
+    bool Person(int32_t persId, bool withDates, TChartBoxReads::TPerson& person) const
+    {
+        if (Reads) {
+            const TChartBoxReads::TPerson* read = Reads->Person(persId);
+            if (read)
+                person = *read;
+            return read != nullptr;
+        }
+        if (!TavloImport || !TavloImport->GetPersByID(persId, person.Rec))
+            return false;
+        person.Caption = BoxCaption(person.Rec, false);
+        if (withDates)
+            person.CaptionWithDates = BoxCaption(person.Rec, ViewBirthDeathInTreeView);
+        return true;
+    }
+    bool Family(int32_t famId, TFamDataRec& family) const
+    {
+        return Reads ? Reads->Family(famId, family) : TavloImport->GetFamData(famId, family, false);
+    }
+    void Members(int32_t famId, TStringObjectList& members) const
+    {
+        if (Reads)
+            Reads->Members(famId, members);
+        else
+            TavloImport->GetPersIdsByFamId(famId, members, SwitchParents);
+    }
+};
+
+// The person of a family member entry; false for "0" and for an entry that
+// names no number.
+bool MemberId(const std::string& entry, int32_t& persId)
 {
-    TPersRec person;
-    if (!TavloImport || !TavloImport->GetPersByID(persId, person))
+    const std::string id = Trim(entry);
+    const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), persId);
+    return ec == std::errc() && end == id.data() + id.size();
+}
+
+void DrawPersonBox(const TBoxSource& source, TCanvas& canvas, const TBoxFrame& f, const std::string& cellText,
+                   int32_t tileWidth, int32_t persId)
+{
+    TChartBoxReads::TPerson read;
+    if (!source.Person(persId, false, read))
         return;
+    const TPersRec& person = read.Rec;
     std::string name1;
     std::string name2;
-    SplitTextToWidth(BoxCaption(person, false), name1, name2, canvas, RoundHalfEven(tileWidth * f.M * 0.95), false);
+    SplitTextToWidth(read.Caption, name1, name2, canvas, RoundHalfEven(tileWidth * f.M * 0.95), false);
     const TCaptionSettings& marks = CaptionSettings();
     if (StartsWithMark(cellText, marks.CallNameStart))
         name1 = marks.CallNameStart + name1;
@@ -149,26 +196,25 @@ void DrawPersonBox(TCanvas& canvas, const TBoxFrame& f, const std::string& cellT
 
 // One spouse of a family box: "NN" for a member entry "0"; nothing when the
 // entry names no person that can be read.
-void DrawSpouse(TCanvas& canvas, const TBoxFrame& f, const TLineHeights& h, const std::string& cellText,
-                int32_t tileWidth, const std::string& entry)
+void DrawSpouse(const TBoxSource& source, TCanvas& canvas, const TBoxFrame& f, const TLineHeights& h,
+                const std::string& cellText, int32_t tileWidth, const std::string& entry)
 {
     if (Trim(entry) == "0") {
         DrawLine(canvas, f, h.Name1, "NN");
         DrawLine(canvas, f, h.Name2, "NN");
         return;
     }
-    const std::string id = Trim(entry);
     int32_t persId = 0;
-    const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), persId);
-    TPersRec person;
-    if (ec != std::errc() || end != id.data() + id.size() || !TavloImport->GetPersByID(persId, person))
+    TChartBoxReads::TPerson read;
+    if (!MemberId(entry, persId) || !source.Person(persId, true, read))
         return;
+    const TPersRec& person = read.Rec;
     std::string name1;
     std::string name2;
-    SplitTextToWidth(BoxCaption(person, false), name1, name2, canvas, RoundHalfEven(tileWidth * f.M * 0.95), false);
+    SplitTextToWidth(read.Caption, name1, name2, canvas, RoundHalfEven(tileWidth * f.M * 0.95), false);
     // The chart marks a spouse by writing the mark two characters in front
     // of the caption in the cell text.
-    const std::string withDates = BoxCaption(person, ViewBirthDeathInTreeView);
+    const std::string& withDates = read.CaptionWithDates;
     const int64_t captionAt = CharPos(cellText, withDates);
     for (const std::string& mark : {CaptionSettings().CallNameStart, CaptionSettings().CallNameEnd}) {
         const int64_t markAt = CharPos(cellText, mark);
@@ -180,11 +226,11 @@ void DrawSpouse(TCanvas& canvas, const TBoxFrame& f, const TLineHeights& h, cons
 
 // The family's marriage line across the middle of the box, right-aligned to
 // the text area.
-void DrawMarriageLine(TCanvas& canvas, const TBoxFrame& f, int32_t y, int32_t L, int32_t cellWidth,
-                      int32_t cellHeight, int32_t tileWidth, int32_t famId)
+void DrawMarriageLine(const TBoxSource& source, TCanvas& canvas, const TBoxFrame& f, int32_t y, int32_t L,
+                      int32_t cellWidth, int32_t cellHeight, int32_t tileWidth, int32_t famId)
 {
     TFamDataRec fam;
-    if (!TavloImport->GetFamData(famId, fam, false))
+    if (!source.Family(famId, fam))
         return;
     const std::string marriage = Trim(InternalDateToDisplay(fam.MarrDate, true) + " " + fam.MarrPlace);
     if (marriage.empty())
@@ -198,26 +244,26 @@ void DrawMarriageLine(TCanvas& canvas, const TBoxFrame& f, int32_t y, int32_t L,
     canvas.TextRect(TRect{X, top, X + size.Width, top + size.Height}, X, top, text);
 }
 
-void DrawFamilyBox(TCanvas& canvas, const TBoxFrame& f, const std::string& cellText, int32_t y, int32_t L,
-                   int32_t cellWidth, int32_t cellHeight, int32_t tileWidth, int32_t famId)
+void DrawFamilyBox(const TBoxSource& source, TCanvas& canvas, const TBoxFrame& f, const std::string& cellText,
+                   int32_t y, int32_t L, int32_t cellWidth, int32_t cellHeight, int32_t tileWidth, int32_t famId)
 {
-    if (!TavloImport)
+    if (!source.HasDataSpace())
         return;
     TStringObjectList members;
-    TavloImport->GetPersIdsByFamId(famId, members, SwitchParents);
+    source.Members(famId, members);
     const auto n = [](double v) { return RoundHalfEven(v); };
     if (members.Count() > 0) {
         const TLineHeights upper{n(f.P * 0) + n(f.M * 4), n(f.P * 1) - n(f.M * 4), n(f.P * 2) - n(f.M * 2),
                                  n(f.P * 3) - n(f.M * 10)};
-        DrawSpouse(canvas, f, upper, cellText, tileWidth, members.Strings(0));
+        DrawSpouse(source, canvas, f, upper, cellText, tileWidth, members.Strings(0));
     }
     if (members.Count() > 1) {
         const int32_t half = n(f.M * (cellHeight / 2));
         const TLineHeights lower{half + n(f.P * 0) - n(f.M * 0), half + n(f.P * 1) - n(f.M * 8),
                                  half + n(f.P * 2) - n(f.M * 6), half + n(f.P * 3) - n(f.M * 14)};
-        DrawSpouse(canvas, f, lower, cellText, tileWidth, members.Strings(1));
+        DrawSpouse(source, canvas, f, lower, cellText, tileWidth, members.Strings(1));
     }
-    DrawMarriageLine(canvas, f, y, L, cellWidth, cellHeight, tileWidth, famId);
+    DrawMarriageLine(source, canvas, f, y, L, cellWidth, cellHeight, tileWidth, famId);
 }
 
 // The cell's own text, one or two lines centred across the tile.
@@ -294,8 +340,9 @@ void TreeChartBoxDrift(const QImage& tile, int32_t cellWidth, int32_t cellHeight
 void BuildTreeChartBoxTexts(TCanvas& canvas, const std::string& cellText, int32_t x, int32_t y, const QImage& tile,
                             int32_t cellWidth, int32_t cellHeight, int32_t generation, double shrink,
                             int32_t driftPercent, int32_t driftDirection, const TPersIDFamIDRec* cell,
-                            const std::string& styleCode)
+                            const std::string& styleCode, const TChartBoxReads* reads)
 {
+    const TBoxSource source{reads};
     const int32_t W = tile.width();
     const int32_t H = tile.height();
     const double m = GenerationScale(generation, shrink);
@@ -330,12 +377,76 @@ void BuildTreeChartBoxTexts(TCanvas& canvas, const std::string& cellText, int32_
         if (cell->FamID == 0) {
             const int32_t persId = cell->FirstPartnerID != 0 ? cell->FirstPartnerID : cell->SecondPartnerID;
             if (persId != 0)
-                DrawPersonBox(canvas, f, cellText, W, persId);
+                DrawPersonBox(source, canvas, f, cellText, W, persId);
         } else {
-            DrawFamilyBox(canvas, f, cellText, y, L, cellWidth, cellHeight, W, cell->FamID);
+            DrawFamilyBox(source, canvas, f, cellText, y, L, cellWidth, cellHeight, W, cell->FamID);
         }
     }
     canvas.SetFont(savedFont);
+}
+
+void TChartBoxReads::ReadPerson(int32_t persId)
+{
+    if (persons_.count(persId) != 0)
+        return;
+    TPerson person;
+    if (!TavloImport->GetPersByID(persId, person.Rec))
+        return;
+    person.Caption = BoxCaption(person.Rec, false);
+    person.CaptionWithDates = BoxCaption(person.Rec, ViewBirthDeathInTreeView);
+    persons_.emplace(persId, std::move(person));
+}
+
+void TChartBoxReads::ReadFor(const TPersIDFamIDRec& cell)
+{
+    hasDataSpace_ = TavloImport != nullptr;
+    if (!hasDataSpace_)
+        return;
+    // The reads of BuildTreeChartBoxTexts, in its order.
+    if (cell.FamID == 0) {
+        const int32_t persId = cell.FirstPartnerID != 0 ? cell.FirstPartnerID : cell.SecondPartnerID;
+        if (persId != 0)
+            ReadPerson(persId);
+        return;
+    }
+    if (members_.count(cell.FamID) == 0) {
+        TStringObjectList members;
+        TavloImport->GetPersIdsByFamId(cell.FamID, members, SwitchParents);
+        members_.emplace(cell.FamID, std::move(members));
+    }
+    const TStringObjectList& members = members_.at(cell.FamID);
+    for (int32_t i = 0; i < std::min(2, members.Count()); ++i) {
+        int32_t persId = 0;
+        if (Trim(members.Strings(i)) != "0" && MemberId(members.Strings(i), persId))
+            ReadPerson(persId);
+    }
+    if (families_.count(cell.FamID) == 0) {
+        TFamDataRec family;
+        if (TavloImport->GetFamData(cell.FamID, family, false))
+            families_.emplace(cell.FamID, std::move(family));
+    }
+}
+
+const TChartBoxReads::TPerson* TChartBoxReads::Person(int32_t persId) const
+{
+    const auto found = persons_.find(persId);
+    return found == persons_.end() ? nullptr : &found->second;
+}
+
+bool TChartBoxReads::Family(int32_t famId, TFamDataRec& family) const
+{
+    const auto found = families_.find(famId);
+    if (found == families_.end())
+        return false;
+    family = found->second;
+    return true;
+}
+
+void TChartBoxReads::Members(int32_t famId, TStringObjectList& members) const
+{
+    const auto found = members_.find(famId);
+    if (found != members_.end())
+        members = found->second;
 }
 
 } // namespace tavlo

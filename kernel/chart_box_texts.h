@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace tavlo {
 
@@ -48,15 +49,50 @@ std::string FitMarriageLine(const TCanvas& canvas, const std::string& text, int3
 void TreeChartBoxDrift(const QImage& tile, int32_t cellWidth, int32_t cellHeight, int32_t generation, double shrink,
                        int32_t driftPercent, int32_t driftDirection, int32_t& dx, int32_t& dy);
 
+// What the boxes of a chart show of the data space (persons, families and
+// their members), read once on the thread that owns the binding, so the
+// boxes can then be painted on any thread.
+class TChartBoxReads {
+public:
+    // Reads, through the binding (TavloImport), whatever the box of cell
+    // shows; each person and family is read once.
+    void ReadFor(const TPersIDFamIDRec& cell);
+
+    // A person as a box shows it: the record and its captions without and
+    // with life dates (the captions read the relation texts' shared cache,
+    // so they are made while reading).
+    struct TPerson {
+        TPersRec Rec;
+        std::string Caption;
+        std::string CaptionWithDates;
+    };
+
+    // What drawing asks for, as the binding answered it at reading time;
+    // null for a person not read.
+    bool HasDataSpace() const { return hasDataSpace_; }
+    const TPerson* Person(int32_t persId) const;
+    bool Family(int32_t famId, TFamDataRec& family) const;
+    void Members(int32_t famId, TStringObjectList& members) const;
+
+private:
+    void ReadPerson(int32_t persId);
+
+    bool hasDataSpace_ = false;
+    // Unread or unreadable records are missing.
+    std::unordered_map<int32_t, TPerson> persons_;
+    std::unordered_map<int32_t, TFamDataRec> families_;
+    std::unordered_map<int32_t, TStringObjectList> members_;
+};
+
 // Draws one box with its top left corner at (x, y) of a cell of cellWidth x
 // cellHeight pixels. The upside-down ancestor picture passes the cell's
 // lower edge as y and a negative cell height. cell is the grid cell's
 // record, or nullptr. The canvas's font is as it was on return; its brush
 // is left clear. Persons and families are read through the binding
-// (TavloImport).
+// (TavloImport), or taken from reads, which then must have read the cell.
 void BuildTreeChartBoxTexts(TCanvas& canvas, const std::string& cellText, int32_t x, int32_t y, const QImage& tile,
                             int32_t cellWidth, int32_t cellHeight, int32_t generation, double shrink,
                             int32_t driftPercent, int32_t driftDirection, const TPersIDFamIDRec* cell,
-                            const std::string& styleCode);
+                            const std::string& styleCode, const TChartBoxReads* reads = nullptr);
 
 } // namespace tavlo

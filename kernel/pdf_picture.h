@@ -5,9 +5,11 @@
 #include <QRect>
 #include <QSize>
 
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tavlo {
 
@@ -35,7 +37,33 @@ bool SavePictureAsPdf(const QImage& picture, const std::string& fileName);
 struct TPictureParts {
     QSize Size;
     std::function<QImage(const QRect& part)> Part;
+    // Where set, the same pixels in a picture that stays valid while buffer
+    // is neither changed nor asked for again (painted into it, grown as
+    // needed, or a view on a picture in memory), so a writer can hold
+    // several parts at once and hand them to other threads.
+    std::function<QImage(const QRect& part, QImage& buffer)> PartInto;
+    // Whether PartInto may be called on several threads at once, each with
+    // a buffer of its own; otherwise only on the calling thread.
+    bool PartsSideBySide = false;
 };
+
+// Asks the parts rects of picture and hands each to treat(k, part) (its
+// index and pixels); then inOrder(k) is called for every part in the order
+// of rects, each call once every part before it was treated, one call at a
+// time (a writer that puts the treated parts in order). Where the picture
+// allows it, parts are painted and treated on several threads, at most
+// mostHeld parts held at once; otherwise all on the calling thread. False as
+// soon as inOrder returned false or a part came back in another size; an
+// error raised by painting or treat is raised once every thread has ended.
+bool TreatPartsSideBySide(const TPictureParts& picture, const std::vector<QRect>& rects, std::size_t mostHeld,
+                          const std::function<void(std::size_t k, const QImage& part)>& treat,
+                          const std::function<bool(std::size_t k)>& inOrder);
+
+// A picture of size on buffer's memory, buffer grown (32 bits per pixel)
+// when it is smaller: one buffer serves every part, since fresh memory for
+// each would cost the system a page fault per four kilobytes, more than
+// painting the part. Raises std::bad_alloc when no memory is left.
+QImage PartBuffer(QImage& buffer, const QSize& size);
 
 // The parts of a picture that lies in memory (views on its rows, or copies
 // of its rectangles); valid while the picture lives.

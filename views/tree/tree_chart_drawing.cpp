@@ -403,7 +403,7 @@ void TChartPicture::PaintPart(QImage& target, int32_t left, int32_t top) const
             continue;
         }
         BuildTreeChartBoxTexts(canvas, p.Text, p.X - left, p.Y - top, p.Picture, tileWidth_, tileHeight_, p.Generation,
-                               dynamicFactor_, 0, p.EndKind, &p.Rec, schema_);
+                               dynamicFactor_, 0, p.EndKind, &p.Rec, schema_, &reads_);
     }
     painter.end();
 }
@@ -594,6 +594,8 @@ bool PlanChart(TChartRun& run, const TStringGrid& grid, TChartPicture& picture)
             paint.Generation = n;
             paint.EndKind = run.BoxEndKind;
             paint.Rec = *rec;
+            if (!nonBorder)
+                picture.reads_.ReadFor(*rec);
             // The box stays in its cell (the shift keeps it there, its texts
             // are cut at its frame); the room around it only guards against
             // a font that reaches further.
@@ -610,22 +612,19 @@ bool PlanChart(TChartRun& run, const TStringGrid& grid, TChartPicture& picture)
 
 TPictureParts TChartPicture::Parts() const
 {
-    // One buffer serves every part: fresh memory for each would cost the
-    // system a page fault per four kilobytes, more than painting the part.
+    TPictureParts parts;
+    parts.Size = QSize(width_, height_);
+    parts.PartsSideBySide = true;
+    parts.PartInto = [this](const QRect& rect, QImage& buffer) {
+        QImage part = PartBuffer(buffer, rect.size());
+        part.fill(Qt::white);
+        PaintPart(part, rect.left(), rect.top());
+        return part;
+    };
+    // One buffer serves every part asked for one at a time.
     auto buffer = std::make_shared<QImage>();
-    return {QSize(width_, height_), [this, buffer](const QRect& rect) {
-                if (buffer->width() < rect.width() || buffer->height() < rect.height()) {
-                    const QSize size(std::max(buffer->width(), rect.width()), std::max(buffer->height(), rect.height()));
-                    *buffer = QImage();
-                    *buffer = QImage(size, QImage::Format_RGB32);
-                    if (buffer->isNull())
-                        throw std::bad_alloc();
-                }
-                QImage part(buffer->bits(), rect.width(), rect.height(), buffer->bytesPerLine(), QImage::Format_RGB32);
-                part.fill(Qt::white);
-                PaintPart(part, rect.left(), rect.top());
-                return part;
-            }};
+    parts.Part = [partInto = parts.PartInto, buffer](const QRect& rect) { return partInto(rect, *buffer); };
+    return parts;
 }
 
 bool DrawLinesInGridForPrinting(TChartRun& run, const TStringGrid& grid, QImage& target)

@@ -7,6 +7,7 @@
 
 #include "core/shared_records.h"
 #include "core/string_grid.h"
+#include "kernel/chart_box_texts.h"
 #include "kernel/pdf_picture.h"
 #include "views/tree/tree_chart_settings_model.h"
 #include "views/tree/tree_window_model.h"
@@ -99,11 +100,13 @@ public:
 
     // Paints the part of the picture whose top left corner is (left, top)
     // and whose size is target's onto target (white where nothing lies is
-    // the caller's fill).
+    // the caller's fill). Reads nothing of the data space, so several parts
+    // may be painted on several threads at once.
     void PaintPart(QImage& target, int32_t left, int32_t top) const;
     // The picture for the writers: each part a white picture painted so,
-    // valid until the next part is asked for; the whole valid while this
-    // lives.
+    // valid until the next part is asked for (or, through PartInto, while
+    // its buffer is left alone; painted on any thread); the whole valid
+    // while this lives.
     TPictureParts Parts() const;
 
 private:
@@ -141,6 +144,8 @@ private:
     TChartFont font_;
     bool hasFont_ = false;
     std::vector<TPaint> paints_;
+    // What the boxes show of the data space, read while planning.
+    TChartBoxReads reads_;
     // Per cell of the picture (row by row) the steps that may touch it, in
     // drawing order.
     std::vector<std::vector<int32_t>> byCell_;

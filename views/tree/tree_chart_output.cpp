@@ -36,6 +36,7 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 
 namespace tavlo {
 
@@ -57,6 +58,9 @@ std::string OutOfMemoryText()
                    "bzw. Generationen erstellen wollen. Bei sehr umfangreichen Stammbäumen kommt es dann zu diesem "
                    "Fehler.");
 }
+
+// What the parts held at once may take together.
+constexpr std::size_t kBmpBatchBytes = std::size_t{128} << 20;
 
 void PutUInt(std::string& out, uint32_t value, int bytes)
 {
@@ -121,7 +125,8 @@ bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName,
     const uint64_t height = static_cast<uint64_t>(std::max(0, picture.Size.height()));
     const uint64_t rowBytes = (width * 3 + 3) / 4 * 4;
     const uint64_t fileSize = 54 + rowBytes * height;
-    if (picture.Size.isEmpty() || !picture.Part || fileSize > std::numeric_limits<uint32_t>::max() ||
+    if (picture.Size.isEmpty() || (!picture.Part && !picture.PartInto) ||
+        fileSize > std::numeric_limits<uint32_t>::max() ||
         width > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
         error = OutOfMemoryText();
         return false;
@@ -146,26 +151,32 @@ bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName,
     // Bands of a quarter part high: each band's rows are one stretch of the
     // file that goes to the disk while the next band is painted.
     const int bandHeight = std::max(1, side / 4);
+    // The parts, band by band: painted and turned into file rows side by
+    // side, each row written to its place among the bottom-up rows (blue,
+    // green, red), the row's padding with the part at the right edge.
+    std::vector<QRect> rects;
+    for (int top = 0; top < picture.Size.height(); top += bandHeight)
+        for (int left = 0; left < picture.Size.width(); left += side)
+            rects.emplace_back(left, top, std::min(side, picture.Size.width() - left),
+                               std::min(bandHeight, picture.Size.height() - top));
+    const std::size_t partBytes = std::size_t(rects.empty() ? 1 : rects[0].width()) *
+                                  std::size_t(rects.empty() ? 1 : rects[0].height()) * 4;
+    std::vector<char> written(rects.size(), 0);
+    // Rows go to the file one at a time: writes of several threads to one
+    // file only wait for each other.
+    std::mutex writing;
     const std::string temp = TempPathFor(fileName);
+    std::exception_ptr failure;
     const bool ok = WriteTempFileAt(temp, [&](const TPlacedWrites& writes) {
-        if (!writes.Write(0, header.data(), header.size()))
-            return false;
-        std::string piece;
-        // Part by part; each row of a part goes to its place among the
-        // bottom-up rows (blue, green, red), the row's padding with the
-        // part at the right edge.
-        for (int top = 0; top < picture.Size.height(); top += bandHeight) {
-            for (int left = 0; left < picture.Size.width(); left += side) {
-                const QRect rect(left, top, std::min(side, picture.Size.width() - left),
-                                 std::min(bandHeight, picture.Size.height() - top));
-                QImage part = picture.Part(rect);
-                if (part.format() != QImage::Format_RGB32 && part.format() != QImage::Format_ARGB32)
-                    part = part.convertToFormat(QImage::Format_RGB32);
-                if (part.size() != rect.size())
-                    return false;
-                const bool lastPart = rect.right() + 1 == picture.Size.width();
-                const std::size_t bytes = static_cast<std::size_t>(rect.width()) * 3;
-                piece.assign(lastPart ? static_cast<std::size_t>(rowBytes - uint64_t(left) * 3) : bytes, '\0');
+        try {
+            if (!writes.Write(0, header.data(), header.size()))
+                return false;
+            const auto writePart = [&](std::size_t k, const QImage& part) {
+                const QRect& rect = rects[k];
+                const std::size_t length = rect.right() + 1 == picture.Size.width()
+                                               ? static_cast<std::size_t>(rowBytes - uint64_t(rect.left()) * 3)
+                                               : std::size_t(rect.width()) * 3;
+                std::string piece(length, '\0');
                 for (int y = 0; y < rect.height(); ++y) {
                     const auto* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
                     auto* out = reinterpret_cast<unsigned char*>(piece.data());
@@ -175,17 +186,35 @@ bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName,
                         out[1] = static_cast<unsigned char>(qGreen(pixel));
                         out[2] = static_cast<unsigned char>(qRed(pixel));
                     }
-                    const uint64_t row = height - 1 - static_cast<uint64_t>(top + y);
-                    if (!writes.Write(54 + row * rowBytes + uint64_t(left) * 3, piece.data(), piece.size()))
-                        return false;
+                    const uint64_t row = height - 1 - static_cast<uint64_t>(rect.top() + y);
+                    std::lock_guard<std::mutex> hold(writing);
+                    if (!writes.Write(54 + row * rowBytes + uint64_t(rect.left()) * 3, piece.data(), piece.size()))
+                        return;
                 }
-            }
-            // The band's rows are whole now: one stretch of the file.
-            const uint64_t bandRows = static_cast<uint64_t>(std::min(bandHeight, picture.Size.height() - top));
-            writes.Finished(54 + (height - static_cast<uint64_t>(top) - bandRows) * rowBytes, bandRows * rowBytes);
+                written[k] = 1;
+            };
+            const auto bandDone = [&](std::size_t k) {
+                const QRect& rect = rects[k];
+                // The band's rows are whole once its last part is written:
+                // one stretch of the file that goes to the disk while the
+                // next bands are painted.
+                if (written[k] && rect.right() + 1 == picture.Size.width())
+                    writes.Finished(54 + (height - uint64_t(rect.top()) - uint64_t(rect.height())) * rowBytes,
+                                    uint64_t(rect.height()) * rowBytes);
+                return written[k] != 0;
+            };
+            return TreatPartsSideBySide(picture, rects, std::max<std::size_t>(1, kBmpBatchBytes / partBytes),
+                                        writePart, bandDone);
+        } catch (...) {
+            // Raised once the temporary file is closed and gone.
+            failure = std::current_exception();
+            return false;
         }
-        return true;
     });
+    if (failure) {
+        std::remove(temp.c_str());
+        std::rethrow_exception(failure);
+    }
     if (!ok || !CommitTempFile(temp, fileName)) {
         std::remove(temp.c_str());
         error = FillTextTemplate(GetText("Errors", "ECanNotWriteChartFile", "Die Datei %s kann nicht geschrieben werden."),

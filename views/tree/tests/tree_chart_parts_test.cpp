@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -303,6 +304,9 @@ protected:
         bool nilSender;
         int32_t randomSize;
         double dynamicFactor;
+        // A bordered schema shows the persons' names, dates and marriages
+        // read from the data space.
+        const char* schema;
     };
 
     // The model's first tab turned to the chart's orientation.
@@ -315,7 +319,7 @@ protected:
 
     void RunChart(TChartRun& run, const TStyle& style)
     {
-        run.Schema = "Einfach";
+        run.Schema = style.schema;
         run.ViewKind = model.Kind();
         run.NilSender = style.nilSender;
         run.RandomSize = style.randomSize;
@@ -390,9 +394,11 @@ protected:
         EXPECT_TRUE(shownAfter == shownBefore);
     }
 
-    static inline const TStyle Styles[] = {{"plain", false, 0, 1.0},
-                                           {"shrinking and drifting boxes", false, 40, 0.9},
-                                           {"upside down", true, 20, 1.0}};
+    static inline const TStyle Styles[] = {{"plain", false, 0, 1.0, "Einfach"},
+                                           {"shrinking and drifting boxes", false, 40, 0.9, "Einfach"},
+                                           {"upside down", true, 20, 1.0, "Einfach"},
+                                           {"bordered boxes", false, 30, 0.9, "BR0GE"},
+                                           {"bordered boxes upside down", true, 0, 1.0, "BR0GE"}};
     std::string savedMedia;
 };
 
@@ -410,6 +416,7 @@ TEST_F(ChartPartsTest, GeneratedTreesInPartsAreTheWholePicture)
         ASSERT_GT(model.Tabs[0]->Tree.Count(), 40);
         ExpectPartsAsWhole(ChartGrid(), Styles[0], seed == 3);
         ExpectPartsAsWhole(ChartGrid(), Styles[1], false);
+        ExpectPartsAsWhole(ChartGrid(), Styles[3], seed == 8);
 
         // The ancestors of a person of the last generations, upside down
         // as another routine draws them, and as the button draws them.
@@ -418,6 +425,7 @@ TEST_F(ChartPartsTest, GeneratedTreesInPartsAreTheWholePicture)
         ASSERT_EQ(model.Tabs.size(), 1u);
         ExpectPartsAsWhole(ChartGrid(), Styles[2], seed == 3);
         ExpectPartsAsWhole(ChartGrid(), Styles[0], false);
+        ExpectPartsAsWhole(ChartGrid(), Styles[4], false);
         model.ClearTabs();
     }
 }
@@ -456,6 +464,7 @@ TEST_F(ChartPartsTest, CorpusTreesInPartsAreTheWholePicture)
         }
         ASSERT_EQ(model.Tabs.size(), 1u);
         ExpectPartsAsWhole(ChartGrid(), Styles[c.ancestors ? 2 : 1], false);
+        ExpectPartsAsWhole(ChartGrid(), Styles[c.ancestors ? 4 : 3], false);
         ++drawn;
     }
     if (drawn == 0)
@@ -548,6 +557,70 @@ TEST(ChartBmpParts, AFailedWriteKeepsTheOldFileAndTooLargeIsRefused)
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(ReadAll(file), "alt");
+}
+
+// Either file written from parts side by side: a file that cannot be
+// written, or a part that cannot be painted (no memory left), keeps the
+// earlier file whole and leaves no temporary file; the failure reaches the
+// caller (a PDF failure names the file).
+TEST(ChartFileParts, AFailureKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    TempFolder out;
+    std::atomic<int> painted{0};
+    TPictureParts failing;
+    failing.Size = QSize(900, 700);
+    failing.PartsSideBySide = true;
+    failing.PartInto = [&](const QRect& rect, QImage& buffer) {
+        // The fourth part finds no memory.
+        if (++painted == 4)
+            throw std::bad_alloc();
+        QImage part = PartBuffer(buffer, rect.size());
+        part.fill(Qt::darkGreen);
+        return part;
+    };
+    QImage green(900, 700, QImage::Format_RGB32);
+    green.fill(Qt::darkGreen);
+    const TPictureParts whole = PictureParts(green);
+
+    for (const bool pdf : {false, true}) {
+        SCOPED_TRACE(pdf ? "PDF" : "BMP");
+        const std::string file = out.Path() + (pdf ? "chart.pdf" : "chart.bmp");
+        ASSERT_TRUE(WriteFileAtomically(file, "alt"));
+        const auto write = [&](const TPictureParts& parts) {
+            std::string error;
+            if (pdf)
+                return SavePicturePartsAsPdf(parts, file, 256);
+            const bool ok = SavePictureAsBmp(parts, file, error, 256);
+            if (!ok)
+                EXPECT_NE(error.find(file), std::string::npos) << error;
+            return ok;
+        };
+
+        SetWriteFaultHook([](const std::string&) { return false; });
+        if (pdf) {
+            try {
+                write(whole);
+                ADD_FAILURE() << "no failure raised";
+            } catch (const EPdfWriteError& e) {
+                EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+            }
+        } else {
+            EXPECT_FALSE(write(whole));
+        }
+        SetWriteFaultHook(nullptr);
+        EXPECT_EQ(ReadAll(file), "alt");
+        EXPECT_FALSE(FileExists(TempPathFor(file)));
+
+        painted = 0;
+        EXPECT_THROW(write(failing), std::bad_alloc);
+        EXPECT_EQ(ReadAll(file), "alt");
+        EXPECT_FALSE(FileExists(TempPathFor(file)));
+
+        // Written whole, the file is replaced.
+        EXPECT_TRUE(write(whole));
+        EXPECT_NE(ReadAll(file), "alt");
+        EXPECT_FALSE(FileExists(TempPathFor(file)));
+    }
 }
 
 } // namespace
