@@ -5,8 +5,8 @@
 // With TAVLO_BENCH_SPACE naming a folder, the data space is kept there: the
 // first run imports into it and later runs only select it, so that runs on
 // hundreds of thousands of persons do not pay the import each time.
-// With TAVLO_BENCH_KEEP_PAGES=1 the passes keep the line file's pages they
-// read instead of giving them back, for a before-and-after in one build.
+// With TAVLO_BENCH_KEEP_PAGES=1 the pivot scan keeps the line file's pages
+// it read instead of giving them back, for a before-and-after in one build.
 #pragma once
 
 #include "bench/generated_gedcom.h"

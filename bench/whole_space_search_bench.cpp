@@ -7,7 +7,7 @@
 // CPU time of the search and the peak memory (VmHWM) after opening the data
 // space and after the search. With TAVLO_BENCH_TWICE=1 the search runs a
 // second time in the same process, and its wall and CPU time are shown too:
-// what a search costs once the first one has given back the pages it read.
+// what a search costs once the data space's pages are mapped.
 // Runs offscreen:
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/whole_space_search_bench [persons=100000] [runs=3] [search]

@@ -8,7 +8,6 @@
 #include "store/block_index.h"
 #include "store/family_views.h"
 #include "store/line_chain.h"
-#include "store/line_pages.h"
 #include "store/link_values.h"
 #include "store/media_objects.h"
 #include "store/person_query.h"
@@ -346,14 +345,12 @@ TFullTextWalk FindPersonsWithText(std::string_view text, bool matchCase, int32_t
     // the walk then counts them in record order and stops where one pass
     // would have stopped. What lies behind that stop was read in vain.
     std::vector<EFullText> outcome(count, EFullText::NotSeen);
-    TChunkLinesGiveBack giveBack(blocks, fields, first, count);
     ForEachChunk(count, kFullTextChunk, [&](std::size_t, std::size_t from, std::size_t to) {
         std::vector<std::string> entries;
         std::vector<std::string_view> pieces;
         for (std::size_t i = from; i < to; ++i)
             outcome[i] = PersonWithText(first + static_cast<int32_t>(i), matcher, blocks, fields, blockIDX, cache,
                                         entries, pieces);
-        giveBack.ChunkDone(from, to);
     });
     std::size_t i = 0;
     for (; i < count && walk.Seen < maxSeen; ++i) {

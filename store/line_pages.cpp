@@ -58,25 +58,4 @@ std::size_t GiveBackRecordLines(const TBlockIndex& blocks, const TFieldIndex& fi
     return given;
 }
 
-void TChunkLinesGiveBack::ChunkDone(std::size_t from, std::size_t to)
-{
-    std::size_t back = 0, end = 0;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        doneAhead_[from] = to;
-        for (auto it = doneAhead_.find(doneFromStart_); it != doneAhead_.end(); it = doneAhead_.find(doneFromStart_)) {
-            doneFromStart_ = it->second;
-            doneAhead_.erase(it);
-        }
-        if (doneFromStart_ - givenBack_ < kGiveBackRecords && doneFromStart_ < count_)
-            return;
-        back = givenBack_;
-        end = std::min(doneFromStart_, count_);
-        givenBack_ = doneFromStart_;
-    }
-    // Outside the lock: the stretches of two calls never overlap.
-    if (end > back)
-        GiveBackRecordLines(blocks_, fields_, first_ + static_cast<int32_t>(back), first_ + static_cast<int32_t>(end));
-}
-
 } // namespace tavlo

@@ -8,7 +8,6 @@
 #include "core/text_trim.h"
 #include "core/utf8.h"
 #include "store/family_views.h"
-#include "store/line_pages.h"
 #include "store/record_reading.h"
 #include "store/relation_queries.h"
 
@@ -240,16 +239,13 @@ constexpr std::size_t kRecordsPerChunk = 4096;
 // join(outputs). An error in a chunk (no memory left) is raised on the
 // calling thread once every chunk has ended, and join is not called.
 template <class Out, class Entry, class Join>
-void CollectInChunks(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t first, int32_t end, Entry&& entry,
-                     Join&& join)
+void CollectInChunks(int32_t first, int32_t end, Entry&& entry, Join&& join)
 {
     const std::size_t count = first < end ? static_cast<std::size_t>(end - first) : 0;
     std::vector<Out> outputs(ChunkCount(count, kRecordsPerChunk));
-    TChunkLinesGiveBack giveBack(blocks, fields, first, count);
     ForEachChunk(count, kRecordsPerChunk, [&](std::size_t chunk, std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
             entry(first + static_cast<int32_t>(i), outputs[chunk]);
-        giveBack.ChunkDone(from, to);
     });
     join(outputs);
 }
@@ -259,10 +255,9 @@ void CollectInChunks(const TBlockIndex& blocks, const TFieldIndex& fields, int32
 // list as from one pass (see CollectInChunks); on an error list is left as
 // it was.
 template <class Entry>
-void CollectInRecordOrder(TStringList& list, const TBlockIndex& blocks, const TFieldIndex& fields, int32_t first,
-                          int32_t end, Entry&& entry)
+void CollectInRecordOrder(TStringList& list, int32_t first, int32_t end, Entry&& entry)
 {
-    CollectInChunks<TStringList>(blocks, fields, first, end, entry, [&](std::vector<TStringList>& chunks) {
+    CollectInChunks<TStringList>(first, end, entry, [&](std::vector<TStringList>& chunks) {
         std::size_t total = list.size();
         for (const auto& chunk : chunks)
             total += chunk.size();
@@ -277,8 +272,7 @@ void CollectInRecordOrder(TStringList& list, const TBlockIndex& blocks, const TF
 int32_t GetNames(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
                  int32_t firstPersBlock, int32_t sexFilter)
 {
-    const int32_t first = FirstRecord(firstPersBlock);
-    CollectInRecordOrder(list, blocks, fields, first, RecordCount(blocks), [&](int32_t p, TStringList& names) {
+    CollectInRecordOrder(list, FirstRecord(firstPersBlock), RecordCount(blocks), [&](int32_t p, TStringList& names) {
         if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
             return;
         TNameTexts texts;
@@ -488,8 +482,7 @@ int32_t GetAllPersonsName(std::vector<std::string>& list, const TBlockIndex& blo
                           int32_t firstPersBlock, std::string_view sex, int32_t lowerYear, int32_t upperYear,
                           bool withPersID)
 {
-    const int32_t first = FirstRecord(firstPersBlock);
-    CollectInRecordOrder(list, blocks, fields, first, RecordCount(blocks), [&](int32_t p, TStringList& out) {
+    CollectInRecordOrder(list, FirstRecord(firstPersBlock), RecordCount(blocks), [&](int32_t p, TStringList& out) {
         std::string entry;
         if (AppendPersonEntry(entry, p, blocks, fields, sex, lowerYear, upperYear, withPersID))
             out.push_back(std::move(entry));
@@ -504,7 +497,7 @@ std::string GetAllPersonsText(const TBlockIndex& blocks, const TFieldIndex& fiel
     // per person to make, move and free again.
     std::string text;
     CollectInChunks<std::string>(
-        blocks, fields, FirstRecord(firstPersBlock), RecordCount(blocks),
+        FirstRecord(firstPersBlock), RecordCount(blocks),
         [&](int32_t p, std::string& out) {
             if (AppendPersonEntry(out, p, blocks, fields, sex, lowerYear, upperYear, withPersID))
                 out += '\t';

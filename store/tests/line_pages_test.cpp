@@ -1,15 +1,10 @@
-// The whole-space passes give back the mapped line file's pages behind
-// them. Their replies must not change by it, and no record may change:
-// neither one the pass read again after its page went, nor one written
+// Giving back the mapped line file's pages behind a pass: no record may
+// change by it, neither one read again after its page went, nor one written
 // since the load (a changed line, lines appended to a record, a new person).
-#include "core/parallel_slices.h"
-#include "core/record_memory.h"
 #include "core/tests/mapping_rss.h"
 #include "core/tests/temp_folder.h"
-#include "store/complete_replies.h"
 #include "store/line_editing.h"
 #include "store/line_pages.h"
-#include "store/name_lists.h"
 #include "store/person_family_records.h"
 #include "store/record_files.h"
 #include "store/tests/long_note_persons.h"
@@ -19,7 +14,6 @@
 
 #include <unistd.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,12 +60,6 @@ protected:
         ASSERT_EQ(s_.FieldIndex.MappedRecords(), s_.FieldIndex.size());
     }
 
-    void TearDown() override
-    {
-        SetSlicesForced(false);
-        TRecordMemory::SetGiveBackRefused(false);
-    }
-
     // Edits as the editors make them: a line in the middle of a person
     // blanked, a note appended to another (its lines go to the end, its
     // last line's NextID is written in place), a new person.
@@ -100,7 +88,8 @@ TEST_F(LinePages, GivingBackEveryRecordKeepsEveryByteAndLeavesOnlyWrittenAndBord
     const std::size_t fileBytes = s_.FieldIndex.MappedRecords() * sizeof(TFieldRef);
     ASSERT_GE(resident, fileBytes / Page() * Page());
 
-    // Half of the records first, the rest in pieces of seven, as chunks do.
+    // Half of the records first, the rest in pieces of seven, as stretches
+    // of a scan do.
     const auto count = static_cast<int32_t>(s_.BlockIndex.size());
     std::size_t given = GiveBackRecordLines(s_.BlockIndex, s_.FieldIndex, 0, count / 2);
     EXPECT_GT(given, fileBytes / 3);
@@ -143,85 +132,6 @@ TEST_F(LinePages, ARecordGivesBackOnlyItsOwnLines)
     EXPECT_EQ(GiveBackRecordLines(s_.BlockIndex, s_.FieldIndex, -5, 0), 0U);
     const auto count = static_cast<int32_t>(s_.BlockIndex.size());
     EXPECT_EQ(GiveBackRecordLines(s_.BlockIndex, s_.FieldIndex, count, count + 10), 0U);
-}
-
-TEST_F(LinePages, ChunksGiveBackOnceEveryChunkBeforeThemIsDone)
-{
-    ReadAll(s_.FieldIndex);
-    const std::size_t resident = MappingRss(s_.FieldIndex.data());
-    const auto count = s_.BlockIndex.size();
-    TChunkLinesGiveBack giveBack(s_.BlockIndex, s_.FieldIndex, 0, count);
-    // Every chunk but the first ends: the first still reads, nothing goes
-    // (a small data space gives back only once all chunks are done).
-    for (std::size_t from = count / 7 * 7; from >= 7; from -= 7)
-        giveBack.ChunkDone(from, std::min(count, from + 7));
-    EXPECT_EQ(MappingRss(s_.FieldIndex.data()), resident);
-    giveBack.ChunkDone(0, 7);
-    EXPECT_LT(MappingRss(s_.FieldIndex.data()), resident / 10);
-}
-
-// The passes that give back behind them, each run without and with the
-// give-back, on one thread and in small chunks on several.
-struct TPass {
-    const char* name;
-    std::function<std::string(const TSpace&)> run;
-};
-
-std::string Joined(const std::vector<std::string>& list)
-{
-    std::string out;
-    for (const std::string& s : list)
-        out += s + "|";
-    return out;
-}
-
-const TPass kPasses[] = {
-    {"full text",
-     [](const TSpace& s) {
-         TCompleteLinesCache cache;
-         const auto all = static_cast<int32_t>(s.BlockIndex.size());
-         const TFullTextWalk walk =
-             FindPersonsWithText("tagelöhner", false, 0, all, 100000, s.BlockIndex, s.FieldIndex, s.BlockIDX, cache);
-         std::string out = std::to_string(walk.Seen) + " " + std::to_string(walk.Next) + ":";
-         for (int32_t id : walk.Found)
-             out += std::to_string(id) + ",";
-         return out;
-     }},
-    {"all captions",
-     [](const TSpace& s) {
-         return GetAllPersonsText(s.BlockIndex, s.FieldIndex, s.FirstPersBlock, "U", -10000, 10000, true);
-     }},
-    {"name keys",
-     [](const TSpace& s) {
-         std::vector<std::string> list;
-         GetNames(list, s.BlockIndex, s.FieldIndex, s.FirstPersBlock, 0);
-         return Joined(list);
-     }},
-};
-
-TEST_F(LinePages, PassesGiveTheSameRepliesWithTheGiveBack)
-{
-    Edit();
-    const std::string before = Bytes(s_.FieldIndex);
-    for (const TPass& pass : kPasses) {
-        for (bool sliced : {false, true}) {
-            SetSlicesForced(sliced);
-            TRecordMemory::SetGiveBackRefused(true);
-            const std::string without = pass.run(s_);
-            ReadAll(s_.FieldIndex);
-            const std::size_t resident = MappingRss(s_.FieldIndex.data());
-            TRecordMemory::SetGiveBackRefused(false);
-            const std::string with = pass.run(s_);
-            EXPECT_EQ(with, without) << pass.name << (sliced ? " sliced" : "");
-            EXPECT_FALSE(with.empty()) << pass.name;
-            // The pass read every person and gave most of their pages back.
-            EXPECT_LT(MappingRss(s_.FieldIndex.data()), resident / 2) << pass.name << (sliced ? " sliced" : "");
-            // And once more, reading what it gave back.
-            EXPECT_EQ(pass.run(s_), without) << pass.name;
-        }
-    }
-    EXPECT_EQ(Bytes(s_.FieldIndex), before);
-    EXPECT_NE(kPasses[0].run(s_).find("," + std::to_string(s_.BlockIndex.size() - 1) + ","), std::string::npos);
 }
 
 } // namespace
