@@ -199,7 +199,8 @@ std::string TempPathFor(const std::string& path)
 namespace {
 
 // The temporary file opened with its mode, filled by fill and flushed;
-// removed again when anything failed.
+// removed again when anything failed. An error raised by fill (no memory
+// left for what it makes) is raised again once the file is closed and gone.
 bool WriteTempFileThrough(const std::string& tempPath, const std::function<bool(int fd)>& fill)
 {
     if (FaultHook() && !FaultHook()(tempPath))
@@ -212,7 +213,13 @@ bool WriteTempFileThrough(const std::string& tempPath, const std::function<bool(
     // at open, and the process's mask narrows a new one.
     bool ok = mode == 0 || ::fchmod(fd, mode) == 0;
     ok = ok && OperationAllowed(EFileOperation::Write, tempPath);
-    ok = ok && fill(fd);
+    try {
+        ok = ok && fill(fd);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        throw;
+    }
     if (ok && ActiveBatch == nullptr)
         ok = FlushFile(fd);
     if (::close(fd) != 0)

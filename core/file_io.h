@@ -25,7 +25,8 @@ long long FileSizeOf(const std::string& path);
 std::string TempPathFor(const std::string& path);
 
 // Writes data to TempPathFor(path) and flushes it to the disk; on failure the
-// temporary file is removed. The temporary file takes the mode of the file it
+// temporary file is removed (also where a producer below raises an error,
+// which is raised again once the file is gone). The temporary file takes the mode of the file it
 // will replace, so a rewrite never widens who may read it; a new SECRETS.INI
 // (the confidential notes) is readable by its owner only.
 bool WriteTempFile(const std::string& tempPath, std::string_view data);

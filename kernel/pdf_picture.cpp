@@ -323,7 +323,6 @@ bool SavePicturePartsAsPdf(const TPictureParts& picture, const std::string& file
 
     std::vector<uint64_t> offsets;
     uint64_t written = 0;
-    std::exception_ptr failure;
     const std::string temp = TempPathFor(fileName);
     const bool ok = WriteTempFile(temp, [&](const std::function<bool(const void*, std::size_t)>& write) {
         const auto put = [&](const std::string& text) {
@@ -334,69 +333,60 @@ bool SavePicturePartsAsPdf(const TPictureParts& picture, const std::string& file
             offsets.push_back(written);
             return put(std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n");
         };
-        try {
-            if (!put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n") || !object("<< /Type /Catalog /Pages 2 0 R >>") ||
-                !object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>") ||
-                !object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(page.width()) + " " +
-                        std::to_string(page.height()) + "] /Resources << /XObject << " + names +
-                        ">> >> /Contents 4 0 R >>") ||
-                !object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"))
-                return false;
-            // Parts are painted and compressed side by side and written in
-            // order; each compressed part waits only for those before it.
-            std::size_t partBytes = 1;
-            std::vector<QRect> rects;
-            for (const TPiece& p : pieces) {
-                partBytes = std::max(partBytes, std::size_t(p.Stored.width()) * std::size_t(p.Stored.height()) * 4);
-                rects.push_back(p.Stored);
-            }
-            std::vector<QByteArray> compressed(pieces.size());
-            std::vector<QSize> sizes(pieces.size());
-            const auto compress = [&](std::size_t k, const QImage& part) {
-                sizes[k] = part.size();
-                compressed[k] = CompressedPart(part);
-            };
-            const auto writePart = [&](std::size_t k) {
-                if (compressed[k].isEmpty())
-                    return false;
-                offsets.push_back(written);
-                const std::string head = std::to_string(offsets.size()) +
-                                         " 0 obj\n<< /Type /XObject /Subtype /Image /Width " +
-                                         std::to_string(sizes[k].width()) + " /Height " +
-                                         std::to_string(sizes[k].height()) +
-                                         " /BitsPerComponent 8 /ColorSpace /DeviceRGB /Interpolate true"
-                                         " /Filter /DCTDecode /Length " +
-                                         std::to_string(compressed[k].size()) + " >>\nstream\n";
-                if (!put(head))
-                    return false;
-                written += static_cast<uint64_t>(compressed[k].size());
-                const bool ok = write(compressed[k].constData(), static_cast<std::size_t>(compressed[k].size())) &&
-                                put("\nendstream\nendobj\n");
-                compressed[k] = QByteArray();
-                return ok;
-            };
-            if (!TreatPartsSideBySide(picture, rects, std::max<std::size_t>(1, kBatchBytes / partBytes), compress,
-                                      writePart))
-                return false;
-            const uint64_t xref = written;
-            std::string table = "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-            for (const uint64_t offset : offsets) {
-                char line[24];
-                std::snprintf(line, sizeof line, "%010llu 00000 n \n", static_cast<unsigned long long>(offset));
-                table += line;
-            }
-            table += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-                     std::to_string(xref) + "\n%%EOF\n";
-            return put(table);
-        } catch (...) {
-            failure = std::current_exception();
+        if (!put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n") || !object("<< /Type /Catalog /Pages 2 0 R >>") ||
+            !object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>") ||
+            !object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(page.width()) + " " +
+                    std::to_string(page.height()) + "] /Resources << /XObject << " + names +
+                    ">> >> /Contents 4 0 R >>") ||
+            !object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"))
             return false;
+        // Parts are painted and compressed side by side and written in
+        // order; each compressed part waits only for those before it.
+        std::size_t partBytes = 1;
+        std::vector<QRect> rects;
+        for (const TPiece& p : pieces) {
+            partBytes = std::max(partBytes, std::size_t(p.Stored.width()) * std::size_t(p.Stored.height()) * 4);
+            rects.push_back(p.Stored);
         }
+        std::vector<QByteArray> compressed(pieces.size());
+        std::vector<QSize> sizes(pieces.size());
+        const auto compress = [&](std::size_t k, const QImage& part) {
+            sizes[k] = part.size();
+            compressed[k] = CompressedPart(part);
+        };
+        const auto writePart = [&](std::size_t k) {
+            if (compressed[k].isEmpty())
+                return false;
+            offsets.push_back(written);
+            const std::string head = std::to_string(offsets.size()) +
+                                     " 0 obj\n<< /Type /XObject /Subtype /Image /Width " +
+                                     std::to_string(sizes[k].width()) + " /Height " +
+                                     std::to_string(sizes[k].height()) +
+                                     " /BitsPerComponent 8 /ColorSpace /DeviceRGB /Interpolate true"
+                                     " /Filter /DCTDecode /Length " +
+                                     std::to_string(compressed[k].size()) + " >>\nstream\n";
+            if (!put(head))
+                return false;
+            written += static_cast<uint64_t>(compressed[k].size());
+            const bool ok = write(compressed[k].constData(), static_cast<std::size_t>(compressed[k].size())) &&
+                            put("\nendstream\nendobj\n");
+            compressed[k] = QByteArray();
+            return ok;
+        };
+        if (!TreatPartsSideBySide(picture, rects, std::max<std::size_t>(1, kBatchBytes / partBytes), compress,
+                                  writePart))
+            return false;
+        const uint64_t xref = written;
+        std::string table = "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+        for (const uint64_t offset : offsets) {
+            char line[24];
+            std::snprintf(line, sizeof line, "%010llu 00000 n \n", static_cast<unsigned long long>(offset));
+            table += line;
+        }
+        table += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+                 std::to_string(xref) + "\n%%EOF\n";
+        return put(table);
     });
-    if (failure) {
-        std::remove(temp.c_str());
-        std::rethrow_exception(failure);
-    }
     if (!ok || !CommitTempFile(temp, fileName)) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         std::remove(temp.c_str());

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 using namespace tavlo;
@@ -149,4 +152,30 @@ TEST(BlockFileWriter, PiecesAtOffsetsInAnyOrderMakeTheFileOrNothing)
     EXPECT_FALSE(WriteTempFileAt(temp, [&](const TPlacedWrites& writes) { return writes.Write(0, "neu", 3) && false; }));
     EXPECT_FALSE(FileExists(temp));
     EXPECT_EQ(Read(dir.File("bild.bmp")), whole);
+}
+
+// A producer that raises an error halfway (no memory for its next piece):
+// the error reaches the caller, the temporary file is gone and the file it
+// was to replace keeps its bytes.
+TEST(BlockFileWriter, AnErrorOfTheProducerLeavesNoTemporaryFile)
+{
+    TempFolder dir;
+    const std::string target = dir.File("bild.pdf");
+    const std::string temp = TempPathFor(target);
+    ASSERT_TRUE(WriteTempFile(temp, "alt") && CommitTempFile(temp, target));
+    EXPECT_THROW(WriteTempFileAt(temp,
+                                 [](const TPlacedWrites& writes) -> bool {
+                                     writes.Write(0, "halb", 4);
+                                     throw std::bad_alloc();
+                                 }),
+                 std::bad_alloc);
+    EXPECT_FALSE(FileExists(temp));
+    EXPECT_THROW(WriteTempFile(temp,
+                               [](const std::function<bool(const void*, std::size_t)>& write) -> bool {
+                                   write("halb", 4);
+                                   throw std::runtime_error("Teil");
+                               }),
+                 std::runtime_error);
+    EXPECT_FALSE(FileExists(temp));
+    EXPECT_EQ(Read(target), "alt");
 }

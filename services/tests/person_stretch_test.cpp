@@ -24,6 +24,22 @@ using tavlo::testing::TBindingSpaceTest;
 
 namespace {
 
+// A reply the library might give: its result and its text, which a fake
+// export copies into the binding's buffer as the library would.
+struct TFakeReply {
+    const char* What;
+    int32_t Result;
+    const char* Reply;
+
+    int32_t Into(char* buffer, int32_t size) const
+    {
+        const std::size_t n = std::min<std::size_t>(std::strlen(Reply), static_cast<std::size_t>(size) - 1);
+        std::memcpy(buffer, Reply, n);
+        buffer[n] = '\0';
+        return Result == -1 ? -1 : static_cast<int32_t>(n);
+    }
+};
+
 auto Fields(const TPersRec& p)
 {
     return std::tie(p.PersID, p.Surname, p.GivenNames, p.BirthDate, p.BirthPlace, p.DeathDate, p.DeathPlace,
@@ -335,12 +351,7 @@ TEST_F(PersonStretch, ARefusedOrDamagedReplyGivesAnEmptyStretch)
     ASSERT_TRUE(binding.GetPersonsOfStretch(0, 100, true, stretch));
     ASSERT_FALSE(stretch.Persons.empty());
 
-    struct TCase {
-        const char* What;
-        int32_t Result;
-        const char* Reply;
-    };
-    static const TCase cases[] = {
+    static const TFakeReply cases[] = {
         {"refused", -1, ""},
         {"a piece longer than the reply", -2, "P1:22:500:abc"},
         {"an unknown mark", -2, "X1:22:0:"},
@@ -348,16 +359,13 @@ TEST_F(PersonStretch, ARefusedOrDamagedReplyGivesAnEmptyStretch)
         {"a person without its families", -2, "P1:22:3:a\tb"},
         {"a failed person", -2, "P1:-1:0:0:0:"},
     };
-    for (const TCase& c : cases) {
+    for (const TFakeReply& c : cases) {
         SCOPED_TRACE(c.What);
-        static const TCase* current = nullptr;
+        static const TFakeReply* current = nullptr;
         current = &c;
         binding.Exports().GGetPersonsOfStretch = [](const char*, int32_t, int32_t, int32_t, char* buffer,
                                                     int32_t size) -> int32_t {
-            const std::size_t n = std::min<std::size_t>(std::strlen(current->Reply), static_cast<std::size_t>(size) - 1);
-            std::memcpy(buffer, current->Reply, n);
-            buffer[n] = '\0';
-            return current->Result == -1 ? -1 : static_cast<int32_t>(n);
+            return current->Into(buffer, size);
         };
         TPersonStretch read = stretch;
         EXPECT_FALSE(binding.GetPersonsOfStretch(0, 100, true, read));
@@ -485,12 +493,7 @@ TEST_F(PersonStretch, ARefusedOrDamagedReplyForAListOfIdsGivesNothing)
 {
     Use(StretchSpace(5, 30));
     const std::vector<int32_t> ids{1, 2};
-    struct TCase {
-        const char* What;
-        int32_t Result;
-        const char* Reply;
-    };
-    static const TCase cases[] = {
+    static const TFakeReply cases[] = {
         {"refused", -1, ""},
         {"a piece longer than the reply", -2, "P1:22:500:abcP2:22:0:"},
         {"another ID than asked for", -2, "P1:22:0:P3:22:0:"},
@@ -499,16 +502,13 @@ TEST_F(PersonStretch, ARefusedOrDamagedReplyForAListOfIdsGivesNothing)
         {"an unknown mark", -2, "P1:22:0:F2:22:0:"},
         {"a piece without its length", -2, "P1:22:0:P2:22:"},
     };
-    for (const TCase& c : cases) {
+    for (const TFakeReply& c : cases) {
         SCOPED_TRACE(c.What);
-        static const TCase* current = nullptr;
+        static const TFakeReply* current = nullptr;
         current = &c;
         binding.Exports().GGetPersonsOfIds = [](const char*, const int32_t*, int32_t, int32_t, int32_t, char* buffer,
                                                 int32_t size) -> int32_t {
-            const std::size_t n = std::min<std::size_t>(std::strlen(current->Reply), static_cast<std::size_t>(size) - 1);
-            std::memcpy(buffer, current->Reply, n);
-            buffer[n] = '\0';
-            return current->Result == -1 ? -1 : static_cast<int32_t>(n);
+            return current->Into(buffer, size);
         };
         TPersonsOfIds read;
         read.Persons.resize(2);

@@ -166,55 +166,44 @@ bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName,
     // file only wait for each other.
     std::mutex writing;
     const std::string temp = TempPathFor(fileName);
-    std::exception_ptr failure;
     const bool ok = WriteTempFileAt(temp, [&](const TPlacedWrites& writes) {
-        try {
-            if (!writes.Write(0, header.data(), header.size()))
-                return false;
-            const auto writePart = [&](std::size_t k, const QImage& part) {
-                const QRect& rect = rects[k];
-                const std::size_t length = rect.right() + 1 == picture.Size.width()
-                                               ? static_cast<std::size_t>(rowBytes - uint64_t(rect.left()) * 3)
-                                               : std::size_t(rect.width()) * 3;
-                std::string piece(length, '\0');
-                for (int y = 0; y < rect.height(); ++y) {
-                    const auto* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
-                    auto* out = reinterpret_cast<unsigned char*>(piece.data());
-                    for (int x = 0; x < rect.width(); ++x, out += 3) {
-                        const QRgb pixel = line[x];
-                        out[0] = static_cast<unsigned char>(qBlue(pixel));
-                        out[1] = static_cast<unsigned char>(qGreen(pixel));
-                        out[2] = static_cast<unsigned char>(qRed(pixel));
-                    }
-                    const uint64_t row = height - 1 - static_cast<uint64_t>(rect.top() + y);
-                    std::lock_guard<std::mutex> hold(writing);
-                    if (!writes.Write(54 + row * rowBytes + uint64_t(rect.left()) * 3, piece.data(), piece.size()))
-                        return;
-                }
-                written[k] = 1;
-            };
-            const auto bandDone = [&](std::size_t k) {
-                const QRect& rect = rects[k];
-                // The band's rows are whole once its last part is written:
-                // one stretch of the file that goes to the disk while the
-                // next bands are painted.
-                if (written[k] && rect.right() + 1 == picture.Size.width())
-                    writes.Finished(54 + (height - uint64_t(rect.top()) - uint64_t(rect.height())) * rowBytes,
-                                    uint64_t(rect.height()) * rowBytes);
-                return written[k] != 0;
-            };
-            return TreatPartsSideBySide(picture, rects, std::max<std::size_t>(1, kBmpBatchBytes / partBytes),
-                                        writePart, bandDone);
-        } catch (...) {
-            // Raised once the temporary file is closed and gone.
-            failure = std::current_exception();
+        if (!writes.Write(0, header.data(), header.size()))
             return false;
-        }
+        const auto writePart = [&](std::size_t k, const QImage& part) {
+            const QRect& rect = rects[k];
+            const std::size_t length = rect.right() + 1 == picture.Size.width()
+                                           ? static_cast<std::size_t>(rowBytes - uint64_t(rect.left()) * 3)
+                                           : std::size_t(rect.width()) * 3;
+            std::string piece(length, '\0');
+            for (int y = 0; y < rect.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
+                auto* out = reinterpret_cast<unsigned char*>(piece.data());
+                for (int x = 0; x < rect.width(); ++x, out += 3) {
+                    const QRgb pixel = line[x];
+                    out[0] = static_cast<unsigned char>(qBlue(pixel));
+                    out[1] = static_cast<unsigned char>(qGreen(pixel));
+                    out[2] = static_cast<unsigned char>(qRed(pixel));
+                }
+                const uint64_t row = height - 1 - static_cast<uint64_t>(rect.top() + y);
+                std::lock_guard<std::mutex> hold(writing);
+                if (!writes.Write(54 + row * rowBytes + uint64_t(rect.left()) * 3, piece.data(), piece.size()))
+                    return;
+            }
+            written[k] = 1;
+        };
+        const auto bandDone = [&](std::size_t k) {
+            const QRect& rect = rects[k];
+            // The band's rows are whole once its last part is written:
+            // one stretch of the file that goes to the disk while the
+            // next bands are painted.
+            if (written[k] && rect.right() + 1 == picture.Size.width())
+                writes.Finished(54 + (height - uint64_t(rect.top()) - uint64_t(rect.height())) * rowBytes,
+                                uint64_t(rect.height()) * rowBytes);
+            return written[k] != 0;
+        };
+        return TreatPartsSideBySide(picture, rects, std::max<std::size_t>(1, kBmpBatchBytes / partBytes),
+                                    writePart, bandDone);
     });
-    if (failure) {
-        std::remove(temp.c_str());
-        std::rethrow_exception(failure);
-    }
     if (!ok || !CommitTempFile(temp, fileName)) {
         std::remove(temp.c_str());
         error = FillTextTemplate(GetText("Errors", "ECanNotWriteChartFile", "Die Datei %s kann nicht geschrieben werden."),
