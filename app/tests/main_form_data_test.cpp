@@ -429,8 +429,9 @@ TEST_F(MainFormData, BothRealIndexWindowsGoIntoTheLayoutAndComeBack)
             }
             const std::vector<TfrmSingleNameForm*> sheets = Sheets();
             ASSERT_EQ(sheets.size(), c.chosenSheet ? 1u : 0u);
-            if (c.chosenSheet)
+            if (c.chosenSheet) {
                 EXPECT_EQ(sheets.front()->PersID(), 2);
+            }
             closeAll();
         }
     AltNameList = false;

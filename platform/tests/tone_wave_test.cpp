@@ -30,8 +30,9 @@ TEST(ToneWave, HeaderSamplesAndQuietEnds)
         int16_t v = 0;
         std::memcpy(&v, wave.data() + 44 + 2 * i, 2);
         peak = std::max<int16_t>(peak, v);
-        if (i == 0 || i == samples - 1)
+        if (i == 0 || i == samples - 1) {
             EXPECT_EQ(v, 0) << i;
+        }
     }
     EXPECT_GT(peak, 15000);
     EXPECT_LT(peak, 17000);

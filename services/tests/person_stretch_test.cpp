@@ -205,8 +205,9 @@ void ExpectStretchesMatchSingleReads(TTavloImport& binding, int32_t stretchLengt
             }
         }
         EXPECT_EQ(next, stretch.Persons.size());
-        if (!withFamilies)
+        if (!withFamilies) {
             EXPECT_TRUE(stretch.Families.empty());
+        }
     }
     EXPECT_GT(persons, 0);
 }
@@ -417,15 +418,18 @@ void ExpectIdListMatchesSingleReads(TTavloImport& binding, const std::vector<int
             TIntArray single{99};
             const bool singleRead = binding.GetPartIdsByPersIdArray(ids[i], single);
             EXPECT_EQ(read.PartnersRead[i] != 0, singleRead);
-            if (singleRead)
+            if (singleRead) {
                 EXPECT_EQ(read.Partners[i], single);
+            }
             partnered += singleRead && single.size() > 2 ? 1 : 0;
         }
     }
-    if (withPersons)
+    if (withPersons) {
         EXPECT_GT(persons, 0);
-    if (withPartners)
+    }
+    if (withPartners) {
         EXPECT_GT(partnered, 0) << "no person with several partners reached";
+    }
 }
 
 } // namespace
@@ -482,8 +486,9 @@ TEST_F(PersonStretch, AListOfIdsOfCorpusFilesGivesWhatTheSingleReadsGive)
             ASSERT_EQ(Fields(read.Persons[i]), Fields(single)) << ids[i];
             TIntArray partners;
             ASSERT_EQ(read.PartnersRead[i] != 0, binding.GetPartIdsByPersIdArray(ids[i], partners)) << ids[i];
-            if (read.PartnersRead[i])
+            if (read.PartnersRead[i]) {
                 ASSERT_EQ(read.Partners[i], partners) << ids[i];
+            }
         }
     }
     EXPECT_GT(compared, 0);

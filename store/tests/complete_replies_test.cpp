@@ -204,8 +204,9 @@ TEST(CompleteReplies, FullTextWalkOnThreadsFindsWhatOnePassFinds)
                 SetSlicesForced(false);
                 TCompleteLinesCache own;
                 const TFullTextWalk onePass = walk(text, matchCase, 0, last, own);
-                if (std::string(text) == "e")
+                if (std::string(text) == "e") {
                     EXPECT_GT(onePass.Found.size(), 100u) << what;
+                }
                 SetSlicesForced(true);
                 const TFullTextWalk threaded = walk(text, matchCase, 0, last, shared);
                 EXPECT_EQ(threaded.Found, onePass.Found) << what;

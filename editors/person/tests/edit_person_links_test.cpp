@@ -154,8 +154,9 @@ TEST_F(Links, RemovingTheLastGodchildClearsItsMarksUnlessWitnessRolesRemain)
         Renew();
         StandIn();
         ASSERT_TRUE(binding.AddGodparentToPers(6, 1));
-        if (c.witness)
+        if (c.witness) {
             ASSERT_TRUE(binding.AddWitnessToFam(FamilyOf(7), 1));
+        }
         ShowActive(1);
         QListWidget* godchildren = form->lbxClientClientGodParZeugeClientGodParentClient;
         ASSERT_EQ(ListIds(godchildren), Ids{6});

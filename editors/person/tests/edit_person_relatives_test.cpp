@@ -225,8 +225,9 @@ TEST_F(Relatives, PickerGetsPresetsSexWindowAndExclusions)
         EXPECT_EQ(r.OtherParentID, c.otherParent);
         EXPECT_EQ(r.Parent1ID, c.parent1);
         EXPECT_EQ(r.Parent2ID, c.parent2);
-        if (c.mode == TPersonLinkMode::plmParent || c.mode == TPersonLinkMode::plmNewPartner)
+        if (c.mode == TPersonLinkMode::plmParent || c.mode == TPersonLinkMode::plmNewPartner) {
             EXPECT_EQ(r.SubjectID, c.person);
+        }
         EXPECT_EQ(resultDuringPick, 8);
         EXPECT_EQ(form->result(), 0);
         EXPECT_TRUE(boxes.empty());
@@ -346,8 +347,9 @@ TEST_F(Relatives, PartnerRemovalFollowsTheAnswers)
         EXPECT_EQ(asked, Texts(both.begin(), both.begin() + c.questions));
         EXPECT_EQ(ParentsOf(5), c.paulsParents);
         EXPECT_EQ(TabOf("Otto") >= 0, c.ottosTab);
-        if (c.answers == std::vector<int>{mrNo, mrNo})
+        if (c.answers == std::vector<int>{mrNo, mrNo}) {
             EXPECT_EQ(SpaceText(Loaded()), before);
+        }
         Renew();
         StandIn();
     }

@@ -190,8 +190,9 @@ TEST_P(FamilyBookCommandEnds, EndsAsItMust)
     EXPECT_EQ(Boxes("Process terminated"), c.templateErrors);
     EXPECT_EQ(ExportFilterWasOn, c.filterKeptOn);
     EXPECT_TRUE(frmGetExportFilterForm->rbtNoFilter->isChecked());
-    if (!c.checkPasses)
+    if (!c.checkPasses) {
         EXPECT_TRUE(boxes.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

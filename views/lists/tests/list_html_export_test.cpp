@@ -289,7 +289,7 @@ TEST_F(ListHtmlExport, CopiesTakeTheLastElementAndAskWhenTheyFail)
     EXPECT_TRUE(boxes.empty());
 
     // Each of these asks; Yes goes on, No ends.
-    for (const std::string stored : {program + "sub/..", program + "missing.jpg", std::string("http://example.org/a.jpg"),
+    for (const std::string& stored : {program + "sub/..", program + "missing.jpg", std::string("http://example.org/a.jpg"),
                                      std::string("www.example.org/a.jpg")}) {
         boxes.clear();
         copyAnswer = mrYes;

@@ -47,8 +47,9 @@ protected:
                             0);
         const auto karl = CellsOf("Karl\r\nIda");
         EXPECT_EQ(karl.size(), 1u);
-        if (karl.size() == 1)
+        if (karl.size() == 1) {
             EXPECT_TRUE(Select(karl[0].first, karl[0].second));
+        }
         return tab;
     }
     bool Select(int32_t col, int32_t row)
@@ -241,7 +242,7 @@ TEST_F(CellSelectionTest, TheSelectedCellIsDrawnWithARedBorder)
     bool blue = false;
     for (int x = 0; x < other.width(); ++x)
         for (int y = 0; y < other.height() / 2; ++y)
-            blue = blue || other.pixelColor(x, y).blue() > 200 && other.pixelColor(x, y).red() < 120;
+            blue = blue || (other.pixelColor(x, y).blue() > 200 && other.pixelColor(x, y).red() < 120);
     EXPECT_TRUE(blue);
 }
 
@@ -329,14 +330,18 @@ TEST_F(CellSelectionTest, ArrowKeysWalkTheFamilyAsTheScreenShowsIt)
             EXPECT_EQ(k, 0);
             EXPECT_EQ(Grid().Cells(Grid().Col, Grid().Row), expected);
             // On screen the step goes the way the key points.
-            if (key == 37)
+            if (key == 37) {
                 EXPECT_LT(Grid().Col, start[0].first);
-            if (key == 38)
+            }
+            if (key == 38) {
                 EXPECT_LT(Grid().Row, start[0].second);
-            if (key == 39)
+            }
+            if (key == 39) {
                 EXPECT_GT(Grid().Col, start[0].first);
-            if (key == 40)
+            }
+            if (key == 40) {
                 EXPECT_GT(Grid().Row, start[0].second);
+            }
             EXPECT_EQ(model.MemoPerson, expected);
         }
     }

@@ -131,8 +131,9 @@ TEST_F(ChartDrawTest, EdgeCases)
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.map, c.map);
         for (const auto& t : run.Drawn)
-            if (t.Tile == "StartN" && c.rows[0][0] == "Z")
+            if (t.Tile == "StartN" && c.rows[0][0] == "Z") {
                 EXPECT_EQ(t.Box, "");
+            }
     }
 }
 
@@ -166,8 +167,9 @@ TEST_F(ChartDrawTest, UpsideDownAncestorPicture)
     EXPECT_EQ(FlippedStartBoxBottom, ChartTileHeight);
     EXPECT_EQ(run.TileFiles.front(), "Einfach_I_TextN02.tvp");
     for (const auto& t : run.Drawn)
-        if (t.BoxEndKind >= 0)
+        if (t.BoxEndKind >= 0) {
             EXPECT_EQ(t.Box, "TextN");
+        }
     // A pedigree whose top persons have no parents drawn: upper line ends.
     TChartRun top;
     const TRunResult single = Draw(top, {{"P8", "", ""}, {"", "", "P7"}}, TTreeViewKind::Ancestors, "Einfach", true);
@@ -230,8 +232,9 @@ TEST_F(ChartDrawTest, TileFallBacks)
     // A schema of unnumbered tiles only, without the inverted set.
     for (const std::string& name : ChartTileNames()) {
         const std::string from = PicDir + "Einfach_" + name + ".tvp";
-        if (FileExists(from))
+        if (FileExists(from)) {
             ASSERT_TRUE(LinkOrCopyFile(from, plain.Path() + "Flach_" + name + ".tvp"));
+        }
     }
     PicDir = plain.Path();
     TChartRun run;

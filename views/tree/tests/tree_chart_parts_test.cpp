@@ -500,11 +500,13 @@ TEST(ChartPdfShape, AWideOrTallPictureKeepsItsAspectRatioOnThePage)
     // Rendered: a black band 100 times wider than high stays so.
     TempFolder out;
     const QSize band(40000, 400);
-    const TPictureParts black{band, [](const QRect& rect) {
-                                  QImage part(rect.size(), QImage::Format_RGB32);
-                                  part.fill(Qt::black);
-                                  return part;
-                              }};
+    TPictureParts black;
+    black.Size = band;
+    black.Part = [](const QRect& rect) {
+        QImage part(rect.size(), QImage::Format_RGB32);
+        part.fill(Qt::black);
+        return part;
+    };
     ASSERT_TRUE(SavePicturePartsAsPdf(black, out.Path() + "band.pdf"));
     const QImage shown = RenderPdf(out.Path() + "band.pdf", out.Path() + "band");
     if (shown.isNull())
@@ -548,10 +550,12 @@ TEST(ChartBmpParts, AFailedWriteKeepsTheOldFileAndTooLargeIsRefused)
     EXPECT_FALSE(FileExists(TempPathFor(file)));
 
     int asked = 0;
-    const TPictureParts huge{QSize(40000, 40000), [&](const QRect& rect) {
-                                 ++asked;
-                                 return QImage(rect.size(), QImage::Format_RGB32);
-                             }};
+    TPictureParts huge;
+    huge.Size = QSize(40000, 40000);
+    huge.Part = [&](const QRect& rect) {
+        ++asked;
+        return QImage(rect.size(), QImage::Format_RGB32);
+    };
     error.clear();
     EXPECT_FALSE(SavePictureAsBmp(huge, file, error));
     EXPECT_FALSE(error.empty());
@@ -591,8 +595,9 @@ TEST(ChartFileParts, AFailureKeepsTheOldFileAndLeavesNoTemporaryFile)
             if (pdf)
                 return SavePicturePartsAsPdf(parts, file, 256);
             const bool ok = SavePictureAsBmp(parts, file, error, 256);
-            if (!ok)
+            if (!ok) {
                 EXPECT_NE(error.find(file), std::string::npos) << error;
+            }
             return ok;
         };
 

@@ -74,8 +74,9 @@ protected:
             emptyColumns += probe.IsColumnEmpty(c);
         // Only the stem's old column may be left empty.
         EXPECT_LE(emptyColumns, 1);
-        if (emptyColumns == 1)
+        if (emptyColumns == 1) {
             EXPECT_GT(probe.FindStem().first, 0);
+        }
     }
 
     // A copy of grid sharing its records.

@@ -101,8 +101,9 @@ TEST_F(TreeHtmlBookCorpus, KennedyDescendantsBookParsesBack)
 
     EXPECT_TRUE(Render(Read(out + "Start.html"), QStringLiteral("tree_html_book_start.png")));
     const int32_t joseph = IdOf("KENNEDY", "Joseph Patrick");
-    if (pages.contains(joseph))
+    if (pages.contains(joseph)) {
         EXPECT_TRUE(Render(Page(joseph), QStringLiteral("tree_html_book_person.png")));
+    }
 }
 
 // The Kennedy file cites no source, so the source page comes from the

@@ -56,8 +56,9 @@ TEST_F(TreeHtmlBook, TheDescendantTreeBookLinksExactlyItsOwnPersons)
     EXPECT_NE(hansPage.find("href=\"Taufbuch.html\""), std::string::npos);
     EXPECT_EQ(Read(out + "Start.html"), Page(kim));
     for (const std::string& file : FilesIn(out))
-        if (file.ends_with(".html"))
+        if (file.ends_with(".html")) {
             EXPECT_EQ(Read(out + file).find("[#"), std::string::npos) << file;
+        }
 
     // The media: ".\sub\bild.jpg" from the program folder, Karl's
     // "bild.jpg" of another folder beside it under a name of its own, each
@@ -135,8 +136,9 @@ TEST_P(TreeHtmlBookNodes, WritesWhatTheNodesHold)
     else
         EXPECT_FALSE(FileExists(out + "Start.html"));
     EXPECT_EQ(hansWrites, c.hansWrites);
-    if (c.refused)
+    if (c.refused) {
         EXPECT_TRUE(FilesIn(out).empty());
+    }
 }
 
 constexpr int32_t Filler = 2147483647 - 3;

@@ -679,8 +679,9 @@ TEST_F(TreeMarksWindowTest, CommonAncestorLeavesTheLinesToBothPersons)
     const TStringGrid& grid = *form->Model().ActiveTabPtr()->Grid;
     for (int32_t c = 0; c < grid.ColCount(); ++c)
         for (int32_t r = 0; r < grid.RowCount(); ++r)
-            if (const TPersIDFamIDRec* rec = grid.Objects(c, r).Rec())
+            if (const TPersIDFamIDRec* rec = grid.Objects(c, r).Rec()) {
                 EXPECT_EQ(rec->NodeMark, -1);
+            }
     TIntArray fams;
     int32_t person = 0, maxAsc = 0, maxDes = 0, orientation = 0;
     QString name, file;
