@@ -288,7 +288,8 @@ TEST_F(MainFormClose, DuringAMergeTheGuardedCommandsWaitAndThePivotViewRuns)
                                              calls.push_back("pivot " + std::to_string(autoStart) +
                                                              std::to_string(freeChoice) + (c ? " preset" : ""));
                                          },
-                                         [&] { calls.push_back("help"); }, [&] { calls.push_back("restore"); }};
+                                         [&] { calls.push_back("help"); }, [&] { calls.push_back("restore"); },
+                                         {}, {}, {}, {}};
     Open("TfrmPersonSelectListForm", TWindowState{});
     TMessageRecorder answers({mrOk});
     main->mnuSourcesClick(nullptr);

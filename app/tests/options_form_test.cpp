@@ -164,7 +164,7 @@ TEST_F(OptionsFormTest, FillingMendsOddValuesAndOkStoresThem)
     GedComFileFormat = 2;
     ViewOnlyAnchestorsInTreeView = true;
     ViewShapedAnchestorsInTreeView = true;
-    Run(true, [this](TfrmSetUpColorForm& f) {
+    Run(true, [](TfrmSetUpColorForm& f) {
         EXPECT_FALSE(f.Box("cbxAskForFileFormat")->isChecked());
         EXPECT_TRUE(f.Box("cbxViewOnlyAnchestorsInTreeView")->isChecked());
         EXPECT_FALSE(f.Box("cbxViewShapedAnchestorsInTreeView")->isChecked());
@@ -188,7 +188,7 @@ TEST_F(OptionsFormTest, CancelKeepsTheFileAndAllButTheImmediateValues)
     }
     const std::string before = ReadAll(IniPath());
     SetUpColorHooks().PickColor = [] { return QColor(1, 2, 3); };
-    Run(false, [this](TfrmSetUpColorForm& f) {
+    Run(false, [](TfrmSetUpColorForm& f) {
         f.rgrSortSchema->SetItemIndex(0);
         f.Button("btnStammBaumBackGround")->click();
         f.Button("btnStammBaumPersonFont")->click();
@@ -250,7 +250,7 @@ TEST_F(OptionsFormTest, AnUnreadableSettingsFileIsKeptAndTheFailureShown)
 
 TEST_F(OptionsFormTest, PickersAndPairs)
 {
-    Run(false, [this](TfrmSetUpColorForm& f) {
+    Run(false, [](TfrmSetUpColorForm& f) {
         // Cancelled pickers change nothing.
         SetUpColorHooks().PickColor = [] { return std::nullopt; };
         SetUpColorHooks().PickFont = [](const std::string&) { return std::nullopt; };

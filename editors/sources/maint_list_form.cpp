@@ -37,8 +37,6 @@ namespace {
 constexpr int kDelay = 300;
 constexpr int kNameLength = 48;
 constexpr int kPreviewSize = 140;
-// The modal result that marks "Hinzufügen" running.
-constexpr int kBusyResult = 8;
 
 const TMaintKind SourceKind{
     "frmMaintSourceForm",

@@ -70,7 +70,6 @@ private:
 
 namespace {
 
-const char* const kSection = "frmPrintLabelsForm";
 const char* const kSettings = "PrintLabels";
 
 std::string DefaultsIni()

@@ -876,8 +876,10 @@ TForm* OpenIndex(QPointer<TForm>& global, bool rebuild)
     const auto build = [kind](TForm* form, const std::vector<std::string>& entries) {
         if constexpr (extended)
             form->BuildLabels(entries, kind);
-        else
+        else {
+            (void)kind;
             form->BuildLabels(entries);
+        }
     };
     if (global && !global->Closing()) {
         if (global->isMinimized())

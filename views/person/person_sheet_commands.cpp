@@ -133,9 +133,11 @@ QWidget* TfrmSingleNameForm::OpenTargetWindow(const std::type_info& windowClass,
 {
     QPointer<QWidget> window;
     const std::vector<QWidget*> windows = ApplicationWindows().Windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (*it && typeid(**it) == windowClass)
-            window = *it;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget* const candidate = *it;
+        if (candidate && typeid(*candidate) == windowClass)
+            window = candidate;
+    }
     OpenWindowsBarButton(window, create, SheetWindowBar(), SheetWindowBarClick(), false, true,
                          cbxTop->currentText().left(200).trimmed(), button);
     if (button && window)

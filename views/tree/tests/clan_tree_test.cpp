@@ -19,7 +19,7 @@ const std::string NV = "\u2715";
 // Two lines above the couple Arno Alt and Berta Bach (family 16, daughter
 // Clara): Arno's father's line goes up three generations (families 12, 13,
 // 14), Berta's parents (family 15) have no parents recorded.
-constexpr int32_t Arno = 7, Berta = 8, Clara = 11;
+constexpr int32_t Arno = 7, Clara = 11;
 constexpr int32_t AltUrahnen = 12, AltGrosseltern = 13, AltEltern = 14, BachEltern = 15, AltBach = 16;
 const char* const TwoLinesSpace =
     "0 HEAD\n1 CHAR UTF-8\n"

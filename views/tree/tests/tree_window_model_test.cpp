@@ -12,7 +12,7 @@
 namespace tavlo::testing {
 namespace {
 
-constexpr int32_t Hans = 1, Anna = 2, Karl = 3, Eva = 4, Paul = 5, Kim = 6, Otto = 7, Ida = 8, Lina = 9, Rolf = 10;
+constexpr int32_t Hans = 1, Anna = 2, Karl = 3, Eva = 4, Paul = 5, Otto = 7, Ida = 8, Lina = 9, Rolf = 10;
 constexpr int32_t MeierAdler = 11, MeierBerg = 12, AdlerRoth = 13, Empty = 14, VogtOnly = 15;
 
 const std::string V = "\u2714 ";
