@@ -163,6 +163,25 @@ int32_t FamilyNumber(const std::string& entry)
 
 // Reads the whole data space in stretches of the given length and compares
 // every record with the single reads.
+// Imports each file of the corpus in turn into a data space of its own
+// (prefix and a number) and calls visit(n) with the number of files imported
+// so far; a file the import refuses is passed over. Returns that number.
+template <class Visit>
+int ForEachCorpusSpace(TTavloImport& binding, const std::string& corpus, const std::string& prefix, Visit&& visit)
+{
+    int imported = 0;
+    for (const std::string& path : tavlo::testing::CorpusGedcomFiles(corpus)) {
+        SCOPED_TRACE(path);
+        bool readOnly = false;
+        binding.DsSelect(prefix + std::to_string(imported), readOnly);
+        if (!binding.ImpLoadFile(path, false) || !binding.ImpReplace())
+            continue;
+        ++imported;
+        visit(imported);
+    }
+    return imported;
+}
+
 void ExpectStretchesMatchSingleReads(TTavloImport& binding, int32_t stretchLength, bool withFamilies)
 {
     SCOPED_TRACE("stretch " + std::to_string(stretchLength) + (withFamilies ? " with families" : ""));
@@ -267,16 +286,8 @@ TEST_F(PersonStretch, CorpusFilesGiveWhatTheSingleReadsGive)
     if (!std::filesystem::is_directory(corpus))
         GTEST_SKIP() << "GEDCOM corpus not present";
     SetSlicesForced(true);
-    int compared = 0;
-    for (const std::string& path : tavlo::testing::CorpusGedcomFiles(corpus)) {
-        SCOPED_TRACE(path);
-        bool readOnly = false;
-        binding.DsSelect("Corpus" + std::to_string(compared), readOnly);
-        if (!binding.ImpLoadFile(path, false) || !binding.ImpReplace())
-            continue;
-        ++compared;
-        ExpectStretchesMatchSingleReads(binding, 500, true);
-    }
+    const int compared =
+        ForEachCorpusSpace(binding, corpus, "Corpus", [&](int) { ExpectStretchesMatchSingleReads(binding, 500, true); });
     EXPECT_GT(compared, 0);
 }
 
@@ -468,15 +479,8 @@ TEST_F(PersonStretch, AListOfIdsOfCorpusFilesGivesWhatTheSingleReadsGive)
     if (!std::filesystem::is_directory(corpus))
         GTEST_SKIP() << "GEDCOM corpus not present";
     SetSlicesForced(true);
-    int compared = 0;
-    for (const std::string& path : tavlo::testing::CorpusGedcomFiles(corpus)) {
-        SCOPED_TRACE(path);
-        bool readOnly = false;
-        binding.DsSelect("CorpusIds" + std::to_string(compared), readOnly);
-        if (!binding.ImpLoadFile(path, false) || !binding.ImpReplace())
-            continue;
-        ++compared;
-        std::vector<int32_t> ids = MixedIdList(binding, static_cast<unsigned>(compared));
+    const int compared = ForEachCorpusSpace(binding, corpus, "CorpusIds", [&](int imported) {
+        std::vector<int32_t> ids = MixedIdList(binding, static_cast<unsigned>(imported));
         TPersonsOfIds read;
         ASSERT_TRUE(binding.GetPersonsOfIds(ids, true, true, read));
         ASSERT_EQ(read.Persons.size(), ids.size());
@@ -490,7 +494,7 @@ TEST_F(PersonStretch, AListOfIdsOfCorpusFilesGivesWhatTheSingleReadsGive)
                 ASSERT_EQ(read.Partners[i], partners) << ids[i];
             }
         }
-    }
+    });
     EXPECT_GT(compared, 0);
 }
 
