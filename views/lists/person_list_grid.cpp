@@ -212,43 +212,43 @@ int32_t FillPersonRows(TStringGrid& grid, std::vector<TPersRec>& found, TTavloIm
     // A search result lists tens of thousands of persons and partners: the
     // relationship texts' file is looked at once, not for every caption.
     const TRelationTextsHeld relationTexts;
-    // Whose partners each entry lists: its own ID, or for an entry "0" the
-    // last valid ID before it.
+    // Per entry: its ID as its name cell holds it, whether it is an entry
+    // "0" (a further line of the person before it) and the last valid ID up
+    // to it; and whose partners it lists: its own ID, or for an entry "0"
+    // that last valid ID.
+    struct TEntryIds {
+        int32_t Cell = 0;
+        bool Zero = false;
+        int32_t LastValid = 0;
+    };
+    std::vector<TEntryIds> ids(found.size());
     std::vector<int32_t> partnersOf(found.size(), -1);
     {
         int32_t lastValid = 0;
         for (std::size_t i = 0; i < found.size(); ++i) {
             int32_t entryId = -1;
             const bool numeric = ParseID(found[i].PersID, entryId);
-            if (Trim(found[i].PersID) != "0") {
-                if (numeric)
-                    lastValid = entryId;
-            } else {
-                entryId = lastValid;
-            }
-            partnersOf[i] = entryId;
+            const bool zero = Trim(found[i].PersID) == "0";
+            if (!zero && numeric)
+                lastValid = entryId;
+            partnersOf[i] = zero ? lastValid : entryId;
+            ids[i] = {numeric ? entryId : 0, zero, lastValid};
         }
     }
     TPartnerReads reads(binding, partnersOf, MaxPartners);
     int32_t row = 1;
-    int32_t lastValid = 0;
     TIntArray partners;
     for (std::size_t i = 0; i < found.size(); ++i) {
         TPersRec& entry = found[i];
+        const TEntryIds& e = ids[i];
+        const int32_t lastValid = e.LastValid;
         EnsureRow(grid, row);
-        int32_t entryId = -1;
-        const bool numeric = ParseID(entry.PersID, entryId);
         grid.SetCell(cols.FColName, row, Caption(entry, captions));
-        grid.SetObject(cols.FColName, row, PersonCell(numeric ? entryId : 0));
+        grid.SetObject(cols.FColName, row, PersonCell(e.Cell));
         WriteLifeData(grid, row, entry, cols.FColBirthDate);
-
-        if (Trim(entry.PersID) != "0") {
-            if (numeric)
-                lastValid = entryId;
-        } else {
+        if (e.Zero)
             entry.PersID = std::to_string(lastValid);
-        }
-        entryId = partnersOf[i];
+        const int32_t entryId = partnersOf[i];
 
         partners.clear();
         if (entryId < 0 || !reads.Partners(entryId, partners))
