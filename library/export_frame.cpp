@@ -10,6 +10,7 @@
 #include <utility>
 #include <unordered_set>
 
+#include <climits>
 #include <cstring>
 
 namespace tavlo {
@@ -187,14 +188,38 @@ TStringList SortedDistinct(TStringList texts)
     return out;
 }
 
-void CopyReply(std::string_view text, char* buffer, int32_t size)
+namespace {
+
+void CopyPieces(const std::string_view* pieces, std::size_t count, char* buffer, int32_t size)
 {
     if (buffer == nullptr || size < 1)
         return;
-    const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
-    if (n > 0)
-        std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
+    const std::size_t room = static_cast<std::size_t>(size) - 1;
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < count && written < room; ++i) {
+        const std::size_t n = std::min(pieces[i].size(), room - written);
+        std::memcpy(buffer + written, pieces[i].data(), n);
+        written += n;
+    }
+    buffer[written] = '\0';
+}
+
+} // namespace
+
+void CopyReply(std::string_view text, char* buffer, int32_t size)
+{
+    CopyPieces(&text, 1, buffer, size);
+}
+
+int32_t SendReplyPieces(const std::vector<std::string_view>& pieces, char* buffer, int32_t size)
+{
+    std::size_t length = 0;
+    for (std::string_view piece : pieces)
+        length += piece.size();
+    if (length >= static_cast<std::size_t>(INT32_MAX))
+        return -1;
+    CopyPieces(pieces.data(), pieces.size(), buffer, size);
+    return static_cast<int32_t>(length);
 }
 
 std::string CountedText(const TStringList& entries, char separator)

@@ -148,6 +148,11 @@ TStringList SortedDistinct(TStringList texts);
 // Copies a reply into the caller's buffer: at most size - 1 bytes and a
 // terminating zero. A null buffer or a size below 1 gets nothing.
 void CopyReply(std::string_view text, char* buffer, int32_t size);
+// A long reply made in pieces (on several threads): copied one piece after
+// the other as CopyReply copies one text, each byte once; returns the whole
+// length. A reply longer than the result can count is refused with -1 rather
+// than answered with a wrong length, and nothing is copied.
+int32_t SendReplyPieces(const std::vector<std::string_view>& pieces, char* buffer, int32_t size);
 
 // The text of a counted reply: the entries with the separator between them.
 std::string CountedText(const TStringList& entries, char separator);

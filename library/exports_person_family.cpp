@@ -10,9 +10,6 @@
 #include "store/family_views.h"
 #include "store/person_query.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,12 +35,7 @@ int32_t GGetPersonsOfStretch(const char* name, int32_t fromId, int32_t toId, int
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
         const std::string reply = PersonsOfStretchReply(db, fromId, toId, withFamilies != 0);
-        // A reply longer than the result can count is refused rather than
-        // answered with a wrong length.
-        if (reply.size() >= static_cast<std::size_t>(INT32_MAX))
-            return -1;
-        CopyReply(reply, buffer, size);
-        return static_cast<int32_t>(reply.size());
+        return SendReplyPieces({reply}, buffer, size);
     });
 }
 
@@ -55,25 +47,7 @@ int32_t GGetPersonsOfIds(const char* name, const int32_t* ids, int32_t count, in
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
         const std::vector<std::string> texts =
             PersonsOfIdsReply(db, ids, static_cast<std::size_t>(count), withPersons != 0, withPartners != 0);
-        std::size_t length = 0;
-        for (const std::string& text : texts)
-            length += text.size();
-        // A reply longer than the result can count is refused rather than
-        // answered with a wrong length.
-        if (length >= static_cast<std::size_t>(INT32_MAX))
-            return -1;
-        // As CopyReply does with one text: what fits, then the zero byte.
-        if (buffer != nullptr && size >= 1) {
-            std::size_t written = 0;
-            const std::size_t room = static_cast<std::size_t>(size) - 1;
-            for (const std::string& text : texts) {
-                const std::size_t n = std::min(text.size(), room - written);
-                std::memcpy(buffer + written, text.data(), n);
-                written += n;
-            }
-            buffer[written] = '\0';
-        }
-        return static_cast<int32_t>(length);
+        return SendReplyPieces(std::vector<std::string_view>(texts.begin(), texts.end()), buffer, size);
     });
 }
 
