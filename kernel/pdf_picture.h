@@ -73,6 +73,10 @@ TPictureParts PictureParts(const QImage& picture);
 // take 64 MB; a multiple of 16, so the compressed blocks of the parts are
 // those of the whole picture.
 constexpr int kPicturePartSide = 4096;
+// The side of the parts of a PDF picture: a part of 4 MB, so that the parts
+// held at once (128 MB) keep every core painting and compressing one.
+// Smaller parts cost a few per cent more file for their rims.
+constexpr int kPdfPartSide = 1024;
 
 // The page for a picture that keeps its aspect ratio: that of
 // PdfPageSizeForPicture, made as large as the margins and the picture shrunk
@@ -90,6 +94,6 @@ QRectF PdfPictureBoxKeepingRatio(const QSize& page, const QSize& picture);
 // file that cannot be created or written raises EPdfWriteError, and an
 // earlier file of that name stays as it was.
 bool SavePicturePartsAsPdf(const TPictureParts& picture, const std::string& fileName,
-                           int partSide = kPicturePartSide);
+                           int partSide = kPdfPartSide);
 
 } // namespace tavlo

@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <limits>
 #include <mutex>
 
@@ -361,15 +362,20 @@ bool BuildNiceTreeView(TTreeWindowModel& window, const TNiceTreeViewOptions& opt
         } else {
             TProgressWindowTreeProgress programProgress;
             TSaveProgress window3(programProgress, 3);
+            // The file is made on another thread while the progress window
+            // gets its moment on the screen: painting a part reads nothing
+            // of the data space (the chart's texts were read while it was
+            // planned), and the file is whole before the window goes.
+            const bool bmp = upperExt == ".BMP";
+            std::future<bool> saving = std::async(std::launch::async, [&parts, &options, &error, bmp] {
+                return bmp ? SavePictureAsBmp(parts, options.FileName, error)
+                           : (SavePicturePartsAsPdf(parts, options.FileName), true);
+            });
             QThread::msleep(220);
             QCoreApplication::processEvents();
             programProgress.SetPosition(2);
-            if (upperExt == ".BMP") {
-                if (!SavePictureAsBmp(parts, options.FileName, error))
-                    throw std::runtime_error(error);
-            } else {
-                SavePicturePartsAsPdf(parts, options.FileName);
-            }
+            if (!saving.get())
+                throw std::runtime_error(error);
         }
         result = true;
     } catch (const std::exception& e) {

@@ -383,7 +383,7 @@ protected:
         EXPECT_TRUE(ShownParts(after, whole.size(), 256) == before[0]);
 
         // A chart of one part, as every small one is, renders as before.
-        if (whole.width() > kPicturePartSide || whole.height() > kPicturePartSide)
+        if (whole.width() > kPdfPartSide || whole.height() > kPdfPartSide)
             return;
         ASSERT_TRUE(SavePicturePartsAsPdf(parts, out.Path() + "one.pdf"));
         const QImage shownBefore = RenderPdf(out.Path() + "whole.pdf", out.Path() + "whole");
