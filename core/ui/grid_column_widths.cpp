@@ -3,6 +3,7 @@
 #include "core/parallel_slices.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -115,6 +116,115 @@ bool FitInRowOrder(TStringGrid& grid, int32_t lastRow, const std::vector<char>& 
     return true;
 }
 
+// What a run of consecutive rows asks of the fit in one pass. A column
+// widens at a text only when the text is wider (up to the limit) than every
+// text of the column before it in the run, so the run's rising widths are
+// all that matter, whatever the column's width before the run.
+struct TRowsFit {
+    // Per column, the run's rising widths min(width, limit) in row order.
+    std::vector<std::vector<int32_t>> Rising;
+    bool AnyHeight = false;
+    int32_t Height = 0;
+    // A second text height, or a cell outside the columns: the one-pass
+    // rule does not hold for the table.
+    bool Mixed = false;
+};
+
+TRowsFit FitOfRows(const TCanvas& canvas, const TStringGrid& grid, int32_t from, int32_t to,
+                   const std::vector<char>& keep, int32_t limit, double zoom)
+{
+    const std::size_t cols = keep.size();
+    TRowsFit fit;
+    fit.Rising.resize(cols);
+    // The run's texts measured once each; tables repeat places and dates.
+    std::unordered_map<std::string_view, std::pair<int32_t, int32_t>> measured;
+    for (int32_t r = from; r < to; ++r)
+        for (const TGridStoredCell& cell : grid.StoredCells(r)) {
+            if (cell.Cell.Text.empty())
+                continue;
+            if (cell.Col < 0 || static_cast<std::size_t>(cell.Col) >= cols) {
+                fit.Mixed = true;
+                return fit;
+            }
+            const std::size_t c = static_cast<std::size_t>(cell.Col);
+            if (keep[c])
+                continue;
+            auto [it, fresh] = measured.try_emplace(cell.Cell.Text);
+            if (fresh)
+                it->second = {canvas.TextWidth(cell.Cell.Text), canvas.TextHeight(cell.Cell.Text)};
+            // nearbyint rounds halves to even under the default rounding mode.
+            const auto w = std::min(static_cast<int32_t>(std::nearbyint(it->second.first * zoom)), limit);
+            const auto h = static_cast<int32_t>(std::nearbyint(it->second.second * zoom));
+            if (fit.AnyHeight && h != fit.Height) {
+                fit.Mixed = true;
+                return fit;
+            }
+            fit.AnyHeight = true;
+            fit.Height = h;
+            std::vector<int32_t>& rising = fit.Rising[c];
+            if (rising.empty() || rising.back() < w)
+                rising.push_back(w);
+        }
+    return fit;
+}
+
+// The one-pass fit of a long table on several threads, each run of rows
+// measured with a measuring canvas of its own in the canvas's font. False
+// (the grid untouched) where the one-pass rule does not hold.
+bool FitRunsOnThreads(const TCanvas& canvas, TStringGrid& grid, int32_t lastRow, const std::vector<char>& keep,
+                      int32_t limit, double zoom)
+{
+    constexpr std::size_t kRowsPerRun = 2048;
+    const std::size_t rows = static_cast<std::size_t>(lastRow + 1);
+    std::vector<TRowsFit> runs(ChunkCount(rows, kRowsPerRun));
+    std::atomic<bool> mixed{false};
+    ForEachChunk(rows, kRowsPerRun, [&](std::size_t run, std::size_t from, std::size_t to) {
+        // A table the rule does not hold for is known by its first run
+        // that shows it; the rest need not be measured.
+        if (mixed)
+            return;
+        TCanvas own;
+        own.SetFont(canvas.Font());
+        runs[run] = FitOfRows(own, grid, static_cast<int32_t>(from), static_cast<int32_t>(to), keep, limit, zoom);
+        if (runs[run].Mixed)
+            mixed = true;
+    });
+    if (mixed)
+        return false;
+    const std::size_t cols = keep.size();
+    std::vector<int32_t> widths(cols);
+    for (std::size_t c = 0; c < cols; ++c)
+        widths[c] = grid.ColWidths(static_cast<int32_t>(c));
+    std::vector<char> widened(cols, 0);
+    bool anyHeight = false;
+    int32_t height = 0;
+    for (const TRowsFit& run : runs) {
+        if (run.AnyHeight) {
+            if (anyHeight && run.Height != height)
+                return false;
+            anyHeight = true;
+            height = run.Height;
+        }
+        for (std::size_t c = 0; c < cols; ++c)
+            for (const int32_t w : run.Rising[c])
+                if (widths[c] < w) {
+                    widths[c] = w + 8;
+                    widened[c] = 1;
+                }
+    }
+    grid.BeginUpdate();
+    for (std::size_t c = 0; c < cols; ++c)
+        if (widened[c])
+            grid.SetColWidth(static_cast<int32_t>(c), widths[c]);
+    if (anyHeight && grid.DefaultRowHeight() < height) {
+        const int32_t h = std::min(height, limit);
+        if (grid.DefaultRowHeight() < h)
+            grid.SetDefaultRowHeight(h + 8);
+    }
+    grid.EndUpdate();
+    return true;
+}
+
 } // namespace
 
 void FitGridColumnWidths(TCanvas& canvas, TStringGrid& grid, bool firstRowOnly, bool /*unused*/,
@@ -129,6 +239,11 @@ void FitGridColumnWidths(TCanvas& canvas, TStringGrid& grid, bool firstRowOnly, 
     if (onlyDefaultWidths)
         for (std::size_t c = 0; c < cols; ++c)
             keep[c] = grid.ColWidths(static_cast<int32_t>(c)) != grid.DefaultColWidth() ? 1 : 0;
+    // A long table measured on threads (as MeasureTexts would) in one pass.
+    constexpr int32_t kRowsOnThreads = 4096;
+    if (canvas.MeasuresOnly() && canvas.Font().Height != 0 && lastRow >= kRowsOnThreads &&
+        FitRunsOnThreads(canvas, grid, lastRow, keep, limit, zoom))
+        return;
     const TTextSizes sizes = MeasureTexts(canvas, grid, lastRow, keep);
     if (FitInRowOrder(grid, lastRow, keep, limit, zoom, sizes))
         return;
