@@ -349,17 +349,18 @@ TEST(FitGridColumnWidths, GivesTheWidthsAndRowHeightOfTheColumnByColumnFit)
 // row height are those of the fit that measures each text on the caller's
 // canvas, whatever order the texts come in (names, dates, places with
 // umlauts, tabs, line breaks, scripts the font lacks, texts past the limit),
-// in a list of one-line texts as in one with a few of two lines.
+// in a list of one-line texts as in one with a few of two lines, and in a
+// wide table of few rows.
 TEST(FitGridColumnWidths, ManyTextsMeasuredOnThreadsGiveTheSameWidths)
 {
     EnsureQtApp();
     const std::vector<std::string> words = {"Müller", "Ölberg", "Weiß", "i", "W", "Groß\tSärchen", "李",
                                             "Ἀθῆναι", "ﬁ", "AV", "Tagelöhner", "Zürich, Schweiz", "…", " "};
-    const auto grid = [&](unsigned seed, bool lineBreaks) {
+    const auto grid = [&](unsigned seed, bool lineBreaks, std::pair<int32_t, int32_t> shape) {
         std::mt19937 random(seed);
         auto g = std::make_unique<TStringGrid>();
-        g->SetColCount(6);
-        g->SetRowCount(7000);
+        g->SetColCount(shape.second);
+        g->SetRowCount(shape.first);
         g->SetDefaultColWidth(64);
         g->SetDefaultRowHeight(10);
         g->SetColWidth(4, 90);
@@ -380,16 +381,17 @@ TEST(FitGridColumnWidths, ManyTextsMeasuredOnThreadsGiveTheSameWidths)
         return g;
     };
     for (const bool forced : {false, true})
-        for (const bool lineBreaks : {true, false})
+        for (const auto& [lineBreaks, shape] : std::vector<std::pair<bool, std::pair<int32_t, int32_t>>>{
+                 {true, {7000, 6}}, {false, {7000, 6}}, {false, {300, 14}}})
             for (const auto& [onlyDefault, limit, zoom] :
                  std::vector<std::tuple<bool, int32_t, double>>{{false, 400, 1.0}, {true, 400, 1.3}, {false, 2000, 1.05}}) {
                 SCOPED_TRACE(std::to_string(limit) + (forced ? " forced" : "") + (onlyDefault ? " default only" : "") +
-                             (lineBreaks ? " line breaks" : ""));
+                             (lineBreaks ? " line breaks" : "") + " " + std::to_string(shape.second) + " columns");
                 SetSlicesForced(forced);
                 TCanvas canvas;
                 canvas.SetFontSize(9);
-                const auto expected = grid(5, lineBreaks);
-                const auto found = grid(5, lineBreaks);
+                const auto expected = grid(5, lineBreaks, shape);
+                const auto found = grid(5, lineBreaks, shape);
                 FitColumnByColumn(canvas, *expected, false, onlyDefault, limit, zoom);
                 FitGridColumnWidths(canvas, *found, false, false, onlyDefault, limit, zoom);
                 for (int32_t c = 0; c < expected->ColCount(); ++c)
