@@ -7,7 +7,10 @@
 // CPU time of the search and the peak memory (VmHWM) after opening the data
 // space and after the search. With TAVLO_BENCH_TWICE=1 the search runs a
 // second time in the same process, and its wall and CPU time are shown too:
-// what a search costs once the data space's pages are mapped.
+// what a search costs once the data space's pages are mapped. With
+// TAVLO_BENCH_LIST=N the result window is then built N more times from the
+// same found persons, and the wall and CPU time of those builds are shown:
+// the result list alone.
 // Runs offscreen:
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/whole_space_search_bench [persons=100000] [runs=3] [search]
@@ -20,6 +23,7 @@
 #include "core/file_io.h"
 #include "services/message_box_hook.h"
 #include "views/lists/names_places_list_form.h"
+#include "views/lists/search_result_display.h"
 
 #include <QApplication>
 
@@ -82,6 +86,20 @@ int Child(int argc, char** argv, int persons, int search)
         Searches()[static_cast<std::size_t>(search)].run();
         std::printf(" %.1f %.1f", MonotonicMs() - wall2, ProcessCpuMs() - cpu2);
     }
+    const char* lists = std::getenv("TAVLO_BENCH_LIST");
+    if (lists != nullptr && std::atoi(lists) > 0) {
+        // The build replaces the IDs of entries "0": each build starts from
+        // the found persons as the search left them.
+        const std::vector<tavlo::TPersRec> found = tavlo::FoundPersons;
+        tavlo::TfrmSingleNamesListForm* window = tavlo::OpenSearchResultWindow();
+        for (int i = 0; window != nullptr && i < std::atoi(lists); ++i) {
+            tavlo::FoundPersons = found;
+            const double wall3 = MonotonicMs();
+            const double cpu3 = ProcessCpuMs();
+            window->BuildPersonList(tavlo::SearchListCaption(), QString(), tavlo::plmSurname, 0, 0);
+            std::printf(" L %.1f %.1f", MonotonicMs() - wall3, ProcessCpuMs() - cpu3);
+        }
+    }
     std::printf("\n");
     std::filesystem::remove_all(settings);
     return 0;
@@ -104,7 +122,7 @@ int main(int argc, char** argv)
     for (int search = 0; search < count; ++search) {
         if (only >= 0 && search != only)
             continue;
-        std::vector<double> wall, cpu, loadPeak, peak, wall2, cpu2;
+        std::vector<double> wall, cpu, loadPeak, peak, wall2, cpu2, wallList, cpuList;
         double found = 0;
         for (int i = 0; i < runs; ++i) {
             const auto run = tavlo::bench::RunThisProgramAgain({std::to_string(persons), "child", std::to_string(search)});
@@ -123,12 +141,23 @@ int main(int argc, char** argv)
                 wall2.push_back(v[5]);
                 cpu2.push_back(v[6]);
             }
+            for (std::size_t at = run.Output.find(" L "); at != std::string::npos;
+                 at = run.Output.find(" L ", at + 3)) {
+                const auto l = Numbers(run.Output.substr(at + 3));
+                if (l.size() >= 2) {
+                    wallList.push_back(l[0]);
+                    cpuList.push_back(l[1]);
+                }
+            }
         }
         std::printf("%d %-30s wall %s  cpu %s  peak %s -> %s MB  found %.0f\n", search,
                     Searches()[static_cast<std::size_t>(search)].name, MinMedian(wall).c_str(),
                     MinMedian(cpu).c_str(), MinMedian(loadPeak).c_str(), MinMedian(peak).c_str(), found);
         if (!wall2.empty())
             std::printf("  second search: wall %s  cpu %s\n", MinMedian(wall2).c_str(), MinMedian(cpu2).c_str());
+        if (!wallList.empty())
+            std::printf("  result list alone (%zu builds): wall %s  cpu %s\n", wallList.size(),
+                        MinMedian(wallList).c_str(), MinMedian(cpuList).c_str());
         std::fflush(stdout);
     }
     return 0;

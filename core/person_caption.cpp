@@ -220,32 +220,53 @@ TRelationTextsHeld::~TRelationTextsHeld()
         cache.checked = false;
 }
 
-std::string RelationTextOf(std::string_view persID)
+namespace {
+
+constexpr std::string_view RelationFileSuffix = "_ANCESTOR.INI";
+
+// <SysdataDir><DataSpace>_ANCESTOR.INI as the settings stand now.
+std::string RelationFileName()
 {
-    TRelationCache& cache = RelationCache();
-    // Built in place: this runs for every caption of a list.
-    static std::string path;
-    path.assign(CoreSettings().SysdataDir);
-    path.append(CaptionSettings().DataSpace);
-    path.append("_ANCESTOR.INI");
-    const auto lookUp = [&cache](std::string_view id) {
-        const auto it = HasUpperCase(id) ? cache.texts.find(RelationKey(id)) : cache.texts.find(id);
-        return it == cache.texts.end() ? std::string() : it->second;
-    };
-    if (cache.holds > 0 && cache.checked && cache.checkedPath == path)
-        return cache.valid ? lookUp(persID) : std::string();
+    std::string path = CoreSettings().SysdataDir;
+    path += CaptionSettings().DataSpace;
+    path += RelationFileSuffix;
+    return path;
+}
+
+// Whether path is that file name, compared piece by piece: nothing is
+// built or written, so captions made on several threads may ask at once.
+bool IsRelationFileName(std::string_view path)
+{
+    const std::string& dir = CoreSettings().SysdataDir;
+    const std::string& space = CaptionSettings().DataSpace;
+    return path.size() == dir.size() + space.size() + RelationFileSuffix.size() && path.starts_with(dir) &&
+           path.substr(dir.size(), space.size()) == space && path.ends_with(RelationFileSuffix);
+}
+
+// Only reads the cache.
+std::string LookUpRelation(const TRelationCache& cache, std::string_view persID)
+{
+    if (!cache.valid)
+        return {};
+    const auto it = HasUpperCase(persID) ? cache.texts.find(RelationKey(persID)) : cache.texts.find(persID);
+    return it == cache.texts.end() ? std::string() : it->second;
+}
+
+bool HeldAndChecked(const TRelationCache& cache)
+{
+    return cache.holds > 0 && cache.checked && IsRelationFileName(cache.checkedPath);
+}
+
+// Brings the cache in line with the file (a stat, and a read when the file
+// changed), and while held notes that the file was looked at.
+void CheckRelationFile(TRelationCache& cache)
+{
+    const std::string path = RelationFileName();
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         ForgetRelationTexts();
-        if (cache.holds > 0) {
-            cache.checked = true;
-            cache.checkedPath = path;
-        }
-        return {};
-    }
-    const bool same = cache.valid && cache.path == path && cache.size == st.st_size && cache.inode == st.st_ino &&
-                      cache.modified.tv_sec == st.st_mtim.tv_sec && cache.modified.tv_nsec == st.st_mtim.tv_nsec;
-    if (!same) {
+    } else if (!(cache.valid && cache.path == path && cache.size == st.st_size && cache.inode == st.st_ino &&
+                 cache.modified.tv_sec == st.st_mtim.tv_sec && cache.modified.tv_nsec == st.st_mtim.tv_nsec)) {
         ForgetRelationTexts();
         const TIniFile ini(path);
         for (const std::string& key : ini.ReadSection("Anchestors"))
@@ -260,7 +281,23 @@ std::string RelationTextOf(std::string_view persID)
         cache.checked = true;
         cache.checkedPath = path;
     }
-    return lookUp(persID);
+}
+
+} // namespace
+
+void TRelationTextsHeld::LookNow() const
+{
+    TRelationCache& cache = RelationCache();
+    if (!HeldAndChecked(cache))
+        CheckRelationFile(cache);
+}
+
+std::string RelationTextOf(std::string_view persID)
+{
+    TRelationCache& cache = RelationCache();
+    if (!HeldAndChecked(cache))
+        CheckRelationFile(cache);
+    return LookUpRelation(cache, persID);
 }
 
 std::string BuildPersonCaptionEx(const TCaptionTexts& p, const TCaptionSwitches& sw)

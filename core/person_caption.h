@@ -91,11 +91,17 @@ void ForgetRelationTexts();
 // While one lives, RelationTextOf looks at the file once and then answers
 // from what it read: a run of thousands of captions (a tree being built)
 // would otherwise ask the file system about the file for every caption.
-// ForgetRelationTexts still makes the next call look again.
+// ForgetRelationTexts still makes the next call look again. Once the file
+// was looked at (LookNow, or a first RelationTextOf) and while neither the
+// settings nor the cache change, RelationTextOf only reads: captions may
+// then be made on several threads at once.
 class TRelationTextsHeld {
 public:
     TRelationTextsHeld();
     ~TRelationTextsHeld();
+    // Looks at the file now, on the calling thread, unless that was done
+    // under this hold for the current file name already.
+    void LookNow() const;
     TRelationTextsHeld(const TRelationTextsHeld&) = delete;
     TRelationTextsHeld& operator=(const TRelationTextsHeld&) = delete;
 };

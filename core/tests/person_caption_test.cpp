@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace tavlo {
 namespace {
@@ -293,6 +295,46 @@ TEST_F(RelationTextTest, HeldTextsAreTheFileAsItWasWhenFirstAsked)
     }
     std::filesystem::remove(file);
     EXPECT_EQ(RelationTextOf("12"), "");
+}
+
+// A list makes its captions on several threads while the texts are held:
+// once looked at, every thread gets the texts of the file as it was then,
+// keys in either case, umlauts, a missing key and an empty text alike.
+TEST_F(RelationTextTest, HeldTextsAnswerTheSameOnSeveralThreads)
+{
+    std::string lines;
+    for (int id = 1; id <= 3000; id += 3)
+        lines += (id % 2 ? "" : "X") + std::to_string(id) + "=Ahn " + std::to_string(id) + " Großvater\t(väterl.)\n";
+    lines += "7=\n";
+    WriteRelations(lines);
+    std::vector<std::string> keys = {"", "7", "x2", "X2", "2", " 1"};
+    std::vector<std::string> expected;
+    for (int id = 1; id <= 3002; ++id)
+        keys.push_back(std::to_string(id));
+    for (const std::string& key : keys)
+        expected.push_back(RelationTextOf(key));
+    ASSERT_EQ(expected[keys.size() - 3002], "Ahn 1 Großvater\t(väterl.)");
+    ASSERT_EQ(RelationTextOf("x4"), "Ahn 4 Großvater\t(väterl.)");
+
+    TRelationTextsHeld held;
+    held.LookNow();
+    // Changed after the look: the hold answers from what it read.
+    ASSERT_TRUE(WriteFileAtomically(folder_.File("Ahnen_ANCESTOR.INI"), "[Anchestors]\n1=anders\n"));
+    std::vector<std::vector<std::string>> answers(6);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < answers.size(); ++t)
+        threads.emplace_back([&, t] {
+            // Each thread runs through the keys from another start.
+            answers[t].resize(keys.size());
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                const std::size_t i = (k + t * 577) % keys.size();
+                answers[t][i] = RelationTextOf(keys[i]);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < answers.size(); ++t)
+        EXPECT_EQ(answers[t], expected) << "thread " << t;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "views/lists/person_list_grid.h"
 
 #include "core/gedcom_dates.h"
+#include "core/parallel_slices.h"
 #include "core/person_caption.h"
 #include "core/text_trim.h"
 #include "services/link_to_tavlo_dll.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -43,12 +45,14 @@ std::string Caption(const TPersRec& rec, const TPersonListCaptions& c)
     return BuildPersonCaption(rec, false, true, c.ShortNames, false, false, c.AddPersIDToName, c.AncestorCalculated);
 }
 
-void WriteLifeData(TStringGrid& grid, int32_t row, const TPersRec& rec, int32_t colBirthDate)
+// The four life-data cells of a person from column first on, in the order
+// they are set; an empty text leaves its cell empty.
+void AppendLifeCells(std::vector<TGridStoredCell>& cells, const TPersRec& rec, int32_t first)
 {
-    grid.SetCell(colBirthDate, row, LifeDateCell("*", rec.BirthDate));
-    grid.SetCell(colBirthDate + 1, row, rec.BirthPlace);
-    grid.SetCell(colBirthDate + 2, row, LifeDateCell("+", rec.DeathDate));
-    grid.SetCell(colBirthDate + 3, row, rec.DeathPlace);
+    cells.push_back({first, {LifeDateCell("*", rec.BirthDate), {}}});
+    cells.push_back({first + 1, {rec.BirthPlace, {}}});
+    cells.push_back({first + 2, {LifeDateCell("+", rec.DeathDate), {}}});
+    cells.push_back({first + 3, {rec.DeathPlace, {}}});
 }
 
 // One of the two spouses of the family (not a child).
@@ -62,9 +66,10 @@ bool IsSpouseOf(int32_t persId, const TStringObjectList& members)
 }
 
 // The couple's marriage and divorce data: of the partner's own families
-// shared with the person, in the order of their ID texts, the last one.
-void WriteCoupleData(TStringGrid& grid, int32_t row, TTavloImport& binding, int32_t persId, int32_t partnerId,
-                     const TPersonListColumns& cols)
+// shared with the person, in the order of their ID texts, the last one. The
+// cells of the shown couple columns, in the order they are set.
+std::vector<TGridStoredCell> CoupleCells(TTavloImport& binding, int32_t persId, int32_t partnerId,
+                                         const TPersonListColumns& cols)
 {
     TStringObjectList fams;
     binding.GetFamIdsByPersId(partnerId, fams, false, false, false);
@@ -87,14 +92,63 @@ void WriteCoupleData(TStringGrid& grid, int32_t row, TTavloImport& binding, int3
         divDate = InternalDateToDisplay(fam.DivDate, false) + " ";
         divPlace = fam.DivPlace;
     }
+    std::vector<TGridStoredCell> cells;
     if (cols.FColMarrDate >= 0) {
-        grid.SetCell(cols.FColMarrDate, row, marrDate);
-        grid.SetCell(cols.FColMarrPlace, row, marrPlace);
+        cells.push_back({cols.FColMarrDate, {std::move(marrDate), {}}});
+        cells.push_back({cols.FColMarrPlace, {std::move(marrPlace), {}}});
     }
     if (cols.FColDivDate >= 0) {
-        grid.SetCell(cols.FColDivDate, row, divDate);
-        grid.SetCell(cols.FColDivPlace, row, divPlace);
+        cells.push_back({cols.FColDivDate, {std::move(divDate), {}}});
+        cells.push_back({cols.FColDivPlace, {std::move(divPlace), {}}});
     }
+    return cells;
+}
+
+bool ColumnLess(const TGridStoredCell& a, const TGridStoredCell& b)
+{
+    return a.Col < b.Col;
+}
+
+bool StrictlyAscending(const std::vector<TGridStoredCell>& cells)
+{
+    return std::adjacent_find(cells.begin(), cells.end(), [](const TGridStoredCell& a, const TGridStoredCell& b) {
+               return a.Col >= b.Col;
+           }) == cells.end();
+}
+
+// Sets a row's cells as SetCell and SetObject would one by one, first cells
+// then couple, each in its order: an empty text empties its cell, an object
+// is only ever set. A row still empty whose columns all differ takes them
+// in one step.
+void SetRowInOrder(TStringGrid& grid, int32_t row, std::vector<TGridStoredCell>& cells,
+                   std::vector<TGridStoredCell>& couple)
+{
+    const bool distinct = StrictlyAscending(cells) && StrictlyAscending(couple) &&
+                          std::none_of(couple.begin(), couple.end(), [&](const TGridStoredCell& c) {
+                              return std::binary_search(cells.begin(), cells.end(), c, ColumnLess);
+                          });
+    const auto inGrid = [&](const std::vector<TGridStoredCell>& list) {
+        return list.empty() || (list.front().Col >= 0 && list.back().Col < grid.ColCount());
+    };
+    if (distinct && inGrid(cells) && inGrid(couple) && grid.StoredCells(row).empty()) {
+        if (couple.empty()) {
+            grid.SetRowCells(row, std::move(cells));
+            return;
+        }
+        std::vector<TGridStoredCell> merged;
+        merged.reserve(cells.size() + couple.size());
+        std::merge(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()),
+                   std::make_move_iterator(couple.begin()), std::make_move_iterator(couple.end()),
+                   std::back_inserter(merged), ColumnLess);
+        grid.SetRowCells(row, std::move(merged));
+        return;
+    }
+    for (auto* list : {&cells, &couple})
+        for (TGridStoredCell& cell : *list) {
+            grid.SetCell(cell.Col, row, std::move(cell.Cell.Text));
+            if (cell.Cell.Object.IsSet())
+                grid.SetObject(cell.Col, row, std::move(cell.Cell.Object));
+        }
 }
 
 // The partners of the listed persons and those partners' records, each
@@ -120,27 +174,29 @@ public:
             personOf_ = IndexOf(partnerIds);
     }
 
-    // As GetPartIdsByPersIdArray.
-    bool Partners(int32_t persId, TIntArray& partners)
+    // As GetPartIdsByPersIdArray; nullptr where that fails. The array
+    // stays while the reads live.
+    const TIntArray* Partners(int32_t persId)
     {
         const auto it = partnersOf_.find(persId);
-        if (it == partnersOf_.end())
-            return binding_.GetPartIdsByPersIdArray(persId, partners);
-        if (!partnersRead_.PartnersRead[it->second])
-            return false;
-        partners = partnersRead_.Partners[it->second];
-        return true;
+        if (it != partnersOf_.end())
+            return partnersRead_.PartnersRead[it->second] ? &partnersRead_.Partners[it->second] : nullptr;
+        TIntArray& partners = singlePartners_.emplace_back();
+        if (!binding_.GetPartIdsByPersIdArray(persId, partners))
+            return nullptr;
+        return &partners;
     }
 
-    // What GetPersByID gives, whatever it answers.
-    const TPersRec& Person(int32_t persId)
+    // What GetPersByID gives, whatever it answers. The record stays while
+    // the reads live.
+    const TPersRec* Person(int32_t persId)
     {
         const auto it = personOf_.find(persId);
         if (it != personOf_.end())
-            return personsRead_.Persons[it->second];
-        single_ = TPersRec{};
-        binding_.GetPersByID(persId, single_);
-        return single_;
+            return &personsRead_.Persons[it->second];
+        TPersRec& single = singlePersons_.emplace_back();
+        binding_.GetPersByID(persId, single);
+        return &single;
     }
 
 private:
@@ -169,7 +225,9 @@ private:
     std::unordered_map<int32_t, std::size_t> partnersOf_;
     TPersonsOfIds personsRead_;
     std::unordered_map<int32_t, std::size_t> personOf_;
-    TPersRec single_;
+    // What single reads brought where the batch could not answer.
+    std::deque<TIntArray> singlePartners_;
+    std::deque<TPersRec> singlePersons_;
 };
 
 } // namespace
@@ -210,8 +268,11 @@ int32_t FillPersonRows(TStringGrid& grid, std::vector<TPersRec>& found, TTavloIm
                        const TPersonListColumns& cols, const TPersonListCaptions& captions)
 {
     // A search result lists tens of thousands of persons and partners: the
-    // relationship texts' file is looked at once, not for every caption.
+    // relationship texts' file is looked at once, here, and then only read
+    // by the threads that make the captions.
     const TRelationTextsHeld relationTexts;
+    if (captions.AncestorCalculated)
+        relationTexts.LookNow();
     // Per entry: its ID as its name cell holds it, whether it is an entry
     // "0" (a further line of the person before it) and the last valid ID up
     // to it; and whose partners it lists: its own ID, or for an entry "0"
@@ -236,39 +297,68 @@ int32_t FillPersonRows(TStringGrid& grid, std::vector<TPersRec>& found, TTavloIm
         }
     }
     TPartnerReads reads(binding, partnersOf, MaxPartners);
-    int32_t row = 1;
-    TIntArray partners;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        TPersRec& entry = found[i];
-        const TEntryIds& e = ids[i];
-        const int32_t lastValid = e.LastValid;
-        EnsureRow(grid, row);
-        grid.SetCell(cols.FColName, row, Caption(entry, captions));
-        grid.SetObject(cols.FColName, row, PersonCell(e.Cell));
-        WriteLifeData(grid, row, entry, cols.FColBirthDate);
-        if (e.Zero)
-            entry.PersID = std::to_string(lastValid);
-        const int32_t entryId = partnersOf[i];
 
-        partners.clear();
-        if (entryId < 0 || !reads.Partners(entryId, partners))
-            partners.clear();
-        for (std::size_t k = 0; k < partners.size() && k < MaxPartners && partners[k] != -1; ++k) {
-            if (k > 0) {
-                ++row;
-                EnsureRow(grid, row);
-            }
-            const int32_t partnerId = partners[k];
-            if (partnerId < 0)
-                continue;
-            const TPersRec& partner = reads.Person(partnerId);
-            grid.SetCell(cols.FColPartner, row, Caption(partner, captions));
-            grid.SetObject(cols.FColPartner, row, PersonCell(partnerId < 1 ? lastValid : partnerId));
-            WriteLifeData(grid, row, partner, cols.FColPartnerBirthDate);
-            if (cols.CoupleShown())
-                WriteCoupleData(grid, row, binding, lastValid, partnerId, cols);
+    // Every row of the list: the entry's own row first (with its first
+    // partner), then a row for each further partner. The library is read
+    // here, on this thread; what a row shows is then made on several.
+    struct TPartnerRow {
+        int32_t Id = -1;                  // below 0: the row stays empty
+        const TPersRec* Person = nullptr; // the partner's record
+    };
+    std::vector<std::size_t> firstRow(found.size() + 1, 0);
+    std::vector<TPartnerRow> partnerRows;
+    partnerRows.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        firstRow[i] = partnerRows.size();
+        const int32_t entryId = partnersOf[i];
+        const TIntArray* partners = entryId < 0 ? nullptr : reads.Partners(entryId);
+        std::size_t count = 0;
+        while (partners && count < partners->size() && count < MaxPartners && (*partners)[count] != -1) {
+            const int32_t partnerId = (*partners)[count++];
+            partnerRows.push_back({partnerId, partnerId < 0 ? nullptr : reads.Person(partnerId)});
         }
-        ++row;
+        if (count == 0)
+            partnerRows.push_back({});
+    }
+    firstRow[found.size()] = partnerRows.size();
+
+    // Each row's cells in the order they are set: the entry's name with its
+    // record and life data, then the partner's; the couple columns come
+    // later, from the library.
+    std::vector<std::vector<TGridStoredCell>> rowCells(partnerRows.size());
+    ForEachChunk(found.size(), 512, [&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const TEntryIds& e = ids[i];
+            std::vector<TGridStoredCell>& own = rowCells[firstRow[i]];
+            own.reserve(10);
+            own.push_back({cols.FColName, {Caption(found[i], captions), PersonCell(e.Cell)}});
+            AppendLifeCells(own, found[i], cols.FColBirthDate);
+            for (std::size_t r = firstRow[i]; r < firstRow[i + 1]; ++r) {
+                const TPartnerRow& partner = partnerRows[r];
+                if (partner.Id < 0)
+                    continue;
+                std::vector<TGridStoredCell>& cells = rowCells[r];
+                cells.push_back({cols.FColPartner,
+                                 {Caption(*partner.Person, captions),
+                                  PersonCell(partner.Id < 1 ? e.LastValid : partner.Id)}});
+                AppendLifeCells(cells, *partner.Person, cols.FColPartnerBirthDate);
+            }
+        }
+    });
+
+    int32_t row = 1;
+    std::vector<TGridStoredCell> couple;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const TEntryIds& e = ids[i];
+        if (e.Zero)
+            found[i].PersID = std::to_string(e.LastValid);
+        for (std::size_t r = firstRow[i]; r < firstRow[i + 1]; ++r, ++row) {
+            EnsureRow(grid, row);
+            couple.clear();
+            if (cols.CoupleShown() && partnerRows[r].Id >= 0)
+                couple = CoupleCells(binding, e.LastValid, partnerRows[r].Id, cols);
+            SetRowInOrder(grid, row, rowCells[r], couple);
+        }
     }
     return row;
 }

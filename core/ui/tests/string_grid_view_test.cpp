@@ -348,17 +348,19 @@ TEST(FitGridColumnWidths, GivesTheWidthsAndRowHeightOfTheColumnByColumnFit)
 // A long list's texts are measured on several threads: the widths and the
 // row height are those of the fit that measures each text on the caller's
 // canvas, whatever order the texts come in (names, dates, places with
-// umlauts, tabs, line breaks, scripts the font lacks, texts past the limit).
+// umlauts, tabs, line breaks, scripts the font lacks, texts past the limit),
+// in a list of one-line texts as in one with a few of two lines, and in a
+// wide table of few rows.
 TEST(FitGridColumnWidths, ManyTextsMeasuredOnThreadsGiveTheSameWidths)
 {
     EnsureQtApp();
     const std::vector<std::string> words = {"Müller", "Ölberg", "Weiß", "i", "W", "Groß\tSärchen", "李",
                                             "Ἀθῆναι", "ﬁ", "AV", "Tagelöhner", "Zürich, Schweiz", "…", " "};
-    const auto grid = [&](unsigned seed) {
+    const auto grid = [&](unsigned seed, bool lineBreaks, std::pair<int32_t, int32_t> shape) {
         std::mt19937 random(seed);
         auto g = std::make_unique<TStringGrid>();
-        g->SetColCount(6);
-        g->SetRowCount(7000);
+        g->SetColCount(shape.second);
+        g->SetRowCount(shape.first);
         g->SetDefaultColWidth(64);
         g->SetDefaultRowHeight(10);
         g->SetColWidth(4, 90);
@@ -372,28 +374,30 @@ TEST(FitGridColumnWidths, ManyTextsMeasuredOnThreadsGiveTheSameWidths)
                 if (c == 1)
                     t = "* " + std::to_string(1 + random() % 28) + "." + std::to_string(1 + random() % 12) + "." +
                         std::to_string(1700 + random() % 300);
-                if (random() % 500 == 0)
+                if (random() % 500 == 0 && lineBreaks)
                     t += "\nzweite Zeile";
                 g->SetCell(c, r, t + std::to_string(r % (c + 2)));
             }
         return g;
     };
-    for (const bool forced : {false, true}) {
-        SetSlicesForced(forced);
-        for (const auto& [onlyDefault, limit, zoom] :
-             std::vector<std::tuple<bool, int32_t, double>>{{false, 400, 1.0}, {true, 400, 1.3}, {false, 2000, 1.05}}) {
-            SCOPED_TRACE(std::to_string(limit) + (forced ? " forced" : "") + (onlyDefault ? " default only" : ""));
-            TCanvas canvas;
-            canvas.SetFontSize(9);
-            const auto expected = grid(5);
-            const auto found = grid(5);
-            FitColumnByColumn(canvas, *expected, false, onlyDefault, limit, zoom);
-            FitGridColumnWidths(canvas, *found, false, false, onlyDefault, limit, zoom);
-            for (int32_t c = 0; c < expected->ColCount(); ++c)
-                EXPECT_EQ(found->ColWidths(c), expected->ColWidths(c)) << c;
-            EXPECT_EQ(found->DefaultRowHeight(), expected->DefaultRowHeight());
-        }
-    }
+    for (const bool forced : {false, true})
+        for (const auto& [lineBreaks, shape] : std::vector<std::pair<bool, std::pair<int32_t, int32_t>>>{
+                 {true, {7000, 6}}, {false, {7000, 6}}, {false, {300, 14}}})
+            for (const auto& [onlyDefault, limit, zoom] :
+                 std::vector<std::tuple<bool, int32_t, double>>{{false, 400, 1.0}, {true, 400, 1.3}, {false, 2000, 1.05}}) {
+                SCOPED_TRACE(std::to_string(limit) + (forced ? " forced" : "") + (onlyDefault ? " default only" : "") +
+                             (lineBreaks ? " line breaks" : "") + " " + std::to_string(shape.second) + " columns");
+                SetSlicesForced(forced);
+                TCanvas canvas;
+                canvas.SetFontSize(9);
+                const auto expected = grid(5, lineBreaks, shape);
+                const auto found = grid(5, lineBreaks, shape);
+                FitColumnByColumn(canvas, *expected, false, onlyDefault, limit, zoom);
+                FitGridColumnWidths(canvas, *found, false, false, onlyDefault, limit, zoom);
+                for (int32_t c = 0; c < expected->ColCount(); ++c)
+                    EXPECT_EQ(found->ColWidths(c), expected->ColWidths(c)) << c;
+                EXPECT_EQ(found->DefaultRowHeight(), expected->DefaultRowHeight());
+            }
     SetSlicesForced(false);
 }
 

@@ -11,6 +11,7 @@
 #include "library/tests/library_fixture.h"
 #include "views/lists/person_list_grid.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <random>
@@ -225,36 +226,54 @@ protected:
     }
 
     // The grid and entries of both fills for the entries, every cell, cell
-    // object and row compared, with and without the couple columns.
+    // object and row compared, with and without the couple columns, the
+    // rows' texts made on one thread and on several (forced onto small
+    // lists); and a second fill of the entries in reverse order into the
+    // filled grids, over the rows and cells the first one left.
     void ExpectSameRows(const std::vector<TPersRec>& entries, const std::string& what)
     {
         bool relationShown = false;
-        for (const auto& [marr, div] : std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {false, true}}) {
-            SCOPED_TRACE(what + (marr ? " Heirat" : "") + (div ? " Scheidung" : ""));
-            const TPersonListColumns cols = PersonListColumns(marr, div);
-            const TPersonListCaptions captions{marr, div, true};
-            TStringGrid expected, found;
-            for (TStringGrid* g : {&expected, &found}) {
-                g->SetColCount(cols.ColCount());
-                g->SetRowCount(2);
-            }
-            std::vector<TPersRec> expectedEntries = entries, foundEntries = entries;
-            const int32_t expectedEnd = ReferenceFillPersonRows(expected, expectedEntries, binding, cols, captions);
-            const int32_t foundEnd = FillPersonRows(found, foundEntries, binding, cols, captions);
-            ASSERT_EQ(foundEnd, expectedEnd);
-            ASSERT_EQ(found.RowCount(), expected.RowCount());
-            for (int32_t row = 0; row < expected.RowCount(); ++row)
-                for (int32_t col = 0; col < expected.ColCount(); ++col) {
-                    ASSERT_EQ(found.Cells(col, row), expected.Cells(col, row)) << "col " << col << " row " << row;
-                    ASSERT_EQ(PersonCellID(found, col, row), PersonCellID(expected, col, row))
-                        << "col " << col << " row " << row;
+        for (const bool forced : {false, true})
+            for (const auto& [marr, div] :
+                 std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {false, true}}) {
+                SCOPED_TRACE(what + (marr ? " Heirat" : "") + (div ? " Scheidung" : "") +
+                             (forced ? " Fäden" : ""));
+                SetSlicesForced(forced);
+                const TPersonListColumns cols = PersonListColumns(marr, div);
+                const TPersonListCaptions captions{marr, div, true};
+                TStringGrid expected, found;
+                for (TStringGrid* g : {&expected, &found}) {
+                    g->SetColCount(cols.ColCount());
+                    g->SetRowCount(2);
                 }
-            for (int32_t row = 1; row < found.RowCount() && !relationShown; ++row)
-                relationShown = found.Cells(cols.FColName, row).find(" (Ahn ") != std::string::npos;
-            ASSERT_EQ(foundEntries.size(), expectedEntries.size());
-            for (std::size_t i = 0; i < expectedEntries.size(); ++i)
-                EXPECT_EQ(foundEntries[i].PersID, expectedEntries[i].PersID) << i;
-        }
+                for (const bool reversed : {false, true}) {
+                    SCOPED_TRACE(reversed ? "zweite Füllung" : "erste Füllung");
+                    std::vector<TPersRec> expectedEntries = entries;
+                    if (reversed)
+                        std::reverse(expectedEntries.begin(), expectedEntries.end());
+                    std::vector<TPersRec> foundEntries = expectedEntries;
+                    const int32_t expectedEnd =
+                        ReferenceFillPersonRows(expected, expectedEntries, binding, cols, captions);
+                    const int32_t foundEnd = FillPersonRows(found, foundEntries, binding, cols, captions);
+                    ASSERT_EQ(foundEnd, expectedEnd);
+                    ASSERT_EQ(found.RowCount(), expected.RowCount());
+                    for (int32_t row = 0; row < expected.RowCount(); ++row) {
+                        ASSERT_EQ(found.StoredCells(row).size(), expected.StoredCells(row).size()) << "row " << row;
+                        for (int32_t col = 0; col < expected.ColCount(); ++col) {
+                            ASSERT_EQ(found.Cells(col, row), expected.Cells(col, row))
+                                << "col " << col << " row " << row;
+                            ASSERT_EQ(PersonCellID(found, col, row), PersonCellID(expected, col, row))
+                                << "col " << col << " row " << row;
+                        }
+                    }
+                    for (int32_t row = 1; row < found.RowCount() && !relationShown; ++row)
+                        relationShown = found.Cells(cols.FColName, row).find(" (Ahn ") != std::string::npos;
+                    ASSERT_EQ(foundEntries.size(), expectedEntries.size());
+                    for (std::size_t i = 0; i < expectedEntries.size(); ++i)
+                        EXPECT_EQ(foundEntries[i].PersID, expectedEntries[i].PersID) << i;
+                }
+            }
+        SetSlicesForced(false);
         EXPECT_TRUE(relationShown) << what;
     }
 
@@ -300,15 +319,12 @@ TEST_F(PersonRows, FillMatchesTheFirstFillOnGeneratedSpaces)
 }
 
 // The library reads the partners and their records for the whole list on
-// several threads (forced here onto a small space); where it refuses that
-// call, or answers it for only some, the rows come from single reads and are
-// the same.
+// several threads (forced onto small lists with the rows' texts); where it
+// refuses that call, or answers it for only some, the rows come from single
+// reads and are the same.
 TEST_F(PersonRows, FillMatchesTheFirstFillWhetherTheListReadIsThreadedOrRefused)
 {
     Import(PartnerSpace(31, 300));
-    SetSlicesForced(true);
-    ExpectSameRowsForListsOf("geteilt");
-    SetSlicesForced(false);
     static int calls = 0;
     static int refuseFrom = 0;
     binding.Exports().GGetPersonsOfIds = [](const char* name, const int32_t* ids, int32_t count, int32_t persons,
