@@ -291,8 +291,6 @@ std::vector<std::string> FamiliesOfStretchReply(const TDBDefaults& db, int32_t f
             AppendPiece(out, family);
         }
     });
-    // A pass over the families reads each once: their lines go back.
-    GiveBackRecordLines(db.BlockIndex, db.FieldIndex, first, static_cast<int32_t>(last) + 1);
     return texts;
 }
 

@@ -348,7 +348,11 @@ bool TTavloImport::GetFamiliesOfStretch(int32_t fromId, int32_t toId, bool withS
                                         std::vector<TFamilyOfStretch>& families)
 {
     families.clear();
-    std::vector<std::string_view> pieces;
+    struct TPiece {
+        int32_t FamID = 0;
+        std::string_view Text;
+    };
+    std::vector<TPiece> pieces;
     bool whole = false;
     // Each family once, in rising record order within the stretch asked for,
     // each piece a reply the single read would have taken.
@@ -357,14 +361,12 @@ bool TTavloImport::GetFamiliesOfStretch(int32_t fromId, int32_t toId, bool withS
         char mark = 0;
         int64_t last = int64_t{fromId} - 1;
         while (reader.Mark(mark)) {
-            int32_t id = 0;
+            TPiece& piece = pieces.emplace_back();
             int64_t result = -1;
-            std::string_view text;
-            if (mark != 'F' || !reader.Id(id) || id <= last || id > toId || !reader.Piece(result, text) || result < 0)
+            if (mark != 'F' || !reader.Id(piece.FamID) || piece.FamID <= last || piece.FamID > toId ||
+                !reader.Piece(result, piece.Text) || result < 0)
                 return false;
-            last = id;
-            families.emplace_back().FamID = id;
-            pieces.push_back(text);
+            last = piece.FamID;
         }
         return true;
     };
@@ -376,11 +378,15 @@ bool TTavloImport::GetFamiliesOfStretch(int32_t fromId, int32_t toId, bool withS
         [&](std::string_view reply) {
             if (!cut(reply))
                 return;
-            ForEachChunk(families.size(), 512, [&](std::size_t, std::size_t from, std::size_t to) {
+            // Sized once: the caller's list keeps its room from stretch to
+            // stretch.
+            families.resize(pieces.size());
+            ForEachChunk(pieces.size(), 512, [&](std::size_t, std::size_t from, std::size_t to) {
                 for (std::size_t i = from; i < to; ++i) {
                     TFamilyOfStretch& family = families[i];
+                    family.FamID = pieces[i].FamID;
                     family.Data.FamID = std::to_string(family.FamID);
-                    ReplyToFamDataRec(pieces[i], family.Data);
+                    ReplyToFamDataRec(pieces[i].Text, family.Data);
                 }
             });
             whole = true;
