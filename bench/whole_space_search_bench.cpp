@@ -10,17 +10,22 @@
 // what a search costs once the data space's pages are mapped. With
 // TAVLO_BENCH_LIST=N the result window is then built N more times from the
 // same found persons, and the wall and CPU time of those builds are shown:
-// the result list alone.
+// the result list alone. Searches 4 and 5 are the family-note pass of the
+// full-text search alone, for "tagelöhner": each family read through the
+// binding one by one, and the families read a stretch of records per call;
+// "found" is then the number of families whose note holds the text.
 // Runs offscreen:
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/whole_space_search_bench [persons=100000] [runs=3] [search]
 //
-// Without a search number (0 to 3) every search is run.
+// Without a search number (0 to 5) every search is run.
 #include "bench/bench_space.h"
 #include "bench/child_process.h"
 #include "commands/whole_space_searches.h"
+#include "core/full_text_match.h"
 #include "core/core_settings.h"
 #include "core/file_io.h"
+#include "services/link_to_tavlo_dll.h"
 #include "services/message_box_hook.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/lists/search_result_display.h"
@@ -46,16 +51,62 @@ using tavlo::bench::StatusKb;
 
 struct TSearch {
     const char* name;
-    std::function<void()> run;
+    std::function<std::size_t()> run; // the number found
 };
+
+// A command's result: the persons it found.
+std::function<std::size_t()> Command(std::function<void()> search)
+{
+    return [search] {
+        search();
+        return tavlo::FoundPersons.size();
+    };
+}
+
+constexpr int32_t kFamilyStretch = 40000;
+
+// The family-note pass, each family read on its own or a stretch per call.
+std::size_t FamilyNotePass(bool stretched)
+{
+    const tavlo::TFullTextMatcher matcher("tagelöhner", false);
+    tavlo::TTavloImport& binding = *tavlo::TavloImport;
+    const int32_t first = binding.DsFirstFamID(), highest = binding.DsCntDB();
+    const int32_t families = std::atoi(binding.DsCntFam().c_str());
+    std::size_t found = 0;
+    int32_t seen = 0;
+    if (!stretched) {
+        for (int32_t f = first; f <= highest && seen < families; ++f) {
+            tavlo::TFamDataRec family;
+            if (!binding.GetFamData(f, family, true))
+                continue;
+            ++seen;
+            found += matcher.Contains(family.Note) ? 1 : 0;
+        }
+        return found;
+    }
+    std::vector<tavlo::TFamilyOfStretch> stretch;
+    for (int32_t f = first; f <= highest && seen < families; f += kFamilyStretch) {
+        if (!binding.GetFamiliesOfStretch(f, std::min(highest, f + kFamilyStretch - 1), true, stretch))
+            return 0;
+        for (const tavlo::TFamilyOfStretch& family : stretch) {
+            if (seen >= families)
+                break;
+            ++seen;
+            found += matcher.Contains(family.Data.Note) ? 1 : 0;
+        }
+    }
+    return found;
+}
 
 const std::vector<TSearch>& Searches()
 {
     static const std::vector<TSearch> searches = {
-        {"Volltext, nirgends gefunden", [] { tavlo::FullTextSearch("Xylophonbauer", false); }},
-        {"Volltext \"tagelöhner\"", [] { tavlo::FullTextSearch("tagelöhner", false); }},
-        {"Spitzenahnen", [] { tavlo::ZenithSearch(); }},
-        {"vertrauliche Beschreibungen", [] { tavlo::DescriptionSearch(true); }},
+        {"Volltext, nirgends gefunden", Command([] { tavlo::FullTextSearch("Xylophonbauer", false); })},
+        {"Volltext \"tagelöhner\"", Command([] { tavlo::FullTextSearch("tagelöhner", false); })},
+        {"Spitzenahnen", Command([] { tavlo::ZenithSearch(); })},
+        {"vertrauliche Beschreibungen", Command([] { tavlo::DescriptionSearch(true); })},
+        {"Familiennotizen einzeln", [] { return FamilyNotePass(false); }},
+        {"Familiennotizen in Strecken", [] { return FamilyNotePass(true); }},
     };
     return searches;
 }
@@ -76,9 +127,9 @@ int Child(int argc, char** argv, int persons, int search)
     const long loadPeak = StatusKb("VmHWM");
     const double wall = MonotonicMs();
     const double cpu = ProcessCpuMs();
-    Searches()[static_cast<std::size_t>(search)].run();
+    const std::size_t found = Searches()[static_cast<std::size_t>(search)].run();
     std::printf("%.1f %.1f %ld %ld %zu", MonotonicMs() - wall, ProcessCpuMs() - cpu, loadPeak, StatusKb("VmHWM"),
-                tavlo::FoundPersons.size());
+                found);
     const char* twice = std::getenv("TAVLO_BENCH_TWICE");
     if (twice != nullptr && std::string(twice) == "1") {
         const double wall2 = MonotonicMs();

@@ -236,14 +236,29 @@ void FullTextSearch(const std::string& text, bool matchCase, TSearchProgress* pr
         bar.SetAction(InformationText("ISearchFamilies", "Durchsuche Familien..."));
         std::set<int32_t> families;
         int32_t familiesSeen = 0;
-        for (int32_t f = w.FirstFamily; f <= w.Highest && familiesSeen < w.Families && bar.MayGoOn(); ++f) {
-            TFamDataRec family;
-            if (!TavloImport->GetFamData(f, family, true))
-                continue;
-            ++familiesSeen;
+        std::vector<TFamilyOfStretch> stretch;
+        for (int32_t f = w.FirstFamily; f <= w.Highest && familiesSeen < w.Families && bar.MayGoOn();) {
+            const int32_t to = static_cast<int32_t>(std::min<int64_t>(w.Highest, int64_t{f} + kFullTextStretch - 1));
+            // Where the library does not answer for a stretch, the families
+            // are read one by one: the same records.
+            if (!TavloImport->GetFamiliesOfStretch(f, to, true, stretch)) {
+                stretch.clear();
+                for (int32_t g = f; g <= to; ++g) {
+                    TFamilyOfStretch family;
+                    family.FamID = g;
+                    if (TavloImport->GetFamData(g, family.Data, true))
+                        stretch.push_back(std::move(family));
+                }
+            }
+            for (const TFamilyOfStretch& family : stretch) {
+                if (familiesSeen >= w.Families)
+                    break;
+                ++familiesSeen;
+                if (matcher.Contains(family.Data.Note))
+                    families.insert(family.FamID);
+            }
             bar.SetPosition(personsSeen + familiesSeen);
-            if (matcher.Contains(family.Note))
-                families.insert(f);
+            f = to + 1;
         }
         // A family found stands for its partner shown first, else the other.
         for (int32_t f : families) {

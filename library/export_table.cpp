@@ -127,6 +127,7 @@ const std::vector<TExportEntry>& ExportTable()
         {"GFindFamilyByMembers", "GFindFamilyByMembers", reinterpret_cast<void*>(&GFindFamilyByMembers)},
         {"GFindPersonsWithText", "GFindPersonsWithText", reinterpret_cast<void*>(&GFindPersonsWithText)},
         {"GGetDeleteAtExitFiles", "GGetDeleteAtExitFiles", reinterpret_cast<void*>(&GGetDeleteAtExitFiles)},
+        {"GGetFamiliesOfStretch", "GGetFamiliesOfStretch", reinterpret_cast<void*>(&GGetFamiliesOfStretch)},
         {"GGetPartnerIdsByFamId", "GGetPartnerIdsByFamId", reinterpret_cast<void*>(&GGetPartnerIdsByFamId)},
         {"GGetPersonsOfIds", "GGetPersonsOfIds", reinterpret_cast<void*>(&GGetPersonsOfIds)},
         {"GGetPersonsOfStretch", "GGetPersonsOfStretch", reinterpret_cast<void*>(&GGetPersonsOfStretch)},

@@ -51,6 +51,17 @@ int32_t GGetPersonsOfIds(const char* name, const int32_t* ids, int32_t count, in
     });
 }
 
+int32_t GGetFamiliesOfStretch(const char* name, int32_t fromId, int32_t toId, int32_t withSources, char* buffer,
+                              int32_t size)
+{
+    if (fromId < 0 || toId < fromId)
+        return -1;
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        const std::vector<std::string> texts = FamiliesOfStretchReply(db, fromId, toId, withSources);
+        return SendReplyPieces(std::vector<std::string_view>(texts.begin(), texts.end()), buffer, size);
+    });
+}
+
 int32_t GGetPersText(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {

@@ -265,4 +265,33 @@ std::vector<std::string> PersonsOfIdsReply(const TDBDefaults& db, const int32_t*
     return texts;
 }
 
+std::vector<std::string> FamiliesOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t toId,
+                                                int32_t withSources)
+{
+    const int32_t first = std::max(0, fromId);
+    const int64_t last = std::min<int64_t>(toId, static_cast<int64_t>(db.BlockIndex.size()) - 1);
+    if (last < first)
+        return {};
+    const std::size_t count = static_cast<std::size_t>(last - first + 1);
+    // Each chunk of records is read on a thread of its own into its own
+    // slot, the slots kept in record order, so the reply is the same as from
+    // one pass.
+    constexpr std::size_t kRecordsPerChunk = 512;
+    std::vector<std::string> texts(ChunkCount(count, kRecordsPerChunk));
+    ForEachChunk(count, kRecordsPerChunk, [&](std::size_t chunk, std::size_t from, std::size_t to) {
+        std::string& out = texts[chunk];
+        for (std::size_t i = from; i < to; ++i) {
+            const int32_t famId = first + static_cast<int32_t>(i);
+            const TRecordReply family = FamilyDataReply(db, famId, withSources);
+            if (family.Result < 0)
+                continue;
+            out += 'F';
+            out += std::to_string(famId);
+            out += ':';
+            AppendPiece(out, family);
+        }
+    });
+    return texts;
+}
+
 } // namespace tavlo

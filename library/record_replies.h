@@ -46,4 +46,12 @@ std::string PersonsOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t
 std::vector<std::string> PersonsOfIdsReply(const TDBDefaults& db, const int32_t* ids, std::size_t count,
                                            bool withPersons, bool withPartners);
 
+// For each record number from fromId to toId (both included, toId cut to the
+// last record) that is a family, its data as GGetFamData answers with
+// withSources, read on several threads in chunks (see
+// GGetFamiliesOfStretch). The reply is the chunks' texts in record order,
+// left apart so that they are copied once, into the caller's buffer.
+std::vector<std::string> FamiliesOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t toId,
+                                                int32_t withSources);
+
 } // namespace tavlo

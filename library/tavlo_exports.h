@@ -272,6 +272,12 @@ TAVLO_EXPORT int32_t GGetPersonsOfStretch(const char* name, int32_t fromId, int3
  * Result: the length of the reply, -1 on failure. */
 TAVLO_EXPORT int32_t GGetPersonsOfIds(const char* name, const int32_t* ids, int32_t count, int32_t withPersons,
                                       int32_t withPartners, char* buffer, int32_t size);
+/* Direct entry of the binding: for each record number from fromId to toId (both included; toId beyond the last
+ * record means up to it) that is a family, in record order, its data as GGetFamData answers with withSources:
+ * "F" ID ":" piece "result:length:text" (the text up to its first zero byte). A record that is no family is
+ * left out. Result: the length of the reply, -1 on failure and for fromId below 0 or toId below fromId. */
+TAVLO_EXPORT int32_t GGetFamiliesOfStretch(const char* name, int32_t fromId, int32_t toId, int32_t withSources,
+                                           char* buffer, int32_t size);
 
 /* Relations, media, godparents and witnesses */
 /* IDs of the person's partners, TAB-separated; result: their number, -1 on failure. */

@@ -119,6 +119,7 @@ struct TTavloExports {
     decltype(&::GGetFamGedCom) GGetFamGedCom = &::GGetFamGedCom;
     decltype(&::GGetPersonsOfStretch) GGetPersonsOfStretch = &::GGetPersonsOfStretch;
     decltype(&::GGetPersonsOfIds) GGetPersonsOfIds = &::GGetPersonsOfIds;
+    decltype(&::GGetFamiliesOfStretch) GGetFamiliesOfStretch = &::GGetFamiliesOfStretch;
 
     // Relations, media, godparents and witnesses
     decltype(&::GGetPartIdsByPersId) GGetPartIdsByPersId = &::GGetPartIdsByPersId;

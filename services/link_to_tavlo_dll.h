@@ -65,6 +65,12 @@ struct TPersonsOfIds {
     std::vector<char> PartnersRead;
 };
 
+// A family of a stretch of records: what GetFamData gives for it.
+struct TFamilyOfStretch {
+    int32_t FamID = 0;
+    TFamDataRec Data;
+};
+
 class TTavloImport {
 public:
     // The real library behind every export; tests hand in a table with fakes.
@@ -332,6 +338,12 @@ public:
     // line breaks become CR LF, FamOrder 0 when the order is no number. With
     // withSources the note ends in the cited sources' names in brackets.
     bool GetFamData(int32_t famId, TFamDataRec& rec, bool withSources);
+    // The families of the record numbers fromId to toId (both included) in
+    // one call, read by the library on several threads: in record order,
+    // each exactly as GetFamData gives it with withSources; a record that
+    // GetFamData cannot read is missing. False, and the list empty, when the
+    // library refused or failed (a range below 0 or backwards too).
+    bool GetFamiliesOfStretch(int32_t fromId, int32_t toId, bool withSources, std::vector<TFamilyOfStretch>& families);
     // The families of the person (partnerNetwork: those of the partners'
     // partners too). sorted puts the added entries in display order: order
     // number, then first marriage date; when no family has either, the two

@@ -344,6 +344,60 @@ bool TTavloImport::GetFamData(int32_t famId, TFamDataRec& rec, bool withSources)
         });
 }
 
+bool TTavloImport::GetFamiliesOfStretch(int32_t fromId, int32_t toId, bool withSources,
+                                        std::vector<TFamilyOfStretch>& families)
+{
+    families.clear();
+    struct TPiece {
+        int32_t FamID = 0;
+        std::string_view Text;
+    };
+    std::vector<TPiece> pieces;
+    bool whole = false;
+    // Each family once, in rising record order within the stretch asked for,
+    // each piece a reply the single read would have taken.
+    const auto cut = [&](std::string_view reply) {
+        TStretchReader reader(reply);
+        char mark = 0;
+        int64_t last = int64_t{fromId} - 1;
+        while (reader.Mark(mark)) {
+            TPiece& piece = pieces.emplace_back();
+            int64_t result = -1;
+            if (mark != 'F' || !reader.Id(piece.FamID) || piece.FamID <= last || piece.FamID > toId ||
+                !reader.Piece(result, piece.Text) || result < 0)
+                return false;
+            last = piece.FamID;
+        }
+        return true;
+    };
+    const bool ok = ReadWrapper(
+        WholeSpaceBufferSize, EReplyLength::Measured,
+        [&](char* data, int32_t size) {
+            return exports_.GGetFamiliesOfStretch(DataSpace.c_str(), fromId, toId, Flag(withSources), data, size);
+        },
+        [&](std::string_view reply) {
+            if (!cut(reply))
+                return;
+            // Sized once: the caller's list keeps its room from stretch to
+            // stretch.
+            families.resize(pieces.size());
+            ForEachChunk(pieces.size(), 512, [&](std::size_t, std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i) {
+                    TFamilyOfStretch& family = families[i];
+                    family.FamID = pieces[i].FamID;
+                    family.Data.FamID = std::to_string(family.FamID);
+                    ReplyToFamDataRec(pieces[i].Text, family.Data);
+                }
+            });
+            whole = true;
+        });
+    if (!ok || !whole) {
+        families.clear();
+        return false;
+    }
+    return true;
+}
+
 // ---- Relations --------------------------------------------------------------------------
 
 bool TTavloImport::GetFamIdsByPersId(int32_t persId, TStringObjectList& list, bool sorted, bool partnerNetwork,

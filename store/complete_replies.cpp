@@ -138,21 +138,27 @@ std::string SourceShortName(const TBlockIndex& blocks, const TFieldIndex& fields
     return abbr.empty() ? titl : abbr;
 }
 
-// "level tag value", built in one allocation: the full-text search makes one
-// for every line of every person.
-std::string Entry(const TFieldRef& f, std::string_view value)
+// "level tag value" into entry, which keeps its room: the full-text search
+// makes one for every line of every person.
+void AssignEntry(std::string& entry, const TFieldRef& f, std::string_view value)
 {
     char level[16];
     const auto [levelEnd, error] = std::to_chars(level, level + sizeof level, f.Level);
     (void)error;
     const std::string_view tag = f.FieldName.view();
-    std::string entry;
+    entry.clear();
     entry.reserve(static_cast<std::size_t>(levelEnd - level) + tag.size() + value.size() + 2);
     entry.append(level, levelEnd);
     entry += ' ';
     entry += tag;
     entry += ' ';
     entry += value;
+}
+
+std::string Entry(const TFieldRef& f, std::string_view value)
+{
+    std::string entry;
+    AssignEntry(entry, f, value);
     return entry;
 }
 
@@ -183,21 +189,38 @@ int32_t GetBlockMultiMedia(int32_t blockNo, std::vector<std::string>& list, TBlo
 
 namespace {
 
-// The lines of a person's chain with their links replaced; replaced(tag,
-// value) gives the readable text of a FAMC/FAMS, OBJE or SOUR value.
+// Whether the record is a person: only a person has complete lines.
+bool IsPersonBlock(const TBlockIndex& blocks, int32_t persId)
+{
+    return ValidRecord(blocks, persId) && blocks[static_cast<std::size_t>(persId)].BlockName == "INDI";
+}
+
+// Calls visit(line, value) for the lines of a person's chain in order, the
+// value of a link replaced: replaced(tag, value) gives the readable text of
+// a FAMC/FAMS, OBJE or SOUR value. visit returns false to stop.
+template <typename Replaced, typename Visit>
+void VisitCompletePersonLines(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields,
+                              Replaced&& replaced, Visit&& visit)
+{
+    WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
+        if (f.FieldName == "FAMC" || f.FieldName == "FAMS" || f.FieldName == "OBJE" || f.FieldName == "SOUR")
+            return visit(f, std::string_view(replaced(f.FieldName.view(), f.DataStr.view())));
+        return visit(f, f.DataStr.view());
+    });
+}
+
+// The lines of a person's chain with their links replaced (see
+// VisitCompletePersonLines).
 template <typename Replaced>
 int32_t CompletePersonLines(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
                             const TFieldIndex& fields, Replaced&& replaced)
 {
     try {
-        if (!ValidRecord(blocks, persId) || blocks[static_cast<std::size_t>(persId)].BlockName != "INDI")
+        if (!IsPersonBlock(blocks, persId))
             return -1;
         std::vector<std::string> entries;
-        WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
-            if (f.FieldName == "FAMC" || f.FieldName == "FAMS" || f.FieldName == "OBJE" || f.FieldName == "SOUR")
-                entries.push_back(Entry(f, replaced(f.FieldName.view(), f.DataStr.view())));
-            else
-                entries.push_back(Entry(f, f.DataStr.view()));
+        VisitCompletePersonLines(persId, blocks, fields, replaced, [&](const TFieldRef& f, std::string_view value) {
+            entries.push_back(Entry(f, value));
             return true;
         });
         list.insert(list.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
@@ -278,40 +301,51 @@ constexpr std::size_t kFullTextChunk = 1000;
 enum class EFullText : uint8_t { NotSeen, Seen, Found };
 
 // One person of the full-text search: not seen (no complete lines), seen, or
-// found. entries and pieces are the caller's, kept for their memory.
+// found. entry is the caller's, kept for its memory. The lines are looked at
+// as they are walked, and the walk ends at the first hit: what a reader of
+// the whole listing would find first decides.
 EFullText PersonWithText(int32_t id, const TFullTextMatcher& matcher, const TBlockIndex& blocks,
                          const TFieldIndex& fields, const TBlockIDX& blockIDX, TCompleteLinesCache& cache,
-                         std::vector<std::string>& entries, std::vector<std::string_view>& pieces)
+                         std::string& entry)
 {
-    entries.clear();
-    if (GetPersComplete(id, entries, blocks, fields, blockIDX, cache) < 0)
+    if (!IsPersonBlock(blocks, id))
         return EFullText::NotSeen;
-    // The pieces between TABs, empty ones left out, as a reader of the
-    // listing joined by TABs sees its lines.
-    // A reader takes the listing up to its first zero byte.
-    pieces.clear();
-    for (const std::string& whole : entries) {
-        const std::string_view entry = UpToZero(whole);
-        std::size_t at = 0;
-        while (at <= entry.size()) {
-            const std::size_t tab = std::min(entry.find('\t', at), entry.size());
-            if (tab > at)
-                pieces.push_back(entry.substr(at, tab - at));
-            at = tab + 1;
-        }
-        if (entry.size() < whole.size())
-            break;
+    bool anyPiece = false, hit = false, noteRecord = false;
+    try {
+        const auto replaced = [&](std::string_view tag, std::string_view value) -> const std::string& {
+            return cache.Value(tag, value, [&] { return ReplacedLinkValue(blocks, fields, blockIDX, tag, value); });
+        };
+        VisitCompletePersonLines(id, blocks, fields, replaced, [&](const TFieldRef& f, std::string_view value) {
+            AssignEntry(entry, f, value);
+            // A reader takes the listing up to its first zero byte, and the
+            // pieces between TABs, empty ones left out, as the lines joined
+            // by TABs show them.
+            const std::string_view line = UpToZero(entry);
+            std::size_t at = 0;
+            while (at <= line.size()) {
+                const std::size_t tab = std::min(line.find('\t', at), line.size());
+                if (tab > at) {
+                    const std::string_view piece = line.substr(at, tab - at);
+                    anyPiece = true;
+                    if (matcher.Empty())
+                        return false;
+                    hit = matcher.Contains(ReducedPersonLine(piece));
+                    if (hit)
+                        return false;
+                    noteRecord = noteRecord || PointsToNoteRecord(piece);
+                }
+                at = tab + 1;
+            }
+            return line.size() == entry.size();
+        });
+    } catch (const std::exception&) {
+        // A listing that cannot be made is not seen.
+        return EFullText::NotSeen;
     }
-    if (pieces.empty())
+    if (!anyPiece)
         return EFullText::NotSeen;
     if (matcher.Empty())
         return EFullText::Seen;
-    bool hit = false;
-    bool noteRecord = false;
-    for (std::size_t i = 0; i < pieces.size() && !hit; ++i) {
-        hit = matcher.Contains(ReducedPersonLine(pieces[i]));
-        noteRecord = noteRecord || PointsToNoteRecord(pieces[i]);
-    }
     // Many programs keep every note in a record of its own: the
     // person's note reads it, the person's lines only name it.
     if (!hit && noteRecord) {
@@ -346,11 +380,10 @@ TFullTextWalk FindPersonsWithText(std::string_view text, bool matchCase, int32_t
     // would have stopped. What lies behind that stop was read in vain.
     std::vector<EFullText> outcome(count, EFullText::NotSeen);
     ForEachChunk(count, kFullTextChunk, [&](std::size_t, std::size_t from, std::size_t to) {
-        std::vector<std::string> entries;
-        std::vector<std::string_view> pieces;
+        std::string entry;
         for (std::size_t i = from; i < to; ++i)
-            outcome[i] = PersonWithText(first + static_cast<int32_t>(i), matcher, blocks, fields, blockIDX, cache,
-                                        entries, pieces);
+            outcome[i] =
+                PersonWithText(first + static_cast<int32_t>(i), matcher, blocks, fields, blockIDX, cache, entry);
     });
     std::size_t i = 0;
     for (; i < count && walk.Seen < maxSeen; ++i) {

@@ -135,7 +135,7 @@ protected:
 };
 
 // Records 1..12 persons, 13.. families, then two shared notes; 9 and 10
-// share an occupation. A person's family link reads as the family's text,
+// share an occupation; Paul Mond alone in a family whose note is continued. A person's family link reads as the family's text,
 // which names the partners: Anna Schmidt is found by her husband's name, Eva
 // by Max. Hans and Eva point to one note record, Hans's family to another.
 std::string FullTextSpace()
@@ -147,12 +147,13 @@ std::string FullTextSpace()
     for (int i = 4; i <= 8; ++i)
         t += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Fritz /Fuellsel/\n1 BIRT\n2 DATE 7 JUL 1870\n";
     t += "0 @I9@ INDI\n1 NAME Otto /Sonne/\n1 OCCU Bäcker\n";
-    t += "0 @I10@ INDI\n1 NAME Paul /Mond/\n1 OCCU Bäcker\n";
+    t += "0 @I10@ INDI\n1 NAME Paul /Mond/\n1 OCCU Bäcker\n1 FAMS @F4@\n";
     t += "0 @I11@ INDI\n1 NAME Eva /Stern/\n1 SEX F\n1 FAMS @F1@\n1 NOTE @N1@\n";
     t += "0 @I12@ INDI\n1 NAME Max /Stern/\n1 SEX M\n1 NOTE Schloss am See\n1 RESI\n2 PLAC Schloss\n1 FAMS @F1@\n";
     t += "0 @F1@ FAM\n1 HUSB @I12@\n1 WIFE @I11@\n1 NOTE Hochzeitsfeier im Schloss\n";
     t += "0 @F2@ FAM\n1 CHIL @I3@\n1 NOTE Waisenhaus\n";
     t += "0 @F3@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 NOTE Letzte Familie\n1 NOTE @N2@\n";
+    t += "0 @F4@ FAM\n1 WIFE @I10@\n1 NOTE Mühle am B\n2 CONC ach\n2 CONT Mahlgang\n";
     t += "0 @N1@ NOTE Ahnenforschung in Westfalen\n1 CONT Kirchenbuch Lippstadt\n";
     t += "0 @N2@ NOTE Auswanderung nach Amerika\n";
     return t + "0 TRLR\n";
@@ -197,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFullTextCase{"Max", true, false, {"11", "12"}}, TFullTextCase{"", false, false, {}},
         TFullTextCase{"westfalen", false, false, {"1", "11"}}, TFullTextCase{"Lippstadt", true, false, {"1", "11"}},
         TFullTextCase{"lippstadt", true, false, {}}, TFullTextCase{"Auswanderung", false, false, {"1"}},
-        TFullTextCase{"Auswanderung", false, true, {"2"}}));
+        TFullTextCase{"Auswanderung", false, true, {"2"}}, TFullTextCase{"mühle am bach", false, false, {"10"}},
+        TFullTextCase{"Mühle am Bach", true, true, {"10"}}, TFullTextCase{"Bach\r\nMahlgang", true, false, {"10"}},
+        TFullTextCase{"MAHLGANG", true, false, {}}));
 
 TEST_F(WholeSpaceSearch, CancelAfterThePersonPassListsWhatWasFound)
 {
@@ -475,8 +478,9 @@ TFoundIdList ReferenceFullText(TTavloImport& binding, const std::string& text, b
 // A random data space of a few hundred persons: families with both
 // partners, one parent or none, partners who married twice, children who
 // are their own ancestors, persons entered twice, shared and inline notes,
-// sources with and without a short name, objects with and without a title,
-// values with tabs, umlauts and names that differ only in case.
+// sources with and without a short name cited by persons and families,
+// family notes continued by CONC and CONT, objects with and without a
+// title, values with tabs, umlauts and names that differ only in case.
 std::string RandomSearchSpace(unsigned seed, int size)
 {
     std::mt19937 random(seed);
@@ -535,10 +539,15 @@ std::string RandomSearchSpace(unsigned seed, int size)
             families += "1 CHIL @I" + std::to_string(p) + "@\n";
             links[static_cast<std::size_t>(p)] += "1 FAMC " + ref + "\n";
         }
-        if (chance(30))
+        if (chance(30)) {
             families += "1 NOTE " + pick(words) + "\n";
+            if (chance(40))
+                families += "2 CONC -Hof\n2 CONT " + pick(words) + "\n";
+        }
         if (chance(10))
             families += "1 NOTE @N" + std::to_string(1 + random() % notes) + "@\n";
+        if (chance(15))
+            families += "1 SOUR @S" + std::to_string(1 + random() % sources) + "@\n";
         if (chance(40))
             families += "1 MARR\n2 DATE " + pick(dates) + "\n2 PLAC " + pick(words) + "\n";
     }
@@ -568,6 +577,7 @@ const std::vector<std::pair<std::string, bool>>& SearchedTexts()
         {"+1900", false},  {"KB 3", false},  {"kirchenbuch", false}, {"Bild vom", true}, {"westfalen", false},
         {"Donau", true},   {"onau", true},   {" ", false},      {"_MILT", false}, {"S. 1", false},
         {"bäcker", false}, {"Straße", false}, {"STRASSE", false}, {"-/-", false}, {"Anna anna", false},
+        {"lippstadt-hof", false}, {"-Hof", true}, {"[KB 1]", false},
     };
     return texts;
 }
@@ -604,6 +614,17 @@ TEST_F(WholeSpaceSearch, FullTextOverGeneratedSpacesFindsWhatTheListingsHold)
                                    SearchedTexts().size());
         }
     }
+}
+
+// Where the library does not answer for a stretch of families, the command
+// reads them one by one and finds the same.
+TEST_F(WholeSpaceSearch, FullTextWhereTheFamilyStretchIsRefusedFindsTheSame)
+{
+    ASSERT_TRUE(Import(RandomSearchSpace(7, 400)));
+    binding.Exports().GGetFamiliesOfStretch = [](const char*, int32_t, int32_t, int32_t, char*, int32_t) {
+        return -1;
+    };
+    ExpectSameHitsAsBefore(binding, "refused", SearchedTexts().size());
 }
 
 // The command walks in stretches and the library keeps the captions over

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -552,4 +553,185 @@ TEST_F(PersonStretch, AListOfIdsAnswersASmallBufferWithItsBeginningAndTheWholeLe
     }
     EXPECT_EQ(::GGetPersonsOfIds(space.c_str(), nullptr, 3, 1, 1, whole.data(), 10), -1);
     EXPECT_EQ(::GGetPersonsOfIds(space.c_str(), ids.data(), -1, 1, 1, whole.data(), 10), -1);
+}
+
+// ---- the families of a stretch of records -----------------------------------------------------
+
+namespace {
+
+// The stretch space with families whose notes the single read puts
+// together: CONC and CONT lines, an empty CONT, tabs and umlauts, a shared
+// NOTE record beside an own note, cited sources with a short name, with a
+// title only, with neither, one that is missing and one the note names
+// already; families of one partner, of a child alone and with partner
+// @I0@. Then a family and a person are deleted.
+std::string FamilyNoteSpace(unsigned seed, int size)
+{
+    std::string text = StretchSpace(seed, size);
+    text.erase(text.rfind("0 TRLR"));
+    text += "0 @Q1@ SOUR\n1 ABBR KB Ulm\n1 TITL Kirchenbuch Ulm\n";
+    text += "0 @Q2@ SOUR\n1 TITL Standesamt Köln\n";
+    text += "0 @Q3@ SOUR\n1 PUBL nur Verlag\n";
+    text += "0 @G1@ FAM\n1 HUSB @I1@\n1 NOTE Trauung in der\n2 CONC  Kirche St. Märtin\n2 CONT zweite\tZeile\n"
+            "1 SOUR @Q1@\n1 SOUR @Q2@\n";
+    text += "0 @G2@ FAM\n1 WIFE @I2@\n1 NOTE [KB Ulm] schon genannt\n1 SOUR @Q1@\n1 SOUR @Q3@\n1 SOUR @Q9@\n";
+    text += "0 @G3@ FAM\n1 CHIL @I3@\n1 NOTE @N1@\n1 NOTE Zweite Notiz\n2 CONT\n2 CONT nach Leerzeile\n";
+    text += "0 @G4@ FAM\n1 HUSB @I0@\n1 WIFE @I1@\n1 MARR\n2 DATE 1 MAY 1900\n2 PLAC Bad\tTölz\n1 SOUR @Q2@\n";
+    return text + "0 TRLR\n";
+}
+
+// Reads the records 0 to one past the last in stretches of the given length
+// and compares every family with its single read.
+struct TFamiliesCompared {
+    int Families = 0;
+    int Marked = 0; // notes that end in a source's name
+};
+
+TFamiliesCompared ExpectFamilyStretchesMatchSingleReads(TTavloImport& binding, int32_t stretchLength, bool withSources)
+{
+    SCOPED_TRACE("stretch " + std::to_string(stretchLength) + (withSources ? " with sources" : ""));
+    const int32_t records = binding.DsCntDB();
+    TFamiliesCompared compared;
+    for (int32_t from = 0; from <= records; from += stretchLength) {
+        const int32_t to = std::min(records, from + stretchLength - 1);
+        std::vector<TFamilyOfStretch> stretch(1);
+        EXPECT_TRUE(binding.GetFamiliesOfStretch(from, to, withSources, stretch));
+        std::size_t next = 0;
+        for (int32_t id = from; id <= to; ++id) {
+            SCOPED_TRACE("record " + std::to_string(id));
+            TFamDataRec single;
+            if (!binding.GetFamData(id, single, withSources)) {
+                EXPECT_TRUE(next >= stretch.size() || stretch[next].FamID != id);
+                continue;
+            }
+            ++compared.Families;
+            compared.Marked += single.Note.find("]\r\n") != std::string::npos ? 1 : 0;
+            if (next >= stretch.size()) {
+                ADD_FAILURE() << "family missing";
+                return compared;
+            }
+            const TFamilyOfStretch& entry = stretch[next++];
+            EXPECT_EQ(entry.FamID, id);
+            EXPECT_EQ(Fields(entry.Data), Fields(single));
+        }
+        EXPECT_EQ(next, stretch.size());
+    }
+    return compared;
+}
+
+} // namespace
+
+TEST_F(PersonStretch, FamiliesOfAStretchGiveWhatTheSingleReadsGive)
+{
+    for (const auto& [seed, size] : std::vector<std::pair<unsigned, int>>{{3, 240}, {8, 60}, {13, 1}}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Use(FamilyNoteSpace(seed, size));
+        const int32_t firstFamily = binding.DsFirstFamID();
+        ASSERT_GT(firstFamily, 0);
+        EXPECT_EQ(binding.DeleteFamily(firstFamily + 1), 0);
+        binding.DeletePerson(1);
+        TFamDataRec deleted;
+        ASSERT_FALSE(binding.GetFamData(firstFamily + 1, deleted, true));
+        for (const bool forced : {false, true}) {
+            SetSlicesForced(forced);
+            for (const int32_t length : {1, 7, 64, 100000})
+                for (const bool withSources : {true, false}) {
+                    const TFamiliesCompared compared =
+                        ExpectFamilyStretchesMatchSingleReads(binding, length, withSources);
+                    EXPECT_GE(compared.Families, 3);
+                    EXPECT_EQ(compared.Marked > 0, withSources);
+                }
+        }
+    }
+}
+
+TEST_F(PersonStretch, FamiliesOfAStretchOfCorpusFilesGiveWhatTheSingleReadsGive)
+{
+    const std::string corpus = TAVLO_TESTDATA_DIR "/gedcom";
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    for (const bool forced : {false, true}) {
+        SetSlicesForced(forced);
+        int families = 0;
+        const int compared = ForEachCorpusSpace(binding, corpus, forced ? "CorpusFamForced" : "CorpusFam", [&](int) {
+            families += ExpectFamilyStretchesMatchSingleReads(binding, 500, true).Families;
+        });
+        EXPECT_GT(compared, 0);
+        EXPECT_GT(families, 0);
+    }
+}
+
+TEST_F(PersonStretch, ARefusedOrDamagedFamilyReplyGivesNoFamilies)
+{
+    Use(FamilyNoteSpace(5, 30));
+    const int32_t from = binding.DsFirstFamID();
+    std::vector<TFamilyOfStretch> families;
+    ASSERT_TRUE(binding.GetFamiliesOfStretch(from, from + 20, true, families));
+    ASSERT_FALSE(families.empty());
+
+    // The binding asks for the records 10 to 20.
+    static const TFakeReply cases[] = {
+        {"refused", -1, ""},
+        {"a piece longer than the reply", -2, "F10:10:500:abc"},
+        {"a person's mark", -2, "F10:10:0:P11:10:0:"},
+        {"a record number that is none", -2, "Fx:10:0:"},
+        {"a failed family", -2, "F10:-1:0:"},
+        {"a family twice", -2, "F10:10:0:F10:10:0:"},
+        {"out of order", -2, "F12:10:0:F11:10:0:"},
+        {"before the stretch", -2, "F9:10:0:"},
+        {"after the stretch", -2, "F21:10:0:"},
+        {"a piece without its length", -2, "F10:10:"},
+    };
+    for (const TFakeReply& c : cases) {
+        SCOPED_TRACE(c.What);
+        static const TFakeReply* current = nullptr;
+        current = &c;
+        binding.Exports().GGetFamiliesOfStretch = [](const char*, int32_t, int32_t, int32_t, char* buffer,
+                                                     int32_t size) -> int32_t { return current->Into(buffer, size); };
+        std::vector<TFamilyOfStretch> read(2);
+        EXPECT_FALSE(binding.GetFamiliesOfStretch(10, 20, true, read));
+        EXPECT_TRUE(read.empty());
+    }
+}
+
+// Ranges that are none are refused; a buffer too small for the reply gets
+// what fits and the whole length, so that the binding asks again with room
+// enough.
+TEST_F(PersonStretch, FamiliesOfAStretchRefuseNoRangeAndAnswerASmallBufferWithTheWholeLength)
+{
+    Use(FamilyNoteSpace(8, 60));
+    SetSlicesForced(true);
+    const std::string space = binding.GetDataSpace();
+    const int32_t records = binding.DsCntDB();
+    std::vector<char> whole(1 << 20);
+    const int32_t length = ::GGetFamiliesOfStretch(space.c_str(), 0, records, 1, whole.data(),
+                                                   static_cast<int32_t>(whole.size()));
+    ASSERT_GT(length, 600);
+    ASSERT_EQ(std::strlen(whole.data()), static_cast<std::size_t>(length));
+    for (const int32_t size : {1, 2, 37, 513, length, length + 1}) {
+        SCOPED_TRACE(size);
+        std::vector<char> small(static_cast<std::size_t>(size) + 1, 'x');
+        EXPECT_EQ(::GGetFamiliesOfStretch(space.c_str(), 0, records, 1, small.data(), size), length);
+        const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(size) - 1, static_cast<std::size_t>(length));
+        EXPECT_EQ(std::string(small.data()), std::string(whole.data(), kept));
+        EXPECT_EQ(small[static_cast<std::size_t>(size)], 'x');
+    }
+    // A stretch beyond the records is empty, one reaching past them ends with
+    // the last record.
+    EXPECT_EQ(::GGetFamiliesOfStretch(space.c_str(), records + 5, INT32_MAX, 1, whole.data(), 10), 0);
+    EXPECT_EQ(::GGetFamiliesOfStretch(space.c_str(), 0, INT32_MAX, 1, whole.data(),
+                                      static_cast<int32_t>(whole.size())),
+              length);
+    struct TRange {
+        int32_t From, To;
+    };
+    for (const TRange r : {TRange{-1, 10}, TRange{INT32_MIN, INT32_MAX}, TRange{10, 9}, TRange{5, -5}}) {
+        SCOPED_TRACE(std::to_string(r.From) + ".." + std::to_string(r.To));
+        whole[0] = 'x';
+        EXPECT_EQ(::GGetFamiliesOfStretch(space.c_str(), r.From, r.To, 1, whole.data(), 10), -1);
+        EXPECT_EQ(whole[0], 'x');
+        std::vector<TFamilyOfStretch> read(1);
+        EXPECT_FALSE(binding.GetFamiliesOfStretch(r.From, r.To, true, read));
+        EXPECT_TRUE(read.empty());
+    }
 }

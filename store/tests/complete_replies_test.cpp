@@ -1,6 +1,8 @@
 #include "store/complete_replies.h"
 
+#include "core/full_text_match.h"
 #include "core/parallel_slices.h"
+#include "store/family_views.h"
 #include "store/media_objects.h"
 #include "store/tests/fixed_clock.h"
 #include "store/tests/random_gedcom_fixture.h"
@@ -231,4 +233,109 @@ TEST(CompleteReplies, FullTextWalkOnThreadsFindsWhatOnePassFinds)
             EXPECT_EQ(cached, uncached) << "seed " << seed << ", record " << p;
         }
     }
+}
+
+namespace {
+
+enum class EListing { NotSeen, Seen, Found };
+
+// What a reader of the person's complete listing finds: the entries joined
+// by TABs up to the first zero byte, each piece between TABs (empty ones
+// left out) with its level and tag cut off, and where none holds the text
+// but one names a NOTE record, the person's note lines joined by TABs.
+EListing ListingHolds(const TSpace& s, int32_t id, const std::string& text, bool matchCase)
+{
+    Items entries;
+    if (GetPersComplete(id, entries, s.BlockIndex, s.FieldIndex, s.BlockIDX) < 0)
+        return EListing::NotSeen;
+    std::string joined;
+    for (const std::string& entry : entries)
+        joined += entry + '\t';
+    joined.resize(std::min(joined.find('\0'), joined.size()));
+    Items pieces;
+    for (std::size_t at = 0; at < joined.size();) {
+        const std::size_t tab = std::min(joined.find('\t', at), joined.size());
+        if (tab > at)
+            pieces.push_back(joined.substr(at, tab - at));
+        at = tab + 1;
+    }
+    if (pieces.empty())
+        return EListing::NotSeen;
+    const TFullTextMatcher matcher(text, matchCase);
+    if (matcher.Empty())
+        return EListing::Seen;
+    bool noteRecord = false;
+    for (const std::string& piece : pieces) {
+        if (matcher.Contains(ReducedPersonLine(piece)))
+            return EListing::Found;
+        noteRecord = noteRecord || PointsToNoteRecord(piece);
+    }
+    Items note;
+    if (noteRecord && GetPersText(id, note, s.BlockIndex, s.FieldIndex, s.BlockIDX, 0) >= 0) {
+        std::string lines;
+        for (std::size_t i = 0; i < note.size(); ++i)
+            lines += (i > 0 ? "\t" : "") + note[i];
+        lines.resize(std::min(lines.find('\0'), lines.size()));
+        if (matcher.Contains(lines))
+            return EListing::Found;
+    }
+    return EListing::Seen;
+}
+
+} // namespace
+
+// The walk stops reading a person at the first hit: it finds and counts
+// what the whole listing shows, also past a TAB in a value, behind a link's
+// readable text, in a NOTE record only, and not behind a zero byte, where a
+// reader of the listing stops; an empty text finds nobody and sees everyone.
+TEST(CompleteReplies, FullTextWalkFindsWhatTheListingShows)
+{
+    std::string text = kSpace;
+    text.insert(text.find("0 @F1@ FAM"), "0 @I4@ INDI\n1 NAME Eva /Ro\tth/\n1 NOTE @N1@\n1 OCCU Weber\n"
+                                         "0 @I5@ INDI\n1 NAME Otto /Lang/\n1 OCCU Schmied\n1 RESI\n2 PLAC Ulm\n"
+                                         "1 FAMS @F1@\n"
+                                         "0 @I6@ INDI\n1 NAME Ida /Mühle/\n1 NOTE @N1@\n");
+    TSpace s = BuildSpace(text);
+    bool zeroPut = false;
+    for (std::size_t i = 0; i < s.FieldIndex.size(); ++i)
+        if (s.FieldIndex[i].DataStr.view() == "Schmied") {
+            s.FieldIndex[i].DataStr.assign(std::string_view("Schm\0ied", 8));
+            zeroPut = true;
+        }
+    ASSERT_TRUE(zeroPut);
+    const int32_t last = static_cast<int32_t>(s.BlockIndex.size()) - 1;
+    for (const bool forced : {false, true}) {
+        SetSlicesForced(forced);
+        for (const char* searched : {"", "Schm", "ied", "Ulm", "th", "Ro", "Weber", "Text", "mühle", "MÜHLE", "NOTE", "@N1@", "KB", "Grab", "Meier", "Schulz / ", "e"})
+            for (const bool matchCase : {false, true}) {
+                SCOPED_TRACE(std::string("\"") + searched + "\"" + (matchCase ? " Groß/klein" : "") +
+                             (forced ? ", threads" : ""));
+                std::vector<int32_t> expected;
+                int32_t seen = 0;
+                for (int32_t id = 0; id <= last; ++id) {
+                    const EListing listing = ListingHolds(s, id, searched, matchCase);
+                    seen += listing != EListing::NotSeen ? 1 : 0;
+                    if (listing == EListing::Found)
+                        expected.push_back(id);
+                }
+                TCompleteLinesCache cache;
+                const TFullTextWalk walk = FindPersonsWithText(searched, matchCase, 0, last, INT32_MAX, s.BlockIndex,
+                                                               s.FieldIndex, s.BlockIDX, cache);
+                EXPECT_EQ(walk.Found, expected);
+                EXPECT_EQ(walk.Seen, seen);
+                EXPECT_EQ(walk.Seen, 6);
+            }
+    }
+    SetSlicesForced(false);
+    // The cases above reach what they are meant to.
+    TCompleteLinesCache cache;
+    const auto found = [&](const char* searched) {
+        return FindPersonsWithText(searched, true, 0, last, INT32_MAX, s.BlockIndex, s.FieldIndex, s.BlockIDX, cache)
+            .Found;
+    };
+    EXPECT_TRUE(found("ied").empty());
+    EXPECT_TRUE(found("Ulm").empty());
+    EXPECT_EQ(found("Schm").size(), 1u);
+    EXPECT_EQ(found("Text").size(), 2u);
+    EXPECT_TRUE(found("").empty());
 }
