@@ -75,6 +75,18 @@ void AdviseHugePages(char* p, std::size_t bytes)
         ::madvise(p, bytes, MADV_HUGEPAGE);
 }
 
+} // namespace
+
+void AdviseHugePagesWithin(void* data, std::size_t bytes)
+{
+    const auto from = RoundUp(reinterpret_cast<std::uintptr_t>(data), kHugePage);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) / kHugePage * kHugePage;
+    if (to > from)
+        AdviseHugePages(reinterpret_cast<char*>(from), to - from);
+}
+
+namespace {
+
 // The kernel's page map of this process: one 64-bit entry per page, bit 63
 // present, bit 62 swapped out, bit 61 a page of a file (or shared). Calls
 // visit(i, entry) for the pages from start on, i counted from 0, while it

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace tavlo {
 
@@ -96,5 +97,23 @@ private:
     std::size_t mapped_ = 0;
     std::size_t written_ = 0;
 };
+
+// A large block of fresh memory that one thread fills at once (a vector of
+// tens of thousands of records sized in one step): its whole two-megabyte
+// stretches are advised to come in huge pages, so that the first touch costs
+// one fault per two megabytes instead of one per four kilobytes, which on a
+// virtual machine is most of the time of making the records. Where the
+// system has no huge page to give, the memory comes as before.
+void AdviseHugePagesWithin(void* data, std::size_t bytes);
+
+// v.reserve(n), the new room advised as above.
+template <typename T>
+void ReserveInHugePages(std::vector<T>& v, std::size_t n)
+{
+    if (n <= v.capacity())
+        return;
+    v.reserve(n);
+    AdviseHugePagesWithin(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(T));
+}
 
 } // namespace tavlo

@@ -6,6 +6,7 @@
 #include "core/parallel_slices.h"
 #include "core/person_caption.h"
 #include "core/person_records.h"
+#include "core/record_memory.h"
 #include "core/string_grid.h"
 #include "core/text_trim.h"
 #include "core/text_utils.h"
@@ -196,7 +197,9 @@ bool TTavloImport::GetPersonsOfStretch(int32_t fromId, int32_t toId, bool withFa
         [&](std::string_view reply) {
             if (!cut(reply))
                 return;
+            ReserveInHugePages(stretch.Persons, personPieces.size());
             stretch.Persons.resize(personPieces.size());
+            ReserveInHugePages(families, familyPieces.size());
             families.resize(familyPieces.size());
             const std::size_t persons = personPieces.size();
             const auto readPiece = [&](std::size_t i) {
@@ -291,6 +294,8 @@ bool TTavloImport::GetPersonsOfIds(const std::vector<int32_t>& ids, bool withPer
             if (!cut(reply))
                 return;
             if (withPersons) {
+                // Tens of thousands of records made at once.
+                ReserveInHugePages(read.Persons, ids.size());
                 read.Persons.resize(ids.size());
                 read.PersonRead.resize(ids.size());
             }
@@ -380,6 +385,7 @@ bool TTavloImport::GetFamiliesOfStretch(int32_t fromId, int32_t toId, bool withS
                 return;
             // Sized once: the caller's list keeps its room from stretch to
             // stretch.
+            ReserveInHugePages(families, pieces.size());
             families.resize(pieces.size());
             ForEachChunk(pieces.size(), 512, [&](std::size_t, std::size_t from, std::size_t to) {
                 for (std::size_t i = from; i < to; ++i) {
