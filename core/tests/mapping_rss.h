@@ -28,4 +28,22 @@ inline std::size_t MappingRss(const void* start)
     return 0;
 }
 
+// The VmFlags line of the mapping that holds address (/proc/self/smaps),
+// empty when none holds it.
+inline std::string MappingFlags(const void* address)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        unsigned long from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(':') > line.find(' '))
+            inside = from <= at && at < to;
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line;
+    }
+    return {};
+}
+
 } // namespace tavlo::testing

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
 using namespace tavlo;
 using tavlo::testing::MappingRss;
@@ -174,6 +176,37 @@ TEST_F(RecordMemoryGiveBack, ReadMemoryAndTheRefusingSeamGiveNothing)
 
     TRecordMemory empty;
     EXPECT_EQ(empty.GiveBackUnwrittenPages(0, page), 0U);
+}
+
+// A vector sized at once for tens of thousands of records keeps what it
+// held, and the whole huge pages of its new room are advised to the kernel
+// (where the kernel has huge pages at all).
+TEST(ReserveInHugePages, KeepsTheElementsAndAdvisesTheNewRoom)
+{
+    struct TRecord {
+        char Bytes[712];
+    };
+    std::vector<TRecord> records(100);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        std::memset(records[i].Bytes, static_cast<int>(i), sizeof records[i].Bytes);
+    ReserveInHugePages(records, 100000);
+    ASSERT_GE(records.capacity(), 100000u);
+    ASSERT_EQ(records.size(), 100u);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i].Bytes[711], static_cast<char>(i)) << i;
+    // Room already there is left alone.
+    const TRecord* data = records.data();
+    ReserveInHugePages(records, 50000);
+    EXPECT_EQ(records.data(), data);
+
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    std::getline(setting, modes);
+    if (modes.empty() || modes.find("[never]") != std::string::npos)
+        GTEST_SKIP() << "no huge pages on this system";
+    const void* middle = records.data() + records.capacity() / 2;
+    EXPECT_NE(tavlo::testing::MappingFlags(middle).find(" hg"), std::string::npos)
+        << tavlo::testing::MappingFlags(middle);
 }
 
 } // namespace
