@@ -12,7 +12,6 @@
 #include <charconv>
 #include <cstring>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 namespace tavlo {
@@ -149,6 +148,20 @@ int32_t FamilyNumber(const std::string& entry)
     return id;
 }
 
+// The record numbers from fromId to toId that the data space has: the first
+// and how many (none where the two leave nothing between them).
+struct TStretchRange {
+    int32_t First = 0;
+    std::size_t Count = 0;
+};
+
+TStretchRange StretchRange(const TDBDefaults& db, int32_t fromId, int32_t toId)
+{
+    const int32_t first = std::max(0, fromId);
+    const int64_t last = std::min<int64_t>(toId, static_cast<int64_t>(db.BlockIndex.size()) - 1);
+    return {first, last < first ? 0 : static_cast<std::size_t>(last - first + 1)};
+}
+
 // The persons of the record numbers from to to (to left out) with their
 // family lists; the families they name are added to families in the order
 // first met.
@@ -189,11 +202,11 @@ void AppendStretchFamily(const TDBDefaults& db, int32_t famId, std::string& out)
 
 std::string PersonsOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t toId, bool withFamilies)
 {
-    const int32_t first = std::max(0, fromId);
-    const int64_t last = std::min<int64_t>(toId, static_cast<int64_t>(db.BlockIndex.size()) - 1);
-    if (last < first)
+    const TStretchRange range = StretchRange(db, fromId, toId);
+    const int32_t first = range.First;
+    const std::size_t count = range.Count;
+    if (count == 0)
         return {};
-    const std::size_t count = static_cast<std::size_t>(last - first + 1);
     // The persons are read in chunks on several threads, each chunk's text
     // and families kept in its own slot and joined in record order, so the
     // reply is the same as from one pass. Partners mostly lie in different
@@ -225,7 +238,7 @@ std::string PersonsOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t
     });
     // The families are read after the persons, their partners again: the
     // stretch's lines go back once the families are done.
-    GiveBackRecordLines(db.BlockIndex, db.FieldIndex, first, static_cast<int32_t>(last) + 1);
+    GiveBackRecordLines(db.BlockIndex, db.FieldIndex, first, first + static_cast<int32_t>(count));
     std::size_t total = 0;
     for (const std::string& text : personTexts)
         total += text.size();
@@ -268,11 +281,9 @@ std::vector<std::string> PersonsOfIdsReply(const TDBDefaults& db, const int32_t*
 std::vector<std::string> FamiliesOfStretchReply(const TDBDefaults& db, int32_t fromId, int32_t toId,
                                                 int32_t withSources)
 {
-    const int32_t first = std::max(0, fromId);
-    const int64_t last = std::min<int64_t>(toId, static_cast<int64_t>(db.BlockIndex.size()) - 1);
-    if (last < first)
-        return {};
-    const std::size_t count = static_cast<std::size_t>(last - first + 1);
+    const TStretchRange range = StretchRange(db, fromId, toId);
+    const int32_t first = range.First;
+    const std::size_t count = range.Count;
     // Each chunk of records is read on a thread of its own into its own
     // slot, the slots kept in record order, so the reply is the same as from
     // one pass.
