@@ -137,6 +137,15 @@ void AppendPiece(std::string& out, const TRecordReply& reply)
     out.append(reply.Text, 0, end);
 }
 
+// The head of a record's entry in a batch reply: its mark ('P' a person,
+// 'F' a family), its number and a colon.
+void AppendMark(std::string& out, char mark, int32_t id)
+{
+    out += mark;
+    out += std::to_string(id);
+    out += ':';
+}
+
 // The family number a family list entry names, as its reader parses it; -1
 // for an entry that is no whole number.
 int32_t FamilyNumber(const std::string& entry)
@@ -173,9 +182,7 @@ void AppendStretchPersons(const TDBDefaults& db, int32_t from, int32_t to, bool 
         const TRecordReply person = PersonReply(db, id);
         if (person.Result < 0)
             continue;
-        out += 'P';
-        out += std::to_string(id);
-        out += ':';
+        AppendMark(out, 'P', id);
         AppendPiece(out, person);
         if (!withFamilies)
             continue;
@@ -191,9 +198,7 @@ void AppendStretchPersons(const TDBDefaults& db, int32_t from, int32_t to, bool 
 
 void AppendStretchFamily(const TDBDefaults& db, int32_t famId, std::string& out)
 {
-    out += 'F';
-    out += std::to_string(famId);
-    out += ':';
+    AppendMark(out, 'F', famId);
     AppendPiece(out, PartnersReply(db, famId, 0));
     AppendPiece(out, FamilyDataReply(db, famId, 0));
 }
@@ -266,9 +271,7 @@ std::vector<std::string> PersonsOfIdsReply(const TDBDefaults& db, const int32_t*
     ForEachChunk(count, kIdsPerChunk, [&](std::size_t chunk, std::size_t from, std::size_t to) {
         std::string& out = texts[chunk];
         for (std::size_t i = from; i < to; ++i) {
-            out += 'P';
-            out += std::to_string(ids[i]);
-            out += ':';
+            AppendMark(out, 'P', ids[i]);
             if (withPersons)
                 AppendPiece(out, PersonReply(db, ids[i]));
             if (withPartners)
@@ -296,9 +299,7 @@ std::vector<std::string> FamiliesOfStretchReply(const TDBDefaults& db, int32_t f
             const TRecordReply family = FamilyDataReply(db, famId, withSources);
             if (family.Result < 0)
                 continue;
-            out += 'F';
-            out += std::to_string(famId);
-            out += ':';
+            AppendMark(out, 'F', famId);
             AppendPiece(out, family);
         }
     });
