@@ -46,6 +46,13 @@ TIntArray PartnerArray(std::string_view reply)
     return ids;
 }
 
+// A family's data as GetFamData reads its reply; rec's texts empty before.
+void FamDataFromReply(int32_t famId, std::string_view reply, TFamDataRec& rec)
+{
+    rec.FamID = std::to_string(famId);
+    ReplyToFamDataRec(reply, rec);
+}
+
 void EmptyFamTexts(TFamDataRec& rec)
 {
     const int32_t order = rec.FamOrder;
@@ -218,10 +225,8 @@ bool TTavloImport::GetPersonsOfStretch(int32_t fromId, int32_t toId, bool withFa
                 if (family.PartnersRead)
                     AddByListRule(f.Partners.Text, family.Partners);
                 family.DataRead = f.Data.Result >= 0;
-                if (family.DataRead) {
-                    family.Data.FamID = std::to_string(f.Id);
-                    ReplyToFamDataRec(f.Data.Text, family.Data);
-                }
+                if (family.DataRead)
+                    FamDataFromReply(f.Id, f.Data.Text, family.Data);
             };
             ForEachChunk(persons + familyPieces.size(), 512, [&](std::size_t, std::size_t from, std::size_t to) {
                 for (std::size_t i = from; i < to; ++i)
@@ -343,10 +348,7 @@ bool TTavloImport::GetFamData(int32_t famId, TFamDataRec& rec, bool withSources)
         [&](char* data, int32_t size) {
             return exports_.GGetFamData(DataSpace.c_str(), famId, data, size, Flag(withSources));
         },
-        [&](std::string_view reply) {
-            rec.FamID = std::to_string(famId);
-            ReplyToFamDataRec(reply, rec);
-        });
+        [&](std::string_view reply) { FamDataFromReply(famId, reply, rec); });
 }
 
 bool TTavloImport::GetFamiliesOfStretch(int32_t fromId, int32_t toId, bool withSources,
@@ -391,8 +393,7 @@ bool TTavloImport::GetFamiliesOfStretch(int32_t fromId, int32_t toId, bool withS
                 for (std::size_t i = from; i < to; ++i) {
                     TFamilyOfStretch& family = families[i];
                     family.FamID = pieces[i].FamID;
-                    family.Data.FamID = std::to_string(family.FamID);
-                    ReplyToFamDataRec(pieces[i].Text, family.Data);
+                    FamDataFromReply(family.FamID, pieces[i].Text, family.Data);
                 }
             });
             whole = true;
