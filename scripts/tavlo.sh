@@ -21,8 +21,10 @@ packages=(
   xdg-utils
 )
 # Only the tests need these: saved family books are opened in a real word
-# processor and its PDF pages drawn as pictures.
-test_packages=(libreoffice-writer-nogui poppler-utils)
+# processor and its PDF pages drawn as pictures. Ghostscript's fonts come in
+# with any printer set-up and list their families with foundry tags
+# ("C059 [urw]"); the tests always run beside them.
+test_packages=(libreoffice-writer-nogui poppler-utils fonts-urw-base35)
 
 install_missing() {
   local missing=()

@@ -9,6 +9,7 @@
 #include "core/tests/temp_folder.h"
 #include "core/ui/file_dialogs.h"
 #include "core/ui/string_grid_view.h"
+#include "core/ui/text_metrics.h"
 #include "core/ui/tests/qt_test_app.h"
 #include "kernel/printer.h"
 #include "kernel/printer_choice.h"
@@ -569,7 +570,7 @@ TEST_F(PrintLabelsFormTest, TrialThenAllPagesWithOnePrintDialogAndResultFour)
 TEST_F(PrintLabelsFormTest, SettingsAreWrittenAfterOkOrFourOnly)
 {
     Grid(grid, 4);
-    const std::string font = QFontDatabase::families().value(0).toStdString();
+    const std::string font = FontFamilies().value(0).toStdString();
     {
         TIniFile defaults(work.File("DEFAULTS.INI"));
         defaults.BeginUpdate();

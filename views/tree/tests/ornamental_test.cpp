@@ -4,6 +4,7 @@
 
 #include "core/file_io.h"
 #include "core/ini_file.h"
+#include "core/ui/text_metrics.h"
 #include "core/ui/window_helpers.h"
 #include "kernel/printer.h"
 #include "kernel/printer_choice.h"
@@ -108,7 +109,7 @@ protected:
         OrnamentalDir = folder.Path();
         fontName = QFontDatabase::families().contains(QStringLiteral("DejaVu Sans"))
                        ? QStringLiteral("DejaVu Sans")
-                       : QFontDatabase::families().value(0);
+                       : FontFamilies().value(0);
         SetMessageBoxHook([this](TMessageBoxRequest& request) -> std::optional<int> {
             shown.push_back(request.Text);
             return reply;

@@ -47,7 +47,9 @@ protected:
             shown.push_back(request.Text);
             return reply;
         });
-        fontName = QFontDatabase::families().value(0).toStdString();
+        // The chart settings list families without their foundry tags, so
+        // the first family of the program's own list is the one to pick.
+        fontName = FontFamilies().value(0).toStdString();
     }
     void TearDown() override
     {
