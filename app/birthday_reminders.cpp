@@ -9,6 +9,8 @@ namespace tavlo {
 
 namespace {
 
+constexpr int kOldestLivingAge = 120;
+
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
@@ -57,6 +59,29 @@ int BirthYear(std::string_view lifeDates)
     return year;
 }
 
+// The year the person was born as far as the life dates tell it, whatever
+// their form ("*1805", "*15.03.1805", "*ABT 1805"): the last run of exactly
+// four digits; -1 when there is none ("*ca19").
+int LatestBirthYear(std::string_view lifeDates)
+{
+    int year = -1;
+    std::size_t i = 0;
+    while (i < lifeDates.size()) {
+        if (lifeDates[i] < '0' || lifeDates[i] > '9') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        int value = 0;
+        while (end < lifeDates.size() && lifeDates[end] >= '0' && lifeDates[end] <= '9')
+            value = value * 10 + (lifeDates[end++] - '0');
+        if (end - i == 4)
+            year = value;
+        i = end;
+    }
+    return year;
+}
+
 // Whether the life dates hold a death: " b - d" or " +d" as the list
 // writes them.
 bool HasDeath(std::string_view lifeDates)
@@ -90,16 +115,19 @@ std::vector<std::string> BirthdayReminderLines(std::string_view listText, TDateT
             // The dead are remembered in the lists, not congratulated.
             if (HasDeath(lifeDates))
                 continue;
+            // Nobody without a recorded death lives past this age: such a
+            // person lacks a death date and is no one to congratulate.
+            const int latestBirth = LatestBirthYear(lifeDates);
+            if (latestBirth >= 0 && year - latestBirth > kOldestLivingAge)
+                continue;
+            const int born = IsBlank(lifeDates) ? -1 : BirthYear(lifeDates);
             const std::string_view person = Cell(line, 2);
             const std::string dayCount = std::to_string(days);
             std::string text = days > 1    ? FillTextTemplate(futureText, {person, dayCount})
                                : days == 1 ? FillTextTemplate(tomorrowText, {person})
                                            : FillTextTemplate(todayText, {person});
-            if (!IsBlank(lifeDates)) {
-                const int born = BirthYear(lifeDates);
-                if (born >= 0 && year - born >= 0)
-                    text += " (" + std::to_string(year - born) + ")";
-            }
+            if (born >= 0 && year - born >= 0)
+                text += " (" + std::to_string(year - born) + ")";
             reminders.push_back(" * " + text);
         }
     }

@@ -14,7 +14,8 @@ namespace tavlo {
 std::string BirthdayListFileName(const std::string& sysdataDir, const std::string& dataSpace);
 
 // The reminder lines (" * " + text) for the birthdays of the next fourteen
-// days and today of the living (life dates without a death), the farthest
+// days and today of the living (life dates without a death, born at most
+// 120 years before the birthday), the farthest
 // first, lines of one day in file order. futureText takes the person text
 // and the number of days (2 to 14), tomorrowText and todayText the person
 // text. The list is read as UTF-8 lines (LF, a CR before it dropped)

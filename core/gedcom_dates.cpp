@@ -155,6 +155,87 @@ std::string DigitsToDisplay(std::string_view digits, bool cutAllowed)
     return text;
 }
 
+// The calendar escapes of GEDCOM and the marks the program shows in their
+// place. The escape is a file's business; a reader sees "jul. 05.09.1784",
+// and a display text with such a mark turns back into the escape.
+struct CalendarMark {
+    std::string_view escape;
+    std::string_view mark;
+};
+
+constexpr CalendarMark kCalendarMarks[] = {
+    {"@#DGREGORIAN@", "greg."}, {"@#DJULIAN@", "jul."},    {"@#DHEBREW@", "hebr."},
+    {"@#DFRENCH R@", "frz.rev."}, {"@#DROMAN@", "röm."}, {"@#DUNKNOWN@", "unbek.kal."},
+};
+
+bool SameAsciiIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperAscii(a[i]) != UpperAscii(b[i]))
+            return false;
+    return true;
+}
+
+// Replaces every occurrence of one word by another, ignoring ASCII case. A
+// mark is only taken as a word of its own: at the start or behind a blank,
+// and followed by a blank, a digit or the end.
+std::string ReplaceWords(std::string_view text, std::string_view word, std::string_view by, bool wholeWord)
+{
+    std::string out;
+    std::size_t i = 0;
+    std::size_t copied = 0;
+    while (i + word.size() <= text.size()) {
+        bool match = SameAsciiIgnoringCase(text.substr(i, word.size()), word);
+        if (match && wholeWord) {
+            const std::size_t end = i + word.size();
+            match = (i == 0 || text[i - 1] == ' ') &&
+                    (end == text.size() || text[end] == ' ' || IsDigit(text[end]));
+        }
+        if (!match) {
+            ++i;
+            continue;
+        }
+        out.append(text, copied, i - copied);
+        out.append(by);
+        i += word.size();
+        copied = i;
+    }
+    out.append(text, copied, std::string_view::npos);
+    return out;
+}
+
+std::string EscapesToMarks(std::string_view text)
+{
+    if (text.find('@') == std::string_view::npos)
+        return std::string(text);
+    std::string out(text);
+    for (const CalendarMark& calendar : kCalendarMarks)
+        out = ReplaceWords(out, calendar.escape, calendar.mark, false);
+    return out;
+}
+
+std::string MarksToEscapes(std::string_view text)
+{
+    std::string out(text);
+    for (const CalendarMark& calendar : kCalendarMarks)
+        if (out.find('.') != std::string::npos)
+            out = ReplaceWords(out, calendar.mark, calendar.escape, true);
+    return out;
+}
+
+// A qualifier or calendar mark stands apart from the date behind it:
+// "ABT 09.1784", not "ABT09.1784" (the internal form of a month date keeps
+// no blank there).
+std::string PrefixBeforeDate(std::string_view prefix)
+{
+    std::string shown = EscapesToMarks(prefix);
+    if (!shown.empty() && (IsLetter(shown.back()) || shown.back() == '.'))
+        shown.push_back(' ');
+    return shown;
+}
+
 // A year ('1900') or month and year ('01.1900') is completed to a full date.
 std::string CompleteDate(std::string_view text)
 {
@@ -232,12 +313,12 @@ std::string InternalDateToDisplay(std::string_view internalDate, bool cutAllowed
         if (IsDigit(c))
             digits.push_back(c);
         else if (IsLetter(c) || c == '/' || c == ')')
-            return std::string(internalDate);
+            return EscapesToMarks(internalDate);
     }
     if (digits.empty())
-        return std::string(prefix);
+        return EscapesToMarks(prefix);
     if (digits != internalDate)
-        return std::string(prefix) + InternalDateToDisplay(digits, true);
+        return PrefixBeforeDate(prefix) + InternalDateToDisplay(digits, true);
     return digits;
 }
 
@@ -254,12 +335,17 @@ std::string DateToYearText(std::string_view internalDate)
             ++zeros;
         year.erase(0, zeros);
     }
-    return std::string(prefix) + WithoutBlanks(year);
+    if (WithoutBlanks(year).empty())
+        return EscapesToMarks(prefix);
+    return PrefixBeforeDate(prefix) + WithoutBlanks(year);
 }
 
-std::string DisplayDateToGedcomChecked(std::string_view displayDate, bool& valid)
+std::string DisplayDateToGedcomChecked(std::string_view shownDate, bool& valid)
 {
     valid = false;
+    // A calendar mark the display put in goes back as its escape.
+    const std::string withEscapes = MarksToEscapes(shownDate);
+    const std::string_view displayDate = withEscapes;
     const std::size_t first = FirstDigit(displayDate);
     std::string_view prefix = displayDate.substr(0, first);
     while (!prefix.empty() && prefix.back() == '.')
@@ -271,6 +357,11 @@ std::string DisplayDateToGedcomChecked(std::string_view displayDate, bool& valid
         dots += c == '.';
     if (rest.empty())
         return std::string(displayDate);
+    // The month words are written with a blank in front ("ABT SEP 1784"),
+    // so the one that separates the qualifier from a month date goes.
+    if (dots == 1)
+        while (!prefix.empty() && prefix.back() == ' ' && !IsBlank(prefix))
+            prefix.remove_suffix(1);
 
     TDateTime value = 0;
     try {

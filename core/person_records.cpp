@@ -62,7 +62,7 @@ std::string DateText(std::string_view date, bool longDate)
     if (firstDigit != std::string_view::npos) {
         const std::string_view rest = date.substr(firstDigit);
         if (rest.find(" AND ") != std::string_view::npos || rest.find(" TO ") != std::string_view::npos)
-            return Trim(date);
+            return InternalDateToDisplay(Trim(date), false);
     }
     return longDate ? InternalDateToDisplay(date, false) : DateToYearText(date);
 }

@@ -311,6 +311,12 @@ TEST_F(MainFormImport, BirthdayRemindersOfTheNextTwoWeeks)
         {"tomorrow, no age from a guess", Date(2025, 3, 10), "03.11\tU\t\t*ca19\n03.11\tV\t\t*2030\n",
          {" * U hat morgen Geburtstag.", " * V hat morgen Geburtstag."}},
         {"in two days", Date(2025, 3, 10), "03.12\tW\n", {" * W hat in 2 Tagen Geburtstag."}},
+        // Nobody without a death date is congratulated past 120 years,
+        // whichever form the life dates have.
+        {"no reminder past 120 years", Date(2026, 3, 10),
+         "03.13\tRodriquez, William Frederick\t\t*1806\n03.13\tA\t\t*13.03.1805\n"
+         "03.13\tB\t\t*ABT 1790\n03.13\tC\t\t*1906\n03.13\tD\t\t*13.03.1906\n",
+         {" * C hat in 3 Tagen Geburtstag. (120)", " * D hat in 3 Tagen Geburtstag."}},
         {"line with an empty key, a percent in the name", Date(2025, 3, 10),
          "\t03.10\tZ\n03.10\t50%s\t\t*1975\r\n", {" * 50%s hat heute Geburtstag. (50)"}},
     };

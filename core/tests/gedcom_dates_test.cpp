@@ -62,7 +62,10 @@ TEST_F(DatesTest, WorkedExamplesThroughAllForms)
         {"AFT 1900", "AFT 1900", "AFT 1900", "AFT 1900"},
         {"EST 1900", "EST 1900", "EST 1900", "EST 1900"},
         {"CAL 1900", "CAL 1900", "CAL 1900", "CAL 1900"},
-        {"ABT JAN 1900", "ABT190001", "ABT01.1900", "ABT1900"},
+        // A qualifier keeps its blank before a month date, although the
+        // internal form of a month date has none.
+        {"ABT JAN 1900", "ABT190001", "ABT 01.1900", "ABT 1900"},
+        {"BEF SEP 1784", "BEF178409", "BEF 09.1784", "BEF 1784"},
         {"ABT 5 JAN 1900", "ABT 19000105", "ABT 05.01.1900", "ABT 1900"},
         {"BET 1900 AND 1910", "BET 1900 AND 1910", "BET 1900 AND 1910", "BET 1900"},
         {"FROM 1900 TO 1910", "FROM 1900 TO 1910", "FROM 1900 TO 1910", "FROM 1900"},
@@ -158,6 +161,46 @@ TEST_F(DatesTest, DisplayEdges)
     EXPECT_EQ(InternalDateToDisplay("1900010512", true), "05.01.1900");
 }
 
+// A calendar escape is never shown: the date carries the calendar's mark,
+// and the mark goes back into the file as the escape.
+TEST_F(DatesTest, CalendarEscapesAreShownAsMarksAndReadBack)
+{
+    struct Case {
+        const char* gedcom;
+        const char* display;
+        const char* year;
+        const char* backToGedcom;
+    };
+    const Case cases[] = {
+        {"@#DJULIAN@ 5 SEP 1784", "jul. 05.09.1784", "jul. 1784", "@#DJULIAN@ 05 SEP 1784"},
+        {"@#DJULIAN@ SEP 1784", "jul. 09.1784", "jul. 1784", "@#DJULIAN@ SEP 1784"},
+        {"@#DJULIAN@ 1784", "jul. 1784", "jul. 1784", "@#DJULIAN@ 1784"},
+        {"ABT @#DJULIAN@ 1784", "ABT jul. 1784", "ABT jul. 1784", "ABT @#DJULIAN@ 1784"},
+        {"ABT @#DJULIAN@ SEP 1784", "ABT jul. 09.1784", "ABT jul. 1784", "ABT @#DJULIAN@ SEP 1784"},
+        {"@#DGREGORIAN@ 1 JAN 1900", "greg. 01.01.1900", "greg. 1900", "@#DGREGORIAN@ 01 JAN 1900"},
+        {"@#DHEBREW@ 5720", "hebr. 5720", "hebr. 5720", "@#DHEBREW@ 5720"},
+        {"@#DFRENCH R@ 1795", "frz.rev. 1795", "frz.rev. 1795", "@#DFRENCH R@ 1795"},
+        {"@#DUNKNOWN@ 1700", "unbek.kal. 1700", "unbek.kal. 1700", "@#DUNKNOWN@ 1700"},
+        // A range or a dual year passes through whole, its escapes marked.
+        {"BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710", "BET jul. 1700 AND jul. 1710", nullptr,
+         "BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710"},
+        {"@#DJULIAN@ 11 FEB 1731/32", "jul. 11 FEB 1731/32", nullptr, "@#DJULIAN@ 11 FEB 1731/32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gedcom);
+        const std::string internal = GedcomDateToInternal(c.gedcom);
+        const std::string shown = InternalDateToDisplay(internal, false);
+        EXPECT_EQ(shown, c.display);
+        EXPECT_EQ(shown.find('@'), std::string::npos);
+        if (c.year)
+            EXPECT_EQ(DateToYearText(internal), c.year);
+        EXPECT_EQ(DisplayDateToGedcom(shown), c.backToGedcom);
+    }
+    // A mark is a word of its own: "juli." or a place-like text stays text.
+    EXPECT_EQ(DisplayDateToGedcom("juli. 1784"), "juli. 1784");
+    EXPECT_EQ(DisplayDateToGedcom("Projul. 1784"), "Projul. 1784");
+}
+
 TEST_F(DatesTest, DisplayToGedcomTable)
 {
     struct Case {
@@ -173,7 +216,8 @@ TEST_F(DatesTest, DisplayToGedcomTable)
         {"1900", "1900", true},
         {"0900", "0900", true},
         {"ABT 01.01.1900", "ABT 01 JAN 1900", true},
-        {"ABT 01.1900", "ABT  JAN 1900", true},
+        {"ABT 01.1900", "ABT JAN 1900", true},
+        {"ABT01.1900", "ABT JAN 1900", true},
         {"ca.1.1900", "ca JAN 1900", true},
         {"900", "900", false},
         {"31.02.1900", "31.02.1900", false},

@@ -129,6 +129,12 @@ TEST(LifeDates, ShortAndLongForms)
         {false, "BET 1794 AND 1796", "", "FROM 1850 TO 1851", "", " BET 1794 AND 1796 - FROM 1850 TO 1851",
          " BET 1794 AND 1796 - FROM 1850 TO 1851"},
         {true, "BET 1794 AND 1796", "Kiel", "", "", " *BET 1794 AND 1796", " *BET 1794 AND 1796 Kiel"},
+        // A calendar escape shows as its mark, in a range too; a month
+        // date keeps the blank behind its qualifier.
+        {false, "BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710", "", "ABT178409", "",
+         " BET jul. 1700 AND jul. 1710 - ABT 1784", " BET jul. 1700 AND jul. 1710 - ABT 1784"},
+        {true, "@#DJULIAN@ 17010105", "", "ABT178409", "", " jul. 05.01.1701 - ABT 09.1784",
+         " jul. 05.01.1701 - ABT 09.1784"},
         // A place without its date is dropped in the year form.
         {false, "", "Berlin", "19011012", "Wien", " +1901", " +1901 Wien"},
         {false, "18500403", " Hamburg ", "19011012", "Wien", " 1850 - 1901", " 1850 Hamburg - 1901 Wien"},

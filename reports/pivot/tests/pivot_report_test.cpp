@@ -947,9 +947,14 @@ TEST_F(PivotScan, CellsShowTheirGroupColours)
     g.Focused = true;
     const QImage focused = DrawnCell(form, g, 3, 2, gdSelected | gdFocused);
     EXPECT_EQ(focused.pixelColor(1, 1), ToQColor(clHighlight));
-    // Counts in dark grey, starting 2 pixels in.
+    // Counts in dark grey, starting 2 pixels in. How much of a pixel a
+    // glyph covers depends on the machine's fonts, so the darkest pixel is a
+    // grey no darker than the pen and clearly darker than the background.
     const QImage plain = DrawnCell(form, g, 3, 2, 0);
-    EXPECT_EQ(Darkest(plain), QColor(0x60, 0x60, 0x60));
+    const QColor darkest = Darkest(plain);
+    EXPECT_TRUE(darkest.red() == darkest.green() && darkest.green() == darkest.blue()) << darkest.name().toStdString();
+    EXPECT_GE(darkest.red(), 0x60);
+    EXPECT_LE(darkest.red(), 0xA0);
     EXPECT_EQ(Darkest(plain.copy(0, 0, 2, 24)), QColor(Qt::white));
 }
 

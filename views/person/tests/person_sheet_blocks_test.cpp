@@ -170,6 +170,21 @@ TEST_F(SheetBlocks, BirthAndDeathLines)
     }
 }
 
+// Dates as other programs write them: a qualified month date keeps the
+// blank behind its qualifier, and a calendar escape shows as the calendar's
+// mark, never as the escape itself.
+TEST_F(SheetBlocks, QualifiedAndJulianDates)
+{
+    Use("0 HEAD\n1 CHAR UTF-8\n"
+        "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 BIRT\n2 DATE ABT SEP 1784\n1 DEAT\n2 DATE @#DJULIAN@ 5 SEP 1840\n"
+        "0 @I2@ INDI\n1 NAME Bert /Alt/\n1 BIRT\n2 DATE @#DJULIAN@ 1701\n1 DEAT\n2 DATE BEF @#DJULIAN@ 1760\n"
+        "0 TRLR\n");
+    EXPECT_EQ(TextOf(Partner(1), ESheetLineRole::Birth), "* ABT 09.1784");
+    EXPECT_EQ(TextOf(Partner(1), ESheetLineRole::Death), "+ jul. 05.09.1840 ");
+    EXPECT_EQ(TextOf(Partner(2), ESheetLineRole::Birth), "* jul. 1701");
+    EXPECT_EQ(TextOf(Partner(2), ESheetLineRole::Death), "+ BEF jul. 1760 ");
+}
+
 TEST_F(SheetBlocks, FreeTextFromTheTop)
 {
     ASSERT_TRUE(binding.AddGodparentToPers(1, 15));
