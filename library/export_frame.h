@@ -62,6 +62,9 @@ struct TLibraryState {
     bool InProgramCallback = false;
     // Set for good by GReleaseState at the program's end.
     bool Released = false;
+    // Set while the last GEDCOM import was refused: a replacement then has
+    // nothing to put in the data space's place.
+    bool ImportRefused = false;
 };
 
 // Marks the time the library hands control to the program during long work.

@@ -23,6 +23,7 @@ int32_t GInit(int32_t a, int32_t b, int32_t c, const char* text)
         Library().DBDefaults = std::move(db);
         Library().SpaceIsReadOnly = false;
         Library().ChangedInPlace = false;
+        Library().ImportRefused = false;
         Library().PersonNameCache.Clear();
         Library().AssociationHolders.Clear();
         return 0;
@@ -60,6 +61,8 @@ int32_t GDatabase(const char* folder, const char*, const char*, const char*)
 {
     return RunExport(-1, [&](TDBDefaults& db) {
         db.RootPath = Text(folder);
+        // A refused import concerned the import files of the old folder.
+        Library().ImportRefused = false;
         return 0;
     });
 }

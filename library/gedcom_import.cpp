@@ -384,9 +384,19 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
     ::unlink(blockPath.c_str());
     ::unlink(fieldPath.c_str());
 
+    // A file that is refused leaves no import behind: what it wrote up to the
+    // refusal is no data space, and replacing a data space by it would put a
+    // part of the file, or nothing, in the place of the user's data.
+    auto dropImport = [&] {
+        ::unlink(blockPath.c_str());
+        ::unlink(fieldPath.c_str());
+    };
     TImportWriter writer;
-    if (!writer.Open(blockPath, fieldPath))
+    if (!writer.Open(blockPath, fieldPath)) {
+        writer.Close();
+        dropImport();
         return -1;
+    }
 
     TGedcomLineReader reader;
     TImportLines lines(reader);
@@ -398,6 +408,7 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
         ReportError("Die Datei " + path + " kann nicht geöffnet werden.");
         db.ImportErrorLine = 0;
         writer.Close();
+        dropImport();
         return 0;
     }
     const std::string gedcomFolder = [&] {
@@ -513,6 +524,7 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
             throw TImportError("write error");
     } catch (const std::exception&) {
         writer.Close();
+        dropImport();
         db.ImportErrorLine = lineNo;
         return -lineNo;
     }
@@ -528,7 +540,9 @@ extern "C" {
 
 int32_t GImpLoadFile(const char* path, int32_t)
 {
-    return RunExport(-1, [&](TDBDefaults& db) { return ImportFile(db, Text(path)); });
+    const int32_t result = RunExport(-1, [&](TDBDefaults& db) { return ImportFile(db, Text(path)); });
+    Library().ImportRefused = result <= 0;
+    return result;
 }
 
 int32_t GImpErrLineNo(void)
@@ -550,6 +564,10 @@ int32_t GImpReplace(const char* name, int32_t rememberForDeletion)
         const std::string space = Text(name);
         if (!IsUsableSpaceName(space))
             return -1;
+        if (Library().ImportRefused) {
+            ReportError("Die GEDCOM-Datei wurde nicht eingelesen; die Datenbank " + space + " bleibt unverändert.");
+            return -1;
+        }
         const std::string importBlock = BlockFilePath(db.RootPath, kImportSpace);
         const std::string importField = FieldFilePath(db.RootPath, kImportSpace);
         if (!FileExists(importBlock) || !FileExists(importField)) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -114,12 +115,45 @@ bool LoadRecords(TDataFile& file, Array& array, std::size_t n)
     }
 }
 
+// The two files of a data space describe each other: a record names its first
+// line in the line file, a line its record in the record file. Files that do
+// not fit together (one of them cut short, emptied or from another data
+// space) would load as a smaller data space without a word, and the next save
+// would make that its own; the loads refuse them instead. What fits:
+//   - a record's FieldID is negative (no lines) or a line of the line file;
+//   - a line's BlockID is 0 or a record of the record file (record + 1);
+//   - a line file never stands beside an empty record file (a record file
+//     beside an empty line file is sound when none of its records has lines).
+// Each side is checked in the pass over its own records that the load makes
+// anyway; kAnyCount leaves a side unchecked (the other file is unknown).
+constexpr int64_t kAnyCount = INT64_MAX;
+
+bool FirstLineFits(int32_t fieldId, int64_t lineCount)
+{
+    return fieldId < lineCount;
+}
+
+bool OwnerFits(int32_t blockId, int64_t recordCount)
+{
+    return blockId >= 0 && blockId <= recordCount;
+}
+
+// The number of records of the given size that the file at path holds;
+// kAnyCount when it cannot be examined (its own load then reports that).
+int64_t RecordsInFile(const std::string& path, std::size_t recordSize)
+{
+    const long long size = FileSizeOf(path);
+    return size < 0 ? kAnyCount : static_cast<int64_t>(size) / static_cast<int64_t>(recordSize);
+}
+
 // Reads a block file of one layout. Raises EInOutError when the file cannot
 // be opened; returns false when its size is no multiple of the record size,
-// or it cannot be read, or a record shows a tag length above maxTagLen.
+// or it cannot be read, or a record shows a tag length above maxTagLen or a
+// first line at or beyond lineCount.
 template <typename Array>
 bool ReadBlocks(const std::string& path, Array& blocks, int32_t& firstPersBlock,
-                int32_t& firstFamBlock, int32_t& lastPersBlock, TBlockIDX& idx, unsigned maxTagLen)
+                int32_t& firstFamBlock, int32_t& lastPersBlock, TBlockIDX& idx, unsigned maxTagLen,
+                int64_t lineCount = kAnyCount)
 {
     using Block = typename Array::value_type;
     firstPersBlock = 0;
@@ -141,7 +175,7 @@ bool ReadBlocks(const std::string& path, Array& blocks, int32_t& firstPersBlock,
     ForEachSlice(n, kBlocksPerSlice, [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to && i < firstDamaged.load(std::memory_order_relaxed); ++i) {
             const Block& block = blocks[i];
-            if (block.BlockName.Len > maxTagLen) {
+            if (block.BlockName.Len > maxTagLen || !FirstLineFits(block.FieldID, lineCount)) {
                 std::size_t seen = firstDamaged.load();
                 while (i < seen && !firstDamaged.compare_exchange_weak(seen, i)) {
                 }
@@ -157,7 +191,7 @@ bool ReadBlocks(const std::string& path, Array& blocks, int32_t& firstPersBlock,
         // What one pass leaves: the entries of the records before the
         // damaged one, no entry from it on.
         std::fill(idx.begin() + static_cast<std::ptrdiff_t>(sound), idx.end(), TBlockID{});
-        return false; // "Error while reading <path>"
+        return false; // "Error while reading <path>", or a pair that does not fit
     }
     SortBlockIDX(idx);
     return true;
@@ -186,19 +220,26 @@ bool EveryRecordPasses(const Record* records, std::size_t n, Check check)
     return !failed;
 }
 
+// Reads a line file of one layout; false as ReadBlocks, or when a line shows a
+// damaged tag length or level or an owner that is not one of recordCount
+// records. Lines known to be sound (the files passed this check before and
+// have not changed since) are not looked at one by one.
 template <typename Array>
 bool ReadFields(const std::string& path, Array& fields, int32_t& lineCount, unsigned maxTagLen,
-                ELineCheck lineCheck = ELineCheck::Every)
+                ELineCheck lineCheck = ELineCheck::Every, int64_t recordCount = kAnyCount)
 {
     using Field = typename Array::value_type;
     TDataFile file(path);
     if (file.Size() % sizeof(Field) != 0)
         return false;
     const std::size_t n = file.Size() / sizeof(Field);
+    if (n > 0 && recordCount == 0)
+        return false; // lines without any record
     if (!LoadRecords(file, fields, n))
         return false;
-    if (lineCheck == ELineCheck::Every && !EveryRecordPasses(fields.data(), n, [maxTagLen](const Field& f) {
-            return f.FieldName.Len <= maxTagLen && IsStoredLevel(f.Level);
+    if (lineCheck == ELineCheck::Every &&
+        !EveryRecordPasses(fields.data(), n, [maxTagLen, recordCount](const Field& f) {
+            return f.FieldName.Len <= maxTagLen && IsStoredLevel(f.Level) && OwnerFits(f.BlockID, recordCount);
         }))
         return false;
     lineCount = static_cast<int32_t>(n);
@@ -434,6 +475,18 @@ bool ReadOlderPair(const std::string& blockPath, const std::string& fieldPath, u
     if (LoadOldBlocks(oldBlocks, a, b, c, idx, blockPath, maxTagLen) != 0 ||
         LoadOldFields(oldFields, fieldPath, lines, maxTagLen) != 0)
         return false;
+    // An older pair that does not fit together is refused before anything
+    // is converted or written.
+    const auto recordCount = static_cast<int64_t>(oldBlocks.size());
+    const auto lineCount = static_cast<int64_t>(oldFields.size());
+    if (lineCount > 0 && recordCount == 0)
+        return false;
+    for (const auto& oldBlock : oldBlocks)
+        if (!FirstLineFits(oldBlock.FieldID, lineCount))
+            return false;
+    for (const auto& oldField : oldFields)
+        if (!OwnerFits(oldField.BlockID, recordCount))
+            return false;
     blocks.resize(oldBlocks.size());
     for (std::size_t i = 0; i < oldBlocks.size(); ++i)
         blocks[i] = ConvertBlock(oldBlocks[i]);
@@ -496,7 +549,8 @@ int32_t LoadBlockIndex(TBlockIndex& blocks, int32_t& firstPersBlock, int32_t& fi
     }
     // Opening failures leave as EInOutError.
     const std::string path = BlockFilePath(rootPath, spaceName);
-    return ReadBlocks(path, blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx, 13) ? 0 : -1;
+    const int64_t lines = RecordsInFile(FieldFilePath(rootPath, spaceName), sizeof(TFieldRef));
+    return ReadBlocks(path, blocks, firstPersBlock, firstFamBlock, lastPersBlock, idx, 13, lines) ? 0 : -1;
 }
 
 int32_t LoadFieldIndex(TFieldIndex& fields, const std::string& rootPath, const std::string& spaceName,
@@ -505,7 +559,8 @@ int32_t LoadFieldIndex(TFieldIndex& fields, const std::string& rootPath, const s
     if (!PreparePair(rootPath, spaceName))
         return -1;
     int32_t count = 0;
-    if (!ReadFields(FieldFilePath(rootPath, spaceName), fields, count, 13, lineCheck))
+    const int64_t records = RecordsInFile(BlockFilePath(rootPath, spaceName), sizeof(TBlockRef));
+    if (!ReadFields(FieldFilePath(rootPath, spaceName), fields, count, 13, lineCheck, records))
         return -1;
     lineCount = count;
     return 0;
@@ -522,7 +577,12 @@ int32_t LoadPairFromFiles(const std::string& blockPath, const std::string& field
             return ReadOlderPair(layout, blockPath, fieldPath, blocks, fields) ? 0 : -1;
         int32_t a = 0, b = 0, c = 0, lines = 0;
         TBlockIDX idx;
-        return ReadBlocks(blockPath, blocks, a, b, c, idx, 13) && ReadFields(fieldPath, fields, lines, 13) ? 0 : -1;
+        const int64_t lineCount = RecordsInFile(fieldPath, sizeof(TFieldRef));
+        const int64_t recordCount = RecordsInFile(blockPath, sizeof(TBlockRef));
+        return ReadBlocks(blockPath, blocks, a, b, c, idx, 13, lineCount) &&
+                       ReadFields(fieldPath, fields, lines, 13, ELineCheck::Every, recordCount)
+                   ? 0
+                   : -1;
     } catch (const EInOutError&) {
         return -1;
     }

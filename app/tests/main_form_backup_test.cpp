@@ -566,6 +566,16 @@ TEST_F(MainFormBackup, RestoreFailuresLeaveTheDataSpaceAsItWas)
          {"Die Sicherung kann nicht geladen werden; die Datenbank Test bleibt unverändert.",
           "Fehler beim Wiederherstellen der Daten!"},
          true},
+        // Whole records missing: the backup's lines name records it lacks.
+        {"BlockRef cut at a record boundary",
+         [&] { WriteTextFile(block, blockBytes.substr(0, blockBytes.size() / 84 / 2 * 84)); },
+         {"Die Sicherung kann nicht geladen werden; die Datenbank Test bleibt unverändert.",
+          "Fehler beim Wiederherstellen der Daten!"},
+         true},
+        {"BlockRef emptied", [&] { WriteTextFile(block, ""); },
+         {"Die Sicherung kann nicht geladen werden; die Datenbank Test bleibt unverändert.",
+          "Fehler beim Wiederherstellen der Daten!"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -599,13 +609,15 @@ TEST_F(MainFormBackup, RestoreFailuresLeaveTheDataSpaceAsItWas)
     Select("Zwei");
     Select("Test");
     EXPECT_EQ(binding_.DsCntPers(), persons);
-    EXPECT_EQ(persons, "6");
+    // The three persons of the backup and one new person per case.
+    EXPECT_EQ(persons, std::to_string(3 + std::size(cases)));
 }
 
-// A line file cut short by a crash or a full disk: the data space cannot be
-// loaded, the panel says so instead of showing counts of -1, and both restore
-// commands bring a backup back. The damaged pair is kept aside as it stood,
-// under names no list and no pruning takes up.
+// A record file cut short by a crash or a full disk, or emptied: the data
+// space cannot be loaded, the panel says so instead of showing counts of -1
+// (or a smaller data space), and both restore commands bring a backup back.
+// The damaged pair is kept aside as it stood, under names no list and no
+// pruning takes up.
 TEST_F(MainFormBackup, ADamagedDataSpaceIsRestoredAndItsFilesAreKeptAside)
 {
     MakeSpace("Test", Gedcom(3));
@@ -615,49 +627,68 @@ TEST_F(MainFormBackup, ADamagedDataSpaceIsRestoredAndItsFilesAreKeptAside)
     ASSERT_TRUE(binding_.SaveDB(DatabaseDir, failed));
     const std::string field = DatabaseDir + "Test_FieldRef.Dat";
     const std::string block = DatabaseDir + "Test_BlockRef.Dat";
-    for (const char* item : {"mnuBackUpRestore", "mnuBackUpRestoreAll"}) {
-        SCOPED_TRACE(item);
+    const struct {
+        const char* What;
+        std::function<void()> Damage;
+    } damages[] = {
         // Half a line record is missing at the end of the line file.
-        const std::string whole = ReadTextFile(field);
-        WriteTextFile(field, whole.substr(0, whole.size() - 100));
-        const std::string damagedField = ReadTextFile(field);
-        const std::string damagedBlock = ReadTextFile(block);
-        bool readOnly = false;
-        EXPECT_FALSE(binding_.DsSelect("Test", readOnly));
-        form->ShowDatabaseInfo();
-        const std::string panel = form->memInfo->toPlainText().toStdString();
-        EXPECT_NE(panel.find("Die Datenbank ist beschädigt und kann nicht geladen werden."), std::string::npos)
-            << panel;
-        EXPECT_EQ(panel.find("-1"), std::string::npos) << panel;
+        {"line file cut within a record",
+         [&] {
+             const std::string whole = ReadTextFile(field);
+             WriteTextFile(field, whole.substr(0, whole.size() - 100));
+         }},
+        // Whole records are missing: the lines of the rest name no record.
+        {"record file cut at a record boundary",
+         [&] {
+             const std::string whole = ReadTextFile(block);
+             WriteTextFile(block, whole.substr(0, whole.size() / 84 / 2 * 84));
+         }},
+        {"record file emptied", [&] { WriteTextFile(block, ""); }},
+        {"line file emptied", [&] { WriteTextFile(field, ""); }},
+    };
+    for (const auto& damage : damages) {
+        for (const char* item : {"mnuBackUpRestore", "mnuBackUpRestoreAll"}) {
+            SCOPED_TRACE(std::string(damage.What) + ", " + item);
+            damage.Damage();
+            const std::string damagedField = ReadTextFile(field);
+            const std::string damagedBlock = ReadTextFile(block);
+            bool readOnly = false;
+            EXPECT_FALSE(binding_.DsSelect("Test", readOnly));
+            form->ShowDatabaseInfo();
+            const std::string panel = form->memInfo->toPlainText().toStdString();
+            EXPECT_NE(panel.find("Die Datenbank ist beschädigt und kann nicht geladen werden."), std::string::npos)
+                << panel;
+            EXPECT_EQ(panel.find("-1"), std::string::npos) << panel;
 
-        const bool all = std::string(item) == "mnuBackUpRestoreAll";
-        const std::string entry = EntryText(all ? "" : "Test", "09.03.2024 14:05:03 - ");
-        Messages.clear();
-        form->Calls.clear();
-        TPickAnswer pick(QString::fromStdString(entry));
-        Restore(item);
-        EXPECT_EQ(pick.Shown, 1);
-        EXPECT_TRUE(Messages.empty()) << Messages.front();
-        EXPECT_EQ(binding_.DsCntPers(), "3");
-        EXPECT_EQ(form->Calls, (QStringList{"ClearWindowLayout", "Namensliste"}));
-        EXPECT_TRUE(form->memInfo->toPlainText().contains("Personen : 3"));
-        // The damaged pair beside the data space, byte for byte, stamped now.
-        const std::string aside = DatabaseDir + "2026_02_03_10_20_30_Test_";
-        EXPECT_EQ(ReadTextFile(aside + "FieldRef.Dat.defekt"), damagedField);
-        EXPECT_EQ(ReadTextFile(aside + "BlockRef.Dat.defekt"), damagedBlock);
-        // Neither a backup nor a data space of its own.
-        EXPECT_EQ(BackupFiles(), std::vector<std::string>{"2024_03_09_14_05_03_Test_FieldRef.Dat"});
-        TStringObjectList spaces;
-        binding_.DsGet(spaces);
-        ASSERT_EQ(spaces.Count(), 1);
-        EXPECT_EQ(spaces.Strings(0), "Test");
-        // A later backup with pruning leaves them alone.
-        ASSERT_TRUE(binding_.BackUpDB(DatabaseDir, true));
-        EXPECT_TRUE(FileExists(aside + "FieldRef.Dat.defekt"));
-        fs::remove(DatabaseDir + "2026_02_03_10_20_30_Test_FieldRef.Dat");
-        fs::remove(DatabaseDir + "2026_02_03_10_20_30_Test_BlockRef.Dat");
-        fs::remove(aside + "FieldRef.Dat.defekt");
-        fs::remove(aside + "BlockRef.Dat.defekt");
+            const bool all = std::string(item) == "mnuBackUpRestoreAll";
+            const std::string entry = EntryText(all ? "" : "Test", "09.03.2024 14:05:03 - ");
+            Messages.clear();
+            form->Calls.clear();
+            TPickAnswer pick(QString::fromStdString(entry));
+            Restore(item);
+            EXPECT_EQ(pick.Shown, 1);
+            EXPECT_TRUE(Messages.empty()) << Messages.front();
+            EXPECT_EQ(binding_.DsCntPers(), "3");
+            EXPECT_EQ(form->Calls, (QStringList{"ClearWindowLayout", "Namensliste"}));
+            EXPECT_TRUE(form->memInfo->toPlainText().contains("Personen : 3"));
+            // The damaged pair beside the data space, byte for byte, stamped now.
+            const std::string aside = DatabaseDir + "2026_02_03_10_20_30_Test_";
+            EXPECT_EQ(ReadTextFile(aside + "FieldRef.Dat.defekt"), damagedField);
+            EXPECT_EQ(ReadTextFile(aside + "BlockRef.Dat.defekt"), damagedBlock);
+            // Neither a backup nor a data space of its own.
+            EXPECT_EQ(BackupFiles(), std::vector<std::string>{"2024_03_09_14_05_03_Test_FieldRef.Dat"});
+            TStringObjectList spaces;
+            binding_.DsGet(spaces);
+            ASSERT_EQ(spaces.Count(), 1);
+            EXPECT_EQ(spaces.Strings(0), "Test");
+            // A later backup with pruning leaves them alone.
+            ASSERT_TRUE(binding_.BackUpDB(DatabaseDir, true));
+            EXPECT_TRUE(FileExists(aside + "FieldRef.Dat.defekt"));
+            fs::remove(DatabaseDir + "2026_02_03_10_20_30_Test_FieldRef.Dat");
+            fs::remove(DatabaseDir + "2026_02_03_10_20_30_Test_BlockRef.Dat");
+            fs::remove(aside + "FieldRef.Dat.defekt");
+            fs::remove(aside + "BlockRef.Dat.defekt");
+        }
     }
 }
 

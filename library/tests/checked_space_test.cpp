@@ -5,6 +5,7 @@
 #include "store/tests/random_gedcom_fixture.h"
 
 #include "core/record_memory.h"
+#include "core/version_numbers.h"
 #include "library/db_defaults.h"
 #include "library/space_files.h"
 #include "store/consistency_check.h"
@@ -134,6 +135,23 @@ TEST_F(CheckedSpace, DamagedLineInMarkedFilesStillFailsTheLoad)
     ASSERT_EQ(GDsCntFam("Sauber"), 3);
     ASSERT_TRUE(std::filesystem::exists(Mark("Sauber")));
     ChangeLinesOnDisk("Sauber", [](TFieldIndex& lines) { lines[3].Level = 500; });
+    EXPECT_EQ(GDsSelect("Sauber"), 0);
+    EXPECT_FALSE(DB()->SpaceLoaded);
+}
+
+// A mark of a load that did not test each line's record against the record
+// file vouches for less than the load now checks: a pair whose record file
+// was cut in half before such a mark was written is still refused.
+TEST_F(CheckedSpace, MarkThatDidNotTestTheLinesOwnersDoesNotCount)
+{
+    WriteSpace("Sauber", kSoundSpace);
+    const std::string block = BlockFilePath(dir.Path(), "Sauber");
+    const std::string field = FieldFilePath(dir.Path(), "Sauber");
+    std::string blocks;
+    ASSERT_TRUE(ReadWholeFile(block, blocks));
+    ASSERT_TRUE(WriteFileAtomically(block, blocks.substr(0, blocks.size() / 84 / 2 * 84)));
+    const std::string stamp = SpaceFilesStamp(block, field);
+    ASSERT_TRUE(WriteFileAtomically(Mark("Sauber"), "Tavlo " + ProgramVersionInfo().FileVersion + "\n" + stamp));
     EXPECT_EQ(GDsSelect("Sauber"), 0);
     EXPECT_FALSE(DB()->SpaceLoaded);
 }

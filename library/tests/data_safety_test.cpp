@@ -424,3 +424,87 @@ TEST_F(DataSafetyTest, BackupInAnOlderLayoutIsRestoredConverted)
     // The backup itself is left as it was.
     EXPECT_FALSE(FileExists(BlockFilePath(backups.Path(), "b") + ".old"));
 }
+
+namespace {
+
+// Couples, each with its family: the persons first, then the families, as
+// an import writes them.
+std::string Couples(int count)
+{
+    std::string persons = "0 HEAD\n1 SOUR Tavlo\n";
+    std::string families;
+    for (int i = 1; i <= count; ++i) {
+        const std::string f = "@F" + std::to_string(i) + "@";
+        const std::string h = "@I" + std::to_string(2 * i - 1) + "@", w = "@I" + std::to_string(2 * i) + "@";
+        persons += "0 " + h + " INDI\n1 NAME Mann" + std::to_string(i) + " /Paar/\n1 FAMS " + f + "\n";
+        persons += "0 " + w + " INDI\n1 NAME Frau" + std::to_string(i) + " /Paar/\n1 FAMS " + f + "\n";
+        families += "0 " + f + " FAM\n1 HUSB " + h + "\n1 WIFE " + w + "\n1 MARR\n2 DATE 1 MAY 1900\n";
+    }
+    return persons + families;
+}
+
+} // namespace
+
+// Two record files that do not fit together (one cut at a record boundary
+// or emptied) used to load as a smaller data space, or an empty one, and a
+// restore put such a backup over a sound data space. The data space is now
+// damaged (nothing loads, nothing is saved over it) and can be restored from
+// a sound backup; a backup of that kind is refused and the data space, with
+// its unsaved change, stays as it was.
+TEST_F(DataSafetyTest, PairWhoseFilesDoNotFitTogetherIsNeitherLoadedNorRestored)
+{
+    TempFolder backups;
+    const TSpace sound = BuildSpace(Couples(4));
+    const std::string blocks(reinterpret_cast<const char*>(sound.BlockIndex.data()), sound.BlockIndex.size() * 84);
+    const std::string fields(reinterpret_cast<const char*>(sound.FieldIndex.data()), sound.FieldIndex.size() * 224);
+    ASSERT_EQ(sound.BlockIndex.size(), 13u);
+    ASSERT_TRUE(WriteFileAtomically(BlockFilePath(backups.Path(), "gut"), blocks));
+    ASSERT_TRUE(WriteFileAtomically(FieldFilePath(backups.Path(), "gut"), fields));
+    const struct {
+        const char* What;
+        std::string Blocks, Fields;
+    } damages[] = {
+        // Header and the first three couples' persons: no family at all.
+        {"record file cut in half", blocks.substr(0, 7 * 84), fields},
+        {"record file emptied", "", fields},
+        {"line file emptied", blocks, ""},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.What);
+        // A damaged backup is not restored over the data space.
+        LoadSpace("Test", Couples(4));
+        char reply[64] = {};
+        ASSERT_GE(GCreatePerson("Test", "Neu", "Ungespeichert", "F", reply, sizeof reply), 0);
+        ASSERT_TRUE(WriteFileAtomically(BlockFilePath(backups.Path(), "kaputt"), d.Blocks));
+        ASSERT_TRUE(WriteFileAtomically(FieldFilePath(backups.Path(), "kaputt"), d.Fields));
+        TFolderSnapshot before = Snapshot();
+        messages.clear();
+        EXPECT_EQ(GImpLoadBackUpFile("Test", BlockFilePath(backups.Path(), "kaputt").c_str(),
+                                     FieldFilePath(backups.Path(), "kaputt").c_str()),
+                  -1);
+        EXPECT_EQ(messages,
+                  std::vector<std::string>{"Die Sicherung kann nicht geladen werden; die Datenbank Test bleibt unverändert."});
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(GDsCntPers("Test"), 9);
+        EXPECT_EQ(GIsDBChanged("Test"), -1);
+
+        // The data space's own files in that state: it does not load, and
+        // neither a save nor a backup writes anything over them.
+        DB()->Unload();
+        Write("Test_BlockRef.Dat", d.Blocks);
+        Write("Test_FieldRef.Dat", d.Fields);
+        before = Snapshot();
+        EXPECT_EQ(GDsSelect("Test"), 0);
+        EXPECT_EQ(GDsCntPers("Test"), -1);
+        EXPECT_EQ(GDsCntFam("Test"), -1);
+        EXPECT_EQ(GSaveDB("Test", dir.Path().c_str(), "Test"), -1);
+        EXPECT_EQ(GBackUpDB("Test", dir.Path().c_str(), 0, nullptr), -1);
+        EXPECT_EQ(Snapshot(), before);
+        // A sound backup brings it back whole.
+        EXPECT_EQ(GImpLoadBackUpFile("Test", BlockFilePath(backups.Path(), "gut").c_str(),
+                                     FieldFilePath(backups.Path(), "gut").c_str()),
+                  1);
+        EXPECT_EQ(GDsCntPers("Test"), 8);
+        EXPECT_EQ(GDsCntFam("Test"), 4);
+    }
+}

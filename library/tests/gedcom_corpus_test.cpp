@@ -1,11 +1,13 @@
 // Imports the real GEDCOM files of other programs from the shared corpus.
 // Skipped when the corpus is not there.
+#include "core/file_io.h"
 #include "core/messages.h"
 #include "core/tests/temp_folder.h"
 #include "core/utf8.h"
 #include "library/export_frame.h"
 #include "library/tavlo_exports.h"
 #include "store/line_chain.h"
+#include "store/record_files.h"
 
 #include <gtest/gtest.h>
 
@@ -204,5 +206,39 @@ TEST_F(CorpusTest, MalformedFilesFailOrImportCleanly)
         } else {
             EXPECT_EQ(GImpErrLineNo(), -r > 0 ? -r : GImpErrLineNo());
         }
+    }
+}
+
+// The pair that a save of real data writes loads as it was; the same pair
+// with its record file cut in half at a record boundary, or with either file
+// emptied, is refused as a whole instead of loading as a smaller data space.
+TEST_F(CorpusTest, SavedPairsLoadAndCutOrEmptiedOnesAreRefused)
+{
+    const std::string root = dir.Path();
+    auto read = [](const std::string& path) {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+        return bytes;
+    };
+    // Writes the pair of the data space "Cut" and selects it (a load also
+    // when it is the loaded one); its person count, -1 when it did not load.
+    auto persons = [&](const std::string& blocks, const std::string& fields) {
+        EXPECT_TRUE(WriteFileAtomically(BlockFilePath(root, "Cut"), blocks));
+        EXPECT_TRUE(WriteFileAtomically(FieldFilePath(root, "Cut"), fields));
+        GDsSelect("Cut");
+        return GDsCntPers("Cut");
+    };
+    for (const auto& f : kFiles) {
+        SCOPED_TRACE(f.path);
+        if (Import(f.path) <= 0)
+            continue;
+        ASSERT_EQ(GSaveDB("Corpus", root.c_str(), "Corpus"), 0);
+        const int32_t sound = GDsCntPers("Corpus");
+        const std::string blocks = read(BlockFilePath(root, "Corpus"));
+        const std::string fields = read(FieldFilePath(root, "Corpus"));
+        EXPECT_EQ(persons(blocks, fields), sound);
+        EXPECT_EQ(persons(blocks.substr(0, blocks.size() / 84 / 2 * 84), fields), -1) << "record file cut in half";
+        EXPECT_EQ(persons("", fields), -1) << "record file emptied";
+        EXPECT_EQ(persons(blocks, ""), -1) << "line file emptied";
     }
 }

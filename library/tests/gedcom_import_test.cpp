@@ -206,6 +206,53 @@ TEST_F(ImportTest, ReplaceRemembersFilesAndKeepsOldPairOnFailure)
     Library().SpaceIsReadOnly = false;
 }
 
+// A file whose import was refused leaves nothing to replace a data space by:
+// neither what it wrote up to the refusal (an empty pair when it could not be
+// opened) nor an earlier import. The replacement is refused with a message
+// and the data space, on disk and in memory, stays as it was; the next import
+// that succeeds can be put in its place again.
+TEST_F(ImportTest, ReplaceAfterARefusedImportChangesNothing)
+{
+    ASSERT_GT(GImpLoadFile(Write("a.ged", kSmall).c_str(), 0), 0);
+    ASSERT_EQ(GImpReplace("Ziel", 0), 0);
+    const std::string block = BlockFilePath(dir.Path(), "Ziel");
+    const std::string field = FieldFilePath(dir.Path(), "Ziel");
+    std::string blockBefore, fieldBefore;
+    ASSERT_TRUE(ReadWholeFile(block, blockBefore));
+    ASSERT_TRUE(ReadWholeFile(field, fieldBefore));
+    const struct {
+        const char* What;
+        std::string Path;
+    } refused[] = {
+        {"missing file", dir.File("fehlt.ged")},
+        {"no GEDCOM", Write("text.ged", "Nur ein Text\n")},
+        {"empty file", Write("leer.ged", "")},
+        // The header record is written before its version is read.
+        {"GEDCOM 4", Write("alt.ged", "0 HEAD\n1 GEDC\n2 VERS 4.0\n0 @I1@ INDI\n1 NAME Neu /Person/\n0 TRLR\n")},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.What);
+        // An import that succeeded before and was not put in place.
+        ASSERT_GT(GImpLoadFile(Write("b.ged", kSmall).c_str(), 0), 0);
+        EXPECT_LE(GImpLoadFile(r.Path.c_str(), 0), 0);
+        messages.clear();
+        EXPECT_EQ(GImpReplace("Ziel", 0), -1);
+        EXPECT_EQ(messages,
+                  std::vector<std::string>{"Die GEDCOM-Datei wurde nicht eingelesen; die Datenbank Ziel bleibt unverändert."});
+        std::string blockAfter, fieldAfter;
+        ASSERT_TRUE(ReadWholeFile(block, blockAfter));
+        ASSERT_TRUE(ReadWholeFile(field, fieldAfter));
+        EXPECT_EQ(blockAfter, blockBefore);
+        EXPECT_EQ(fieldAfter, fieldBefore);
+        EXPECT_FALSE(FileExists(BlockFilePath(dir.Path(), kImportSpace)));
+        EXPECT_FALSE(FileExists(FieldFilePath(dir.Path(), kImportSpace)));
+        EXPECT_EQ(GDsCntPers("Ziel"), 1);
+    }
+    ASSERT_GT(GImpLoadFile(Write("c.ged", "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n0 TRLR\n").c_str(), 0), 0);
+    EXPECT_EQ(GImpReplace("Ziel", 0), 0);
+    EXPECT_EQ(GDsCntPers("Ziel"), 2);
+}
+
 TEST_F(ImportTest, EncodingsDecodeToUtf8)
 {
     // UTF-16 with a BOM that contradicts its CHAR line: the BOM wins.

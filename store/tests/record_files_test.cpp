@@ -385,3 +385,74 @@ TEST(RecordFiles, FailedSaveKeepsTheOldPair)
         EXPECT_FALSE(FileExists(TempPathFor(fieldFile)));
     }
 }
+
+// The two files describe each other: a record names its first line, a line
+// its record. A pair of which one file was cut at a record boundary or
+// emptied would load as a smaller data space without a word; it is refused,
+// by the load of a data space and by the load of any pair (a backup), and
+// left as it is. Sound pairs whose files are empty still load.
+TEST(RecordFiles, PairWhoseFilesDoNotFitTogetherIsRefused)
+{
+    TempFolder dir;
+    const TSpace s = BuildSpace(kSmallSpace);
+    ASSERT_EQ(s.BlockIndex.size(), 4u);
+    ASSERT_EQ(s.FieldIndex.size(), 6u);
+    const std::string blocks = Bytes(s.BlockIndex.data(), s.BlockIndex.size() * 84);
+    const std::string fields = Bytes(s.FieldIndex.data(), s.FieldIndex.size() * 224);
+    const TSpace bare = BuildSpace("0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n");
+    ASSERT_TRUE(bare.FieldIndex.empty());
+    const struct {
+        const char* What;
+        std::string Blocks, Fields;
+        bool Loads;
+    } cases[] = {
+        {"sound", blocks, fields, true},
+        // Header and first person: the lines of the family and of the second
+        // person name records that are not there.
+        {"record file cut in half", blocks.substr(0, 2 * 84), fields, false},
+        {"record file emptied", "", fields, false},
+        {"line file emptied", blocks, "", false},
+        // Header and first person's lines: the family's first line is gone.
+        {"line file cut after a record", blocks, fields.substr(0, 4 * 224), false},
+        {"both files empty", "", "", true},
+        {"records without lines beside an empty line file", Bytes(bare.BlockIndex.data(), bare.BlockIndex.size() * 84),
+         "", true},
+    };
+    for (const bool sliced : {false, true}) {
+        SetSlicesForced(sliced);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.What) + (sliced ? ", sliced" : ""));
+            WriteRaw(BlockFilePath(dir.Path(), "P"), c.Blocks);
+            WriteRaw(FieldFilePath(dir.Path(), "P"), c.Fields);
+            const Loaded l = Load(dir.Path(), "P");
+            EXPECT_EQ(l.blockResult == 0 && l.fieldResult == 0, c.Loads)
+                << l.blockResult << " " << l.fieldResult;
+            TBlockIndex pairBlocks;
+            TFieldIndex pairFields;
+            EXPECT_EQ(LoadPairFromFiles(BlockFilePath(dir.Path(), "P"), FieldFilePath(dir.Path(), "P"), pairBlocks,
+                                        pairFields),
+                      c.Loads ? 0 : -1);
+            EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "P")), c.Blocks);
+            EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "P")), c.Fields);
+        }
+    }
+    SetSlicesForced(false);
+
+    // A pair of an older layout is refused before it is converted: nothing
+    // is written over it and no original is set aside.
+    const TOlderPairBytes old = OlderLayoutBytes<T64BlockRef, T64FieldRef>(s);
+    const std::string halfOld = old.Blocks.substr(0, 2 * sizeof(T64BlockRef));
+    ASSERT_NE(halfOld.size() % 84, 0u);
+    WriteRaw(BlockFilePath(dir.Path(), "O"), halfOld);
+    WriteRaw(FieldFilePath(dir.Path(), "O"), old.Fields);
+    const Loaded l = Load(dir.Path(), "O");
+    EXPECT_EQ(l.blockResult, -1);
+    EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "O")), halfOld);
+    EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "O")), old.Fields);
+    EXPECT_FALSE(FileExists(BlockFilePath(dir.Path(), "O") + ".old"));
+    TBlockIndex pairBlocks;
+    TFieldIndex pairFields;
+    EXPECT_EQ(LoadPairFromFiles(BlockFilePath(dir.Path(), "O"), FieldFilePath(dir.Path(), "O"), pairBlocks,
+                                pairFields),
+              -1);
+}
