@@ -103,22 +103,22 @@ bool TfrmMainForm::DescribeImport(const QString& fileName, bool compare, std::st
     }
     if (!summary.Complete) {
         report += Text("Information", "IGImpIncomplete",
-                       "Die Datei ist unvollständig: Sie endet mitten in den Daten, die Schlusszeile \"0 TRLR\" fehlt. "
-                       "Vielleicht wurde sie beim Herunterladen oder Kopieren abgeschnitten.") +
+                       "Die Datei ist unvollständig: Sie endet mitten in den Daten, ihre Schlusszeile fehlt. Vielleicht "
+                       "wurde sie beim Herunterladen oder Kopieren abgeschnitten.") +
                   "\r\n\r\n";
         worthAsking = true;
     }
-    report += FillTextTemplate(Text("Information", "IGImpFileCounts", "Die Datei enthält %s Personen und %s Familien."),
+    report += FillTextTemplate(Text("Information", "IGImpFileCounts", "In der Datei: %s Person(en) und %s Familie(n)."),
                                {std::to_string(summary.Persons), std::to_string(summary.Families)});
     if (compare)
         report += "\r\n" + FillTextTemplate(Text("Information", "IGImpSpaceCounts",
-                                                  "Der Datenbestand \"%s\" enthält jetzt %s Personen und %s Familien."),
+                                                  "Im Datenbestand \"%s\" jetzt: %s Person(en) und %s Familie(n)."),
                                              {DataSpaceDisplayName(TavloImport->GetDataSpace()),
                                               TavloImport->DsCntPers(), TavloImport->DsCntFam()});
     if (summary.RepairedLines > 0) {
         report += "\r\n\r\n" + FillTextTemplate(Text("Information", "IGImpRepairedLines",
-                                                      "%s Zeilen ohne Ebenennummer (Zeilenumbrüche mitten in einem "
-                                                      "Wert oder einer Kennung) wurden mit der Zeile davor verbunden."),
+                                                      "Zeilen ohne Ebenennummer (Zeilenumbrüche mitten in einem Wert "
+                                                      "oder einer Kennung), mit der Zeile davor verbunden: %s."),
                                                  {std::to_string(summary.RepairedLines)});
         worthAsking = true;
     }
@@ -133,8 +133,8 @@ bool TfrmMainForm::DescribeImport(const QString& fileName, bool compare, std::st
                      (tag.empty() ? Text("Information", "IGImpNoKind", "ohne erkennbare Art") : tag);
         }
         report += "\r\n\r\n" + FillTextTemplate(Text("Information", "IGImpLeftOut",
-                                                      "%s Datensätze anderer Art werden nicht angezeigt und nicht "
-                                                      "exportiert: %s."),
+                                                      "Datensätze anderer Art, die nicht angezeigt und nicht "
+                                                      "exportiert werden: %s (%s)."),
                                                  {std::to_string(total), kinds});
         worthAsking = true;
     }

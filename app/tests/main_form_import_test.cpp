@@ -677,8 +677,8 @@ TEST_F(MainFormImport, ACutFileIsNamedWithItsCountsBeforeItReplacesAnything)
     ASSERT_EQ(Messages.size(), 1u);
     const std::string& question = Messages[0];
     EXPECT_NE(question.find("Die Datei ist unvollständig"), std::string::npos) << question;
-    EXPECT_NE(question.find("Die Datei enthält 2 Personen und 1 Familien."), std::string::npos) << question;
-    EXPECT_NE(question.find("Der Datenbestand \"Test\" enthält jetzt 3 Personen und 2 Familien."), std::string::npos)
+    EXPECT_NE(question.find("In der Datei: 2 Person(en) und 1 Familie(n)."), std::string::npos) << question;
+    EXPECT_NE(question.find("Im Datenbestand \"Test\" jetzt: 3 Person(en) und 2 Familie(n)."), std::string::npos)
         << question;
     EXPECT_NE(question.find("werden überschrieben!!!"), std::string::npos);
     EXPECT_EQ(SpaceBytes("Test"), before);
@@ -691,7 +691,7 @@ TEST_F(MainFormImport, ACutFileIsNamedWithItsCountsBeforeItReplacesAnything)
     form->mnuImportGedComFileClick(nullptr);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].find("unvollständig"), std::string::npos) << Messages[0];
-    EXPECT_NE(Messages[0].find("Die Datei enthält 5 Personen und 2 Familien."), std::string::npos) << Messages[0];
+    EXPECT_NE(Messages[0].find("In der Datei: 5 Person(en) und 2 Familie(n)."), std::string::npos) << Messages[0];
     EXPECT_EQ(TavloImport->DsCntPers(), "5");
 }
 
@@ -743,9 +743,9 @@ TEST_F(MainFormImport, RepairedLinesAndRecordsLeftOutAreNamed)
     Answer({mrYes});
     form->mnuImportGedComFileClick(nullptr);
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_NE(Messages[0].find("2 Zeilen ohne Ebenennummer"), std::string::npos) << Messages[0];
-    EXPECT_NE(Messages[0].find("2 Datensätze anderer Art werden nicht angezeigt und nicht exportiert: 1 ohne "
-                               "erkennbare Art, 1 _EVDEF."),
+    EXPECT_NE(Messages[0].find("mit der Zeile davor verbunden: 2."), std::string::npos) << Messages[0];
+    EXPECT_NE(Messages[0].find("Datensätze anderer Art, die nicht angezeigt und nicht exportiert werden: 2 (1 "
+                               "ohne erkennbare Art, 1 _EVDEF)."),
               std::string::npos)
         << Messages[0];
     EXPECT_EQ(TavloImport->DsCntPers(), "2");
@@ -798,7 +798,7 @@ TEST_F(MainFormImport, ScreenshotOfTheQuestionAboutACutFile)
         [](QDialog* box) { return static_cast<TfrmMyMessageDLGForm*>(box)->IsSized(); });
     form->mnuImportGedComFileClick(nullptr);
     EXPECT_TRUE(grabbed);
-    EXPECT_NE(shown.find("Die Datei enthält 3 Personen und 1 Familien."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("In der Datei: 3 Person(en) und 1 Familie(n)."), std::string::npos) << shown;
     EXPECT_EQ(TavloImport->DsCntPers(), "3");
 }
 
