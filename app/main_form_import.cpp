@@ -87,6 +87,60 @@ bool TfrmMainForm::BackUpAndLoadGedCom(const QString& fileName)
     return loaded;
 }
 
+bool TfrmMainForm::DescribeImport(const QString& fileName, bool compare, std::string& report, bool& worthAsking)
+{
+    report.clear();
+    worthAsking = false;
+    TTavloImport::TImportSummary summary;
+    if (!TavloImport->ImpGetSummary(summary))
+        return true;
+    if (summary.DataRecords == 0) {
+        ShowInfoMessage(FillTextTemplate(Text("Errors", "EGImpNoRecords",
+                                              "Die Datei \"%s\" enthält keine GEDCOM-Daten: auf den Kopf folgt kein "
+                                              "Datensatz. Es wird nichts übernommen."),
+                                         {fileName.toStdString()}));
+        return false;
+    }
+    if (!summary.Complete) {
+        report += Text("Information", "IGImpIncomplete",
+                       "Die Datei ist unvollständig: Sie endet mitten in den Daten, ihre Schlusszeile fehlt. Vielleicht "
+                       "wurde sie beim Herunterladen oder Kopieren abgeschnitten.") +
+                  "\r\n\r\n";
+        worthAsking = true;
+    }
+    report += FillTextTemplate(Text("Information", "IGImpFileCounts", "In der Datei: %s Person(en) und %s Familie(n)."),
+                               {std::to_string(summary.Persons), std::to_string(summary.Families)});
+    if (compare)
+        report += "\r\n" + FillTextTemplate(Text("Information", "IGImpSpaceCounts",
+                                                  "Im Datenbestand \"%s\" jetzt: %s Person(en) und %s Familie(n)."),
+                                             {DataSpaceDisplayName(TavloImport->GetDataSpace()),
+                                              TavloImport->DsCntPers(), TavloImport->DsCntFam()});
+    if (summary.RepairedLines > 0) {
+        report += "\r\n\r\n" + FillTextTemplate(Text("Information", "IGImpRepairedLines",
+                                                      "Zeilen ohne Ebenennummer (Zeilenumbrüche mitten in einem Wert "
+                                                      "oder einer Kennung), mit der Zeile davor verbunden: %s."),
+                                                 {std::to_string(summary.RepairedLines)});
+        worthAsking = true;
+    }
+    if (!summary.LeftOut.empty()) {
+        int32_t total = 0;
+        std::string kinds;
+        for (const auto& [tag, count] : summary.LeftOut) {
+            total += count;
+            if (!kinds.empty())
+                kinds += ", ";
+            kinds += std::to_string(count) + " " +
+                     (tag.empty() ? Text("Information", "IGImpNoKind", "ohne erkennbare Art") : tag);
+        }
+        report += "\r\n\r\n" + FillTextTemplate(Text("Information", "IGImpLeftOut",
+                                                      "Datensätze anderer Art, die nicht angezeigt und nicht "
+                                                      "exportiert werden: %s (%s)."),
+                                                 {std::to_string(total), kinds});
+        worthAsking = true;
+    }
+    return true;
+}
+
 void TfrmMainForm::ShowGedComLoadError()
 {
     const int32_t line = TavloImport->ImpErrLineNo();
@@ -142,14 +196,19 @@ void TfrmMainForm::mnuImportGedComFileClick(QObject*)
     QString fileName = TakeDroppedFileName();
     if (fileName.isEmpty())
         fileName = AskGedComFileName(this);
-    if (!fileName.isEmpty() && BackUpAndLoadGedCom(fileName)) {
+    std::string report;
+    bool worthAsking = false;
+    if (!fileName.isEmpty() && BackUpAndLoadGedCom(fileName) && DescribeImport(fileName, true, report, worthAsking)) {
         const std::string space = TavloImport->GetDataSpace();
         const std::string question = FillTextTemplate(
             Text("Confirmation", "DataImportOK_Overwrite",
                  "Die Überprüfung der Importdatei ist abgeschlossen. Sollen alle Fenster geschlossen und die neuen "
                  "Daten übernommen werden?\r\n\r\nDie Daten im Datenbestand \"%s\" werden überschrieben!!!"),
             {DataSpaceDisplayName(space)});
-        if (ShowMessageDialog(question, mtConfirmation, mbYesNo) == mrYes)
+        // The counts stand before the question, so that a cut file or a
+        // wrong pick shows before the data space is replaced.
+        const std::string text = report.empty() ? question : report + "\r\n\r\n" + question;
+        if (ShowMessageDialog(text, mtConfirmation, mbYesNo) == mrYes)
             ReplaceByImport(false);
     }
     ShowDatabaseInfo();
@@ -182,8 +241,17 @@ void TfrmMainForm::mnuImportGedComFileAddClick(QObject*)
                 goOn = !failed;
             }
         }
-        if (goOn && BackUpAndLoadGedCom(fileName))
-            ReplaceByImport(true);
+        std::string report;
+        bool worthAsking = false;
+        if (goOn && BackUpAndLoadGedCom(fileName) && DescribeImport(fileName, false, report, worthAsking)) {
+            // A file that was cut or repaired is taken only when the user
+            // agrees, having seen what it holds.
+            if (!worthAsking ||
+                ShowMessageDialog(report + "\r\n\r\n" +
+                                      Text("Confirmation", "DataImportOK_Take", "Sollen diese Daten übernommen werden?"),
+                                  mtConfirmation, mbYesNo) == mrYes)
+                ReplaceByImport(true);
+        }
     }
     ShowDatabaseInfo();
 }

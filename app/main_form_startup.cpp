@@ -460,6 +460,15 @@ bool TfrmMainForm::ImportGedComFromCommandLine(const QString& fileName)
             ShowGedComLoadError();
         return false;
     }
+    std::string report;
+    bool worthAsking = false;
+    if (!DescribeImport(fileName, false, report, worthAsking))
+        return false;
+    if (worthAsking &&
+        ShowMessageDialog(report + "\r\n\r\n" +
+                              Text("Confirmation", "DataImportOK_Take", "Sollen diese Daten übernommen werden?"),
+                          mtConfirmation, mbYesNo) != mrYes)
+        return false;
     if (!TavloImport->ImpReplaceGedComTemp()) {
         ShowInfoMessage(Text("Errors", "EGImpMerge", "Fehler beim Übertragen der GedCom - Daten!"));
         return false;

@@ -131,6 +131,7 @@ const std::vector<TExportEntry>& ExportTable()
         {"GGetPartnerIdsByFamId", "GGetPartnerIdsByFamId", reinterpret_cast<void*>(&GGetPartnerIdsByFamId)},
         {"GGetPersonsOfIds", "GGetPersonsOfIds", reinterpret_cast<void*>(&GGetPersonsOfIds)},
         {"GGetPersonsOfStretch", "GGetPersonsOfStretch", reinterpret_cast<void*>(&GGetPersonsOfStretch)},
+        {"GImpGetSummary", "GImpGetSummary", reinterpret_cast<void*>(&GImpGetSummary)},
         {"GReleaseState", "GReleaseState", reinterpret_cast<void*>(&GReleaseState)},
         {"GSetApplication", "GSetApplication", reinterpret_cast<void*>(&GSetApplication)},
         {"GSetMessageCallback", "GSetMessageCallback", reinterpret_cast<void*>(&GSetMessageCallback)},

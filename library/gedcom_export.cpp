@@ -2,6 +2,7 @@
 // refer to. Stored lines are written as they stand; nothing is converted or
 // split again.
 #include "library/export_frame.h"
+#include "library/gedcom_bare_events.h"
 #include "library/tavlo_exports.h"
 
 #include "core/file_io.h"
@@ -95,6 +96,9 @@ std::string LineText(const TFieldRef& f)
     // a text that is no date, as a date phrase.
     if (f.FieldName.view() == "DATE")
         return std::to_string(f.Level) + " DATE " + GedcomDateForExport(f.DataStr.view());
+    // An event read with nothing under it goes out as it came in.
+    if (f.DataStr.view() == kBareEventMark && IsEventTag(f.FieldName.view()))
+        return std::to_string(f.Level) + " " + f.FieldName.str();
     return std::to_string(f.Level) + " " + f.FieldName.str() + " " + f.DataStr.str();
 }
 

@@ -2,6 +2,7 @@
 // the data space "_import_"; replacing then puts those files in place of a
 // data space.
 #include "library/export_frame.h"
+#include "library/gedcom_bare_events.h"
 #include "library/gedcom_reader.h"
 #include "library/space_files.h"
 #include "library/tavlo_exports.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -43,6 +45,36 @@ std::string& DeleteAtExitFieldRefFile()
 namespace {
 
 constexpr int32_t kLinesPerPump = 4096;
+
+// What the last import found, for the question before its data is taken.
+struct TImportSummary {
+    bool Ran = false;
+    bool Complete = false;  // the file ended with its trailer line
+    int32_t Persons = 0;
+    int32_t Families = 0;
+    int32_t DataRecords = 0;   // records of the kinds the windows show
+    int32_t RepairedLines = 0; // lines without a level number taken up
+    std::map<std::string, int32_t> LeftOut; // records of other kinds, by tag
+};
+
+TImportSummary& Summary()
+{
+    static TImportSummary summary;
+    return summary;
+}
+
+void CountRecord(TImportSummary& summary, const std::string& tag)
+{
+    static const char* const shown[] = {"INDI", "FAM", "OBJE", "REPO", "SOUR", "NOTE"};
+    if (tag == "INDI")
+        ++summary.Persons;
+    else if (tag == "FAM")
+        ++summary.Families;
+    if (std::any_of(std::begin(shown), std::end(shown), [&](const char* t) { return tag == t; }))
+        ++summary.DataRecords;
+    else if (tag != "HEAD" && tag != "SUBM")
+        ++summary.LeftOut[tag.substr(0, 12)];
+}
 
 // Character sets named by the header's CHAR line.
 enum class ECharSet { None, Ansi, Utf8, Unicode, Ansel, IbmPc };
@@ -166,9 +198,19 @@ public:
     }
 
 private:
+    // The held line is an event with nothing under it when the next line of
+    // its record is no deeper (or the record ends).
+    void MarkBareEvent(int32_t nextLevel)
+    {
+        if (haveLine_ && line_.Level >= 1 && nextLevel <= line_.Level && line_.DataStr.empty() &&
+            IsEventTag(line_.FieldName.view()))
+            line_.DataStr.assign(kBareEventMark);
+    }
+
     void PutLine(const std::string& tag, int32_t level, std::string_view value)
     {
         const auto index = static_cast<int32_t>(lineCount_);
+        MarkBareEvent(level);
         if (haveLine_) {
             line_.NextID = index;
             WriteLine();
@@ -194,6 +236,7 @@ private:
 
     bool FlushRecord()
     {
+        MarkBareEvent(0);
         if (haveLine_) {
             if (!fields_.Write(&line_, sizeof line_))
                 return false;
@@ -351,6 +394,9 @@ public:
         return true;
     }
 
+    // Gives a line read ahead back; the next Next returns it again.
+    void Unread(std::string line, int32_t number) { ahead_.emplace_front(std::move(line), number); }
+
 private:
     bool Raw(std::string& line)
     {
@@ -372,6 +418,73 @@ private:
     int32_t read_ = 0;
 };
 
+// A line that does not begin with a level number is the rest of the line
+// before it, broken by a raw line break that the writing program left in a
+// value or a cross-reference.
+bool IsBrokenOffLine(const std::string& line)
+{
+    std::size_t front = 0;
+    while (front < line.size() && IsBlankOrControl(line[front]))
+        ++front;
+    return front < line.size() && !(line[front] >= '0' && line[front] <= '9');
+}
+
+std::string WithoutLeadingBlanks(const std::string& line)
+{
+    std::size_t front = 0;
+    while (front < line.size() && IsBlankOrControl(line[front]))
+        ++front;
+    return line.substr(front);
+}
+
+// A cross-reference that opens with "@" and is not closed on its line: the
+// record's own (level 0, "0 @I1") or a pointer value ("1 FAMC @F1").
+bool HasOpenCrossReference(const std::string& work, const TParsedLine& p)
+{
+    if (p.Level == 0) {
+        const std::string rest = Trim(work.substr(1));
+        return !rest.empty() && rest[0] == '@' && rest.find('@', 1) == std::string::npos;
+    }
+    return p.Value.size() > 1 && p.Value[0] == '@' && p.Value.find('@', 1) == std::string::npos &&
+           p.Value.find(' ') == std::string::npos;
+}
+
+// Joins a cross-reference broken by line breaks: the lines that follow
+// without a level number are appended without the break (and without their
+// leading blanks), as long as they hold no blank before the closing "@".
+// Only a join that closes the reference is made, so that the record line
+// and every pointer to it give the same text; otherwise the lines are given
+// back. The number of lines taken up, 0 when none.
+int32_t JoinBrokenCrossReference(std::string& work, int32_t& lineNo, TImportLines& lines)
+{
+    constexpr int kMaxPieces = 8;
+    std::vector<std::pair<std::string, int32_t>> taken;
+    std::string joined;
+    bool closed = false;
+    std::string next;
+    int32_t number = 0;
+    while (!closed && static_cast<int>(taken.size()) < kMaxPieces && lines.Next(next, number)) {
+        const bool broken = IsBrokenOffLine(next);
+        taken.emplace_back(next, number);
+        if (!broken)
+            break;
+        const std::string piece = WithoutLeadingBlanks(next);
+        const auto at = piece.find('@');
+        if (piece.substr(0, at).find(' ') != std::string::npos)
+            break;
+        joined += piece;
+        closed = at != std::string::npos;
+    }
+    if (!closed) {
+        for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+            lines.Unread(std::move(it->first), it->second);
+        return 0;
+    }
+    work += joined;
+    lineNo = taken.back().second;
+    return static_cast<int32_t>(taken.size());
+}
+
 int32_t ImportFile(TDBDefaults& db, const std::string& path)
 {
     std::error_code ec;
@@ -391,6 +504,9 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
         ::unlink(blockPath.c_str());
         ::unlink(fieldPath.c_str());
     };
+    TImportSummary& summary = Summary();
+    summary = TImportSummary{};
+    summary.Ran = true;
     TImportWriter writer;
     if (!writer.Open(blockPath, fieldPath)) {
         writer.Close();
@@ -421,6 +537,9 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
     // A note record whose text does not begin on its record line: a CONT
     // line first means that its text begins with an empty line.
     bool noteWithoutFirstLine = false;
+    // The last line written, which a line without a level number continues.
+    int32_t lastLevel = 0;
+    std::string lastTag;
     try {
         if (!haveLine) {
             ShowMessage("Die Datei " + path + " enthält keine GEDCOM-Daten.");
@@ -446,12 +565,37 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
             while (front < work.size() && IsBlankOrControl(work[front]))
                 ++front;
             work.erase(0, front);
-            if (Trim(work) == "0 TRLR")
+            if (Trim(work) == "0 TRLR") {
+                summary.Complete = true;
                 break;
-            if (!work.empty()) {
+            }
+            if (!work.empty() && IsBrokenOffLine(work)) {
+                // The rest of a value after a raw line break: a further line
+                // of that text, as a CONT line would give it.
+                ++summary.RepairedLines;
+                std::string text = line;
+                DropNulBytes(text);
+                if (noteWithoutFirstLine)
+                    writer.AddLine("CONT", 1, "");
+                noteWithoutFirstLine = false;
+                const int32_t level = lastLevel == 0 ? 1
+                                      : lastTag == "CONT" || lastTag == "CONC"
+                                          ? lastLevel
+                                          : std::min<int32_t>(lastLevel + 1, 99);
+                writer.AddLine("CONT", level, text);
+                lastLevel = level;
+                lastTag = "CONT";
+            } else if (!work.empty()) {
                 if (inHeader && work[0] == '0' && work.compare(0, 6, "0 HEAD") != 0)
                     inHeader = inSourceGroup = inGedcGroup = false;
                 TParsedLine p = ParseLine(work);
+                if (HasOpenCrossReference(work, p)) {
+                    const int32_t joined = JoinBrokenCrossReference(work, lineNo, lines);
+                    if (joined > 0) {
+                        summary.RepairedLines += joined;
+                        p = ParseLine(work);
+                    }
+                }
                 // Levels go up to 99; deeper lines are kept at 99 (a data
                 // space holds no level outside a GEDCOM level's range).
                 p.Level = std::min<int32_t>(p.Level, 99);
@@ -494,6 +638,9 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                     CutAtNul(tag);
                     DropNulBytes(text);
                     writer.StartRecord(tag, xref);
+                    CountRecord(summary, tag);
+                    lastLevel = 0;
+                    lastTag.clear();
                     // The text of the record line is kept as the record's
                     // first line, CONT on level 1.
                     if (!text.empty())
@@ -510,6 +657,8 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                     if (p.Tag == "DATE")
                         p.Value = DateTextFromGedcom(p.Value);
                     writer.AddLine(p.Tag, p.Level, p.Value);
+                    lastLevel = p.Level;
+                    lastTag = p.Tag;
                 }
             }
             more = lines.Next(line, lineNo);
@@ -549,6 +698,22 @@ int32_t GImpErrLineNo(void)
 {
     TDBDefaults* db = DB();
     return db ? db->ImportErrorLine : 0;
+}
+
+int32_t GImpGetSummary(int32_t* counts, int32_t countSize, char* kinds, int32_t kindsSize)
+{
+    const TImportSummary& summary = Summary();
+    const int32_t values[] = {summary.Complete ? 1 : 0, summary.Persons, summary.Families, summary.DataRecords,
+                              summary.RepairedLines};
+    for (int32_t i = 0; counts != nullptr && i < countSize && i < static_cast<int32_t>(std::size(values)); ++i)
+        counts[i] = values[i];
+    std::string text;
+    for (const auto& [tag, count] : summary.LeftOut)
+        text += tag + "=" + std::to_string(count) + "\n";
+    CopyReply(text, kinds, kindsSize);
+    if (!summary.Ran)
+        return -1;
+    return static_cast<int32_t>(text.size());
 }
 
 int32_t GSynImport(void*, void*)

@@ -157,6 +157,7 @@ struct TTavloExports {
     decltype(&::GImpLoadFile) GImpLoadFile = &::GImpLoadFile;
     decltype(&::GImpErrLineNo) GImpErrLineNo = &::GImpErrLineNo;
     decltype(&::GImpReplace) GImpReplace = &::GImpReplace;
+    decltype(&::GImpGetSummary) GImpGetSummary = &::GImpGetSummary;
     decltype(&::GSynImport) GSynImport = &::GSynImport;
     decltype(&::GGetDeleteAtExitFiles) GGetDeleteAtExitFiles = &::GGetDeleteAtExitFiles;
 };

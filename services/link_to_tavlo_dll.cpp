@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace tavlo {
@@ -421,6 +422,39 @@ bool TTavloImport::ImpLoadFile(const std::string& fileName, bool flag)
 int32_t TTavloImport::ImpErrLineNo()
 {
     return CallQuiet([&] { return exports_.GImpErrLineNo(); }, 0);
+}
+
+bool TTavloImport::ImpGetSummary(TImportSummary& summary)
+{
+    summary = TImportSummary{};
+    TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);
+    if (!frame.Allowed())
+        return false;
+    int32_t counts[5] = {};
+    std::vector<char> kinds(4096);
+    int32_t length = CallExport(
+        [&] { return exports_.GImpGetSummary(counts, 5, kinds.data(), static_cast<int32_t>(kinds.size())); });
+    if (length >= static_cast<int32_t>(kinds.size())) {
+        kinds.assign(static_cast<std::size_t>(length) + 1, '\0');
+        length = CallExport(
+            [&] { return exports_.GImpGetSummary(counts, 5, kinds.data(), static_cast<int32_t>(kinds.size())); });
+    }
+    if (length < 0)
+        return false;
+    summary.Complete = counts[0] == 1;
+    summary.Persons = counts[1];
+    summary.Families = counts[2];
+    summary.DataRecords = counts[3];
+    summary.RepairedLines = counts[4];
+    const std::string text(kinds.data(), std::min<std::size_t>(static_cast<std::size_t>(length), kinds.size() - 1));
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string entry = text.substr(start, end - start);
+        const std::size_t eq = entry.rfind('=');
+        if (eq != std::string::npos)
+            summary.LeftOut.emplace_back(entry.substr(0, eq), std::atoi(entry.c_str() + eq + 1));
+    }
+    return true;
 }
 
 bool TTavloImport::ImpReplace()

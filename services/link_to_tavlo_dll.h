@@ -289,6 +289,19 @@ public:
     // of no lines counts as failure, ImpErrLineNo then tells the line.
     bool ImpLoadFile(const std::string& fileName, bool flag);
     int32_t ImpErrLineNo();
+    // What the last ImpLoadFile read, for the question before it is taken.
+    struct TImportSummary {
+        bool Complete = false; // the file ended with its trailer line
+        int32_t Persons = 0;
+        int32_t Families = 0;
+        int32_t DataRecords = 0;   // persons, families, sources, repositories, objects, notes
+        int32_t RepairedLines = 0; // lines without a level number joined to the line before
+        // Records of other kinds, which no window shows and no export
+        // writes, by tag (a record without a kind under an empty tag).
+        std::vector<std::pair<std::string, int32_t>> LeftOut;
+    };
+    // False when no import has run or the library cannot be asked now.
+    bool ImpGetSummary(TImportSummary& summary);
     // Puts the import data space in place of the current data space, of
     // "GTemp" or of "GGedComTemp"; the last two are then selected, and the
     // files of "GGedComTemp" are kept in DeleteAtExitBlockRefFile and

@@ -15,6 +15,7 @@
 #include "services/nls_support.h"
 #include "services/language_sel_form.h"
 #include "services/var_const_type.h"
+#include "services/tests/dialog_test_support.h"
 #include "services/tests/nls_test_support.h"
 
 #include <gtest/gtest.h>
@@ -663,6 +664,148 @@ TEST_F(MainFormImport, ScreenshotAfterImportingTheKennedyFamily)
     QCoreApplication::processEvents();
     const QString png = QStringLiteral(TAVLO_BINARY_DIR "/main_form_kennedy_import.png");
     EXPECT_TRUE(form->grab().save(png));
+}
+
+// A file cut off inside a record (a failed download): the question before
+// the replace says so and sets the file's persons and families against those
+// of the data space, so that No keeps the data space as it was.
+TEST_F(MainFormImport, ACutFileIsNamedWithItsCountsBeforeItReplacesAnything)
+{
+    MakeSpace("Test", SmallGedcom(3, 2));
+    const std::string before = SpaceBytes("Test");
+    std::string cut = SmallGedcom(2, 1);
+    cut.erase(cut.find("0 @F1@ FAM") + 12); // the family's first line cut in the middle
+    const std::string file = root_ + "cut.ged";
+    WriteTextFile(file, cut);
+    DialogAnswer = QString::fromStdString(file);
+    Answer({mrNo});
+    form->mnuImportGedComFileClick(nullptr);
+    ASSERT_EQ(Messages.size(), 1u);
+    const std::string& question = Messages[0];
+    EXPECT_NE(question.find("Die Datei ist unvollständig"), std::string::npos) << question;
+    EXPECT_NE(question.find("In der Datei: 2 Person(en) und 1 Familie(n)."), std::string::npos) << question;
+    EXPECT_NE(question.find("Im Datenbestand \"Test\" jetzt: 3 Person(en) und 2 Familie(n)."), std::string::npos)
+        << question;
+    EXPECT_NE(question.find("werden überschrieben!!!"), std::string::npos);
+    EXPECT_EQ(SpaceBytes("Test"), before);
+    EXPECT_EQ(TavloImport->DsCntFam(), "2");
+
+    // A whole file gets the counts too, without the warning.
+    Messages.clear();
+    WriteTextFile(file, SmallGedcom(5, 2));
+    Answer({mrYes});
+    form->mnuImportGedComFileClick(nullptr);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].find("unvollständig"), std::string::npos) << Messages[0];
+    EXPECT_NE(Messages[0].find("In der Datei: 5 Person(en) und 2 Familie(n)."), std::string::npos) << Messages[0];
+    EXPECT_EQ(TavloImport->DsCntPers(), "5");
+}
+
+// A header with nothing after it, or only garbage, holds no data: refused
+// like an empty file in every import, and the data space stays.
+TEST_F(MainFormImport, AFileWithoutRecordsIsRefusedInEveryImport)
+{
+    MakeSpace("Test", SmallGedcom(2, 1));
+    const std::string before = SpaceBytes("Test");
+    const std::string header = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+    const std::string files[] = {header + "0 TRLR\n", header + "1 SUBM @U1@\n0 @U1@ SUBM\n1 NAME Ich\n0 TRLR\n",
+                                 header + "\x01\x02 Unsinn\n%%%%\n"};
+    for (const std::string& content : files) {
+        SCOPED_TRACE(content);
+        const std::string file = root_ + "leer.ged";
+        WriteTextFile(file, content);
+        DialogAnswer = QString::fromStdString(file);
+        for (const bool review : {false, true}) {
+            Messages.clear();
+            Answer({mrYes});
+            if (review)
+                form->mnuImportGedComFileAddClick(nullptr);
+            else
+                form->mnuImportGedComFileClick(nullptr);
+            ASSERT_EQ(Messages.size(), 1u);
+            EXPECT_EQ(Messages[0], "Die Datei \"" + file +
+                                       "\" enthält keine GEDCOM-Daten: auf den Kopf folgt kein Datensatz. Es wird "
+                                       "nichts übernommen.");
+            EXPECT_EQ(TavloImport->GetDataSpace(), "Test");
+            EXPECT_EQ(SpaceBytes("Test"), before);
+            EXPECT_TRUE(form->Calls.isEmpty());
+        }
+    }
+}
+
+// Another program's file with line breaks inside IDs and values: the
+// question says how many lines were joined and which records no window
+// shows; the persons and their links are taken.
+TEST_F(MainFormImport, RepairedLinesAndRecordsLeftOutAreNamed)
+{
+    MakeSpace("Test", SmallGedcom(1, 0));
+    const std::string file = root_ + "generator.ged";
+    WriteTextFile(file, "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                        "0 @I1ilka\nNEWLINE@ INDI\n1 NAME Ilka /Muster/\n1 FAMS @F1@\n"
+                        "0 @I2@ INDI\n1 NAME Otto /Muster/\n1 FAMS @F1@\n"
+                        "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1ilka\nNEWLINE@\n"
+                        "0 @E1@ _EVDEF\n0 @X9\n1 NOTE ohne Ende\n0 TRLR\n");
+    DialogAnswer = QString::fromStdString(file);
+    Answer({mrYes});
+    form->mnuImportGedComFileClick(nullptr);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("mit der Zeile davor verbunden: 2."), std::string::npos) << Messages[0];
+    EXPECT_NE(Messages[0].find("Datensätze anderer Art, die nicht angezeigt und nicht exportiert werden: 2 (1 "
+                               "ohne erkennbare Art, 1 _EVDEF)."),
+              std::string::npos)
+        << Messages[0];
+    EXPECT_EQ(TavloImport->DsCntPers(), "2");
+    EXPECT_EQ(TavloImport->DsCntFam(), "1");
+}
+
+// The review import asks only when there is something to tell.
+TEST_F(MainFormImport, TheReviewImportAsksAboutACutFile)
+{
+    MakeSpace("Test", SmallGedcom(2, 1));
+    std::string cut = SmallGedcom(4, 1);
+    cut.erase(cut.find("0 TRLR"));
+    const std::string file = root_ + "cut.ged";
+    WriteTextFile(file, cut);
+    DialogAnswer = QString::fromStdString(file);
+    Answer({mrNo});
+    form->mnuImportGedComFileAddClick(nullptr);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("Die Datei ist unvollständig"), std::string::npos) << Messages[0];
+    EXPECT_NE(Messages[0].find("Sollen diese Daten übernommen werden?"), std::string::npos) << Messages[0];
+    EXPECT_EQ(TavloImport->GetDataSpace(), "Test");
+    Messages.clear();
+    Answer({mrYes});
+    form->mnuImportGedComFileAddClick(nullptr);
+    EXPECT_EQ(TavloImport->GetDataSpace(), "GTemp");
+    EXPECT_EQ(TavloImport->DsCntPers(), "4");
+}
+
+TEST_F(MainFormImport, ScreenshotOfTheQuestionAboutACutFile)
+{
+    MakeSpace("Test", SmallGedcom(3, 2));
+    std::string cut = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1ilka\nNEWLINE@ INDI\n1 NAME Ilka /Muster/\n";
+    cut += SmallGedcom(2, 1).substr(SmallGedcom(0, 0).size() - 7);
+    cut.erase(cut.find("0 @F1@ FAM") + 12);
+    const std::string file = root_ + "cut.ged";
+    WriteTextFile(file, cut);
+    DialogAnswer = QString::fromStdString(file);
+    std::string shown;
+    SetMessageBoxHook([&](TMessageBoxRequest& request) -> std::optional<int> {
+        shown = request.Text;
+        return std::nullopt;
+    });
+    const QString png = QStringLiteral(TAVLO_BINARY_DIR "/main_form_import_cut_file.png");
+    bool grabbed = false;
+    WhenModalShown(
+        [&](QDialog* box) {
+            grabbed = box->grab().save(png);
+            ClickNamed(box, "MsgNo");
+        },
+        [](QDialog* box) { return static_cast<TfrmMyMessageDLGForm*>(box)->IsSized(); });
+    form->mnuImportGedComFileClick(nullptr);
+    EXPECT_TRUE(grabbed);
+    EXPECT_NE(shown.find("In der Datei: 3 Person(en) und 1 Familie(n)."), std::string::npos) << shown;
+    EXPECT_EQ(TavloImport->DsCntPers(), "3");
 }
 
 } // namespace

@@ -418,6 +418,8 @@ TEST_P(UnreadableGedcomArgument, StartsIntoTheLastDataSpaceAfterOneMessage)
         picture.fill(Qt::darkGreen);
         ASSERT_TRUE(picture.save(QString::fromStdString(S(root_.path()) + "/bild.png"), "PNG"));
         ASSERT_TRUE(QFile::rename(QString::fromStdString(S(root_.path()) + "/bild.png"), QString::fromStdString(ged)));
+    } else if (std::string(GetParam()) == "header only") {
+        WriteTextFile(ged, "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 TRLR\n");
     } else {
         WriteTextFile(ged, "");
     }
@@ -434,7 +436,7 @@ TEST_P(UnreadableGedcomArgument, StartsIntoTheLastDataSpaceAfterOneMessage)
     QApplication::processEvents();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnreadableGedcomArgument, ::testing::Values("empty", "picture"));
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableGedcomArgument, ::testing::Values("empty", "picture", "header only"));
 
 TEST_F(StartupTest, MissingGedcomArgumentStartsNormally)
 {

@@ -256,6 +256,32 @@ TEST_F(RoundTripTest, AnIndependentReaderAcceptsOurExports)
     }
 }
 
+// A file of another program's test generator, with raw line breaks inside
+// IDs, pointers and values and events with nothing under them: the
+// independent reader takes our export whole, with every person, family and
+// link, and has nothing to say about its lines.
+TEST_F(RoundTripTest, AnIndependentReaderTakesTheExportOfABrokenFileWhole)
+{
+    const std::string file = dir.File("generator.ged");
+    std::ofstream(file, std::ios::binary)
+        << "0 HEAD\n1 SOUR GENERATOR\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+           "0 @I1ilka\nNEWLINE@ INDI\n1 NAME Ilka /Muster/\n1 SEX F\n1 NOTE erste Zeile\nzweite Zeile\nx\n"
+           "1 FAMS @F1ilka\nNEWLINE@\n"
+           "0 @I2@ INDI\n1 NAME Otto /Muster/\n1 SEX M\n1 DEAT\n1 BURI\n1 FAMS @F1ilka\nNEWLINE@\n"
+           "0 @I3@ INDI\n1 NAME Kind /Muster/\n1 FAMC @F1ilka\nNEWLINE@\n"
+           "0 @F1ilka\nNEWLINE@ FAM\n1 HUSB @I2@\n1 WIFE @I1ilka\nNEWLINE@\n1 CHIL @I3@\n"
+           "0 TRLR\n";
+    const std::string exported = dir.File("export.ged");
+    ASSERT_TRUE(ImportAndExport(file, exported));
+    EXPECT_EQ(DanglingPointers(), 0);
+    const TPerlReport ours = ReadWithGedcomPm(exported, dir.Path());
+    if (!ours.ran)
+        GTEST_SKIP() << "perl with Gedcom.pm not available";
+    EXPECT_EQ(ours.persons, 3);
+    EXPECT_EQ(ours.families, 1);
+    EXPECT_TRUE(ours.messages.empty()) << ::testing::PrintToString(ours.messages);
+}
+
 // The header note of another program, many lines long, stays whole through
 // the header refresh of a save and an export; an empty user address writes
 // no ADDR line and no placeholder, and no maker address is made up.

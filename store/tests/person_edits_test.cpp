@@ -229,7 +229,7 @@ TEST(ChangePerson, EventsAndPlainLines)
     EXPECT_EQ(Change(s, t), 0);
     EXPECT_EQ(RecordText(s, 1),
               (Lines{"1 NAME Jan /Smit/", "2 SURN Smit", "2 GIVN Jan", "1 DEAT", "2 DATE 1901", "1 OCCU Bäcker",
-                     "1 RELI rk.", "1 TITL Graf", "1 BIRT", "2 DATE 03 MAR 1850", "1 CHR", "2 DATE ABT  JAN 1850",
+                     "1 RELI rk.", "1 TITL Graf", "1 BIRT", "2 DATE 03 MAR 1850", "1 CHR", "2 DATE ABT JAN 1850",
                      "1 SEX M", "1 CHAN", "2 DATE 01 FEB 2021", "3 TIME 08:09:10"}));
 }
 

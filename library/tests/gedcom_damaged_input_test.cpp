@@ -1,0 +1,229 @@
+// Files that other programs write with raw line breaks inside values and
+// cross-references, cut off before their trailer, or with events that carry
+// nothing: what the import keeps, what it tells, and what goes out again.
+#include "core/file_io.h"
+#include "library/export_frame.h"
+#include "library/tavlo_exports.h"
+#include "store/block_index.h"
+#include "store/line_chain.h"
+
+#include "library/tests/library_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace tavlo;
+using namespace tavlo::testing;
+
+namespace {
+
+struct TSummary {
+    int32_t Complete = -1, Persons = -1, Families = -1, DataRecords = -1, Repaired = -1;
+    std::string LeftOut;
+};
+
+class DamagedInputTest : public TLibraryTest {
+protected:
+    int32_t Load(const std::string& text, const std::string& name = "in.ged")
+    {
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(WriteFileAtomically(path, text));
+        return GImpLoadFile(path.c_str(), 0);
+    }
+
+    void Import(const std::string& text, const char* space)
+    {
+        ASSERT_GT(Load(text), 0);
+        ASSERT_EQ(GImpReplace(space, 0), 0);
+    }
+
+    static TSummary Summary()
+    {
+        TSummary s;
+        int32_t counts[5] = {-1, -1, -1, -1, -1};
+        char kinds[256] = {};
+        EXPECT_GE(GImpGetSummary(counts, 5, kinds, sizeof kinds), 0);
+        s.Complete = counts[0];
+        s.Persons = counts[1];
+        s.Families = counts[2];
+        s.DataRecords = counts[3];
+        s.Repaired = counts[4];
+        s.LeftOut = kinds;
+        return s;
+    }
+
+    std::string Export(const char* space)
+    {
+        const std::string path = dir.File(std::string(space) + "-out.ged");
+        EXPECT_EQ(GSaveDBAsGedCom(space, path.c_str(), 1, 0), 0);
+        std::string data;
+        EXPECT_TRUE(ReadWholeFile(path, data));
+        return data;
+    }
+
+    // The lines of the loaded data space under the record of that
+    // cross-reference, "level tag value"; empty when there is none.
+    static std::vector<std::string> RecordLines(std::string_view xref)
+    {
+        std::vector<std::string> lines;
+        const auto& db = *DB();
+        const int32_t b = FindBlockByXref(db.BlockIDX, xref);
+        if (b < 0)
+            return lines;
+        for (int32_t i : LineChain(db.FieldIndex, db.BlockIndex[static_cast<std::size_t>(b)].FieldID)) {
+            const TFieldRef& f = db.FieldIndex[static_cast<std::size_t>(i)];
+            lines.push_back(std::to_string(f.Level) + " " + f.FieldName.str() + " " + f.DataStr.str());
+        }
+        return lines;
+    }
+
+    static std::string RecordTag(std::string_view xref)
+    {
+        const auto& db = *DB();
+        const int32_t b = FindBlockByXref(db.BlockIDX, xref);
+        return b < 0 ? std::string("(none)") : db.BlockIndex[static_cast<std::size_t>(b)].BlockName.str();
+    }
+};
+
+std::vector<std::string> SplitCrlf(const std::string& data)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = data.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(data.substr(start, end - start));
+    return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// As another program's test generator writes them: a person whose ID holds a
+// line break, pointed at by a family whose pointer is broken the same way; a
+// note with two raw breaks, the last rest a single character; events with
+// nothing under them.
+const char* const kBroken = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                            "0 @I1ilka\nNEWLINE@ INDI\n1 NAME Ilka /Muster/\n1 NOTE erste Zeile\nzweite Zeile\nx\n"
+                            "1 FAMS @F1@\n"
+                            "0 @I2@ INDI\n1 NAME Otto /Muster/\n1 DEAT\n1 BURI\n1 RESI\n1 FAMS @F1@\n"
+                            "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1ilka\nNEWLINE@\n1 MARR\n2 DATE 1 MAY 1900\n"
+                            "0 @N1@ NOTE\nText nach dem Umbruch\n"
+                            "0 TRLR\n";
+
+} // namespace
+
+TEST_F(DamagedInputTest, LinesWithoutALevelNumberContinueTheLineBeforeAndBrokenIdsAreJoined)
+{
+    Import(kBroken, "Kaputt");
+    const TSummary s = Summary();
+    EXPECT_EQ(s.Complete, 1);
+    EXPECT_EQ(s.Persons, 2);
+    EXPECT_EQ(s.Families, 1);
+    EXPECT_EQ(s.DataRecords, 4);
+    EXPECT_EQ(s.Repaired, 5);
+    EXPECT_EQ(s.LeftOut, "");
+
+    // The person is kept under its ID without the break, and the family's
+    // pointer names it the same way.
+    EXPECT_EQ(RecordTag("@I1ilkaNEWLINE@"), "INDI");
+    const auto family = RecordLines("@F1@");
+    EXPECT_TRUE(Has(family, "1 WIFE @I1ilkaNEWLINE@")) << ::testing::PrintToString(family);
+    // The note's text keeps every rest, the one-character one too.
+    const auto ilka = RecordLines("@I1ilkaNEWLINE@");
+    EXPECT_TRUE(Has(ilka, "2 CONT zweite Zeile")) << ::testing::PrintToString(ilka);
+    EXPECT_TRUE(Has(ilka, "2 CONT x"));
+    for (const TFieldRef& f : DB()->FieldIndex)
+        EXPECT_GE(f.Level, 0) << f.FieldName.str() << " " << f.DataStr.str();
+
+    // Valid GEDCOM out: every line starts with its level, the links stay
+    // (the consistency check of the export keeps them), the bare events go
+    // out as they came in.
+    const std::string exported = Export("Kaputt");
+    const auto lines = SplitCrlf(exported);
+    for (const std::string& line : lines)
+        EXPECT_TRUE(!line.empty() && line[0] >= '0' && line[0] <= '9') << line;
+    for (const char* line : {"0 @I1ilkaNEWLINE@ INDI", "1 WIFE @I1ilkaNEWLINE@", "1 FAMS @F1@", "2 CONT zweite Zeile",
+                             "2 CONT x", "1 DEAT", "1 BURI", "1 RESI", "0 @N1@ NOTE", "1 CONT Text nach dem Umbruch"})
+        EXPECT_TRUE(Has(lines, line)) << line << "\n" << exported;
+    EXPECT_EQ(lines.back(), "0 TRLR");
+
+    // Our export is read whole, with nothing left to repair, and goes out
+    // the same again.
+    Import(exported, "Wieder");
+    const TSummary again = Summary();
+    EXPECT_EQ(again.Repaired, 0);
+    EXPECT_EQ(again.Persons, 2);
+    EXPECT_EQ(again.Families, 1);
+    EXPECT_EQ(again.Complete, 1);
+    EXPECT_EQ(Export("Wieder"), exported);
+}
+
+// Where the continuation goes: one level below the line it continues, on the
+// level of a CONT or CONC line it continues, and as the text of a record
+// line (a note record without text on its line begins with an empty line).
+TEST_F(DamagedInputTest, TheRestOfALineGoesWhereACONTLineWould)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* xref;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"value", "0 @I1@ INDI\n1 NAME A /B/\n1 OCCU Bauer und\nSchmied\n", "@I1@",
+         {"1 NAME A /B/", "1 OCCU Bauer und", "2 CONT Schmied"}},
+        {"continuation", "0 @I1@ INDI\n1 NOTE a\n2 CONT b\n c\n", "@I1@",
+         {"1 NOTE a", "2 CONT b", "2 CONT  c"}},
+        {"note record", "0 @N1@ NOTE erste\nzweite\n", "@N1@", {"1 CONT erste", "1 CONT zweite"}},
+        {"note record without text", "0 @N1@ NOTE\nzweite\n", "@N1@", {"1 CONT ", "1 CONT zweite"}},
+        {"deep line", "0 @I1@ INDI\n1 BIRT\n2 PLAC Kiel\n3 NOTE am\nMeer\n", "@I1@",
+         {"1 BIRT ", "2 PLAC Kiel", "3 NOTE am", "4 CONT Meer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Import(std::string("0 HEAD\n1 CHAR UTF-8\n") + c.body + "0 TRLR\n", "Fall");
+        EXPECT_EQ(RecordLines(c.xref), c.lines);
+    }
+}
+
+// A broken ID that no following line closes stays as it is: its record has
+// no kind and is counted with the records of kinds the windows do not show;
+// the line after it is not swallowed.
+TEST_F(DamagedInputTest, RecordsThatCannotBeTakenAreCountedByKind)
+{
+    ASSERT_GT(Load("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n"
+                   "0 @I2offen\n1 NAME C /D/\n"
+                   "0 @E1@ _EVDEF\n1 TYPE x\n0 @E2@ _EVDEF\n0 @U1@ SUBN\n0 TRLR\n"),
+              0);
+    const TSummary s = Summary();
+    EXPECT_EQ(s.Persons, 1);
+    EXPECT_EQ(s.Repaired, 0);
+    EXPECT_EQ(s.LeftOut, "=1\nSUBN=1\n_EVDEF=2\n");
+    ASSERT_EQ(GImpReplace("Rest", 0), 0);
+    EXPECT_EQ(RecordLines("@I2offen"), (std::vector<std::string>{"1 NAME C /D/"}));
+}
+
+// A file that ends inside a record: read as far as it goes, and the summary
+// tells that the trailer is missing; a file with nothing after its header
+// holds no data record.
+TEST_F(DamagedInputTest, TheSummaryTellsACutFileAndAFileWithoutRecords)
+{
+    ASSERT_GT(Load("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME C /B/\n"
+                   "0 @F1@ FAM\n1 HUSB @I1@\n1 WI"),
+              0);
+    TSummary s = Summary();
+    EXPECT_EQ(s.Complete, 0);
+    EXPECT_EQ(s.Persons, 2);
+    EXPECT_EQ(s.Families, 1);
+
+    for (const char* text : {"0 HEAD\n1 CHAR UTF-8\n0 TRLR\n", "0 HEAD\n1 CHAR UTF-8\n0 @U1@ SUBM\n1 NAME Ich\n0 TRLR\n",
+                             "0 HEAD\n1 CHAR UTF-8\n\x01\x02 Unsinn\n%%%\n"}) {
+        SCOPED_TRACE(text);
+        ASSERT_GT(Load(text), 0);
+        s = Summary();
+        EXPECT_EQ(s.DataRecords, 0);
+        EXPECT_EQ(s.Persons, 0);
+    }
+}
