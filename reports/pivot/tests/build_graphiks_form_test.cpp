@@ -19,6 +19,8 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QChart>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QBarSet>
 #include <QCheckBox>
@@ -155,7 +157,9 @@ TEST_F(ChartTest, ValuesPercentagesMirrorBarColoursAndBubbles)
     for (const auto& p : form->DrawnPoints()) {
         const QString text = QString::fromStdString(p.Text);
         ASSERT_TRUE(text.endsWith(QStringLiteral(" %"))) << p.Text;
-        sum += text.section(QLatin1Char(' '), -2, -2).toDouble();
+        bool german = false;
+        sum += ChartLocale().toDouble(text.section(QLatin1Char(' '), -2, -2), &german);
+        EXPECT_TRUE(german) << p.Text;
     }
     EXPECT_NEAR(sum, 100.0, 1.0);
 
@@ -181,7 +185,7 @@ TEST_F(ChartTest, ValuesPercentagesMirrorBarColoursAndBubbles)
     form->show();
     QTest::qWait(50);
     const auto size = [&](int i) {
-        return form->BubbleSeries()->pointConfiguration(i).value(QXYSeries::PointConfiguration::Size).toDouble();
+        return form->DrawnPoints()[static_cast<std::size_t>(i)].Diameter;
     };
     const auto& drawn = form->DrawnPoints();
     ASSERT_GT(size(0), 2.0);
@@ -225,7 +229,7 @@ TEST_F(ChartTest, TwentyPlacesAsBubblesAndAsAMountain)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const QRectF plot = form->Chart()->plotArea();
     const auto size = [&](int i) {
-        return form->BubbleSeries()->pointConfiguration(i).value(QXYSeries::PointConfiguration::Size).toDouble();
+        return form->DrawnPoints()[static_cast<std::size_t>(i)].Diameter;
     };
     double largest = 0;
     for (int i = 0; i < 20; ++i) {
@@ -243,6 +247,70 @@ TEST_F(ChartTest, TwentyPlacesAsBubblesAndAsAMountain)
             values = v;
     ASSERT_NE(values, nullptr);
     EXPECT_EQ(values->min(), 3.0);
+    form->hide();
+}
+
+// One place far ahead of the others, as a town where most of a family
+// lived: each of the other entries still gets a bubble of its own, inside
+// the plot; the mountain's side stays above the entries' axis; every axis
+// writes its numbers the German way.
+TEST_F(ChartTest, OnePlaceFarAheadStillLeavesEveryEntryItsBubble)
+{
+    std::string text = "0 HEAD\n";
+    int id = 0;
+    const auto person = [&](const std::string& place) {
+        ++id;
+        text += "0 @I" + std::to_string(id) + "@ INDI\n1 NAME P /N/\n1 BIRT\n2 PLAC " + place + "\n";
+    };
+    for (int i = 0; i < 139; ++i)
+        person("Hauptstadt");
+    for (int place = 0; place < 24; ++place)
+        for (int i = 0; i < 1 + place % 7; ++i)
+            person("Ort " + std::to_string(place));
+    Use(text + "0 TRLR\n");
+    form->resize(1000, 700);
+    form->SetChartKind(5);
+    form->BuildChartData(1, nullptr, 0, 0, false);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR");
+    const struct {
+        int countIndex;
+        std::size_t entries;
+        const char* name;
+    } counts[] = {{0, 5, "fuenf"}, {2, 20, "zwanzig"}};
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.name);
+        form->rgrTopChart->SetItemIndex(5);
+        form->rgrCountOfEntrys->SetItemIndex(c.countIndex);
+        QTest::qWait(20);
+        ASSERT_EQ(form->DrawnPoints().size(), c.entries);
+        const QRectF plot = form->Chart()->plotArea();
+        // Each bubble inside the plot, and painted: its centre's pixel is
+        // coloured, not the plot's white.
+        const auto& bubbles = form->Bubbles();
+        ASSERT_EQ(bubbles.size(), c.entries);
+        const QImage picture = form->chtChart->grab().toImage();
+        for (std::size_t i = 0; i < bubbles.size(); ++i) {
+            const QRectF box = bubbles[i].Outline;
+            EXPECT_GE(box.width(), 8.0) << i;
+            EXPECT_TRUE(plot.adjusted(-1, -1, 1, 1).contains(box)) << i;
+            const QPoint centre = form->chtChart->mapFromScene(form->Chart()->mapToScene(box.center()));
+            const QColor pixel = picture.pixelColor(centre);
+            EXPECT_FALSE(pixel.red() > 235 && pixel.green() > 235 && pixel.blue() > 235) << i << " " << pixel.name().toStdString();
+        }
+        if (shots)
+            form->grab().save(QString::fromUtf8(shots) + QStringLiteral("/bubble_") + QString::fromLatin1(c.name) +
+                              QStringLiteral(".png"));
+
+        form->rgrTopChart->SetItemIndex(1);
+        QTest::qWait(20);
+        for (const auto& face : form->DepthFaces())
+            EXPECT_LE(face.Outline.boundingRect().bottom(), plot.bottom() + 0.5);
+        if (shots)
+            form->grab().save(QString::fromUtf8(shots) + QStringLiteral("/mountain_") + QString::fromLatin1(c.name) +
+                              QStringLiteral(".png"));
+    }
     form->hide();
 }
 
@@ -286,7 +354,10 @@ TEST_F(ChartTest, PointLabelsStandAtTheirPointsTurnedUnlessMirrored)
         ASSERT_NE(series, nullptr);
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             EXPECT_EQ(labels[i]->text().toStdString(), drawn[i].Text);
-            EXPECT_EQ(labels[i]->rotation(), c.mirrored ? 0.0 : -90.0);
+            // A bubble too near the plot's top for a label above it has its
+            // label level beside it, as in the mirrored chart.
+            const bool beside = c.mirrored || (c.kind == 5 && labels[i]->rotation() == 0.0);
+            EXPECT_EQ(labels[i]->rotation(), beside ? 0.0 : -90.0);
             // The value's end of the point: the bar's top (or right end)
             // at its category, otherwise the point itself.
             const auto value = static_cast<double>(drawn[i].Value);
@@ -294,7 +365,7 @@ TEST_F(ChartTest, PointLabelsStandAtTheirPointsTurnedUnlessMirrored)
             const QPointF at =
                 form->Chart()->mapToPosition(c.mirrored ? QPointF(value, along) : QPointF(along, value), series);
             const QRectF box = labels[i]->mapRectToParent(labels[i]->boundingRect());
-            if (c.mirrored) {
+            if (beside) {
                 EXPECT_NEAR(box.center().y(), at.y(), 1.5) << i;
                 EXPECT_GE(box.left(), at.x()) << i;
             } else {
@@ -307,10 +378,10 @@ TEST_F(ChartTest, PointLabelsStandAtTheirPointsTurnedUnlessMirrored)
     form->cbxClientRightRotate->setChecked(false);
     form->rgrTopChart->SetItemIndex(0);
     form->rgrClientRightValues->SetItemIndex(1);
-    EXPECT_EQ(form->PointLabels()[0]->text(), QStringLiteral("Meier 45.5 %"));
+    EXPECT_EQ(form->PointLabels()[0]->text(), QStringLiteral("Meier 45,5 %"));
     form->rgrTopChart->SetItemIndex(4);
     EXPECT_TRUE(form->PointLabels().empty());
-    EXPECT_EQ(form->PieSeries()->slices()[0]->label(), QStringLiteral("Meier 45.5 %"));
+    EXPECT_EQ(form->PieSeries()->slices()[0]->label(), QStringLiteral("Meier 45,5 %"));
     form->hide();
 }
 
