@@ -356,6 +356,9 @@ void TfrmBuildGraphiksForm::ClearSeries()
     for (QGraphicsSimpleTextItem* item : pointLabels_)
         delete item;
     pointLabels_.clear();
+    for (QGraphicsSimpleTextItem* item : tableLabels_)
+        delete item;
+    tableLabels_.clear();
     depthFaces_.clear();
     depthItem_->Changed();
     bubbles_.clear();
@@ -424,12 +427,8 @@ void TfrmBuildGraphiksForm::BuildChartData(int source, const TStringGrid* grid, 
             }
         }
         // Each bar carries its count, upright above it so that neighbouring
-        // bars of a group keep their numbers apart; bars too thin for an
-        // upright number show it when the mouse rests on them.
-        tableSeries_->setLabelsVisible(true);
-        tableSeries_->setLabelsFormat(QStringLiteral("@value"));
-        tableSeries_->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-        tableSeries_->setLabelsAngle(-90);
+        // bars of a group keep their numbers apart (FitTableLabels); the
+        // mouse resting on a bar shows its row, column and count.
         tableSeries_->setBarWidth(0.8);
         connect(tableSeries_, &QAbstractBarSeries::hovered, this,
                 [this, categories](bool entered, int index, QBarSet* set) {
@@ -456,6 +455,8 @@ void TfrmBuildGraphiksForm::BuildChartData(int source, const TStringGrid* grid, 
         // Room above the highest bar for its upright number.
         axisY->setRange(0, std::max(1.0, axisY->max() * 1.15));
         WholeNumberTicks(axisY);
+        // A zoom by the mouse moves the bars within the same plot area.
+        connect(axisY, &QValueAxis::rangeChanged, this, [this] { FitTableLabels(); });
         // A column of row names beside the plot: a row of them above it
         // leaves no room for their texts once there are more than a few.
         chart_->legend()->setAlignment(Qt::AlignRight);
@@ -793,7 +794,10 @@ namespace tavlo {
 
 void TfrmBuildGraphiksForm::FitTableLabels()
 {
-    if (!tableSeries_ || tableSeries_->count() == 0 || !chart_->plotArea().isValid())
+    for (QGraphicsSimpleTextItem* item : tableLabels_)
+        delete item;
+    tableLabels_.clear();
+    if (!tableSeries_ || tableSeries_->count() == 0 || !tableSeries_->chart() || !chart_->plotArea().isValid())
         return;
     const QList<QBarSet*> sets = tableSeries_->barSets();
     int categories = 0;
@@ -802,9 +806,34 @@ void TfrmBuildGraphiksForm::FitTableLabels()
     if (categories == 0)
         return;
     // A group takes the bar width's share of its category, each row's bar
-    // an equal part of it.
-    const double bar = chart_->plotArea().width() / categories * tableSeries_->barWidth() / sets.size();
-    tableSeries_->setLabelsVisible(bar >= QFontMetricsF(sets.front()->labelFont()).height());
+    // an equal part of it; a number stands upright above its bar while the
+    // bar is as wide as a line of text, so no two numbers overlap. Thinner
+    // bars go without (their counts show when the mouse rests on them).
+    QFont font = chart_->font();
+    font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.85));
+    const double group = tableSeries_->barWidth();
+    const double share = group / static_cast<double>(sets.size());
+    const double bar = chart_->plotArea().width() / categories * share;
+    if (bar < QFontMetricsF(font).height())
+        return;
+    const QLocale german = ChartLocale();
+    for (int k = 0; k < sets.size(); ++k)
+        for (int i = 0; i < sets[k]->count(); ++i) {
+            const qreal value = sets[k]->at(i);
+            // An empty cell makes no bar and needs no number.
+            if (value <= 0)
+                continue;
+            const double x = i - group / 2 + (k + 0.5) * share;
+            const QPointF top = chart_->mapToPosition(QPointF(x, value), tableSeries_);
+            auto* item = new TPointLabelItem(chart_);
+            item->setFont(font);
+            item->setZValue(1000);
+            item->setText(german.toString(value, 'f', 0));
+            item->setRotation(-90);
+            const double h = item->boundingRect().height();
+            item->setPos(top + QPointF(-h / 2, -3));
+            tableLabels_.push_back(item);
+        }
 }
 
 int TfrmBuildGraphiksForm::DepthPixels() const

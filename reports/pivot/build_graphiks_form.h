@@ -118,6 +118,8 @@ public:
     // The text items that show the drawn points' labels over the chart
     // (all kinds but the pie, which shows them on its slices).
     const std::vector<QGraphicsSimpleTextItem*>& PointLabels() const { return pointLabels_; }
+    // The numbers over the bars of a handed-over table (source 2).
+    const std::vector<QGraphicsSimpleTextItem*>& TableLabels() const { return tableLabels_; }
     // The faces of the depth drawn behind the series, in chart coordinates.
     struct TDepthFace {
         QPolygonF Outline;
@@ -143,8 +145,8 @@ private:
     // Places the point labels and the depth for the current plot area.
     void PlaceOverlays();
     void PlaceLabels();
-    // The handed-over table's bar numbers stay shown while a bar is as wide
-    // as an upright number.
+    // Writes the handed-over table's bar numbers, while a bar is as wide as
+    // an upright number.
     void FitTableLabels();
     void BuildDepth();
     // Where the drawn entry i stands in chart coordinates, and for bars the
@@ -164,6 +166,7 @@ private:
     QBarSeries* tableSeries_ = nullptr;
     std::vector<TDrawnPoint> drawn_;
     std::vector<QGraphicsSimpleTextItem*> pointLabels_;
+    std::vector<QGraphicsSimpleTextItem*> tableLabels_;
     std::vector<TDepthFace> depthFaces_;
     TChartDepthItem* depthItem_ = nullptr;
     std::vector<TBubble> bubbles_;

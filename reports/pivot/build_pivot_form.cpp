@@ -30,6 +30,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -678,6 +679,27 @@ void TfrmBuildPivotForm::FitGrid()
     canvas.SetFont(grid_->Font);
     const int32_t width = std::max(StringGrid->width(), 100);
     FitGridColumnWidths(canvas, *grid_, false, false, false, width / 5, 1.0);
+    // The header signs (the sexes' "♀" and "♂", say) may come from another
+    // font than the letters, one whose glyphs reach past their advance or
+    // stand taller than the letters: each header keeps room for its ink.
+    TStringGrid& g = *grid_;
+    const QFontMetrics metrics(canvas.ToQFont());
+    for (int32_t r = 0; r < std::min(g.FixedRows(), g.RowCount()); ++r) {
+        int32_t height = g.RowHeights(r);
+        for (int32_t c = 0; c < g.ColCount(); ++c) {
+            const QString text = QString::fromStdString(g.Cells(c, r));
+            if (text.isEmpty())
+                continue;
+            const QRect ink = metrics.boundingRect(text);
+            // 2 pixels before the text as it is drawn, 2 after it.
+            const int32_t needed = 2 + std::max(metrics.horizontalAdvance(text), ink.right() + 1) + 2;
+            if (g.ColWidths(c) < needed)
+                g.SetColWidth(c, needed);
+            height = std::max(height, static_cast<int32_t>(ink.height()) + 2);
+        }
+        if (height > g.RowHeights(r))
+            g.SetRowHeight(r, height);
+    }
     grid_->Changed();
 }
 

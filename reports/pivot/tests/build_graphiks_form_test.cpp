@@ -22,6 +22,8 @@
 #include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QRegularExpression>
 #include <QBarSet>
 #include <QCheckBox>
 #include <QChartView>
@@ -483,20 +485,84 @@ TEST_F(ChartTest, AHandedOverTableBecomesOneBarSetPerRow)
     EXPECT_EQ(series->barSets()[1]->at(1), 0);
     EXPECT_EQ(series->barSets()[1]->at(2), 0);
     EXPECT_EQ(series->barSets()[1]->color(), form->ChartPalette[3]);
-    // Four categories, the empty and the repeated header included, and the
-    // bars labelled.
+    // Four categories, the empty and the repeated header included.
     const QList<QAbstractAxis*> axes = form->Chart()->axes(Qt::Horizontal);
     ASSERT_EQ(axes.size(), 1);
     const QStringList categories = qobject_cast<QBarCategoryAxis*>(axes.front())->categories();
     ASSERT_EQ(categories.size(), 4);
     EXPECT_EQ(categories[1].trimmed(), QStringLiteral("1851"));
-    EXPECT_TRUE(series->isLabelsVisible());
     // The right-hand controls act on the window's own, empty series.
     form->cbxClientRightRotate->click();
     form->rgrClientRightValues->SetItemIndex(1);
     EXPECT_EQ(form->TableSeries(), series);
     EXPECT_EQ(series->barSets().size(), 2);
     EXPECT_TRUE(form->DrawnPoints().empty());
+}
+
+// Bars of a handed-over table stand in groups: their numbers stand upright
+// above them and never overlap a neighbour's; bars too thin for a number
+// go without, and the value axis counts in whole numbers written the
+// German way.
+TEST_F(ChartTest, HandedOverBarNumbersStayApart)
+{
+    const auto fill = [](TStringGrid& t, int rows, int cols, int scale) {
+        t.SetColCount(cols + 2);
+        t.SetRowCount(rows + 3);
+        for (int c = 1; c <= cols; ++c)
+            t.SetCell(c, 1, "Spalte " + std::to_string(c));
+        for (int r = 2; r < rows + 2; ++r) {
+            t.SetCell(0, r, "Zeile " + std::to_string(r));
+            for (int c = 1; c <= cols; ++c)
+                t.SetCell(c, r, std::to_string(scale * (1 + (r * 7 + c * 3) % 11)));
+        }
+    };
+    const struct {
+        int rows, cols, scale;
+        bool numbers;
+        const char* name;
+    } cases[] = {{12, 2, 1, true, "few_columns"}, {20, 40, 1, false, "dense"}, {3, 4, 500, true, "thousands"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmBuildGraphiksForm chart;
+        TStringGrid t;
+        fill(t, c.rows, c.cols, c.scale);
+        chart.BuildChartData(2, &t, 1, 2, false);
+        chart.resize(1100, 700);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        QTest::qWait(30);
+        ASSERT_NE(chart.TableSeries(), nullptr);
+        // The numbers over the bars: one per filled cell, upright, none
+        // overlapping another, each inside the plot.
+        const QRectF plot = chart.Chart()->plotArea();
+        const auto& labels = chart.TableLabels();
+        EXPECT_EQ(labels.size(), c.numbers ? static_cast<std::size_t>(c.rows * c.cols) : 0u);
+        std::vector<QRectF> boxes;
+        for (const QGraphicsSimpleTextItem* label : labels) {
+            EXPECT_EQ(label->rotation(), -90.0);
+            boxes.push_back(label->mapRectToParent(label->boundingRect()));
+            EXPECT_TRUE(plot.contains(boxes.back())) << label->text().toStdString();
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].adjusted(0.5, 0.5, -0.5, -0.5).intersects(boxes[j])) << i << " " << j;
+        // The axes' numbers, as QtCharts writes them.
+        QStringList axisTexts;
+        for (QGraphicsItem* item : chart.Chart()->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                axisTexts << text->toPlainText();
+        if (c.scale >= 500) {
+            // Counts in the thousands: "1.000" and the like, no decimals.
+            EXPECT_TRUE(axisTexts.contains(QStringLiteral("1.000")) || axisTexts.contains(QStringLiteral("2.000")))
+                << axisTexts.join(QLatin1Char('|')).toStdString();
+            for (const QString& text : axisTexts)
+                EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("^\\d+[.,]\\d$")))) << text.toStdString();
+        }
+        if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
+            chart.grab().save(QString::fromUtf8(shots) + QStringLiteral("/pivot_chart_") + QString::fromLatin1(c.name) +
+                              QStringLiteral(".png"));
+        chart.hide();
+    }
 }
 
 TEST_F(ChartTest, ThePivotTableIsHandedOverAsACopy)
