@@ -338,11 +338,12 @@ TfrmBuildGraphiksForm::TfrmBuildGraphiksForm(QWidget* parent) : TModalDialog(par
 TfrmBuildGraphiksForm::~TfrmBuildGraphiksForm()
 {
     ClearSeries();
-    // Series outside the chart are ours; the area's line goes with the area.
+    // Series outside the chart are ours; the area leaves its line to us.
     for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{lineSeries_, areaSeries_, pointSeries_, barSeries_,
                                                                       hbarSeries_, pieSeries_, bubbleSeries_})
         if (!s->chart())
             delete s;
+    delete areaUpper_;
 }
 
 void TfrmBuildGraphiksForm::SetChartKind(int kind)

@@ -29,6 +29,7 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollBar>
@@ -305,6 +306,15 @@ TEST_F(ChartTest, OnePlaceFarAheadStillLeavesEveryEntryItsBubble)
             form->grab().save(QString::fromUtf8(shots) + QStringLiteral("/bubble_") + QString::fromLatin1(c.name) +
                               QStringLiteral(".png"));
 
+        // The axes' numbers are whole counts in German form.
+        for (QGraphicsItem* item : form->Chart()->scene()->items())
+            if (auto* axisText = dynamic_cast<QGraphicsTextItem*>(item);
+                axisText && axisText->isVisible() && !axisText->toPlainText().isEmpty()) {
+                bool german = false;
+                ChartLocale().toLongLong(axisText->toPlainText(), &german);
+                EXPECT_TRUE(german) << axisText->toPlainText().toStdString();
+            }
+
         form->rgrTopChart->SetItemIndex(1);
         QTest::qWait(20);
         for (const auto& face : form->DepthFaces())
@@ -313,7 +323,47 @@ TEST_F(ChartTest, OnePlaceFarAheadStillLeavesEveryEntryItsBubble)
             form->grab().save(QString::fromUtf8(shots) + QStringLiteral("/mountain_") + QString::fromLatin1(c.name) +
                               QStringLiteral(".png"));
     }
+    // Shares with a decimal comma, also under an English default locale.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    form->rgrClientRightValues->SetItemIndex(1);
+    EXPECT_TRUE(form->PointLabels()[0]->text().endsWith(QStringLiteral(",5 %")) ||
+                form->PointLabels()[0]->text().contains(QRegularExpression(QStringLiteral("\\d,\\d %$"))))
+        << form->PointLabels()[0]->text().toStdString();
+    QLocale::setDefault(before);
+    if (shots)
+        form->grab().save(QString::fromUtf8(shots) + QStringLiteral("/mountain_percent.png"));
     form->hide();
+}
+
+// Every drawing makes new axes: those of the drawing before are freed, for
+// every kind and for the handed-over table.
+TEST_F(ChartTest, RedrawingFreesTheAxesItReplaces)
+{
+    Use(Persons({{"Meier", 3}, {"Schulz", 2}, {"Adam", 1}}));
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    for (const int kind : {0, 1, 2, 3, 5, 4, 3}) {
+        std::vector<QPointer<QAbstractAxis>> before;
+        for (QAbstractAxis* axis : form->Chart()->axes())
+            before.emplace_back(axis);
+        form->rgrTopChart->SetItemIndex(kind);
+        form->rbrSort->SetItemIndex(form->rbrSort->ItemIndex() == 0 ? 1 : 0);
+        for (const auto& axis : before)
+            EXPECT_TRUE(axis.isNull()) << kind;
+    }
+    std::vector<QPointer<QAbstractAxis>> before;
+    for (QAbstractAxis* axis : form->Chart()->axes())
+        before.emplace_back(axis);
+    ASSERT_FALSE(before.empty());
+    TStringGrid t;
+    t.SetColCount(4);
+    t.SetRowCount(4);
+    t.SetCell(1, 1, "A");
+    t.SetCell(0, 2, "Meier");
+    t.SetCell(1, 2, "3");
+    form->BuildChartData(2, &t, 1, 2, false);
+    for (const auto& axis : before)
+        EXPECT_TRUE(axis.isNull());
 }
 
 TEST_F(ChartTest, NoSurnamesGiveAnEmptyChartAndAPresetWaits)
@@ -505,6 +555,9 @@ TEST_F(ChartTest, AHandedOverTableBecomesOneBarSetPerRow)
 // German way.
 TEST_F(ChartTest, HandedOverBarNumbersStayApart)
 {
+    // German numbers whatever the program's default locale is.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const auto fill = [](TStringGrid& t, int rows, int cols, int scale) {
         t.SetColCount(cols + 2);
         t.SetRowCount(rows + 3);
@@ -563,6 +616,7 @@ TEST_F(ChartTest, HandedOverBarNumbersStayApart)
                               QStringLiteral(".png"));
         chart.hide();
     }
+    QLocale::setDefault(before);
 }
 
 TEST_F(ChartTest, ThePivotTableIsHandedOverAsACopy)

@@ -543,6 +543,43 @@ TEST_F(PivotScan, GoBuildsTheTableAndStoresTheFreeChoice)
     EXPECT_EQ(form.Grid().Cells(0, 2), "");
 }
 
+// Zoomed out step by step, the table keeps every column header whole: the
+// sex signs, drawn from another font than the letters where the grid's font
+// lacks them, fit their columns as the view paints them.
+TEST_F(PivotScan, ZoomedOutHeadersStayWhole)
+{
+    Use(kMeierSchulz);
+    TfrmBuildPivotForm form;
+    form.PrepareExecute(false, true);
+    form.cbxCol1->setCurrentIndex(form.cbxCol1->findText(QStringLiteral("Geschlecht")));
+    form.resize(1000, 700);
+    form.show();
+    QTest::qWait(30);
+    form.btnGo->click();
+    QTest::qWait(30);
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(form.GridFontSize());
+        const TStringGrid& g = form.Grid();
+        const QFontMetrics metrics(form.StringGrid->font());
+        for (int32_t c = 0; c < g.ColCount(); ++c) {
+            const QString text = QString::fromStdString(g.Cells(c, 1));
+            if (text.isEmpty())
+                continue;
+            // The text starts 2 pixels into its cell.
+            EXPECT_LE(2 + metrics.horizontalAdvance(text), g.ColWidths(c)) << text.toStdString();
+            // The glyphs' ink, a sign from a fallback font included.
+            const QRect ink = metrics.boundingRect(text);
+            EXPECT_LE(2 + ink.right() + 1, g.ColWidths(c)) << text.toStdString();
+            EXPECT_LE(ink.height(), g.RowHeights(1)) << text.toStdString();
+        }
+        if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
+            form.grab().save(QString::fromUtf8(shots) + QStringLiteral("/pivot_zoom_%1.png").arg(form.GridFontSize()));
+        form.btnTopZoomOutClick();
+        QTest::qWait(10);
+    }
+    form.hide();
+}
+
 // The pivot window is modal in the program: its run's progress window
 // shows above it and a user's click on Abbruch ends the scan; the table
 // counts the persons read until then.
@@ -953,43 +990,6 @@ TEST_F(PivotScan, CellsShowTheirGroupColours)
     const QImage plain = DrawnCell(form, g, 3, 2, 0);
     EXPECT_EQ(Darkest(plain), QColor(0x60, 0x60, 0x60));
     EXPECT_EQ(Darkest(plain.copy(0, 0, 2, 24)), QColor(Qt::white));
-}
-
-// Zoomed out step by step, the table keeps every column header whole: the
-// sex signs, drawn from another font than the letters where the grid's font
-// lacks them, fit their columns as the view paints them.
-TEST_F(PivotScan, ZoomedOutHeadersStayWhole)
-{
-    Use(kMeierSchulz);
-    TfrmBuildPivotForm form;
-    form.PrepareExecute(false, true);
-    form.cbxCol1->setCurrentIndex(form.cbxCol1->findText(QStringLiteral("Geschlecht")));
-    form.resize(1000, 700);
-    form.show();
-    QTest::qWait(30);
-    form.btnGo->click();
-    QTest::qWait(30);
-    for (int step = 0; step < 8; ++step) {
-        SCOPED_TRACE(form.GridFontSize());
-        const TStringGrid& g = form.Grid();
-        const QFontMetrics metrics(form.StringGrid->font());
-        for (int32_t c = 0; c < g.ColCount(); ++c) {
-            const QString text = QString::fromStdString(g.Cells(c, 1));
-            if (text.isEmpty())
-                continue;
-            // The text starts 2 pixels into its cell.
-            EXPECT_LE(2 + metrics.horizontalAdvance(text), g.ColWidths(c)) << text.toStdString();
-            // The glyphs' ink, a sign from a fallback font included.
-            const QRect ink = metrics.boundingRect(text);
-            EXPECT_LE(2 + ink.right() + 1, g.ColWidths(c)) << text.toStdString();
-            EXPECT_LE(ink.height(), g.RowHeights(1)) << text.toStdString();
-        }
-        if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
-            form.grab().save(QString::fromUtf8(shots) + QStringLiteral("/pivot_zoom_%1.png").arg(form.GridFontSize()));
-        form.btnTopZoomOutClick();
-        QTest::qWait(10);
-    }
-    form.hide();
 }
 
 // A recording printer whose pages outlive the print command.
