@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 #include <QProgressBar>
@@ -571,6 +572,12 @@ TEST_F(PivotScan, ZoomedOutHeadersStayWhole)
             const QRect ink = metrics.boundingRect(text);
             EXPECT_LE(2 + ink.right() + 1, g.ColWidths(c)) << text.toStdString();
             EXPECT_LE(ink.height(), g.RowHeights(1)) << text.toStdString();
+            // The line the text is laid out in, with every font it takes.
+            QTextLayout layout(text, form.StringGrid->font());
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            EXPECT_LE(line.height(), g.RowHeights(1) + 0.5) << text.toStdString();
         }
         if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
             form.grab().save(QString::fromUtf8(shots) + QStringLiteral("/pivot_zoom_%1.png").arg(form.GridFontSize()));
