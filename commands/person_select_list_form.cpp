@@ -99,6 +99,7 @@ TfrmPersonSelectListForm::TfrmPersonSelectListForm(QWidget* parent) : TChildForm
              sbxEqualPersonsInSameDBClientPers, "sbxEqualPersonsInSameDBClientPers",
              {{"Person", "Person in Datenbank", 8},
               {"Second", "Gleiche/ähnliche Person in Datenbank", kSecondColumn}});
+    sbxEqualPersonsInSameDBClientPers->viewport()->installEventFilter(this);
 
     const auto makeTemplate = [this](TPanel*& panel, const char* name) {
         panel = new TPanel(pnlClient);
@@ -316,6 +317,35 @@ void TfrmPersonSelectListForm::ShowPersonMergeList(const std::vector<std::string
     SetActionItems(cbxForEqualPersonsAction, {maMerge, maReject}, maMerge);
     FillBox(sameDB ? sbxEqualPersonsInSameDBClientPers : sbxEqualPersonsClientPers,
             sameDB ? pnlForEqualPersonsInSameDB : pnlForEqualPersons, rows.Known);
+    StretchSameDBColumns();
+}
+
+void TfrmPersonSelectListForm::StretchSameDBColumns()
+{
+    QScrollArea* box = sbxEqualPersonsInSameDBClientPers;
+    QWidget* content = Content(box);
+    // The two names of a pair share the page's whole width: the columns
+    // grow with the window instead of leaving its right part empty.
+    const int firstWidth = kNameWidth + extraFirst_;
+    const int secondLeft = kSecondColumn + extraFirst_;
+    const int secondWidth = kNameWidth + extraSecond_;
+    const int needed = secondLeft + secondWidth + 8;
+    const int extra = std::max(0, box->viewport()->width() - needed);
+    const int addFirst = extra / 2;
+    for (TRowControls& row : rows_) {
+        if (!row.Dest || row.Dest->parentWidget() != content || !row.Sub)
+            continue;
+        row.Dest->resize(firstWidth + addFirst, row.Dest->height());
+        row.Sub->setGeometry(secondLeft + addFirst, row.Sub->y(), secondWidth + extra - addFirst, row.Sub->height());
+        if (row.Bevel)
+            row.Bevel->resize(needed + extra - 12, row.Bevel->height());
+    }
+    if (auto* second = content->findChild<TLabel*>(QStringLiteral("lblEqualPersonsInSameDBHeaderSecond")))
+        second->move(secondLeft + addFirst, second->y());
+    const int width = std::max(needed + extra, 860 + extraFirst_ + extraSecond_);
+    content->resize(width, content->height());
+    if (auto* header = content->findChild<TPanel*>(QString(), Qt::FindDirectChildrenOnly))
+        header->resize(width, kHeaderHeight);
 }
 
 void TfrmPersonSelectListForm::FillBox(QScrollArea* box, TPanel* templatePanel, const std::vector<TPairRow>& rows)
@@ -576,6 +606,8 @@ void TfrmPersonSelectListForm::timHintTimer()
 
 bool TfrmPersonSelectListForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && watched == sbxEqualPersonsInSameDBClientPers->viewport())
+        StretchSameDBColumns();
     if (event->type() == QEvent::MouseMove)
         if (auto* label = qobject_cast<TLabel*>(watched))
             lblMouseMove(label);

@@ -141,6 +141,8 @@ private:
     void CopyRow(TPanel* templatePanel, QScrollArea* box, int k, TRowControls& controls);
     void SetActionItems(QComboBox* combo, const std::vector<TMergeAction>& actions, TMergeAction selected);
     void FillBox(QScrollArea* box, TPanel* templatePanel, const std::vector<TPairRow>& rows);
+    // Widens the duplicate list's two name columns to the page's width.
+    void StretchSameDBColumns();
     // The label's own data space: the target's for the first column.
     std::string SpaceOfLabel(const TLabel* label) const;
     void OpenLabelPerson(TLabel* label, const std::string& space);

@@ -403,6 +403,19 @@ TEST_F(PersonSelectListPicture, KennedyDuplicateListAndAMergeList)
                         row.Sub->text().startsWith("John Fitzgerald Kennedy", Qt::CaseInsensitive));
     }
     EXPECT_TRUE(john);
+    // The two names share the page: nothing of it is left empty on the
+    // right, also after the window grows.
+    for (const int width : {1000, 1400}) {
+        list->resize(width, 640);
+        Settle();
+        const int page = list->sbxEqualPersonsInSameDBClientPers->viewport()->width();
+        for (const auto& row : list->RowControls()) {
+            EXPECT_GE(row.Sub->geometry().right(), page - 16) << width;
+            EXPECT_GT(row.Sub->x(), row.Dest->geometry().right()) << width;
+        }
+    }
+    list->resize(1000, 640);
+    Settle();
     EXPECT_TRUE(list->grab().save(QStringLiteral("person_select_list_kennedy.png")));
     list->close();
     Settle();

@@ -18,6 +18,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGraphicsItem>
 #include <QGraphicsSimpleTextItem>
@@ -32,6 +34,7 @@
 #include <QScatterSeries>
 #include <QScrollBar>
 #include <QStackedBarSeries>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -72,7 +75,31 @@ long long WholeNumber(const std::string& text)
     return res.ec == std::errc{} && res.ptr == text.data() + text.size() ? v : 0;
 }
 
+// Persons are counted in whole numbers: the value axis marks whole steps
+// of 1, 2 or 5 times a power of ten, about six of them, from zero on.
+void WholeNumberTicks(QValueAxis* axis)
+{
+    const double raw = std::max(1.0, (axis->max() - axis->min()) / 6);
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * power;
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * power >= raw) {
+            step = m * power;
+            break;
+        }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    // Written through the chart's locale: "1.500", never "1500.0".
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+}
+
 } // namespace
+
+QLocale ChartLocale()
+{
+    return QLocale(QLocale::German, QLocale::Germany);
+}
 
 // Paints the depth faces behind the series: QtCharts draws no depth itself.
 class TChartDepthItem : public QGraphicsItem {
@@ -103,6 +130,42 @@ public:
 private:
     const std::vector<TfrmBuildGraphiksForm::TDepthFace>& faces_;
     QRectF bounds_;
+};
+
+// Paints the bubbles: the scatter series only carries their centres, since
+// its own markers of different sizes land away from their points.
+class TChartBubbleItem : public QGraphicsItem {
+public:
+    TChartBubbleItem(const std::vector<TfrmBuildGraphiksForm::TBubble>& bubbles, QGraphicsItem* parent)
+        : QGraphicsItem(parent), bubbles_(bubbles)
+    {
+    }
+    QRectF boundingRect() const override { return bounds_; }
+    void Changed(const QRectF& plot)
+    {
+        prepareGeometryChange();
+        plot_ = plot;
+        bounds_ = QRectF();
+        for (const auto& b : bubbles_)
+            bounds_ = bounds_.united(b.Outline);
+        bounds_ = bounds_.intersected(plot_);
+        update();
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setClipRect(plot_);
+        for (const auto& b : bubbles_) {
+            painter->setPen(QPen(b.Color.darker(130), 1));
+            painter->setBrush(b.Color);
+            painter->drawEllipse(b.Outline);
+        }
+    }
+
+private:
+    const std::vector<TfrmBuildGraphiksForm::TBubble>& bubbles_;
+    QRectF bounds_;
+    QRectF plot_;
 };
 
 namespace {
@@ -188,6 +251,10 @@ TfrmBuildGraphiksForm::TfrmBuildGraphiksForm(QWidget* parent) : TModalDialog(par
     auto* middle = new QHBoxLayout;
     chart_ = new QChart;
     chart_->legend()->hide();
+    // Axis numbers and bar values in German form (decimal comma, thousands
+    // dot), whatever the process's default locale is.
+    chart_->setLocale(ChartLocale());
+    chart_->setLocalizeNumbers(true);
     chtChart = new QChartView(chart_, this);
     chtChart->setObjectName(QStringLiteral("chtChart"));
     chtChart->setRenderHint(QPainter::Antialiasing);
@@ -195,6 +262,9 @@ TfrmBuildGraphiksForm::TfrmBuildGraphiksForm(QWidget* parent) : TModalDialog(par
     depthItem_ = new TChartDepthItem(depthFaces_, chart_);
     // Over the grid and the axes (up to 3), under the series (4 and up).
     depthItem_->setZValue(3.5);
+    // Over the series, under the point labels.
+    bubbleItem_ = new TChartBubbleItem(bubbles_, chart_);
+    bubbleItem_->setZValue(999);
     middle->addWidget(chtChart, 1);
 
     auto* right = new QVBoxLayout;
@@ -247,6 +317,7 @@ TfrmBuildGraphiksForm::TfrmBuildGraphiksForm(QWidget* parent) : TModalDialog(par
     connect(chart_, &QChart::plotAreaChanged, this, [this] {
         SizeBubbles();
         PlaceOverlays();
+        FitTableLabels();
     });
     connect(sbaClientRight3DPercent, &QScrollBar::valueChanged, this, [this] { BuildDepth(); });
     connect(rgrCountOfEntrys, &TRadioGroup::ItemIndexChanged, this, [this] { RedrawChart(); });
@@ -267,11 +338,12 @@ TfrmBuildGraphiksForm::TfrmBuildGraphiksForm(QWidget* parent) : TModalDialog(par
 TfrmBuildGraphiksForm::~TfrmBuildGraphiksForm()
 {
     ClearSeries();
-    // Series outside the chart are ours; the area's line goes with the area.
+    // Series outside the chart are ours; the area leaves its line to us.
     for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{lineSeries_, areaSeries_, pointSeries_, barSeries_,
                                                                       hbarSeries_, pieSeries_, bubbleSeries_})
         if (!s->chart())
             delete s;
+    delete areaUpper_;
 }
 
 void TfrmBuildGraphiksForm::SetChartKind(int kind)
@@ -285,11 +357,19 @@ void TfrmBuildGraphiksForm::ClearSeries()
     for (QGraphicsSimpleTextItem* item : pointLabels_)
         delete item;
     pointLabels_.clear();
+    for (QGraphicsSimpleTextItem* item : tableLabels_)
+        delete item;
+    tableLabels_.clear();
     depthFaces_.clear();
     depthItem_->Changed();
+    bubbles_.clear();
+    bubbleItem_->Changed(QRectF());
     shown_ = nullptr;
-    for (QAbstractAxis* axis : chart_->axes())
+    // Every drawing makes its own axes; removed, they are ours to free.
+    for (QAbstractAxis* axis : chart_->axes()) {
         chart_->removeAxis(axis);
+        delete axis;
+    }
     for (QAbstractSeries* s : chart_->series())
         chart_->removeSeries(s);
     lineSeries_->clear();
@@ -347,10 +427,21 @@ void TfrmBuildGraphiksForm::BuildChartData(int source, const TStringGrid* grid, 
                 tableSeries_->append(set);
             }
         }
-        // Each bar carries its count.
-        tableSeries_->setLabelsVisible(true);
-        tableSeries_->setLabelsFormat(QStringLiteral("@value"));
-        tableSeries_->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        // Each bar carries its count, upright above it so that neighbouring
+        // bars of a group keep their numbers apart (FitTableLabels); the
+        // mouse resting on a bar shows its row, column and count.
+        tableSeries_->setBarWidth(0.8);
+        connect(tableSeries_, &QAbstractBarSeries::hovered, this,
+                [this, categories](bool entered, int index, QBarSet* set) {
+                    if (!entered || !set) {
+                        QToolTip::hideText();
+                        return;
+                    }
+                    QToolTip::showText(QCursor::pos(),
+                                       set->label() + QStringLiteral(", ") + categories.value(index).remove(QChar(0x200B)) +
+                                           QStringLiteral(": ") + ChartLocale().toString(set->at(index), 'f', 0),
+                                       chtChart);
+                });
         chart_->addSeries(tableSeries_);
         auto* axisX = new QBarCategoryAxis;
         axisX->append(categories);
@@ -362,6 +453,11 @@ void TfrmBuildGraphiksForm::BuildChartData(int source, const TStringGrid* grid, 
         auto* axisY = new QValueAxis;
         chart_->addAxis(axisY, Qt::AlignLeft);
         tableSeries_->attachAxis(axisY);
+        // Room above the highest bar for its upright number.
+        axisY->setRange(0, std::max(1.0, axisY->max() * 1.15));
+        WholeNumberTicks(axisY);
+        // A zoom by the mouse moves the bars within the same plot area.
+        connect(axisY, &QValueAxis::rangeChanged, this, [this] { FitTableLabels(); });
         // A column of row names beside the plot: a row of them above it
         // leaves no room for their texts once there are more than a few.
         chart_->legend()->setAlignment(Qt::AlignRight);
@@ -471,13 +567,13 @@ void TfrmBuildGraphiksForm::DrawChart()
         QScatterSeries* s = kind == 2 ? pointSeries_ : bubbleSeries_;
         s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
         s->setMarkerSize(8);
+        // The bubble series shows no markers of its own: the bubble item
+        // paints them at its points.
+        s->setPointsVisible(kind == 2);
         for (std::size_t i = 0; i < drawn_.size(); ++i) {
             s->append(xy(drawn_[i].X, static_cast<double>(drawn_[i].Value)));
-            QColor colour = drawn_[i].Color;
-            // Bubbles are filled half transparent, so overlapping ones show.
-            if (kind == 5)
-                colour.setAlpha(128);
-            s->setPointConfiguration(static_cast<int>(i), QXYSeries::PointConfiguration::Color, colour);
+            if (kind == 2)
+                s->setPointConfiguration(static_cast<int>(i), QXYSeries::PointConfiguration::Color, drawn_[i].Color);
         }
         shown = s;
         break;
@@ -537,6 +633,9 @@ void TfrmBuildGraphiksForm::DrawChart()
                     if (auto* entries = qobject_cast<QValueAxis*>(axis)) {
                         const double span = std::max(8.0, drawn_.back().X - drawn_.front().X);
                         entries->setRange(drawn_.front().X - span / 4 - 1, drawn_.back().X + span / 4 + 1);
+                        // Bubbles stand 8 apart: numbers along them would
+                        // count nothing the user knows.
+                        entries->setLabelsVisible(false);
                     }
             // The mountain's axis starts at its smallest value, not at the
             // zero line its area is filled down to.
@@ -556,7 +655,18 @@ void TfrmBuildGraphiksForm::DrawChart()
         for (QAbstractAxis* axis : chart_->axes(mirrored ? Qt::Horizontal : Qt::Vertical))
             if (auto* values = qobject_cast<QValueAxis*>(axis))
                 values->setMax(values->max() + std::max(1.0, values->max() - values->min()) / 4);
+        // Counts and entry numbers: whole numbers on both axes.
+        for (QAbstractAxis* axis : chart_->axes())
+            if (auto* values = qobject_cast<QValueAxis*>(axis))
+                WholeNumberTicks(values);
     }
+    // A zoom by the mouse moves the points within the same plot area.
+    for (QAbstractAxis* axis : chart_->axes())
+        if (auto* values = qobject_cast<QValueAxis*>(axis))
+            connect(values, &QValueAxis::rangeChanged, this, [this] {
+                SizeBubbles();
+                PlaceOverlays();
+            });
     ApplyKindRules();
     UpdateLabels();
     SizeBubbles();
@@ -565,23 +675,31 @@ void TfrmBuildGraphiksForm::DrawChart()
 
 void TfrmBuildGraphiksForm::SizeBubbles()
 {
-    if (rgrTopChart->ItemIndex() != 5 || !bubbleSeries_->chart() || drawn_.empty())
-        return;
-    // Diameters grow with the values, the largest a third of the plot's
-    // smaller side: room above it is kept on the value axis, and a bubble
-    // drawn in units of the axis would cover the whole plot for any count
-    // beyond a few persons. Every bubble stays visible.
-    const QRectF plot = chart_->plotArea();
-    int64_t largest = 0;
-    for (const TDrawnPoint& p : drawn_)
-        largest = std::max<int64_t>(largest, p.Value);
-    const double widest = std::min(plot.width(), plot.height()) / 3.0;
-    constexpr double smallest = 8.0;
-    for (std::size_t i = 0; i < drawn_.size(); ++i) {
-        const double share = largest > 0 ? static_cast<double>(drawn_[i].Value) / static_cast<double>(largest) : 0.0;
-        bubbleSeries_->setPointConfiguration(static_cast<int>(i), QXYSeries::PointConfiguration::Size,
-                                             std::max(smallest, widest * share));
+    bubbles_.clear();
+    if (rgrTopChart->ItemIndex() == 5 && bubbleSeries_->chart() && !drawn_.empty() && chart_->plotArea().isValid()) {
+        // Diameters grow with the values, the largest a third of the plot's
+        // smaller side: room above it is kept on the value axis, and a
+        // bubble drawn in units of the axis would cover the whole plot for
+        // any count beyond a few persons. Every bubble stays visible.
+        const QRectF plot = chart_->plotArea();
+        int64_t largest = 0;
+        for (const TDrawnPoint& p : drawn_)
+            largest = std::max<int64_t>(largest, p.Value);
+        const double widest = std::min(plot.width(), plot.height()) / 3.0;
+        constexpr double smallest = 8.0;
+        for (std::size_t i = 0; i < drawn_.size() && static_cast<int>(i) < bubbleSeries_->count(); ++i) {
+            const double share =
+                largest > 0 ? static_cast<double>(drawn_[i].Value) / static_cast<double>(largest) : 0.0;
+            const double d = std::max(smallest, widest * share);
+            drawn_[i].Diameter = d;
+            const QPointF centre = chart_->mapToPosition(bubbleSeries_->at(static_cast<int>(i)), bubbleSeries_);
+            QColor colour = drawn_[i].Color;
+            // Half transparent, so overlapping bubbles show.
+            colour.setAlpha(128);
+            bubbles_.push_back({QRectF(centre.x() - d / 2, centre.y() - d / 2, d, d), colour});
+        }
     }
+    bubbleItem_->Changed(chart_->plotArea());
 }
 
 void TfrmBuildGraphiksForm::ApplyKindRules()
@@ -613,9 +731,12 @@ void TfrmBuildGraphiksForm::UpdateLabels()
         total += p.Value;
     const bool percent = rgrClientRightValues->ItemIndex() == 1;
     for (TDrawnPoint& p : drawn_) {
-        const QString value = percent ? QString::number(total ? 100.0 * static_cast<double>(p.Value) / total : 0.0, 'f', 1) +
-                                            QStringLiteral(" %")
-                                      : QString::number(p.Value);
+        const QLocale german = ChartLocale();
+        const QString value =
+            percent ? german.toString(total ? 100.0 * static_cast<double>(p.Value) / static_cast<double>(total) : 0.0,
+                                      'f', 1) +
+                          QStringLiteral(" %")
+                    : german.toString(p.Value);
         p.Text = (QString::fromStdString(p.Label) + QStringLiteral(" ") + value).toStdString();
     }
     // Every kind but the pie shows its labels as text items over the chart.
@@ -672,6 +793,50 @@ void TfrmBuildGraphiksForm::btnClientClientPrintClick()
 
 namespace tavlo {
 
+void TfrmBuildGraphiksForm::FitTableLabels()
+{
+    for (QGraphicsSimpleTextItem* item : tableLabels_)
+        delete item;
+    tableLabels_.clear();
+    if (!tableSeries_ || tableSeries_->count() == 0 || !tableSeries_->chart() || !chart_->plotArea().isValid())
+        return;
+    const QList<QBarSet*> sets = tableSeries_->barSets();
+    int categories = 0;
+    for (const QBarSet* set : sets)
+        categories = std::max(categories, static_cast<int>(set->count()));
+    if (categories == 0)
+        return;
+    // A group takes the bar width's share of its category, each row's bar
+    // an equal part of it; a number stands upright above its bar while the
+    // bar is as wide as a line of text, so no two numbers overlap. Thinner
+    // bars go without (their counts show when the mouse rests on them).
+    QFont font = chart_->font();
+    font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.85));
+    const double group = tableSeries_->barWidth();
+    const double share = group / static_cast<double>(sets.size());
+    const double bar = chart_->plotArea().width() / categories * share;
+    if (bar < QFontMetricsF(font).height())
+        return;
+    const QLocale german = ChartLocale();
+    for (int k = 0; k < sets.size(); ++k)
+        for (int i = 0; i < sets[k]->count(); ++i) {
+            const qreal value = sets[k]->at(i);
+            // An empty cell makes no bar and needs no number.
+            if (value <= 0)
+                continue;
+            const double x = i - group / 2 + (k + 0.5) * share;
+            const QPointF top = chart_->mapToPosition(QPointF(x, value), tableSeries_);
+            auto* item = new TPointLabelItem(chart_);
+            item->setFont(font);
+            item->setZValue(1000);
+            item->setText(german.toString(value, 'f', 0));
+            item->setRotation(-90);
+            const double h = item->boundingRect().height();
+            item->setPos(top + QPointF(-h / 2, -3));
+            tableLabels_.push_back(item);
+        }
+}
+
 int TfrmBuildGraphiksForm::DepthPixels() const
 {
     return cbxClientRight3D->isChecked() ? sbaClientRight3DPercent->value() : 0;
@@ -722,10 +887,7 @@ void TfrmBuildGraphiksForm::PlaceLabels()
         if (kind == 0 || kind == 2)
             gap += 4;
         if (kind == 5)
-            gap += bubbleSeries_->pointConfiguration(static_cast<int>(i))
-                       .value(QXYSeries::PointConfiguration::Size, 8.0)
-                       .toDouble() /
-                   2;
+            gap += drawn_[i].Diameter / 2;
         const QPointF at = PointPosition(i);
         const double h = item->boundingRect().height();
         if (mirrored) {
@@ -738,9 +900,15 @@ void TfrmBuildGraphiksForm::PlaceLabels()
             item->setRotation(-90);
             item->setPos(at + QPointF(-h / 2, -gap));
         }
-        // A label pushed past the plot (above a bubble larger than the
-        // plot, say) is moved back inside it, to stay readable.
         const QRectF plot = chart_->plotArea();
+        // A bubble near the plot's top edge leaves no room above it: its
+        // label stands level beside the bubble instead of over it.
+        if (kind == 5 && !mirrored && item->mapRectToParent(item->boundingRect()).top() < plot.top()) {
+            item->setRotation(0);
+            item->setPos(at + QPointF(gap, -h / 2));
+        }
+        // A label pushed past the plot is moved back inside it, to stay
+        // readable.
         const QRectF box = item->mapRectToParent(item->boundingRect());
         QPointF shift;
         if (box.top() < plot.top())
@@ -770,8 +938,10 @@ void TfrmBuildGraphiksForm::BuildDepth()
                 face({a, b, b + D, a + D}, drawn_[i].Color);
             }
             if (kind == 1 && !cbxClientRightRotate->isChecked()) {
+                // The area is filled down to the entries' axis, which starts
+                // at the smallest value, not at zero: the side ends there.
                 const QPointF top = PointPosition(drawn_.size() - 1);
-                const QPointF base = chart_->mapToPosition(QPointF(drawn_.back().X, 0), shown_);
+                const QPointF base(top.x(), chart_->plotArea().bottom());
                 face({top, base, base + D, top + D}, drawn_.back().Color);
             }
         } else if (kind == 3) {

@@ -7,7 +7,9 @@
 #include "services/modal_dialog.h"
 
 #include <QColor>
+#include <QLocale>
 #include <QPolygonF>
+#include <QRectF>
 
 #include <array>
 #include <cstdint>
@@ -39,6 +41,7 @@ namespace tavlo {
 class TRadioGroup;
 class TPrinter;
 class TChartDepthItem;
+class TChartBubbleItem;
 
 // One entry of a chart: a surname or place and its number of persons.
 struct TChartEntry {
@@ -50,6 +53,8 @@ struct TChartEntry {
 // 2 by entry descending, 3 ascending; the grid sort's comparisons), at most
 // limit of them.
 std::vector<TChartEntry> ChartEntriesInOrder(const std::vector<TChartEntry>& entries, int sortOrder, int limit);
+// The form of the chart's numbers: German, whatever the default locale.
+QLocale ChartLocale();
 // The number of entries of "Anzahl der Einträge" item index (all for "Alle").
 int ChartEntryLimit(int countIndex);
 
@@ -100,6 +105,8 @@ public:
         QColor Color;
         std::string Text;
         double X = 0;
+        // The bubble's diameter in pixels (bubble chart only).
+        double Diameter = 0;
     };
     const std::vector<TDrawnPoint>& DrawnPoints() const { return drawn_; }
     QChart* Chart() const { return chart_; }
@@ -111,12 +118,20 @@ public:
     // The text items that show the drawn points' labels over the chart
     // (all kinds but the pie, which shows them on its slices).
     const std::vector<QGraphicsSimpleTextItem*>& PointLabels() const { return pointLabels_; }
+    // The numbers over the bars of a handed-over table (source 2).
+    const std::vector<QGraphicsSimpleTextItem*>& TableLabels() const { return tableLabels_; }
     // The faces of the depth drawn behind the series, in chart coordinates.
     struct TDepthFace {
         QPolygonF Outline;
         QColor Color;
     };
     const std::vector<TDepthFace>& DepthFaces() const { return depthFaces_; }
+    // The bubbles as painted, in chart coordinates, each with its colour.
+    struct TBubble {
+        QRectF Outline;
+        QColor Color;
+    };
+    const std::vector<TBubble>& Bubbles() const { return bubbles_; }
     // The depth in pixels: the scroll bar while "Dreidimensional" is on.
     int DepthPixels() const;
 
@@ -130,6 +145,9 @@ private:
     // Places the point labels and the depth for the current plot area.
     void PlaceOverlays();
     void PlaceLabels();
+    // Writes the handed-over table's bar numbers, while a bar is as wide as
+    // an upright number.
+    void FitTableLabels();
     void BuildDepth();
     // Where the drawn entry i stands in chart coordinates, and for bars the
     // bar's rectangle.
@@ -148,8 +166,11 @@ private:
     QBarSeries* tableSeries_ = nullptr;
     std::vector<TDrawnPoint> drawn_;
     std::vector<QGraphicsSimpleTextItem*> pointLabels_;
+    std::vector<QGraphicsSimpleTextItem*> tableLabels_;
     std::vector<TDepthFace> depthFaces_;
     TChartDepthItem* depthItem_ = nullptr;
+    std::vector<TBubble> bubbles_;
+    TChartBubbleItem* bubbleItem_ = nullptr;
     QAbstractSeries* shown_ = nullptr;
     int source_ = 0;
 };

@@ -30,6 +30,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QTextLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -672,12 +674,54 @@ void TfrmBuildPivotForm::btnTopZoomOutClick()
     Zoom(-1);
 }
 
+namespace {
+
+// The height of the line a text is laid out in: a sign taken from another
+// font than the letters makes it taller than the letters' own line.
+double TextLineHeight(const QString& text, const QFontMetrics& metrics, const QFont& font)
+{
+    bool beyondLatin = false;
+    for (const QChar ch : text)
+        beyondLatin = beyondLatin || ch.unicode() >= 0x100;
+    if (!beyondLatin)
+        return metrics.height();
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? std::max<double>(metrics.height(), line.height()) : metrics.height();
+}
+
+} // namespace
+
 void TfrmBuildPivotForm::FitGrid()
 {
     TCanvas canvas;
     canvas.SetFont(grid_->Font);
     const int32_t width = std::max(StringGrid->width(), 100);
     FitGridColumnWidths(canvas, *grid_, false, false, false, width / 5, 1.0);
+    // The header signs (the sexes' "♀" and "♂", say) may come from another
+    // font than the letters, one whose glyphs reach past their advance or
+    // stand taller than the letters: each header keeps room for its ink.
+    TStringGrid& g = *grid_;
+    const QFontMetrics metrics(canvas.ToQFont());
+    for (int32_t r = 0; r < std::min(g.FixedRows(), g.RowCount()); ++r) {
+        int32_t height = g.RowHeights(r);
+        for (int32_t c = 0; c < g.ColCount(); ++c) {
+            const QString text = QString::fromStdString(g.Cells(c, r));
+            if (text.isEmpty())
+                continue;
+            const QRect ink = metrics.boundingRect(text);
+            // 2 pixels before the text as it is drawn, 2 after it.
+            const int32_t needed = 2 + std::max(metrics.horizontalAdvance(text), ink.right() + 1) + 2;
+            if (g.ColWidths(c) < needed)
+                g.SetColWidth(c, needed);
+            height = std::max({height, static_cast<int32_t>(ink.height()) + 2,
+                               static_cast<int32_t>(std::ceil(TextLineHeight(text, metrics, canvas.ToQFont())))});
+        }
+        if (height > g.RowHeights(r))
+            g.SetRowHeight(r, height);
+    }
     grid_->Changed();
 }
 
@@ -826,7 +870,10 @@ void TfrmBuildPivotForm::StringGridDrawCell(TStringGrid& grid, int32_t col, int3
     canvas->SetFontStyle(style);
     canvas->BrushClear = true;
     const std::string& text = grid.Cells(col, row);
-    const int32_t y = rect.Top + std::max(0, (rect.Bottom - rect.Top - canvas->TextHeight(text)) / 2);
+    const QFont font = canvas->ToQFont();
+    const auto lineHeight = static_cast<int32_t>(
+        std::ceil(TextLineHeight(QString::fromStdString(text), QFontMetrics(font), font)));
+    const int32_t y = rect.Top + std::max(0, (rect.Bottom - rect.Top - std::max(lineHeight, canvas->TextHeight(text))) / 2);
     canvas->TextRect(rect, rect.Left + 2, y, text);
 }
 

@@ -19,12 +19,17 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QChart>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QRegularExpression>
 #include <QBarSet>
 #include <QCheckBox>
 #include <QChartView>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollBar>
@@ -155,7 +160,9 @@ TEST_F(ChartTest, ValuesPercentagesMirrorBarColoursAndBubbles)
     for (const auto& p : form->DrawnPoints()) {
         const QString text = QString::fromStdString(p.Text);
         ASSERT_TRUE(text.endsWith(QStringLiteral(" %"))) << p.Text;
-        sum += text.section(QLatin1Char(' '), -2, -2).toDouble();
+        bool german = false;
+        sum += ChartLocale().toDouble(text.section(QLatin1Char(' '), -2, -2), &german);
+        EXPECT_TRUE(german) << p.Text;
     }
     EXPECT_NEAR(sum, 100.0, 1.0);
 
@@ -181,7 +188,7 @@ TEST_F(ChartTest, ValuesPercentagesMirrorBarColoursAndBubbles)
     form->show();
     QTest::qWait(50);
     const auto size = [&](int i) {
-        return form->BubbleSeries()->pointConfiguration(i).value(QXYSeries::PointConfiguration::Size).toDouble();
+        return form->DrawnPoints()[static_cast<std::size_t>(i)].Diameter;
     };
     const auto& drawn = form->DrawnPoints();
     ASSERT_GT(size(0), 2.0);
@@ -225,7 +232,7 @@ TEST_F(ChartTest, TwentyPlacesAsBubblesAndAsAMountain)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const QRectF plot = form->Chart()->plotArea();
     const auto size = [&](int i) {
-        return form->BubbleSeries()->pointConfiguration(i).value(QXYSeries::PointConfiguration::Size).toDouble();
+        return form->DrawnPoints()[static_cast<std::size_t>(i)].Diameter;
     };
     double largest = 0;
     for (int i = 0; i < 20; ++i) {
@@ -244,6 +251,119 @@ TEST_F(ChartTest, TwentyPlacesAsBubblesAndAsAMountain)
     ASSERT_NE(values, nullptr);
     EXPECT_EQ(values->min(), 3.0);
     form->hide();
+}
+
+// One place far ahead of the others, as a town where most of a family
+// lived: each of the other entries still gets a bubble of its own, inside
+// the plot; the mountain's side stays above the entries' axis; every axis
+// writes its numbers the German way.
+TEST_F(ChartTest, OnePlaceFarAheadStillLeavesEveryEntryItsBubble)
+{
+    std::string text = "0 HEAD\n";
+    int id = 0;
+    const auto person = [&](const std::string& place) {
+        ++id;
+        text += "0 @I" + std::to_string(id) + "@ INDI\n1 NAME P /N/\n1 BIRT\n2 PLAC " + place + "\n";
+    };
+    for (int i = 0; i < 139; ++i)
+        person("Hauptstadt");
+    for (int place = 0; place < 24; ++place)
+        for (int i = 0; i < 1 + place % 7; ++i)
+            person("Ort " + std::to_string(place));
+    Use(text + "0 TRLR\n");
+    form->resize(1000, 700);
+    form->SetChartKind(5);
+    form->BuildChartData(1, nullptr, 0, 0, false);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR");
+    const struct {
+        int countIndex;
+        std::size_t entries;
+        const char* name;
+    } counts[] = {{0, 5, "fuenf"}, {2, 20, "zwanzig"}};
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.name);
+        form->rgrTopChart->SetItemIndex(5);
+        form->rgrCountOfEntrys->SetItemIndex(c.countIndex);
+        QTest::qWait(20);
+        ASSERT_EQ(form->DrawnPoints().size(), c.entries);
+        const QRectF plot = form->Chart()->plotArea();
+        // Each bubble inside the plot, and painted: its centre's pixel is
+        // coloured, not the plot's white.
+        const auto& bubbles = form->Bubbles();
+        ASSERT_EQ(bubbles.size(), c.entries);
+        const QImage picture = form->chtChart->grab().toImage();
+        for (std::size_t i = 0; i < bubbles.size(); ++i) {
+            const QRectF box = bubbles[i].Outline;
+            EXPECT_GE(box.width(), 8.0) << i;
+            EXPECT_TRUE(plot.adjusted(-1, -1, 1, 1).contains(box)) << i;
+            const QPoint centre = form->chtChart->mapFromScene(form->Chart()->mapToScene(box.center()));
+            const QColor pixel = picture.pixelColor(centre);
+            EXPECT_FALSE(pixel.red() > 235 && pixel.green() > 235 && pixel.blue() > 235) << i << " " << pixel.name().toStdString();
+        }
+        if (shots)
+            form->grab().save(QString::fromUtf8(shots) + QStringLiteral("/bubble_") + QString::fromLatin1(c.name) +
+                              QStringLiteral(".png"));
+
+        // The axes' numbers are whole counts in German form.
+        for (QGraphicsItem* item : form->Chart()->scene()->items())
+            if (auto* axisText = dynamic_cast<QGraphicsTextItem*>(item);
+                axisText && axisText->isVisible() && !axisText->toPlainText().isEmpty()) {
+                bool german = false;
+                ChartLocale().toLongLong(axisText->toPlainText(), &german);
+                EXPECT_TRUE(german) << axisText->toPlainText().toStdString();
+            }
+
+        form->rgrTopChart->SetItemIndex(1);
+        QTest::qWait(20);
+        for (const auto& face : form->DepthFaces())
+            EXPECT_LE(face.Outline.boundingRect().bottom(), plot.bottom() + 0.5);
+        if (shots)
+            form->grab().save(QString::fromUtf8(shots) + QStringLiteral("/mountain_") + QString::fromLatin1(c.name) +
+                              QStringLiteral(".png"));
+    }
+    // Shares with a decimal comma, also under an English default locale.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    form->rgrClientRightValues->SetItemIndex(1);
+    EXPECT_TRUE(form->PointLabels()[0]->text().endsWith(QStringLiteral(",5 %")) ||
+                form->PointLabels()[0]->text().contains(QRegularExpression(QStringLiteral("\\d,\\d %$"))))
+        << form->PointLabels()[0]->text().toStdString();
+    QLocale::setDefault(before);
+    if (shots)
+        form->grab().save(QString::fromUtf8(shots) + QStringLiteral("/mountain_percent.png"));
+    form->hide();
+}
+
+// Every drawing makes new axes: those of the drawing before are freed, for
+// every kind and for the handed-over table.
+TEST_F(ChartTest, RedrawingFreesTheAxesItReplaces)
+{
+    Use(Persons({{"Meier", 3}, {"Schulz", 2}, {"Adam", 1}}));
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    for (const int kind : {0, 1, 2, 3, 5, 4, 3}) {
+        std::vector<QPointer<QAbstractAxis>> before;
+        for (QAbstractAxis* axis : form->Chart()->axes())
+            before.emplace_back(axis);
+        form->rgrTopChart->SetItemIndex(kind);
+        form->rbrSort->SetItemIndex(form->rbrSort->ItemIndex() == 0 ? 1 : 0);
+        for (const auto& axis : before)
+            EXPECT_TRUE(axis.isNull()) << kind;
+    }
+    std::vector<QPointer<QAbstractAxis>> before;
+    for (QAbstractAxis* axis : form->Chart()->axes())
+        before.emplace_back(axis);
+    ASSERT_FALSE(before.empty());
+    TStringGrid t;
+    t.SetColCount(4);
+    t.SetRowCount(4);
+    t.SetCell(1, 1, "A");
+    t.SetCell(0, 2, "Meier");
+    t.SetCell(1, 2, "3");
+    form->BuildChartData(2, &t, 1, 2, false);
+    for (const auto& axis : before)
+        EXPECT_TRUE(axis.isNull());
 }
 
 TEST_F(ChartTest, NoSurnamesGiveAnEmptyChartAndAPresetWaits)
@@ -286,7 +406,10 @@ TEST_F(ChartTest, PointLabelsStandAtTheirPointsTurnedUnlessMirrored)
         ASSERT_NE(series, nullptr);
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             EXPECT_EQ(labels[i]->text().toStdString(), drawn[i].Text);
-            EXPECT_EQ(labels[i]->rotation(), c.mirrored ? 0.0 : -90.0);
+            // A bubble too near the plot's top for a label above it has its
+            // label level beside it, as in the mirrored chart.
+            const bool beside = c.mirrored || (c.kind == 5 && labels[i]->rotation() == 0.0);
+            EXPECT_EQ(labels[i]->rotation(), beside ? 0.0 : -90.0);
             // The value's end of the point: the bar's top (or right end)
             // at its category, otherwise the point itself.
             const auto value = static_cast<double>(drawn[i].Value);
@@ -294,7 +417,7 @@ TEST_F(ChartTest, PointLabelsStandAtTheirPointsTurnedUnlessMirrored)
             const QPointF at =
                 form->Chart()->mapToPosition(c.mirrored ? QPointF(value, along) : QPointF(along, value), series);
             const QRectF box = labels[i]->mapRectToParent(labels[i]->boundingRect());
-            if (c.mirrored) {
+            if (beside) {
                 EXPECT_NEAR(box.center().y(), at.y(), 1.5) << i;
                 EXPECT_GE(box.left(), at.x()) << i;
             } else {
@@ -307,10 +430,10 @@ TEST_F(ChartTest, PointLabelsStandAtTheirPointsTurnedUnlessMirrored)
     form->cbxClientRightRotate->setChecked(false);
     form->rgrTopChart->SetItemIndex(0);
     form->rgrClientRightValues->SetItemIndex(1);
-    EXPECT_EQ(form->PointLabels()[0]->text(), QStringLiteral("Meier 45.5 %"));
+    EXPECT_EQ(form->PointLabels()[0]->text(), QStringLiteral("Meier 45,5 %"));
     form->rgrTopChart->SetItemIndex(4);
     EXPECT_TRUE(form->PointLabels().empty());
-    EXPECT_EQ(form->PieSeries()->slices()[0]->label(), QStringLiteral("Meier 45.5 %"));
+    EXPECT_EQ(form->PieSeries()->slices()[0]->label(), QStringLiteral("Meier 45,5 %"));
     form->hide();
 }
 
@@ -412,20 +535,88 @@ TEST_F(ChartTest, AHandedOverTableBecomesOneBarSetPerRow)
     EXPECT_EQ(series->barSets()[1]->at(1), 0);
     EXPECT_EQ(series->barSets()[1]->at(2), 0);
     EXPECT_EQ(series->barSets()[1]->color(), form->ChartPalette[3]);
-    // Four categories, the empty and the repeated header included, and the
-    // bars labelled.
+    // Four categories, the empty and the repeated header included.
     const QList<QAbstractAxis*> axes = form->Chart()->axes(Qt::Horizontal);
     ASSERT_EQ(axes.size(), 1);
     const QStringList categories = qobject_cast<QBarCategoryAxis*>(axes.front())->categories();
     ASSERT_EQ(categories.size(), 4);
     EXPECT_EQ(categories[1].trimmed(), QStringLiteral("1851"));
-    EXPECT_TRUE(series->isLabelsVisible());
     // The right-hand controls act on the window's own, empty series.
     form->cbxClientRightRotate->click();
     form->rgrClientRightValues->SetItemIndex(1);
     EXPECT_EQ(form->TableSeries(), series);
     EXPECT_EQ(series->barSets().size(), 2);
     EXPECT_TRUE(form->DrawnPoints().empty());
+}
+
+// Bars of a handed-over table stand in groups: their numbers stand upright
+// above them and never overlap a neighbour's; bars too thin for a number
+// go without, and the value axis counts in whole numbers written the
+// German way.
+TEST_F(ChartTest, HandedOverBarNumbersStayApart)
+{
+    // German numbers whatever the program's default locale is.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto fill = [](TStringGrid& t, int rows, int cols, int scale) {
+        t.SetColCount(cols + 2);
+        t.SetRowCount(rows + 3);
+        for (int c = 1; c <= cols; ++c)
+            t.SetCell(c, 1, "Spalte " + std::to_string(c));
+        for (int r = 2; r < rows + 2; ++r) {
+            t.SetCell(0, r, "Zeile " + std::to_string(r));
+            for (int c = 1; c <= cols; ++c)
+                t.SetCell(c, r, std::to_string(scale * (1 + (r * 7 + c * 3) % 11)));
+        }
+    };
+    const struct {
+        int rows, cols, scale;
+        bool numbers;
+        const char* name;
+    } cases[] = {{12, 2, 1, true, "few_columns"}, {20, 40, 1, false, "dense"}, {3, 4, 500, true, "thousands"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmBuildGraphiksForm chart;
+        TStringGrid t;
+        fill(t, c.rows, c.cols, c.scale);
+        chart.BuildChartData(2, &t, 1, 2, false);
+        chart.resize(1100, 700);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        QTest::qWait(30);
+        ASSERT_NE(chart.TableSeries(), nullptr);
+        // The numbers over the bars: one per filled cell, upright, none
+        // overlapping another, each inside the plot.
+        const QRectF plot = chart.Chart()->plotArea();
+        const auto& labels = chart.TableLabels();
+        EXPECT_EQ(labels.size(), c.numbers ? static_cast<std::size_t>(c.rows * c.cols) : 0u);
+        std::vector<QRectF> boxes;
+        for (const QGraphicsSimpleTextItem* label : labels) {
+            EXPECT_EQ(label->rotation(), -90.0);
+            boxes.push_back(label->mapRectToParent(label->boundingRect()));
+            EXPECT_TRUE(plot.contains(boxes.back())) << label->text().toStdString();
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].adjusted(0.5, 0.5, -0.5, -0.5).intersects(boxes[j])) << i << " " << j;
+        // The axes' numbers, as QtCharts writes them.
+        QStringList axisTexts;
+        for (QGraphicsItem* item : chart.Chart()->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                axisTexts << text->toPlainText();
+        if (c.scale >= 500) {
+            // Counts in the thousands: "1.000" and the like, no decimals.
+            EXPECT_TRUE(axisTexts.contains(QStringLiteral("1.000")) || axisTexts.contains(QStringLiteral("2.000")))
+                << axisTexts.join(QLatin1Char('|')).toStdString();
+            for (const QString& text : axisTexts)
+                EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("^\\d+[.,]\\d$")))) << text.toStdString();
+        }
+        if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
+            chart.grab().save(QString::fromUtf8(shots) + QStringLiteral("/pivot_chart_") + QString::fromLatin1(c.name) +
+                              QStringLiteral(".png"));
+        chart.hide();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(ChartTest, ThePivotTableIsHandedOverAsACopy)

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 #include <QProgressBar>
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -539,6 +542,49 @@ TEST_F(PivotScan, GoBuildsTheTableAndStoresTheFreeChoice)
     form.btnGo->click();
     EXPECT_EQ(Messages, (std::vector<std::string>{"Keine Daten gefunden."}));
     EXPECT_EQ(form.Grid().Cells(0, 2), "");
+}
+
+// Zoomed out step by step, the table keeps every column header whole: the
+// sex signs, drawn from another font than the letters where the grid's font
+// lacks them, fit their columns as the view paints them.
+TEST_F(PivotScan, ZoomedOutHeadersStayWhole)
+{
+    Use(kMeierSchulz);
+    TfrmBuildPivotForm form;
+    form.PrepareExecute(false, true);
+    form.cbxCol1->setCurrentIndex(form.cbxCol1->findText(QStringLiteral("Geschlecht")));
+    form.resize(1000, 700);
+    form.show();
+    QTest::qWait(30);
+    form.btnGo->click();
+    QTest::qWait(30);
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(form.GridFontSize());
+        const TStringGrid& g = form.Grid();
+        const QFontMetrics metrics(form.StringGrid->font());
+        for (int32_t c = 0; c < g.ColCount(); ++c) {
+            const QString text = QString::fromStdString(g.Cells(c, 1));
+            if (text.isEmpty())
+                continue;
+            // The text starts 2 pixels into its cell.
+            EXPECT_LE(2 + metrics.horizontalAdvance(text), g.ColWidths(c)) << text.toStdString();
+            // The glyphs' ink, a sign from a fallback font included.
+            const QRect ink = metrics.boundingRect(text);
+            EXPECT_LE(2 + ink.right() + 1, g.ColWidths(c)) << text.toStdString();
+            EXPECT_LE(ink.height(), g.RowHeights(1)) << text.toStdString();
+            // The line the text is laid out in, with every font it takes.
+            QTextLayout layout(text, form.StringGrid->font());
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            EXPECT_LE(line.height(), g.RowHeights(1) + 0.5) << text.toStdString();
+        }
+        if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
+            form.grab().save(QString::fromUtf8(shots) + QStringLiteral("/pivot_zoom_%1.png").arg(form.GridFontSize()));
+        form.btnTopZoomOutClick();
+        QTest::qWait(10);
+    }
+    form.hide();
 }
 
 // The pivot window is modal in the program: its run's progress window
