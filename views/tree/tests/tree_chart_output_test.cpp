@@ -199,17 +199,25 @@ TEST_F(ChartOutputTest, FailuresShowTheirTextAndLeaveNoFile)
     EXPECT_FALSE(BuildNiceTreeView(window, Options(out.Path() + "x.png"), written));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(out.Path() + "x.png")));
 
-    // An unwritable folder: the failure's own text in the plain box.
+    // A folder that cannot be made (a file stands in its place): the
+    // failure's own text in the plain box.
+    ASSERT_TRUE(WriteFileAtomically(out.Path() + "blocked", "a file, not a folder"));
     boxes.clear();
-    const std::string missing = out.Path() + "no/such/folder/chart.bmp";
+    const std::string missing = out.Path() + "blocked/folder/chart.bmp";
     EXPECT_FALSE(BuildNiceTreeView(window, Options(missing), written));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes.front().find("chart.bmp"), std::string::npos);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
 
     boxes.clear();
-    EXPECT_FALSE(BuildNiceTreeView(window, Options(out.Path() + "no/such/folder/chart.pdf"), written));
+    EXPECT_FALSE(BuildNiceTreeView(window, Options(out.Path() + "blocked/folder/chart.pdf"), written));
     EXPECT_EQ(boxes.size(), 1u);
+
+    // A folder that is not there yet is made.
+    boxes.clear();
+    EXPECT_TRUE(BuildNiceTreeView(window, Options(out.Path() + "new/folder/chart.bmp"), written));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ReadAll(out.Path() + "new/folder/chart.bmp").substr(0, 2), "BM");
 }
 
 TEST_F(ChartOutputTest, APictureThatCouldNotBeMadeIsTheMemoryMessage)
