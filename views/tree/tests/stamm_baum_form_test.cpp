@@ -148,23 +148,27 @@ TEST_F(TreeWindowTest, ScreenReadersHearTheButtonsAndTheFramedCell)
     TfrmStammBaumForm* form = Open();
     form->resize(1000, 700);
     form->show();
-    form->BuildTreeList({MeierAdler}, Hans, true, false, false, "", 0, 0, 1);
-    Settle();
-    QWidget* page = form->pctClient->widget(0);
-    int shown = 0;
-    for (TBitBtn* button : page->findChildren<TBitBtn*>()) {
-        SCOPED_TRACE(button->objectName().toStdString());
-        if (button->isHidden())
-            continue;
-        ++shown;
-        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
-        ASSERT_NE(spoken, nullptr);
-        EXPECT_FALSE(button->toolTip().isEmpty());
-        EXPECT_EQ(spoken->text(QAccessible::Name), button->toolTip());
-        EXPECT_FALSE(spoken->rect().isEmpty());
-        EXPECT_TRUE(spoken->rect().intersects(QAccessible::queryAccessibleInterface(form)->rect()));
+    form->BuildTreeList({MeierAdler, MeierBerg}, Hans, true, false, false, "", 0, 0, 1);
+    // Each tab's copies, the tab shown.
+    for (int tab = 1; tab >= 0; --tab) {
+        SCOPED_TRACE(tab);
+        form->pctClient->setCurrentIndex(tab);
+        Settle();
+        int shown = 0;
+        for (TBitBtn* button : form->pctClient->widget(tab)->findChildren<TBitBtn*>()) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            if (button->isHidden())
+                continue;
+            ++shown;
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_FALSE(button->toolTip().isEmpty());
+            EXPECT_EQ(spoken->text(QAccessible::Name), button->toolTip());
+            EXPECT_FALSE(spoken->rect().isEmpty());
+            EXPECT_TRUE(spoken->rect().intersects(QAccessible::queryAccessibleInterface(form)->rect()));
+        }
+        EXPECT_GE(shown, 20);
     }
-    EXPECT_GE(shown, 20);
 
     TStringGridView* view = form->ActiveGridView();
     ASSERT_NE(view, nullptr);
