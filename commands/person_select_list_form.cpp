@@ -1,5 +1,6 @@
 #include "commands/person_select_list_form.h"
 
+#include "core/text_utils.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/label_memo.h"
 #include "core/ui/window_bar.h"
@@ -53,6 +54,30 @@ QString Q(const std::string& text)
 QWidget* Content(QScrollArea* box)
 {
     return box->widget();
+}
+
+// What the merge did, in the user's words: the persons and values changed,
+// and what stayed behind.
+std::string MergeSummaryText(const TavloMergeCounts& c, const std::string& otherDisplayName)
+{
+    std::string text = FillTextTemplate(
+        NLSObject.GetText("Information", "IMergePersonsDone",
+                          "Übernahme beendet. Geänderte Personen: %s, neu angelegte Personen: %s, übernommene Angaben: %s."),
+        {std::to_string(c.ChangedPersons), std::to_string(c.CreatedPersons), std::to_string(c.ChangedValues)});
+    if (c.LinesLeft > 0)
+        text += "\r\n\r\n" +
+                FillTextTemplate(NLSObject.GetText("Information", "IMergePersonsLinesLeft",
+                                                   "Nicht übertragene Zeilen der Personen aus \"%s\": %s (Verweise auf "
+                                                   "Familien, Medien und andere Datensätze sowie Einzelheiten "
+                                                   "wie Quellenangaben zu Ereignissen)."),
+                                 {otherDisplayName, std::to_string(c.LinesLeft)});
+    if (c.FailedPersons > 0)
+        text += "\r\n\r\n" + FillTextTemplate(NLSObject.GetText("Errors", "EMergePersonsFailed",
+                                                                 "Personen, die nicht übernommen werden konnten: %s"),
+                                                 {std::to_string(c.FailedPersons)});
+    if (c.FailedSaves > 0)
+        text += "\r\n\r\n" + NLSObject.GetText("Errors", "EGSaveDB", "Fehler beim Sichern der Daten!");
+    return text;
 }
 
 } // namespace
@@ -501,6 +526,8 @@ void TfrmPersonSelectListForm::btnOKClick()
     MergeActions.clear();
     if (!merged)
         ShowInfoMessage(NLSObject.GetText("Errors", "EGMergePersons", "Fehler beim Übernehmen der Personen!"));
+    else
+        ShowInfoMessage(MergeSummaryText(TavloImport->MergeCounts(), otherDisplayName_));
     close();
     if (links.ShowDatabaseInfo)
         links.ShowDatabaseInfo();

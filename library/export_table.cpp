@@ -135,6 +135,7 @@ const std::vector<TExportEntry>& ExportTable()
         {"GReleaseState", "GReleaseState", reinterpret_cast<void*>(&GReleaseState)},
         {"GSetApplication", "GSetApplication", reinterpret_cast<void*>(&GSetApplication)},
         {"GSetMessageCallback", "GSetMessageCallback", reinterpret_cast<void*>(&GSetMessageCallback)},
+        {"GGetMergeCounts", "GGetMergeCounts", reinterpret_cast<void*>(&GGetMergeCounts)},
     };
     return table;
 }

@@ -361,6 +361,21 @@ typedef int32_t (*TavloMergeCallback)(int32_t sourcePersonId, int32_t* matched);
  * the source does not load or the target is locked. */
 TAVLO_EXPORT int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName,
                                        TavloMergeCallback* callbackCell);
+/* What the last person-by-person merge did: persons whose data changed,
+ * persons created, values changed or added (entries, note, carried lines),
+ * source lines that could not go along (links into the source data space,
+ * details the entries do not hold), persons that failed and saves that
+ * failed. */
+typedef struct TavloMergeCounts {
+    int32_t ChangedPersons;
+    int32_t CreatedPersons;
+    int32_t ChangedValues;
+    int32_t LinesLeft;
+    int32_t FailedPersons;
+    int32_t FailedSaves;
+} TavloMergeCounts;
+/* Copies the counts of the last GImpMergeSpacesEX; 0, -1 without a place to put them. */
+TAVLO_EXPORT int32_t GGetMergeCounts(TavloMergeCounts* counts);
 
 /* GEDCOM import */
 /* Imports a GEDCOM file into "_import_"; the number of lines read, 0 when the file cannot be opened, minus the line where it stopped on an error, -1 when the folder cannot be made. */

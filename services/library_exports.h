@@ -152,6 +152,7 @@ struct TTavloExports {
     decltype(&::GSetApplication) GSetApplication = &::GSetApplication;
     decltype(&::GImpMergeSpaces) GImpMergeSpaces = &::GImpMergeSpaces;
     decltype(&::GImpMergeSpacesEX) GImpMergeSpacesEX = &::GImpMergeSpacesEX;
+    decltype(&::GGetMergeCounts) GGetMergeCounts = &::GGetMergeCounts;
 
     // GEDCOM import
     decltype(&::GImpLoadFile) GImpLoadFile = &::GImpLoadFile;

@@ -516,6 +516,14 @@ bool TTavloImport::ImpMergeSpacesEX(const std::string& target, const std::string
     return CallWrapper([&] { return exports_.GImpMergeSpacesEX(target.c_str(), source.c_str(), &cell); }) >= 0;
 }
 
+TavloMergeCounts TTavloImport::MergeCounts()
+{
+    TavloMergeCounts counts{};
+    if (CallWrapper([&] { return exports_.GGetMergeCounts(&counts); }) < 0)
+        counts = TavloMergeCounts{};
+    return counts;
+}
+
 bool TTavloImport::SynImport(const std::string& fileName)
 {
     std::string file = fileName;

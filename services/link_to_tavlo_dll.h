@@ -312,6 +312,9 @@ public:
     bool ImpMergeSpaces(const std::string& target, const std::string& source);
     // The library asks the callback about every person of the source.
     bool ImpMergeSpacesEX(const std::string& target, const std::string& source, TavloMergeCallback callback);
+    // What the last person-by-person merge changed; all zero when the
+    // library cannot tell.
+    TavloMergeCounts MergeCounts();
     // The library has no such import: always false.
     bool SynImport(const std::string& fileName);
 

@@ -206,7 +206,8 @@ TEST_F(PersonSelectList, NewPersonsOnlyAreCreatedInTheTarget)
     EXPECT_TRUE(MergeActions.empty());
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(calls, (Lines{"RestoreWindowLayout", "ShowDatabaseInfo"}));
-    EXPECT_TRUE(messages.empty());
+    // Each new person brings surname, given names and note.
+    EXPECT_EQ(messages, Lines{"Übernahme beendet. Geänderte Personen: 0, neu angelegte Personen: 2, übernommene Angaben: 6."});
     for (const auto& [given, note] : {std::pair{"Otto", "Ottos Notiz"}, std::pair{"Eva", "Evas Notiz"}}) {
         const int32_t id = FindInTarget(given, "Neu");
         ASSERT_GT(id, 0) << given;
@@ -255,6 +256,13 @@ TEST_F(PersonSelectList, KnownRowsByCodeAndASimilarRowTakenOver)
     TPersRec anna;
     EXPECT_EQ(FindInTarget("Anna", "Meier", &anna), 1);
     EXPECT_EQ(anna.Occupation, "Müller");
+    // The end of the merge says what changed and what stayed behind: the
+    // link to her parents' family of the other data space.
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Übernahme beendet. Geänderte Personen: 1, neu angelegte Personen: 0, übernommene "
+                               "Angaben: 1.\r\n\r\nNicht übertragene Zeilen der Personen aus \"Familie\": 1 "
+                               "(Verweise auf Familien, Medien und andere Datensätze sowie Einzelheiten wie "
+                               "Quellenangaben zu Ereignissen).");
     EXPECT_EQ(FindInTarget("Otto", "Neu"), 0) << "an unlisted person is left out";
 }
 

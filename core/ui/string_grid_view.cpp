@@ -586,9 +586,28 @@ void TStringGridView::mouseDoubleClickEvent(QMouseEvent* event)
         grid_->OnDblClick(*grid_);
 }
 
+void TStringGridView::SelectCurrentAfterRefusal()
+{
+    if (!refused_)
+        return;
+    refused_ = false;
+    const QModelIndex current = currentIndex();
+    if (!grid_ || !current.isValid())
+        return;
+    // The item view selects the cell under the mouse after it asked to make
+    // it current; a refused cell must not stay selected (screen readers and
+    // the grid's Selection read the selection).
+    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+    if (grid_->Options & goRowSelect)
+        flags |= QItemSelectionModel::Rows;
+    selectionModel()->select(current, flags);
+}
+
 void TStringGridView::mousePressEvent(QMouseEvent* event)
 {
+    refused_ = false;
     QTableView::mousePressEvent(event);
+    SelectCurrentAfterRefusal();
     if (grid_ && grid_->OnMouseDown) {
         const TPoint p = GridPoint(event->position().toPoint());
         grid_->OnMouseDown(*grid_, ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), p.X, p.Y);
@@ -597,7 +616,9 @@ void TStringGridView::mousePressEvent(QMouseEvent* event)
 
 void TStringGridView::mouseReleaseEvent(QMouseEvent* event)
 {
+    refused_ = false;
     QTableView::mouseReleaseEvent(event);
+    SelectCurrentAfterRefusal();
     if (grid_ && grid_->OnMouseUp) {
         const TPoint p = GridPoint(event->position().toPoint());
         grid_->OnMouseUp(*grid_, ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), p.X, p.Y);
@@ -606,7 +627,9 @@ void TStringGridView::mouseReleaseEvent(QMouseEvent* event)
 
 void TStringGridView::mouseMoveEvent(QMouseEvent* event)
 {
+    refused_ = false;
     QTableView::mouseMoveEvent(event);
+    SelectCurrentAfterRefusal();
     if (grid_ && grid_->OnMouseMove) {
         const TPoint p = GridPoint(event->position().toPoint());
         grid_->OnMouseMove(*grid_, ShiftOf(event->modifiers(), event->buttons()), p.X, p.Y);
@@ -658,6 +681,7 @@ void TStringGridView::currentChanged(const QModelIndex& current, const QModelInd
         if (!grid_)
             return;
         if (!canSelect && previous.isValid()) {
+            refused_ = true;
             applying_ = true;
             setCurrentIndex(previous);
             applying_ = false;

@@ -75,6 +75,9 @@ private:
     void ApplySizes();
     TPoint GridPoint(const QPoint& viewportPos) const;
     TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) const;
+    // After a mouse step: when the grid refused the cell the mouse reached,
+    // the selection goes back to the current cell, where the grid stays.
+    void SelectCurrentAfterRefusal();
 
     TStringGrid* grid_ = nullptr;
     TStringGridModel* model_ = nullptr;
@@ -83,6 +86,7 @@ private:
     int32_t listenerId_ = 0;
     TDeferredRefresh refresh_{this, [this] { SyncNow(); }};
     bool applying_ = false;
+    bool refused_ = false;
     int32_t syncCount_ = 0;
     int32_t shownRows_ = -1;
     int32_t shownCols_ = -1;

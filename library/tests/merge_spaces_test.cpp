@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -178,7 +179,7 @@ TEST_F(MergeTest, PersonByPersonFollowsTheTable)
     ASSERT_EQ(GGetPersByID("Ziel", 12, buf, sizeof buf), 22);
     std::string reply = buf;
     EXPECT_EQ(reply.substr(0, 20), "Quell\tHans\t18500303\t");
-    EXPECT_EQ(reply.find("Dr."), std::string::npos); // the title goes with the taken-over data
+    EXPECT_NE(reply.find("\tDr.\t"), std::string::npos); // the source has no title: the target keeps its own
     ASSERT_EQ(GGetPersText("Ziel", 12, buf, sizeof buf, 0), 1);
     EXPECT_EQ(std::string(buf), "Text\r\n[Taufbuch]\r\n");
     ASSERT_EQ(GGetPersByID("Ziel", 13, buf, sizeof buf), 22);
@@ -189,4 +190,76 @@ TEST_F(MergeTest, PersonByPersonFollowsTheTable)
     EXPECT_EQ(GImpMergeSpacesEX("Ziel", "Quelle", &cell), -1);
     Library().SpaceIsReadOnly = false;
     EXPECT_EQ(GImpMergeSpacesEX("Ziel", "Fehlt", &cell), -1);
+}
+
+// A take-over keeps what the incoming person lacks, brings the lines the
+// person entries do not hold (a baptism as BAPM), leaves behind only what
+// links into the other data space, and counts what it did.
+TEST_F(MergeTest, TakingOverNeverEmptiesTheTargetAndCarriesTheOtherLines)
+{
+    WriteSpace("Ziel", "0 HEAD\n"
+                       "0 @I1@ INDI\n1 NAME Anna /Meier/\n1 SEX F\n1 OCCU Bäuerin\n1 TITL Dr.\n"
+                       "1 BIRT\n2 PLAC Bonn\n1 NOTE Alte Notiz\n"
+                       "0 TRLR\n");
+    WriteSpace("Quelle", "0 HEAD\n0 @S1@ SOUR\n1 ABBR Taufbuch\n0 @F1@ FAM\n1 CHIL @I1@\n"
+                         "0 @I1@ INDI\n1 NAME Anna /Meier/\n1 BIRT\n2 DATE 1 MAY 1850\n2 SOUR @S1@\n3 PAGE 12\n"
+                         "1 BAPM\n2 DATE 5 MAY 1850\n2 PLAC Bonn\n2 SOUR @S1@\n"
+                         "1 FAMC @F1@\n1 SOUR @S1@\n"
+                         "0 @I2@ INDI\n1 NAME Otto /Neu/\n1 BAPM\n2 DATE 2 JUN 1851\n"
+                         "0 TRLR\n");
+    // Source records 3 and 4 are the persons; target person 1 is Anna.
+    MergeRows() = {{3, 1, 0}, {4, -1, 1}};
+    TavloMergeCallback cell = &LookUpMergeAction;
+    ASSERT_EQ(GImpMergeSpacesEX("Ziel", "Quelle", &cell), 0);
+
+    TSpace s = Loaded();
+    const std::vector<std::string> anna = RecordText(s, 1);
+    const auto has = [&](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    for (const char* kept : {"1 SEX F", "1 OCCU Bäuerin", "1 TITL Dr.", "1 NAME Anna /Meier/", "2 PLAC Bonn"})
+        EXPECT_TRUE(has(anna, kept)) << kept;
+    EXPECT_TRUE(has(anna, "2 DATE 01 MAY 1850")) << "the incoming birth date comes over";
+    // The baptism with its date and place; its citation of a source of the
+    // other data space stays behind, and so does the family link.
+    const auto bapm = std::find(anna.begin(), anna.end(), "1 BAPM");
+    ASSERT_NE(bapm, anna.end());
+    ASSERT_GE(anna.end() - bapm, 3);
+    EXPECT_EQ(std::vector<std::string>(bapm, bapm + 3),
+              (std::vector<std::string>{"1 BAPM", "2 DATE 5 MAY 1850", "2 PLAC Bonn"}));
+    EXPECT_FALSE(has(anna, "1 FAMC @F1@"));
+    for (const auto& line : anna)
+        EXPECT_EQ(line.find("@S1@"), std::string::npos) << line;
+    char buf[4096] = {};
+    ASSERT_EQ(GGetPersText("Ziel", 1, buf, sizeof buf, 0), 1);
+    EXPECT_EQ(std::string(buf), "Alte Notiz\r\n[Taufbuch]\r\n") << "the note stays, the source name joins it";
+
+    // The new person gets its baptism too.
+    const int32_t otto = FindBlockByXref(s.BlockIDX, "@I2@");
+    ASSERT_GT(otto, 0);
+    const std::vector<std::string> ottoLines = RecordText(s, otto);
+    EXPECT_TRUE(has(ottoLines, "1 BAPM"));
+    EXPECT_TRUE(has(ottoLines, "2 DATE 2 JUN 1851"));
+
+    TavloMergeCounts counts{};
+    ASSERT_EQ(GGetMergeCounts(&counts), 0);
+    EXPECT_EQ(counts.ChangedPersons, 1);
+    EXPECT_EQ(counts.CreatedPersons, 1);
+    // Anna: birth date, note, baptism; Otto: surname, given names, baptism.
+    EXPECT_EQ(counts.ChangedValues, 3 + 3);
+    // The baptism's and the birth's citations (with its page) and the family link.
+    EXPECT_EQ(counts.LinesLeft, 4);
+    EXPECT_EQ(counts.FailedPersons, 0);
+    EXPECT_EQ(counts.FailedSaves, 0);
+    EXPECT_EQ(GIsDBChanged("Ziel"), 1) << "saved after each person";
+
+    // Taking the same person over again changes nothing and adds no second baptism.
+    MergeRows() = {{3, 1, 0}};
+    const std::size_t lines = Loaded().FieldIndex.size();
+    ASSERT_EQ(GImpMergeSpacesEX("Ziel", "Quelle", &cell), 0);
+    ASSERT_EQ(GGetMergeCounts(&counts), 0);
+    EXPECT_EQ(counts.ChangedPersons, 0);
+    EXPECT_EQ(counts.ChangedValues, 0);
+    EXPECT_EQ(Loaded().FieldIndex.size(), lines);
+    EXPECT_EQ(GGetMergeCounts(nullptr), -1);
 }

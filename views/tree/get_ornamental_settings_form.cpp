@@ -20,6 +20,7 @@
 #include "services/stammbaum_progress_form.h"
 #include "services/var_const_type.h"
 #include "views/tree/get_family_tree_settings_form.h"
+#include "views/tree/tree_chart_output.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -558,6 +559,9 @@ bool TfrmGetOrnamentalSettingsForm::SavePicture(const QImage& picture)
 {
     const std::string name = edtFileName->text().toStdString();
     const std::string ext = UpperExtension(name);
+    std::string reason;
+    if ((ext == ".PDF" || ext == ".BMP") && !MakeOutputFolder(name, reason))
+        return false;
     if (ext == ".PDF") {
         try {
             return SavePictureAsPdf(picture, name);

@@ -371,6 +371,8 @@ THourglassJoin SaveHourglassPicture(const QImage& ancestors, const QImage& desce
                                          "mit zu vielen Personen bzw. Generationen erstellen wollen. Bei sehr "
                                          "umfangreichen Stammbäumen kommt es dann zu diesem Fehler.")));
     std::string reason;
+    if (!MakeOutputFolder(output, reason))
+        return fail(THourglassJoin::NotSaved, NotSavedText(reason));
     if (extension == ".BMP") {
         if (!SavePictureAsBmp(joined, output, reason))
             return fail(THourglassJoin::NotSaved, NotSavedText(reason));

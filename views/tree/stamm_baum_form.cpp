@@ -306,8 +306,9 @@ void TfrmStammBaumForm::CreateComponents()
 void TfrmStammBaumForm::CopyButtons(QWidget* from, QWidget* to)
 {
     CopyBitBtnsToParent(this, from, to);
-    // The copies carry no name and come enabled: give them both from their
-    // templates, so a command that is not there yet stays disabled.
+    // The copies carry no name and come enabled: give them their names (the
+    // object's and the spoken one) and their state from their templates, so
+    // a command that is not there yet stays disabled.
     std::vector<TBitBtn*> templates;
     for (TBitBtn* b : findChildren<TBitBtn*>())
         if (b->parentWidget() == from)
@@ -317,6 +318,8 @@ void TfrmStammBaumForm::CopyButtons(QWidget* from, QWidget* to)
         copies.push_back(b);
     for (std::size_t i = 0; i < copies.size() && i < templates.size(); ++i) {
         copies[i]->setObjectName(templates[i]->objectName());
+        // Only a picture shows: screen readers say the hint.
+        copies[i]->setAccessibleName(templates[i]->toolTip());
         copies[i]->setEnabled(templates[i]->isEnabled() && static_cast<bool>(templates[i]->OnClick));
         copies[i]->setHidden(templates[i]->isHidden() || !templates[i]->isVisibleTo(from));
     }

@@ -25,6 +25,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QThread>
@@ -214,6 +215,16 @@ bool SavePictureAsBmp(const TPictureParts& picture, const std::string& fileName,
     return true;
 }
 
+bool MakeOutputFolder(const std::string& fileName, std::string& error)
+{
+    const QString folder = QFileInfo(QString::fromStdString(fileName)).absolutePath();
+    if (QDir(folder).exists() || QDir().mkpath(folder))
+        return true;
+    error = FillTextTemplate(GetText("Errors", "ECanNotWriteChartFile", "Die Datei %s kann nicht geschrieben werden."),
+                             {fileName});
+    return false;
+}
+
 bool SavePictureAsBmp(const QImage& picture, const std::string& fileName, std::string& error)
 {
     return SavePictureAsBmp(PictureParts(picture), fileName, error);
@@ -360,6 +371,8 @@ bool BuildNiceTreeView(TTreeWindowModel& window, const TNiceTreeViewOptions& opt
             if (!WriteChartPages(parts, tab->Caption, run.TileWidth, run.TileHeight, options.SavePaper, error))
                 throw std::runtime_error(error);
         } else {
+            if (!MakeOutputFolder(options.FileName, error))
+                throw std::runtime_error(error);
             TProgressWindowTreeProgress programProgress;
             TSaveProgress window3(programProgress, 3);
             // The file is made on another thread while the progress window

@@ -75,6 +75,11 @@ void ListPreparedChartPages(std::vector<std::string>& pages);
 // program's progress window.
 void PrintPreparedTreePages(std::vector<std::string>& pages, QWidget* owner, TTreeProgress* progress);
 
+// Makes the folder an output file is to go into (with its parents) when it
+// is not there yet, as the default output in the documents folder of a new
+// user; false with the reason in error when it cannot be made.
+bool MakeOutputFolder(const std::string& fileName, std::string& error);
+
 // Writes a 24-bit Windows bitmap through a temporary file and a rename.
 // False with its reason in error (too large for the format, write failure).
 bool SavePictureAsBmp(const QImage& picture, const std::string& fileName, std::string& error);

@@ -420,6 +420,72 @@ TEST_F(SourceDialogsTest, OnlyOkStoresWhatWasTypedAndAnUntouchedTextKeepsItsNote
     EXPECT_EQ(Read("@S4@").Rec.Text, "Bestand 13");
 }
 
+// A source whose text is a shared note record, as the GEDCOM import stores
+// it: "Ok" without a change keeps the link and the record; a changed text is
+// stored the way an edited text of a source without a note is, and the note
+// record, which other records may share, stays whole.
+TEST_F(SourceDialogsTest, ASharedNoteKeepsItsLinkUnlessItsTextWasChanged)
+{
+    const std::string ged = dir.Path() + "shared_note.ged";
+    std::ofstream(ged, std::ios::binary)
+        << "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
+           "0 @I1@ INDI\n1 NAME Karl /Berg/\n1 NOTE @N0004@\n"
+           "0 @S1@ SOUR\n1 TITL Illinois Vital Records Collection\n1 AUTH State Archives\n1 NOTE @N0004@\n"
+           "0 @S2@ SOUR\n1 TITL Urkundenbuch\n"
+           "0 @N0004@ NOTE This source contains birth, death, and marriage records\n"
+           "1 CONT for the state of Illinois from 1850 to 2000.\n"
+           "0 TRLR\n";
+    bool readOnly = false;
+    binding.DsSelect("Geteilt", readOnly); // a new data space: the import makes it
+    ASSERT_TRUE(binding.ImpLoadFile(ged, false));
+    ASSERT_TRUE(binding.ImpReplace());
+    const TLines source = Record("@S1@");
+    const TLines note = Record("@N0004@");
+    ASSERT_NE(std::find(source.begin(), source.end(), "1 NOTE @N0004@"), source.end());
+    ASSERT_FALSE(note.empty());
+    EXPECT_EQ(Read("@S1@").Rec.Text, "This source contains birth, death, and marriage records\r\n"
+                                     "for the state of Illinois from 1850 to 2000.");
+
+    // "Ok" untouched, and "Ok" after the text was entered and left unchanged.
+    const std::function<void(QDialog*)> untouched[] = {
+        [&](QDialog*) { ClickNamed(&editor, "btnOK"); },
+        [&](QDialog*) {
+            editor.memClientAllgemeinClientText->setFocus();
+            LeaveTo(editor.edtClientAllgemeinClientAutor);
+            editor.memClientAllgemeinClientText->setFocus();
+            ClickNamed(&editor, "btnOK");
+        },
+    };
+    for (const auto& way : untouched) {
+        EXPECT_FALSE(ShowSource("Illinois Vital Records Collection", true, way));
+        EXPECT_EQ(Record("@S1@"), source);
+        EXPECT_EQ(Record("@N0004@"), note);
+    }
+
+    // The same edit on both sources: the shared note's source now holds the
+    // text as the source without a note does.
+    for (const char* title : {"Illinois Vital Records Collection", "Urkundenbuch"})
+        ShowSource(title, true, [&](QDialog*) {
+            editor.memClientAllgemeinClientText->setFocus();
+            editor.memClientAllgemeinClientText->setPlainText("Abschrift von 1901\nSeite 4");
+            ClickNamed(&editor, "btnOK");
+        });
+    const auto textLines = [&](const char* xref) {
+        TLines lines;
+        for (const std::string& line : Record(xref))
+            if (line.rfind("1 TITL", 0) != 0 && line.rfind("1 AUTH", 0) != 0)
+                lines.push_back(line);
+        return lines;
+    };
+    EXPECT_EQ(textLines("@S1@"), textLines("@S2@"));
+    EXPECT_EQ(Read("@S1@").Rec.Text, "Abschrift von 1901\r\nSeite 4");
+    EXPECT_EQ(Record("@N0004@"), note);
+    // The person's link to the note is untouched.
+    const TLines person = Record("@I1@");
+    EXPECT_NE(std::find(person.begin(), person.end(), "1 NOTE @N0004@"), person.end());
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(SourceDialogsTest, SheetEntryReadsTheSourceAndAnswersWhetherItsNameChanged)
 {
     QPointer<TfrmViewSourceForm> savedEditor = frmViewSourceForm;

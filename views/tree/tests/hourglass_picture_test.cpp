@@ -255,6 +255,8 @@ TEST_F(HourglassSaveTest, AFailedWriteKeepsTheOlderFileWhole)
 
 TEST_F(HourglassSaveTest, APdfThatCannotBeCreatedSaysWhy)
 {
+    // A file stands where the folder would have to be made.
+    ASSERT_TRUE(WriteFileAtomically(out.Path() + "missing", "a file, not a folder"));
     EXPECT_EQ(Save("missing/sanduhr.PDF"), THourglassJoin::NotSaved);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(StartsWith(boxes[0], "Die Sanduhransicht konnte nicht gespeichert werden: ")) << boxes[0];

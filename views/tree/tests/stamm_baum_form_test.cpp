@@ -20,7 +20,9 @@
 #include <QSplitter>
 #include <QWheelEvent>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QTest>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -136,6 +138,65 @@ TEST_F(TreeWindowTest, TabPanelsHoldCopiesOfTheTemplateButtons)
     // The copy of the turn button turns the active tab.
     page->findChild<TBitBtn*>(QStringLiteral("btnTurnView"))->click();
     EXPECT_EQ(form->Model().Tabs[0]->Orientation, 2);
+}
+
+// What a screen reader learns of a tab: every picture button says its hint
+// and has its place on the screen, and the selected cell is the framed one,
+// also after a click on an empty cell (which the grid refuses).
+TEST_F(TreeWindowTest, ScreenReadersHearTheButtonsAndTheFramedCell)
+{
+    TfrmStammBaumForm* form = Open();
+    form->resize(1000, 700);
+    form->show();
+    form->BuildTreeList({MeierAdler, MeierBerg}, Hans, true, false, false, "", 0, 0, 1);
+    // Each tab's copies, the tab shown.
+    for (int tab = 1; tab >= 0; --tab) {
+        SCOPED_TRACE(tab);
+        form->pctClient->setCurrentIndex(tab);
+        Settle();
+        int shown = 0;
+        for (TBitBtn* button : form->pctClient->widget(tab)->findChildren<TBitBtn*>()) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            if (button->isHidden())
+                continue;
+            ++shown;
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_FALSE(button->toolTip().isEmpty());
+            EXPECT_EQ(spoken->text(QAccessible::Name), button->toolTip());
+            EXPECT_FALSE(spoken->rect().isEmpty());
+            EXPECT_TRUE(spoken->rect().intersects(QAccessible::queryAccessibleInterface(form)->rect()));
+        }
+        EXPECT_GE(shown, 20);
+    }
+
+    TStringGridView* view = form->ActiveGridView();
+    ASSERT_NE(view, nullptr);
+    TStringGrid& grid = *view->Grid();
+    const int32_t col = grid.Col, row = grid.Row;
+    ASSERT_FALSE(grid.Cells(col, row).empty());
+    // The first empty cell of the grid.
+    int32_t emptyCol = -1, emptyRow = -1;
+    for (int32_t r = grid.FixedRows(); r < grid.RowCount() && emptyCol < 0; ++r)
+        for (int32_t c = grid.FixedCols(); c < grid.ColCount() && emptyCol < 0; ++c)
+            if (grid.Cells(c, r).empty()) {
+                emptyCol = c;
+                emptyRow = r;
+            }
+    ASSERT_GE(emptyCol, 0);
+    const QModelIndex emptyIndex = view->model()->index(emptyRow - grid.FixedRows(), emptyCol - grid.FixedCols());
+    view->scrollTo(emptyIndex);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(emptyIndex).center());
+    Settle();
+    EXPECT_EQ(grid.Col, col);
+    EXPECT_EQ(grid.Row, row);
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(view)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const QList<QAccessibleInterface*> selected = table->selectedCells();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front()->tableCellInterface()->columnIndex(), col - grid.FixedCols());
+    EXPECT_EQ(selected.front()->tableCellInterface()->rowIndex(), row - grid.FixedRows());
+    EXPECT_TRUE(view->selectionModel()->isSelected(view->currentIndex()));
 }
 
 TEST_F(TreeWindowTest, TheAncestorViewSwapsLabelsAndColours)

@@ -27,7 +27,9 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iterator>
 
 namespace tavlo::testing {
@@ -197,17 +199,25 @@ TEST_F(ChartOutputTest, FailuresShowTheirTextAndLeaveNoFile)
     EXPECT_FALSE(BuildNiceTreeView(window, Options(out.Path() + "x.png"), written));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(out.Path() + "x.png")));
 
-    // An unwritable folder: the failure's own text in the plain box.
+    // A folder that cannot be made (a file stands in its place): the
+    // failure's own text in the plain box.
+    ASSERT_TRUE(WriteFileAtomically(out.Path() + "blocked", "a file, not a folder"));
     boxes.clear();
-    const std::string missing = out.Path() + "no/such/folder/chart.bmp";
+    const std::string missing = out.Path() + "blocked/folder/chart.bmp";
     EXPECT_FALSE(BuildNiceTreeView(window, Options(missing), written));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes.front().find("chart.bmp"), std::string::npos);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
 
     boxes.clear();
-    EXPECT_FALSE(BuildNiceTreeView(window, Options(out.Path() + "no/such/folder/chart.pdf"), written));
+    EXPECT_FALSE(BuildNiceTreeView(window, Options(out.Path() + "blocked/folder/chart.pdf"), written));
     EXPECT_EQ(boxes.size(), 1u);
+
+    // A folder that is not there yet is made.
+    boxes.clear();
+    EXPECT_TRUE(BuildNiceTreeView(window, Options(out.Path() + "new/folder/chart.bmp"), written));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ReadAll(out.Path() + "new/folder/chart.bmp").substr(0, 2), "BM");
 }
 
 TEST_F(ChartOutputTest, APictureThatCouldNotBeMadeIsTheMemoryMessage)
@@ -407,10 +417,54 @@ TEST_F(ChartButtonTest, TheButtonWritesTheChartOffersItAndPutsTheGridBack)
     EXPECT_EQ(ReadAll(file), "earlier chart");
 }
 
+// A new user's first chart: the default output lies in a documents folder
+// that is not there yet; it is made, and the chart is written without a word
+// of error.
+TEST_F(ChartButtonTest, TheFirstChartOfANewUserIsWrittenIntoANewDocumentsFolder)
+{
+    TempFolder home;
+    struct TEnvironment {
+        const char* Name;
+        std::optional<QByteArray> Saved;
+        explicit TEnvironment(const char* name) : Name(name)
+        {
+            if (qEnvironmentVariableIsSet(name))
+                Saved = qgetenv(name);
+        }
+        ~TEnvironment()
+        {
+            if (Saved)
+                qputenv(Name, *Saved);
+            else
+                qunsetenv(Name);
+        }
+    } savedHome("HOME"), savedConfig("XDG_CONFIG_HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.Path()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.Path() + ".config"));
+    const std::string file = home.Path() + "Documents/OUTPUT.BMP";
+    ASSERT_FALSE(std::filesystem::exists(home.Path() + "Documents"));
+
+    Open(0);
+    WhenModalShown([&](QDialog*) {
+        EXPECT_EQ(settings->GetOutputFileName(), file);
+        ClickNamed(settings.get(), "btnOK");
+    });
+    form->btnNiceView->click();
+    EXPECT_EQ(ReadAll(file).substr(0, 2), "BM");
+    EXPECT_EQ(opened, std::vector<std::string>{file});
+    for (const std::string& text : boxes) {
+        EXPECT_EQ(text.find("Fehler"), std::string::npos) << text;
+        EXPECT_EQ(text.find("nicht geschrieben"), std::string::npos) << text;
+    }
+}
+
+// A folder that cannot be made (a file stands in its place) fails with the
+// reason and the chart's own error, and offers nothing.
 TEST_F(ChartButtonTest, AFailedBuildShowsTheErrorAndOffersNothing)
 {
+    ASSERT_TRUE(WriteFileAtomically(out.Path() + "blocked", "a file, not a folder"));
     TIniFile(CoreSettings().SysdataDir + "DEFAULTS.INI")
-        .WriteString("FamilyTree", "OutPutFile", out.Path() + "missing/chart.bmp");
+        .WriteString("FamilyTree", "OutPutFile", out.Path() + "blocked/chart.bmp");
     Open(0);
     WhenModalShown([&](QDialog*) { ClickNamed(settings.get(), "btnOK"); });
     form->btnNiceView->click();
