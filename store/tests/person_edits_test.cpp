@@ -1,6 +1,7 @@
 #include "store/person_edits.h"
 
 #include "core/date_time.h"
+#include "store/family_views.h"
 #include "store/person_query.h"
 #include "store/tests/store_fixture.h"
 
@@ -444,4 +445,25 @@ TEST(ChangePerson, NameEditKeepsThePartsNotTouched)
         ASSERT_EQ(Change(s, t), 0) << c.what;
         EXPECT_EQ(NameRecords(RecordText(s, 1)).at(0), c.group) << c.what;
     }
+}
+
+TEST(ChangeFamMarriedData, LongPlacesAreReadBackWholeAndWrittenAgainUnchanged)
+{
+    TSpace s = BuildSpace(kSpace);
+    const std::string second = kPlace104 + ", " + kCyrillic70;
+    ASSERT_EQ(ChangeFamMarriedData(s.BlockIndex, s.FieldIndex, s.BlockIDX, 2, "1880", kCyrillic80, "1890", second,
+                                   "", kPlace104, 1),
+              0);
+    Items family;
+    ASSERT_EQ(GetFamData(2, family, s.BlockIndex, s.FieldIndex, s.BlockIDX, 0), 0);
+    ASSERT_GE(family.size(), 6u);
+    EXPECT_EQ(family[1], kCyrillic80);
+    EXPECT_EQ(family[3], second);
+    EXPECT_EQ(family[5], kPlace104);
+    // The editor writes what it read on every field it leaves: the same lines again.
+    const Lines marriage = GroupOf(RecordText(s, 2), "1 MARR");
+    ASSERT_EQ(ChangeFamMarriedData(s.BlockIndex, s.FieldIndex, s.BlockIDX, 2, "1880", family[1], "1890", family[3],
+                                   "", family[5], 1),
+              0);
+    EXPECT_EQ(GroupOf(RecordText(s, 2), "1 MARR"), marriage);
 }
