@@ -20,8 +20,8 @@ struct TNameParts {
 
 // Name prefix and given names, "/", surname prefix and surname, "/", the
 // suffix: each part trimmed with its runs of blanks made one, one blank
-// between parts and before the suffix,
-// none just inside the slashes ("Jan /Smit/", "Dr. Jan /van Smit/ jr.").
+// between parts and before the suffix, none just inside the slashes
+// ("Jan /Smit/", "Dr. Jan /van Smit/ jr.").
 // Readers of other programs take whatever stands between the slashes as the
 // surname, a leading blank included.
 std::string BuildNameValue(const TNameParts& parts);

@@ -5,6 +5,7 @@
 #include "editors/person/tests/edit_person_form_fixture.h"
 
 #include "core/utf8.h"
+#include "kernel/tests/print_test_support.h"
 #include "store/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,7 @@ TEST_F(PersonLongValues, SavingAnotherFieldKeepsLongPlacesWholeAndLongTypedValue
     Focus(form->edtClientClientBeruf);
     EXPECT_EQ(Group(1, "1 BURI"), buried);
     EXPECT_EQ(Group(1, "1 BIRT"), birth);
+    EXPECT_TRUE(SaveScreenshot(form->grab().toImage(), "edit_person_long_values.png"));
 }
 
 TEST_F(PersonLongValues, TheLimitCountsCharactersNotUtf16Units)
