@@ -226,11 +226,11 @@ TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& field
     bool inGroup = false;
     int32_t groups = 0;
     std::vector<TLineText>* target = nullptr;
-    // The level of the continuation lines (CONC, CONT) of the last line that
-    // the new group writes anew: they hold the old value's rest, which the
-    // new lines replace; 0 when there is none.
+    // The level of the CONC lines right below the last line that the new
+    // group writes anew: they hold the rest of the old value, which was read
+    // joined (JoinedValue) and is written with the new lines; 0 when there is
+    // none. A CONT line is no part of that value and stays.
     int32_t restLevel = 0;
-    auto isContinuation = [](const TFieldRef& f) { return f.FieldName == "CONC" || f.FieldName == "CONT"; };
     for (int32_t i : LineChain(fields, first)) {
         const TFieldRef& f = fields[static_cast<std::size_t>(i)];
         if (owner != 0 && f.BlockID != owner)
@@ -245,7 +245,7 @@ TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& field
         }
         if (!inGroup || (f.FieldName.empty() && f.DataStr.empty()))
             continue;
-        if (f.Level == restLevel && isContinuation(f))
+        if (f.Level == restLevel && f.FieldName == "CONC")
             continue;
         restLevel = 0;
         const TLineText line{f.Level, f.FieldName.str(), f.DataStr.str()};

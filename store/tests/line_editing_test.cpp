@@ -396,17 +396,19 @@ TEST(AppendValueLines, PiecesOfRealPlacesJoinBackAndKeepTheirBlanksInside)
     }
 }
 
-TEST(ReplaceFieldGroup2, LongPlaceReplacesTheOldPlaceAndItsContinuationsKeepingWhatHangsBelow)
+TEST(ReplaceFieldGroup2, LongPlaceReplacesTheOldPlaceAndItsConcLinesKeepingWhatHangsBelow)
 {
     const std::string longPlace = std::string(70, 'a') + " " + std::string(60, 'b');
-    // The old place went on in a CONC line and had a map below it.
-    Editor e("0 @I1@ INDI\n1 BIRT\n2 DATE 1850\n2 PLAC old place\n3 CONC  continued\n3 MAP\n4 LATI N50\n"
-             "2 NOTE born at home\n3 CONC , they say\n1 SEX M\n");
+    // The old place went on in a CONC line and had a second line and a map
+    // below it.
+    Editor e("0 @I1@ INDI\n1 BIRT\n2 DATE 1850\n2 PLAC old place\n3 CONC  continued\n3 CONT second line\n"
+             "3 MAP\n4 LATI N50\n2 NOTE born at home\n3 CONC , they say\n1 SEX M\n");
     ReplaceFieldGroup2(e.s.BlockIndex, e.s.FieldIndex, e.s.BlockIDX, e.rec(0), e.work, "BIRT", "", "DATE", "1850",
                        "PLAC", longPlace);
     EXPECT_EQ(RecordText(e.s, 0),
               (Lines{"1 SEX M", "1 BIRT", "2 DATE 1850", "2 PLAC " + std::string(70, 'a') + " " + std::string(9, 'b'),
-                     "3 CONC " + std::string(51, 'b'), "3 MAP", "4 LATI N50", "2 NOTE born at home",
+                     "3 CONC " + std::string(51, 'b'), "3 CONT second line", "3 MAP", "4 LATI N50",
+                     "2 NOTE born at home",
                      "3 CONC , they say"}));
     for (int32_t i : RecordLines(e.s.BlockIndex, e.s.FieldIndex, 0)) {
         if (e.s.FieldIndex[static_cast<std::size_t>(i)].FieldName == "PLAC") {
