@@ -1,7 +1,9 @@
 // The records in which persons, families, sources, repositories, objects and
 // tree entries travel between the windows, the binding and the helpers.
-// Text fields hold UTF-8; the fields of TPersRec have fixed capacities in
-// bytes (the *Capacity constants), which CopyPersRec and the fillers respect.
+// Text fields hold UTF-8; the fields of TPersRec have nominal capacities in
+// bytes (the *Capacity constants), which CopyPersRec and the persons lists
+// respect. The binding fills a person read for a window whole, since the
+// editor writes back what it shows.
 #pragma once
 
 #include <cstddef>

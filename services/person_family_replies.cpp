@@ -16,23 +16,14 @@ namespace tavlo {
 
 namespace {
 
-struct TPersField {
-    std::string TPersRec::*Field;
-    std::size_t Capacity;
-};
-
-constexpr std::size_t Name = TPersRec::NameCapacity;
-constexpr std::size_t Date = TPersRec::DateCapacity;
-
-// Reply fields 1 to 21 in order; field 13 is the sex.
-const std::array<TPersField, 21> PersFields{{
-    {&TPersRec::Surname, Name},      {&TPersRec::GivenNames, Name},    {&TPersRec::BirthDate, Date},
-    {&TPersRec::BirthPlace, Name},   {&TPersRec::DeathDate, Date},     {&TPersRec::DeathPlace, Name},
-    {&TPersRec::Religion, Name},     {&TPersRec::Occupation, Name},    {&TPersRec::BaptismDate, Date},
-    {&TPersRec::BaptismPlace, Name}, {&TPersRec::BurialDate, Date},    {&TPersRec::BurialPlace, Name},
-    {nullptr, 0},                    {&TPersRec::ChangeDate, Date},    {&TPersRec::ChangeTime, Date},
-    {&TPersRec::Title, Name},        {&TPersRec::NamePrefix, Name},    {&TPersRec::Nickname, Name},
-    {&TPersRec::SurnamePrefix, Name}, {&TPersRec::NameSuffix, Name},   {&TPersRec::CallName, Name},
+// Reply fields 1 to 21 in order; field 13 (no member) is the sex.
+const std::array<std::string TPersRec::*, 21> PersFields{{
+    &TPersRec::Surname,       &TPersRec::GivenNames, &TPersRec::BirthDate,   &TPersRec::BirthPlace,
+    &TPersRec::DeathDate,     &TPersRec::DeathPlace, &TPersRec::Religion,    &TPersRec::Occupation,
+    &TPersRec::BaptismDate,   &TPersRec::BaptismPlace, &TPersRec::BurialDate, &TPersRec::BurialPlace,
+    nullptr,                  &TPersRec::ChangeDate, &TPersRec::ChangeTime,  &TPersRec::Title,
+    &TPersRec::NamePrefix,    &TPersRec::Nickname,   &TPersRec::SurnamePrefix, &TPersRec::NameSuffix,
+    &TPersRec::CallName,
 }};
 
 uint8_t SexCode(std::string_view text)
@@ -93,10 +84,13 @@ void ReplyToPersRec(std::string_view reply, TPersRec& rec)
             text = whole;
         }
         text = TrimView(text);
-        if (PersFields[i].Field == nullptr)
+        // Every text is taken whole: the person editor writes back what it
+        // was given, and a text cut here would be stored cut when any other
+        // field of the person is saved.
+        if (PersFields[i] == nullptr)
             rec.Sex = SexCode(text);
         else
-            rec.*PersFields[i].Field = Utf8Cut(text, PersFields[i].Capacity);
+            rec.*PersFields[i] = text;
     }
 }
 

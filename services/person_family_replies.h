@@ -12,7 +12,7 @@ namespace tavlo {
 // Stores the fields of a person reply (TAB between the fields, numbered
 // from 1: surname, given names, birth date ... call name) into the record:
 // each with its escaped characters restored (core/reply_escapes.h), trimmed
-// and cut to its field's capacity; Sex 1 for "M", 2 "F", 3 "X",
+// and whole, however long; Sex 1 for "M", 2 "F", 3 "X",
 // in any case, else 0. Fields beyond 21 are ignored; PersID and Age stay.
 void ReplyToPersRec(std::string_view reply, TPersRec& rec);
 

@@ -6,6 +6,7 @@
 #include "core/text_utils.h"
 #include "core/utf8.h"
 #include "store/block_index.h"
+#include "store/line_editing.h"
 #include "store/link_lines.h"
 #include "store/link_values.h"
 #include "store/record_reading.h"
@@ -184,7 +185,7 @@ int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIn
         bool inMarriage = false, inDivorce = false, inNote = false, inChange = false;
         TMarriageEntries marriages;
 
-        WalkRecordLines(blocks, fields, famId, [&](const TFieldRef& f, int32_t) {
+        WalkRecordLines(blocks, fields, famId, [&](const TFieldRef& f, int32_t line) {
             const int32_t level = f.Level;
             if (level < groupLevel) {
                 groupLevel = level;
@@ -217,13 +218,13 @@ int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIn
                 if (f.FieldName == "DATE" && level == 2)
                     marriages.Date(GedcomDateToInternal(f.DataStr.view()));
                 else if (f.FieldName == "PLAC")
-                    marriages.Place(WithoutTabs(f.DataStr.view()));
+                    marriages.Place(WithoutTabs(JoinedValue(fields, line))); // a long place goes on in CONC lines
             }
             if (inDivorce && level <= groupLevel) {
                 if (f.FieldName == "DATE")
                     divDate = GedcomDateToInternal(f.DataStr.view());
                 else if (f.FieldName == "PLAC")
-                    divPlace = WithoutTabs(f.DataStr.view());
+                    divPlace = WithoutTabs(JoinedValue(fields, line));
             }
             if (f.FieldName == "SOUR" && level == 1)
                 cited.Add(f.DataStr.view());

@@ -83,13 +83,53 @@ std::vector<std::string> SplitLines(std::string_view text)
     return parts;
 }
 
-// Length of the next piece of a part: 80 bytes, or, with moveBeforeBlanks,
-// up to the last non-blank before a run of blanks that holds byte 80 (the
-// blanks then start the next piece).
-std::size_t NextPieceLength(std::string_view rest, bool moveBeforeBlanks)
+// How a text is cut into pieces of a written line's length.
+enum class EPieceRule {
+    Hard,         // every piece the next 80 bytes
+    BeforeBlanks, // a cut in a run of blanks moves before the run
+    Value,        // never inside a character, preferably inside a word
+};
+
+bool IsBlankByte(char c)
 {
+    return c == ' ' || c == '\t';
+}
+
+// Where a value's next piece ends. Other programs trim the blanks at both
+// ends of a line's value, so a cut inside a word (between two characters that
+// are not blanks) is the one that every reader joins back exactly; only where
+// the piece holds no such place is the cut put before a run of blanks (the
+// blanks then start the next piece, which this program reads as it stands),
+// and where all is blank, after the last whole character.
+std::size_t NextValuePieceLength(std::string_view rest)
+{
+    if (rest.size() <= MaxWrittenValue)
+        return rest.size();
+    std::size_t beforeBlanks = 0, whole = 0;
+    for (std::size_t p = Utf8CutPoint(rest, MaxWrittenValue); p > 0; p = Utf8CutPoint(rest, p - 1)) {
+        if (whole == 0)
+            whole = p;
+        if (IsBlankByte(rest[p - 1]))
+            continue;
+        if (!IsBlankByte(rest[p]))
+            return p;
+        if (beforeBlanks == 0)
+            beforeBlanks = p;
+    }
+    if (beforeBlanks > 0)
+        return beforeBlanks;
+    return whole > 0 ? whole : MaxWrittenValue;
+}
+
+// Length of the next piece of a part under the rule: 80 bytes, or, before
+// blanks, up to the last non-blank before a run of blanks that holds byte 80
+// (the blanks then start the next piece), or as a value's piece.
+std::size_t NextPieceLength(std::string_view rest, EPieceRule rule)
+{
+    if (rule == EPieceRule::Value)
+        return NextValuePieceLength(rest);
     const std::size_t hard = std::min(rest.size(), MaxWrittenValue);
-    if (!moveBeforeBlanks)
+    if (rule == EPieceRule::Hard)
         return hard;
     int32_t before = 0, after = 0;
     FindSeparatorAround(rest, " ", static_cast<int32_t>(hard), before, after);
@@ -100,7 +140,7 @@ std::size_t NextPieceLength(std::string_view rest, bool moveBeforeBlanks)
 
 // The lines of a (trimmed, not empty) text: the tag line, CONT per line
 // break, CONC per further piece.
-std::vector<TLineText> TextLines(std::string_view tag, std::string_view text, bool moveBeforeBlanks)
+std::vector<TLineText> TextLines(std::string_view tag, std::string_view text, EPieceRule rule)
 {
     std::vector<TLineText> lines;
     bool firstPart = true;
@@ -108,7 +148,7 @@ std::vector<TLineText> TextLines(std::string_view tag, std::string_view text, bo
         std::string_view rest = part;
         bool firstPiece = true;
         while (!rest.empty()) {
-            const std::size_t n = NextPieceLength(rest, moveBeforeBlanks);
+            const std::size_t n = NextPieceLength(rest, rule);
             TLineText line;
             if (firstPiece) {
                 line.Level = firstPart ? 1 : 2;
@@ -186,6 +226,11 @@ TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& field
     bool inGroup = false;
     int32_t groups = 0;
     std::vector<TLineText>* target = nullptr;
+    // The level of the CONC lines right below the last line that the new
+    // group writes anew: they hold the rest of the old value, which was read
+    // joined (JoinedValue) and is written with the new lines; 0 when there is
+    // none. A CONT line is no part of that value and stays.
+    int32_t restLevel = 0;
     for (int32_t i : LineChain(fields, first)) {
         const TFieldRef& f = fields[static_cast<std::size_t>(i)];
         if (owner != 0 && f.BlockID != owner)
@@ -195,15 +240,20 @@ TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& field
             groups += head ? 1 : 0;
             inGroup = head && (replaced == EGroupsReplaced::All || groups == 1);
             target = nullptr;
+            restLevel = 0;
             continue;
         }
         if (!inGroup || (f.FieldName.empty() && f.DataStr.empty()))
             continue;
+        if (f.Level == restLevel && f.FieldName == "CONC")
+            continue;
+        restLevel = 0;
         const TLineText line{f.Level, f.FieldName.str(), f.DataStr.str()};
         if (f.Level == 2) {
             if (written(f.FieldName.view())) {
                 kept.Attached.emplace_back(f.FieldName.str(), std::vector<TLineText>{});
                 target = &kept.Attached.back().second;
+                restLevel = 3;
             } else {
                 kept.Carried.push_back(line);
                 target = &kept.Carried;
@@ -214,20 +264,23 @@ TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& field
         bool rewritten = false;
         for (const auto& l : newLines)
             rewritten = rewritten || (l.Level == f.Level && l.Tag == line.Tag);
-        if (target != nullptr && !rewritten)
+        if (rewritten)
+            restLevel = f.Level + 1;
+        else if (target != nullptr)
             target->push_back(line);
     }
     return kept;
 }
 
-// The new group's lines with what the old group leaves to it.
+// The new group's lines with what the old group leaves to it. A new value
+// longer than a written line goes on in CONC lines below its line.
 std::vector<TLineText> WithKeptLines(std::span<const TLineText> lines, const TKeptLines& kept)
 {
     std::vector<TLineText> all;
     all.reserve(lines.size() + kept.Carried.size());
     std::vector<std::size_t> used(kept.Attached.size(), 0);
     for (const TLineText& l : lines) {
-        all.push_back(l);
+        AppendValueLines(all, l.Level, l.Tag, l.Value);
         if (l.Level != 2)
             continue;
         // The n-th new sub-line of a tag takes the deeper lines of the n-th old one.
@@ -262,9 +315,9 @@ void ReplaceFieldGroupN(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRe
                         std::string_view tag, std::string_view value, std::initializer_list<TSubLine> subs)
 {
     std::vector<TLineText> lines;
-    lines.push_back({1, std::string(tag), CutWrittenValue(TrimView(value))});
+    lines.push_back({1, std::string(tag), std::string(TrimView(value))});
     for (const TSubLine& s : subs)
-        lines.push_back({s.Level, std::string(s.Tag), CutWrittenValue(s.Value)});
+        lines.push_back({s.Level, std::string(s.Tag), std::string(s.Value)});
     ReplaceGroupWith(blocks, fields, block, work, tag, lines);
 }
 
@@ -273,6 +326,43 @@ void ReplaceFieldGroupN(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRe
 std::string CutWrittenValue(std::string_view value)
 {
     return Utf8Cut(value, MaxWrittenValue);
+}
+
+void AppendValueLines(std::vector<TLineText>& lines, int32_t level, std::string_view tag, std::string_view value)
+{
+    std::size_t n = NextValuePieceLength(value);
+    lines.push_back({level, std::string(tag), std::string(value.substr(0, n))});
+    value.remove_prefix(n);
+    const int32_t concLevel = std::min<int32_t>(level + 1, 99);
+    while (!value.empty()) {
+        n = NextValuePieceLength(value);
+        lines.push_back({concLevel, "CONC", std::string(value.substr(0, n))});
+        value.remove_prefix(n);
+    }
+}
+
+std::string JoinedValue(const TFieldIndex& fields, int32_t line)
+{
+    if (!ValidLine(fields, line))
+        return {};
+    const TFieldRef& head = fields[static_cast<std::size_t>(line)];
+    std::string value = head.DataStr.str();
+    bool first = true;
+    for (int32_t i : LineChain(fields, line)) {
+        if (first) {
+            first = false;
+            continue;
+        }
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (f.BlockID != head.BlockID)
+            break;
+        if (f.FieldName.empty() && f.DataStr.empty())
+            continue;
+        if (f.Level != head.Level + 1 || f.FieldName != "CONC")
+            break;
+        value += f.DataStr.view();
+    }
+    return value;
 }
 
 void BlankField(TFieldRef& line)
@@ -382,12 +472,12 @@ namespace {
 
 // The lines of a replaced text: the tag line with the trimmed text and its
 // continuations, or the bare tag line for an empty text.
-std::vector<TLineText> ReplacementTextLines(std::string_view tag, std::string_view text)
+std::vector<TLineText> ReplacementTextLines(std::string_view tag, std::string_view text, EPieceRule rule)
 {
     const std::string_view trimmed = TrimView(text);
     if (trimmed.empty())
         return {{1, std::string(tag), std::string()}};
-    return TextLines(tag, trimmed, true);
+    return TextLines(tag, trimmed, rule);
 }
 
 // The lines of a group from its items: the first is the group's head, the
@@ -397,7 +487,7 @@ std::vector<TLineText> GroupLinesOf(std::span<const TAnything> items)
     std::vector<TLineText> lines;
     lines.reserve(items.size());
     for (std::size_t k = 0; k < items.size(); ++k)
-        lines.push_back({k == 0 ? 1 : 2, items[k].Tag, CutWrittenValue(items[k].Value)});
+        lines.push_back({k == 0 ? 1 : 2, items[k].Tag, items[k].Value});
     return lines;
 }
 
@@ -408,13 +498,16 @@ void ReplaceFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blo
 {
     // A text replaces its whole old group, continuation lines included.
     BlankFieldGroups(blocks, fields, block, tag);
-    AppendFieldLines(blocks, fields, block, ReplacementTextLines(tag, text), work);
+    AppendFieldLines(blocks, fields, block, ReplacementTextLines(tag, text, EPieceRule::BeforeBlanks), work);
 }
 
 void ReplaceFieldTextGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/,
                            const TBlockRef& block, TFieldRef& work, std::string_view tag, std::string_view text)
 {
-    ReplaceGroupWith(blocks, fields, block, work, tag, ReplacementTextLines(tag, text), EGroupKind::Text);
+    // A person's title, sex, religion or occupation is one value: its pieces
+    // are cut as a value's are, so that they join back in every reader.
+    ReplaceGroupWith(blocks, fields, block, work, tag, ReplacementTextLines(tag, text, EPieceRule::Value),
+                     EGroupKind::Text);
 }
 
 void AddFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
@@ -434,7 +527,7 @@ void AddFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockID
     }
     if (trimmed.empty())
         return;
-    const std::vector<TLineText> lines = TextLines(tag, trimmed, false);
+    const std::vector<TLineText> lines = TextLines(tag, trimmed, EPieceRule::Hard);
     AppendFieldLines(blocks, fields, block, lines, work);
 }
 
@@ -495,13 +588,13 @@ void ReplaceFieldGroup2(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*b
                         std::string_view subValue1, std::string_view subTag2, std::string_view subValue2)
 {
     std::vector<TLineText> lines;
-    lines.push_back({1, std::string(tag), CutWrittenValue(TrimView(value))});
+    lines.push_back({1, std::string(tag), std::string(TrimView(value))});
     const std::string_view v1 = TrimView(subValue1);
     const std::string_view v2 = TrimView(subValue2);
     if (!v1.empty())
-        lines.push_back({2, std::string(subTag1), CutWrittenValue(v1)});
+        lines.push_back({2, std::string(subTag1), std::string(v1)});
     if (!v2.empty())
-        lines.push_back({2, std::string(subTag2), CutWrittenValue(v2)});
+        lines.push_back({2, std::string(subTag2), std::string(v2)});
     ReplaceGroupWith(blocks, fields, block, work, tag, lines);
 }
 

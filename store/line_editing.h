@@ -76,6 +76,18 @@ int32_t AppendFieldLines(TBlockIndex& blocks, TFieldIndex& fields, const TBlockR
 // The value cut to the 80 bytes of a written line, never inside a character.
 std::string CutWrittenValue(std::string_view value);
 
+// Appends the line holding the value, continued in CONC lines one level
+// deeper when it is longer than a written line: pieces of at most 80 bytes,
+// never cut inside a character and, wherever the piece allows it, cut inside
+// a word, so that no piece ends or starts with a blank that another program
+// might trim. Joined, the pieces give the value back byte for byte.
+void AppendValueLines(std::vector<TLineText>& lines, int32_t level, std::string_view tag, std::string_view value);
+
+// The line's value with the CONC lines that continue it (one level deeper,
+// directly below it) joined; blanked lines between them are passed over.
+// The first other line ends the value.
+std::string JoinedValue(const TFieldIndex& fields, int32_t line);
+
 // --- The editing primitives --------------------------------------------------
 // All take the data space's three arrays (only the line array changes), the
 // record to change (only its FieldID is read; pass the element of the block
@@ -91,7 +103,8 @@ void ReplaceFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& block
 
 // As ReplaceFieldText, but the old group's sub-lines other than its CONT and
 // CONC lines (DATE, PLAC, SOUR with PAGE, NOTE ...) are kept below the new
-// text, as the name and event groups keep what the editor does not write.
+// text, as the name and event groups keep what the editor does not write;
+// the pieces are cut as AppendValueLines cuts them.
 void ReplaceFieldTextGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                            TFieldRef& work, std::string_view tag, std::string_view text);
 
@@ -103,7 +116,8 @@ void AddFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX,
 
 // Blanks every level-1 group with the first item's tag, then appends the first
 // item as a level-1 line and each further item as a level-2 line. Values are
-// cut to 80 bytes, not trimmed. Nothing happens without items.
+// stored whole, not trimmed: a long one goes on in CONC lines
+// (AppendValueLines). Nothing happens without items.
 void ReplaceFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                        TFieldRef& work, std::span<const TAnything> items);
 
@@ -115,22 +129,24 @@ void ReplaceFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& bloc
 void ReplaceFirstFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                             TFieldRef& work, std::span<const TAnything> items);
 
-// Blanks every level-1 group with the tag, appends the tag line with the
-// trimmed value and a level-2 line for each sub-tag whose trimmed sub-value
-// is not empty (events with DATE and PLAC). Values cut to 80 bytes.
 // Replaces every level-1 group of the first line's tag by the given lines,
-// values stored as given (cut only to the room of a line), keeping what the
-// editors do not write, as the group primitives do.
+// values stored whole as given (long ones continued in CONC lines), keeping
+// what the editors do not write, as the group primitives do.
 void ReplaceFieldGroupLines(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                             TFieldRef& work, std::span<const TLineText> lines);
 
+// Blanks every level-1 group with the tag, appends the tag line with the
+// trimmed value and a level-2 line for each sub-tag whose trimmed sub-value
+// is not empty (events with DATE and PLAC). Values are stored whole, long ones
+// continued in CONC lines.
 void ReplaceFieldGroup2(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                         TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
                         std::string_view subValue1, std::string_view subTag2, std::string_view subValue2);
 
 // Blanks every level-1 group with the tag, appends the tag line with the
 // trimmed value and all four (five) sub-lines at their levels, empty ones
-// included. Sub-values are cut to 80 bytes, not trimmed.
+// included. Sub-values are stored whole (long ones continued in CONC lines),
+// not trimmed.
 void ReplaceFieldGroup4(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                         TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
                         int32_t subLevel1, std::string_view subValue1, std::string_view subTag2, int32_t subLevel2,

@@ -8,6 +8,7 @@
 #include "core/text_trim.h"
 #include "core/utf8.h"
 #include "store/family_views.h"
+#include "store/line_editing.h"
 #include "store/record_reading.h"
 #include "store/relation_queries.h"
 
@@ -189,6 +190,18 @@ public:
 private:
     int32_t kind_ = 0;
 };
+
+// A place's value: the line's own, or, when CONC lines continue it (a place
+// longer than a written line), the joined text kept in joined.
+std::string_view PlaceValue(const TFieldIndex& fields, const TFieldRef& f, int32_t line, std::string& joined)
+{
+    const int32_t next = f.NextID;
+    if (next <= 0 || static_cast<std::size_t>(next) >= fields.size() ||
+        !TagIs(fields[static_cast<std::size_t>(next)].FieldName.view(), "CONC"))
+        return f.DataStr.view();
+    joined = JoinedValue(fields, line);
+    return joined;
+}
 
 // A plain decimal number with an optional sign, within 32 bits.
 bool ParseWholeNumber(std::string_view text, int32_t& value)
@@ -398,17 +411,20 @@ int32_t GetPlaces(std::vector<std::string>& list, const TBlockIndex& blocks, con
 {
     // Identifiers of the families named by FAMS lines, in upper case.
     std::unordered_set<std::string> families;
-    const auto addPlace = [&](const TFieldRef& f, int32_t kind) {
-        const std::string_view value = TrimView(f.DataStr.view());
-        if (kind >= 0 && !value.empty() && PassesKindFilter(kind, kindFilter))
+    std::string joined;
+    const auto addPlace = [&](const TFieldRef& f, int32_t line, int32_t kind) {
+        if (kind < 0 || !PassesKindFilter(kind, kindFilter))
+            return;
+        const std::string_view value = TrimView(PlaceValue(fields, f, line, joined));
+        if (!value.empty())
             list.push_back(WithoutTabs(value));
     };
     for (int32_t p = FirstRecord(firstPersBlock); p < RecordCount(blocks); ++p) {
         if (!IsPerson(blocks[static_cast<std::size_t>(p)]))
             continue;
         TPlaceKindTracker kinds;
-        WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
-            addPlace(f, kinds.Feed(f));
+        WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t line) {
+            addPlace(f, line, kinds.Feed(f));
             if (TagIs(f.FieldName.view(), "FAMS") && !IsBlank(f.DataStr.view()))
                 families.insert(UpperCase(f.DataStr.view()));
             return true;
@@ -421,8 +437,8 @@ int32_t GetPlaces(std::vector<std::string>& list, const TBlockIndex& blocks, con
         if (!IsFamily(block) || !families.contains(UpperCase(block.Adress.view())))
             continue;
         TPlaceKindTracker kinds;
-        WalkRecordLines(blocks, fields, fam, [&](const TFieldRef& f, int32_t) {
-            addPlace(f, kinds.Feed(f));
+        WalkRecordLines(blocks, fields, fam, [&](const TFieldRef& f, int32_t line) {
+            addPlace(f, line, kinds.Feed(f));
             return true;
         });
     }
@@ -621,12 +637,13 @@ int32_t GetPersIdsByPlace(std::vector<std::string>& list, const TBlockIndex& blo
             bool matched = false;
             TPlaceKindTracker kinds;
             events.Reset();
-            WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t) {
+            std::string joined;
+            WalkRecordLines(blocks, fields, p, [&](const TFieldRef& f, int32_t line) {
                 const int32_t kind = kinds.Feed(f);
                 // Compared without tabs, as the places list shows the value and
                 // as the family places are read.
                 if (kind >= 0 && !matched && PassesKindFilter(kind, kindFilter) &&
-                    SameUpperWithoutTabs(TrimView(f.DataStr.view()), wanted))
+                    SameUpperWithoutTabs(TrimView(PlaceValue(fields, f, line, joined)), wanted))
                     matched = true;
                 texts.Feed(f);
                 if (events.Feed(f.Level, f.FieldName.view()) >= 0 && TagIs(f.FieldName.view(), "DATE"))

@@ -5,6 +5,7 @@
 #include "core/text_utils.h"
 #include "store/line_chain.h"
 #include "store/line_editing.h"
+#include "store/name_value.h"
 #include "store/person_query.h"
 #include "store/record_append.h"
 
@@ -36,17 +37,25 @@ bool SameTrimmed(std::string_view a, std::string_view b)
     return TrimView(a) == TrimView(b);
 }
 
-// "Dr. Jan /van Smit/jr.": prefix, given names, "/" surname prefix and
-// surname "/", suffix; single blanks, trimmed.
-std::string BuildNameValue(const std::vector<std::string>& t)
+// The parts of the name that stand in its NAME value, from a list of the
+// person reply's order.
+TNameParts NamePartsOf(const std::vector<std::string>& t)
 {
-    std::string name;
-    name.append(TrimView(t[piNamePrefix])).append(" ");
-    name.append(TrimView(t[piGivenNames])).append(" /");
-    name.append(TrimView(t[piSurnamePrefix])).append(" ");
-    name.append(TrimView(t[piSurname])).append("/");
-    name.append(TrimView(t[piNameSuffix]));
-    return Trim(ReplaceAll("  ", " ", name, true));
+    return {t[piNamePrefix], t[piGivenNames], t[piSurnamePrefix], t[piSurname], t[piNameSuffix]};
+}
+
+// The whole value of the person's first level-1 NAME line; empty when it has
+// none.
+std::string FirstNameValue(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t persId)
+{
+    for (int32_t i : RecordLines(blocks, fields, persId)) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (f.BlockID != persId + 1)
+            break;
+        if (f.Level == 1 && f.FieldName == "NAME")
+            return JoinedValue(fields, i);
+    }
+    return {};
 }
 
 void ReplaceChangeStamp(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& rec, TFieldRef& work,
@@ -111,8 +120,12 @@ int32_t ChangePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
             } static constexpr parts[] = {{"SURN", piSurname},     {"GIVN", piGivenNames},    {"NPFX", piNamePrefix},
                                           {"NICK", piNickname},    {"SPFX", piSurnamePrefix}, {"NSFX", piNameSuffix},
                                           {"_RUFNAME", piCallName}};
+            // The value keeps what the user did not change: another
+            // program's "von" in the surname, a SURN list, a prefix that
+            // only its sub-line holds.
             std::vector<TAnything> group;
-            group.push_back({"NAME", BuildNameValue(texts)});
+            group.push_back({"NAME", EditedNameValue(FirstNameValue(blocks, fields, persId), NamePartsOf(current),
+                                                     NamePartsOf(texts))});
             for (const auto& p : parts) {
                 const std::string& value = texts[static_cast<std::size_t>(p.Item)];
                 if (!IsBlank(value))
@@ -198,17 +211,18 @@ int32_t ChangeFamMarriedData(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX
         const std::string date1 = DisplayDateToGedcom(marrDate);
         const std::string date2 = DisplayDateToGedcom(marrDate2);
         const std::string divorce = DisplayDateToGedcom(divDate);
-        // The editor calls this each time a field is left: places keep their
-        // full length (the room of a line), dates are cut as usual.
+        // The editor calls this each time a field is left: every value is
+        // written whole (long ones go on in CONC lines), so that leaving one
+        // field never shortens another.
         const std::vector<TLineText> marriage = {{1, "MARR", ""},
-                                                 {2, "DATE", CutWrittenValue(date1)},
+                                                 {2, "DATE", date1},
                                                  {2, "PLAC", std::string(marrPlace)},
-                                                 {2, "DATE", CutWrittenValue(date2)},
+                                                 {2, "DATE", date2},
                                                  {2, "PLAC", std::string(marrPlace2)}};
         ReplaceFieldGroupLines(blocks, fields, blockIDX, rec, work, marriage);
         std::vector<TLineText> divorceGroup = {{1, "DIV", ""}};
         if (!IsBlank(divorce))
-            divorceGroup.push_back({2, "DATE", CutWrittenValue(Trim(divorce))});
+            divorceGroup.push_back({2, "DATE", Trim(divorce)});
         if (!IsBlank(divPlace))
             divorceGroup.push_back({2, "PLAC", Trim(divPlace)});
         ReplaceFieldGroupLines(blocks, fields, blockIDX, rec, work, divorceGroup);

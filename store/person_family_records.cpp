@@ -61,12 +61,13 @@ int32_t CreatePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
         std::string name;
         name.reserve(givenNames.size() + surname.size() + 2);
         name.append(givenNames).append("/").append(surname).append("/");
-        const TLineText lines[] = {
-            {1, "NAME", name},
-            {2, "SURN", std::string(surname)},
-            {2, "GIVN", std::string(givenNames)},
-            {1, "SEX", std::string(sex)},
-        };
+        // A long name goes on in CONC lines instead of being cut at the end
+        // of a line.
+        std::vector<TLineText> lines;
+        AppendValueLines(lines, 1, "NAME", name);
+        AppendValueLines(lines, 2, "SURN", surname);
+        AppendValueLines(lines, 2, "GIVN", givenNames);
+        AppendValueLines(lines, 1, "SEX", sex);
         const std::string xref = RecordXref(TRecordKind::Person, n);
         const int32_t blockNo = AppendRecord(blocks, fields, blockIDX, "INDI", xref, lines);
         if (blockNo < 0)

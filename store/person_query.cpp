@@ -34,69 +34,137 @@ enum { evBirth, evDeath, evChristening, evBurial, evChange, EventCount };
 
 namespace {
 
-// What the lines of a person record say, as views into them, read in one
-// walk for every reply of the person.
+// A value as the person's lines hold it: a view into its line or, when CONC
+// lines continue it, the joined text. Values longer than a line are written
+// so, and the windows must get them whole: a value cut here would be written
+// back cut when any other field of the person is saved.
+struct TLineValue {
+    std::string_view text;
+
+    void Set(std::string_view value)
+    {
+        text = value;
+        own_ = false;
+    }
+    void Append(std::string_view more)
+    {
+        if (!own_)
+            joined_.assign(text);
+        own_ = true;
+        joined_ += more;
+        text = joined_;
+    }
+
+private:
+    std::string joined_;
+    bool own_ = false;
+};
+
+// What the lines of a person record say, read in one walk for every reply of
+// the person. Not to be copied: the views may point into the joined texts.
 struct TPersonLines {
-    std::string_view name;
+    TPersonLines() = default;
+    TPersonLines(const TPersonLines&) = delete;
+    TPersonLines& operator=(const TPersonLines&) = delete;
+
+    TLineValue name;
     bool haveName = false; // the first NAME line counts, even an empty one
     std::string surnames, givenNames;
-    std::string_view religion, occupation, sex, title, namePrefix, nickname, surnamePrefix, nameSuffix, callName;
+    TLineValue religion, occupation, sex, title, namePrefix, nickname, surnamePrefix, nameSuffix, callName;
     std::string_view dates[EventCount];
-    std::string_view places[EventCount];
+    TLineValue places[EventCount];
     std::string_view changeTime;
 };
+
+// Appends a name part to a list of them, each followed by "/".
+void AddListed(std::string& list, std::string_view value)
+{
+    list += value;
+    list += '/';
+}
+
+// Continues the last name part of a list.
+void ContinueListed(std::string& list, std::string_view more)
+{
+    list.insert(list.empty() ? 0 : list.size() - 1, more);
+}
 
 // False when the chain runs into another record's line.
 bool ReadPersonLines(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t persId, TPersonLines& p)
 {
     TEventContext events{"BIRT", "DEAT", "CHR", "BURI", "CHAN"};
     TLaterNameRecords laterNames;
+    // The value that a CONC line one level deeper continues.
+    TLineValue* lastValue = nullptr;
+    std::string* lastList = nullptr;
+    int32_t lastLevel = -1;
     const TWalkEnd end = WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
         const std::string_view tag = f.FieldName.view();
         const std::string_view value = f.DataStr.view();
         const int event = events.Feed(f.Level, tag);
+        const bool later = laterNames.Feed(f.Level, tag);
+        if (tag.empty() && value.empty())
+            return true; // a blanked line continues nothing and ends nothing
+        if (TagIs(tag, "CONC")) {
+            if (f.Level == lastLevel + 1) {
+                if (lastValue)
+                    lastValue->Append(value);
+                else if (lastList)
+                    ContinueListed(*lastList, value);
+            }
+            return true;
+        }
+        lastValue = nullptr;
+        lastList = nullptr;
+        lastLevel = f.Level;
         if (event >= 0) {
-            if (tag == "DATE")
+            if (tag == "DATE") {
                 p.dates[event] = value;
-            else if (event == evChange && tag == "TIME")
+            } else if (event == evChange && tag == "TIME") {
                 p.changeTime = value;
-            else if (event != evChange && tag == "PLAC")
-                p.places[event] = value;
+            } else if (event != evChange && tag == "PLAC") {
+                p.places[event].Set(value);
+                lastValue = &p.places[event];
+            }
         }
         // A married name or an "aka" is a name of its own, not a part of the
         // person's name.
-        if (laterNames.Feed(f.Level, tag) && IsNamePartTag(tag))
+        if (later && IsNamePartTag(tag))
             return true;
+        auto set = [&](TLineValue& target) {
+            target.Set(value);
+            lastValue = &target;
+        };
         if (tag == "NAME") {
             if (!p.haveName)
-                p.name = value;
+                set(p.name);
             p.haveName = true;
         } else if (tag == "SURN") {
-            p.surnames += value;
-            p.surnames += '/';
+            AddListed(p.surnames, value);
+            lastList = &p.surnames;
         } else if (tag == "GIVN") {
-            p.givenNames += value;
-            p.givenNames += '/';
+            AddListed(p.givenNames, value);
+            lastList = &p.givenNames;
         } else if (tag == "RELI") {
-            p.religion = value;
+            set(p.religion);
         } else if (tag == "SEX") {
-            p.sex = value;
+            set(p.sex);
         } else if (tag == "NPFX") {
-            p.namePrefix = value;
+            set(p.namePrefix);
         } else if (tag == "NICK") {
-            p.nickname = value;
+            set(p.nickname);
         } else if (tag == "SPFX") {
-            p.surnamePrefix = value;
+            set(p.surnamePrefix);
         } else if (tag == "NSFX") {
-            p.nameSuffix = value;
+            set(p.nameSuffix);
         } else if (tag == "TITL") {
             if (f.Level == 1)
-                p.title = value;
+                set(p.title);
         } else if (tag == "_RUFNAME" || tag == "_GERN") {
-            p.callName = value;
+            set(p.callName);
         } else if (tag == "OCCU") {
             if (f.Level == 1)
-                p.occupation = value;
+                set(p.occupation);
         }
         return true;
     });
@@ -115,7 +183,7 @@ void SplitNames(TPersonLines& p, std::string& surname, std::string& given)
     DropTrailingSlash(p.surnames);
     DropTrailingSlash(p.givenNames);
     std::string nameText;
-    SplitGedcomName(p.surnames, p.givenNames, p.name, surname, given, nameText);
+    SplitGedcomName(p.surnames, p.givenNames, p.name.text, surname, given, nameText);
 }
 
 } // namespace
@@ -140,24 +208,24 @@ int32_t GetPersByID(std::vector<std::string>& list, const TBlockIndex& blocks, c
     item(piSurname) = std::move(surname);
     item(piGivenNames) = std::move(given);
     item(piBirthDate) = GedcomDateToInternal(p.dates[evBirth]);
-    item(piBirthPlace) = p.places[evBirth];
+    item(piBirthPlace) = p.places[evBirth].text;
     item(piDeathDate) = GedcomDateToInternal(p.dates[evDeath]);
-    item(piDeathPlace) = p.places[evDeath];
-    item(piReligion) = p.religion;
-    item(piOccupation) = p.occupation;
+    item(piDeathPlace) = p.places[evDeath].text;
+    item(piReligion) = p.religion.text;
+    item(piOccupation) = p.occupation.text;
     item(piChristeningDate) = GedcomDateToInternal(p.dates[evChristening]);
-    item(piChristeningPlace) = p.places[evChristening];
+    item(piChristeningPlace) = p.places[evChristening].text;
     item(piBurialDate) = GedcomDateToInternal(p.dates[evBurial]);
-    item(piBurialPlace) = p.places[evBurial];
-    item(piSex) = p.sex;
+    item(piBurialPlace) = p.places[evBurial].text;
+    item(piSex) = p.sex.text;
     item(piChangeDate) = GedcomDateToInternal(p.dates[evChange]);
     item(piChangeTime) = p.changeTime;
-    item(piTitle) = p.title;
-    item(piNamePrefix) = p.namePrefix;
-    item(piNickname) = p.nickname;
-    item(piSurnamePrefix) = p.surnamePrefix;
-    item(piNameSuffix) = p.nameSuffix;
-    item(piCallName) = p.callName;
+    item(piTitle) = p.title.text;
+    item(piNamePrefix) = p.namePrefix.text;
+    item(piNickname) = p.nickname.text;
+    item(piSurnamePrefix) = p.surnamePrefix.text;
+    item(piNameSuffix) = p.nameSuffix.text;
+    item(piCallName) = p.callName.text;
     return 0;
 }
 

@@ -40,6 +40,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -85,12 +86,63 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& hint,
     return button;
 }
 
-QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0)
+// The characters of a text: a character outside the basic plane (two UTF-16
+// units) counts once.
+int CharacterCount(const QString& text)
+{
+    int count = 0;
+    for (int i = 0; i < text.size(); ++i)
+        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
+            ++count;
+    return count;
+}
+
+// Start of the character before position pos.
+int PreviousCharacter(const QString& text, int pos)
+{
+    --pos;
+    if (pos > 0 && text[pos].isLowSurrogate() && text[pos - 1].isHighSurrogate())
+        --pos;
+    return pos;
+}
+
+// A field's limit in characters, as the store keeps them. QLineEdit's own
+// limit counts UTF-16 units, so that a name in a script outside the basic
+// plane would get half the room, and it may cut a character in two. What goes
+// beyond the limit is cut from what was just typed or pasted (the text before
+// the cursor), as QLineEdit's limit does.
+class TCharacterLimit : public QValidator {
+public:
+    TCharacterLimit(QObject* parent, int limit) : QValidator(parent), limit_(limit) {}
+
+    void SetLimit(int limit) { limit_ = limit; }
+
+    State validate(QString& input, int& pos) const override
+    {
+        int over = CharacterCount(input) - limit_;
+        if (over <= 0)
+            return Acceptable;
+        int from = std::clamp(pos, 0, static_cast<int>(input.size()));
+        const int to = from;
+        for (; over > 0 && from > 0; --over)
+            from = PreviousCharacter(input, from);
+        input.remove(from, to - from);
+        pos = from;
+        for (; over > 0 && !input.isEmpty(); --over)
+            input.truncate(PreviousCharacter(input, static_cast<int>(input.size())));
+        return Acceptable;
+    }
+
+private:
+    int limit_;
+};
+
+QLineEdit* Edit(QWidget* parent, const char* name, int maxCharacters = 0)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
+    if (maxCharacters > 0)
+        edit->setValidator(new TCharacterLimit(edit, maxCharacters));
     BlankTypedTabs(edit);
     return edit;
 }
@@ -1052,8 +1104,11 @@ TPersonFields TfrmEditPersonForm::PersonFieldsShown() const
 
 void TfrmEditPersonForm::SetLimitedText(QLineEdit* edit, const std::string& text)
 {
+    // A longer text read from a file is shown and kept whole.
     const QString value = Q(text);
-    edit->setMaxLength(std::max<int>(kEditLength, static_cast<int>(value.size())));
+    for (QValidator* validator : edit->findChildren<QValidator*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* limit = dynamic_cast<TCharacterLimit*>(validator))
+            limit->SetLimit(std::max(kEditLength, CharacterCount(value)));
     edit->setText(value);
     edit->setCursorPosition(0);
 }
@@ -1062,7 +1117,7 @@ void TfrmEditPersonForm::UpdateLengthHint()
 {
     bool full = false;
     for (const QLineEdit* edit : limitedEdits_)
-        full = full || edit->text().size() >= kEditLength;
+        full = full || CharacterCount(edit->text()) >= kEditLength;
     lblClientClientLengthCut->setVisible(full);
 }
 

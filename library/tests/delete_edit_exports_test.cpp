@@ -60,7 +60,9 @@ TEST_F(DeleteEditTest, MarriageDataKeepsSourcesAndLongPlaces)
     const std::string longPlace(150, 'p');
     EXPECT_EQ(GChangeFamMarriedData("D", 1, "01.05.1900", longPlace.c_str(), "", "", "", "", 2), 0);
     EXPECT_EQ(GChangeFamMarriedData("D", 1, "01.05.1900", longPlace.c_str(), "", "", "", "", 2), 0);
-    EXPECT_EQ(Record(1), (std::vector<std::string>{"1 NOTE alt", "1 MARR", "2 DATE 01 MAY 1900", "2 PLAC " + longPlace,
+    // The place whole, on in a CONC line; written twice, it is there once.
+    EXPECT_EQ(Record(1), (std::vector<std::string>{"1 NOTE alt", "1 MARR", "2 DATE 01 MAY 1900",
+                                                   "2 PLAC " + longPlace.substr(0, 80), "3 CONC " + longPlace.substr(80),
                                                    "2 DATE", "2 PLAC", "2 SOUR @S1@", "3 PAGE 4", "1 DIV",
                                                    "1 _FAMORD 2"}));
     EXPECT_EQ(GChangeFamMarriedData("D", 0, "", "", "", "", "", "", 0), -1);

@@ -73,17 +73,21 @@ TEST_F(PersonFamilyReaders, PersonsGetTheirAgeAndSex)
     }
 }
 
-TEST_F(PersonFamilyReaders, PersonFieldsAreTrimmedAndCutToTheirCapacity)
+TEST_F(PersonFamilyReaders, PersonFieldsAreTrimmedAndWholeHoweverLong)
 {
-    // 99 letters and an "ä" of two bytes: the cut at 100 bytes would split it.
+    // Longer than the nominal 100 bytes of the record's field: the editor
+    // writes back what it was given, so nothing may be cut on the way.
     const std::string longGiven = std::string(99, 'a') + "\xC3\xA4" + "b";
+    const std::string longPlace = std::string(150, 'p') + "\xC3\xA4" + std::string(60, 'q');
     Use("0 HEAD\n"
         "0 @I1@ INDI\n1 NAME x /y/\n1 GIVN " + longGiven + "\n1 SURN M\xC3\xBCller\n1 OCCU Bauer  \n"
-        "1 BIRT\n2 DATE 3 APR 1850\n2 PLAC Hamburg\n1 RELI rk\n1 TITL Dr.\n1 _RUFNAME Otto\n1 SEX m\n"
+        "1 BIRT\n2 DATE 3 APR 1850\n2 PLAC Hamburg\n1 DEAT\n2 PLAC " + longPlace.substr(0, 177) + "\n3 CONC " +
+        longPlace.substr(177) + "\n1 RELI rk\n1 TITL Dr.\n1 _RUFNAME Otto\n1 SEX m\n"
         "0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n");
     TPersRec rec;
     ASSERT_TRUE(binding.GetPersByID(1, rec));
-    EXPECT_EQ(rec.GivenNames, std::string(99, 'a'));
+    EXPECT_EQ(rec.GivenNames, longGiven);
+    EXPECT_EQ(rec.DeathPlace, longPlace);
     EXPECT_EQ(rec.Surname, "M\xC3\xBCller");
     EXPECT_EQ(rec.Occupation, "Bauer");
     EXPECT_EQ(rec.BirthDate, "18500403");

@@ -4,6 +4,7 @@
 #include "store/tests/store_fixture.h"
 
 #include "core/date_time.h"
+#include "core/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -203,14 +204,15 @@ TEST(AddFieldText, AddsOnlyWhatIsNotThereAndCutsHard)
     EXPECT_EQ(e.joined(0, "NOTE"), text);
 }
 
-TEST(ReplaceFieldGroup, WritesLevelOneLineAndLevelTwoItemsCutWithoutSplittingCharacters)
+TEST(ReplaceFieldGroup, WritesLevelOneLineAndLevelTwoItemsLongOnesGoOnInConcLines)
 {
     Editor e(kPerson);
     const std::string longName = std::string(79, 'n') + "\xC3\xBC" + "zz"; // ü at bytes 80/81
     const TAnything items[] = {{"NAME", " Jan /Smit/ "}, {"SURN", longName}, {"GIVN", ""}};
     ReplaceFieldGroup(e.s.BlockIndex, e.s.FieldIndex, e.s.BlockIDX, e.rec(0), e.work, items);
     EXPECT_EQ(RecordText(e.s, 0), (Lines{"1 NOTE first", "2 CONT more", "1 SEX M", "1 NOTE second", "2 CONC tail",
-                                         "1 NAME  Jan /Smit/ ", "2 SURN " + std::string(79, 'n'), "2 GIVN"}));
+                                         "1 NAME  Jan /Smit/ ", "2 SURN " + std::string(79, 'n'),
+                                         "3 CONC \xC3\xBCzz", "2 GIVN"}));
 
     // A single item ends the chain too.
     const TAnything one[] = {{"SEX", "F"}};
@@ -306,4 +308,111 @@ TEST(TakeRemainder, MovesRestIntoTarget)
     TakeRemainder(target, rest);
     EXPECT_EQ(target, "new");
     EXPECT_EQ(rest, "");
+}
+
+namespace {
+
+// The values of the lines AppendValueLines writes for the value.
+Lines ValuePieces(std::string_view value)
+{
+    std::vector<TLineText> lines;
+    AppendValueLines(lines, 2, "PLAC", value);
+    Lines pieces;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_EQ(lines[k].Level, k == 0 ? 2 : 3);
+        EXPECT_EQ(lines[k].Tag, k == 0 ? "PLAC" : "CONC");
+        pieces.push_back(lines[k].Value);
+    }
+    return pieces;
+}
+
+} // namespace
+
+TEST(AppendValueLines, CutsInsideWordsNeverInsideCharacters)
+{
+    const std::string w79(79, 'w');
+    const std::string cyrillic41 = [] {
+        std::string t;
+        for (int i = 0; i < 41; ++i)
+            t += "\xD0\x94"; // Д, two bytes
+        return t;
+    }();
+    const std::string fraktur21 = [] {
+        std::string t;
+        for (int i = 0; i < 21; ++i)
+            t += "\xF0\x9D\x94\x84"; // four bytes
+        return t;
+    }();
+    struct Case {
+        const char* what;
+        std::string value;
+        Lines pieces;
+    } const cases[] = {
+        {"fits a line", "Hamburg", {"Hamburg"}},
+        {"empty", "", {""}},
+        {"exactly 80 bytes", std::string(80, 'a'), {std::string(80, 'a')}},
+        {"byte 80 inside a word", std::string(85, 'q'), {std::string(80, 'q'), "qqqqq"}},
+        {"a blank at byte 80 moves the cut into the word before it", w79 + "  tail",
+         {std::string(78, 'w'), "w  tail"}},
+        {"two-byte letters", cyrillic41, {cyrillic41.substr(0, 80), "\xD0\x94"}},
+        {"a two-byte letter across byte 80", std::string(79, 'n') + "\xC3\xBC" + "zz",
+         {std::string(79, 'n'), "\xC3\xBCzz"}},
+        {"four-byte letters", fraktur21, {fraktur21.substr(0, 80), "\xF0\x9D\x94\x84"}},
+        {"no word to cut in: before the blanks", std::string("x").append(100, ' ') + "y",
+         {"x", std::string(80, ' '), std::string(20, ' ') + "y"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ValuePieces(c.value), c.pieces) << c.what;
+    }
+}
+
+TEST(AppendValueLines, PiecesOfRealPlacesJoinBackAndKeepTheirBlanksInside)
+{
+    const std::string places[] = {
+        "Upper Slaughter, Lower Slaughter and Naunton, Bourton-on-the-Water, Cotswold District, Gloucestershire, "
+        "England",
+        // 80 Cyrillic characters with blanks and commas.
+        "\xD0\x9D\xD0\xB8\xD0\xB6\xD0\xBD\xD0\xB8\xD0\xB9 \xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB3\xD0\xBE\xD1\x80\xD0\xBE"
+        "\xD0\xB4, \xD0\x9D\xD0\xB8\xD0\xB6\xD0\xB5\xD0\xB3\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB4\xD1\x81\xD0\xBA\xD0\xB0"
+        "\xD1\x8F \xD0\xBE\xD0\xB1\xD0\xBB\xD0\xB0\xD1\x81\xD1\x82\xD1\x8C, \xD0\xA0\xD0\xBE\xD1\x81\xD1\x81\xD0\xB8"
+        "\xD0\xB9\xD1\x81\xD0\xBA\xD0\xB0\xD1\x8F \xD0\xA4\xD0\xB5\xD0\xB4\xD0\xB5\xD1\x80\xD0\xB0\xD1\x86\xD0\xB8"
+        "\xD1\x8F, \xD0\xBF\xD1\x80\xD0\xB8\xD1\x85\xD0\xBE\xD0\xB4",
+        std::string(30, 'a') + " " + std::string(200, 'b') + "  " + std::string(90, 'c'),
+    };
+    for (const std::string& place : places) {
+        const Lines pieces = ValuePieces(place);
+        std::string joined;
+        for (const std::string& piece : pieces) {
+            EXPECT_LE(piece.size(), MaxWrittenValue);
+            EXPECT_EQ(Utf8Cut(piece, piece.size()), piece) << "a piece ends inside a character";
+            EXPECT_NE(piece.front(), ' ');
+            EXPECT_NE(piece.back(), ' ');
+            // No piece starts inside a character either.
+            EXPECT_NE(static_cast<unsigned char>(piece.front()) & 0xC0, 0x80);
+            joined += piece;
+        }
+        EXPECT_GT(pieces.size(), 1u);
+        EXPECT_EQ(joined, place);
+    }
+}
+
+TEST(ReplaceFieldGroup2, LongPlaceReplacesTheOldPlaceAndItsConcLinesKeepingWhatHangsBelow)
+{
+    const std::string longPlace = std::string(70, 'a') + " " + std::string(60, 'b');
+    // The old place went on in a CONC line and had a second line and a map
+    // below it.
+    Editor e("0 @I1@ INDI\n1 BIRT\n2 DATE 1850\n2 PLAC old place\n3 CONC  continued\n3 CONT second line\n"
+             "3 MAP\n4 LATI N50\n2 NOTE born at home\n3 CONC , they say\n1 SEX M\n");
+    ReplaceFieldGroup2(e.s.BlockIndex, e.s.FieldIndex, e.s.BlockIDX, e.rec(0), e.work, "BIRT", "", "DATE", "1850",
+                       "PLAC", longPlace);
+    EXPECT_EQ(RecordText(e.s, 0),
+              (Lines{"1 SEX M", "1 BIRT", "2 DATE 1850", "2 PLAC " + std::string(70, 'a') + " " + std::string(9, 'b'),
+                     "3 CONC " + std::string(51, 'b'), "3 CONT second line", "3 MAP", "4 LATI N50",
+                     "2 NOTE born at home",
+                     "3 CONC , they say"}));
+    for (int32_t i : RecordLines(e.s.BlockIndex, e.s.FieldIndex, 0)) {
+        if (e.s.FieldIndex[static_cast<std::size_t>(i)].FieldName == "PLAC") {
+            EXPECT_EQ(JoinedValue(e.s.FieldIndex, i), longPlace);
+        }
+    }
 }

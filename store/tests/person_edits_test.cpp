@@ -1,6 +1,7 @@
 #include "store/person_edits.h"
 
 #include "core/date_time.h"
+#include "store/family_views.h"
 #include "store/person_query.h"
 #include "store/tests/store_fixture.h"
 
@@ -95,7 +96,7 @@ TEST(ChangePerson, NicknameRewritesTheWholeNameGroupOnly)
     EXPECT_EQ(Change(s, t), 0);
     EXPECT_EQ(RecordText(s, 1),
               (Lines{"1 SEX M", "1 BIRT", "2 DATE 3 MAR 1850", "2 PLAC Hamburg", "1 DEAT", "2 DATE 1901",
-                     "1 OCCU Bäcker", "1 RELI rk.", "1 TITL Graf", "1 NAME Jan / Smit/", "2 SURN Smit", "2 GIVN Jan",
+                     "1 OCCU Bäcker", "1 RELI rk.", "1 TITL Graf", "1 NAME Jan /Smit/", "2 SURN Smit", "2 GIVN Jan",
                      "2 NICK Janni", "1 CHAN", "2 DATE 01 FEB 2021", "3 TIME 08:09:10"}));
 }
 
@@ -149,13 +150,13 @@ TEST(ChangePerson, NameChangeRewritesOnlyTheFirstNameRecord)
         Lines firstAfter;
     } const cases[] = {
         {"two records, given name", birth + "1 SEX F\n" + married, piGivenNames, "Phoebe Emilia",
-         {"1 NAME Phoebe Emilia / Zieliński/", "2 SURN Zieliński", "2 GIVN Phoebe Emilia", "2 SOUR @S1@",
+         {"1 NAME Phoebe Emilia /Zieliński/", "2 SURN Zieliński", "2 GIVN Phoebe Emilia", "2 SOUR @S1@",
           "3 PAGE Taufbuch S. 12"}},
         {"two records, call name", birth + married + "1 SEX F\n", piCallName, "Emily",
-         {"1 NAME Phoebe Emily / Zieliński/", "2 SURN Zieliński", "2 GIVN Phoebe Emily", "2 _RUFNAME Emily",
+         {"1 NAME Phoebe Emily /Zieliński/", "2 SURN Zieliński", "2 GIVN Phoebe Emily", "2 _RUFNAME Emily",
           "2 SOUR @S1@", "3 PAGE Taufbuch S. 12"}},
         {"three records, surname", birth + married + aka + "1 SEX F\n", piSurname, "Zielinska",
-         {"1 NAME Phoebe Emily / Zielinska/", "2 SURN Zielinska", "2 GIVN Phoebe Emily", "2 SOUR @S1@",
+         {"1 NAME Phoebe Emily /Zielinska/", "2 SURN Zielinska", "2 GIVN Phoebe Emily", "2 SOUR @S1@",
           "3 PAGE Taufbuch S. 12"}},
     };
     for (const Case& c : cases) {
@@ -196,9 +197,9 @@ TEST(ChangePerson, NameValueFromItsParts)
         const char* name;
     };
     const Case cases[] = {
-        {"", "Jan", "", "Smits", "", "Jan / Smits/"},
-        {"Dr.", "Jan", "van", "Smit", "jr.", "Dr. Jan /van Smit/jr."},
-        {"  Dr. ", " Jan  Piet ", "", "", "", "Dr. Jan Piet / /"},
+        {"", "Jan", "", "Smits", "", "Jan /Smits/"},
+        {"Dr.", "Jan", "van", "Smit", "jr.", "Dr. Jan /van Smit/ jr."},
+        {"  Dr. ", " Jan  Piet ", "", "", "", "Dr. Jan Piet //"},
     };
     for (const Case& c : cases) {
         TSpace s = BuildSpace(kSpace);
@@ -333,4 +334,136 @@ TEST(ChangeSpouses, NoFamilyOrDamagedChainChangesNothing)
     EXPECT_EQ(ChangeSpouses(s.BlockIndex, s.FieldIndex, s.BlockIDX, 2), -1);
     EXPECT_EQ(s.FieldIndex.size(), lines);
     EXPECT_EQ(s.FieldIndex[s.FieldIndex.size() - 4].FieldName.view(), "HUSB");
+}
+
+namespace {
+
+// 104 characters: a cut at 80 bytes would end it after "Cotswold District, ".
+const std::string kPlace104 =
+    "St Peter, Upper Slaughter near Bourton-on-the-Water, Eyford, Cotswold District, Gloucestershire, England";
+// 70 and 80 Cyrillic characters (129 and 148 bytes).
+const std::string kCyrillic70 = "Село Большое Болдино, Лукояновский уезд, Нижегородская губерния, Росс.";
+const std::string kCyrillic80 =
+    "Успенская церковь, село Большое Болдино, Нижегородская губерния, Российская имп.";
+
+// The person's lines below the first line with the tag at the level, up to
+// the next line of that level or higher.
+Lines GroupOf(const Lines& text, const std::string& head)
+{
+    Lines group;
+    bool in = false;
+    for (const std::string& line : text) {
+        if (in && line[0] <= head[0])
+            break;
+        if (line == head)
+            in = true;
+        if (in)
+            group.push_back(line);
+    }
+    return group;
+}
+
+} // namespace
+
+TEST(ChangePerson, LongValuesStayWholeWhateverFieldIsEdited)
+{
+    ASSERT_EQ(kPlace104.size(), 104u);
+    FixedClock clock;
+    // The christening place is longer than a line: the import continued it in
+    // a CONC line (after 177 bytes).
+    const std::string longChristening = std::string(170, 'k') + " Kirchspiel " + std::string(60, 'z');
+    TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Smit/\n1 SEX M\n1 BIRT\n2 DATE 1850\n2 PLAC " + kPlace104 +
+                          "\n1 DEAT\n2 PLAC " + kCyrillic70 + "\n1 CHR\n2 PLAC " + longChristening.substr(0, 177) +
+                          "\n3 CONC " + longChristening.substr(177) + "\n");
+    Items t = CurrentTexts(s, 1);
+    EXPECT_EQ(t[piBirthPlace], kPlace104);
+    EXPECT_EQ(t[piDeathPlace], kCyrillic70);
+    EXPECT_EQ(t[piChristeningPlace], longChristening);
+    const Lines before = RecordText(s, 1);
+
+    // Another field changes: the places keep their lines.
+    t[piBirthDate] = "1850";
+    t[piDeathDate] = "";
+    t[piOccupation] = "Schäfer";
+    ASSERT_EQ(Change(s, t), 0);
+    const Lines after = RecordText(s, 1);
+    for (const char* head : {"1 BIRT", "1 DEAT", "1 CHR"})
+        EXPECT_EQ(GroupOf(after, head), GroupOf(before, head)) << head;
+
+    // The places changed: each is written whole, the longer ones on in CONC lines.
+    t[piBirthPlace] = kCyrillic80;
+    t[piDeathPlace] = kPlace104 + ", UK";
+    t[piOccupation] = "Schäfer und " + kCyrillic70;
+    ASSERT_EQ(Change(s, t), 0);
+    Items reread;
+    ASSERT_EQ(GetPersByID(reread, s.BlockIndex, s.FieldIndex, 1), 0);
+    EXPECT_EQ(reread[piBirthPlace], kCyrillic80);
+    EXPECT_EQ(reread[piDeathPlace], kPlace104 + ", UK");
+    EXPECT_EQ(reread[piChristeningPlace], longChristening);
+    EXPECT_EQ(reread[piOccupation], "Schäfer und " + kCyrillic70);
+    const Lines birth = GroupOf(RecordText(s, 1), "1 BIRT");
+    ASSERT_EQ(birth.size(), 4u);
+    EXPECT_EQ(birth[2].rfind("2 PLAC ", 0), 0u);
+    EXPECT_EQ(birth[3].rfind("3 CONC ", 0), 0u);
+    // Saved again unchanged: nothing is written.
+    reread[piBirthDate] = "1850";
+    reread[piChangeDate] = reread[piChangeTime] = "";
+    const std::size_t lines = s.FieldIndex.size();
+    ASSERT_EQ(Change(s, reread), 0);
+    EXPECT_EQ(s.FieldIndex.size(), lines);
+}
+
+TEST(ChangePerson, NameEditKeepsThePartsNotTouched)
+{
+    const std::string lewis = "1 NAME Lewis Anderson /Garner von Zieliński/ Sr\n"
+                              "2 NPFX Dr.\n"
+                              "2 GIVN Lewis Anderson\n"
+                              "2 SURN Garner, Zieliński\n"
+                              "2 NSFX Sr\n";
+    struct Case {
+        const char* what;
+        std::string name;
+        int item;
+        const char* value;
+        Lines group;
+    } const cases[] = {
+        {"given name only", lewis, piGivenNames, "Lewis Andersson",
+         {"1 NAME Lewis Andersson /Garner von Zieliński/ Sr", "2 SURN Garner, Zieliński", "2 GIVN Lewis Andersson",
+          "2 NPFX Dr.", "2 NSFX Sr"}},
+        {"surname only", "1 NAME Matthew Steven /Warner/\n2 GIVN Matthew Steven\n2 SURN Warner\n", piSurname,
+         "Wärner", {"1 NAME Matthew Steven /Wärner/", "2 SURN Wärner", "2 GIVN Matthew Steven"}},
+        {"suffix of a name with prefix and SURN list", lewis, piNameSuffix, "Jr.",
+         {"1 NAME Lewis Anderson /Garner von Zieliński/ Jr.", "2 SURN Garner, Zieliński", "2 GIVN Lewis Anderson",
+          "2 NPFX Dr.", "2 NSFX Jr."}},
+    };
+    for (const Case& c : cases) {
+        FixedClock clock;
+        TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n" + c.name + "1 SEX M\n");
+        Items t = CurrentTexts(s, 1);
+        t[piBirthDate] = t[piDeathDate] = "";
+        t[static_cast<std::size_t>(c.item)] = c.value;
+        ASSERT_EQ(Change(s, t), 0) << c.what;
+        EXPECT_EQ(NameRecords(RecordText(s, 1)).at(0), c.group) << c.what;
+    }
+}
+
+TEST(ChangeFamMarriedData, LongPlacesAreReadBackWholeAndWrittenAgainUnchanged)
+{
+    TSpace s = BuildSpace(kSpace);
+    const std::string second = kPlace104 + ", " + kCyrillic70;
+    ASSERT_EQ(ChangeFamMarriedData(s.BlockIndex, s.FieldIndex, s.BlockIDX, 2, "1880", kCyrillic80, "1890", second,
+                                   "", kPlace104, 1),
+              0);
+    Items family;
+    ASSERT_EQ(GetFamData(2, family, s.BlockIndex, s.FieldIndex, s.BlockIDX, 0), 0);
+    ASSERT_GE(family.size(), 6u);
+    EXPECT_EQ(family[1], kCyrillic80);
+    EXPECT_EQ(family[3], second);
+    EXPECT_EQ(family[5], kPlace104);
+    // The editor writes what it read on every field it leaves: the same lines again.
+    const Lines marriage = GroupOf(RecordText(s, 2), "1 MARR");
+    ASSERT_EQ(ChangeFamMarriedData(s.BlockIndex, s.FieldIndex, s.BlockIDX, 2, "1880", family[1], "1890", family[3],
+                                   "", family[5], 1),
+              0);
+    EXPECT_EQ(GroupOf(RecordText(s, 2), "1 MARR"), marriage);
 }

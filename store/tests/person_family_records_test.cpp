@@ -93,14 +93,17 @@ TEST(CreatePerson, WritesNameSurnameGivenNamesSexAndStamp)
     EXPECT_EQ(Lines(text.begin(), text.begin() + 5),
               (Lines{"1 NAME Anna/Berg/", "2 SURN Berg", "2 GIVN Anna", "1 SEX F", "1 CHAN"}));
 
-    // Values are stored untrimmed and cut to 192 bytes, never inside a character.
+    // Values are stored untrimmed and whole: a long one goes on in CONC lines,
+    // never cut inside a character.
     const std::string longSurname = std::string(191, 's') + "\xC3\xBC" + "s";
     const int32_t id2 = CreatePerson(s.BlockIndex, s.FieldIndex, s.BlockIDX, " Jo ", longSurname, "");
-    const TFieldRef& name = s.FieldIndex[static_cast<std::size_t>(s.BlockIndex[static_cast<std::size_t>(id2)].FieldID)];
-    EXPECT_EQ(name.DataStr.str(), (" Jo /" + longSurname).substr(0, 192));
-    const TFieldRef& surn = s.FieldIndex[static_cast<std::size_t>(name.NextID)];
-    EXPECT_EQ(surn.DataStr.str(), std::string(191, 's'));
-    EXPECT_EQ(RecordText(s, id2)[3], "1 SEX");
+    const int32_t nameLine = s.BlockIndex[static_cast<std::size_t>(id2)].FieldID;
+    EXPECT_EQ(JoinedValue(s.FieldIndex, nameLine), " Jo /" + longSurname + "/");
+    EXPECT_EQ(RecordText(s, id2),
+              (Lines{"1 NAME  Jo /" + std::string(75, 's'), "2 CONC " + std::string(80, 's'),
+                     "2 CONC " + std::string(36, 's') + "\xC3\xBCs/", "2 SURN " + std::string(80, 's'),
+                     "3 CONC " + std::string(80, 's'), "3 CONC " + std::string(31, 's') + "\xC3\xBCs", "2 GIVN  Jo ",
+                     "1 SEX", "1 CHAN", RecordText(s, id2)[9], RecordText(s, id2)[10]}));
 
     // An empty surname gives a NAME ending in two slashes and an empty SURN line.
     const int32_t id3 = CreatePerson(s.BlockIndex, s.FieldIndex, s.BlockIDX, "Eva", "", "F");

@@ -74,8 +74,12 @@ TEST_F(EditPersonForm, WindowHasItsComponentsAndNoDefaultButton)
     EXPECT_EQ(form->size(), QSize(976, 675));
     EXPECT_EQ(form->pctClientClient->count(), 8);
     EXPECT_EQ(form->pctClientBottomClientClientClient->count(), 8);
-    EXPECT_EQ(form->edtClientClientGeburtOrt->maxLength(), 80);
-    EXPECT_EQ(form->edtClientBottomClientClientClientDateLocClientDivLoc->maxLength(), 80);
+    // The limited fields take 80 characters.
+    for (QLineEdit* limited : {form->edtClientClientGeburtOrt, form->edtClientBottomClientClientClientDateLocClientDivLoc}) {
+        limited->insert(QString(100, 'x'));
+        EXPECT_EQ(limited->text().size(), 80) << limited->objectName().toStdString();
+        limited->clear();
+    }
     EXPECT_EQ(form->timClientClientBilderClientClient->interval(), 300);
     for (const char* name : {"tctClientBottomClient", "sbtRightHigh", "sbtRightDown", "imlContent", "imlContent2",
                              "ColorDialog", "pctClientClientGodParZeugeClientZeuge",
