@@ -14,6 +14,7 @@
 #include "core/utf8.h"
 #include "kernel/html_templates.h"
 #include "platform/platform_info.h"
+#include "services/export_filter.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
@@ -100,6 +101,24 @@ std::vector<int32_t> EntryPersonIds(bool places, const std::string& entry)
     return ids;
 }
 
+// Whether the export shows the entry: not when every person who carries it
+// is kept out by the export filter (the entry is then their data alone). An
+// entry nobody carries keeps its empty page.
+bool EntryExported(bool places, const std::string& entry)
+{
+    if (!ExportFilterOn())
+        return true;
+    bool anyPerson = false;
+    for (const int32_t id : EntryPersonIds(places, entry)) {
+        if (id < 1)
+            continue;
+        if (!PersonKeptOutOfExport(id))
+            return true;
+        anyPerson = true;
+    }
+    return !anyPerson;
+}
+
 // One export of an index: its run (source pages written once across every
 // entry; the main window's book lends its own) and its persons-list window.
 struct TIndexExport {
@@ -136,6 +155,9 @@ struct TIndexExport {
         }
         if (Run.Files().WroteFile(pageName))
             return true;
+        // The page's persons were planned with the first pass.
+        if (Run.Planning())
+            return WriteBookPage(Run, pageName, {});
         for (const int32_t id : ids) {
             if (id < 0)
                 continue;
@@ -193,7 +215,7 @@ bool TIndexListFormEX::ExportIndexHTML(bool allPages, const std::string& fileNam
         bool anyGroup = false;
         std::vector<std::string> shown;
         for (const std::string& entry : entries_) {
-            if (entry.empty())
+            if (entry.empty() || !EntryExported(variant_.Places, entry))
                 continue;
             const std::string first = FirstUtf8Char(entry);
             if (!anyGroup || first != key) {
@@ -232,6 +254,9 @@ bool TIndexListFormEX::ExportIndexHTML(bool allPages, const std::string& fileNam
 
 void TIndexListFormEX::btnExportHTMLClick()
 {
+    // One export at a time.
+    if (THtmlExportBusy::Active())
+        return;
     const QString chosen = AskHTMLStartFile(this);
     if (chosen.isEmpty())
         return;
@@ -252,9 +277,18 @@ void TIndexListFormEX::btnExportHTMLClick()
                  "fortfahren?"),
             mtConfirmation, mbYes | mbCancel) != mrYes)
         return;
+    // The book is staged (it reaches the folder only whole), and the question
+    // about files of others comes before anything is written.
+    THtmlExportBusy busy;
     THtmlExportRun run(FolderOf(fileName));
-    // Keeping the files of others stops the book; nothing failed.
-    if (!ExportIndexHTML(true, fileName, &run) && !run.Stopped())
+    run.StageWrites();
+    run.StartPlanning();
+    bool ok = ExportIndexHTML(true, fileName, &run);
+    if (run.Stopped() || !run.FinishPlanning())
+        return;
+    ok = ok && ExportIndexHTML(true, fileName, &run) && !run.Stopped() && run.Commit();
+    // Keeping the files of others or Abbruch stops the book; nothing failed.
+    if (!ok && !run.Stopped())
         ShowInfoMessage(BuildBookErrorText());
 }
 
