@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPushButton>
 #include <QDir>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -331,7 +332,7 @@ TEST_F(MainFormHtml, ARerunRemovesThePagesOfWhatIsNoLongerInTheBook)
     Export();
     WriteTextFile(out_ + "notizen.txt", "meine Notizen");
     const std::set<std::string> first = FilesIn(out_);
-    for (const char* file : {"PGR4.html", "PGR6.html", "same_2.jpg", "Kirchenbuch.html"})
+    for (const char* file : {"PGR5.html", "PGR6.html", "same_2.jpg", "Kirchenbuch.html"})
         ASSERT_TRUE(first.count(file)) << file;
 
     // Eve (with her second picture) and Rita are gone, and nobody cites the
@@ -349,9 +350,11 @@ TEST_F(MainFormHtml, ARerunRemovesThePagesOfWhatIsNoLongerInTheBook)
     EXPECT_EQ(Said("Fehler"), 0) << ::testing::PrintToString(Messages);
     EXPECT_EQ(Said("überschrieben"), 0);
     const std::set<std::string> second = FilesIn(out_);
-    for (const char* file : {"PGR4.html", "PGR6.html", "same_2.jpg", "Kirchenbuch.html"})
+    // The import numbers the four persons left 1 to 4.
+    ASSERT_EQ(binding_.DsCntPers(), "4");
+    for (const char* file : {"PGR5.html", "PGR6.html", "same_2.jpg", "Kirchenbuch.html"})
         EXPECT_FALSE(second.count(file)) << file;
-    for (const char* file : {"PGR1.html", "PGR5.html", "Start.html", "same.jpg", "notizen.txt"})
+    for (const char* file : {"PGR1.html", "PGR4.html", "Start.html", "same.jpg", "notizen.txt"})
         EXPECT_TRUE(second.count(file)) << file;
     EXPECT_EQ(Read(out_ + "notizen.txt"), "meine Notizen");
     EXPECT_EQ(tavlo::testing::BrokenLocalLinks(out_), std::vector<std::string>{});
