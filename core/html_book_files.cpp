@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <cerrno>
+#include <csignal>
+
 #include <unistd.h>
 
 namespace tavlo {
@@ -84,8 +87,22 @@ THtmlBookFiles::THtmlBookFiles(std::string folder) : folder_(std::move(folder))
         }
     }
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.empty() ? "." : folder_, error))
-        present_.emplace(Lower(entry.path().filename().string()), entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.empty() ? "." : folder_, error)) {
+        const std::string name = entry.path().filename().string();
+        // The hidden folder of an export whose program ended before it
+        // could clean up (a crash, a power cut) goes; one of a program that
+        // still runs stays.
+        if (name.starts_with(StagePrefix) && entry.is_directory(error)) {
+            const std::size_t from = std::string(StagePrefix).size();
+            const std::size_t dash = name.find('-', from);
+            const std::string pid = dash == std::string::npos ? std::string() : name.substr(from, dash - from);
+            if (!pid.empty() && AllDigits(pid) && pid.size() < 10 && ::kill(std::stoi(pid), 0) != 0 && errno == ESRCH) {
+                std::filesystem::remove_all(entry.path(), error);
+                continue;
+            }
+        }
+        present_.emplace(Lower(name), name);
+    }
 }
 
 void THtmlBookFiles::Allow(const std::string& fileName)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -206,6 +208,23 @@ TEST(HtmlBookFiles, StagedFilesReachTheFolderOnlyWithTheCommit)
     std::string page;
     ASSERT_TRUE(ReadWholeFile(folder.File("PGR1.html"), page));
     EXPECT_EQ(page, "Start.html:PGR1.html");
+}
+
+TEST(HtmlBookFiles, TheHiddenFolderOfAnEndedProgramGoesThatOfARunningOneStays)
+{
+    TempFolder folder;
+    // No process has a number this high (Linux ends below 2^22).
+    const std::string ended = folder.File(".TavloHTMLExport-999999999-1");
+    std::string running = folder.File(".TavloHTMLExport-");
+    running += std::to_string(::getpid());
+    running += "-7";
+    for (const std::string& stage : {ended, running}) {
+        std::filesystem::create_directory(stage);
+        ASSERT_TRUE(WriteFileAtomically(stage + "/PGR1.html", "page"));
+    }
+    THtmlBookFiles files(folder.Path());
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    EXPECT_TRUE(FileExists(running + "/PGR1.html"));
 }
 
 TEST(HtmlBookFiles, AWholeExportRemovesWhatItsOwnBookNoLongerWrites)
