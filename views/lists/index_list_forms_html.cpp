@@ -145,6 +145,9 @@ struct TIndexExport {
     {
         const std::string pageName = IndexEntryPageName(Places, entry);
         const std::string page = Run.PathOf(pageName);
+        // The page's persons were planned with the first pass.
+        if (allPages && Run.Planning())
+            return Run.Files().WroteFile(pageName) || WriteBookPage(Run, pageName, {});
         const std::vector<int32_t> ids = EntryPersonIds(Places, entry);
         FoundPersons.clear();
         if (!allPages) {
@@ -155,9 +158,6 @@ struct TIndexExport {
         }
         if (Run.Files().WroteFile(pageName))
             return true;
-        // The page's persons were planned with the first pass.
-        if (Run.Planning())
-            return WriteBookPage(Run, pageName, {});
         for (const int32_t id : ids) {
             if (id < 0)
                 continue;
