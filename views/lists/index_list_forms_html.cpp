@@ -28,6 +28,7 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace tavlo {
 
@@ -68,15 +69,26 @@ bool EscapesWhole(const std::string& entry)
 
 // The IDs of the persons of an entry and of its synonyms (surnames: every
 // sex; places: every event kind); not-numbers count as -1.
-std::vector<int32_t> EntryPersonIds(bool places, const std::string& entry)
+// The synonym pairs, read once per export (a file that cannot be read is
+// said once).
+const std::vector<std::string>& SynonymPairs(std::optional<std::vector<std::string>>& pairs)
 {
-    std::vector<std::string> pairs;
-    try {
-        LoadSynonyms(pairs);
-    } catch (const ESynonymsReadError& e) {
-        ShowInfoMessage(e.what());
-        pairs.clear();
+    if (!pairs) {
+        pairs.emplace();
+        try {
+            LoadSynonyms(*pairs);
+        } catch (const ESynonymsReadError& e) {
+            ShowInfoMessage(e.what());
+            pairs->clear();
+        }
     }
+    return *pairs;
+}
+
+std::vector<int32_t> EntryPersonIds(bool places, const std::string& entry,
+                                    std::optional<std::vector<std::string>>& synonyms)
+{
+    const std::vector<std::string>& pairs = SynonymPairs(synonyms);
     std::vector<std::string> names{UpperCase(entry)};
     FindSynonyms(names.front(), pairs, names);
     std::sort(names.begin(), names.end());
@@ -104,12 +116,12 @@ std::vector<int32_t> EntryPersonIds(bool places, const std::string& entry)
 // Whether the export shows the entry: not when every person who carries it
 // is kept out by the export filter (the entry is then their data alone). An
 // entry nobody carries keeps its empty page.
-bool EntryExported(bool places, const std::string& entry)
+bool EntryExported(bool places, const std::string& entry, std::optional<std::vector<std::string>>& synonyms)
 {
     if (!ExportFilterOn())
         return true;
     bool anyPerson = false;
-    for (const int32_t id : EntryPersonIds(places, entry)) {
+    for (const int32_t id : EntryPersonIds(places, entry, synonyms)) {
         if (id < 1)
             continue;
         if (!PersonKeptOutOfExport(id))
@@ -132,6 +144,7 @@ struct TIndexExport {
     bool Places = false;
     int32_t Kind = 0;
     QPointer<TfrmSingleNamesPlacesListForm> Window;
+    std::optional<std::vector<std::string>> Synonyms;
 
     ~TIndexExport()
     {
@@ -148,7 +161,7 @@ struct TIndexExport {
         // The page's persons were planned with the first pass.
         if (allPages && Run.Planning())
             return Run.Files().WroteFile(pageName) || WriteBookPage(Run, pageName, {});
-        const std::vector<int32_t> ids = EntryPersonIds(Places, entry);
+        const std::vector<int32_t> ids = EntryPersonIds(Places, entry, Synonyms);
         FoundPersons.clear();
         if (!allPages) {
             for (const int32_t id : ids)
@@ -215,7 +228,7 @@ bool TIndexListFormEX::ExportIndexHTML(bool allPages, const std::string& fileNam
         bool anyGroup = false;
         std::vector<std::string> shown;
         for (const std::string& entry : entries_) {
-            if (entry.empty() || !EntryExported(variant_.Places, entry))
+            if (entry.empty() || !EntryExported(variant_.Places, entry, run.Synonyms))
                 continue;
             const std::string first = FirstUtf8Char(entry);
             if (!anyGroup || first != key) {
