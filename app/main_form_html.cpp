@@ -301,6 +301,7 @@ bool TfrmMainForm::SaveAsHTMLRun(const std::string& fileName, const std::string&
         // The question about files of others comes once, before anything is
         // written.
         run.StartPlanning();
+        run.AllPersonPagesPlanned = true;
         const bool planned = book();
         if (run.Stopped() || !run.FinishPlanning())
             return false;

@@ -77,6 +77,10 @@ public:
         planned_.clear();
     }
     bool Planning() const { return planning_; }
+    // The planning run has noted the page of every person of the data space
+    // already (the main window's book): the indexes need not read their
+    // entries' persons for it.
+    bool AllPersonPagesPlanned = false;
     void Plan(const std::string& fileName) { planned_.push_back(fileName); }
     bool FinishPlanning();
 

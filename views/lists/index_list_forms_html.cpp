@@ -161,6 +161,8 @@ struct TIndexExport {
         // The page's persons were planned with the first pass.
         if (allPages && Run.Planning())
             return Run.Files().WroteFile(pageName) || WriteBookPage(Run, pageName, {});
+        if (Run.Planning() && Run.AllPersonPagesPlanned)
+            return true;
         const std::vector<int32_t> ids = EntryPersonIds(Places, entry, Synonyms);
         FoundPersons.clear();
         if (!allPages) {
