@@ -62,9 +62,8 @@ struct TPassCleanUp {
 };
 
 // The IDs of every person of the data space as decimal texts in text order
-// (10 before 9), as the pages were always made. Cancel ends the collection
-// with the persons found so far.
-std::set<std::string> CollectPersonIds()
+// (10 before 9), as the pages were always made. Abbruch stops the export.
+std::set<std::string> CollectPersonIds(THtmlExportRun& run)
 {
     std::set<std::string> ids;
     if (!TavloImport)
@@ -76,7 +75,7 @@ std::set<std::string> CollectPersonIds()
                                                 wanted, true);
     int32_t found = 0;
     for (int32_t id = TavloImport->DsFirstPersID(); id <= bound && found < wanted; ++id) {
-        if (frmStammbaumProgressForm && !frmStammbaumProgressForm->ProgressMayGoOn())
+        if (frmStammbaumProgressForm && !ExportMayGoOn(run))
             break;
         try {
             TPersRec rec;
@@ -95,54 +94,54 @@ std::set<std::string> CollectPersonIds()
 
 // Pass 1 reserves every page with the placeholder "TempHTML", so that the
 // sheets of pass 0 link to each other; pass 0 then builds those pages. False
-// when a page could not be written.
-bool ExportPersonsAsHTML(THtmlExportRun& run, int32_t pass)
+// when a page could not be written or the user stopped the export.
+bool ExportPersonsAsHTML(THtmlExportRun& run, const std::set<std::string>& ids, int32_t pass)
 {
     bool ok = true;
-    {
+    if (!ids.empty()) {
         TPassCleanUp cleanUp;
-        const std::set<std::string> ids = CollectPersonIds();
-        if (!ids.empty()) {
-            if (frmStammbaumProgressForm)
-                frmStammbaumProgressForm->ProgressStart(
-                    Text("Information", "IBuildFamBookList", "Erstelle Familienbuch aus Listenansicht..."),
-                    static_cast<int32_t>(ids.size()) - 1, false);
-            int32_t index = 0;
-            for (const std::string& idText : ids) {
-                if (frmStammbaumProgressForm) {
-                    frmStammbaumProgressForm->ProgressSetPosition(index);
-                    if (!frmStammbaumProgressForm->ProgressMayGoOn())
-                        break;
-                }
-                const bool fifth = index % 5 == 0;
-                ++index;
-                const int32_t id = Number(idText);
-                if (!run.PersonPageWanted(id))
-                    continue;
-                if (pass >= 1) {
-                    if (!ReservePersonPage(run, id)) {
-                        ok = false;
-                        break;
-                    }
-                    continue;
-                }
-                // Lets the screen redraw now and then during a long run.
-                if (fifth)
-                    QCoreApplication::processEvents();
-                TPersRec rec;
-                if (TavloImport)
-                    TavloImport->GetPersByID(id, rec);
-                const QString caption = QString::fromStdString(
-                    BuildPersonCaption(rec, false, false, ShortNames, false, false, false, false));
-                if (!WriteFamilyBookPersonPage(run, id, caption, SwitchParents)) {
+        if (frmStammbaumProgressForm)
+            frmStammbaumProgressForm->ProgressStart(
+                Text("Information", "IBuildFamBookList", "Erstelle Familienbuch aus Listenansicht..."),
+                static_cast<int32_t>(ids.size()) - 1, true);
+        int32_t index = 0;
+        for (const std::string& idText : ids) {
+            if (frmStammbaumProgressForm) {
+                frmStammbaumProgressForm->ProgressSetPosition(index);
+                if (!ExportMayGoOn(run)) {
                     ok = false;
                     break;
                 }
             }
+            const bool fifth = index % 5 == 0;
+            ++index;
+            const int32_t id = Number(idText);
+            if (!run.PersonPageWanted(id))
+                continue;
+            if (pass >= 1) {
+                if (!ReservePersonPage(run, id)) {
+                    ok = false;
+                    break;
+                }
+                continue;
+            }
+            // Lets the screen redraw now and then during a long run.
+            if (fifth)
+                QCoreApplication::processEvents();
+            TPersRec rec;
+            if (TavloImport)
+                TavloImport->GetPersByID(id, rec);
+            const QString caption = QString::fromStdString(
+                BuildPersonCaption(rec, false, false, ShortNames, false, false, false, false));
+            if (!WriteFamilyBookPersonPage(run, id, caption, SwitchParents)) {
+                ok = false;
+                break;
+            }
         }
     }
-    if (ok && pass >= 1)
-        return ExportPersonsAsHTML(run, pass - 1);
+    // A planning run goes through the first pass only.
+    if (ok && pass >= 1 && !run.Planning())
+        return ExportPersonsAsHTML(run, ids, pass - 1);
     return ok;
 }
 
@@ -203,6 +202,9 @@ void TfrmMainForm::ConnectHtmlExportMenuItem()
 
 void TfrmMainForm::mnuSaveAsHTMLClick(QObject*)
 {
+    // One export at a time.
+    if (THtmlExportBusy::Active())
+        return;
     // 1.
     if (!CheckProgramDrive())
         return;
@@ -260,30 +262,50 @@ bool TfrmMainForm::SaveAsHTMLRun(const std::string& fileName, const std::string&
         CurrentKindOfNamesToView = 0;
         CurrentKindOfPlacesToView = 0;
 
-        // 10. A failed multimedia copy is passed over in this export.
+        // 10. A failed multimedia copy is passed over in this export. The
+        // book is staged: it reaches the folder only whole, and Abbruch in
+        // the progress window leaves the folder as it was.
+        THtmlExportBusy busy;
         THtmlExportRun run(folder, false);
+        run.StageWrites();
         run.SetStartFile(QFileInfo(QString::fromStdString(fileName)).fileName().toStdString());
-        // Keeping the files of others stops the book without a message.
+        // Keeping the files of others or Abbruch stops the book without a
+        // message.
         const auto failed = [&run] {
             if (!run.Stopped())
                 ShowInfoMessage(BuildBookErrorText());
             return false;
         };
-        if (!ExportPersonsAsHTML(run, 1))
-            return failed();
+        const std::set<std::string> ids = CollectPersonIds(run);
+        if (run.Stopped())
+            return false;
         // 11. The extended windows whatever AltNameList says: only they write
         // pages. An index that is empty stands no window and writes nothing.
+        // They open before the person pages are written, so that the book
+        // knows every page it will write before it writes the first.
         const bool names = OpenIndexWindow(false, true) && frmNamesListFormEX;
         const bool places = OpenIndexWindow(true, true) && frmPlacesListFormEX;
-        // 12. First the lists with placeholders for missing person pages,
-        // then the pages still missing.
-        for (const bool second : {false, true}) {
-            if ((names && frmNamesListFormEX && !frmNamesListFormEX->ExportNamesHTML(second, fileName, &run)) ||
-                (places && frmPlacesListFormEX && !frmPlacesListFormEX->ExportPlacesHTML(second, fileName, &run)))
-                return failed();
-        }
-        // 13.
-        if (!WriteHTMLIndexPage(run, fileName))
+        const auto book = [&] {
+            if (!ExportPersonsAsHTML(run, ids, 1))
+                return false;
+            // 12. First the lists with placeholders for missing person pages,
+            // then the pages still missing.
+            for (const bool second : {false, true}) {
+                if ((names && frmNamesListFormEX && !frmNamesListFormEX->ExportNamesHTML(second, fileName, &run)) ||
+                    (places && frmPlacesListFormEX && !frmPlacesListFormEX->ExportPlacesHTML(second, fileName, &run)))
+                    return false;
+            }
+            // 13.
+            return WriteHTMLIndexPage(run, fileName);
+        };
+        // The question about files of others comes once, before anything is
+        // written.
+        run.StartPlanning();
+        run.AllPersonPagesPlanned = true;
+        const bool planned = book();
+        if (run.Stopped() || !run.FinishPlanning())
+            return false;
+        if (!planned || !book() || run.Stopped() || !run.Commit())
             return failed();
         return true;
     } catch (const std::exception& e) {

@@ -9,6 +9,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include <cerrno>
+#include <csignal>
+
+#include <unistd.h>
+
 namespace tavlo {
 
 namespace {
@@ -35,11 +40,19 @@ bool FixedName(const std::string& lower)
            lower == "list_of_places.html" || lower == Lower(THtmlBookFiles::ListFileName);
 }
 
-// A name of the list that stays inside the folder.
+// A name of the list that stays inside the folder and fits on its line.
 bool PlainName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+        return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return false;
+    return true;
 }
+
+// The hidden folders of staged exports start so.
+constexpr const char* StagePrefix = ".TavloHTMLExport-";
 
 } // namespace
 
@@ -57,14 +70,39 @@ THtmlBookFiles::THtmlBookFiles(std::string folder) : folder_(std::move(folder))
             std::string name = list.substr(start, end - start);
             if (!name.empty() && name.back() == '\r')
                 name.pop_back();
-            if (PlainName(name))
+            // "/book/file": the book (its start file, maybe empty) that
+            // wrote the file. Lists of older versions have only the files.
+            if (name.starts_with('/')) {
+                const std::size_t slash = name.find('/', 1);
+                const std::string book = slash == std::string::npos ? std::string() : name.substr(1, slash - 1);
+                const std::string file = slash == std::string::npos ? std::string() : name.substr(slash + 1);
+                if ((book.empty() || PlainName(book)) && PlainName(file)) {
+                    books_[book].insert(file);
+                    earlier_.insert(file);
+                }
+            } else if (PlainName(name)) {
                 earlier_.insert(std::move(name));
+            }
             start = end + 1;
         }
     }
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.empty() ? "." : folder_, error))
-        present_.emplace(Lower(entry.path().filename().string()), entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.empty() ? "." : folder_, error)) {
+        const std::string name = entry.path().filename().string();
+        // The hidden folder of an export whose program ended before it
+        // could clean up (a crash, a power cut) goes; one of a program that
+        // still runs stays.
+        if (name.starts_with(StagePrefix) && entry.is_directory(error)) {
+            const std::size_t from = std::string(StagePrefix).size();
+            const std::size_t dash = name.find('-', from);
+            const std::string pid = dash == std::string::npos ? std::string() : name.substr(from, dash - from);
+            if (!pid.empty() && AllDigits(pid) && pid.size() < 10 && ::kill(std::stoi(pid), 0) != 0 && errno == ESRCH) {
+                std::filesystem::remove_all(entry.path(), error);
+                continue;
+            }
+        }
+        present_.emplace(Lower(name), name);
+    }
 }
 
 void THtmlBookFiles::Allow(const std::string& fileName)
@@ -87,6 +125,14 @@ bool THtmlBookFiles::MayReplace(const std::string& fileName)
         refused_ = !replaceOthers_;
     }
     return replaceOthers_;
+}
+
+bool THtmlBookFiles::MayReplaceAll(const std::vector<std::string>& fileNames)
+{
+    for (const std::string& name : fileNames)
+        if (!MayReplace(name))
+            return false;
+    return true;
 }
 
 void THtmlBookFiles::Wrote(const std::string& fileName)
@@ -152,7 +198,11 @@ std::string THtmlBookFiles::SourcePageFile(const std::string& sourceName)
 
 std::string THtmlBookFiles::MediaCopyFile(const std::string& storedFileName)
 {
-    const std::string element = LastPathElement(storedFileName);
+    std::string element = LastPathElement(storedFileName);
+    // A line break or tab in a file name would break the list's lines.
+    for (char& c : element)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '_';
     if (!PlainName(element) || (MediaCopyable && !MediaCopyable(storedFileName)))
         return {};
     return UniqueFile("M" + storedFileName, element);
@@ -170,7 +220,7 @@ std::string THtmlBookFiles::MediaLink(const std::string& storedFileName)
 bool THtmlBookFiles::SaveList() const
 {
     // An export that wrote nothing leaves the folder as it was.
-    if (written_.empty())
+    if (written_.empty() && !listChanged_)
         return true;
     std::set<std::string> names = written_;
     for (const std::string& name : earlier_)
@@ -179,7 +229,82 @@ bool THtmlBookFiles::SaveList() const
     std::string text;
     for (const std::string& name : names)
         text += name + "\n";
+    std::map<std::string, std::set<std::string>> books = books_;
+    books[book_].insert(written_.begin(), written_.end());
+    for (const auto& [book, files] : books)
+        for (const std::string& name : files)
+            if (names.count(name) > 0)
+                text += "/" + book + "/" + name + "\n";
     return WriteFileAtomically(PathOf(ListFileName), text);
+}
+
+std::string THtmlBookFiles::WritePathOf(const std::string& fileName)
+{
+    if (!staging_)
+        return PathOf(fileName);
+    if (stage_.empty()) {
+        // A folder of this export's own, never one another export uses.
+        for (int32_t n = 1; n < 1000 && stage_.empty(); ++n) {
+            const std::string candidate =
+                folder_ + StagePrefix + std::to_string(::getpid()) + "-" + std::to_string(n) + "/";
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error) && !error)
+                stage_ = candidate;
+            else if (!std::filesystem::exists(candidate, error))
+                return {};
+        }
+        if (stage_.empty())
+            return {};
+    }
+    return stage_ + fileName;
+}
+
+bool THtmlBookFiles::Commit(bool complete)
+{
+    bool ok = true;
+    if (staging_) {
+        std::set<std::string> moved;
+        for (const std::string& name : written_) {
+            if (!RenameFile(stage_ + name, PathOf(name))) {
+                ok = false;
+                break;
+            }
+            moved.insert(name);
+        }
+        SyncFolderOf(PathOf(ListFileName));
+        written_ = std::move(moved);
+        Discard();
+        staging_ = false;
+    }
+    if (ok && complete) {
+        // The files this book wrote last time and not now; a file another
+        // book also wrote stays for that book.
+        for (const std::string& name : books_[book_]) {
+            if (written_.count(name) > 0)
+                continue;
+            bool otherBook = false;
+            for (const auto& [book, files] : books_)
+                otherBook = otherBook || (book != book_ && files.count(name) > 0);
+            if (!otherBook && FileExists(PathOf(name)))
+                RemoveFile(PathOf(name));
+            if (!otherBook)
+                earlier_.erase(name);
+        }
+        books_[book_].clear();
+        listChanged_ = true;
+    }
+    // A list that cannot be written only makes the next export ask again.
+    SaveList();
+    return ok;
+}
+
+void THtmlBookFiles::Discard()
+{
+    if (stage_.empty())
+        return;
+    std::error_code error;
+    std::filesystem::remove_all(stage_, error);
+    stage_.clear();
 }
 
 } // namespace tavlo

@@ -192,7 +192,11 @@ void TfrmStammbaumProgressForm::timTimerTimer()
     lblClientZeit->setText(QString::fromStdString(TimeToStr(Now() - startTime_)));
     // Take the focus back only while the program is the application the
     // user works in; never pull it away from another program.
-    if (isVisible() && !isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive) {
+    // Nor from a question the operation asks: raised above it, the window
+    // would hide the question that the operation waits for.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (isVisible() && !isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive &&
+        (!modal || modal == this)) {
         raise();
         activateWindow();
     }

@@ -17,12 +17,14 @@
 #include "services/link_to_tavlo_dll.h"
 #include "services/message_box_hook.h"
 #include "services/my_message_dlg_form.h"
+#include "services/stammbaum_progress_form.h"
 #include "services/var_const_type.h"
 #include "views/lists/export_filter_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPushButton>
 #include <QDir>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -30,6 +32,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace tavlo {
@@ -74,6 +77,19 @@ std::set<std::string> FilesIn(const std::string& folder)
     for (const auto& entry : fs::directory_iterator(folder, error))
         names.insert(entry.path().filename().string());
     return names;
+}
+
+// Every entry of the folder, hidden ones and folders included, with its
+// content: two equal snapshots are the same folder byte for byte.
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> entries;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        entries[name] = entry.is_directory() ? std::string("<folder>") : Read(entry.path().string());
+    }
+    return entries;
 }
 
 class MainFormHtml : public ::testing::Test {
@@ -268,6 +284,155 @@ TEST_F(MainFormHtml, ARerunReplacesItsOwnPagesAndAsksBeforeOthers)
     EXPECT_EQ(Said("überschrieben"), 1);
     EXPECT_EQ(Said("Fehler"), 0);
     EXPECT_EQ(Read(out_ + "PGR5.html"), stale);
+}
+
+TEST_F(MainFormHtml, FilesOfOthersAreAskedAboutOnceBeforeAnythingIsWritten)
+{
+    Load(Space);
+    // A page and an index page the program did not write, and a file the
+    // user keeps there.
+    WriteTextFile(out_ + "PGR4.html", "fremde Seite");
+    WriteTextFile(out_ + "NAMES_LIST_Meier.html", "fremder Index");
+    WriteTextFile(out_ + "notizen.txt", "meine Notizen");
+    const auto before = Snapshot(out_);
+    std::vector<std::map<std::string, std::string>> whenAsked;
+    int reply = mrNo;
+    SetMessageBoxHook([&](TMessageBoxRequest& request) -> std::optional<int> {
+        Messages.push_back(request.Text);
+        if (request.Text.find("überschrieben") != std::string::npos) {
+            whenAsked.push_back(Snapshot(out_));
+            return reply;
+        }
+        return request.Kind == mtConfirmation ? mrYes : mrOk;
+    });
+    Export();
+    // One question, asked while the folder was untouched; "Nein" leaves it
+    // exactly as it was, without a word of failure.
+    ASSERT_EQ(whenAsked.size(), 1u);
+    EXPECT_EQ(whenAsked[0], before);
+    EXPECT_EQ(Snapshot(out_), before);
+    EXPECT_EQ(Said("Fehler"), 0) << ::testing::PrintToString(Messages);
+
+    // "Ja": still asked once, before anything is written, and the book is
+    // written whole; the user's own file stays.
+    reply = mrYes;
+    whenAsked.clear();
+    Export();
+    ASSERT_EQ(whenAsked.size(), 1u);
+    EXPECT_EQ(whenAsked[0], before);
+    EXPECT_NE(Read(out_ + "PGR4.html").find("<html"), std::string::npos);
+    EXPECT_NE(Read(out_ + "NAMES_LIST_Meier.html").find("<html"), std::string::npos);
+    EXPECT_EQ(Read(out_ + "notizen.txt"), "meine Notizen");
+    EXPECT_EQ(tavlo::testing::BrokenLocalLinks(out_), std::vector<std::string>{});
+}
+
+TEST_F(MainFormHtml, ARerunRemovesThePagesOfWhatIsNoLongerInTheBook)
+{
+    Load(Space);
+    Export();
+    WriteTextFile(out_ + "notizen.txt", "meine Notizen");
+    const std::set<std::string> first = FilesIn(out_);
+    for (const char* file : {"PGR5.html", "PGR6.html", "same_2.jpg", "Kirchenbuch.html"})
+        ASSERT_TRUE(first.count(file)) << file;
+
+    // Eve (with her second picture) and Rita are gone, and nobody cites the
+    // church book any more.
+    std::string smaller = Space;
+    for (const char* record : {"0 @I4@ INDI\n1 NAME Eve /<script>/\n1 SEX F\n1 OBJE @O4@\n1 OBJE @O5@\n",
+                               "0 @I6@ INDI\n1 NAME Rita /Meier/\n1 SEX F\n", "1 SOUR @S1@\n"}) {
+        const std::size_t at = smaller.find(record);
+        ASSERT_NE(at, std::string::npos) << record;
+        smaller.erase(at, std::string(record).size());
+    }
+    Load(smaller);
+    Messages.clear();
+    Export();
+    EXPECT_EQ(Said("Fehler"), 0) << ::testing::PrintToString(Messages);
+    EXPECT_EQ(Said("überschrieben"), 0);
+    const std::set<std::string> second = FilesIn(out_);
+    // The import numbers the four persons left 1 to 4.
+    ASSERT_EQ(binding_.DsCntPers(), "4");
+    for (const char* file : {"PGR5.html", "PGR6.html", "same_2.jpg", "Kirchenbuch.html"})
+        EXPECT_FALSE(second.count(file)) << file;
+    for (const char* file : {"PGR1.html", "PGR4.html", "Start.html", "same.jpg", "notizen.txt"})
+        EXPECT_TRUE(second.count(file)) << file;
+    EXPECT_EQ(Read(out_ + "notizen.txt"), "meine Notizen");
+    EXPECT_EQ(tavlo::testing::BrokenLocalLinks(out_), std::vector<std::string>{});
+}
+
+TEST_F(MainFormHtml, AbbruchInTheProgressWindowLeavesTheFolderAsItWas)
+{
+    Load(Space);
+    Export();
+    const auto before = Snapshot(out_);
+    const bool own = frmStammbaumProgressForm == nullptr;
+    if (own)
+        frmStammbaumProgressForm = new TfrmStammbaumProgressForm;
+    // Abbruch once the export has written a few files.
+    int writes = 0;
+    bool cancelOffered = true;
+    SetWriteFaultHook([&](const std::string&) {
+        if (++writes == 5) {
+            cancelOffered = frmStammbaumProgressForm->btnCancel->isVisibleTo(frmStammbaumProgressForm);
+            frmStammbaumProgressForm->btnCancel->click();
+        }
+        return true;
+    });
+    Messages.clear();
+    Export();
+    SetWriteFaultHook(nullptr);
+    EXPECT_GE(writes, 5);
+    EXPECT_TRUE(cancelOffered);
+    EXPECT_EQ(Snapshot(out_), before);
+    EXPECT_EQ(Said("Fehler"), 0) << ::testing::PrintToString(Messages);
+    EXPECT_FALSE(frmStammbaumProgressForm->ProgressMayGoOn());
+    if (own) {
+        delete frmStammbaumProgressForm;
+        frmStammbaumProgressForm = nullptr;
+    }
+}
+
+TEST_F(MainFormHtml, APersonTheFilterKeepsOutLeavesNothingButThePlaceholder)
+{
+    // Lena lives: her picture, her source, her surname and her birth place
+    // are hers alone. Her father's page shows her as a child.
+    std::string space = Space;
+    space.insert(space.find("0 @F1@ FAM"),
+                 "0 @I7@ INDI\n1 NAME Lena /Lebendig/\n1 SEX F\n1 BIRT\n2 DATE 3 APR 2001\n2 PLAC Geheimort\n"
+                 "1 SOUR @S5@\n1 OBJE @O6@\n1 FAMC @F2@\n"
+                 "0 @F2@ FAM\n1 HUSB @I3@\n1 CHIL @I7@\n");
+    space.insert(space.find("0 @O1@ OBJE"), "0 @S5@ SOUR\n1 ABBR Tagebuch\n");
+    space.insert(space.find("1 DEAT\n2 PLAC Husum\n"), "1 FAMS @F2@\n");
+    space.insert(space.find("0 TRLR"), "0 @O6@ OBJE\n1 FILE @P@geheim.jpg\n1 TITL Geheimbild\n");
+    WriteTextFile(program_ + "geheim.jpg", "GEHEIM");
+    Load(space);
+    HTMLExportFilterData = true;
+    SetExportFilterDialogHook([](TfrmGetExportFilterForm& dialog) {
+        dialog.rbtFilter->setChecked(true);
+        dialog.cbxOnlyDeadOnes->setChecked(true);
+        return mrOk;
+    });
+    Export();
+    HTMLExportFilterData = false;
+    SetExportFilterDialogHook(nullptr);
+    EXPECT_EQ(Said("Fehler"), 0) << ::testing::PrintToString(Messages);
+
+    const std::set<std::string> files = FilesIn(out_);
+    ASSERT_TRUE(files.count("PGR3.html"));
+    ASSERT_TRUE(files.count("LIST_OF_NAMES.html"));
+    for (const std::string& file : files) {
+        const std::string text = Read(out_ + file);
+        for (const char* secret : {"Lebendig", "Geheimort", "Tagebuch", "geheim", "GEHEIM", "2001"})
+            EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << file;
+        EXPECT_EQ(file.find("Lebendig"), std::string::npos);
+        EXPECT_EQ(file.find("Geheimort"), std::string::npos);
+    }
+    EXPECT_FALSE(files.count("geheim.jpg"));
+    EXPECT_FALSE(files.count("Tagebuch.html"));
+    // The surname of the dead stays in the index; the placeholder stands for
+    // Lena on her father's page.
+    EXPECT_TRUE(files.count("NAMES_LIST_Meier.html"));
+    EXPECT_NE(Read(out_ + "PGR3.html").find("Filtrated"), std::string::npos);
 }
 
 struct TRefusal {

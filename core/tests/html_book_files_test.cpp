@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,7 +126,10 @@ TEST(HtmlBookFiles, ANewExportReplacesItsOwnFilesAndAsksOnceForOthers)
     }
     std::string list;
     ASSERT_TRUE(ReadWholeFile(folder.File(THtmlBookFiles::ListFileName), list));
-    EXPECT_EQ(list, "IMG_0001.JPG\nPGR1.html\nPGR9.html\nStart.html\n");
+    // Then each file once more with the book that wrote it (here the book
+    // without a start file).
+    EXPECT_EQ(list, "IMG_0001.JPG\nPGR1.html\nPGR9.html\nStart.html\n//IMG_0001.JPG\n//PGR1.html\n//PGR9.html\n"
+                    "//Start.html\n");
 }
 
 TEST(HtmlBookFiles, AListThatPointsOutOfTheFolderIsNotBelieved)
@@ -152,6 +159,115 @@ TEST(HtmlBookFiles, PersonPagesAreTheBooksOnceReservedOrWritten)
     files.PersonPageWritten(4);
     EXPECT_TRUE(files.PersonPageWrittenAlready(4));
     EXPECT_FALSE(files.HasPersonPage(5));
+}
+
+std::set<std::string> Entries(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// One export of a book: the files it writes, staged; complete or not.
+void ExportBook(const std::string& folder, const std::string& book, const std::vector<std::string>& names,
+                bool complete = true)
+{
+    THtmlBookFiles files(folder);
+    files.SetBook(book);
+    files.Allow(book);
+    files.StageWrites();
+    for (const std::string& name : names) {
+        ASSERT_TRUE(files.MayReplace(name)) << name;
+        const std::string path = files.WritePathOf(name);
+        ASSERT_FALSE(path.empty());
+        ASSERT_TRUE(WriteFileAtomically(path, book + ":" + name));
+        files.Wrote(name);
+    }
+    ASSERT_TRUE(files.Commit(complete));
+}
+
+TEST(HtmlBookFiles, StagedFilesReachTheFolderOnlyWithTheCommit)
+{
+    TempFolder folder;
+    ASSERT_TRUE(WriteFileAtomically(folder.File("mine.txt"), "mine"));
+    {
+        THtmlBookFiles files(folder.Path());
+        files.StageWrites();
+        const std::string path = files.WritePathOf("PGR1.html");
+        ASSERT_TRUE(WriteFileAtomically(path, "page"));
+        files.Wrote("PGR1.html");
+        EXPECT_FALSE(FileExists(folder.File("PGR1.html")));
+        // Stopped: the hidden folder goes, and the folder is as it was.
+        files.Discard();
+        EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"mine.txt"});
+    }
+    ExportBook(folder.Path(), "Start.html", {"Start.html", "PGR1.html"});
+    EXPECT_EQ(Entries(folder.Path()),
+              (std::set<std::string>{"mine.txt", "Start.html", "PGR1.html", THtmlBookFiles::ListFileName}));
+    std::string page;
+    ASSERT_TRUE(ReadWholeFile(folder.File("PGR1.html"), page));
+    EXPECT_EQ(page, "Start.html:PGR1.html");
+}
+
+TEST(HtmlBookFiles, TheHiddenFolderOfAnEndedProgramGoesThatOfARunningOneStays)
+{
+    TempFolder folder;
+    // No process has a number this high (Linux ends below 2^22).
+    const std::string ended = folder.File(".TavloHTMLExport-999999999-1");
+    std::string running = folder.File(".TavloHTMLExport-");
+    running += std::to_string(::getpid());
+    running += "-7";
+    for (const std::string& stage : {ended, running}) {
+        std::filesystem::create_directory(stage);
+        ASSERT_TRUE(WriteFileAtomically(stage + "/PGR1.html", "page"));
+    }
+    THtmlBookFiles files(folder.Path());
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    EXPECT_TRUE(FileExists(running + "/PGR1.html"));
+}
+
+TEST(HtmlBookFiles, AWholeExportRemovesWhatItsOwnBookNoLongerWrites)
+{
+    TempFolder folder;
+    // An older version's list names files without their book: they are
+    // replaced without a question but never removed.
+    ASSERT_TRUE(WriteFileAtomically(folder.File("PGR7.html"), "alt"));
+    ASSERT_TRUE(WriteFileAtomically(folder.File(THtmlBookFiles::ListFileName), "PGR7.html\n"));
+    ASSERT_TRUE(WriteFileAtomically(folder.File("mine.txt"), "mine"));
+    ExportBook(folder.Path(), "Start.html", {"Start.html", "PGR1.html", "PGR2.html", "Quelle.html", "a.jpg"});
+    ExportBook(folder.Path(), "Ahnen.html", {"Ahnen.html", "PGR2.html", "a.jpg", "PGR9.html"});
+
+    // An export stopped half-way removes nothing.
+    ExportBook(folder.Path(), "Start.html", {"Start.html"}, false);
+    EXPECT_TRUE(FileExists(folder.File("Quelle.html")));
+
+    // The first book again, without person 2, the source and the picture:
+    // what the other book also wrote stays for it.
+    ExportBook(folder.Path(), "Start.html", {"Start.html", "PGR1.html"});
+    EXPECT_EQ(Entries(folder.Path()),
+              (std::set<std::string>{"mine.txt", "Start.html", "PGR1.html", "PGR7.html", "Ahnen.html", "PGR2.html",
+                                     "a.jpg", "PGR9.html", THtmlBookFiles::ListFileName}));
+    // The other book again, without person 2 and the picture: now they go.
+    ExportBook(folder.Path(), "Ahnen.html", {"Ahnen.html", "PGR9.html"});
+    EXPECT_EQ(Entries(folder.Path()),
+              (std::set<std::string>{"mine.txt", "Start.html", "PGR1.html", "PGR7.html", "Ahnen.html", "PGR9.html",
+                                     THtmlBookFiles::ListFileName}));
+    // Once a book has written the old entry, it is that book's.
+    ExportBook(folder.Path(), "Start.html", {"Start.html", "PGR1.html", "PGR7.html"});
+    ExportBook(folder.Path(), "Start.html", {"Start.html", "PGR1.html"});
+    EXPECT_FALSE(FileExists(folder.File("PGR7.html")));
+    std::string mine;
+    ASSERT_TRUE(ReadWholeFile(folder.File("mine.txt"), mine));
+    EXPECT_EQ(mine, "mine");
+}
+
+TEST(HtmlBookFiles, APictureWhoseNameBreaksALineGetsAnUnderscore)
+{
+    TempFolder folder;
+    THtmlBookFiles files(folder.Path());
+    EXPECT_EQ(files.MediaCopyFile("/x/a\nb.jpg"), "a_b.jpg");
+    EXPECT_EQ(files.MediaCopyFile("/x/c\td.jpg"), "c_d.jpg");
 }
 
 } // namespace

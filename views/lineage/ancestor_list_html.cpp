@@ -191,14 +191,17 @@ bool TfrmAhnenListeForm::ExportKekuleHTML(THtmlExportRun& run, int32_t pass, con
         if (frmStammbaumProgressForm && !entries.empty()) {
             frmStammbaumProgressForm->ProgressStart(
                 NLSObject.GetText("Information", "IExportAsHTML", "Erstelle HTML-Seiten..."),
-                static_cast<int32_t>(entries.size()) - 1, false);
+                static_cast<int32_t>(entries.size()) - 1, true);
             cleanUp.Progress = true;
         }
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (cleanUp.Progress) {
                 frmStammbaumProgressForm->ProgressSetPosition(static_cast<int32_t>(i));
-                if (!frmStammbaumProgressForm->ProgressMayGoOn())
+                // Abbruch in the progress window stops the whole export.
+                if (!ExportMayGoOn(run)) {
+                    ok = false;
                     break;
+                }
             }
             const std::string& entry = entries[i];
             const std::string idText = GetField1(entry, ';');
@@ -220,7 +223,8 @@ bool TfrmAhnenListeForm::ExportKekuleHTML(THtmlExportRun& run, int32_t pass, con
         }
     }
     // 6.
-    if (ok && pass >= 1)
+    // A planning run goes through the first pass only.
+    if (ok && pass >= 1 && !run.Planning())
         return ExportKekuleHTML(run, 0, startFile);
     return ok;
 }

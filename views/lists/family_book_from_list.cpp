@@ -34,15 +34,18 @@ bool BuildFamilyBookFromList(THtmlExportRun& run, const TBookPersonTexts& person
         if (frmStammbaumProgressForm) {
             frmStammbaumProgressForm->ProgressStart(
                 NLSObject.GetText("Information", "IBuildFamBookList", "Erstelle Familienbuch aus Listenansicht..."),
-                static_cast<int32_t>(persons.size()) - 1, false);
+                static_cast<int32_t>(persons.size()) - 1, true);
             cleanUp.Progress = true;
         }
         int32_t index = 0;
         for (const std::string& idText : persons) {
+            // Abbruch in the progress window stops the whole export.
             if (frmStammbaumProgressForm) {
                 frmStammbaumProgressForm->ProgressSetPosition(index);
-                if (!frmStammbaumProgressForm->ProgressMayGoOn())
+                if (!ExportMayGoOn(run)) {
+                    ok = false;
                     break;
+                }
             }
             ++index;
             int32_t id = 0;
@@ -69,7 +72,8 @@ bool BuildFamilyBookFromList(THtmlExportRun& run, const TBookPersonTexts& person
             }
         }
     }
-    if (ok && passes >= 1)
+    // A planning run goes through the first pass only.
+    if (ok && passes >= 1 && !run.Planning())
         return BuildFamilyBookFromList(run, persons, passes - 1, switchParents);
     return ok;
 }

@@ -11,16 +11,22 @@
 #include "kernel/html_templates.h"
 #include "kernel/media_picture.h"
 #include "platform/platform_info.h"
+#include "services/export_filter.h"
 #include "services/link_to_tavlo_dll.h"
+#include "services/stammbaum_progress_form.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
 #include "views/lists/export_filter_form.h"
 #include "views/lists/names_places_list_form.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -133,8 +139,27 @@ THtmlExportRun::THtmlExportRun(const std::string& folder, bool askOnFailedCopy)
 
 THtmlExportRun::~THtmlExportRun()
 {
+    // A staged export that did not reach its Commit leaves the folder as it
+    // was.
+    if (files_->Staging()) {
+        files_->Discard();
+        return;
+    }
     // A list that cannot be written only makes the next export ask again.
-    files_->SaveList();
+    if (!committed_)
+        files_->SaveList();
+}
+
+bool THtmlExportRun::FinishPlanning()
+{
+    planning_ = false;
+    return files_->MayReplaceAll(planned_);
+}
+
+bool THtmlExportRun::Commit()
+{
+    committed_ = true;
+    return files_->Commit(!Stopped());
 }
 
 bool THtmlExportRun::PersonPageWanted(int32_t persId) const
@@ -168,24 +193,61 @@ void THtmlExportRun::ReportTemplateError(const ETemplateFileError& error)
         ShowInfoMessage(error.what());
 }
 
+namespace {
+
+std::string PageNotWrittenText(const std::string& path)
+{
+    return ReplaceAll("%s", path,
+                      Text("Errors", "EHTMLPageNotWritten", "Die Datei \"%s\" konnte nicht geschrieben werden!"),
+                      true);
+}
+
+} // namespace
+
 bool WriteExportPage(const std::string& path, const std::string& text)
 {
     if (WriteFileAtomically(path, TextWithCrLfLines(text)))
         return true;
-    ShowInfoMessage(ReplaceAll("%s", path,
-                               Text("Errors", "EHTMLPageNotWritten", "Die Datei \"%s\" konnte nicht geschrieben werden!"),
-                               true));
+    ShowInfoMessage(PageNotWrittenText(path));
     return false;
+}
+
+namespace {
+
+// A file of the run where the run writes it now (the export folder or the
+// hidden folder of a staged export); a failure names the file in the export
+// folder.
+bool WriteRunPage(THtmlExportRun& run, const std::string& fileName, const std::string& text)
+{
+    const std::string path = run.WritePathOf(fileName);
+    if (path.empty()) {
+        ShowInfoMessage(PageNotWrittenText(run.PathOf(fileName)));
+        return false;
+    }
+    if (!WriteExportPage(path, text))
+        return false;
+    run.Files().Wrote(fileName);
+    return true;
+}
+
+} // namespace
+
+bool ExportMayGoOn(THtmlExportRun& run)
+{
+    if (frmStammbaumProgressForm && !frmStammbaumProgressForm->ProgressMayGoOn())
+        run.Cancel();
+    return !run.Stopped();
 }
 
 bool WriteBookPage(THtmlExportRun& run, const std::string& fileName, const std::string& text)
 {
+    if (run.Planning()) {
+        run.Plan(fileName);
+        return true;
+    }
     if (!run.Files().MayReplace(fileName))
         return false;
-    if (!WriteExportPage(run.PathOf(fileName), text))
-        return false;
-    run.Files().Wrote(fileName);
-    return true;
+    return WriteRunPage(run, fileName, text);
 }
 
 std::string PersonPageFileName(int32_t persId)
@@ -197,16 +259,21 @@ bool ReservePersonPage(THtmlExportRun& run, int32_t persId)
 {
     if (!WriteBookPage(run, PersonPageFileName(persId), "TempHTML"))
         return false;
+    if (run.Planning())
+        return true;
     run.Files().ReservePersonPage(persId);
     return true;
 }
 
 bool CopyExportMediaFile(THtmlExportRun& run, const std::string& stored, const std::string& listed)
 {
+    if (run.Planning())
+        return true;
     const std::string element =
         stored.empty() || IsWebAddress(stored) ? std::string() : run.Files().MediaCopyFile(stored);
+    const std::string target = element.empty() ? std::string() : run.WritePathOf(element);
     bool copied = false;
-    if (!element.empty() && CopyLocalFile(ResolveMediaFileName(stored, ProgramDir), run.PathOf(element))) {
+    if (!target.empty() && CopyLocalFile(ResolveMediaFileName(stored, ProgramDir), target)) {
         copied = true;
         run.Files().Wrote(element);
     }
@@ -218,9 +285,31 @@ bool CopyExportMediaFile(THtmlExportRun& run, const std::string& stored, const s
     return ShowMessageDialog(question, mtConfirmation, mbYesNo) == mrYes;
 }
 
+namespace {
+
+// A family with a partner whom the export filter keeps out.
+bool FamilyKeptOutOfExport(int32_t famId)
+{
+    if (!ExportFilterOn() || !TavloImport)
+        return false;
+    TStringObjectList members;
+    if (!TavloImport->GetPersIdsByFamId(famId, members, false))
+        return false;
+    for (int32_t i = 0; i < std::min(members.Count(), 2); ++i) {
+        int32_t id = 0;
+        const std::string& text = members.Strings(i);
+        std::from_chars(text.data(), text.data() + text.size(), id);
+        if (PersonKeptOutOfExport(id))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool CopyPersonMediaFiles(THtmlExportRun& run, int32_t persId, const TIntArray& famIds)
 {
-    if (!TavloImport)
+    if (!TavloImport || run.Planning())
         return true;
     const auto copyAll = [&run](const TStringObjectList& files) {
         for (const std::string& file : files.Texts())
@@ -229,16 +318,20 @@ bool CopyPersonMediaFiles(THtmlExportRun& run, int32_t persId, const TIntArray& 
         return true;
     };
     // Something that goes wrong with the person's own files leaves the
-    // families' files still to be copied.
+    // families' files still to be copied. The pictures of a person the
+    // export filter keeps out, and of a family with such a partner, stay in
+    // the program: the pages link none of them.
     try {
-        TStringObjectList notes, files, titles;
-        TavloImport->GetPersMultiMedia(persId, notes, files, titles);
-        if (!copyAll(files))
-            return false;
+        if (!PersonKeptOutOfExport(persId)) {
+            TStringObjectList notes, files, titles;
+            TavloImport->GetPersMultiMedia(persId, notes, files, titles);
+            if (!copyAll(files))
+                return false;
+        }
     } catch (const std::exception&) {
     }
     for (const int32_t famId : famIds) {
-        if (famId < 1)
+        if (famId < 1 || FamilyKeptOutOfExport(famId))
             continue;
         TStringObjectList famNotes, famFiles, famTitles;
         TavloImport->GetFamMultiMedia(famId, famNotes, famFiles, famTitles);
@@ -254,6 +347,8 @@ namespace {
 // out of the whole chain of cited pages.
 bool WriteSourcePageChain(THtmlExportRun& run, int32_t depth, const std::string& sourceName)
 {
+    if (run.Planning())
+        return true;
     const std::string fileName = run.Files().SourcePageFile(sourceName);
     if (const auto it = run.WrittenSources.find(sourceName); it != run.WrittenSources.end() && it->second >= depth)
         return true;
@@ -309,9 +404,8 @@ bool WriteSourcePageChain(THtmlExportRun& run, int32_t depth, const std::string&
     page += run.Section("SOR_End");
     // Every value went in escaped, so no data can hold the placeholder.
     page = FillPlaceholders(page, {{"[#NachObenTXT]", HtmlText(Text("CommonTXT", "CToTop", "Nach oben"))}});
-    if (!WriteExportPage(run.PathOf(fileName), page))
+    if (!WriteRunPage(run, fileName, page))
         return false;
-    run.Files().Wrote(fileName);
     run.WrittenSources[sourceName] = depth;
     return true;
 }
@@ -373,6 +467,9 @@ std::string StartPageName(const std::string& startFile)
 bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QString& caption, bool switchParents,
                                const std::string& startFile)
 {
+    if (run.Planning())
+        return WriteBookPage(run, PersonPageFileName(persId), {}) &&
+               (startFile.empty() || WriteBookPage(run, StartPageName(startFile), {}));
     const TIntArray fams = FamilyIdsOf(persId, switchParents);
     std::string page;
     std::vector<std::string> shownSources;
@@ -391,6 +488,8 @@ bool WriteFamilyBookPersonPage(THtmlExportRun& run, int32_t persId, const QStrin
 bool WriteFamilyBookStartPage(THtmlExportRun& run, int32_t persId, const QString& caption, bool switchParents,
                               const std::string& startFile)
 {
+    if (run.Planning())
+        return WriteBookPage(run, StartPageName(startFile), {});
     std::string page;
     std::vector<std::string> shownSources;
     if (!FamilyBookPersonPage(run, persId, caption, FamilyIdsOf(persId, switchParents), page, shownSources))
@@ -422,6 +521,9 @@ QString AskHTMLStartFile(QWidget* parent, const QString& dialogName)
 
 bool RunFamilyBookCommand(QWidget* parent, const TFamilyBookCommand& command)
 {
+    // One export at a time.
+    if (THtmlExportBusy::Active())
+        return false;
     if (command.Check && !command.Check())
         return false;
     // A1, A2.
@@ -458,14 +560,22 @@ bool RunFamilyBookCommand(QWidget* parent, const TFamilyBookCommand& command)
     if (ShowMessageDialog(Text("Information", command.QuestionKey.c_str(), command.QuestionText.c_str()),
                           mtConfirmation, mbYes | mbCancel) != mrYes)
         return false;
-    // A7, A8.
+    // A7, A8. The book is staged: it reaches the folder only whole.
     bool ok = false;
     bool stopped = false;
     try {
+        THtmlExportBusy busy;
         THtmlExportRun run(folder);
+        run.StageWrites();
         run.SetStartFile(chosenFile.fileName().toStdString());
         run.SourceTemplateErrorsGoOn = true;
+        // Every file the book would replace is known before the first is
+        // written: the question about files of others comes once, first.
+        run.StartPlanning();
         ok = command.Build && command.Build(run, startFile);
+        if (run.Stopped() || !run.FinishPlanning())
+            return false;
+        ok = ok && !run.Stopped() && command.Build(run, startFile) && !run.Stopped() && run.Commit();
         stopped = run.Stopped();
     } catch (const ETemplateFileError& e) {
         // The template's own message ends the command.
@@ -478,6 +588,78 @@ bool RunFamilyBookCommand(QWidget* parent, const TFamilyBookCommand& command)
     if (!ok && !stopped)
         ShowInfoMessage(BuildBookErrorText());
     return ok;
+}
+
+namespace {
+
+int32_t BusyExports = 0;
+
+} // namespace
+
+// Passes the input of the progress window, of the windows the export opens
+// modally (its questions) and of pop-ups; every other mouse click, key and
+// close request waits until the export has ended.
+class THtmlExportBusy::TInputFilter : public QObject {
+public:
+    TInputFilter() : blockedModal_(QApplication::activeModalWidget()) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            break;
+        case QEvent::Close:
+            if (!e->spontaneous())
+                return false;
+            break;
+        default:
+            return false;
+        }
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        const QWidget* top = widget->window();
+        const bool passes = top == frmStammbaumProgressForm ||
+                            (top->isModal() && top != blockedModal_) ||
+                            top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip;
+        if (passes)
+            return false;
+        e->ignore();
+        return true;
+    }
+
+private:
+    // The modal window the export was started from (the report assistant)
+    // waits like every other window.
+    QPointer<QWidget> blockedModal_;
+};
+
+THtmlExportBusy::THtmlExportBusy() : filter_(std::make_unique<TInputFilter>())
+{
+    ++BusyExports;
+    if (qApp)
+        qApp->installEventFilter(filter_.get());
+}
+
+THtmlExportBusy::~THtmlExportBusy()
+{
+    if (qApp)
+        qApp->removeEventFilter(filter_.get());
+    --BusyExports;
+}
+
+bool THtmlExportBusy::Active()
+{
+    return BusyExports > 0;
 }
 
 } // namespace tavlo

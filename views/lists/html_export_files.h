@@ -53,11 +53,48 @@ public:
     THtmlBookFiles& Files() { return *files_; }
     const std::shared_ptr<THtmlBookFiles>& SharedFiles() const { return files_; }
     // The start page the user chose in the save dialog (which asked before
-    // replacing it).
-    void SetStartFile(const std::string& fileName) { files_->Allow(fileName); }
-    // The user kept files the program did not write: the export stops, and
-    // its command says no more.
-    bool Stopped() const { return files_->Refused(); }
+    // replacing it); its name names the book in the folder's list.
+    void SetStartFile(const std::string& fileName)
+    {
+        files_->Allow(fileName);
+        files_->SetBook(fileName);
+    }
+    // The user kept files the program did not write, or stopped the export
+    // in the progress window: the export stops, and its command says no
+    // more.
+    bool Stopped() const { return files_->Refused() || cancelled_; }
+    void Cancel() { cancelled_ = true; }
+    bool Cancelled() const { return cancelled_; }
+
+    // A planning run goes through the first pass of the book writing
+    // nothing: it notes the names of the files it would write under fixed
+    // names (pages of persons, indexes, the start page), and FinishPlanning
+    // asks once when one of them is a file of someone else. False when the
+    // user keeps such files: nothing has been written then.
+    void StartPlanning()
+    {
+        planning_ = true;
+        planned_.clear();
+    }
+    bool Planning() const { return planning_; }
+    // The planning run has noted the page of every person of the data space
+    // already (the main window's book): the indexes need not read their
+    // entries' persons for it.
+    bool AllPersonPagesPlanned = false;
+    void Plan(const std::string& fileName) { planned_.push_back(fileName); }
+    bool FinishPlanning();
+
+    // The files go to a hidden folder and only into the export folder with
+    // Commit: an export that stops or fails (the run ends without Commit)
+    // leaves the folder as it was. Without it (tests, tools) the files go
+    // straight into the folder.
+    void StageWrites() { files_->StageWrites(); }
+    // Moves the files into place and removes those of the book's last
+    // export that this one did not write; false (after the message) when a
+    // file could not be moved.
+    bool Commit();
+    // Where a file of the book is written now.
+    std::string WritePathOf(const std::string& fileName) { return files_->WritePathOf(fileName); }
     // Whether the ID gets a page and this export has not written it yet.
     bool PersonPageWanted(int32_t persId) const;
     // With it a failed copy asks EMMFileKopieError (No ends the run);
@@ -86,6 +123,10 @@ private:
     std::shared_ptr<THtmlBookFiles> files_;
     std::string folder_;
     bool ask_ = true;
+    bool cancelled_ = false;
+    bool planning_ = false;
+    bool committed_ = false;
+    std::vector<std::string> planned_;
     // What the run has read; reading changes nothing a caller sees.
     mutable std::map<std::string, std::string> sections_;
     mutable std::map<std::string, std::string> failedSections_;
@@ -95,6 +136,27 @@ private:
 // Writes a page (lines ended CR LF) through a temporary file; a page that
 // cannot be written is said once and gives false.
 bool WriteExportPage(const std::string& path, const std::string& text);
+
+// Whether the export may go on: false when the user stopped it in the
+// progress window (the run is then cancelled) or it stopped before.
+bool ExportMayGoOn(THtmlExportRun& run);
+
+// While an HTML export runs, the program takes no other input but that of
+// the progress window and of the questions the export asks: a click that
+// started a second export (or changed the data) in the middle of one would
+// run into the first. A command that finds an export running does nothing.
+class THtmlExportBusy {
+public:
+    THtmlExportBusy();
+    ~THtmlExportBusy();
+    THtmlExportBusy(const THtmlExportBusy&) = delete;
+    THtmlExportBusy& operator=(const THtmlExportBusy&) = delete;
+    static bool Active();
+
+private:
+    class TInputFilter;
+    std::unique_ptr<TInputFilter> filter_;
+};
 
 // The IDs of the person's own families as the person sheet orders them
 // (switchParents: the spouse order); a text that is no number gives -1.

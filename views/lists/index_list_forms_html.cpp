@@ -14,6 +14,7 @@
 #include "core/utf8.h"
 #include "kernel/html_templates.h"
 #include "platform/platform_info.h"
+#include "services/export_filter.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
@@ -27,6 +28,7 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace tavlo {
 
@@ -67,15 +69,26 @@ bool EscapesWhole(const std::string& entry)
 
 // The IDs of the persons of an entry and of its synonyms (surnames: every
 // sex; places: every event kind); not-numbers count as -1.
-std::vector<int32_t> EntryPersonIds(bool places, const std::string& entry)
+// The synonym pairs, read once per export (a file that cannot be read is
+// said once).
+const std::vector<std::string>& SynonymPairs(std::optional<std::vector<std::string>>& pairs)
 {
-    std::vector<std::string> pairs;
-    try {
-        LoadSynonyms(pairs);
-    } catch (const ESynonymsReadError& e) {
-        ShowInfoMessage(e.what());
-        pairs.clear();
+    if (!pairs) {
+        pairs.emplace();
+        try {
+            LoadSynonyms(*pairs);
+        } catch (const ESynonymsReadError& e) {
+            ShowInfoMessage(e.what());
+            pairs->clear();
+        }
     }
+    return *pairs;
+}
+
+std::vector<int32_t> EntryPersonIds(bool places, const std::string& entry,
+                                    std::optional<std::vector<std::string>>& synonyms)
+{
+    const std::vector<std::string>& pairs = SynonymPairs(synonyms);
     std::vector<std::string> names{UpperCase(entry)};
     FindSynonyms(names.front(), pairs, names);
     std::sort(names.begin(), names.end());
@@ -100,6 +113,24 @@ std::vector<int32_t> EntryPersonIds(bool places, const std::string& entry)
     return ids;
 }
 
+// Whether the export shows the entry: not when every person who carries it
+// is kept out by the export filter (the entry is then their data alone). An
+// entry nobody carries keeps its empty page.
+bool EntryExported(bool places, const std::string& entry, std::optional<std::vector<std::string>>& synonyms)
+{
+    if (!ExportFilterOn())
+        return true;
+    bool anyPerson = false;
+    for (const int32_t id : EntryPersonIds(places, entry, synonyms)) {
+        if (id < 1)
+            continue;
+        if (!PersonKeptOutOfExport(id))
+            return true;
+        anyPerson = true;
+    }
+    return !anyPerson;
+}
+
 // One export of an index: its run (source pages written once across every
 // entry; the main window's book lends its own) and its persons-list window.
 struct TIndexExport {
@@ -113,6 +144,7 @@ struct TIndexExport {
     bool Places = false;
     int32_t Kind = 0;
     QPointer<TfrmSingleNamesPlacesListForm> Window;
+    std::optional<std::vector<std::string>> Synonyms;
 
     ~TIndexExport()
     {
@@ -126,7 +158,12 @@ struct TIndexExport {
     {
         const std::string pageName = IndexEntryPageName(Places, entry);
         const std::string page = Run.PathOf(pageName);
-        const std::vector<int32_t> ids = EntryPersonIds(Places, entry);
+        // The page's persons were planned with the first pass.
+        if (allPages && Run.Planning())
+            return Run.Files().WroteFile(pageName) || WriteBookPage(Run, pageName, {});
+        if (Run.Planning() && Run.AllPersonPagesPlanned)
+            return true;
+        const std::vector<int32_t> ids = EntryPersonIds(Places, entry, Synonyms);
         FoundPersons.clear();
         if (!allPages) {
             for (const int32_t id : ids)
@@ -193,7 +230,7 @@ bool TIndexListFormEX::ExportIndexHTML(bool allPages, const std::string& fileNam
         bool anyGroup = false;
         std::vector<std::string> shown;
         for (const std::string& entry : entries_) {
-            if (entry.empty())
+            if (entry.empty() || !EntryExported(variant_.Places, entry, run.Synonyms))
                 continue;
             const std::string first = FirstUtf8Char(entry);
             if (!anyGroup || first != key) {
@@ -232,6 +269,9 @@ bool TIndexListFormEX::ExportIndexHTML(bool allPages, const std::string& fileNam
 
 void TIndexListFormEX::btnExportHTMLClick()
 {
+    // One export at a time.
+    if (THtmlExportBusy::Active())
+        return;
     const QString chosen = AskHTMLStartFile(this);
     if (chosen.isEmpty())
         return;
@@ -252,9 +292,18 @@ void TIndexListFormEX::btnExportHTMLClick()
                  "fortfahren?"),
             mtConfirmation, mbYes | mbCancel) != mrYes)
         return;
+    // The book is staged (it reaches the folder only whole), and the question
+    // about files of others comes before anything is written.
+    THtmlExportBusy busy;
     THtmlExportRun run(FolderOf(fileName));
-    // Keeping the files of others stops the book; nothing failed.
-    if (!ExportIndexHTML(true, fileName, &run) && !run.Stopped())
+    run.StageWrites();
+    run.StartPlanning();
+    bool ok = ExportIndexHTML(true, fileName, &run);
+    if (run.Stopped() || !run.FinishPlanning())
+        return;
+    ok = ok && ExportIndexHTML(true, fileName, &run) && !run.Stopped() && run.Commit();
+    // Keeping the files of others or Abbruch stops the book; nothing failed.
+    if (!ok && !run.Stopped())
         ShowInfoMessage(BuildBookErrorText());
 }
 

@@ -143,6 +143,9 @@ bool TfrmSingleNamesPlacesListForm::ExportListHTML(THtmlExportRun& run, bool reb
 
 void TfrmSingleNamesPlacesListForm::btnExportHTMLClick()
 {
+    // One export at a time.
+    if (THtmlExportBusy::Active())
+        return;
     // 1., 2.
     const QString chosen = AskHTMLStartFile(this);
     if (chosen.isEmpty())
@@ -181,9 +184,18 @@ void TfrmSingleNamesPlacesListForm::btnExportHTMLClick()
     bool ok = false;
     bool stopped = false;
     try {
+        // The book is staged (it reaches the folder only whole), and the
+        // question about files of others comes before anything is written.
+        THtmlExportBusy busy;
         THtmlExportRun run(folder);
+        run.StageWrites();
         run.SetStartFile(QFileInfo(chosen).fileName().toStdString());
-        ok = BuildFamilyBookFromList(run, 1) && ExportListHTML(run, true, fileName);
+        const auto book = [&] { return BuildFamilyBookFromList(run, 1) && ExportListHTML(run, true, fileName); };
+        run.StartPlanning();
+        ok = book();
+        if (run.Stopped() || !run.FinishPlanning())
+            return;
+        ok = ok && book() && !run.Stopped() && run.Commit();
         stopped = run.Stopped();
     } catch (const ETemplateFileError& e) {
         ShowInfoMessage(e.what());

@@ -364,7 +364,10 @@ void BuildPartnerBlock(TTavloImport& binding, int32_t persId, const TSheetBlockS
     }
     if (s.ViewParentsAtTheEnd && !parentsLine.Text.empty())
         block.Lines.push_back(parentsLine);
-    AddPersonMedia(binding, persId, block);
+    // The pictures of a person the export filter keeps out are that
+    // person's data: no link, and so no copy in the export.
+    if (!filtered)
+        AddPersonMedia(binding, persId, block);
 }
 
 void BuildChildBlock(TTavloImport& binding, int32_t persId, bool proband, const TSheetBlockSettings& s,
@@ -411,10 +414,13 @@ void BuildChildBlock(TTavloImport& binding, int32_t persId, bool proband, const 
         }
         block.Lines.push_back(MemoLine(NormalizeMemoText(JoinLines(lines)), "PersonFreeFont"));
     }
-    block.Sources = marks;
+    // Nor does such a person's text lead to its sources.
+    if (!filtered)
+        block.Sources = marks;
     if (proband && s.ViewParentsAtTheEnd)
         block.Lines.push_back(parentsLine);
-    AddPersonMedia(binding, persId, block);
+    if (!filtered)
+        AddPersonMedia(binding, persId, block);
 }
 
 void BuildMarriageBlock(TTavloImport& binding, int32_t famId, int32_t childCount, const TSheetBlockSettings& s,
@@ -426,7 +432,9 @@ void BuildMarriageBlock(TTavloImport& binding, int32_t famId, int32_t childCount
     if (!binding.GetFamData(famId, data, true))
         data = TFamDataRec{};
     // The marriage of a partner whom the export filter keeps out is that
-    // partner's data: its dates, places and note stay in the program.
+    // partner's data: its dates, places, note and pictures stay in the
+    // program.
+    bool keptOut = false;
     if (s.Passes && ExportFilterOn()) {
         TStringObjectList members;
         if (binding.GetPersIdsByFamId(famId, members, false))
@@ -435,6 +443,7 @@ void BuildMarriageBlock(TTavloImport& binding, int32_t famId, int32_t childCount
                 TPersRec rec;
                 if (partner >= 1 && binding.GetPersByID(partner, rec) && Filtered(partner, rec, s)) {
                     data = TFamDataRec{};
+                    keptOut = true;
                     break;
                 }
             }
@@ -488,7 +497,7 @@ void BuildMarriageBlock(TTavloImport& binding, int32_t famId, int32_t childCount
         block.Sources = SourceMarks(block.Memo);
     }
     TStringObjectList notes, files, titles;
-    if (famId >= 1 && binding.GetFamMultiMedia(famId, notes, files, titles))
+    if (famId >= 1 && !keptOut && binding.GetFamMultiMedia(famId, notes, files, titles))
         AddMedia(files, titles, block);
 }
 

@@ -91,13 +91,17 @@ bool TfrmStammBaumForm::BuildFamilyBookFromTree(THtmlExportRun& run, int32_t pas
         // page, written at the first node; every node names the same file.
         std::unordered_set<int32_t> done;
         progress.Start(Text("Information", "IBuildFamBookTree", "Erstelle Familienbuch aus Baumansicht..."),
-                       tree->Count() - 1, false);
+                       tree->Count() - 1, true);
         const TTreeNode* start = StartNode(*tree);
         int32_t index = 0;
         for (TTreeNode* node = tree->GetFirstNode(); node && ok; node = node->GetNext(), ++index) {
             progress.SetPosition(index);
-            if (!progress.MayGoOn())
+            // Abbruch in the progress window stops the whole export.
+            if (!progress.MayGoOn()) {
+                run.Cancel();
+                ok = false;
                 break;
+            }
             TPersIDFamIDRec* rec = node->Data();
             if (!rec)
                 continue;
@@ -149,7 +153,8 @@ bool TfrmStammBaumForm::BuildFamilyBookFromTree(THtmlExportRun& run, int32_t pas
             }
         }
     }
-    if (ok && pass >= 1)
+    // A planning run goes through the first pass only.
+    if (ok && pass >= 1 && !run.Planning())
         return BuildFamilyBookFromTree(run, pass - 1, startFile);
     return ok;
 }

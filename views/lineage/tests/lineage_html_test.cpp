@@ -244,10 +244,11 @@ TEST_F(KekuleHtml, TheBookHasAPageForEveryPersonOnce)
     EXPECT_NE(messages.back().find("Die Startseite ist die aktuelle Liste nach Kekulé!"), std::string::npos);
 }
 
-TEST_F(KekuleHtml, ASecondPassStoppedEarlyLeavesAWholeStartPageAndPlaceholders)
+TEST_F(KekuleHtml, AbbruchInTheSecondPassStopsTheExport)
 {
-    // The progress window is closed while the second pass writes its first
-    // person page.
+    // The progress window is closed (Abbruch) while the second pass writes
+    // its first person page: the export stops there (the command's staged
+    // run then leaves the folder as it was).
     TPersonListLinks& l = PersonListLinks();
     const auto build = l.BuildHTMLPage;
     l.BuildHTMLPage = [build](const TIntArray& fams, int32_t persId, const std::string& scheme,
@@ -258,7 +259,8 @@ TEST_F(KekuleHtml, ASecondPassStoppedEarlyLeavesAWholeStartPageAndPlaceholders)
         return page;
     };
     THtmlExportRun run(out.Path());
-    EXPECT_TRUE(form->ExportKekuleHTML(run, 1, "Start.html"));
+    EXPECT_FALSE(form->ExportKekuleHTML(run, 1, "Start.html"));
+    EXPECT_TRUE(run.Cancelled());
     const std::vector<std::string> entries = KekuleBookEntries(form->Model());
     int placeholders = 0;
     for (const std::string& e : entries)
@@ -409,7 +411,7 @@ TEST_F(DescListHtml, TheGeneratedPiecesHoldTheirLinesExactly)
     }
 }
 
-TEST_F(DescListHtml, TheCommandWritesTheBookAndAMissingPieceKeepsThePersonPages)
+TEST_F(DescListHtml, TheCommandWritesTheBookAndAMissingPieceLeavesTheFolderAsItWas)
 {
     TTreeNodes tree;
     TTreeNode* root = tree.AddChildObject(nullptr, "Karl Meier & Anna Schulz", Couple(Karl, 3, PaulFamily));
@@ -427,12 +429,14 @@ TEST_F(DescListHtml, TheCommandWritesTheBookAndAMissingPieceKeepsThePersonPages)
 
     std::filesystem::remove(out.File("Start.html"));
     std::filesystem::remove(out.File("PGR3.html"));
+    const std::string karl = Page("PGR1.html");
     std::filesystem::remove(html.File("Standard_DESCLIST_Person.html"));
     messages.clear();
     form->btnExportHTMLClick();
     EXPECT_EQ(Count("Fehler bei der Erstellung des Familienbuches!"), 1);
     EXPECT_FALSE(Has("Start.html"));
-    EXPECT_GT(Page("PGR3.html").size(), 1024u);
+    EXPECT_FALSE(Has("PGR3.html"));
+    EXPECT_EQ(Page("PGR1.html"), karl);
     delete form.data();
 }
 

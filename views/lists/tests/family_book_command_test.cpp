@@ -15,11 +15,15 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +72,9 @@ protected:
         command.QuestionKey = "IFamBookHTMLBuildNoteTest";
         command.QuestionText = Question;
         command.Build = [this](THtmlExportRun& run, const std::string& startFile) {
+            // The planning run writes nothing, so it cannot fail.
+            if (run.Planning())
+                return true;
             builds.push_back({run.Folder(), startFile, run.SourceTemplateErrorsGoOn});
             if (buildThrows)
                 throw ETemplateFileError("Process terminated, please check file!");
@@ -238,6 +245,137 @@ TEST_F(FamilyBookCommand, TheProgramFolderIsRefusedHoweverItIsNamed)
     chosen = QString::fromStdString(program + "Start.html");
     EXPECT_FALSE(Run());
     EXPECT_TRUE(ExportFilterWasOn);
+}
+
+// Every entry of the folder with its content.
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string data = "<folder>";
+        if (!entry.is_directory())
+            ReadWholeFile(entry.path().string(), data);
+        entries[fs::relative(entry.path(), folder).string()] = data;
+    }
+    return entries;
+}
+
+// A book of three persons as the windows write theirs: placeholders, then
+// the pages and the start page; stop makes the user press Abbruch after the
+// second page.
+class FamilyBookWrites : public FamilyBookCommand {
+protected:
+    void SetUp() override
+    {
+        FamilyBookCommand::SetUp();
+        command.Build = [this](THtmlExportRun& run, const std::string& startFile) {
+            if (!run.Planning())
+                ++realBuilds;
+            for (const int32_t id : {1, 2, 3})
+                if (!ReservePersonPage(run, id))
+                    return false;
+            if (run.Planning())
+                return true;
+            int pages = 0;
+            for (const int32_t id : {1, 2, 3}) {
+                if (!WriteBookPage(run, PersonPageFileName(id), "Seite " + std::to_string(id)))
+                    return false;
+                if (++pages == 2 && stop)
+                    run.Cancel();
+                if (run.Stopped())
+                    return false;
+            }
+            return WriteBookPage(run, fs::path(startFile).filename().string(), "Start");
+        };
+        SetMessageBoxHook([this](TMessageBoxRequest& r) -> std::optional<int> {
+            boxes.push_back(r.Text);
+            if (r.Text.find("überschrieben") != std::string::npos) {
+                whenAsked.push_back(Snapshot(out));
+                asksBeforeBuild.push_back(realBuilds == 0);
+                return overwrite;
+            }
+            return r.Kind == mtConfirmation ? mrYes : mrOk;
+        });
+    }
+    std::vector<std::map<std::string, std::string>> whenAsked;
+    std::vector<bool> asksBeforeBuild;
+    int realBuilds = 0;
+    int overwrite = mrNo;
+    bool stop = false;
+};
+
+TEST_F(FamilyBookWrites, AFileOfSomeoneElseIsAskedAboutOnceBeforeTheFirstIsWritten)
+{
+    ASSERT_TRUE(WriteFileAtomically(out + "PGR2.html", "fremd"));
+    ASSERT_TRUE(WriteFileAtomically(out + "PGR3.html", "auch fremd"));
+    ASSERT_TRUE(WriteFileAtomically(out + "notizen.txt", "meins"));
+    const auto before = Snapshot(out);
+    EXPECT_FALSE(Run());
+    ASSERT_EQ(whenAsked.size(), 1u);
+    EXPECT_EQ(whenAsked[0], before);
+    EXPECT_EQ(asksBeforeBuild, std::vector<bool>{true});
+    EXPECT_EQ(Snapshot(out), before);
+    EXPECT_EQ(realBuilds, 0);
+    EXPECT_EQ(Boxes("Fehler"), 0);
+
+    overwrite = mrYes;
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(whenAsked.size(), 2u);
+    EXPECT_EQ(Snapshot(out).at("PGR2.html").find("Seite 2"), 0u);
+    EXPECT_EQ(Snapshot(out).at("notizen.txt"), "meins");
+}
+
+TEST_F(FamilyBookWrites, AbbruchLeavesTheFolderAsItWasAndSaysNothing)
+{
+    EXPECT_TRUE(Run());
+    const auto before = Snapshot(out);
+    ASSERT_TRUE(before.count("PGR3.html"));
+    stop = true;
+    boxes.clear();
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Snapshot(out), before);
+    EXPECT_EQ(Boxes("Fehler"), 0);
+    // So does a book that fails half-way, with its message.
+    stop = false;
+    SetWriteFaultHook([](const std::string& path) { return path.find("PGR3") == std::string::npos; });
+    EXPECT_FALSE(Run());
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(Snapshot(out), before);
+    EXPECT_EQ(Boxes("Fehler bei der Erstellung des Familienbuches!"), 1);
+}
+
+TEST_F(FamilyBookWrites, WhileABookIsWrittenNoSecondStartsAndClicksWait)
+{
+    auto* button = new QPushButton(QStringLiteral("Export"), window.get());
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    const auto click = [button] {
+        const QPointF at(2, 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        QApplication::sendEvent(button, &release);
+    };
+    const auto build = command.Build;
+    bool second = true;
+    std::size_t dialogsBefore = 0;
+    command.Build = [&](THtmlExportRun& run, const std::string& startFile) {
+        if (!run.Planning()) {
+            dialogsBefore = requests.size();
+            second = RunFamilyBookCommand(window.get(), command);
+            click();
+        }
+        return build(run, startFile);
+    };
+    EXPECT_TRUE(Run());
+    EXPECT_FALSE(second);
+    EXPECT_EQ(requests.size(), dialogsBefore);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(THtmlExportBusy::Active());
+    click();
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

@@ -156,9 +156,9 @@ TEST(IndexEntryPageName, KeepsUmlautsAndTellsOtherScriptsApart)
 TEST_F(IndexHtmlExport, TheWindowsExportWritesIndexEntryAndPersonPages)
 {
     bool partnerPageThere = false;
-    TStandInSheet::OnPageBuild = [&](int32_t persId, const std::string& folder) {
+    TStandInSheet::OnPageBuild = [&](int32_t persId, const THtmlBookFiles* files) {
         if (persId == ids["Anna"])
-            partnerPageThere = FileExists(folder + PersonPageFileName(ids["Karl"]));
+            partnerPageThere = files && files->HasPersonPage(ids["Karl"]);
     };
     int sourceWrites = 0;
     SetWriteFaultHook([&](const std::string& temp) {
@@ -303,7 +303,7 @@ TEST_F(IndexHtmlExport, HeadAndEndTakeAnyCaseGroupsAndEntriesExactOnly)
     EXPECT_NE(index.find("<h2>[#firstletterbez]</h2>"), std::string::npos) << index;
 }
 
-TEST_F(IndexHtmlExport, AnUnreadableSectionEndsTheExportAndKeepsWhatIsWritten)
+TEST_F(IndexHtmlExport, AnUnreadableSectionEndsTheExportAndLeavesTheFolderAsItWas)
 {
     TempFolder templates;
     for (const auto& entry : fs::directory_iterator(TAVLO_SOURCE_DIR "/assets/HTML"))
@@ -313,7 +313,7 @@ TEST_F(IndexHtmlExport, AnUnreadableSectionEndsTheExportAndKeepsWhatIsWritten)
     Names()->btnExportHTMLClick();
     EXPECT_EQ(Boxes("Process terminated, please check file!"), 1);
     EXPECT_EQ(Boxes("Fehler bei der Erstellung des Familienbuches!"), 1);
-    EXPECT_TRUE(FileExists(out + "Start.html"));
+    EXPECT_TRUE(fs::is_empty(out));
     EXPECT_FALSE(ListWindowOpen());
 }
 

@@ -56,7 +56,7 @@ public:
                                      std::vector<std::string>& shownSources)
     {
         if (OnPageBuild)
-            OnPageBuild(persId, files ? files->Folder() : std::string());
+            OnPageBuild(persId, files.get());
         shownSources.clear();
         if (const auto it = SourcesShown.find(persId); it != SourcesShown.end())
             shownSources = it->second;
@@ -73,8 +73,8 @@ public:
     // sheet shows and the size of every page.
     static inline std::map<int32_t, std::vector<std::string>> SourcesShown;
     static inline std::size_t PageSize = 2000;
-    // Called at every page build with the person and the page folder.
-    static inline std::function<void(int32_t persId, const std::string& folder)> OnPageBuild;
+    // Called at every page build with the person and the book's files.
+    static inline std::function<void(int32_t persId, const THtmlBookFiles* files)> OnPageBuild;
 };
 
 class ListSpace : public ::testing::Test {

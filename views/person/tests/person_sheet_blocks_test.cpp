@@ -228,6 +228,12 @@ TEST_F(SheetBlocks, FilteredPersonShowsNoFreeText)
     EXPECT_TRUE(LineOf(karl, ESheetLineRole::Text)->Sources.empty());
     // A filtered child: one empty line.
     EXPECT_EQ(TextOf(Child(3), ESheetLineRole::Text), "\n");
+    // Nor do the person's pictures or the sources of the person's text come
+    // along, as partner, as child or alone.
+    for (const TSheetBlock& block : {karl, Child(1), Child(1, true), Child(3)}) {
+        EXPECT_EQ(LineOf(block, ESheetLineRole::Media), nullptr);
+        EXPECT_TRUE(block.Sources.empty());
+    }
 }
 
 TEST_F(SheetBlocks, ChildWithItsUnions)

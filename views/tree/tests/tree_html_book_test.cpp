@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         TNodeCase{"SelectedCoupleShowsTheFirstPartner", {{2, 1}}, 0, false, {"hans", "anna"}, "hans", 2}),
     [](const ::testing::TestParamInfo<TNodeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(TreeHtmlBook, NoToAFailedCopyEndsTheBookWithPlaceholdersLeft)
+TEST_F(TreeHtmlBook, NoToAFailedCopyEndsTheBookAndLeavesTheFolderAsItWas)
 {
     fs::remove(program + "sub/bild.jpg");
     copyAnswer = mrNo;
@@ -168,10 +168,8 @@ TEST_F(TreeHtmlBook, NoToAFailedCopyEndsTheBookWithPlaceholdersLeft)
     form->btnExportHTMLClick(nullptr);
     EXPECT_EQ(Boxes("Fehler beim Kopieren der Datei \".\\sub\\bild.jpg\""), 1);
     EXPECT_EQ(Boxes("Fehler bei der Erstellung des Familienbuches!"), 1);
-    // Hans's page was written before his media; the rest stayed placeholders.
-    EXPECT_NE(Page(hans).find("Stammtafel Hans Meier"), std::string::npos) << Page(hans);
-    for (const int32_t id : {karl, eva, paul, kim})
-        EXPECT_EQ(Page(id), "TempHTML\r\n") << id;
+    // No page, no placeholder: the folder is as it was.
+    EXPECT_TRUE(fs::is_empty(out)) << ::testing::PrintToString(FilesIn(out));
     EXPECT_TRUE(IsRootRestored(*form));
 }
 
