@@ -13,6 +13,7 @@
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
+#include "services/wrapper_frame.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -68,11 +69,19 @@ bool TfrmMainForm::ReadInfoMark(TInfoMark& mark) const
 
 void TfrmMainForm::RefreshDatabaseInfoIfChanged()
 {
-    // Before the start-up filled the panel there is nothing to keep up.
-    TInfoMark now;
-    if (infoMark_.Space.empty() || !ReadInfoMark(now))
+    // Before the start-up filled the panel there is nothing to keep up, and
+    // while an export runs the library cannot be asked.
+    if (infoMark_.Space.empty() || !TavloImport || LibraryBusy())
         return;
-    if (now.Space == infoMark_.Space && now.Persons == infoMark_.Persons &&
+    TInfoMark now;
+    if (TavloImport->GetDataSpace() != infoMark_.Space || !ReadInfoMark(now)) {
+        // A data space that cannot be read (or another one, not yet shown)
+        // is not asked again and again; the next filling of the panel
+        // starts the watch anew.
+        infoMark_ = TInfoMark{};
+        return;
+    }
+    if (now.Persons == infoMark_.Persons &&
         now.FieldRecords == infoMark_.FieldRecords && (now.Changed == infoMark_.Changed || !now.Changed)) {
         // Saved meanwhile: nothing the panel shows has changed.
         infoMark_.Changed = now.Changed;

@@ -34,6 +34,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -736,16 +737,29 @@ TEST_F(MainFormData, NewWindowsOpenBelowTheBarsAndInsideTheScreen)
     const int barBottom = form->ToolBar->mapToGlobal(QPoint(0, form->ToolBar->height() - 1)).y();
     ASSERT_GT(barBottom, form->MainMenu->mapToGlobal(QPoint(0, form->MainMenu->height() - 1)).y());
 
+    // Under a real display: what the user sees as each window opens.
+    const auto snapshot = [&](const char* name) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        QElapsedTimer painted;
+        painted.start();
+        while (painted.elapsed() < 700)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        form->screen()->grabWindow(0).save(QDir::currentPath() + "/opened_" + name + ".png");
+    };
     FillFoundPersons(QStringLiteral("Weiß"), plmSurname, 0, 0);
     QPointer<QWidget> persons = OpenPersonList(false, QStringLiteral("Weiß"), plmSurname, 0, 0);
+    snapshot("persons_list");
     FillFoundPersons(QStringLiteral("Müller"), plmSurname, 0, 0);
     QPointer<QWidget> found = OpenPersonList(false, SearchListCaption(), plmSurname, 0, 0);
+    snapshot("search_result");
     QPointer<TfrmAhnenListeForm> ancestors;
     CreateForm<TfrmAhnenListeForm>(ancestors);
     // Placed where the windows stood over the menu, and larger than the screen.
     ancestors->move(124, 20);
     ancestors->resize(1904, 1300);
     ancestors->show();
+    snapshot("ancestor_list");
     QPointer<TfrmSingleNameForm> sheet;
     ASSERT_TRUE(persons && found && ShowPersonSheet(1, sheet));
     for (QWidget* window : {persons.data(), found.data(), static_cast<QWidget*>(ancestors.data()),
@@ -759,9 +773,6 @@ TEST_F(MainFormData, NewWindowsOpenBelowTheBarsAndInsideTheScreen)
     }
     // Opened one after another, they do not hide each other's corner.
     EXPECT_NE(persons->pos(), found->pos());
-    // Under a real display: what the user sees.
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        form->screen()->grabWindow(0).save(QDir::currentPath() + "/windows_below_menu.png");
 
     TModalDialog wide;
     wide.resize(1904, 905);
