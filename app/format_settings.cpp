@@ -1,6 +1,6 @@
 #include "app/format_settings.h"
 
-#include <QLocale>
+#include "services/nls_support.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -17,11 +17,10 @@ void ChoosePlatformPlugin()
 void FixFormatSettings()
 {
     std::setlocale(LC_NUMERIC, "C");
-    // English (United States) writes 1,234,567.5; shown dates and times do
-    // not come from it but from the program's own formatter.
-    QLocale numbers(QLocale::English, QLocale::UnitedStates);
-    numbers.setNumberOptions(QLocale::DefaultNumberOptions);
-    QLocale::setDefault(numbers);
+    // Qt's dialogs speak the chosen language, German until one is chosen:
+    // the windows made at the start must not come up in English.
+    const int32_t language = NLSObject.GetLanguage();
+    NLSObject.UseQtLanguage(language < 0 ? TNLS::GermanLanguageCode : language);
 }
 
 } // namespace tavlo

@@ -11,8 +11,10 @@ void ChoosePlatformPlugin();
 
 // Right after the application object exists (which takes the locale from the
 // environment): numbers in C library calls go back to the "C" form (a German
-// locale would make strtod and printf use ","), and Qt's number widgets get
-// "." as decimal and "," as thousands separator. Safe to call again.
+// locale would make strtod and printf use ","), and Qt's own dialogs take the
+// language the user chose (German before a choice), with its dates, sizes
+// and decimal comma; the program's own formats and stored values do not
+// come from Qt's locale. Safe to call again.
 void FixFormatSettings();
 
 } // namespace tavlo

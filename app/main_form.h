@@ -311,6 +311,14 @@ public:
     // The information panel (main_form_info.cpp): what the open data space
     // holds, its name in the status bar and the coming birthdays.
     virtual void ShowDatabaseInfo();
+    // The window-bar timer's look at the data space: when persons or records
+    // were added or removed, or changes wait to be saved, since the panel was
+    // filled, the panel is filled again (and shows the change as made now).
+    void RefreshDatabaseInfoIfChanged();
+    // After persons were taken over from another data space: the take-over
+    // wrote the data space without dating it, so it is saved once more with
+    // the time of the change, then the panel is filled.
+    void ShowDatabaseInfoAfterTakeOver();
     void mnuMainSetUpLanguageClick(QObject* Sender);
     // The link menus (main_form_links.cpp).
     void BuildLinkMenus();
@@ -482,6 +490,21 @@ private:
     bool backupRunning_ = false;
     bool backupQueued_ = false;
     bool destroyed_ = false;
+
+    // What the information panel showed last (main_form_info.cpp): the data
+    // space, its numbers of persons and field records, whether it had unsaved
+    // changes, and the moment a later change was seen ('yyyymmddhhnnss',
+    // empty while none was).
+    struct TInfoMark {
+        std::string Space;
+        int32_t Persons = -1;
+        int32_t FieldRecords = -1;
+        bool Changed = false;
+    };
+    TInfoMark infoMark_;
+    std::string lastChangeSeen_;
+    // Reads the mark of the current data space; false while it cannot be read.
+    bool ReadInfoMark(TInfoMark& mark) const;
 
     // The report assistant (main_form_reports.cpp).
     void RunAssistantReport(QObject* Sender, const TReportAssistantChoice& choice);

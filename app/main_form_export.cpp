@@ -58,7 +58,9 @@ void TfrmMainForm::ConnectExportMenuItems()
     };
     for (const auto& [name, handler] : items)
         if (QAction* item = MenuItem(QString::fromLatin1(name))) {
-            item->setEnabled(true);
+            // The export of the shown persons waits for a window that shows
+            // some; the window-bar timer enables it.
+            item->setEnabled(handler != &TfrmMainForm::mnuExportAsGedComOnlyShownPersClick);
             connect(item, &QAction::triggered, this, [this, item, handler = handler] { (this->*handler)(item); });
         }
 }

@@ -95,7 +95,7 @@ void TfrmMainForm::ConnectMergeCommands()
     };
     links.ShowDatabaseInfo = [self] {
         if (self)
-            self->ShowDatabaseInfo();
+            self->ShowDatabaseInfoAfterTakeOver();
     };
     links.OpenImportSheet = [self](const TIntArray& fams, int32_t persId, const QString& caption) {
         if (!self)

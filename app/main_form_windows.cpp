@@ -7,6 +7,7 @@
 #include "core/ui/child_window_messages.h"
 #include "core/ui/child_windows.h"
 #include "core/ui/window_bar.h"
+#include "core/ui/window_placement.h"
 #include "platform/drive_info.h"
 #include "platform/process_end.h"
 #include "platform/program_file.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <exception>
 #include <initializer_list>
 #include <vector>
@@ -111,6 +113,18 @@ void TfrmMainForm::ConnectWindowBar()
     SetChildFormClosedHook([self](QWidget* form) {
         if (self)
             self->RemoveWindowButton(form);
+    });
+    // New windows open below the menu and the window bar, whose commands
+    // must stay within reach: from the top of the main window's frame (its
+    // title bar) to the window bar's lower edge.
+    SetKeptFreeBandHook([self]() -> QRect {
+        if (!self || !self->isVisible() || self->isMinimized())
+            return {};
+        const QRect frame = self->frameGeometry();
+        QWidget* lowest = self->ToolBar && self->ToolBar->isVisible() ? static_cast<QWidget*>(self->ToolBar)
+                                                                       : self->menuWidget();
+        const int bottom = lowest ? lowest->mapToGlobal(QPoint(0, lowest->height() - 1)).y() : frame.top();
+        return QRect(QPoint(frame.left(), frame.top()), QPoint(frame.right(), std::max(bottom, frame.top())));
     });
     tbtNamensliste->setCheckable(true);
     tbtPlacesliste->setCheckable(true);
@@ -272,9 +286,13 @@ void TfrmMainForm::TimMarkButtonForWindowTimer(QObject*)
             }
         }
 
-        if (active)
-            if (QAction* item = MenuItem(QStringLiteral("mnuExportAsGedComOnlyShownPers")))
-                item->setEnabled(!ActiveClassIsOneOf({"TfrmNamesListFormEX", "TfrmPlacesListFormEX"}));
+        // Only a window that shows persons gives the export something to
+        // take; with an index window or none it would only refuse.
+        if (QAction* item = MenuItem(QStringLiteral("mnuExportAsGedComOnlyShownPers")))
+            item->setEnabled(personWindow || ActiveClassIsOneOf({"TfrmDescendingForm"}));
+
+        // A person added or removed in any window shows in the panel's counts.
+        RefreshDatabaseInfoIfChanged();
     } catch (const std::exception&) {
         // A tick that fails leaves the marks for the next one.
     }

@@ -454,14 +454,16 @@ void TfrmSetUpColorForm::BuildPages()
             links->addWidget(NewBox(markedII.Page, name));
         markedII.Samples->addLayout(links, 0, 0, 1, 3);
         markedII.Samples->addWidget(NewLabel(markedII.Page, "lblBasicFontSize", "Basisschriftgröße:"), 1, 0);
+        // The spin box is the one control that shows and changes the size;
+        // the edit behind it keeps the value the handlers read.
         edtBasicFontSize = Named(new QLineEdit(markedII.Page), "edtBasicFontSize");
         edtBasicFontSize->setReadOnly(true);
-        edtBasicFontSize->setMaximumWidth(60);
-        markedII.Samples->addWidget(edtBasicFontSize, 1, 1);
+        edtBasicFontSize->hide();
         udoBasicFontSize = Named(new QSpinBox(markedII.Page), "udoBasicFontSize");
         udoBasicFontSize->setRange(8, 14);
         udoBasicFontSize->setValue(10);
-        markedII.Samples->addWidget(udoBasicFontSize, 1, 2);
+        udoBasicFontSize->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        markedII.Samples->addWidget(udoBasicFontSize, 1, 1, Qt::AlignLeft);
         markedII.Samples->addWidget(NewLabel(markedII.Page, "lblBasicFontSizeWarning",
                                              "Achtung! Ein Wert über 12 macht manche Dialoge unleserlich!"),
                                     2, 0, 1, 3);
@@ -553,7 +555,16 @@ void TfrmSetUpColorForm::ConnectHandlers()
     connect(rgrSortSchema, &TRadioGroup::ItemIndexChanged, this, [this] { rgrSortSchemaClick(this); });
     connect(udoBasicFontSize, &QSpinBox::valueChanged, this,
             [this](int value) { edtBasicFontSize->setText(QString::number(value)); });
-    connect(edtBasicFontSize, &QLineEdit::textChanged, this, [this] { edtBasicFontSizeChange(this); });
+    connect(edtBasicFontSize, &QLineEdit::textChanged, this, [this] {
+        // A size set in code (filling, "Standard") shows in the spin box too.
+        bool ok = false;
+        const int size = edtBasicFontSize->text().toInt(&ok);
+        if (ok && size != udoBasicFontSize->value()) {
+            const QSignalBlocker quiet(udoBasicFontSize);
+            udoBasicFontSize->setValue(size);
+        }
+        edtBasicFontSizeChange(this);
+    });
     for (const char* name : {"btnDataBase32Path", "btnDataBase64Path"}) {
         QPushButton* button = Button(name);
         connect(button, &QPushButton::clicked, this, [this, button] { btnDataBasePathClick(button); });

@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/radio_group.h"
+#include "core/ui/text_metrics.h"
 #include "core/utf8.h"
 #include "kernel/view_settings.h"
 #include "services/my_message_dlg_form.h"
@@ -21,7 +22,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPlainTextEdit>
@@ -65,13 +65,13 @@ void TfrmSetUpColorForm::FillControls()
     LoadTreeColors();
     LoadTreeFonts();
     ProfilerStart("Font");
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = FontFamilies();
     for (const TFontSetting& font : FontSettings()) {
         QComboBox* list = FontList(font.List);
         const QSignalBlocker quiet(list);
         list->clear();
         list->addItems(families);
-        list->setCurrentIndex(font.Value->empty() ? -1 : list->findText(Q(*font.Value)));
+        list->setCurrentIndex(font.Value->empty() ? -1 : list->findText(UntaggedFamily(Q(*font.Value))));
         cbxFontNameChange(list);
     }
     ProfilerStop("Font");

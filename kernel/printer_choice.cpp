@@ -164,7 +164,9 @@ std::unique_ptr<TPrinter> CurrentPrinter(bool landscape)
 {
     if (CurrentPrinterHook())
         return CurrentPrinterHook()(landscape);
-    if (PdfOutput() && ChosenPdfFile().empty() && !AskPdfFile(nullptr))
+    // Each job into a PDF file asks for its file: the next calibration
+    // print would otherwise replace the one the user is still measuring.
+    if (PdfOutput() && !AskPdfFile(nullptr))
         return nullptr;
     auto printer = std::make_unique<TDialogPrinter>();
     StartOnChosenOutput(printer->Device());

@@ -49,8 +49,8 @@ bool ShowPrinterSetupDialog(QWidget* owner);
 
 // The current printer without a dialog, for jobs that print at once (the
 // calibration prints); tests replace it with a recording printer. For a PDF
-// output whose file is not chosen yet, the file is asked for; null when the
-// user cancels that.
+// output the file is asked for at every job (replacing an existing one only
+// after the dialog's question); null when the user cancels that.
 using TCurrentPrinter = std::function<std::unique_ptr<TPrinter>(bool landscape)>;
 TCurrentPrinter& CurrentPrinterHook();
 std::unique_ptr<TPrinter> CurrentPrinter(bool landscape);

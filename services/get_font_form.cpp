@@ -3,10 +3,10 @@
 #include "core/grid_sort.h"
 #include "core/messages.h"
 #include "core/string_grid.h"
+#include "core/ui/text_metrics.h"
 #include "core/ui/window_bar.h"
 #include "services/my_message_dlg_form.h"
 
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -27,7 +27,7 @@ constexpr int RowHeight = 32;
 std::vector<std::string> InstalledFontFamilies()
 {
     std::vector<std::string> families;
-    for (const QString& family : QFontDatabase::families())
+    for (const QString& family : FontFamilies())
         families.push_back(family.toStdString());
     return families;
 }

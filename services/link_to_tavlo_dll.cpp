@@ -385,6 +385,19 @@ int32_t TTavloImport::DBFieldRecords()
     return CallWrapper([&] { return exports_.GDBFieldRecords(DataSpace.c_str()); });
 }
 
+bool TTavloImport::ReadChangeMark(int32_t& persons, int32_t& fieldRecords, bool& changed)
+{
+    const int32_t p = CallQuiet([&] { return exports_.GDsCntPers(DataSpace.c_str()); });
+    const int32_t f = CallQuiet([&] { return exports_.GDBFieldRecords(DataSpace.c_str()); });
+    const int32_t c = CallQuiet([&] { return exports_.GIsDBChanged(DataSpace.c_str()); }, 0);
+    if (p < 0 || f < 0 || c == 0)
+        return false;
+    persons = p;
+    fieldRecords = f;
+    changed = c < 0;
+    return true;
+}
+
 bool TTavloImport::ImpLoadBackUpFile(const std::string& blockFile, const std::string& fieldFile)
 {
     return CallWrapper([&] {

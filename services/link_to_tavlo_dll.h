@@ -279,6 +279,10 @@ public:
     // library cannot be asked, so that no close skips the save question).
     bool IsDBChanged();
     int32_t DBFieldRecords();
+    // Without busy cursor, for a timer that watches for changes: the numbers
+    // of persons and of field records and whether unsaved changes exist;
+    // false (nothing set) while the library cannot be asked.
+    bool ReadChangeMark(int32_t& persons, int32_t& fieldRecords, bool& changed);
     bool ImpLoadBackUpFile(const std::string& blockFile, const std::string& fieldFile);
     // Callers pass reduceMarriages false and the setting GedComFileFormat.
     bool SaveDBAsGedCom(const std::string& fileName, bool reduceMarriages, int32_t format);

@@ -1,5 +1,6 @@
 #include "services/modal_dialog.h"
 
+#include "core/ui/window_placement.h"
 #include "services/var_const_type.h"
 
 #include <QApplication>
@@ -41,6 +42,16 @@ int TModalDialog::ShowModal()
     // window the user works in at that moment.
     setWindowModality(Qt::ApplicationModal);
     return exec();
+}
+
+void TModalDialog::showEvent(QShowEvent* e)
+{
+    // A window made for a large screen (the relatives view) is cut to the
+    // screen the program runs on; it may cover the main window's bars, which
+    // cannot be used while it is shown anyway.
+    if (isWindow() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        FitWindowIntoArea(this, AvailableScreenArea(this));
+    QDialog::showEvent(e);
 }
 
 QPushButton* TModalDialog::AddResultButton(const char* name, const QString& caption, int result, bool isDefault)

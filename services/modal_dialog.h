@@ -12,6 +12,7 @@ class QLabel;
 
 class QEvent;
 class QHBoxLayout;
+class QShowEvent;
 class QPushButton;
 
 namespace tavlo {
@@ -27,6 +28,8 @@ public:
     int ShowModal();
 
 protected:
+    // Each showing keeps the window inside the screen's free area.
+    void showEvent(QShowEvent* e) override;
     // A button that ends the window with the given modal result; only a
     // default button reacts to Enter.
     QPushButton* AddResultButton(const char* name, const QString& caption, int result, bool isDefault = false);

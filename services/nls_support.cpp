@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -199,15 +200,26 @@ std::string TNLS::LanguageFileName() const
 void TNLS::SetLanguage(int32_t code)
 {
     language_ = code;
+    UseQtLanguage(code);
+}
+
+void TNLS::UseQtLanguage(int32_t code)
+{
     // Qt's own dialogs and the buttons of its plain message boxes speak the
-    // chosen language too; its texts are English without a translation.
+    // chosen language, and the dates and sizes they show (the file dialog's
+    // columns) follow its customs; its texts are English without a
+    // translation. The program's own number and date formats, and whatever
+    // it stores, never come from Qt's locale.
     if (!QCoreApplication::instance())
         return;
+    const bool german = code == kGermanCode;
+    QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany)
+                               : QLocale(QLocale::English, QLocale::UnitedStates));
     if (qtTranslator_) {
         QCoreApplication::removeTranslator(qtTranslator_.get());
         qtTranslator_.reset();
     }
-    if (code != kGermanCode)
+    if (!german)
         return;
     auto translator = std::make_unique<QTranslator>();
     if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

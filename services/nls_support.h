@@ -79,9 +79,14 @@ public:
     void ClearCache();
 
     // -1 until SetLanguage is called. Setting the language keeps the cache
-    // and switches Qt's own dialog texts to that language.
+    // and switches Qt's own dialogs to that language (UseQtLanguage).
     int32_t GetLanguage() const { return language_; }
     void SetLanguage(int32_t code);
+    // Qt's own dialog texts and the locale of its dates and sizes for the
+    // language code: German for 49 (the program's own language), English
+    // (United States) for every other. Needs the application object.
+    void UseQtLanguage(int32_t code);
+    static constexpr int32_t GermanLanguageCode = 49;
 
     int32_t LastLanguageIndex() const { return static_cast<int32_t>(languages_.size()) - 1; }
     // A copy of a table entry; an empty record for an index outside the table.

@@ -15,6 +15,8 @@
 #include "core/ui/file_dialogs.h"
 #include "core/ui/child_windows.h"
 #include "core/ui/window_bar.h"
+#include "core/ui/window_placement.h"
+#include "core/date_time.h"
 #include "editors/person/add_new_person_form.h"
 #include "editors/person/edit_person_form.h"
 #include "editors/person/sel_person_form.h"
@@ -25,11 +27,18 @@
 #include "services/tests/dialog_test_support.h"
 #include "platform/drive_info.h"
 #include "platform/program_file.h"
+#include "services/modal_dialog.h"
+#include "views/lineage/ancestor_list_form.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/person/person_sheet.h"
 
 #include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -623,4 +632,152 @@ TEST_F(MainFormData, RelationshipCommandsNeedAViewAndTheTogglesStoreOnlyWhenLast
     form->mnuVerwandtschaftsrechnerContActivInactivClick(nullptr);
     EXPECT_EQ(TIniFile(defaults).ReadBool("Common", "AncestorCalculated", was), !was);
     AncestorCalculated = was;
+}
+
+namespace {
+
+TDateTime Moment(int year, int month, int day, int hour, int minute)
+{
+    TDateTime date = 0;
+    TDateTime time = 0;
+    TryEncodeDate(year, month, day, date);
+    TryEncodeTime(hour, minute, 0, 0, time);
+    return date + time;
+}
+
+QString PanelLine(const TfrmMainForm* form, const QString& label)
+{
+    for (const QString& line : form->memInfo->toPlainText().split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("  ") + label))
+            return line.mid(label.size() + 3);
+    return QStringLiteral("(none)");
+}
+
+int32_t TakeEveryPersonAsNew(int32_t, int32_t*)
+{
+    return 1;
+}
+
+} // namespace
+
+// The panel follows the data space: a person added in the editor shows in
+// the count at the window-bar timer's next tick, before any save, with the
+// time of the change; saving keeps that time as the data space's own.
+TEST_F(MainFormData, PanelShowsTheCountsAndTheLastChangeAsTheyAre)
+{
+    SetClock([] { return Moment(2026, 12, 14, 9, 5); });
+    form->mnuSaveClick(nullptr);
+    EXPECT_EQ(PanelLine(form, "Personen :"), "2");
+    EXPECT_EQ(PanelLine(form, "Letzte Änderung/Speicherung :"), "14.12.2026  09:05");
+
+    // Ticks without a change leave the panel as it is.
+    form->memInfo->setPlainText("unberührt");
+    form->TimMarkButtonForWindowTimer(nullptr);
+    EXPECT_EQ(form->memInfo->toPlainText(), "unberührt");
+    form->ShowDatabaseInfo();
+
+    SetClock([] { return Moment(2026, 12, 14, 9, 47); });
+    Answer([&](QDialog*) {
+        WhenModalShown([](QDialog* editor) { ClickNamed(editor, "btnOK"); });
+        addNew.edtClientClientSurName->setText("Neumann");
+        addNew.btnClientClientCreateOK->click();
+    });
+    form->mnuNewPersonClick(nullptr);
+    ASSERT_EQ(Persons(), 3);
+    EXPECT_TRUE(binding.IsDBChanged());
+    form->TimMarkButtonForWindowTimer(nullptr);
+    EXPECT_EQ(PanelLine(form, "Personen :"), "3");
+    EXPECT_EQ(PanelLine(form, "Letzte Änderung/Speicherung :"), "14.12.2026  09:47");
+
+    SetClock([] { return Moment(2026, 12, 14, 10, 0); });
+    form->mnuSaveClick(nullptr);
+    EXPECT_EQ(PanelLine(form, "Letzte Änderung/Speicherung :"), "14.12.2026  10:00");
+    EXPECT_EQ(binding.DsGetTm().substr(0, 12), "202612141000");
+    SetClock(nullptr);
+}
+
+// Persons taken over from another data space are written into the files by
+// the take-over itself; the panel shows them, and the data space is dated
+// with the take-over, not with the save before it.
+TEST_F(MainFormData, TakeOverShowsItsPersonsAndItsTime)
+{
+    WriteSpace("Andere", kNoPlaces);
+    SetClock([] { return Moment(2026, 12, 14, 8, 0); });
+    form->mnuSaveClick(nullptr);
+    ASSERT_EQ(binding.DsGetTm().substr(0, 12), "202612140800");
+
+    SetClock([] { return Moment(2026, 12, 14, 11, 15); });
+    ASSERT_TRUE(binding.ImpMergeSpacesEX("Test", "Andere", &TakeEveryPersonAsNew));
+    form->ShowDatabaseInfoAfterTakeOver();
+    EXPECT_EQ(PanelLine(form, "Personen :"), "3");
+    EXPECT_EQ(PanelLine(form, "Letzte Änderung/Speicherung :"), "14.12.2026  11:15");
+    EXPECT_FALSE(binding.IsDBChanged());
+    // The files carry the take-over's time: a fresh load reads it.
+    bool readOnly = false;
+    TTavloImport reloaded;
+    ASSERT_TRUE(reloaded.DsSelect("Andere", readOnly));
+    ASSERT_TRUE(reloaded.DsSelect("Test", readOnly));
+    EXPECT_EQ(reloaded.DsGetTm().substr(0, 12), "202612141115");
+    TavloImport = &binding;
+    EXPECT_TRUE(boxes.empty());
+    SetClock(nullptr);
+}
+
+// New windows open below the main window's menu and window bar and inside
+// the screen's free area, whatever place and size they were made with: the
+// persons list of a surname, the ancestor list, the detail search's result
+// and a person sheet; a modal window larger than the screen is cut to it.
+TEST_F(MainFormData, NewWindowsOpenBelowTheBarsAndInsideTheScreen)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    SetAvailableScreenAreaOverride(screen);
+    form->move(0, 0);
+    form->resize(screen.width() - 20, 208);
+    form->show();
+    const int barBottom = form->ToolBar->mapToGlobal(QPoint(0, form->ToolBar->height() - 1)).y();
+    ASSERT_GT(barBottom, form->MainMenu->mapToGlobal(QPoint(0, form->MainMenu->height() - 1)).y());
+
+    // Under a real display: what the user sees as each window opens.
+    const auto snapshot = [&](const char* name) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        QElapsedTimer painted;
+        painted.start();
+        while (painted.elapsed() < 700)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        form->screen()->grabWindow(0).save(QDir::currentPath() + "/opened_" + name + ".png");
+    };
+    FillFoundPersons(QStringLiteral("Weiß"), plmSurname, 0, 0);
+    QPointer<QWidget> persons = OpenPersonList(false, QStringLiteral("Weiß"), plmSurname, 0, 0);
+    snapshot("persons_list");
+    FillFoundPersons(QStringLiteral("Müller"), plmSurname, 0, 0);
+    QPointer<QWidget> found = OpenPersonList(false, SearchListCaption(), plmSurname, 0, 0);
+    snapshot("search_result");
+    QPointer<TfrmAhnenListeForm> ancestors;
+    CreateForm<TfrmAhnenListeForm>(ancestors);
+    // Placed where the windows stood over the menu, and larger than the screen.
+    ancestors->move(124, 20);
+    ancestors->resize(1904, 1300);
+    ancestors->show();
+    snapshot("ancestor_list");
+    QPointer<TfrmSingleNameForm> sheet;
+    ASSERT_TRUE(persons && found && ShowPersonSheet(1, sheet));
+    for (QWidget* window : {persons.data(), found.data(), static_cast<QWidget*>(ancestors.data()),
+                            static_cast<QWidget*>(sheet.data())}) {
+        SCOPED_TRACE(ChildWindowClassName(window).toStdString() + " " + window->windowTitle().toStdString());
+        ASSERT_TRUE(window->isVisible());
+        const QRect frame = window->frameGeometry();
+        EXPECT_GT(frame.top(), barBottom);
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                            << frame.height();
+    }
+    // Opened one after another, they do not hide each other's corner.
+    EXPECT_NE(persons->pos(), found->pos());
+
+    TModalDialog wide;
+    wide.resize(1904, 905);
+    wide.show();
+    EXPECT_TRUE(screen.contains(wide.frameGeometry()));
+    wide.hide();
+    SetAvailableScreenAreaOverride(QRect());
 }

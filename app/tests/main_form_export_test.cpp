@@ -71,8 +71,10 @@ protected:
 
 TEST_F(MainFormExport, MenuItemWritesTheWholeDataSpace)
 {
-    for (const char* name : {"mnuExportAsGedCom", "mnuExportAsGedComOnlyShownPers", "mnuExportAsGedComWithMM"})
+    for (const char* name : {"mnuExportAsGedCom", "mnuExportAsGedComWithMM"})
         EXPECT_TRUE(frmMainForm->MenuItem(QString::fromLatin1(name))->isEnabled()) << name;
+    // No window shows persons yet: the export of the shown ones cannot run.
+    EXPECT_FALSE(frmMainForm->MenuItem(QStringLiteral("mnuExportAsGedComOnlyShownPers"))->isEnabled());
     // A change the windows made but did not save: asked, saved, exported.
     frmMainForm->SetDataModified(true);
     frmMainForm->MenuItem(QStringLiteral("mnuExportAsGedCom"))->trigger();

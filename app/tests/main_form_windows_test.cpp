@@ -261,16 +261,16 @@ TEST_F(MainFormWindows, ActiveWindowClassSetsCommandsAndIndexMarks)
         {"TfrmNachkommenBaumForm", true, true, false, false},
         {"TfrmSippenBaumForm", true, true, false, false},
         {"TfrmNamesListFormEX", false, false, true, false},
-        {"TfrmNamesListForm", false, true, true, false},
+        {"TfrmNamesListForm", false, false, true, false},
         {"TfrmPlacesListFormEX", false, false, false, true},
-        {"TfrmPlacesListForm", false, true, false, true},
+        {"TfrmPlacesListForm", false, false, false, true},
         {"TfrmDescendingForm", false, true, false, false},
-        {nullptr, false, true, false, false},
+        {nullptr, false, false, false, false},
     };
     QAction* exportShown = form->MenuItem("mnuExportAsGedComOnlyShownPers");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className ? c.className : "none");
-        // Without an active window the export item keeps its state.
+        // Without a window that shows persons the export cannot run.
         exportShown->setEnabled(true);
         TStandInForm* window = c.className ? Open(c.className, "Fenster", false) : nullptr;
         SetActiveListForm(window);

@@ -7,6 +7,7 @@
 #include "core/person_caption.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/radio_group.h"
+#include "core/ui/text_metrics.h"
 #include "services/message_box_hook.h"
 #include "services/var_const_type.h"
 
@@ -16,11 +17,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -455,6 +458,71 @@ TEST_F(OptionsFormTest, MenuCommandTakesTheFontSize)
     EXPECT_EQ(BasicFontSize, 12);
     frmSetUpColorForm = saved;
     delete main;
+}
+
+// Every font list names each installed family once, without the foundry
+// the system adds ("C059 [urw]"), and a family stored with such a tag (or
+// without one) is shown: the list's text is not left empty.
+TEST_F(OptionsFormTest, FontListsNameEachFamilyOnceAndShowTheStoredOne)
+{
+    const QStringList families = FontFamilies();
+    if (families.isEmpty())
+        GTEST_SKIP() << "no font installed";
+    // C059 comes from two foundries where Ghostscript's fonts are installed.
+    const QString family = families.contains(QStringLiteral("C059")) ? QStringLiteral("C059")
+                                                                      : families.value(families.size() / 2);
+    {
+        TIniFile ini(IniPath());
+        ini.WriteString("NamensListeFonts", "KapitaleFont", family.toStdString() + " [urw]");
+        ini.WriteString("NamensListeFonts", "PersonenFont", family.toStdString());
+    }
+    Run(true, [&](TfrmSetUpColorForm& f) {
+        for (const TFontSetting& font : FontSettings()) {
+            SCOPED_TRACE(font.List);
+            const QComboBox* list = f.FontList(font.List);
+            QStringList items;
+            for (int i = 0; i < list->count(); ++i)
+                items << list->itemText(i);
+            EXPECT_EQ(items, families);
+            EXPECT_EQ(items.filter(QRegularExpression(QStringLiteral(" \\[[^]]*\\]$"))), QStringList());
+        }
+        EXPECT_EQ(f.FontList("cbxNamensListenKapitaleFontName")->currentText(), family);
+        EXPECT_EQ(f.FontList("cbxNamensListenPersonenFontName")->currentText(), family);
+        EXPECT_EQ(PanelFaceName(f.Panel("pnlNamensListenKapitale")), family);
+        // What the user sees: the page and the opened list.
+        f.pcSetUp->setCurrentWidget(f.Find<QWidget>("tshNameList"));
+        f.resize(f.sizeHint());
+        f.show();
+        EXPECT_TRUE(f.grab().save(QDir::currentPath() + "/options_font_lists.png"));
+        QComboBox* list = f.FontList("cbxNamensListenKapitaleFontName");
+        list->showPopup();
+        EXPECT_TRUE(list->view()->window()->grab().save(QDir::currentPath() + "/options_font_list_open.png"));
+        list->hidePopup();
+        f.hide();
+    });
+    EXPECT_EQ(TIniFile(IniPath()).ReadString("NamensListeFonts", "KapitaleFont", ""), family.toStdString());
+}
+
+// The base font size is one control: the spin box, which also shows a size
+// set by the "Standard" button; the edit behind it is not shown.
+TEST_F(OptionsFormTest, BaseFontSizeIsOneControl)
+{
+    BasicFontSize = 12;
+    Run(true, [](TfrmSetUpColorForm& f) {
+        f.pcSetUp->setCurrentWidget(f.Find<QWidget>("tshMarkedII"));
+        f.resize(f.sizeHint());
+        f.show();
+        EXPECT_FALSE(f.edtBasicFontSize->isVisible());
+        EXPECT_TRUE(f.udoBasicFontSize->isVisible());
+        EXPECT_EQ(f.udoBasicFontSize->value(), 12);
+        EXPECT_LE(f.udoBasicFontSize->width(), f.udoBasicFontSize->sizeHint().width());
+        f.Button("btnCaptionsAndExportsDefault")->click();
+        EXPECT_EQ(f.udoBasicFontSize->value(), 10);
+        f.udoBasicFontSize->setValue(13);
+        EXPECT_EQ(f.edtBasicFontSize->text(), "13");
+        f.hide();
+    });
+    EXPECT_EQ(BasicFontSize, 13);
 }
 
 // The dialog with every page fits a screen 1,280 pixels wide.

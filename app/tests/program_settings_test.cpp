@@ -4,11 +4,17 @@
 #include "core/file_io.h"
 #include "core/ini_file.h"
 #include "core/ini_values.h"
+#include "app/format_settings.h"
 #include "app/tests/app_test_support.h"
+#include "services/nls_support.h"
 #include "services/var_const_type.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -213,6 +219,8 @@ TEST_F(ProgramSettingsTest, FailedWriteKeepsTheFileAndOtherWritersKeysSurvive)
 TEST(FormatSettings, GermanLocaleDoesNotChangeTheProgramsFormats)
 {
     EnsureApp();
+    const int32_t language = NLSObject.GetLanguage();
+    NLSObject.SetLanguage(-1);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "de_DE.UTF-8 is not generated (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -224,14 +232,63 @@ TEST(FormatSettings, GermanLocaleDoesNotChangeTheProgramsFormats)
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", 1.5);
     EXPECT_STREQ(buf, "1.5");
-    EXPECT_EQ(QLocale().toString(1234567.5, 'f', 1), "1,234,567.5");
-    EXPECT_EQ(QLocale().toDouble("1,234,567.5"), 1234567.5);
+    // Qt's own dialogs speak German before a language is chosen.
+    EXPECT_EQ(QLocale().toString(1234567.5, 'f', 1), "1.234.567,5");
     TDateTime date = 0, time = 0;
     ASSERT_TRUE(TryEncodeDate(2024, 3, 7, date));
     ASSERT_TRUE(TryEncodeTime(9, 5, 3, 0, time));
     EXPECT_EQ(DateToStr(date), "07.03.2024");
     EXPECT_EQ(TimeToStr(time), "09:05:03");
     std::setlocale(LC_ALL, "C");
+    NLSObject.SetLanguage(language);
+}
+
+// Whatever the machine's locale: with German chosen, Qt's own dialogs write
+// German dates, sizes and decimals and speak German; with English, English.
+// The program's own formats (dates, stored numbers) stay as they are.
+TEST(FormatSettings, QtDialogsFollowTheChosenLanguage)
+{
+    EnsureApp();
+    const int32_t language = NLSObject.GetLanguage();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    NLSObject.SetLanguage(-1);
+    FixFormatSettings();
+    const QDate date(2026, 12, 14);
+    struct Case {
+        int32_t Language;
+        QLocale::Language Qt;
+        const char* Month;
+        const char* Size;
+        const char* Cancel;
+    };
+    const Case cases[] = {
+        {-1, QLocale::German, "14. Dezember 2026", "531,68 KiB", "Abbrechen"},
+        {44, QLocale::English, "14. December 2026", "531.68 KiB", "Cancel"},
+        {49, QLocale::German, "14. Dezember 2026", "531,68 KiB", "Abbrechen"},
+    };
+    const bool translations = QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Language);
+        if (c.Language >= 0)
+            NLSObject.SetLanguage(c.Language);
+        EXPECT_EQ(QLocale().language(), c.Qt);
+        EXPECT_EQ(QLocale().toString(date, QStringLiteral("d. MMMM yyyy")), QString::fromUtf8(c.Month));
+        EXPECT_EQ(QLocale().formattedDataSize(544440), QString::fromUtf8(c.Size));
+        // A file dialog made now dates its files in the chosen language.
+        QFileDialog dialog;
+        EXPECT_EQ(dialog.locale().language(), c.Qt);
+        if (translations)
+            EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.Cancel));
+        // The program's own formats and what it stores stay.
+        TDateTime day = 0;
+        ASSERT_TRUE(TryEncodeDate(2026, 12, 14, day));
+        EXPECT_EQ(DateToStr(day), "14.12.2026");
+        EXPECT_EQ(std::strtod("1.5", nullptr), 1.5);
+        EXPECT_EQ(QString::number(1.5), "1.5");
+    }
+    NLSObject.SetLanguage(language);
+    QLocale::setDefault(before);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "core/ui/child_window_messages.h"
 #include "core/ui/child_windows.h"
+#include "core/ui/window_placement.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 
 #include <utility>
 
@@ -86,6 +88,18 @@ void TChildForm::closeEvent(QCloseEvent* e)
     RemoveButtonOf(this);
     e->accept();
     deleteLater();
+}
+
+void TChildForm::showEvent(QShowEvent* e)
+{
+    // Once, before the window appears: a new window must not cover the
+    // main window's menu and window bar, nor reach off the screen. A
+    // maximised window fills the screen as the user wants it.
+    if (!placed_ && isWindow() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+        placed_ = true;
+        FitWindowIntoArea(this, FreeWindowArea(this));
+    }
+    QWidget::showEvent(e);
 }
 
 void SetChildFormClosedHook(TChildFormClosedHook hook)

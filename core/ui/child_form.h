@@ -49,9 +49,12 @@ protected:
 
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // The first showing puts the window into the screen's free area.
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool closing_ = false;
+    bool placed_ = false;
 };
 
 // The main window's removal of a closing window's window-bar button

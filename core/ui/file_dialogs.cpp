@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QStringList>
 
 namespace tavlo {
@@ -11,6 +14,32 @@ namespace {
 
 QString lastFolder;
 TFileDialogHook dialogHook;
+
+// Qt's file dialog writes the sizes and dates of its files in the machine's
+// locale; the program's dialogs write them in the language the user chose,
+// which is Qt's default locale ("531,68 KiB", "14.12.26 09:30" in German).
+class TChosenLocaleFileModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        enum { SizeColumn = 1, DateColumn = 3 };
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != SizeColumn && index.column() != DateColumn))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == SizeColumn)
+            return files->isDir(source) ? QIdentityProxyModel::data(index, role)
+                                        : QVariant(QLocale().formattedDataSize(files->size(source)));
+        return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+};
+
+void UseChosenLocale(QFileDialog& dialog)
+{
+    dialog.setProxyModel(new TChosenLocaleFileModel(&dialog));
+}
 
 } // namespace
 
@@ -73,6 +102,7 @@ QString ExecuteOpenFileDialog(QWidget* parent, const TFileDialogRequest& request
         // Qt's own dialog matches the patterns in any letter case; the
         // desktop's dialogs do not all do that ("*.GED" files are common).
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        UseChosenLocale(dialog);
         dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
         dialog.setNameFilters(FileDialogNameFilters(request.Filter));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -89,6 +119,7 @@ QString ExecuteSaveFileDialog(QWidget* parent, const TFileDialogRequest& request
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        UseChosenLocale(dialog);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
         dialog.setSizeGripEnabled(true);
         dialog.setDefaultSuffix(request.DefaultSuffix);

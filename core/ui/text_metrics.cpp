@@ -29,13 +29,19 @@ int GetTextHeight(const QWidget& control)
     return SampleHeight(control.fontMetrics());
 }
 
+QString UntaggedFamily(QString family)
+{
+    const qsizetype foundry = family.lastIndexOf(QStringLiteral(" ["));
+    if (foundry > 0 && family.endsWith(QLatin1Char(']')))
+        family.truncate(foundry);
+    return family;
+}
+
 QStringList FontFamilies()
 {
     QStringList families;
-    for (QString family : QFontDatabase::families()) {
-        const qsizetype foundry = family.lastIndexOf(QStringLiteral(" ["));
-        if (foundry > 0 && family.endsWith(QLatin1Char(']')))
-            family.truncate(foundry);
+    for (const QString& tagged : QFontDatabase::families()) {
+        const QString family = UntaggedFamily(tagged);
         if (!families.contains(family))
             families << family;
     }

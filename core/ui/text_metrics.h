@@ -18,5 +18,8 @@ int GetTextHeight(const QWidget& control);
 // without the foundry the system adds where two foundries ship one family
 // ("C059 [UKWN]" and "C059 [urw]" are "C059"), sorted.
 QStringList FontFamilies();
+// A family name without the foundry tag ("C059 [urw]" is "C059"), as the
+// font lists name it; Qt's font dialog and older settings may give the tag.
+QString UntaggedFamily(QString family);
 
 } // namespace tavlo

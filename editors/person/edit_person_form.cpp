@@ -11,6 +11,7 @@
 #include "core/ui/date_edit.h"
 #include "core/ui/one_line_input.h"
 #include "core/ui/stored_colors.h"
+#include "core/ui/text_metrics.h"
 #include "core/ui/window_helpers.h"
 #include "core/utf8.h"
 #include "editors/person/person_date_checks.h"
@@ -1363,7 +1364,7 @@ void TfrmEditPersonForm::ShowPerson(int32_t persID, bool show, bool okSelect)
 void TfrmEditPersonForm::FillFontList()
 {
     // The installed fonts change rarely; the list is only rebuilt when they did.
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = FontFamilies();
     if (cbxClientClientNameEXTClientFont->count() != families.size()) {
         cbxClientClientNameEXTClientFont->clear();
         cbxClientClientNameEXTClientFont->addItems(families);

@@ -7,6 +7,7 @@
 #include "core/text_utils.h"
 #include "core/ui/canvas.h"
 #include "core/ui/string_grid_view.h"
+#include "core/ui/text_metrics.h"
 #include "kernel/printer_choice.h"
 #include "services/get_font_form.h"
 #include "services/my_message_dlg_form.h"
@@ -18,7 +19,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -358,8 +358,7 @@ void TfrmPrintLabelsForm::PrepareTreeLabels(const TStringGrid& grid)
 
     lblSetUpClientPrinterClientStepISelPrinterName->setText(QString::fromStdString(CurrentPrinterCaption()));
     cbxPrintItClientTopFontName->clear();
-    for (const QString& family : QFontDatabase::families())
-        cbxPrintItClientTopFontName->addItem(family);
+    cbxPrintItClientTopFontName->addItems(FontFamilies());
     WidestLine.clear();
 
     // The pictures come from the program's folder, known only once the
@@ -398,7 +397,7 @@ void TfrmPrintLabelsForm::ReadSettings()
     try {
         const TIniFile ini(DefaultsIni());
         const std::string fontName = ini.ReadString(kSettings, "FontName", "Arial");
-        SelectInList(cbxPrintItClientTopFontName, fontName);
+        SelectInList(cbxPrintItClientTopFontName, UntaggedFamily(QString::fromStdString(fontName)).toStdString());
         LabelFont.Name = cbxPrintItClientTopFontName->currentText().toStdString();
         LabelFont.Size = ReadLabelInteger(ini.ReadString(kSettings, "FontSize", "8")).value_or(8);
         LabelFont.Color = static_cast<TColor>(ini.ReadInteger(kSettings, "FontColor", 0));
@@ -578,9 +577,10 @@ void TfrmPrintLabelsForm::cbxPrintItClientTopFontSetUpClick()
     const std::optional<QFont> chosen = FontDialog ? FontDialog(this, font) : std::nullopt;
     if (!chosen)
         return;
-    const int i = cbxPrintItClientTopFontName->findText(chosen->family(), Qt::MatchFixedString);
+    const QString family = UntaggedFamily(chosen->family());
+    const int i = cbxPrintItClientTopFontName->findText(family, Qt::MatchFixedString);
     cbxPrintItClientTopFontName->setCurrentIndex(i >= 0 ? i : (cbxPrintItClientTopFontName->count() > 0 ? 0 : -1));
-    LabelFont.Name = chosen->family().toStdString();
+    LabelFont.Name = family.toStdString();
     if (chosen->pointSize() > 0)
         LabelFont.Size = chosen->pointSize();
     LabelFont.Style = (chosen->bold() ? TFontStyles{fsBold} : TFontStyles{0}) | (chosen->italic() ? TFontStyles{fsItalic} : TFontStyles{0}) |

@@ -8,6 +8,7 @@
 #include "core/rounding.h"
 #include "core/ui/file_dialogs.h"
 #include "core/ui/radio_group.h"
+#include "core/ui/text_metrics.h"
 #include "core/ui/window_bar.h"
 #include "core/utf8.h"
 #include "kernel/pdf_picture.h"
@@ -28,7 +29,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -269,7 +269,7 @@ int32_t TfrmGetOrnamentalSettingsForm::GetOrnamentalSettings(const QFont& font, 
     {
         const QSignalBlocker blocker(cbxFontName);
         cbxFontName->clear();
-        cbxFontName->addItems(QFontDatabase::families());
+        cbxFontName->addItems(FontFamilies());
     }
     try {
         ReadSettings();

@@ -6,6 +6,7 @@
 #include "editors/person/tests/edit_person_form_fixture.h"
 
 #include "core/ui/captioned_panel.h"
+#include "core/ui/text_metrics.h"
 #include "kernel/tests/print_test_support.h"
 #include "services/tests/dialog_test_support.h"
 #include "views/person/tests/sheet_test_support.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -70,7 +70,7 @@ TEST_F(FontAndDetailScreenshots, NameExtensionsWithAPersonFont)
         GTEST_SKIP() << "GEDCOM corpus not present";
     const int32_t jfk = Find("John Fitzgerald", "KENNEDY", 1000);
     ASSERT_GT(jfk, 0);
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = FontFamilies();
     QString serif = families.value(families.size() - 1);
     for (const QString& family : families)
         if (family.contains("Serif") && !family.contains("Sans"))

@@ -9,13 +9,13 @@
 #include "core/file_io.h"
 #include "core/small_helpers.h"
 #include "core/ui/captioned_panel.h"
+#include "core/ui/text_metrics.h"
 #include "core/ui/window_helpers.h"
 #include "kernel/view_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -97,7 +97,7 @@ protected:
     // the list.
     QString InstalledFamily() const
     {
-        const QStringList families = QFontDatabase::families();
+        const QStringList families = FontFamilies();
         for (int i = 1; i < families.size(); ++i)
             if (families[i] != form->pnlClientClientTop->font().family())
                 return families[i];

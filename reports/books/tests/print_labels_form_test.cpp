@@ -20,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -362,31 +364,40 @@ bool IsPdf(const std::string& path)
     return ReadWholeFile(path, text) && text.rfind("%PDF", 0) == 0;
 }
 
-// Without an installed printer the calibration prints into a PDF file that
-// the user names once; its values are kept under the PDF output's name and
-// used again by the label sheets printed into a PDF file after a restart.
+// Without an installed printer each calibration print goes into a PDF file
+// that the user names for it, so no print replaces the one still being
+// measured; the values are kept under the PDF output's name and used again
+// by the label sheets printed into a PDF file after a restart.
 TEST_F(PrintLabelsFormTest, CalibrationIntoAPdfFileWithoutAnInstalledPrinter)
 {
     CurrentPrinterHook() = nullptr;
     PrintersInstalledHook() = [] { return false; };
     ChosenPrinterName().clear();
     ChosenPdfFile().clear();
-    int asked = 0;
-    const std::string pdf = work.File("kalibrierung.pdf");
-    SetFileDialogHook([&](const TFileDialogRequest&) {
-        ++asked;
-        return QString::fromStdString(pdf);
+    std::vector<std::string> answers = {work.File("quadrat.pdf"), work.File("ecke.pdf"), "",
+                                        work.File("kalibrierung.pdf")};
+    std::size_t asked = 0;
+    SetFileDialogHook([&](const TFileDialogRequest& request) {
+        EXPECT_TRUE(request.OverwritePrompt);
+        return QString::fromStdString(asked < answers.size() ? answers[asked++] : std::string());
     });
     Prepare(1);
     form->edtSetUpClientPrinterClientStepIIPrintRectHori->setText("98");
     form->edtSetUpClientPrinterClientStepIIIPrintCornerHori->setText("12");
     form->edtSetUpClientPrinterClientStepIIPrintRectClick();
+    form->edtSetUpClientPrinterClientStepIIIPrintCornerClick();
+    Messages.clear();
+    // Cancelled at its file: nothing is printed and nothing is said.
     form->edtSetUpClientPrinterClientStepIVPrintPatternClick();
-    EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(IsPdf(pdf));
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_FALSE(FileExists(work.File("PRINTERS.INI")));
+    form->edtSetUpClientPrinterClientStepIVPrintPatternClick();
+    EXPECT_EQ(asked, 4u);
+    for (const std::string& pdf : {answers[0], answers[1], answers[3]})
+        EXPECT_TRUE(IsPdf(pdf)) << pdf;
     EXPECT_EQ(Messages.back(), "Bitte vermessen Sie das Raster (10mm * 10mm) und die Ränder (je 10mm) und wiederholen "
                                "ggf. die Einrichtung.");
-    EXPECT_EQ(form->lblSetUpClientPrinterClientStepISelPrinterName->text().toStdString(), "PDF: " + pdf);
+    EXPECT_EQ(form->lblSetUpClientPrinterClientStepISelPrinterName->text().toStdString(), "PDF: " + answers[3]);
     const TIniFile ini(work.File("PRINTERS.INI"));
     EXPECT_EQ(ini.ReadSection("PDF"), (std::vector<std::string>{"gXScale", "gYScale", "gXDx", "gYDx"}));
     EXPECT_NEAR(ReadLabelFloat(ini.ReadString("PDF", "gXScale", "")).value(), 100 / 98.0, 1e-12);
@@ -408,10 +419,11 @@ TEST_F(PrintLabelsFormTest, CalibrationIntoAPdfFileWithoutAnInstalledPrinter)
     EXPECT_EQ(form->edtSetUpClientPrinterClientStepIIIPrintCornerHori->text(), "12");
 
     // A file that cannot be written: the program's message, no calibration.
-    ChosenPdfFile() = work.File("fehlt/kalibrierung.pdf");
+    SetFileDialogHook([&](const TFileDialogRequest&) { return QString::fromStdString(work.File("fehlt/k.pdf")); });
     Messages.clear();
     form->edtSetUpClientPrinterClientStepIIPrintRectClick();
     EXPECT_EQ(Messages, (std::vector<std::string>{PrintJobFailedText()}));
+    SetFileDialogHook({});
     PrintersInstalledHook() = nullptr;
     ChosenPdfFile().clear();
 }
@@ -565,6 +577,39 @@ TEST_F(PrintLabelsFormTest, TrialThenAllPagesWithOnePrintDialogAndResultFour)
     EXPECT_EQ(Messages.back(), "Bitte passen Sie Größe und Schrift der Etikettvorlage an.");
     ASSERT_EQ(Jobs.size(), 1u);
     EXPECT_EQ(Jobs[0].Pages.size(), 1u);
+}
+
+// The font list names each installed family once, without the foundry the
+// system adds; a font stored with such a tag (an older setting, or Qt's font
+// dialog) is preselected under its family's name.
+TEST_F(PrintLabelsFormTest, FontListNamesEachFamilyOnce)
+{
+    const QStringList families = FontFamilies();
+    if (families.isEmpty())
+        GTEST_SKIP() << "no font installed";
+    // C059 comes from two foundries where Ghostscript's fonts are installed.
+    const QString family = families.contains(QStringLiteral("C059")) ? QStringLiteral("C059")
+                                                                      : families.value(families.size() / 2);
+    TIniFile(work.File("DEFAULTS.INI")).WriteString("PrintLabels", "FontName", family.toStdString() + " [UKWN]");
+    Prepare(3);
+    QStringList items;
+    for (int i = 0; i < form->cbxPrintItClientTopFontName->count(); ++i)
+        items << form->cbxPrintItClientTopFontName->itemText(i);
+    EXPECT_EQ(items, families);
+    EXPECT_EQ(items.removeDuplicates(), 0);
+    for (const QString& item : items)
+        EXPECT_FALSE(item.endsWith(QLatin1Char(']'))) << item.toStdString();
+    EXPECT_EQ(form->cbxPrintItClientTopFontName->currentText(), family);
+    EXPECT_EQ(form->LabelFont.Name, family.toStdString());
+    // What the user sees: the window and the opened list.
+    form->resize(form->sizeHint());
+    form->show();
+    EXPECT_TRUE(form->grab().save(QDir::currentPath() + "/label_font_list.png"));
+    form->cbxPrintItClientTopFontName->showPopup();
+    EXPECT_TRUE(form->cbxPrintItClientTopFontName->view()->window()->grab().save(QDir::currentPath() +
+                                                                                "/label_font_list_open.png"));
+    form->cbxPrintItClientTopFontName->hidePopup();
+    form->hide();
 }
 
 TEST_F(PrintLabelsFormTest, SettingsAreWrittenAfterOkOrFourOnly)

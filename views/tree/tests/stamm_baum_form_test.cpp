@@ -7,6 +7,7 @@
 #include "core/ui/child_windows.h"
 #include "core/ui/string_grid_view.h"
 #include "core/ui/tree_view.h"
+#include "core/ui/window_placement.h"
 #include "kernel/active_window_selection.h"
 #include "kernel/tree_list_files.h"
 #include "services/link_to_tavlo_dll.h"
@@ -384,6 +385,8 @@ TEST_F(TreeWindowTest, AFailingBuildSaysSoAndClosesTheWindow)
 
 TEST_F(TreeWindowTest, PlacementForTheSavedLayout)
 {
+    // A screen that takes the saved bounds whole.
+    SetAvailableScreenAreaOverride(QRect(0, 0, 1920, 1200));
     TfrmStammBaumForm* form = Open<TfrmSippenBaumForm>();
     form->setGeometry(40, 50, 900, 600);
     form->BuildTreeList({MeierAdler}, Hans, false, false, true, "", 3, 2, 2);
@@ -404,6 +407,7 @@ TEST_F(TreeWindowTest, PlacementForTheSavedLayout)
     EXPECT_EQ(bounds.size(), QSize(900, 600));
     EXPECT_TRUE(saveable);
     EXPECT_EQ(form->ExactClassName(), "TfrmSippenBaumForm");
+    SetAvailableScreenAreaOverride(QRect());
 }
 
 TEST_F(TreeWindowTest, KennedyScreenshot)
