@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPlainTextEdit>
@@ -66,11 +67,15 @@ void TfrmSetUpColorForm::FillControls()
     LoadTreeFonts();
     ProfilerStart("Font");
     const QStringList families = FontFamilies();
+    // A list with no font of its own draws in the program's font: the box
+    // names that font in grey instead of standing empty, and stores nothing.
+    const QString programFont = UntaggedFamily(QFontInfo(font()).family());
     for (const TFontSetting& font : FontSettings()) {
         QComboBox* list = FontList(font.List);
         const QSignalBlocker quiet(list);
         list->clear();
         list->addItems(families);
+        list->setPlaceholderText(programFont);
         list->setCurrentIndex(font.Value->empty() ? -1 : list->findText(UntaggedFamily(Q(*font.Value))));
         cbxFontNameChange(list);
     }

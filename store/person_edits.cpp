@@ -148,7 +148,12 @@ int32_t ChangePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
         for (const auto& e : eventGroups) {
             const std::string& date = texts[static_cast<std::size_t>(e.Date)];
             const std::string& place = texts[static_cast<std::size_t>(e.Place)];
-            if (GedcomDateToInternal(date) == current[static_cast<std::size_t>(e.Date)] &&
+            // An untouched date is left alone: the shown text reads as the
+            // stored one either as it stands or the way it would be written
+            // (a calendar mark back to its escape, "BEF 05.1189" to
+            // "BEF MAY 1189").
+            const std::string& stored = current[static_cast<std::size_t>(e.Date)];
+            if ((GedcomDateToInternal(date) == stored || GedcomDateToInternal(DisplayDateToGedcom(date)) == stored) &&
                 place == current[static_cast<std::size_t>(e.Place)])
                 continue;
             ReplaceFieldGroup2(blocks, fields, blockIDX, rec, work, e.Tag, "", "DATE", DisplayDateToGedcom(date),

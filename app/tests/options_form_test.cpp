@@ -174,6 +174,8 @@ TEST_F(OptionsFormTest, FillingMendsOddValuesAndOkStoresThem)
         EXPECT_FALSE(f.Edit("edtAnchestorsInTreeViewV")->isEnabled());
         EXPECT_EQ(f.FontList("cbxStammBaumCaptionFontName")->currentIndex(), -1);
         EXPECT_EQ(PanelFaceName(f.Panel("pnlStammBaumCaption")), QString());
+        // The box does not stand empty: it names the font the list is drawn in.
+        EXPECT_FALSE(f.FontList("cbxStammBaumCaptionFontName")->placeholderText().isEmpty());
         EXPECT_FALSE(f.LoadingSettings);
     });
     EXPECT_TRUE(messages.empty()); // no hint during the filling

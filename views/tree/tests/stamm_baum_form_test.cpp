@@ -146,6 +146,11 @@ TEST_F(TreeWindowTest, TabPanelsHoldCopiesOfTheTemplateButtons)
 // also after a click on an empty cell (which the grid refuses).
 TEST_F(TreeWindowTest, ScreenReadersHearTheButtonsAndTheFramedCell)
 {
+    // A screen that takes the window whole, so that every button lies on it.
+    struct TWholeScreen {
+        TWholeScreen() { SetAvailableScreenAreaOverride(QRect(0, 0, 1920, 1200)); }
+        ~TWholeScreen() { SetAvailableScreenAreaOverride(QRect()); }
+    } screen;
     TfrmStammBaumForm* form = Open();
     form->resize(1000, 700);
     form->show();
