@@ -6,6 +6,7 @@
 #include "core/core_settings.h"
 #include "core/sort_keys.h"
 #include "core/ui/captioned_panel.h"
+#include "core/ui/file_dialogs.h"
 #include "core/ui/radio_group.h"
 #include "core/ui/stored_colors.h"
 #include "services/get_font_form.h"
@@ -20,7 +21,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -804,8 +804,13 @@ void TfrmSetUpColorForm::btnPathToExternCodePictureClick(QObject*)
     if (SetUpColorHooks().PickPicture) {
         chosen = SetUpColorHooks().PickPicture();
     } else {
-        const QString file = QFileDialog::getOpenFileName(
-            this, QString(), QString(), QStringLiteral("Bilder (*.bmp *.png *.jpg *.jpeg *.gif);;Alle Dateien (*)"));
+        TFileDialogRequest request;
+        request.Filter = QString::fromStdString(NLSObject.GetText("CommonTXT", "PictureFileFilter", "Bilder")) +
+                         QStringLiteral("|*.bmp;*.png;*.jpg;*.jpeg;*.gif|") +
+                         QString::fromStdString(NLSObject.GetText("CommonTXT", "AllFileFilter", "Alle Dateien")) +
+                         QStringLiteral("|*.*");
+        request.Folder = FileDialogFolder();
+        const QString file = ExecuteOpenFileDialog(this, request);
         if (!file.isEmpty())
             chosen = file;
     }

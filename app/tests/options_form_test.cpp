@@ -1,4 +1,5 @@
 #include "app/options_form.h"
+#include "core/ui/file_dialogs.h"
 #include "app/options_settings.h"
 #include "app/tests/app_test_support.h"
 #include "core/core_settings.h"
@@ -268,6 +269,24 @@ TEST_F(OptionsFormTest, PickersAndPairs)
         f.Button("btnPathToExternCodePicture")->click();
         EXPECT_EQ(PanelBackColor(f.Panel("pnlMarked")), back);
         EXPECT_EQ(f.Edit("edtAnchestorsInTreeViewV")->text(), QString::fromUtf8("\u2714"));
+
+        // Without a picker of its own the picture is asked for through the
+        // program's file dialog, which offers pictures first.
+        SetUpColorHooks().PickPicture = nullptr;
+        const int kind = f.rgrKindOfColorCode->ItemIndex();
+        f.rgrKindOfColorCode->SetItemIndex(8); // a picture of the user's own
+        ASSERT_TRUE(f.Button("btnPathToExternCodePicture")->isEnabled());
+        QString offered;
+        SetFileDialogHook([&](const TFileDialogRequest& request) {
+            offered = request.Filter;
+            return QStringLiteral("/bilder/legende.png");
+        });
+        f.Button("btnPathToExternCodePicture")->click();
+        SetFileDialogHook(nullptr);
+        EXPECT_TRUE(offered.startsWith(QStringLiteral("Bilder|"))) << offered.toStdString();
+        EXPECT_TRUE(offered.contains(QStringLiteral("*.png"))) << offered.toStdString();
+        EXPECT_EQ(f.Edit("edtPathToExternCodePicture")->text(), QStringLiteral("/bilder/legende.png"));
+        f.rgrKindOfColorCode->SetItemIndex(kind);
 
         // "Alle": element backgrounds only.
         SetUpColorHooks().PickColor = [] { return QColor(0x10, 0x20, 0x30); };
