@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/date_time.h"
+#include "core/gedcom_dates.h"
+#include "core/reply_escapes.h"
 #include "core/file_io.h"
 #include "core/messages.h"
 #include "core/tests/temp_folder.h"
@@ -15,11 +17,41 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include <string>
 #include <vector>
 
 namespace tavlo::testing {
+
+// A person's reply as its 21 fields, the escapes restored.
+inline std::vector<std::string> PersonReplyFields(const char* space, int32_t id)
+{
+    std::vector<char> buffer(1 << 16);
+    if (GGetPersByID(space, id, buffer.data(), static_cast<int32_t>(buffer.size())) < 0)
+        return {};
+    std::istringstream reply(buffer.data());
+    std::vector<std::string> fields;
+    for (std::string field; std::getline(reply, field, '\t');)
+        fields.push_back(UnescapeReplyText(field));
+    fields.resize(21); // the reply leaves out its final TAB
+    return fields;
+}
+
+// Saves a person's 21 fields the way the editor does: dates in display form,
+// no change stamp given.
+inline bool SavePersonAsTheEditorDoes(const char* space, int32_t id, std::vector<std::string> f)
+{
+    if (f.size() != 21)
+        return false;
+    for (const std::size_t date : {2u, 4u, 8u, 10u})
+        f[date] = InternalDateToDisplay(f[date], false);
+    const std::string idText = std::to_string(id);
+    return GChangePerson(space, idText.c_str(), f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(),
+                         f[4].c_str(), f[5].c_str(), f[6].c_str(), f[7].c_str(), f[8].c_str(), f[9].c_str(),
+                         f[10].c_str(), f[11].c_str(), f[12].c_str(), "", "", f[15].c_str(), f[16].c_str(),
+                         f[17].c_str(), f[18].c_str(), f[19].c_str(), f[20].c_str()) == 0;
+}
 
 // The GEDCOM files of the shared corpus (none when it is absent), without
 // the deliberately broken ones, in a fixed order.

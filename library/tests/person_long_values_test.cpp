@@ -30,31 +30,14 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
-// The person's reply as its 21 fields, restored.
 Fields PersonFields(const char* space, int32_t id)
 {
-    std::vector<char> buffer(1 << 16);
-    if (GGetPersByID(space, id, buffer.data(), static_cast<int32_t>(buffer.size())) < 0)
-        return {};
-    std::istringstream reply(buffer.data());
-    Fields fields;
-    for (std::string field; std::getline(reply, field, '\t');)
-        fields.push_back(UnescapeReplyText(field));
-    fields.resize(21); // the reply leaves out its final TAB
-    return fields;
+    return tavlo::testing::PersonReplyFields(space, id);
 }
 
-// Saves the fields as the editor does: dates in display form, no change stamp
-// given.
 bool Save(const char* space, int32_t id, Fields f)
 {
-    for (const std::size_t date : {2u, 4u, 8u, 10u})
-        f[date] = InternalDateToDisplay(f[date], false);
-    const std::string idText = std::to_string(id);
-    return GChangePerson(space, idText.c_str(), f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(),
-                         f[4].c_str(), f[5].c_str(), f[6].c_str(), f[7].c_str(), f[8].c_str(), f[9].c_str(),
-                         f[10].c_str(), f[11].c_str(), f[12].c_str(), "", "", f[15].c_str(), f[16].c_str(),
-                         f[17].c_str(), f[18].c_str(), f[19].c_str(), f[20].c_str()) == 0;
+    return tavlo::testing::SavePersonAsTheEditorDoes(space, id, std::move(f));
 }
 
 std::string ReadFile(const std::string& path)
