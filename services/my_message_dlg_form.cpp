@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -146,6 +147,10 @@ TfrmMyMessageDLGForm::TfrmMyMessageDLGForm(QWidget* parent) : QDialog(parent)
     Memo->viewport()->setAutoFillBackground(false);
     Memo->setStyleSheet("QPlainTextEdit { background: transparent; }");
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The text wraps at the window's width; a word longer than a line (a
+    // path, an address) breaks where it must, so no line needs scrolling.
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo->document()->setDocumentMargin(0);
     QFont memoFont("Segoe UI");
     memoFont.setPixelSize(13);

@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPushButton>
 
 #include <string>
@@ -250,6 +251,26 @@ TEST_F(MessageBoxTest, ALongTextGrowsTheWindowInStepsThenScrolls)
         EXPECT_EQ(height, c.scrolls ? 144 + 17 * 19 : 144) << c.lines;
         EXPECT_EQ(policy == Qt::ScrollBarAlwaysOn, c.scrolls);
     }
+}
+
+// A path longer than a line breaks inside itself: every character stays in
+// sight and nothing asks to be scrolled sideways.
+TEST_F(MessageBoxTest, AWordLongerThanALineBreaksInsteadOfScrolling)
+{
+    const std::string path = "/home/forscher/" + std::string(120, 'x') + "/Familie.ged";
+    bool sideways = true;
+    int lines = 0;
+    WhenModalShown(
+        [&](QDialog* dialog) {
+            auto* box = static_cast<TfrmMyMessageDLGForm*>(dialog);
+            sideways = box->Memo->horizontalScrollBar()->isVisible();
+            lines = box->DisplayedLineCount();
+            ClickNamed(box, "MsgOk");
+        },
+        BoxSized);
+    ShowInfoMessage("Die Datei " + path + " ist unvollständig.");
+    EXPECT_FALSE(sideways);
+    EXPECT_GE(lines, 2);
 }
 
 TEST_F(MessageBoxTest, AMiddleTextGrowsUntilEveryLineShows)
