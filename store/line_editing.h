@@ -88,6 +88,16 @@ void AppendValueLines(std::vector<TLineText>& lines, int32_t level, std::string_
 // The first other line ends the value.
 std::string JoinedValue(const TFieldIndex& fields, int32_t line);
 
+// The value of the line as a GEDCOM reader gets it: the CONC lines that
+// continue it joined without separator. A CONC line continues the line above
+// it one level deeper, or, below a CONT or CONC line, on that line's level;
+// blanked lines between them are passed over, the first other line ends the
+// value. Returns false, joined untouched, when no CONC line continues the
+// line: a look at the next line only, so that readers of every line of many
+// records pay nothing for the records without CONC lines. On true, *last is
+// the last CONC line joined (when last is given).
+bool JoinConcLines(const TFieldIndex& fields, const TFieldRef& line, std::string& joined, int32_t* last = nullptr);
+
 // --- The editing primitives --------------------------------------------------
 // All take the data space's three arrays (only the line array changes), the
 // record to change (only its FieldID is read; pass the element of the block
