@@ -458,37 +458,40 @@ std::string JoinedValue(const TFieldIndex& fields, int32_t line)
 
 bool JoinConcLines(const TFieldIndex& fields, const TFieldRef& line, std::string& joined, int32_t* last)
 {
+    auto isBlank = [](const TFieldRef& f) { return f.FieldName.empty() && f.DataStr.empty(); };
+    // The first line after the blanked ones decides; most lines are followed
+    // by a line of another tag, and that is all they cost.
+    int32_t next = line.NextID;
+    std::size_t steps = 0;
+    while (next != 0 && ValidLine(fields, next) && ++steps <= fields.size()) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(next)];
+        if (f.BlockID != line.BlockID)
+            return false;
+        if (!isBlank(f))
+            break;
+        next = f.NextID;
+    }
+    if (next == 0 || !ValidLine(fields, next) || fields[static_cast<std::size_t>(next)].FieldName != "CONC")
+        return false;
     const bool continuation = line.FieldName == "CONT" || line.FieldName == "CONC";
     const int32_t concLevel = continuation ? line.Level : line.Level + 1;
-    auto isConc = [&](const TFieldRef& f) {
-        return f.BlockID == line.BlockID && f.Level == concLevel && f.FieldName == "CONC";
-    };
-    auto isBlank = [](const TFieldRef& f) { return f.FieldName.empty() && f.DataStr.empty(); };
-    int32_t next = line.NextID;
-    if (next == 0 || !ValidLine(fields, next))
-        return false;
-    const TFieldRef& first = fields[static_cast<std::size_t>(next)];
-    if (!isConc(first) && !(isBlank(first) && first.BlockID == line.BlockID))
+    if (fields[static_cast<std::size_t>(next)].Level != concLevel)
         return false;
     std::string value = line.DataStr.str();
-    bool any = false;
-    std::size_t steps = 0;
+    steps = 0;
     while (next != 0 && ValidLine(fields, next) && ++steps <= fields.size()) {
         const TFieldRef& f = fields[static_cast<std::size_t>(next)];
         if (f.BlockID != line.BlockID)
             break;
         if (!isBlank(f)) {
-            if (!isConc(f))
+            if (f.Level != concLevel || f.FieldName != "CONC")
                 break;
             value += f.DataStr.view();
-            any = true;
             if (last)
                 *last = next;
         }
         next = f.NextID;
     }
-    if (!any)
-        return false;
     joined = std::move(value);
     return true;
 }
