@@ -8,6 +8,7 @@
 #include "store/block_index.h"
 #include "store/family_views.h"
 #include "store/line_chain.h"
+#include "store/line_editing.h"
 #include "store/link_values.h"
 #include "store/media_objects.h"
 #include "store/person_query.h"
@@ -195,17 +196,44 @@ bool IsPersonBlock(const TBlockIndex& blocks, int32_t persId)
     return ValidRecord(blocks, persId) && blocks[static_cast<std::size_t>(persId)].BlockName == "INDI";
 }
 
-// Calls visit(line, value) for the lines of a person's chain in order, the
-// value of a link replaced: replaced(tag, value) gives the readable text of
-// a FAMC/FAMS, OBJE or SOUR value. visit returns false to stop.
+// Calls visit(line, value) for the lines of a record's chain in order, each
+// value whole: a value longer than a line goes on in CONC lines (the editor
+// writes places, names and occupations so, other programs write long texts
+// so), which are joined into the line they continue as a GEDCOM reader joins
+// them, and are not visited themselves. visit returns false to stop.
+template <typename Visit>
+void WalkWholeValues(int32_t blockNo, const TBlockIndex& blocks, const TFieldIndex& fields, Visit&& visit)
+{
+    std::string joined;
+    int32_t lastJoined = -1; // lines up to this one were joined into a value
+    bool joining = false;
+    WalkRecordLines(blocks, fields, blockNo, [&](const TFieldRef& f, int32_t i) {
+        if (joining) {
+            if (i != lastJoined)
+                return true;
+            joining = false;
+            return true;
+        }
+        if (JoinConcLines(fields, f, joined, &lastJoined)) {
+            joining = true;
+            return visit(f, std::string_view(joined));
+        }
+        return visit(f, f.DataStr.view());
+    });
+}
+
+// Calls visit(line, value) for the lines of a person's chain in order
+// (WalkWholeValues), the value of a link replaced: replaced(tag, value)
+// gives the readable text of a FAMC/FAMS, OBJE or SOUR value. visit returns
+// false to stop.
 template <typename Replaced, typename Visit>
 void VisitCompletePersonLines(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields,
                               Replaced&& replaced, Visit&& visit)
 {
-    WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
+    WalkWholeValues(persId, blocks, fields, [&](const TFieldRef& f, std::string_view value) {
         if (f.FieldName == "FAMC" || f.FieldName == "FAMS" || f.FieldName == "OBJE" || f.FieldName == "SOUR")
             return visit(f, std::string_view(replaced(f.FieldName.view(), f.DataStr.view())));
-        return visit(f, f.DataStr.view());
+        return visit(f, value);
     });
 }
 
@@ -405,7 +433,7 @@ int32_t GetFamComplete(int32_t famId, std::vector<std::string>& list, const TBlo
             return -1;
         std::vector<std::string> entries;
         bool unknownMember = false;
-        WalkRecordLines(blocks, fields, famId, [&](const TFieldRef& f, int32_t) {
+        WalkWholeValues(famId, blocks, fields, [&](const TFieldRef& f, std::string_view value) {
             if (f.FieldName == "HUSB" || f.FieldName == "WIFE" || f.FieldName == "CHIL") {
                 const int32_t pers = FindBlockByXref(blockIDX, f.DataStr.view());
                 if (!ValidRecord(blocks, pers)) {
@@ -418,7 +446,7 @@ int32_t GetFamComplete(int32_t famId, std::vector<std::string>& list, const TBlo
             } else if (f.FieldName == "SOUR") {
                 entries.push_back(Entry(f, CutValue(SourceShortName(blocks, fields, blockIDX, f.DataStr.view()))));
             } else {
-                entries.push_back(Entry(f, f.DataStr.view()));
+                entries.push_back(Entry(f, value));
             }
             return true;
         });

@@ -36,7 +36,9 @@ int32_t GetBlockMultiMedia(int32_t blockNo, std::vector<std::string>& list, TBlo
                            TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view requiredTag, bool titlesOnly);
 
 // One entry "level tag value" per line of the person's (family's) chain,
-// blanked lines included, where the value of a link is replaced (cut to 192
+// blanked lines included, each value whole: the CONC lines that continue a
+// value are joined into its entry as a GEDCOM reader joins them (and have no
+// entry of their own). The value of a link is replaced (cut to 192
 // bytes): FAMC/FAMS of a person by the family's caption ("husband / wife",
 // each "given names surname" with life years; "-/-" for a family that cannot
 // be read), HUSB/WIFE/CHIL of a family by the member's caption, OBJE by the

@@ -337,11 +337,52 @@ int32_t DeleteFamily(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TB
 int32_t ChangePlaces(TFieldIndex& fields, std::string_view oldName, std::string_view newName)
 {
     int32_t count = 0;
-    for (TFieldRef& f : fields) {
-        if (f.FieldName == "PLAC" && f.DataStr == oldName) {
-            f.DataStr.assign(newName);
-            ++count;
+    std::string joined;
+    std::vector<TLineText> pieces;
+    // The lines appended for long new names are CONC lines, never looked at.
+    const std::size_t lineCount = fields.size();
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        const TFieldRef& f = fields[i];
+        if (f.FieldName != "PLAC" || !oldName.starts_with(f.DataStr.view()))
+            continue;
+        // A place the editor or another program wrote in CONC lines is
+        // compared whole.
+        int32_t lastConc = -1;
+        const bool continued = JoinConcLines(fields, f, joined, &lastConc);
+        if (continued ? joined != oldName : f.DataStr != oldName)
+            continue;
+        ++count;
+        if (!continued && newName.size() <= MaxWrittenValue) {
+            fields[i].DataStr.assign(newName);
+            continue;
         }
+        // The old rest is blanked where it stands; the new name is written
+        // whole, its rest in new CONC lines chained right below the line.
+        if (continued) {
+            for (int32_t k = f.NextID; ValidLine(fields, k); k = fields[static_cast<std::size_t>(k)].NextID) {
+                BlankField(fields[static_cast<std::size_t>(k)]);
+                if (k == lastConc)
+                    break;
+            }
+        }
+        pieces.clear();
+        AppendValueLines(pieces, f.Level, "PLAC", newName);
+        const int32_t after = f.NextID;
+        const int32_t blockId = f.BlockID;
+        fields[i].DataStr.assign(pieces[0].Value);
+        if (pieces.size() == 1)
+            continue;
+        const auto firstNew = static_cast<int32_t>(fields.size());
+        for (std::size_t k = 1; k < pieces.size(); ++k) {
+            TFieldRef line = EmptyFieldRef();
+            line.BlockID = blockId;
+            line.FieldName.assign(pieces[k].Tag);
+            line.Level = pieces[k].Level;
+            line.DataStr.assign(pieces[k].Value);
+            line.NextID = k + 1 < pieces.size() ? static_cast<int32_t>(fields.size()) + 1 : after;
+            fields.push_back(line);
+        }
+        fields[i].NextID = firstNew;
     }
     return count;
 }

@@ -60,9 +60,10 @@ bool CheckDatabaseToEnd(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blo
 // stay. 1 when the record was a family, 0 otherwise (nothing changed).
 int32_t DeleteFamily(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX);
 
-// Gives every PLAC line (any level) whose value is exactly oldName the value
-// newName (cut to the 192 bytes of a line). Returns the number of lines
-// changed.
+// Gives every PLAC line (any level) whose value, with the CONC lines that
+// continue it, is exactly oldName the value newName, written whole: a name
+// longer than a written line goes on in CONC lines below it (the old ones
+// are blanked). Returns the number of places changed.
 int32_t ChangePlaces(TFieldIndex& fields, std::string_view oldName, std::string_view newName);
 
 // The number of living persons ("INDI") from firstPersBlock on.

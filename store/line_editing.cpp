@@ -196,6 +196,10 @@ bool EditorWritesSubTag(std::string_view groupTag, std::string_view subTag)
 struct TKeptLines {
     std::vector<TLineText> Carried;
     std::vector<std::pair<std::string, std::vector<TLineText>>> Attached;
+    // The further lines of the old head's value (CONT lines, each with the
+    // CONC lines that continue it): a one-line field shows and edits only
+    // the first line, so the others stay right below the new head's value.
+    std::vector<TLineText> HeadContinued;
 };
 
 // What a group is: one whose value is a text writes only its continuation
@@ -203,14 +207,72 @@ struct TKeptLines {
 enum class EGroupKind { Parts, Text };
 
 // Which old groups of the tag give their lines to the new one: all of them,
-// or only the first (a person's name, whose later NAME groups stay).
-enum class EGroupsReplaced { All, FirstOnly };
+// only the first (a person's name, whose later NAME groups stay), or only
+// the one the person reply shows (ShownGroup).
+enum class EGroupsReplaced { All, FirstOnly, Shown };
+
+// The level-1 lines of the record with the tag, in chain order.
+std::vector<int32_t> GroupHeads(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockRef& block,
+                                std::string_view tag)
+{
+    std::vector<int32_t> heads;
+    const int32_t owner = OwnerBlockId(blocks, block);
+    for (int32_t i : LineChain(fields, FirstOwnLine(fields, block, owner))) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (owner != 0 && f.BlockID != owner)
+            break;
+        if (f.Level == 1 && f.FieldName == tag)
+            heads.push_back(i);
+    }
+    return heads;
+}
+
+// Which of the tag's groups (0-based, in chain order) the person reply shows
+// and the editor therefore changes; -1 when there is none. The reply reads
+// a one-value field (title, occupation ...) from the last group and an
+// event's date and place from the last lines that hold them: the last group
+// with a DATE or PLAC line is the one shown, the last group where none has
+// one.
+int32_t ShownGroup(const TFieldIndex& fields, std::span<const int32_t> heads, EGroupKind kind)
+{
+    if (heads.empty())
+        return -1;
+    const auto last = static_cast<int32_t>(heads.size()) - 1;
+    if (kind == EGroupKind::Text)
+        return last;
+    for (int32_t g = last; g >= 0; --g) {
+        const TFieldRef& head = fields[static_cast<std::size_t>(heads[static_cast<std::size_t>(g)])];
+        bool firstLine = true;
+        for (int32_t i : LineChain(fields, heads[static_cast<std::size_t>(g)])) {
+            if (firstLine) {
+                firstLine = false;
+                continue;
+            }
+            const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+            if (f.BlockID != head.BlockID || f.Level <= 1)
+                break;
+            if (f.Level == 2 && (f.FieldName == "DATE" || f.FieldName == "PLAC"))
+                return g;
+        }
+    }
+    return last;
+}
 
 TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockRef& block,
                              std::string_view tag, std::span<const TLineText> newLines, EGroupKind kind,
                              EGroupsReplaced replaced = EGroupsReplaced::All)
 {
     TKeptLines kept;
+    int32_t onlyGroup = 0; // 1-based; 0: every group
+    if (replaced == EGroupsReplaced::FirstOnly)
+        onlyGroup = 1;
+    else if (replaced == EGroupsReplaced::Shown)
+        onlyGroup = ShownGroup(fields, GroupHeads(blocks, fields, block, tag), kind) + 1;
+    // A new head value of one line keeps the old head's further lines.
+    bool keepHeadLines = true;
+    for (const auto& l : newLines)
+        keepHeadLines = keepHeadLines && !(l.Level == 2 && l.Tag == "CONT");
+    bool inHeadLines = false; // after a kept CONT line of the head
     auto written = [&](std::string_view subTag) {
         if (kind == EGroupKind::Text)
             return subTag == "CONT" || subTag == "CONC";
@@ -238,9 +300,10 @@ TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& field
         if (f.Level <= 1) {
             const bool head = f.Level == 1 && f.FieldName == tag;
             groups += head ? 1 : 0;
-            inGroup = head && (replaced == EGroupsReplaced::All || groups == 1);
+            inGroup = head && (onlyGroup == 0 || groups == onlyGroup);
             target = nullptr;
             restLevel = 0;
+            inHeadLines = false;
             continue;
         }
         if (!inGroup || (f.FieldName.empty() && f.DataStr.empty()))
@@ -249,6 +312,16 @@ TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& field
             continue;
         restLevel = 0;
         const TLineText line{f.Level, f.FieldName.str(), f.DataStr.str()};
+        if (f.Level == 2 && keepHeadLines && (f.FieldName == "CONT" || (inHeadLines && f.FieldName == "CONC"))) {
+            // A CONC line before the first CONT held the rest of the old
+            // first line, which the new value replaces.
+            kept.HeadContinued.push_back(line);
+            inHeadLines = true;
+            target = &kept.HeadContinued;
+            continue;
+        }
+        if (f.Level == 2)
+            inHeadLines = false;
         if (f.Level == 2) {
             if (written(f.FieldName.view())) {
                 kept.Attached.emplace_back(f.FieldName.str(), std::vector<TLineText>{});
@@ -279,7 +352,13 @@ std::vector<TLineText> WithKeptLines(std::span<const TLineText> lines, const TKe
     std::vector<TLineText> all;
     all.reserve(lines.size() + kept.Carried.size());
     std::vector<std::size_t> used(kept.Attached.size(), 0);
-    for (const TLineText& l : lines) {
+    bool headDone = false;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const TLineText& l = lines[k];
+        if (k > 0 && !headDone && !(l.Level == 2 && l.Tag == "CONC")) {
+            all.insert(all.end(), kept.HeadContinued.begin(), kept.HeadContinued.end());
+            headDone = true;
+        }
         AppendValueLines(all, l.Level, l.Tag, l.Value);
         if (l.Level != 2)
             continue;
@@ -292,16 +371,28 @@ std::vector<TLineText> WithKeptLines(std::span<const TLineText> lines, const TKe
             }
         }
     }
+    if (!headDone)
+        all.insert(all.end(), kept.HeadContinued.begin(), kept.HeadContinued.end());
     all.insert(all.end(), kept.Carried.begin(), kept.Carried.end());
     return all;
 }
 
 void ReplaceGroupWith(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, TFieldRef& work,
-                      std::string_view tag, std::span<const TLineText> lines, EGroupKind kind = EGroupKind::Parts)
+                      std::string_view tag, std::span<const TLineText> lines, EGroupKind kind = EGroupKind::Parts,
+                      EGroupsReplaced replaced = EGroupsReplaced::All)
 {
     const std::vector<TLineText> all =
-        WithKeptLines(lines, KeptLinesOfGroups(blocks, fields, block, tag, lines, kind));
-    BlankFieldGroups(blocks, fields, block, tag);
+        WithKeptLines(lines, KeptLinesOfGroups(blocks, fields, block, tag, lines, kind, replaced));
+    if (replaced == EGroupsReplaced::Shown) {
+        // Every other group of the tag (a second occupation, a birth as
+        // another program noted it too) stays as it is.
+        const std::vector<int32_t> heads = GroupHeads(blocks, fields, block, tag);
+        const int32_t shown = ShownGroup(fields, heads, kind);
+        if (shown >= 0)
+            BlankFieldGroup(fields, heads[static_cast<std::size_t>(shown)]);
+    } else {
+        BlankFieldGroups(blocks, fields, block, tag);
+    }
     AppendFieldLines(blocks, fields, block, all, work);
 }
 
@@ -363,6 +454,46 @@ std::string JoinedValue(const TFieldIndex& fields, int32_t line)
         value += f.DataStr.view();
     }
     return value;
+}
+
+bool JoinConcLines(const TFieldIndex& fields, const TFieldRef& line, std::string& joined, int32_t* last)
+{
+    auto isBlank = [](const TFieldRef& f) { return f.FieldName.empty() && f.DataStr.empty(); };
+    // The first line after the blanked ones decides; most lines are followed
+    // by a line of another tag, and that is all they cost.
+    int32_t next = line.NextID;
+    std::size_t steps = 0;
+    while (next != 0 && ValidLine(fields, next) && ++steps <= fields.size()) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(next)];
+        if (f.BlockID != line.BlockID)
+            return false;
+        if (!isBlank(f))
+            break;
+        next = f.NextID;
+    }
+    if (next == 0 || !ValidLine(fields, next) || fields[static_cast<std::size_t>(next)].FieldName != "CONC")
+        return false;
+    const bool continuation = line.FieldName == "CONT" || line.FieldName == "CONC";
+    const int32_t concLevel = continuation ? line.Level : line.Level + 1;
+    if (fields[static_cast<std::size_t>(next)].Level != concLevel)
+        return false;
+    std::string value = line.DataStr.str();
+    steps = 0;
+    while (next != 0 && ValidLine(fields, next) && ++steps <= fields.size()) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(next)];
+        if (f.BlockID != line.BlockID)
+            break;
+        if (!isBlank(f)) {
+            if (f.Level != concLevel || f.FieldName != "CONC")
+                break;
+            value += f.DataStr.view();
+            if (last)
+                *last = next;
+        }
+        next = f.NextID;
+    }
+    joined = std::move(value);
+    return true;
 }
 
 void BlankField(TFieldRef& line)
@@ -507,7 +638,7 @@ void ReplaceFieldTextGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& 
     // A person's title, sex, religion or occupation is one value: its pieces
     // are cut as a value's are, so that they join back in every reader.
     ReplaceGroupWith(blocks, fields, block, work, tag, ReplacementTextLines(tag, text, EPieceRule::Value),
-                     EGroupKind::Text);
+                     EGroupKind::Text, EGroupsReplaced::Shown);
 }
 
 void AddFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
@@ -595,7 +726,7 @@ void ReplaceFieldGroup2(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*b
         lines.push_back({2, std::string(subTag1), std::string(v1)});
     if (!v2.empty())
         lines.push_back({2, std::string(subTag2), std::string(v2)});
-    ReplaceGroupWith(blocks, fields, block, work, tag, lines);
+    ReplaceGroupWith(blocks, fields, block, work, tag, lines, EGroupKind::Parts, EGroupsReplaced::Shown);
 }
 
 void ReplaceFieldGroup4(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,

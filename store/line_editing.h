@@ -88,6 +88,16 @@ void AppendValueLines(std::vector<TLineText>& lines, int32_t level, std::string_
 // The first other line ends the value.
 std::string JoinedValue(const TFieldIndex& fields, int32_t line);
 
+// The value of the line as a GEDCOM reader gets it: the CONC lines that
+// continue it joined without separator. A CONC line continues the line above
+// it one level deeper, or, below a CONT or CONC line, on that line's level;
+// blanked lines between them are passed over, the first other line ends the
+// value. Returns false, joined untouched, when no CONC line continues the
+// line: a look at the next line only, so that readers of every line of many
+// records pay nothing for the records without CONC lines. On true, *last is
+// the last CONC line joined (when last is given).
+bool JoinConcLines(const TFieldIndex& fields, const TFieldRef& line, std::string& joined, int32_t* last = nullptr);
+
 // --- The editing primitives --------------------------------------------------
 // All take the data space's three arrays (only the line array changes), the
 // record to change (only its FieldID is read; pass the element of the block
@@ -101,10 +111,15 @@ std::string JoinedValue(const TFieldIndex& fields, int32_t line);
 void ReplaceFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                       TFieldRef& work, std::string_view tag, std::string_view text);
 
-// As ReplaceFieldText, but the old group's sub-lines other than its CONT and
-// CONC lines (DATE, PLAC, SOUR with PAGE, NOTE ...) are kept below the new
-// text, as the name and event groups keep what the editor does not write;
-// the pieces are cut as AppendValueLines cuts them.
+// As ReplaceFieldText, but for a person's one-value field (title, sex,
+// religion, occupation): only the group that the person reply shows (the
+// last one of the tag) is replaced, every other group of the tag stays as it
+// is. The old group's sub-lines (DATE, PLAC, SOUR with PAGE, NOTE ...) are
+// kept below the new text, as the name and event groups keep what the editor
+// does not write; so are its further lines (CONT, each with its CONC lines)
+// when the new text is one line, since the field shows only the first line.
+// The CONC lines right below the old value held the rest of its first line
+// and are dropped. The pieces are cut as AppendValueLines cuts them.
 void ReplaceFieldTextGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                            TFieldRef& work, std::string_view tag, std::string_view text);
 
@@ -135,10 +150,12 @@ void ReplaceFirstFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX&
 void ReplaceFieldGroupLines(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                             TFieldRef& work, std::span<const TLineText> lines);
 
-// Blanks every level-1 group with the tag, appends the tag line with the
-// trimmed value and a level-2 line for each sub-tag whose trimmed sub-value
-// is not empty (events with DATE and PLAC). Values are stored whole, long ones
-// continued in CONC lines.
+// Replaces the level-1 group with the tag that the person reply shows (the
+// last one holding a DATE or PLAC line, else the last one; every other group
+// of the tag stays as it is) by the tag line with the trimmed value and a
+// level-2 line for each sub-tag whose trimmed sub-value is not empty (events
+// with DATE and PLAC), keeping what the editor does not write. Values are
+// stored whole, long ones continued in CONC lines.
 void ReplaceFieldGroup2(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                         TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
                         std::string_view subValue1, std::string_view subTag2, std::string_view subValue2);

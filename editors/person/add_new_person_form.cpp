@@ -4,6 +4,7 @@
 #include "core/edit_history.h"
 #include "core/ui/auto_complete.h"
 #include "core/ui/one_line_input.h"
+#include "editors/person/character_limit.h"
 #include "editors/person/sex_radio_row.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
@@ -43,6 +44,22 @@ int32_t ReplyID(const std::string& reply)
     return id;
 }
 
+// A text the program sets (a completion from the name history) is not
+// checked by the field's limit: it is cut as typing is cut, the completed
+// part staying selected as far as the field takes it.
+void KeepWithinLimit(QLineEdit* edit)
+{
+    if (CharacterCount(edit->text()) <= kFieldLength)
+        return;
+    const int typedEnd = edit->hasSelectedText() ? edit->selectionStart() : static_cast<int>(edit->text().size());
+    const QString cut = CharacterCut(edit->text(), kFieldLength);
+    const QSignalBlocker block(edit);
+    edit->setText(cut);
+    const int end = static_cast<int>(cut.size());
+    if (typedEnd < end)
+        edit->setSelection(end, typedEnd - end);
+}
+
 } // namespace
 
 TfrmAddNewPersonForm::TfrmAddNewPersonForm(QWidget* parent) : TModalDialog(parent)
@@ -58,11 +75,14 @@ TfrmAddNewPersonForm::TfrmAddNewPersonForm(QWidget* parent) : TModalDialog(paren
     const auto edit = [this](const char* name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
-        e->setMaxLength(kFieldLength);
+        // Counted in characters: maxLength counts UTF-16 units and may cut
+        // a character outside the basic plane in two.
+        e->setValidator(new TCharacterLimit(e, kFieldLength));
         BlankTypedTabs(e);
         e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this, e] {
             edtClientClientNameChange(e);
+            KeepWithinLimit(e);
             ShowNameCut();
         });
         return e;
@@ -126,8 +146,8 @@ int TfrmAddNewPersonForm::Execute(uint8_t Sex, bool SexChoosable, const std::str
         const QSignalBlocker blockSurname(edtClientClientSurName);
         edtClientClientPreName->clear();
         const QString preset = QString::fromStdString(Surname);
-        edtClientClientSurName->setText(preset);
-        FPresetCut = preset.size() > kFieldLength;
+        edtClientClientSurName->setText(CharacterCut(preset, kFieldLength));
+        FPresetCut = CharacterCount(preset) > kFieldLength;
     }
     ShowNameCut();
     QRadioButton* const sexButtons[] = {rbtClientClientSexNone, rbtClientClientSexMale, rbtClientClientSexFeMale,
@@ -201,8 +221,8 @@ void TfrmAddNewPersonForm::ShowNameCut()
     // preset; the user reads that here instead of losing the rest unseen.
     if (lblClientClientNameCut == nullptr)
         return;
-    const bool full = edtClientClientPreName->text().size() >= kFieldLength ||
-                      edtClientClientSurName->text().size() >= kFieldLength;
+    const bool full = CharacterCount(edtClientClientPreName->text()) >= kFieldLength ||
+                      CharacterCount(edtClientClientSurName->text()) >= kFieldLength;
     lblClientClientNameCut->setVisible(full || FPresetCut);
 }
 

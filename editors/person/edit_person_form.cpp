@@ -14,6 +14,7 @@
 #include "core/ui/text_metrics.h"
 #include "core/ui/window_helpers.h"
 #include "core/utf8.h"
+#include "editors/person/character_limit.h"
 #include "editors/person/person_date_checks.h"
 #include "kernel/media_picture.h"
 #include "kernel/view_settings.h"
@@ -86,57 +87,6 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& hint,
         button->setArrowType(arrow);
     return button;
 }
-
-// The characters of a text: a character outside the basic plane (two UTF-16
-// units) counts once.
-int CharacterCount(const QString& text)
-{
-    int count = 0;
-    for (int i = 0; i < text.size(); ++i)
-        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
-            ++count;
-    return count;
-}
-
-// Start of the character before position pos.
-int PreviousCharacter(const QString& text, int pos)
-{
-    --pos;
-    if (pos > 0 && text[pos].isLowSurrogate() && text[pos - 1].isHighSurrogate())
-        --pos;
-    return pos;
-}
-
-// A field's limit in characters, as the store keeps them. QLineEdit's own
-// limit counts UTF-16 units, so that a name in a script outside the basic
-// plane would get half the room, and it may cut a character in two. What goes
-// beyond the limit is cut from what was just typed or pasted (the text before
-// the cursor), as QLineEdit's limit does.
-class TCharacterLimit : public QValidator {
-public:
-    TCharacterLimit(QObject* parent, int limit) : QValidator(parent), limit_(limit) {}
-
-    void SetLimit(int limit) { limit_ = limit; }
-
-    State validate(QString& input, int& pos) const override
-    {
-        int over = CharacterCount(input) - limit_;
-        if (over <= 0)
-            return Acceptable;
-        int from = std::clamp(pos, 0, static_cast<int>(input.size()));
-        const int to = from;
-        for (; over > 0 && from > 0; --over)
-            from = PreviousCharacter(input, from);
-        input.remove(from, to - from);
-        pos = from;
-        for (; over > 0 && !input.isEmpty(); --over)
-            input.truncate(PreviousCharacter(input, static_cast<int>(input.size())));
-        return Acceptable;
-    }
-
-private:
-    int limit_;
-};
 
 QLineEdit* Edit(QWidget* parent, const char* name, int maxCharacters = 0)
 {

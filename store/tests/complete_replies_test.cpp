@@ -339,3 +339,46 @@ TEST(CompleteReplies, FullTextWalkFindsWhatTheListingShows)
     EXPECT_EQ(found("Text").size(), 2u);
     EXPECT_TRUE(found("").empty());
 }
+
+// A value longer than a written line goes on in CONC lines: the editor
+// writes long places so, other programs long notes. The listing shows each
+// value whole (joined as a GEDCOM reader joins it, the CONC lines without an
+// entry of their own), and the full-text search finds a text across a cut.
+TEST(CompleteReplies, ValuesContinuedInConcLinesAreListedWhole)
+{
+    const std::string place =
+        "St Peter, Upper Slaughter near Bourton-on-the-Water, Eyford, Cotswold District, Gloucestershire, England";
+    TSpace s = BuildSpace("0 HEAD\n"
+                          "0 @I1@ INDI\n1 NAME Jan /Smit/\n1 BIRT\n2 PLAC " + place.substr(0, 78) +
+                          "\n3 CONC " + place.substr(78) +
+                          "\n2 DATE 1850\n1 NOTE Erste Zeile\n2 CONT zweite Ze\n2 CONC ile\n2 CONC  und mehr\n"
+                          "1 OCCU Bauer\n"
+                          "0 @I2@ INDI\n1 NAME Anna /Kurz/\n1 BIRT\n2 PLAC Cotswold District\n"
+                          "0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 PLAC Hamb\n3 CONC urg\n");
+    // A blanked line among the CONC lines (an earlier edit) is passed over.
+    for (std::size_t i = 0; i < s.FieldIndex.size(); ++i) {
+        if (s.FieldIndex[i].FieldName == "PLAC" && s.FieldIndex[i].BlockID == 2) {
+            TFieldRef blank = s.FieldIndex[i];
+            blank.FieldName.clear();
+            blank.DataStr.clear();
+            blank.Level = 3;
+            s.FieldIndex[i].NextID = static_cast<int32_t>(s.FieldIndex.size());
+            s.FieldIndex.push_back(blank);
+            break;
+        }
+    }
+    Items l;
+    ASSERT_EQ(GetPersComplete(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(l, (Items{"1 NAME Jan /Smit/", "1 BIRT ", "2 PLAC " + place, "2 DATE 1850", "1 NOTE Erste Zeile",
+                        "2 CONT zweite Zeile und mehr", "1 OCCU Bauer"}));
+    l.clear();
+    ASSERT_EQ(GetFamComplete(3, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(l, (Items{"1 HUSB Jan Smit *1850", "1 MARR ", "2 PLAC Hamburg"}));
+
+    TCompleteLinesCache cache;
+    for (const char* text : {"Cotswold District, Gloucestershire", "zweite Zeile und"}) {
+        const TFullTextWalk walk =
+            FindPersonsWithText(text, true, 0, 2, INT32_MAX, s.BlockIndex, s.FieldIndex, s.BlockIDX, cache);
+        EXPECT_EQ(walk.Found, (std::vector<int32_t>{1})) << text;
+    }
+}

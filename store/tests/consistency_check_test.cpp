@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/parallel_slices.h"
 #include "store/block_index.h"
+#include "store/line_editing.h"
 #include "store/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -234,7 +235,39 @@ TEST(ChangePlaces, RenamesExactlyMatchingPlaceLinesAtAnyLevel)
                             "0 @I1@ INDI\n1 BIRT\n2 PLAC Cologne\n1 RESI\n2 PLAC köln\n1 NOTE Köln\n"
                             "0 @F1@ FAM\n1 MARR\n2 PLAC Cologne\n3 PLAC Cologne\n2 PLAC Köln \n");
     EXPECT_EQ(ChangePlaces(s.FieldIndex, "KÖLN", "x"), 0);
-    const std::string longName(200, 'p');
-    EXPECT_EQ(ChangePlaces(s.FieldIndex, "Cologne", longName), 3);
-    EXPECT_EQ(s.FieldIndex[2].DataStr.view(), longName.substr(0, 192));
+}
+
+// A place longer than a written line stands in CONC lines (the editor writes
+// it so): the rename compares the whole value and writes the new name whole.
+TEST(ChangePlaces, LongPlacesAreComparedAndWrittenWhole)
+{
+    const std::string oldPlace =
+        "St Peter, Upper Slaughter near Bourton-on-the-Water, Eyford, Cotswold District, Gloucestershire, England";
+    const std::string newPlace = "St Peter, Upper Slaughter, Gloucestershire, England, Vereinigtes Königreich "
+                                 "(Kirchspiel Upper Slaughter mit Eyford)";
+    TSpace s = BuildSpace("0 HEAD\n"
+                          "0 @I1@ INDI\n1 BIRT\n2 PLAC " + oldPlace.substr(0, 79) + "\n3 CONC " + oldPlace.substr(79) +
+                          "\n3 MAP\n1 DEAT\n2 PLAC " + oldPlace.substr(0, 79) + // the start alone is another place
+                          "\n1 BURI\n2 PLAC " + oldPlace.substr(0, 60) + "\n3 CONC " + oldPlace.substr(60, 30) +
+                          "\n3 CONC " + oldPlace.substr(90) + "\n");
+    const std::string startOnly = "2 PLAC " + oldPlace.substr(0, 79);
+    EXPECT_EQ(ChangePlaces(s.FieldIndex, oldPlace.substr(0, 79) + "x", "y"), 0);
+    EXPECT_EQ(ChangePlaces(s.FieldIndex, oldPlace, newPlace), 2);
+    const std::vector<std::string> text = RecordText(s, 1);
+    ASSERT_EQ(text.size(), 9u);
+    EXPECT_EQ(text[0], "1 BIRT");
+    std::string joined = text[1].substr(7);
+    EXPECT_EQ(text[1].substr(0, 7), "2 PLAC ");
+    EXPECT_LE(joined.size(), MaxWrittenValue);
+    EXPECT_EQ(text[2].substr(0, 7), "3 CONC ");
+    joined += text[2].substr(7);
+    EXPECT_EQ(joined, newPlace);
+    EXPECT_EQ(text[3], "3 MAP");
+    EXPECT_EQ(text[5], startOnly);
+    EXPECT_EQ(text[7].substr(0, 7) + text[8].substr(0, 7), "2 PLAC 3 CONC ");
+    EXPECT_EQ(text[7].substr(7) + text[8].substr(7), newPlace);
+    // Renamed back to a short name: one line again, no CONC line left.
+    EXPECT_EQ(ChangePlaces(s.FieldIndex, newPlace, "Upper Slaughter"), 2);
+    EXPECT_EQ(RecordText(s, 1), (std::vector<std::string>{"1 BIRT", "2 PLAC Upper Slaughter", "3 MAP", "1 DEAT",
+                                                          startOnly, "1 BURI", "2 PLAC Upper Slaughter"}));
 }

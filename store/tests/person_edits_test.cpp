@@ -467,3 +467,107 @@ TEST(ChangeFamMarriedData, LongPlacesAreReadBackWholeAndWrittenAgainUnchanged)
               0);
     EXPECT_EQ(GroupOf(RecordText(s, 2), "1 MARR"), marriage);
 }
+
+// Other programs write a field more than once: two occupations, a birth noted
+// from two sources. The editor shows one group of the tag (the last one with
+// what it shows); an edit changes that group only, every other group keeps
+// its lines and its place.
+TEST(ChangePerson, EditChangesOnlyTheGroupTheEditorShows)
+{
+    struct Case {
+        const char* what;
+        std::string lines;  // the person's lines below NAME
+        int item;
+        const char* shown;  // what the reply shows before the edit
+        const char* value;  // the edit
+        Lines expected;     // the person's lines below NAME afterwards, CHAN left out
+    };
+    const Case cases[] = {
+        {"two occupations", "1 OCCU Bauer\n2 DATE 1880\n1 OCCU Müller\n2 SOUR @S1@\n", piOccupation, "Müller",
+         "Mühlenmeister",
+         {"1 OCCU Bauer", "2 DATE 1880", "1 OCCU Mühlenmeister", "2 SOUR @S1@"}},
+        {"two titles, a note between", "1 TITL Graf\n1 NOTE n\n1 TITL Fürst\n", piTitle, "Fürst", "Herzog",
+         {"1 TITL Graf", "1 NOTE n", "1 TITL Herzog"}},
+        {"two births", "1 BIRT\n2 DATE 1850\n2 PLAC Hamburg\n2 SOUR @S1@\n1 BIRT\n2 DATE 1851\n2 PLAC Altona\n",
+         piBirthPlace, "Altona", "Ottensen",
+         {"1 BIRT", "2 DATE 1850", "2 PLAC Hamburg", "2 SOUR @S1@", "1 BIRT", "2 DATE 1851", "2 PLAC Ottensen"}},
+        // The later birth holds only a citation: the shown place is the
+        // first group's, and that group is the one edited (it then comes
+        // last, as the reply reads the last place).
+        {"a later birth without date or place", "1 BIRT\n2 DATE 1850\n2 PLAC Hamburg\n1 BIRT\n2 SOUR @S2@\n",
+         piBirthPlace, "Hamburg", "Harburg",
+         {"1 BIRT", "2 SOUR @S2@", "1 BIRT", "2 DATE 1850", "2 PLAC Harburg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedClock clock;
+        TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Smit/\n" + c.lines);
+        Items t;
+        ASSERT_EQ(GetPersByID(t, s.BlockIndex, s.FieldIndex, 1), 0);
+        EXPECT_EQ(t[static_cast<std::size_t>(c.item)], c.shown);
+        t[static_cast<std::size_t>(c.item)] = c.value;
+        t[piChangeDate] = t[piChangeTime] = "";
+        t[piBirthDate] = t[piBirthDate].empty() ? "" : t[piBirthDate].substr(0, 4);
+        ASSERT_EQ(Change(s, t), 0);
+        Lines after;
+        for (const std::string& line : RecordText(s, 1))
+            if (line.rfind("1 NAME", 0) != 0 && line.rfind("1 CHAN", 0) != 0 && line.rfind("2 DATE 01 FEB", 0) != 0 &&
+                line.rfind("3 TIME", 0) != 0)
+                after.push_back(line);
+        EXPECT_EQ(after, c.expected);
+        Items reread;
+        ASSERT_EQ(GetPersByID(reread, s.BlockIndex, s.FieldIndex, 1), 0);
+        EXPECT_EQ(reread[static_cast<std::size_t>(c.item)], c.value);
+    }
+}
+
+// A one-line field shows the first line of a value of several lines (CONT);
+// an edit of the field replaces that line, the further lines stay right below
+// it, each with the CONC lines that continue it. A CONC line right below the
+// first line held the rest of the old first line and goes with it.
+TEST(ChangePerson, EditOfAMultiLineValueKeepsItsFurtherLines)
+{
+    struct Case {
+        const char* what;
+        std::string lines;
+        int item;
+        const char* shown;
+        std::string value;
+        Lines expected;
+    };
+    const std::string longOccupation = "Schiffszimmermann auf der Werft Blohm und Voss in Hamburg-Steinwerder, "
+                                       "später Meister";
+    const Case cases[] = {
+        {"occupation", "1 OCCU Bauer\n2 CONT und Müller\n2 CONC meister\n2 DATE 1880\n", piOccupation, "Bauer",
+         "Landwirt", {"1 OCCU Landwirt", "2 CONT und Müller", "2 CONC meister", "2 DATE 1880"}},
+        {"title whose first line went on in CONC", "1 TITL Graf\n2 CONC en\n2 CONT von Holstein\n", piTitle,
+         "Grafen", "Fürst", {"1 TITL Fürst", "2 CONT von Holstein"}},
+        {"religion written longer", "1 RELI rk.\n2 CONT getauft ev.\n", piReligion, "rk.", longOccupation,
+         {"1 RELI Schiffszimmermann auf der Werft Blohm und Voss in Hamburg-Steinwerder, später M",
+         "2 CONC eister", "2 CONT getauft ev."}},
+        {"birth place", "1 BIRT\n2 PLAC Hamburg\n3 CONT (Altstadt)\n3 MAP\n", piBirthPlace, "Hamburg", "Altona",
+         {"1 BIRT", "2 PLAC Altona", "3 CONT (Altstadt)", "3 MAP"}},
+        {"name", "2 CONT genannt der Alte\n2 GIVN Jan\n", piGivenNames, "Jan", "Johann",
+         {"1 NAME Johann /Smit/", "2 CONT genannt der Alte", "2 SURN Smit", "2 GIVN Johann"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedClock clock;
+        TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Smit/\n" + c.lines);
+        Items t;
+        ASSERT_EQ(GetPersByID(t, s.BlockIndex, s.FieldIndex, 1), 0);
+        EXPECT_EQ(t[static_cast<std::size_t>(c.item)], c.shown);
+        t[static_cast<std::size_t>(c.item)] = c.value;
+        t[piChangeDate] = t[piChangeTime] = "";
+        ASSERT_EQ(Change(s, t), 0);
+        Lines after;
+        const bool nameEdit = c.item == piGivenNames;
+        for (const std::string& line : RecordText(s, 1)) {
+            if (line.rfind("1 CHAN", 0) == 0)
+                break;
+            if (nameEdit || line.rfind("1 NAME", 0) != 0)
+                after.push_back(line);
+        }
+        EXPECT_EQ(after, c.expected);
+    }
+}

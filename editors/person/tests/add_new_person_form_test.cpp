@@ -5,9 +5,12 @@
 #include "editors/person/add_new_person_form.h"
 #include "editors/person/tests/person_dialog_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -224,4 +227,52 @@ TEST_F(AddNewPersonFormTest, AFullNameFieldSaysThatTheRestIsCut)
         ASSERT_TRUE(binding.GetPersByID(newId, rec)) << c.what;
         EXPECT_EQ(static_cast<int>(rec.Surname.size()), c.storedSurnameLength) << c.what;
     }
+}
+
+// The two names hold 80 characters, counted as characters: a letter outside
+// the basic plane (two UTF-16 units) counts once and is never cut in half,
+// whether typed, pasted or preset.
+TEST_F(AddNewPersonFormTest, NameLimitsCountCharactersNotUtf16Units)
+{
+    const QString gothic = QString::fromUtf8("\xF0\x90\x8C\xB0"); // one character, two UTF-16 units
+    QString given, surname;
+    bool told = false;
+    Answer([&](QDialog*) {
+        // Typed one by one: 80 characters are taken, the 81st is refused.
+        form.edtClientClientPreName->setFocus();
+        for (int i = 0; i < 81; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, gothic);
+            QApplication::sendEvent(form.edtClientClientPreName, &press);
+        }
+        given = form.edtClientClientPreName->text();
+        // Pasted: 79 plain letters and three more characters; only the first
+        // of them fits, whole.
+        form.edtClientClientSurName->clear();
+        form.edtClientClientSurName->setFocus();
+        QApplication::clipboard()->setText(QString(79, u'a') + gothic + gothic + gothic);
+        form.edtClientClientSurName->paste();
+        surname = form.edtClientClientSurName->text();
+        told = form.lblClientClientNameCut->isVisible();
+        form.grab().save(QStringLiteral("add_new_person_limit.png"));
+        form.btnClientClientCreateOK->click();
+    });
+    ASSERT_EQ(form.Execute(0, true, "Meier", newId), mrOk);
+    EXPECT_EQ(given.size(), 160);
+    EXPECT_EQ(given, gothic.repeated(80));
+    EXPECT_EQ(surname, QString(79, u'a') + gothic);
+    EXPECT_TRUE(told);
+    TPersRec rec;
+    ASSERT_TRUE(binding.GetPersByID(newId, rec));
+    EXPECT_EQ(rec.GivenNames, gothic.repeated(80).toStdString());
+    EXPECT_EQ(rec.Surname, (QString(79, u'a') + gothic).toStdString());
+
+    // A preset of more than 80 characters is cut after the 80th, never inside one.
+    Answer([&](QDialog*) {
+        surname = form.edtClientClientSurName->text();
+        told = form.lblClientClientNameCut->isVisible();
+        form.btnClientClientCreateOK->click();
+    });
+    ASSERT_EQ(form.Execute(0, true, (QString(79, u'b') + gothic + gothic).toStdString(), newId), mrOk);
+    EXPECT_EQ(surname, QString(79, u'b') + gothic);
+    EXPECT_TRUE(told);
 }

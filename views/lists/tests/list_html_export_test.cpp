@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <set>
 #include <unistd.h>
@@ -444,4 +446,42 @@ TEST_F(ListHtmlExport, APersonTheFilterKeepsOutIsNotListedWithItsData)
     EXPECT_NE(list.find(">Meier, Karl</a>"), std::string::npos);
     EXPECT_TRUE(frmGetExportFilterForm->rbtNoFilter->isChecked());
     EXPECT_TRUE(ExportFilterWasOn);
+}
+
+// A place longer than a written line, as the person editor stores it (the
+// line, the rest in CONC lines): the full-text search finds a text that
+// spans the cut, the complete listing shows the place whole, and so do the
+// persons list and its HTML page.
+TEST_F(ListHtmlExport, APlaceTheEditorWroteInConcLinesIsFoundAndShownWhole)
+{
+    const std::string place =
+        "St Peter, Upper Slaughter near Bourton-on-the-Water, Eyford, Cotswold District, Gloucestershire, England";
+    const TPersRec p = Person(hans);
+    ASSERT_TRUE(binding.ChangePerson(std::to_string(hans), p.Surname, p.GivenNames, "03.04.1850", place, "", "",
+                                     p.Religion, p.Occupation, "", "", "", "", "M", p.Title, p.NamePrefix,
+                                     p.Nickname, p.SurnamePrefix, p.NameSuffix, p.CallName));
+    EXPECT_EQ(Person(hans).BirthPlace, place);
+
+    int32_t next = 0, seen = 0;
+    std::vector<int32_t> found;
+    ASSERT_TRUE(binding.FindPersonsWithText("Cotswold District, Gloucestershire", true, 0, INT32_MAX, INT32_MAX,
+                                            false, next, seen, found));
+    binding.EndFindPersonsWithText();
+    EXPECT_EQ(found, (std::vector<int32_t>{hans}));
+    TStringObjectList complete;
+    ASSERT_TRUE(binding.GetPersComplete(hans, complete));
+    const std::vector<std::string> lines = complete.Texts();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "2 PLAC " + place), lines.end())
+        << ::testing::PrintToString(lines);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("CONC"), std::string::npos) << line;
+
+    FoundPersons.clear();
+    for (const int32_t id : {hans, karl})
+        FoundPersons.push_back(Person(id));
+    form = OpenPersonList(false, QStringLiteral("Meier"), plmSurname, 0, 0);
+    ASSERT_NE(form, nullptr);
+    form->btnExportHTMLClick();
+    const std::string list = Read(out + "Start.html");
+    EXPECT_NE(list.find(place), std::string::npos) << list;
 }
