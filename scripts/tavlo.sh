@@ -101,8 +101,10 @@ case "${1:-}" in
       -DCMAKE_MODULE_LINKER_FLAGS="$sanitizers" -DTAVLO_TESTS=ON >/dev/null
     cmake --build build-sanitize -j "$jobs"
     # Only third-party libraries' own leaks are suppressed (scripts/lsan.supp);
-    # a leak in the program fails its test.
-    export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+    # a leak in the program fails its test. clang 14's leak check misreads
+    # the dynamic thread-local blocks of Debian 12's C library and crashes at
+    # the end of some tests; it does not track them (intercept_tls_get_addr=0).
+    export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:intercept_tls_get_addr=0"
     export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     cd build-sanitize
