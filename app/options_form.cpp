@@ -310,7 +310,7 @@ void TfrmSetUpColorForm::BuildPages()
         switches->setAlignment(Qt::AlignTop);
         return TPage{page, samples, switches, buttons};
     };
-    auto addRows = [this](TPage& p, const TSampleRow* rows, std::size_t count) {
+    auto addRows = [](TPage& p, const TSampleRow* rows, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
             const TSampleRow& r = rows[i];
             const int row = p.Samples->count() == 0 ? 0 : p.Samples->rowCount();
@@ -339,7 +339,7 @@ void TfrmSetUpColorForm::BuildPages()
             }
         }
     };
-    auto addBoxes = [this](TPage& p, std::initializer_list<const char*> names) {
+    auto addBoxes = [](TPage& p, std::initializer_list<const char*> names) {
         for (const char* name : names)
             p.Switches->addWidget(NewBox(p.Page, name));
     };

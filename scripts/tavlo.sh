@@ -4,6 +4,9 @@
 #   scripts/tavlo.sh test   install what is missing, build, run every test through CTest
 #   scripts/tavlo.sh clang  build the whole tree and the fuzzers with clang in build-clang/ (by hand:
 #                           it takes as long as the build itself, so the test command leaves it out)
+#   scripts/tavlo.sh sanitize  build with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+#                           in build-sanitize/ and run every test as the test command does (by hand:
+#                           it takes far longer than the test command)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -86,8 +89,34 @@ case "${1:-}" in
     CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVLO_FUZZ=ON >/dev/null
     cmake --build build-clang -j "$jobs"
     ;;
+  sanitize)
+    install_missing "${packages[@]}" "${test_packages[@]}" clang
+    ensure_german_locale
+    # -O1 keeps the stacks readable at a bearable speed; any undefined
+    # behaviour stops the test at once with its stack.
+    sanitizers="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+    CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_CXX_FLAGS="$sanitizers" \
+      -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
+      -DCMAKE_MODULE_LINKER_FLAGS="$sanitizers" -DTAVLO_TESTS=ON >/dev/null
+    cmake --build build-sanitize -j "$jobs"
+    # Only third-party libraries' own leaks are suppressed (scripts/lsan.supp);
+    # a leak in the program fails its test. clang 14's leak check misreads
+    # the dynamic thread-local blocks of Debian 12's C library and crashes at
+    # the end of some tests; it does not track them (intercept_tls_get_addr=0).
+    export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:intercept_tls_get_addr=0"
+    export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    cd build-sanitize
+    # As in test: each test binary once whole, then CTest.
+    find . -name '*_tests' -type f -perm -u+x -print0 | sort -z |
+      xargs -0 -P "$jobs" -I{} bash -c 'cd "$(dirname "$1")" &&
+        if QT_QPA_PLATFORM=offscreen timeout 3600 "./$(basename "$1")" --gtest_brief=1 >"$(basename "$1").whole.log" 2>&1;
+        then echo "whole process passed: $1"; else cat "$(basename "$1").whole.log"; echo "whole process FAILED: $1"; exit 1; fi' _ {}
+    QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 1800
+    ;;
   *)
-    echo "usage: scripts/tavlo.sh run|test|clang" >&2
+    echo "usage: scripts/tavlo.sh run|test|clang|sanitize" >&2
     exit 2
     ;;
 esac

@@ -7,6 +7,7 @@
 #include "app/program_arguments.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/tests/qt_test_app.h"
+#include "services/link_to_tavlo_dll.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,15 @@ public:
     TProgramArguments(const TProgramArguments&) = delete;
     TProgramArguments& operator=(const TProgramArguments&) = delete;
 };
+
+// The binding object the start-up makes lives as long as the program. A test
+// that ran the start-up frees it once the main window is gone: the next main
+// window lets go of it without freeing it.
+inline void FreeStartupBinding()
+{
+    delete TavloImport;
+    TavloImport = nullptr;
+}
 
 // A text file written whole, its folder made first.
 inline void WriteTextFile(const std::string& path, const std::string& text)

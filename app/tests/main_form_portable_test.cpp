@@ -101,6 +101,8 @@ protected:
         delete form_;
         // The windows the start-up opened (the layout's surname index).
         ApplicationWindows().DestroyAll();
+        if (form_)
+            FreeStartupBinding();
         MainFormFinalization();
         SetStartupProgramFileOverride({});
         platform::SetProgramFolderOverride({});

@@ -93,6 +93,8 @@ protected:
             if (qobject_cast<TChildForm*>(window))
                 delete window;
         delete form_;
+        if (formMade_)
+            FreeStartupBinding();
         MainFormFinalization();
         SetProgramArgumentsOverride(nullptr);
         SetStartupProgramFileOverride({});
@@ -135,6 +137,10 @@ protected:
     {
         arguments_ = arguments;
         SetProgramArgumentsOverride(&arguments_);
+        // The window before is gone; so goes the binding its start-up made.
+        if (formMade_)
+            FreeStartupBinding();
+        formMade_ = true;
         form_ = new TfrmMainForm();
         form_->FormCreate(form_);
         return *form_;
@@ -162,6 +168,8 @@ protected:
     std::string user_;
     QStringList arguments_;
     TfrmMainForm* form_ = nullptr;
+    // A main window was made here, and so maybe the start-up's binding.
+    bool formMade_ = false;
     bool removable_ = false;
     std::vector<int> processEnds_;
     std::vector<int> applicationEnds_;

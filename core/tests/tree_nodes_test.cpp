@@ -42,7 +42,10 @@ TEST(TTreeNodes, TreeOrderLevelsSiblingsAndDeletion)
     EXPECT_EQ(a0->GetNextSibling(), a2);
 
     int changes = 0;
-    nodes.AddChangeListener([&](TTreeNodes&, TModelChange c) { changes += c == TModelChange::Changed; });
+    // The counter ends before the nodes, whose end tells their listeners: the
+    // listener goes first.
+    const int32_t listener =
+        nodes.AddChangeListener([&](TTreeNodes&, TModelChange c) { changes += c == TModelChange::Changed; });
     nodes.BeginUpdate();
     a2->SetImageIndex(1);
     a2->SetSelectedIndex(1);
@@ -50,6 +53,7 @@ TEST(TTreeNodes, TreeOrderLevelsSiblingsAndDeletion)
     EXPECT_EQ(changes, 1);
     nodes.Clear();
     EXPECT_EQ(nodes.Count(), 0);
+    nodes.RemoveChangeListener(listener);
 }
 
 TEST(TTreeNodes, MoveBeforeCarriesTheSubtreeAndRefusesItsOwnBranch)

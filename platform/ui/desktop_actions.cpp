@@ -28,6 +28,18 @@ std::function<bool(const QUrl&)>& OpenHook()
     return hook;
 }
 
+// Only a RIFF/WAVE file goes to the sound system: anything else would load
+// in its background thread only to fail there, and an effect still loading
+// when the process ends is neither freed nor safe to destroy.
+bool IsWaveFile(const QString& name)
+{
+    QFile file(name);
+    if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(12);
+    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+}
+
 } // namespace
 
 void PlayTone(int32_t frequency, int32_t milliseconds)
@@ -59,7 +71,7 @@ void PlayWaveFile(const std::string& path)
         return;
     }
     const QString file = QString::fromStdString(path);
-    if (!QCoreApplication::instance() || !QFileInfo(file).isFile())
+    if (!QCoreApplication::instance() || !IsWaveFile(file))
         return;
     // The effect frees itself once it has played or failed to load.
     auto* effect = new QSoundEffect(QCoreApplication::instance());

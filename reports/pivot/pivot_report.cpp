@@ -399,8 +399,10 @@ TPivotCounts ScanPivotPersons(TTavloImport& binding, const std::vector<int32_t>&
             add(chunkRows[made.Chunk].data() + made.Start, chunkNumbers[made.Chunk].data() + made.Start, made.Rows);
             continue;
         }
+        // The rows first: their making moves the vector's data.
         aloneRows.clear();
-        add(aloneRows.data(), nullptr, makeRows(stretch.Persons[i], familyOf, aloneRows));
+        const int rows = makeRows(stretch.Persons[i], familyOf, aloneRows);
+        add(aloneRows.data(), nullptr, rows);
     }
     return counts;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -29,14 +30,22 @@ TEST(PlayWaveFile, FailuresStaySilentAndReturnAtOnce)
     QTemporaryDir dir;
     const std::string notWave = dir.filePath("start.wav").toStdString();
     std::ofstream(notWave) << "no sound in here";
+    // Another kind of RIFF file under a sound's name.
+    const std::string video = dir.filePath("video.wav").toStdString();
+    std::ofstream(video, std::ios::binary) << std::string("RIFF\x04\0\0\0AVI ", 12);
     QElapsedTimer clock;
     clock.start();
     PlayWaveFile(dir.filePath("missing.wav").toStdString());
     PlayWaveFile(notWave);
+    PlayWaveFile(video);
+    PlayWaveFile(dir.path().toStdString());
     PlayWaveFile("");
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_LT(clock.elapsed(), 5000);
+    // Nothing was handed to the sound system: no effect is left loading when
+    // the process ends.
+    EXPECT_TRUE(App()->findChildren<QSoundEffect*>().isEmpty());
 }
 
 TEST(DesktopActions, HooksRecordInsteadOfActing)

@@ -348,14 +348,14 @@ TEST_F(PrintLabelsFormTest, CalibrationStepsDrawAndStoreTheScale)
 // A printer that writes into a PDF file, as the print dialog gives it.
 class TPdfFilePrinter : private QPrinter, public TQtPrinter {
 public:
-    explicit TPdfFilePrinter(const std::string& file) : QPrinter(QPrinter::HighResolution), TQtPrinter(Device())
+    // The QPrinter base is built first, so the printer part may take it; no
+    // member may be called before every base is built.
+    explicit TPdfFilePrinter(const std::string& file)
+        : QPrinter(QPrinter::HighResolution), TQtPrinter(static_cast<QPrinter&>(*this))
     {
         setOutputFormat(QPrinter::PdfFormat);
         setOutputFileName(QString::fromStdString(file));
     }
-
-private:
-    QPrinter& Device() { return *this; }
 };
 
 bool IsPdf(const std::string& path)

@@ -86,11 +86,13 @@ struct TLineage {
     // The family of a descendant with a new spouse.
     int32_t MarryNew(int32_t descendant)
     {
-        const TPerson& d = Person(descendant);
+        // Copies: adding the spouse may move every person.
+        const char sex = Person(descendant).Sex;
+        const int32_t generation = Person(descendant).Generation;
         const int32_t spouse = AddPerson("Gatte" + std::to_string(Persons.size() + 1),
-                                         "Partner" + std::to_string(Persons.size() + 1), d.Sex == 'M' ? 'F' : 'M',
-                                         d.Generation);
-        return d.Sex == 'M' ? Marry(descendant, spouse) : Marry(spouse, descendant);
+                                         "Partner" + std::to_string(Persons.size() + 1), sex == 'M' ? 'F' : 'M',
+                                         generation);
+        return sex == 'M' ? Marry(descendant, spouse) : Marry(spouse, descendant);
     }
     // The children of a family whose partners are of the given generation.
     void Descend(int32_t fam, int32_t generation)

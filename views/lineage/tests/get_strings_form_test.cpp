@@ -39,7 +39,7 @@ protected:
     int32_t Run(const std::vector<std::string>& items, std::function<void()> act, const char* button,
                 bool preview = true)
     {
-        WhenModalShown([this, act, button](QDialog* d) {
+        WhenModalShown([act, button](QDialog* d) {
             if (act)
                 act();
             if (button)

@@ -418,7 +418,11 @@ TEST_F(TreeMarksTest, SingleWalksGiveTheTreesOfTheRestartingLoops)
     std::mt19937 rng(88);
     for (int32_t round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
-        const auto lines = RandomTree(rng, 5 + static_cast<int32_t>(rng() % 60), 3 + static_cast<int32_t>(rng() % 25));
+        // One after the other: the order of a call's arguments differs between
+        // compilers, and so would the trees.
+        const auto count = 5 + static_cast<int32_t>(rng() % 60);
+        const auto pool = 3 + static_cast<int32_t>(rng() % 25);
+        const auto lines = RandomTree(rng, count, pool);
         const uint32_t seed = rng();
         {
             // Removal of marked and unmarked nodes.
@@ -442,11 +446,13 @@ TEST_F(TreeMarksTest, SingleWalksGiveTheTreesOfTheRestartingLoops)
             BuildTree(literal, lines);
             const int32_t n = 1 + static_cast<int32_t>(rng() % 3);
             model.KillChildless(n);
-            // The command turns to 0 first: the rows are the generations.
+            // The command turns to 0 first: the rows are the generations, and
+            // never fewer than two (roots alone still get their own row and
+            // one for the children they lack).
             int32_t deepest = 0;
             for (TTreeNode* x = literal.GetFirstNode(); x; x = x->GetNext())
                 deepest = std::max(deepest, x->Level());
-            LiteralKillChildless(literal, deepest + 1 - n);
+            LiteralKillChildless(literal, std::max(deepest + 1, 2) - n);
             ASSERT_EQ(Texts(tab.Tree), Texts(literal));
         }
         {
