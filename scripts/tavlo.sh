@@ -58,6 +58,21 @@ ensure_german_locale() {
   fi
 }
 
+# Runs every test of a build folder: each test binary once as a whole, in its
+# own folder as CTest runs it (a test that leaves a window, a timer or a
+# setting behind then breaks the next one), then CTest, a process per test,
+# last so that its summary closes the output. Arguments: the folder, the
+# seconds one whole binary may take, the seconds one CTest test may take.
+run_suite() {
+  cd "$1"
+  export WHOLE_TIMEOUT="$2"
+  find . -name '*_tests' -type f -perm -u+x -print0 | sort -z |
+    xargs -0 -P "$jobs" -I{} bash -c 'cd "$(dirname "$1")" &&
+      if QT_QPA_PLATFORM=offscreen timeout "$WHOLE_TIMEOUT" "./$(basename "$1")" --gtest_brief=1 >"$(basename "$1").whole.log" 2>&1;
+      then echo "whole process passed: $1"; else cat "$(basename "$1").whole.log"; echo "whole process FAILED: $1"; exit 1; fi' _ {}
+  QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout "$3"
+}
+
 case "${1:-}" in
   run)
     install_missing "${packages[@]}"
@@ -73,16 +88,7 @@ case "${1:-}" in
     install_missing "${packages[@]}" "${test_packages[@]}"
     ensure_german_locale
     build
-    cd build
-    # CTest starts a process per test. Each test binary also runs once as a
-    # whole, in its own folder as CTest runs it: a test that leaves a window,
-    # a timer or a setting behind then breaks the next one.
-    find . -name '*_tests' -type f -perm -u+x -print0 | sort -z |
-      xargs -0 -P "$jobs" -I{} bash -c 'cd "$(dirname "$1")" &&
-        if QT_QPA_PLATFORM=offscreen timeout 1200 "./$(basename "$1")" --gtest_brief=1 >"$(basename "$1").whole.log" 2>&1;
-        then echo "whole process passed: $1"; else cat "$(basename "$1").whole.log"; echo "whole process FAILED: $1"; exit 1; fi' _ {}
-    # CTest last, so that its summary closes the output.
-    QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 600
+    run_suite build 1200 600
     ;;
   clang)
     install_missing "${packages[@]}" clang
@@ -107,13 +113,7 @@ case "${1:-}" in
     export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:intercept_tls_get_addr=0"
     export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-    cd build-sanitize
-    # As in test: each test binary once whole, then CTest.
-    find . -name '*_tests' -type f -perm -u+x -print0 | sort -z |
-      xargs -0 -P "$jobs" -I{} bash -c 'cd "$(dirname "$1")" &&
-        if QT_QPA_PLATFORM=offscreen timeout 3600 "./$(basename "$1")" --gtest_brief=1 >"$(basename "$1").whole.log" 2>&1;
-        then echo "whole process passed: $1"; else cat "$(basename "$1").whole.log"; echo "whole process FAILED: $1"; exit 1; fi' _ {}
-    QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 1800
+    run_suite build-sanitize 3600 1800
     ;;
   *)
     echo "usage: scripts/tavlo.sh run|test|clang|sanitize" >&2
