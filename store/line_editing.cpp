@@ -432,30 +432,6 @@ void AppendValueLines(std::vector<TLineText>& lines, int32_t level, std::string_
     }
 }
 
-std::string JoinedValue(const TFieldIndex& fields, int32_t line)
-{
-    if (!ValidLine(fields, line))
-        return {};
-    const TFieldRef& head = fields[static_cast<std::size_t>(line)];
-    std::string value = head.DataStr.str();
-    bool first = true;
-    for (int32_t i : LineChain(fields, line)) {
-        if (first) {
-            first = false;
-            continue;
-        }
-        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
-        if (f.BlockID != head.BlockID)
-            break;
-        if (f.FieldName.empty() && f.DataStr.empty())
-            continue;
-        if (f.Level != head.Level + 1 || f.FieldName != "CONC")
-            break;
-        value += f.DataStr.view();
-    }
-    return value;
-}
-
 bool JoinConcLines(const TFieldIndex& fields, const TFieldRef& line, std::string& joined, int32_t* last)
 {
     auto isBlank = [](const TFieldRef& f) { return f.FieldName.empty() && f.DataStr.empty(); };
@@ -494,6 +470,15 @@ bool JoinConcLines(const TFieldIndex& fields, const TFieldRef& line, std::string
     }
     joined = std::move(value);
     return true;
+}
+
+std::string JoinedValue(const TFieldIndex& fields, int32_t line)
+{
+    if (!ValidLine(fields, line))
+        return {};
+    const TFieldRef& head = fields[static_cast<std::size_t>(line)];
+    std::string joined;
+    return JoinConcLines(fields, head, joined) ? joined : head.DataStr.str();
 }
 
 void BlankField(TFieldRef& line)

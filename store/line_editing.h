@@ -83,11 +83,6 @@ std::string CutWrittenValue(std::string_view value);
 // might trim. Joined, the pieces give the value back byte for byte.
 void AppendValueLines(std::vector<TLineText>& lines, int32_t level, std::string_view tag, std::string_view value);
 
-// The line's value with the CONC lines that continue it (one level deeper,
-// directly below it) joined; blanked lines between them are passed over.
-// The first other line ends the value.
-std::string JoinedValue(const TFieldIndex& fields, int32_t line);
-
 // The value of the line as a GEDCOM reader gets it: the CONC lines that
 // continue it joined without separator. A CONC line continues the line above
 // it one level deeper, or, below a CONT or CONC line, on that line's level;
@@ -97,6 +92,10 @@ std::string JoinedValue(const TFieldIndex& fields, int32_t line);
 // records pay nothing for the records without CONC lines. On true, *last is
 // the last CONC line joined (when last is given).
 bool JoinConcLines(const TFieldIndex& fields, const TFieldRef& line, std::string& joined, int32_t* last = nullptr);
+
+// The line's value with the CONC lines that continue it joined, as
+// JoinConcLines reads them; empty for a line that does not exist.
+std::string JoinedValue(const TFieldIndex& fields, int32_t line);
 
 // --- The editing primitives --------------------------------------------------
 // All take the data space's three arrays (only the line array changes), the
