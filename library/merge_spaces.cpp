@@ -20,6 +20,8 @@
 #include "store/record_append.h"
 #include "store/record_files.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 #include <unistd.h>
 #include <unordered_map>
@@ -130,16 +132,6 @@ std::vector<TLineGroup> PersonLineGroups(const TBlockIndex& blocks, const TField
         return true;
     });
     return groups;
-}
-
-bool SameGroup(const TLineGroup& a, const TLineGroup& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].Level != b[i].Level || a[i].Tag != b[i].Tag || a[i].Value != b[i].Value)
-            return false;
-    return true;
 }
 
 // The level-2 tags that the person entries carry of a group whose level-1
@@ -354,10 +346,7 @@ int32_t CarryGroups(TDBDefaults& db, int32_t id, const std::vector<TLineGroup>& 
     std::vector<TLineText> lines;
     int32_t added = 0;
     for (const TLineGroup& group : groups) {
-        bool present = false;
-        for (const TLineGroup& mine : own)
-            present = present || SameGroup(group, mine);
-        if (present)
+        if (std::find(own.begin(), own.end(), group) != own.end())
             continue;
         lines.insert(lines.end(), group.begin(), group.end());
         ++added;

@@ -34,6 +34,8 @@ struct TLineText {
     int32_t Level = 1;
     std::string Tag;
     std::string Value;
+
+    bool operator==(const TLineText&) const = default;
 };
 
 // Longest value a line written by the editing routines holds; longer and
