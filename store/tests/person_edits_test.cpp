@@ -468,6 +468,23 @@ TEST(ChangeFamMarriedData, LongPlacesAreReadBackWholeAndWrittenAgainUnchanged)
     EXPECT_EQ(GroupOf(RecordText(s, 2), "1 MARR"), marriage);
 }
 
+// Edits one field of person 1 the way the editor saves: every other field
+// handed back as it was read, no change stamp given. The field must show
+// `shown` before.
+namespace {
+
+void EditOneField(TSpace& s, int item, const char* shown, const std::string& value)
+{
+    Items t;
+    ASSERT_EQ(GetPersByID(t, s.BlockIndex, s.FieldIndex, 1), 0);
+    EXPECT_EQ(t[static_cast<std::size_t>(item)], shown);
+    t[static_cast<std::size_t>(item)] = value;
+    t[piChangeDate] = t[piChangeTime] = "";
+    ASSERT_EQ(Change(s, t), 0);
+}
+
+} // namespace
+
 // Other programs write a field more than once: two occupations, a birth noted
 // from two sources. The editor shows one group of the tag (the last one with
 // what it shows); an edit changes that group only, every other group keeps
@@ -502,13 +519,7 @@ TEST(ChangePerson, EditChangesOnlyTheGroupTheEditorShows)
         SCOPED_TRACE(c.what);
         FixedClock clock;
         TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Smit/\n" + c.lines);
-        Items t;
-        ASSERT_EQ(GetPersByID(t, s.BlockIndex, s.FieldIndex, 1), 0);
-        EXPECT_EQ(t[static_cast<std::size_t>(c.item)], c.shown);
-        t[static_cast<std::size_t>(c.item)] = c.value;
-        t[piChangeDate] = t[piChangeTime] = "";
-        t[piBirthDate] = t[piBirthDate].empty() ? "" : t[piBirthDate].substr(0, 4);
-        ASSERT_EQ(Change(s, t), 0);
+        ASSERT_NO_FATAL_FAILURE(EditOneField(s, c.item, c.shown, c.value));
         Lines after;
         for (const std::string& line : RecordText(s, 1))
             if (line.rfind("1 NAME", 0) != 0 && line.rfind("1 CHAN", 0) != 0 && line.rfind("2 DATE 01 FEB", 0) != 0 &&
@@ -554,12 +565,7 @@ TEST(ChangePerson, EditOfAMultiLineValueKeepsItsFurtherLines)
         SCOPED_TRACE(c.what);
         FixedClock clock;
         TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Smit/\n" + c.lines);
-        Items t;
-        ASSERT_EQ(GetPersByID(t, s.BlockIndex, s.FieldIndex, 1), 0);
-        EXPECT_EQ(t[static_cast<std::size_t>(c.item)], c.shown);
-        t[static_cast<std::size_t>(c.item)] = c.value;
-        t[piChangeDate] = t[piChangeTime] = "";
-        ASSERT_EQ(Change(s, t), 0);
+        ASSERT_NO_FATAL_FAILURE(EditOneField(s, c.item, c.shown, c.value));
         Lines after;
         const bool nameEdit = c.item == piGivenNames;
         for (const std::string& line : RecordText(s, 1)) {
