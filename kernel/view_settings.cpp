@@ -154,6 +154,12 @@ std::string PersonFontFileName()
 void LoadPersonFont(std::string& fontName, int32_t persID, int32_t& fontColor, int32_t& backColor)
 {
     const TIniFile ini(PersonFontFileName());
+    LoadPersonFont(ini, fontName, persID, fontColor, backColor);
+}
+
+void LoadPersonFont(const TIniFile& ini, std::string& fontName, int32_t persID, int32_t& fontColor,
+                    int32_t& backColor)
+{
     const std::string key = std::to_string(persID);
     fontName = ReadIniString(ini, "FONTNAME", key, std::string());
     fontColor = ReadIniColor(ini, "FONTCOLOR", key, -1);

@@ -7,6 +7,8 @@
 
 namespace tavlo {
 
+class TIniFile;
+
 // Fills the colour settings of VarConstType ([TreeViewColors],
 // [StammBaumColors], [AhnenListeColors], [NamensListenColors],
 // [MarkedColors], [AnchestorsInTreeView]) and the call-name marks of
@@ -22,6 +24,10 @@ void LoadTreeFonts();
 // <SysdataDir><data space>_FONTS.INI of the current data space; an empty name
 // and -1 for a colour the person has none of.
 void LoadPersonFont(std::string& fontName, int32_t persID, int32_t& fontColor, int32_t& backColor);
+// The same from a font file read before: a view that shows many persons
+// reads the file once (it may be large) and asks it for each of them.
+void LoadPersonFont(const TIniFile& fonts, std::string& fontName, int32_t persID, int32_t& fontColor,
+                    int32_t& backColor);
 
 // The full path of the current data space's font file.
 std::string PersonFontFileName();

@@ -1,5 +1,6 @@
 #include "views/person/person_sheet.h"
 
+#include "core/ini_file.h"
 #include "core/text_trim.h"
 #include "core/text_utils.h"
 #include "kernel/active_window_selection.h"
@@ -617,7 +618,9 @@ int TfrmSingleNameForm::PlaceBlock(QWidget* panel, const TSheetBlock& block)
             TLabel* label = AddLineLabel(panel, line, left, y, 4);
             std::string fontName;
             int32_t fontColor = -1, backColor = -1;
-            LoadPersonFont(fontName, block.ID, fontColor, backColor);
+            if (!personFonts_)
+                personFonts_ = std::make_unique<TIniFile>(PersonFontFileName());
+            LoadPersonFont(*personFonts_, fontName, block.ID, fontColor, backColor);
             if (!fontName.empty()) {
                 QFont font = label->font();
                 font.setFamily(QString::fromStdString(fontName));
@@ -734,8 +737,15 @@ TScopeGuard(F) -> TScopeGuard<F>;
 void TfrmSingleNameForm::BuildSheet(const TIntArray& fams, int32_t persId, bool hideBars, const std::string& scheme,
                                     const std::string& title)
 {
+    if (buildDepth_ > 0) {
+        // A click handled while the panels are being placed: the running
+        // build still fills them, so the new one waits for its end.
+        pendingBuild_ = TPendingBuild{fams, persId, hideBars, scheme, title};
+        return;
+    }
     ++buildDepth_;
     TScopeGuard finish{[this] { FinishBuild(); }};
+    personFonts_.reset();
     NLSObject.TranslateForm(this);
     labelLineGap_ = ViewParentsAtTheEnd ? 20 : 24;
     btnShowMultiMediaSource->setVisible(StammBaumAddSourceToMM);
@@ -1006,9 +1016,20 @@ void TfrmSingleNameForm::UpdateHistoryEntry(const std::string& historyCaption, s
     windowButton_->setText(shown.contains('/') ? full.left(full.indexOf('/', prefix.size())) : full);
 }
 
+void TfrmSingleNameForm::RunPendingBuild()
+{
+    if (!pendingBuild_ || buildDepth_ > 0)
+        return;
+    const TPendingBuild next = std::move(*pendingBuild_);
+    pendingBuild_.reset();
+    BuildSheet(next.Fams, next.PersID, next.HideBars, next.Scheme, next.Title);
+}
+
 void TfrmSingleNameForm::FinishBuild()
 {
     --buildDepth_;
+    if (buildDepth_ == 0)
+        personFonts_.reset();
     cbxTop->setEnabled(true);
     btnClone->setEnabled(true);
     btnTopBack->setEnabled(historyIndex_ > 1);
@@ -1040,9 +1061,14 @@ void TfrmSingleNameForm::FinishBuild()
     pending.swap(afterBuild_);
     if (closeAfterBuild_) {
         closeAfterBuild_ = false;
+        pendingBuild_.reset();
         QTimer::singleShot(0, this, [this] { close(); });
         return;
     }
+    // The build asked for last comes first: what waited for the build may
+    // read what it shows.
+    if (pendingBuild_)
+        QTimer::singleShot(0, this, [this] { RunPendingBuild(); });
     for (auto& handler : pending)
         QTimer::singleShot(0, this, std::move(handler));
 }

@@ -10,6 +10,10 @@
 #include "views/person/person_sheet_model.h"
 #include "views/person/person_sheet_panel_layout.h"
 
+namespace tavlo {
+class TIniFile;
+}
+
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
@@ -18,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 #include <string>
 #include <utility>
@@ -244,6 +249,7 @@ private:
     int PlaceBlock(QWidget* panel, const TSheetBlock& block);
     void UpdateHistoryEntry(const std::string& historyCaption, std::size_t familyIndex);
     void FinishBuild();
+    void RunPendingBuild();
     void SetPanelLayout(TPanel* panel, ESheetPanelLayout layout);
     void RunPanelLayout(TPanel* panel);
     TIntArray ShownPersons() const;
@@ -272,6 +278,18 @@ private:
     // Panels whose handler runs now, with the depth of its own resizes.
     std::vector<std::pair<TPanel*, int>> panelsLaidOut_;
     bool closeAfterBuild_ = false;
+    // A build asked for while one runs (a click handled inside the running
+    // build's event turns): the last one asked for runs after it.
+    struct TPendingBuild {
+        TIntArray Fams;
+        int32_t PersID = 0;
+        bool HideBars = false;
+        std::string Scheme;
+        std::string Title;
+    };
+    std::optional<TPendingBuild> pendingBuild_;
+    // The person fonts of the data space, read once per build.
+    std::unique_ptr<TIniFile> personFonts_;
     int32_t lastSelected_ = 0; // person chosen in the quick or relatives view
     std::vector<std::function<void()>> afterBuild_;
 };

@@ -4,7 +4,11 @@
 // picture of the sheet for a person of a real GEDCOM file.
 #include "views/person/tests/sheet_test_support.h"
 
+#include "core/core_settings.h"
+#include "core/file_io.h"
+#include "core/person_caption.h"
 #include "core/ui/bit_btn.h"
+#include "kernel/view_settings.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/child_window_messages.h"
 #include "core/ui/label_memo.h"
@@ -290,6 +294,67 @@ TEST_F(SheetWindow, RebuildLeavesNoPanelOfTheLastBuild)
         EXPECT_EQ(panel->y(), y);
         y += panel->height();
     }
+}
+
+// A man who is a child of his own family, a source that cites itself and a
+// font file with very long values: on such data the sheet's build is slow
+// enough that a second double-click lands inside it.
+const char* const LoopSpace =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME Karl /Kreis/\n1 SEX M\n1 FAMS @F1@\n1 FAMC @F1@\n1 SOUR @S1@\n"
+    "0 @I2@ INDI\n1 NAME Anna /Kreis/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F2@\n"
+    "0 @I3@ INDI\n1 NAME Paul /Kreis/\n1 SEX M\n1 FAMC @F1@\n1 SOUR @S1@\n"
+    "0 @I4@ INDI\n1 NAME Otto /Zweit/\n1 SEX M\n1 FAMS @F2@\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I1@\n1 CHIL @I3@\n"
+    "0 @F2@ FAM\n1 HUSB @I4@\n1 WIFE @I2@\n"
+    "0 @S1@ SOUR\n1 TITL Selbstzitat\n1 SOUR @S1@\n"
+    "0 TRLR\n";
+
+TEST_F(SheetWindow, ADoubleClickDuringTheBuildWaitsForItsEnd)
+{
+    Use(LoopSpace);
+    const std::string savedSysdata = CoreSettings().SysdataDir;
+    const std::string savedSpace = CaptionSettings().DataSpace;
+    CoreSettings().SysdataDir = dir.Path();
+    CaptionSettings().DataSpace = "Test";
+    const std::string longFont(100000, 'F');
+    std::string fonts = "[FONTNAME]\n";
+    for (int id = 1; id <= 4; ++id)
+        fonts += std::to_string(id) + "=" + longFont + "\n";
+    ASSERT_TRUE(WriteFileAtomically(PersonFontFileName(), fonts));
+
+    // Anna has two families, Karl is a child of his own. Each double-click
+    // is handled from inside the running build (its event turns between
+    // two families).
+    for (const auto& [shown, clicked] : {std::pair{2, 1}, std::pair{1, 2}, std::pair{1, 3}, std::pair{3, 1}}) {
+        ASSERT_TRUE(ShowPersonSheet(4, sheet));
+        bool handled = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&, clicked = clicked] {
+                handled = true;
+                ASSERT_TRUE(sheet->Building());
+                ShowPersonSheet(clicked, sheet, false);
+            },
+            Qt::QueuedConnection);
+        sheet->BuildSheet(PersonFamilies(shown), shown, false, "", "");
+        ASSERT_TRUE(handled) << "the build turns the event loop";
+        // The running build finished what it began.
+        EXPECT_EQ(sheet->PersID(), shown);
+        EXPECT_EQ(sheet->Model().PersID, shown);
+        SettleEvents();
+        ASSERT_TRUE(sheet);
+        EXPECT_FALSE(sheet->Building());
+        EXPECT_EQ(sheet->PersID(), clicked);
+        EXPECT_EQ(sheet->FamIDs(), PersonFamilies(clicked));
+        bool named = false;
+        for (TLabel* label : sheet->sbxContent->findChildren<TLabel*>())
+            named = named || label->font().family() == QString::fromStdString(longFont);
+        EXPECT_TRUE(named) << "the person's own font is still read";
+        delete sheet;
+    }
+    CoreSettings().SysdataDir = savedSysdata;
+    CaptionSettings().DataSpace = savedSpace;
 }
 
 // Every label of the content lies whole inside its panel: no text is cut.
