@@ -198,22 +198,38 @@ bool ReadBlocks(const std::string& path, Array& blocks, int32_t& firstPersBlock,
     return true;
 }
 
+// A line outside every chain is one that an edit took out: blanked (no tag,
+// no value), or a sub-line (level 2 or deeper) of an inline object that
+// became a record of its own. A line with a tag or a value on level 1 that
+// its record owns and its chain does not reach is none of these: a chain
+// cut short (a page of zeros over its middle) left it behind.
+template <typename Field>
+bool BelongsInItsChain(const Field& f)
+{
+    return f.BlockID > 0 && f.Level <= 1 && (f.FieldName.Len != 0 || f.DataStr.Len != 0);
+}
+
 // Every record's chain of lines is its own: its first line and each line
 // after it are owned by the record (BlockID = record + 1), every next number
-// names a line of the file, and the chain reaches its end (NextID 0). A
+// names a line of the file, and the chain reaches its end (NextID 0); and no
+// level-1 line is left outside its record's chain (BelongsInItsChain). A
 // first line owned by another record or by none, a chain that runs on into
-// other records' lines or past the end of the file, a cut chain's dangling
-// number: each means lines lost or mixed up, and is refused. As every line
-// names its one owner, chains of different records share no line; a chain
-// that goes on for more lines than the file holds has come round in a circle.
-// The records are walked on several threads, as the line pass does.
+// other records' lines or past the end of the file, a cut chain: each means
+// lines lost or mixed up, and is refused. As every line names its one owner,
+// chains of different records share no line, so the level-1 lines the walks
+// reach are as many as the file holds exactly when none is left outside; and
+// a chain that goes on for more lines than the file holds has come round in
+// a circle. Records and lines are looked at on several threads, as the line
+// pass does.
 template <typename Block, typename Field>
 bool ChainsAreTheirOwn(const Block* blocks, std::size_t blockCount, const Field* fields, std::size_t fieldCount)
 {
     const auto lines = static_cast<int64_t>(fieldCount);
     constexpr std::size_t kBlocksPerSlice = std::size_t{1} << 14;
     std::atomic<bool> failed{false};
+    std::atomic<int64_t> reached{0};
     ForEachSlice(blockCount, kBlocksPerSlice, [&](std::size_t from, std::size_t to) {
+        int64_t inChains = 0;
         for (std::size_t i = from; i < to; ++i) {
             if (i % 1024 == 0 && failed.load(std::memory_order_relaxed))
                 return;
@@ -227,13 +243,26 @@ bool ChainsAreTheirOwn(const Block* blocks, std::size_t blockCount, const Field*
                     failed = true;
                     return;
                 }
-                line = fields[static_cast<std::size_t>(line)].NextID;
+                const Field& f = fields[static_cast<std::size_t>(line)];
+                inChains += BelongsInItsChain(f) ? 1 : 0;
+                line = f.NextID;
                 if (line == 0)
                     break;
             }
         }
+        reached += inChains;
     });
-    return !failed;
+    if (failed)
+        return false;
+    constexpr std::size_t kLinesPerSlice = std::size_t{1} << 18;
+    std::atomic<int64_t> held{0};
+    ForEachSlice(fieldCount, kLinesPerSlice, [&](std::size_t from, std::size_t to) {
+        int64_t count = 0;
+        for (std::size_t i = from; i < to; ++i)
+            count += BelongsInItsChain(fields[i]) ? 1 : 0;
+        held += count;
+    });
+    return held.load() == reached.load();
 }
 
 // True when check passes for every record. A large array is checked in

@@ -31,7 +31,9 @@ int32_t LoadFieldIndex(TFieldIndex& fields, const std::string& rootPath, const s
 // of lines is its own. Its first line and every line after it are owned by
 // the record, every next number names a line of the file, and the chain ends
 // (NextID 0) without coming round in a circle; a record without lines has
-// FieldID -1. A data space's load runs it after LoadBlockIndex and
+// FieldID -1. A line its record owns may stand outside the chain only as an
+// edit leaves one there: blanked, or below level 1 (the sub-lines of an
+// inline object that became a record). A data space's load runs it after LoadBlockIndex and
 // LoadFieldIndex wherever it checks every line (a known-sound pair is not
 // walked again); LoadPairFromFiles and the conversion of an older pair always
 // run it.

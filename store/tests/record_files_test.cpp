@@ -536,6 +536,23 @@ TEST(RecordFiles, PairWhoseChainsAreNotTheirRecordsIsRefused)
     }
     SetSlicesForced(false);
 
+    // A page of zeros over the middle of one person's lines: his chain ends
+    // at the line the page cuts, and his later events are left outside it.
+    std::string longChain = "0 HEAD\n1 SOUR Tavlo\n0 @I1@ INDI\n1 NAME Lang /Leben/\n";
+    for (int k = 0; k < 60; ++k)
+        longChain += "1 RESI\n2 DATE " + std::to_string(1800 + k) + "\n";
+    const TSpace many = BuildSpace(longChain);
+    ASSERT_GT(many.FieldIndex.size() * sizeof(TFieldRef), 4 * 4096u);
+    WriteRaw(BlockFilePath(dir.Path(), "P"), BlockBytes(many));
+    WriteRaw(FieldFilePath(dir.Path(), "P"), pair_damage_detail::ZeroPage(FieldBytes(many), 2));
+    EXPECT_FALSE(LoadsWithEveryCheck(dir.Path(), "P"));
+    {
+        TBlockIndex blocks;
+        TFieldIndex fields;
+        EXPECT_EQ(LoadPairFromFiles(BlockFilePath(dir.Path(), "P"), FieldFilePath(dir.Path(), "P"), blocks, fields),
+                  -1);
+    }
+
     // An older pair whose chain comes round is refused before anything is
     // converted or written.
     TSpace circle = BuildSpace(Couples(2, "Alt"));
