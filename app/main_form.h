@@ -345,10 +345,10 @@ public:
     // What the file just read holds, in words for the question before it is
     // taken: that it is incomplete, its persons and families (against those
     // of the current data space when compare is set), the lines repaired and
-    // the records left out. False, after its message, when the file holds
-    // no record at all: it is refused like an empty file. worthAsking tells
-    // whether the report holds more than the counts.
-    bool DescribeImport(const QString& fileName, bool compare, std::string& report, bool& worthAsking);
+    // the records left out (a file without any record the library has
+    // refused already). worthAsking tells whether the report holds more
+    // than the counts.
+    void DescribeImport(bool compare, std::string& report, bool& worthAsking);
     // Puts "_import_" in place of the current data space or of "GTemp" and
     // refreshes the windows; false (after its message) when it fails.
     bool ReplaceByImport(bool review);

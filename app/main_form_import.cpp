@@ -72,6 +72,9 @@ bool TfrmMainForm::BackUpAndLoadGedCom(const QString& fileName)
 {
     bool backedUp = false;
     bool loaded = false;
+    // A file the library refuses with a message of its own (no GEDCOM at
+    // all, or no record after the header) has been named; one is enough.
+    const int toldBefore = LibraryMessagesShown();
     {
         TImportProgress progress(Text("Information", "IBackUpDB", "Sichere die Daten ..."));
         backedUp = TavloImport->BackUpDB(DatabaseDir, true);
@@ -82,25 +85,18 @@ bool TfrmMainForm::BackUpAndLoadGedCom(const QString& fileName)
     }
     if (!backedUp)
         ShowError("EGSaveBackupDB", "Fehler beim Sichern der Backupdaten!");
-    else if (!loaded)
+    else if (!loaded && LibraryMessagesShown() == toldBefore)
         ShowGedComLoadError();
     return loaded;
 }
 
-bool TfrmMainForm::DescribeImport(const QString& fileName, bool compare, std::string& report, bool& worthAsking)
+void TfrmMainForm::DescribeImport(bool compare, std::string& report, bool& worthAsking)
 {
     report.clear();
     worthAsking = false;
     TTavloImport::TImportSummary summary;
     if (!TavloImport->ImpGetSummary(summary))
-        return true;
-    if (summary.DataRecords == 0) {
-        ShowInfoMessage(FillTextTemplate(Text("Errors", "EGImpNoRecords",
-                                              "Die Datei \"%s\" enthält keine GEDCOM-Daten: auf den Kopf folgt kein "
-                                              "Datensatz. Es wird nichts übernommen."),
-                                         {fileName.toStdString()}));
-        return false;
-    }
+        return;
     if (!summary.Complete) {
         report += Text("Information", "IGImpIncomplete",
                        "Die Datei ist unvollständig: Sie endet mitten in den Daten, ihre Schlusszeile fehlt. Vielleicht "
@@ -138,7 +134,6 @@ bool TfrmMainForm::DescribeImport(const QString& fileName, bool compare, std::st
                                                  {std::to_string(total), kinds});
         worthAsking = true;
     }
-    return true;
 }
 
 void TfrmMainForm::ShowGedComLoadError()
@@ -198,7 +193,8 @@ void TfrmMainForm::mnuImportGedComFileClick(QObject*)
         fileName = AskGedComFileName(this);
     std::string report;
     bool worthAsking = false;
-    if (!fileName.isEmpty() && BackUpAndLoadGedCom(fileName) && DescribeImport(fileName, true, report, worthAsking)) {
+    if (!fileName.isEmpty() && BackUpAndLoadGedCom(fileName)) {
+        DescribeImport(true, report, worthAsking);
         const std::string space = TavloImport->GetDataSpace();
         const std::string question = FillTextTemplate(
             Text("Confirmation", "DataImportOK_Overwrite",
@@ -243,7 +239,8 @@ void TfrmMainForm::mnuImportGedComFileAddClick(QObject*)
         }
         std::string report;
         bool worthAsking = false;
-        if (goOn && BackUpAndLoadGedCom(fileName) && DescribeImport(fileName, false, report, worthAsking)) {
+        if (goOn && BackUpAndLoadGedCom(fileName)) {
+            DescribeImport(false, report, worthAsking);
             // A file that was cut or repaired is taken only when the user
             // agrees, having seen what it holds.
             if (!worthAsking ||

@@ -462,8 +462,7 @@ bool TfrmMainForm::ImportGedComFromCommandLine(const QString& fileName)
     }
     std::string report;
     bool worthAsking = false;
-    if (!DescribeImport(fileName, false, report, worthAsking))
-        return false;
+    DescribeImport(false, report, worthAsking);
     if (worthAsking &&
         ShowMessageDialog(report + "\r\n\r\n" +
                               Text("Confirmation", "DataImportOK_Take", "Sollen diese Daten übernommen werden?"),

@@ -6,7 +6,9 @@
 //   - load: GInit, GDatabase, GDsSelect and GDsCntPers, with the private
 //     memory afterwards (RssAnon of /proc/self/status: the file pages of a
 //     mapping are the page cache's and do not count there), the file pages
-//     and the peak (VmHWM);
+//     and the peak (VmHWM); first with every check (no known-sound mark
+//     beside the files), then trusting the mark that a family count writes
+//     after such a load (an ordinary start);
 //   - load + save: the load, then GSaveDB over the same name;
 //   - cp + sync: copying the two files with cp and flushing the copies with
 //     sync, the yardstick of the save.
@@ -42,6 +44,11 @@ std::string Folder(int persons)
     return (std::filesystem::temp_directory_path() / ("tavlo-large-space-" + std::to_string(persons))).string() + "/";
 }
 
+std::string MarkPath(int persons)
+{
+    return Folder(persons) + kSpace + "_Checked.txt";
+}
+
 void PrintMemory()
 {
     std::printf(" %ld %ld %ld", StatusKb("RssAnon"), StatusKb("RssFile"), StatusKb("VmHWM"));
@@ -67,6 +74,10 @@ int Child(const std::string& mode, int persons)
     }
     if (GDsSelect(kSpace) != 1)
         return 1;
+    if (mode == "mark") {
+        // The family count after a load with every check writes the mark.
+        return GDsCntFam(kSpace) >= 0 && std::filesystem::exists(MarkPath(persons)) ? 0 : 1;
+    }
     const int32_t count = GDsCntPers(kSpace);
     if (count <= 0)
         return 1;
@@ -141,8 +152,10 @@ int main(int argc, char** argv)
                 static_cast<double>(std::filesystem::file_size(folder + kSpace + "_FieldRef.Dat")) / 1e6);
 
     // The loads first: a save just before would leave its write-back running.
-    std::vector<double> load, anon, file, peak, loadSave, copy;
+    // Every check first (the mark removed before each run), then with it.
+    std::vector<double> load, anon, file, peak, loadSave, copy, loadMarked;
     for (int i = 0; i < runs; ++i) {
+        std::filesystem::remove(MarkPath(persons));
         const auto l = Numbers(RunChild("load", persons));
         if (l.size() >= 4) {
             load.push_back(l[0]);
@@ -151,13 +164,21 @@ int main(int argc, char** argv)
             peak.push_back(l[3] / 1024);
         }
     }
+    const bool marked = tavlo::bench::RunThisProgramAgain({std::to_string(persons), "mark"}).ExitedWithZero;
+    for (int i = 0; marked && i < runs; ++i) {
+        const auto l = Numbers(RunChild("load", persons));
+        if (l.size() >= 4)
+            loadMarked.push_back(l[0]);
+    }
     for (int i = 0; i < runs; ++i) {
         const auto s = Numbers(RunChild("save", persons));
         if (s.size() >= 2)
             loadSave.push_back(s[1]);
         copy.push_back(CopyAndSync(persons));
     }
-    std::printf("load (start, select, count), %d runs: %s ms\n", runs, Range(load).c_str());
+    std::printf("load (start, select, count) with every check, %d runs: %s ms\n", runs, Range(load).c_str());
+    std::printf("load beside the known-sound mark, %d runs: %s ms%s\n", runs, Range(loadMarked).c_str(),
+                marked ? "" : " (no mark written)");
     std::printf("  after the load: RssAnon %s MB, RssFile %s MB, peak %s MB\n", Range(anon).c_str(),
                 Range(file).c_str(), Range(peak).c_str());
     std::printf("load + save: %s ms\n", Range(loadSave).c_str());

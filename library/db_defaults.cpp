@@ -21,7 +21,8 @@ bool TDBDefaults::ReadArrays(bool everyLineChecked)
         return LoadBlockIndex(BlockIndex, FirstPersBlock, FirstFamBlock, LastPersBlock, BlockIDX, RootPath,
                               FileName) == 0 &&
                LoadFieldIndex(FieldIndex, RootPath, FileName, SavedFieldCount,
-                              everyLineChecked ? ELineCheck::Every : ELineCheck::KnownSound) == 0;
+                              everyLineChecked ? ELineCheck::Every : ELineCheck::KnownSound) == 0 &&
+               (!everyLineChecked || ChainsFitTheirRecords(BlockIndex, FieldIndex));
     } catch (const EInOutError&) {
         return false;
     }

@@ -12,6 +12,7 @@
 #include "core/gedcom_date_value.h"
 #include "core/messages.h"
 #include "core/text_trim.h"
+#include "core/text_utils.h"
 #include "core/utf8.h"
 #include "core/version_numbers.h"
 #include "store/record_files.h"
@@ -669,6 +670,15 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
         }
         if (reader.Failed())
             throw TImportError("read error");
+        if (summary.DataRecords == 0) {
+            // A header with nothing after it, or only submitters or lines of
+            // no GEDCOM: taken, it would empty the data space it replaces.
+            ShowMessage(FillTextTemplate(GetText("Errors", "EGImpNoRecords",
+                                                 "Die Datei \"%s\" enthält keine GEDCOM-Daten: auf den Kopf folgt "
+                                                 "kein Datensatz. Es wird nichts übernommen."),
+                                         {path}));
+            throw TImportError("no record");
+        }
         if (!writer.Close())
             throw TImportError("write error");
     } catch (const std::exception&) {

@@ -73,10 +73,10 @@ std::string SpaceFilesStamp(const std::string& blockPath, const std::string& fie
 // one did.
 std::string CheckedMarkText(const std::string& stamp)
 {
-    // What the mark vouches for: the line check of the load, which also tests
-    // every line's owner against the record file. A mark written by a load
-    // that did not test the owners does not count.
-    return "Tavlo " + ProgramVersionInfo().FileVersion + " lines+owners\n" + stamp;
+    // What the mark vouches for: the full check of the load, which tests every
+    // line's owner against the record file and walks every record's chain. A
+    // mark written by a load that checked less does not count.
+    return "Tavlo " + ProgramVersionInfo().FileVersion + " lines+owners+chains\n" + stamp;
 }
 
 bool CheckedMarkNames(const std::string& markPath, const std::string& stamp)

@@ -378,7 +378,7 @@ typedef struct TavloMergeCounts {
 TAVLO_EXPORT int32_t GGetMergeCounts(TavloMergeCounts* counts);
 
 /* GEDCOM import */
-/* Imports a GEDCOM file into "_import_"; the number of lines read, 0 when the file cannot be opened, minus the line where it stopped on an error, -1 when the folder cannot be made. */
+/* Imports a GEDCOM file into "_import_"; the number of lines read, 0 when the file cannot be opened, minus the line where it stopped on an error, -1 when the folder cannot be made. A file whose header is followed by no record of data (nothing, "0 TRLR", only submitters, or lines of no GEDCOM) is refused with a message, minus its last line, and a GImpReplace after it changes nothing. */
 TAVLO_EXPORT int32_t GImpLoadFile(const char* path, int32_t unused);
 /* After a failed import the line where it stopped; after a successful one the number of lines, negated. */
 TAVLO_EXPORT int32_t GImpErrLineNo(void);

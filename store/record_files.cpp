@@ -120,17 +120,18 @@ bool LoadRecords(TDataFile& file, Array& array, std::size_t n)
 // not fit together (one of them cut short, emptied or from another data
 // space) would load as a smaller data space without a word, and the next save
 // would make that its own; the loads refuse them instead. What fits:
-//   - a record's FieldID is negative (no lines) or a line of the line file;
+//   - a record's FieldID is -1 (no lines) or a line of the line file;
 //   - a line's BlockID is 0 or a record of the record file (record + 1);
 //   - a line file never stands beside an empty record file (a record file
-//     beside an empty line file is sound when none of its records has lines).
-// Each side is checked in the pass over its own records that the load makes
-// anyway; kAnyCount leaves a side unchecked (the other file is unknown).
+//     beside an empty line file is sound when none of its records has lines);
+//   - each record's chain is its own (ChainsFitTheirRecords).
+// The first three are checked in the pass over its own records that the load
+// makes anyway; kAnyCount leaves a side unchecked (the other file is unknown).
 constexpr int64_t kAnyCount = INT64_MAX;
 
 bool FirstLineFits(int32_t fieldId, int64_t lineCount)
 {
-    return fieldId < lineCount;
+    return fieldId == -1 || (fieldId >= 0 && fieldId < lineCount);
 }
 
 bool OwnerFits(int32_t blockId, int64_t recordCount)
@@ -195,6 +196,73 @@ bool ReadBlocks(const std::string& path, Array& blocks, int32_t& firstPersBlock,
     }
     SortBlockIDX(idx);
     return true;
+}
+
+// A line outside every chain is one that an edit took out: blanked (no tag,
+// no value), or a sub-line (level 2 or deeper) of an inline object that
+// became a record of its own. A line with a tag or a value on level 1 that
+// its record owns and its chain does not reach is none of these: a chain
+// cut short (a page of zeros over its middle) left it behind.
+template <typename Field>
+bool BelongsInItsChain(const Field& f)
+{
+    return f.BlockID > 0 && f.Level <= 1 && (f.FieldName.Len != 0 || f.DataStr.Len != 0);
+}
+
+// Every record's chain of lines is its own: its first line and each line
+// after it are owned by the record (BlockID = record + 1), every next number
+// names a line of the file, and the chain reaches its end (NextID 0); and no
+// level-1 line is left outside its record's chain (BelongsInItsChain). A
+// first line owned by another record or by none, a chain that runs on into
+// other records' lines or past the end of the file, a cut chain: each means
+// lines lost or mixed up, and is refused. As every line names its one owner,
+// chains of different records share no line, so the level-1 lines the walks
+// reach are as many as the file holds exactly when none is left outside; and
+// a chain that goes on for more lines than the file holds has come round in
+// a circle. Records and lines are looked at on several threads, as the line
+// pass does.
+template <typename Block, typename Field>
+bool ChainsAreTheirOwn(const Block* blocks, std::size_t blockCount, const Field* fields, std::size_t fieldCount)
+{
+    const auto lines = static_cast<int64_t>(fieldCount);
+    constexpr std::size_t kBlocksPerSlice = std::size_t{1} << 14;
+    std::atomic<bool> failed{false};
+    std::atomic<int64_t> reached{0};
+    ForEachSlice(blockCount, kBlocksPerSlice, [&](std::size_t from, std::size_t to) {
+        int64_t inChains = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            if (i % 1024 == 0 && failed.load(std::memory_order_relaxed))
+                return;
+            int64_t line = blocks[i].FieldID;
+            if (line == -1)
+                continue;
+            const int64_t owner = static_cast<int64_t>(i) + 1;
+            for (int64_t walked = 0;; ++walked) {
+                if (line < 0 || line >= lines || walked >= lines ||
+                    fields[static_cast<std::size_t>(line)].BlockID != owner) {
+                    failed = true;
+                    return;
+                }
+                const Field& f = fields[static_cast<std::size_t>(line)];
+                inChains += BelongsInItsChain(f) ? 1 : 0;
+                line = f.NextID;
+                if (line == 0)
+                    break;
+            }
+        }
+        reached += inChains;
+    });
+    if (failed)
+        return false;
+    constexpr std::size_t kLinesPerSlice = std::size_t{1} << 18;
+    std::atomic<int64_t> held{0};
+    ForEachSlice(fieldCount, kLinesPerSlice, [&](std::size_t from, std::size_t to) {
+        int64_t count = 0;
+        for (std::size_t i = from; i < to; ++i)
+            count += BelongsInItsChain(fields[i]) ? 1 : 0;
+        held += count;
+    });
+    return held.load() == reached.load();
 }
 
 // True when check passes for every record. A large array is checked in
@@ -391,7 +459,7 @@ private:
 
 // Every record and line of a pair as a data space of that layout holds them:
 // tag and text lengths within their room, levels of GEDCOM, every chain number
-// inside the arrays, and each record's first line its own.
+// inside the arrays, and each record's chain its own.
 template <typename Block, typename Field>
 bool PassesFullCheck(const TFileRecords& blockFile, const TFileRecords& fieldFile, unsigned maxTagLen)
 {
@@ -417,7 +485,7 @@ bool PassesFullCheck(const TFileRecords& blockFile, const TFileRecords& fieldFil
         if (f.BlockID < 0 || f.BlockID > records || f.NextID < 0 || f.NextID >= lines)
             return false;
     }
-    return true;
+    return ChainsAreTheirOwn(blocks, blockCount, fields, fieldCount);
 }
 
 bool PairPassesFullCheck(const TLayoutSizes& l, const TFileRecords& blocks, const TFileRecords& fields)
@@ -487,6 +555,8 @@ bool ReadOlderPair(const std::string& blockPath, const std::string& fieldPath, u
     for (const auto& oldField : oldFields)
         if (!OwnerFits(oldField.BlockID, recordCount))
             return false;
+    if (!ChainsAreTheirOwn(oldBlocks.data(), oldBlocks.size(), oldFields.data(), oldFields.size()))
+        return false;
     blocks.resize(oldBlocks.size());
     for (std::size_t i = 0; i < oldBlocks.size(); ++i)
         blocks[i] = ConvertBlock(oldBlocks[i]);
@@ -580,13 +650,19 @@ int32_t LoadPairFromFiles(const std::string& blockPath, const std::string& field
         const int64_t lineCount = RecordsInFile(fieldPath, sizeof(TFieldRef));
         const int64_t recordCount = RecordsInFile(blockPath, sizeof(TBlockRef));
         return ReadBlocks(blockPath, blocks, a, b, c, idx, 13, lineCount) &&
-                       ReadFields(fieldPath, fields, lines, 13, ELineCheck::Every, recordCount)
+                       ReadFields(fieldPath, fields, lines, 13, ELineCheck::Every, recordCount) &&
+                       ChainsFitTheirRecords(blocks, fields)
                    ? 0
                    : -1;
     } catch (const EInOutError&) {
         return -1;
     }
 }
+bool ChainsFitTheirRecords(const TBlockIndex& blocks, const TFieldIndex& fields)
+{
+    return ChainsAreTheirOwn(blocks.data(), blocks.size(), fields.data(), fields.size());
+}
+
 int32_t WriteBlockIndexFile(const std::string& path, const TBlockIndex& blocks)
 {
     return WriteArrayFile(path, blocks);

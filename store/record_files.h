@@ -20,11 +20,24 @@ std::string FieldFilePath(const std::string& rootPath, const std::string& spaceN
 // EInOutError; the counters are then 0 and the arrays untouched.
 int32_t LoadBlockIndex(TBlockIndex& blocks, int32_t& firstPersBlock, int32_t& firstFamBlock, int32_t& lastPersBlock,
                        TBlockIDX& idx, const std::string& rootPath, const std::string& spaceName);
-// The check of every line's tag length and level at the load: done, or left
-// out for a file known to have passed it (nothing has changed the file since).
+// The check of every line's tag length, level and owner at the load: done,
+// or left out for a file known to have passed it (nothing has changed the
+// file since).
 enum class ELineCheck { Every, KnownSound };
 int32_t LoadFieldIndex(TFieldIndex& fields, const std::string& rootPath, const std::string& spaceName,
                        int32_t& lineCount, ELineCheck lineCheck = ELineCheck::Every);
+
+// The part of a load's full check that needs both files: each record's chain
+// of lines is its own. Its first line and every line after it are owned by
+// the record, every next number names a line of the file, and the chain ends
+// (NextID 0) without coming round in a circle; a record without lines has
+// FieldID -1. A line its record owns may stand outside the chain only as an
+// edit leaves one there: blanked, or below level 1 (the sub-lines of an
+// inline object that became a record). A data space's load runs it after LoadBlockIndex and
+// LoadFieldIndex wherever it checks every line (a known-sound pair is not
+// walked again); LoadPairFromFiles and the conversion of an older pair always
+// run it.
+bool ChainsFitTheirRecords(const TBlockIndex& blocks, const TFieldIndex& fields);
 
 int32_t LoadT64BlockIndex(T64BlockIndex& blocks, int32_t& firstPersBlock, int32_t& firstFamBlock,
                           int32_t& lastPersBlock, TBlockIDX& idx, const std::string& rootPath,

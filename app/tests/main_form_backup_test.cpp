@@ -34,6 +34,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -645,6 +646,27 @@ TEST_F(MainFormBackup, ADamagedDataSpaceIsRestoredAndItsFilesAreKeptAside)
          }},
         {"record file emptied", [&] { WriteTextFile(block, ""); }},
         {"line file emptied", [&] { WriteTextFile(field, ""); }},
+        // Damage inside the files: the sizes stay whole.
+        {"a record's first-line number pointing into another record's lines",
+         [&] {
+             std::string whole = ReadTextFile(block);
+             int32_t firstLine = 0;
+             std::memcpy(&firstLine, whole.data() + 2 * 84 + 80, 4);
+             ++firstLine;
+             std::memcpy(whole.data() + 1 * 84 + 80, &firstLine, 4);
+             WriteTextFile(block, whole);
+         }},
+        {"4,096 zero bytes in the line file",
+         [&] {
+             std::string whole = ReadTextFile(field);
+             std::fill_n(whole.begin(), std::min<std::size_t>(whole.size(), 4096), '\0');
+             WriteTextFile(field, whole);
+         }},
+        {"line file one line short",
+         [&] {
+             const std::string whole = ReadTextFile(field);
+             WriteTextFile(field, whole.substr(0, whole.size() - 224));
+         }},
     };
     for (const auto& damage : damages) {
         for (const char* item : {"mnuBackUpRestore", "mnuBackUpRestoreAll"}) {

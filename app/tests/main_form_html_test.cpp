@@ -143,6 +143,10 @@ protected:
         bool readOnly = false;
         ASSERT_TRUE(binding_.DsCreate("Test", "Buch <der> Meiers", "Erika <Autorin>", "", ""));
         binding_.DsSelect("Test", readOnly);
+        // No text: the new data space stays as it was made, empty (a file
+        // without records is nothing the import takes).
+        if (gedcom.empty())
+            return;
         ASSERT_TRUE(binding_.ImpLoadFile(source, false));
         ASSERT_TRUE(binding_.ImpReplace());
     }
@@ -524,7 +528,7 @@ TEST_F(MainFormHtml, APageThatCannotBeWrittenEndsTheRunWithTheBookError)
 
 TEST_F(MainFormHtml, AnEmptyDataSpaceWritesOnlyTheStartPage)
 {
-    Load("0 HEAD\n1 CHAR UTF-8\n0 TRLR\n");
+    Load("");
     Export();
     EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"Start.html", THtmlBookFiles::ListFileName}));
     // The start page names the two empty indexes without a link to them.

@@ -484,13 +484,13 @@ TEST_F(MainFormImport, FailuresLeaveTheDataSpaceAsItWas)
         bool refuseBackup;
         std::string message;
     };
+    // Where the library names the fault itself, its message is the only one.
     const Case cases[] = {
-        {"broken line", "broken.ged", broken, false, "Fehler beim Import der GedCom - Daten in Zeile 1234"},
-        // The library counts the empty first line as read.
-        {"empty file", "empty.ged", "", false, "Fehler beim Import der GedCom - Daten in Zeile 1"},
-        {"file gone", "", "", false, ""},
+        {"broken line", "broken.ged", broken, false, "Invalid Gedcom-File! The expected version is 5.x, found was 7.x"},
+        {"empty file", "empty.ged", "", false, "empty.ged enthält keine GEDCOM-Daten."},
+        {"file gone", "", "", false, "gone.ged kann nicht geöffnet werden."},
         {"picture", "bild.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false,
-         "Fehler beim Import der GedCom - Daten"},
+         "bild.png ist keine GEDCOM-Datei: Zeile 1 beginnt nicht mit \"0 HEAD\"."},
         {"backup refused", "good.ged", SmallGedcom(7, 0), true, "Fehler beim Sichern der Backupdaten!"},
     };
     for (const Case& c : cases) {
@@ -507,11 +507,8 @@ TEST_F(MainFormImport, FailuresLeaveTheDataSpaceAsItWas)
         form->FormDropFiles(form, {QString::fromStdString(path), QStringLiteral("/ignored.ged")});
         SetWriteFaultHook({});
         EXPECT_EQ(DialogsShown, 0);
-        ASSERT_FALSE(Messages.empty());
-        const std::string message = c.message.empty()
-                                        ? std::string("Fehler beim Import der GedCom - Daten! Es konnten keine Zeilen")
-                                        : c.message;
-        EXPECT_TRUE(Shown(message)) << Messages.back();
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_TRUE(Shown(c.message)) << Messages.back();
         if (c.refuseBackup) {
             EXPECT_FALSE(fs::exists(DatabaseDir + "_import__BlockRef.Dat"));
         }

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -156,6 +157,66 @@ TEST_F(CheckedSpace, MarkThatDidNotTestTheLinesOwnersDoesNotCount)
     EXPECT_FALSE(DB()->SpaceLoaded);
 }
 
+// Nor does the mark of a load that tested the owners but walked no chain:
+// two records' first lines exchanged pass the owners' test. The refused
+// load leaves that mark as it stood and writes none.
+TEST_F(CheckedSpace, MarkThatWalkedNoChainDoesNotCount)
+{
+    WriteSpace("Sauber", kSoundSpace);
+    const std::string block = BlockFilePath(dir.Path(), "Sauber");
+    const std::string field = FieldFilePath(dir.Path(), "Sauber");
+    std::string blocks;
+    ASSERT_TRUE(ReadWholeFile(block, blocks));
+    TBlockRef first{}, second{};
+    std::memcpy(&first, blocks.data() + 1 * sizeof(TBlockRef), sizeof first);
+    std::memcpy(&second, blocks.data() + 2 * sizeof(TBlockRef), sizeof second);
+    std::swap(first.FieldID, second.FieldID);
+    std::memcpy(blocks.data() + 1 * sizeof(TBlockRef), &first, sizeof first);
+    std::memcpy(blocks.data() + 2 * sizeof(TBlockRef), &second, sizeof second);
+    ASSERT_TRUE(WriteFileAtomically(block, blocks));
+    const std::string oldMark =
+        "Tavlo " + ProgramVersionInfo().FileVersion + " lines+owners\n" + SpaceFilesStamp(block, field);
+    ASSERT_TRUE(WriteFileAtomically(Mark("Sauber"), oldMark));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(GDsSelect("Sauber"), 0);
+        EXPECT_EQ(GDsCntFam("Sauber"), -1);
+        std::string mark;
+        ASSERT_TRUE(ReadWholeFile(Mark("Sauber"), mark));
+        EXPECT_EQ(mark, oldMark);
+    }
+}
+
+// The mark is written only after a load that made every check: a load that
+// trusted a mark does not write one again, and a mark of the older kind
+// makes the next load check everything before a new mark replaces it.
+TEST_F(CheckedSpace, MarkIsWrittenOnlyAfterALoadThatMadeEveryCheck)
+{
+    WriteSpace("Sauber", kSoundSpace);
+    const std::string block = BlockFilePath(dir.Path(), "Sauber");
+    const std::string field = FieldFilePath(dir.Path(), "Sauber");
+    const std::string stamp = SpaceFilesStamp(block, field);
+    auto markInode = [&] {
+        struct stat st {};
+        return ::stat(Mark("Sauber").c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const std::string olderKind = "Tavlo " + ProgramVersionInfo().FileVersion + " lines+owners\n" + stamp;
+    ASSERT_TRUE(WriteFileAtomically(Mark("Sauber"), olderKind));
+    ASSERT_EQ(GDsSelect("Sauber"), 1);
+    EXPECT_FALSE(DB()->LoadedFilesChecked);
+    ASSERT_EQ(GDsCntFam("Sauber"), 3);
+    std::string mark;
+    ASSERT_TRUE(ReadWholeFile(Mark("Sauber"), mark));
+    EXPECT_EQ(mark, CheckedMarkText(stamp));
+    EXPECT_NE(mark.find("chains"), std::string::npos) << mark;
+
+    // A load that trusted it: the mark stays the very file it was.
+    const ino_t written = markInode();
+    ASSERT_EQ(GDsSelect("Sauber"), 1);
+    EXPECT_TRUE(DB()->LoadedFilesChecked);
+    ASSERT_EQ(GDsCntFam("Sauber"), 3);
+    EXPECT_EQ(markInode(), written);
+}
+
 TEST_F(CheckedSpace, ChangeInMemoryBringsTheCheckBack)
 {
     WriteSpace("Sauber", kSoundSpace);
@@ -187,15 +248,12 @@ TEST_F(CheckedSpace, RepairedOrStoppedChecksLeaveNoMark)
         EXPECT_FALSE(std::filesystem::exists(Mark("Kaputt")));
     }
 
-    // A chain running in a circle ends the check with its message, every
-    // time the families are counted.
+    // A chain running in a circle is damage the load refuses, every time.
     WriteSpace("Kreis", "0 HEAD\n1 NOTE h\n0 @I1@ INDI\n1 NOTE a\n1 NOTE b\n0 @I2@ INDI\n1 FAMS @F404@\n");
     ChangeLinesOnDisk("Kreis", [](TFieldIndex& lines) { lines[2].NextID = 1; });
     for (int round = 0; round < 2; ++round) {
-        messages.clear();
-        ASSERT_EQ(GDsSelect("Kreis"), 1);
-        GDsCntFam("Kreis");
-        EXPECT_EQ(messages, std::vector<std::string>{CheckDatabaseErrorMessage});
+        EXPECT_EQ(GDsSelect("Kreis"), 0);
+        EXPECT_EQ(GDsCntFam("Kreis"), -1);
         EXPECT_FALSE(std::filesystem::exists(Mark("Kreis")));
     }
 }

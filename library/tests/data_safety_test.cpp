@@ -8,7 +8,9 @@
 #include "library/space_files.h"
 #include "library/tavlo_exports.h"
 #include "store/record_files.h"
+#include "core/kept_space_files.h"
 #include "store/tests/older_layout.h"
+#include "store/tests/pair_damages.h"
 #include "store/tests/store_fixture.h"
 
 #include "library/tests/library_fixture.h"
@@ -506,5 +508,94 @@ TEST_F(DataSafetyTest, PairWhoseFilesDoNotFitTogetherIsNeitherLoadedNorRestored)
                   1);
         EXPECT_EQ(GDsCntPers("Test"), 8);
         EXPECT_EQ(GDsCntFam("Test"), 4);
+    }
+}
+
+namespace {
+
+// Couples whose persons have a few lines each, as an import writes them.
+std::string CouplesWithEvents(int count, const std::string& surname)
+{
+    std::string persons = "0 HEAD\n1 SOUR Tavlo\n1 CHAR UTF-8\n";
+    std::string families;
+    for (int i = 1; i <= count; ++i) {
+        const std::string f = "@F" + std::to_string(i) + "@";
+        const std::string h = "@I" + std::to_string(2 * i - 1) + "@", w = "@I" + std::to_string(2 * i) + "@";
+        persons += "0 " + h + " INDI\n1 NAME Mann" + std::to_string(i) + " /" + surname +
+                   "/\n1 SEX M\n1 BIRT\n2 DATE 1850\n2 PLAC Köln\n1 FAMS " + f + "\n";
+        persons += "0 " + w + " INDI\n1 NAME Frau" + std::to_string(i) + " /" + surname +
+                   "/\n1 SEX F\n1 BURI\n2 PLAC Bonn\n1 FAMS " + f + "\n";
+        families += "0 " + f + " FAM\n1 HUSB " + h + "\n1 WIFE " + w + "\n1 MARR\n2 DATE 1 MAY 1900\n";
+    }
+    return persons + families;
+}
+
+std::string PairBytes(const void* records, std::size_t bytes)
+{
+    return std::string(static_cast<const char*>(records), bytes);
+}
+
+} // namespace
+
+// Damage inside a pair (a page of zeros, numbers exchanged, a record
+// pointing into another record's lines, a chain that comes round or runs
+// past the end, the line file a few lines short, another data space's
+// record file) used to open as a smaller or mixed data space, and a restore
+// took such a backup. Neither happens now: the data space, its mark and its
+// unsaved change stay as they were, and a sound backup still comes back.
+TEST_F(DataSafetyTest, PairWithChainsNotOfTheirRecordsIsNeitherLoadedNorRestored)
+{
+    TempFolder backups;
+    const std::string text = CouplesWithEvents(40, "Paar");
+    const TSpace sound = BuildSpace(text);
+    const std::string blocks = PairBytes(sound.BlockIndex.data(), sound.BlockIndex.size() * sizeof(TBlockRef));
+    const std::string fields = PairBytes(sound.FieldIndex.data(), sound.FieldIndex.size() * sizeof(TFieldRef));
+    const TSpace other = BuildSpace(CouplesWithEvents(30, "Andere"));
+    const std::vector<TPairDamage> damages = InnerDamages(
+        blocks, fields, PairBytes(other.BlockIndex.data(), other.BlockIndex.size() * sizeof(TBlockRef)));
+    ASSERT_EQ(damages.size(), 15u);
+    ASSERT_TRUE(WriteFileAtomically(BlockFilePath(backups.Path(), "gut"), blocks));
+    ASSERT_TRUE(WriteFileAtomically(FieldFilePath(backups.Path(), "gut"), fields));
+    const std::string mark = CheckedMarkPath(DB()->RootPath, "Test");
+    for (const TPairDamage& d : damages) {
+        SCOPED_TRACE(d.What);
+        LoadSpace("Test", text);
+        // The files passed every check: the mark stands beside them.
+        ASSERT_EQ(GDsCntFam("Test"), 40);
+        ASSERT_TRUE(FileExists(mark));
+        char reply[64] = {};
+        ASSERT_GE(GCreatePerson("Test", "Neu", "Ungespeichert", "F", reply, sizeof reply), 0);
+        ASSERT_TRUE(WriteFileAtomically(BlockFilePath(backups.Path(), "kaputt"), d.Blocks));
+        ASSERT_TRUE(WriteFileAtomically(FieldFilePath(backups.Path(), "kaputt"), d.Fields));
+        TFolderSnapshot before = Snapshot();
+        messages.clear();
+        EXPECT_EQ(GImpLoadBackUpFile("Test", BlockFilePath(backups.Path(), "kaputt").c_str(),
+                                     FieldFilePath(backups.Path(), "kaputt").c_str()),
+                  -1);
+        EXPECT_EQ(messages,
+                  std::vector<std::string>{"Die Sicherung kann nicht geladen werden; die Datenbank Test bleibt unverändert."});
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(GDsCntPers("Test"), 81);
+        EXPECT_EQ(GIsDBChanged("Test"), -1);
+
+        // The data space's own files damaged so, the mark of the sound
+        // files beside them: nothing loads, nothing is written over them,
+        // and the mark is neither taken for them nor rewritten.
+        DB()->Unload();
+        Write("Test_BlockRef.Dat", d.Blocks);
+        Write("Test_FieldRef.Dat", d.Fields);
+        before = Snapshot();
+        EXPECT_EQ(GDsSelect("Test"), 0);
+        EXPECT_EQ(GDsCntPers("Test"), -1);
+        EXPECT_EQ(GDsCntFam("Test"), -1);
+        EXPECT_EQ(GSaveDB("Test", dir.Path().c_str(), "Test"), -1);
+        EXPECT_EQ(GBackUpDB("Test", dir.Path().c_str(), 0, nullptr), -1);
+        EXPECT_EQ(Snapshot(), before);
+        // The load after the refused one: a sound backup brings it back whole.
+        EXPECT_EQ(GImpLoadBackUpFile("Test", BlockFilePath(backups.Path(), "gut").c_str(),
+                                     FieldFilePath(backups.Path(), "gut").c_str()),
+                  1);
+        EXPECT_EQ(GDsCntPers("Test"), 80);
+        EXPECT_EQ(GDsCntFam("Test"), 40);
     }
 }

@@ -8,14 +8,18 @@
 #include "library/tavlo_exports.h"
 #include "store/line_chain.h"
 #include "store/record_files.h"
+#include "store/tests/pair_damages.h"
+#include "store/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <algorithm>
 #include <set>
 
 using namespace tavlo;
+using namespace tavlo::testing;
 
 namespace {
 
@@ -25,6 +29,9 @@ struct TCorpusFile {
     const char* path;
     int persons;
     int families;
+    // A header followed by no record of data (only submitters at most):
+    // the import refuses it.
+    bool noRecord = false;
 };
 
 // Counts as the corpus README gives them.
@@ -44,8 +51,8 @@ const TCorpusFile kFiles[] = {
     {"frizbog-gedcom4j/willis-ascii.ged", 761, 293},
     {"frizbog-gedcom4j/willis-unicode-littleendian.ged", 761, 293},
     {"frizbog-gedcom4j/willis-unicode-bigendian.ged", 761, 293},
-    {"frizbog-gedcom4j/utf16le.ged", 0, 0},
-    {"frizbog-gedcom4j/utf16be.ged", 0, 0},
+    {"frizbog-gedcom4j/utf16le.ged", 0, 0, true},
+    {"frizbog-gedcom4j/utf16be.ged", 0, 0, true},
     {"D-Jeffrey-gedcom-samples/Irish+Kings.ged", 178, 113},
     {"D-Jeffrey-gedcom-samples/US+Presidents+Trees+I.ged", 2145, 1042},
     {"D-Jeffrey-gedcom-samples/Kennedy+Family.ged", 69, 19},
@@ -57,7 +64,7 @@ const TCorpusFile kFiles[] = {
     {"frizbog-gedcom4j/allged.ged", 8, 4},
     {"frizbog-gedcom4j/RelationshipTest.ged", 43, 18},
     {"frizbog-gedcom4j/RelationshipTestExtended.ged", 70, 31},
-    {"frizbog-gedcom4j/issue102_100levels.ged", 0, 0},
+    {"frizbog-gedcom4j/issue102_100levels.ged", 0, 0, true},
     {"frizbog-gedcom4j/superlongline-ansel.ged", 0, 0},
     {"cacack-gedcom-go/calendar-dates.ged", 11, 0},
     {"cacack-gedcom-go/cont-conc.ged", 2, 0},
@@ -126,6 +133,10 @@ TEST_F(CorpusTest, EveryFileImportsWithTheCountsOfTheReadme)
 {
     for (const auto& f : kFiles) {
         SCOPED_TRACE(f.path);
+        if (f.noRecord) {
+            EXPECT_LT(Import(f.path), 0);
+            continue;
+        }
         ASSERT_GT(Import(f.path), 0);
         EXPECT_EQ(Count("INDI"), f.persons);
         EXPECT_EQ(Count("FAM"), f.families);
@@ -211,7 +222,8 @@ TEST_F(CorpusTest, MalformedFilesFailOrImportCleanly)
 
 // The pair that a save of real data writes loads as it was; the same pair
 // with its record file cut in half at a record boundary, or with either file
-// emptied, is refused as a whole instead of loading as a smaller data space.
+// emptied, is refused as a whole instead of loading as a smaller data space,
+// and so is every kind of damage inside it, also as a backup to restore.
 TEST_F(CorpusTest, SavedPairsLoadAndCutOrEmptiedOnesAreRefused)
 {
     const std::string root = dir.Path();
@@ -222,12 +234,24 @@ TEST_F(CorpusTest, SavedPairsLoadAndCutOrEmptiedOnesAreRefused)
     };
     // Writes the pair of the data space "Cut" and selects it (a load also
     // when it is the loaded one); its person count, -1 when it did not load.
+    // (Written plainly: a test folder needs no flush to the disk.)
+    auto write = [](const std::string& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out);
+    };
     auto persons = [&](const std::string& blocks, const std::string& fields) {
-        EXPECT_TRUE(WriteFileAtomically(BlockFilePath(root, "Cut"), blocks));
-        EXPECT_TRUE(WriteFileAtomically(FieldFilePath(root, "Cut"), fields));
+        EXPECT_TRUE(write(BlockFilePath(root, "Cut"), blocks));
+        EXPECT_TRUE(write(FieldFilePath(root, "Cut"), fields));
         GDsSelect("Cut");
         return GDsCntPers("Cut");
     };
+    // The record file of another data space, to stand beside a line file.
+    const TSpace other = BuildSpace(
+        "0 HEAD\n1 SOUR Tavlo\n0 @I1@ INDI\n1 NAME NN\n1 SEX M\n0 @I2@ INDI\n1 NAME NN\n1 SEX F\n0 @F1@ FAM\n"
+        "1 HUSB @I1@\n1 WIFE @I2@\n");
+    const std::string otherBlocks(reinterpret_cast<const char*>(other.BlockIndex.data()),
+                                  other.BlockIndex.size() * sizeof(TBlockRef));
     for (const auto& f : kFiles) {
         SCOPED_TRACE(f.path);
         if (Import(f.path) <= 0)
@@ -240,5 +264,24 @@ TEST_F(CorpusTest, SavedPairsLoadAndCutOrEmptiedOnesAreRefused)
         EXPECT_EQ(persons(blocks.substr(0, blocks.size() / 84 / 2 * 84), fields), -1) << "record file cut in half";
         EXPECT_EQ(persons("", fields), -1) << "record file emptied";
         EXPECT_EQ(persons(blocks, ""), -1) << "line file emptied";
+        const std::vector<TPairDamage> damages = InnerDamages(blocks, fields, otherBlocks);
+        if (sound >= 2) {
+            EXPECT_GE(damages.size(), 14u);
+        }
+        // As a backup, on the two trees the damages were first seen on.
+        const bool asBackup = std::string(f.path).find("willis.ged") != std::string::npos ||
+                              std::string(f.path).find("US+Presidents") != std::string::npos;
+        for (const TPairDamage& d : damages) {
+            EXPECT_TRUE(write(BlockFilePath(root, "Cut"), d.Blocks));
+            EXPECT_TRUE(write(FieldFilePath(root, "Cut"), d.Fields));
+            EXPECT_EQ(GDsSelect("Cut"), 0) << d.What;
+            if (asBackup) {
+                EXPECT_EQ(GImpLoadBackUpFile("Corpus", BlockFilePath(root, "Cut").c_str(),
+                                             FieldFilePath(root, "Cut").c_str()),
+                          -1)
+                    << d.What;
+                EXPECT_EQ(GDsCntPers("Corpus"), sound) << d.What;
+            }
+        }
     }
 }

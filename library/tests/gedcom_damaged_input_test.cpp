@@ -207,7 +207,7 @@ TEST_F(DamagedInputTest, RecordsThatCannotBeTakenAreCountedByKind)
 
 // A file that ends inside a record: read as far as it goes, and the summary
 // tells that the trailer is missing; a file with nothing after its header
-// holds no data record.
+// holds no data record, and the library refuses it.
 TEST_F(DamagedInputTest, TheSummaryTellsACutFileAndAFileWithoutRecords)
 {
     ASSERT_GT(Load("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME C /B/\n"
@@ -221,7 +221,7 @@ TEST_F(DamagedInputTest, TheSummaryTellsACutFileAndAFileWithoutRecords)
     for (const char* text : {"0 HEAD\n1 CHAR UTF-8\n0 TRLR\n", "0 HEAD\n1 CHAR UTF-8\n0 @U1@ SUBM\n1 NAME Ich\n0 TRLR\n",
                              "0 HEAD\n1 CHAR UTF-8\n\x01\x02 Unsinn\n%%%\n"}) {
         SCOPED_TRACE(text);
-        ASSERT_GT(Load(text), 0);
+        EXPECT_LT(Load(text), 0);
         s = Summary();
         EXPECT_EQ(s.DataRecords, 0);
         EXPECT_EQ(s.Persons, 0);

@@ -229,6 +229,10 @@ TEST_F(ImportTest, ReplaceAfterARefusedImportChangesNothing)
         {"empty file", Write("leer.ged", "")},
         // The header record is written before its version is read.
         {"GEDCOM 4", Write("alt.ged", "0 HEAD\n1 GEDC\n2 VERS 4.0\n0 @I1@ INDI\n1 NAME Neu /Person/\n0 TRLR\n")},
+        // A header and no record of data: taken, it would empty the data space.
+        {"header only", Write("kopf.ged", "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n")},
+        {"header and trailer", Write("kopf-ende.ged", "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 TRLR\n")},
+        {"header and garbage", Write("kopf-unsinn.ged", "0 HEAD\n1 CHAR UTF-8\n\x01\x02 Unsinn\n%%%%\n")},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.What);
@@ -251,6 +255,38 @@ TEST_F(ImportTest, ReplaceAfterARefusedImportChangesNothing)
     ASSERT_GT(GImpLoadFile(Write("c.ged", "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n0 TRLR\n").c_str(), 0), 0);
     EXPECT_EQ(GImpReplace("Ziel", 0), 0);
     EXPECT_EQ(GDsCntPers("Ziel"), 2);
+}
+
+// A file whose header is followed by no record of data is no data space:
+// the library refuses it with the words the program uses, and tells where
+// it stopped, whatever stands after the header.
+TEST_F(ImportTest, AFileWithoutARecordIsRefusedWithTheProgramsWords)
+{
+    const std::string header = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+    const struct {
+        const char* What;
+        std::string Content;
+        int32_t StoppedAt;
+    } files[] = {
+        {"header only", header, 4},
+        {"header and trailer", header + "0 TRLR\n", 5},
+        {"header and submitters", header + "1 SUBM @U1@\n0 @U1@ SUBM\n1 NAME Ich\n0 TRLR\n", 8},
+        {"header and garbage", header + "\x01\x02 Unsinn\n%%%%\n", 6},
+        {"header and a record of no kind shown", header + "0 @E1@ _EVDEF\n1 TYPE x\n0 TRLR\n", 7},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.What);
+        const std::string path = Write("leer.ged", f.Content);
+        messages.clear();
+        EXPECT_EQ(GImpLoadFile(path.c_str(), 0), -f.StoppedAt);
+        EXPECT_EQ(GImpErrLineNo(), f.StoppedAt);
+        EXPECT_EQ(messages, std::vector<std::string>{"Die Datei \"" + path +
+                                                     "\" enthält keine GEDCOM-Daten: auf den Kopf folgt kein "
+                                                     "Datensatz. Es wird nichts übernommen."});
+        EXPECT_FALSE(FileExists(BlockFilePath(dir.Path(), kImportSpace)));
+    }
+    // One record of data is enough.
+    EXPECT_GT(GImpLoadFile(Write("eins.ged", header + "0 @N1@ NOTE nur eine Notiz\n0 TRLR\n").c_str(), 0), 0);
 }
 
 TEST_F(ImportTest, EncodingsDecodeToUtf8)

@@ -4,7 +4,12 @@
 #include "store/block_index.h"
 #include "store/line_chain.h"
 #include "store/record_files.h"
+#include "store/consistency_check.h"
+#include "store/line_editing.h"
+#include "store/media_objects.h"
+#include "store/person_family_records.h"
 #include "store/tests/older_layout.h"
+#include "store/tests/pair_damages.h"
 #include "store/tests/random_gedcom_fixture.h"
 #include "store/tests/store_fixture.h"
 
@@ -455,4 +460,146 @@ TEST(RecordFiles, PairWhoseFilesDoNotFitTogetherIsRefused)
     EXPECT_EQ(LoadPairFromFiles(BlockFilePath(dir.Path(), "O"), FieldFilePath(dir.Path(), "O"), pairBlocks,
                                 pairFields),
               -1);
+}
+
+namespace {
+
+// Persons with a few lines each and their families, as an import writes
+// them: the persons first, each with its lines in a row.
+std::string Couples(int count, const std::string& surname)
+{
+    std::string persons = "0 HEAD\n1 SOUR Tavlo\n1 CHAR UTF-8\n";
+    std::string families;
+    for (int i = 1; i <= count; ++i) {
+        const std::string f = "@F" + std::to_string(i) + "@";
+        const std::string h = "@I" + std::to_string(2 * i - 1) + "@", w = "@I" + std::to_string(2 * i) + "@";
+        persons += "0 " + h + " INDI\n1 NAME Mann" + std::to_string(i) + " /" + surname +
+                   "/\n1 SEX M\n1 BIRT\n2 DATE 1850\n1 FAMS " + f + "\n";
+        persons += "0 " + w + " INDI\n1 NAME Frau" + std::to_string(i) + " /" + surname +
+                   "/\n1 SEX F\n1 FAMS " + f + "\n";
+        families += "0 " + f + " FAM\n1 HUSB " + h + "\n1 WIFE " + w + "\n1 MARR\n2 DATE 1 MAY 1900\n";
+    }
+    return persons + families;
+}
+
+std::string BlockBytes(const TSpace& s)
+{
+    return Bytes(s.BlockIndex.data(), s.BlockIndex.size() * sizeof(TBlockRef));
+}
+
+std::string FieldBytes(const TSpace& s)
+{
+    return Bytes(s.FieldIndex.data(), s.FieldIndex.size() * sizeof(TFieldRef));
+}
+
+// A data space's load with every check: both files, then the chains.
+bool LoadsWithEveryCheck(const std::string& root, const std::string& space)
+{
+    Loaded l = Load(root, space);
+    return l.blockResult == 0 && l.fieldResult == 0 && ChainsFitTheirRecords(l.blocks, l.fields);
+}
+
+} // namespace
+
+// Damage inside a pair that leaves both files' sizes whole, or cuts the line
+// file at a line boundary: a record pointing into another record's lines,
+// numbers exchanged, a page of zeros, a chain that comes round or runs past
+// the end, another data space's record file. Each used to load as a smaller
+// or mixed data space; every load refuses it now, in each layout, and
+// leaves the files as they are.
+TEST(RecordFiles, PairWhoseChainsAreNotTheirRecordsIsRefused)
+{
+    TempFolder dir;
+    const TSpace sound = BuildSpace(Couples(60, "Paar"));
+    ASSERT_GT(BlockBytes(sound).size(), 2 * 4096u);
+    const std::vector<TPairDamage> damages =
+        InnerDamages(BlockBytes(sound), FieldBytes(sound), BlockBytes(BuildSpace(Couples(50, "Andere"))));
+    ASSERT_EQ(damages.size(), 16u);
+    WriteRaw(BlockFilePath(dir.Path(), "P"), BlockBytes(sound));
+    WriteRaw(FieldFilePath(dir.Path(), "P"), FieldBytes(sound));
+    ASSERT_TRUE(LoadsWithEveryCheck(dir.Path(), "P"));
+    for (const bool sliced : {false, true}) {
+        SetSlicesForced(sliced);
+        for (const TPairDamage& d : damages) {
+            SCOPED_TRACE(d.What + (sliced ? ", sliced" : ""));
+            WriteRaw(BlockFilePath(dir.Path(), "P"), d.Blocks);
+            WriteRaw(FieldFilePath(dir.Path(), "P"), d.Fields);
+            EXPECT_FALSE(LoadsWithEveryCheck(dir.Path(), "P"));
+            TBlockIndex blocks;
+            TFieldIndex fields;
+            EXPECT_EQ(LoadPairFromFiles(BlockFilePath(dir.Path(), "P"), FieldFilePath(dir.Path(), "P"), blocks,
+                                        fields),
+                      -1);
+            EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "P")), d.Blocks);
+            EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "P")), d.Fields);
+        }
+    }
+    SetSlicesForced(false);
+
+    // A page of zeros over the middle of one person's lines: his chain ends
+    // at the line the page cuts, and his later events are left outside it.
+    std::string longChain = "0 HEAD\n1 SOUR Tavlo\n0 @I1@ INDI\n1 NAME Lang /Leben/\n";
+    for (int k = 0; k < 60; ++k)
+        longChain += "1 RESI\n2 DATE " + std::to_string(1800 + k) + "\n";
+    const TSpace many = BuildSpace(longChain);
+    ASSERT_GT(many.FieldIndex.size() * sizeof(TFieldRef), 4 * 4096u);
+    WriteRaw(BlockFilePath(dir.Path(), "P"), BlockBytes(many));
+    WriteRaw(FieldFilePath(dir.Path(), "P"), pair_damage_detail::ZeroPage(FieldBytes(many), 2));
+    EXPECT_FALSE(LoadsWithEveryCheck(dir.Path(), "P"));
+    {
+        TBlockIndex blocks;
+        TFieldIndex fields;
+        EXPECT_EQ(LoadPairFromFiles(BlockFilePath(dir.Path(), "P"), FieldFilePath(dir.Path(), "P"), blocks, fields),
+                  -1);
+    }
+
+    // An older pair whose chain comes round is refused before anything is
+    // converted or written.
+    TSpace circle = BuildSpace(Couples(2, "Alt"));
+    circle.FieldIndex[circle.FieldIndex.size() - 1].NextID = circle.BlockIndex.back().FieldID;
+    const TOlderPairBytes old = OlderLayoutBytes<T64BlockRef, T64FieldRef>(circle);
+    WriteRaw(BlockFilePath(dir.Path(), "O"), old.Blocks);
+    WriteRaw(FieldFilePath(dir.Path(), "O"), old.Fields);
+    EXPECT_FALSE(LoadsWithEveryCheck(dir.Path(), "O"));
+    EXPECT_EQ(ReadRaw(BlockFilePath(dir.Path(), "O")), old.Blocks);
+    EXPECT_EQ(ReadRaw(FieldFilePath(dir.Path(), "O")), old.Fields);
+    EXPECT_FALSE(FileExists(BlockFilePath(dir.Path(), "O") + ".old"));
+    TBlockIndex blocks;
+    TFieldIndex fields;
+    EXPECT_EQ(LoadPairFromFiles(BlockFilePath(dir.Path(), "O"), FieldFilePath(dir.Path(), "O"), blocks, fields), -1);
+}
+
+// What the program itself leaves in a data space keeps loading under the
+// chain walk: records without lines, a deleted person (its lines blanked
+// and cut from its chain), a group blanked out of a chain, an inline object
+// turned into a record of its own (its old lines left beside the chain), a
+// deleted family, and the empty data space.
+TEST(RecordFiles, WhatEditsLeaveStillLoadsWithItsChainsWalked)
+{
+    TempFolder dir;
+    TSpace s = BuildSpace(Couples(3, "Paar") + "0 @I90@ INDI\n0 @I91@ INDI\n1 NAME Ohne /Weiteres/\n"
+                                               "1 OBJE\n2 FILE bild.jpg\n2 TITL Bild\n1 NOTE danach\n");
+    const TSpace empty = BuildSpace("");
+    const auto line = [&](int32_t record, const char* tag) {
+        for (int32_t i : RecordLines(s.BlockIndex, s.FieldIndex, record))
+            if (s.FieldIndex[static_cast<std::size_t>(i)].FieldName == tag)
+                return i;
+        return -1;
+    };
+    const auto persons = static_cast<int32_t>(s.BlockIndex.size()) - 1;
+    ASSERT_EQ(DeletePerson(s.BlockIndex, s.FieldIndex, s.BlockIDX, 1), 1);
+    ASSERT_GE(BlankFieldGroup(s.FieldIndex, line(3, "BIRT")), 0);
+    ASSERT_FALSE(ConvertInlineObject(s.BlockIndex, s.FieldIndex, s.BlockIDX, line(persons, "OBJE")).empty());
+    ASSERT_EQ(DeleteFamily(s.FirstFamBlock + 1, s.BlockIndex, s.FieldIndex, s.BlockIDX), 1);
+    for (const TSpace* space : {static_cast<const TSpace*>(&s), &empty}) {
+        int32_t saved = 0;
+        ASSERT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), "E"), BlockFilePath(dir.Path(), "E"), space->BlockIndex,
+                                 space->FieldIndex, saved),
+                  0);
+        EXPECT_TRUE(LoadsWithEveryCheck(dir.Path(), "E"));
+        TBlockIndex blocks;
+        TFieldIndex fields;
+        EXPECT_EQ(LoadPairFromFiles(BlockFilePath(dir.Path(), "E"), FieldFilePath(dir.Path(), "E"), blocks, fields),
+                  0);
+    }
 }
