@@ -648,6 +648,24 @@ void TfrmBuildGraphiksForm::DrawChart()
         chart_->addSeries(shown);
         if (kind == 3) {
             auto* categoryAxis = new QBarCategoryAxis;
+            if (mirrored) {
+                // Down the vertical axis QtCharts cuts a name to "..." as
+                // soon as it is higher than its share of the axis, which
+                // twenty entries are: the names are written whole, a long
+                // one shortened here (kept apart, as the axis drops a
+                // repeated name).
+                categoryAxis->setTruncateLabels(false);
+                const QFontMetricsF metrics(categoryAxis->labelsFont());
+                QStringList shortened;
+                for (const QString& name : categories) {
+                    QString text = metrics.elidedText(name, Qt::ElideRight, metrics.averageCharWidth() * 28);
+                    while (text.isEmpty() || shortened.contains(text))
+                        text += QChar(0x200B);
+                    shortened << text;
+                }
+                categories = shortened;
+                entryNamesFont_ = categoryAxis->labelsFont();
+            }
             categoryAxis->append(categories);
             auto* valueAxis = new QValueAxis;
             chart_->addAxis(categoryAxis, mirrored ? Qt::AlignLeft : Qt::AlignBottom);
@@ -899,8 +917,31 @@ int TfrmBuildGraphiksForm::DepthPixels() const
 
 void TfrmBuildGraphiksForm::PlaceOverlays()
 {
+    FitEntryNames();
     PlaceLabels();
     BuildDepth();
+}
+
+void TfrmBuildGraphiksForm::FitEntryNames()
+{
+    if (rgrTopChart->ItemIndex() != 3 || shown_ != hbarSeries_ || !chart_->plotArea().isValid())
+        return;
+    for (QAbstractAxis* axis : chart_->axes(Qt::Vertical)) {
+        auto* names = qobject_cast<QBarCategoryAxis*>(axis);
+        if (!names || names->count() == 0)
+            continue;
+        // QtCharts hides a name that would touch the one below it (its
+        // box has a margin of some 4 pixels above and below the text): the
+        // names get smaller, down to 6 points, until each fits its share of
+        // the axis. The plot's height does not follow the names' size, so
+        // this settles at once.
+        const double share = chart_->plotArea().height() / names->count();
+        QFont font = entryNamesFont_;
+        while (font.pointSizeF() > 6 && QFontMetricsF(font).height() + 9 > share)
+            font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
+        if (font != names->labelsFont())
+            names->setLabelsFont(font);
+    }
 }
 
 QRectF TfrmBuildGraphiksForm::BarRect(std::size_t i) const
@@ -1107,8 +1148,7 @@ void TfrmBuildGraphiksForm::ApplyTableValues()
             // Room above the highest bar for its upright number.
             values->setRange(0, std::max(1.0, highest * 1.15));
             WholeNumberTicks(values);
-            if (percent)
-                values->setLabelFormat(QStringLiteral("%.0f %"));
+            values->setTitleText(percent ? QStringLiteral("%") : QString());
         }
     FitTableLabels();
     BuildDepth();

@@ -7,6 +7,7 @@
 #include "services/modal_dialog.h"
 
 #include <QColor>
+#include <QFont>
 #include <QLocale>
 #include <QPolygonF>
 #include <QRectF>
@@ -158,6 +159,10 @@ private:
     void BuildDepth();
     // Lays the pie's labels out in a column on either side of the pie.
     void PlacePieLabels();
+    // The names down the mirrored bar chart's axis, small enough for each
+    // to have its line.
+    void FitEntryNames();
+    QFont entryNamesFont_;
     // The handed-over table's values in the bars: as counted, or as
     // percentages of their row's total.
     void ApplyTableValues();

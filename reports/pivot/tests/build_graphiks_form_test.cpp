@@ -552,6 +552,50 @@ TEST_F(ChartTest, AHandedOverTableBecomesOneBarSetPerRow)
     EXPECT_TRUE(form->DrawnPoints().empty());
 }
 
+// A mirrored bar chart of twenty surnames, one of them long: the names
+// along the vertical axis are written out, a long one shortened, never all
+// of them cut to "…".
+TEST_F(ChartTest, AMirroredBarChartNamesItsEntries)
+{
+    std::vector<std::pair<std::string, int>> surnames;
+    for (int i = 0; i < 20; ++i)
+        surnames.push_back({"Familienname" + std::to_string(10 + i), 1 + i % 4});
+    surnames.push_back({"Freiherr von und zu Hohenstaufen-Wittelsbach-Sayn", 1});
+    Use(Persons(surnames));
+    form->rgrCountOfEntrys->SetItemIndex(7);
+    form->SetChartKind(3);
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    for (const QSize size : {QSize(1000, 700), QSize(1000, 620)}) {
+        form->resize(size);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->cbxClientRightRotate->click();
+        ASSERT_TRUE(form->cbxClientRightRotate->isChecked());
+        QTest::qWait(30);
+        const QRectF plot = form->Chart()->plotArea();
+        QStringList names;
+        for (QGraphicsItem* item : form->Chart()->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
+                const QRectF box = text->mapRectToScene(text->boundingRect());
+                if (box.right() <= form->Chart()->mapToScene(plot.topLeft()).x() + 1 &&
+                    !text->toPlainText().isEmpty())
+                    names << text->toPlainText();
+            }
+        ASSERT_EQ(names.size(), 21) << names.join(QLatin1Char('|')).toStdString();
+        int whole = 0;
+        for (const QString& name : names) {
+            EXPECT_FALSE(name.startsWith(QStringLiteral("...")) || name.startsWith(QStringLiteral("…")))
+                << name.toStdString();
+            whole += name.startsWith(QStringLiteral("Familienname"));
+        }
+        EXPECT_EQ(whole, 20) << names.join(QLatin1Char('|')).toStdString();
+        if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
+            form->grab().save(QString::fromUtf8(shots) + QStringLiteral("/mirrored_bars_%1.png").arg(size.height()));
+        form->cbxClientRightRotate->click();
+    }
+    form->hide();
+}
+
 // A pivot report of birth places: 25 rows over 3 columns. "Prozentuale
 // Werte" turns each row's bars into its shares, "Dreidimensional" gives
 // every bar its top and side as deep as "3D - Prozent" says, and both go
@@ -606,9 +650,10 @@ TEST_F(ChartTest, APivotChartShowsPercentagesOfItsRowsAndDepth)
             EXPECT_NEAR(shares[r][c], total > 0 ? 100.0 * counts[r][c] / total : 0.0, 1e-9) << r << " " << c;
     }
     EXPECT_LE(valueAxis()->max(), 100.0 * 1.15 + 1e-9);
-    EXPECT_TRUE(valueAxis()->labelFormat().endsWith(QStringLiteral("%")));
+    EXPECT_EQ(valueAxis()->titleText(), QStringLiteral("%"));
     form->rgrClientRightValues->SetItemIndex(0);
     EXPECT_EQ(values(), counts);
+    EXPECT_TRUE(valueAxis()->titleText().isEmpty());
 
     // Depth: on from the start, two faces per bar that is drawn, each as
     // deep as the scroll bar towards the upper right.
