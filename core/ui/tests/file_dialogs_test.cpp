@@ -90,7 +90,7 @@ TEST(FileDialogLocale, SizesAndDatesFollowTheChosenLocale)
             details->show();
             QCoreApplication::processEvents();
             for (int column = 1; column <= 3; ++column)
-                EXPECT_GE(details->header()->sectionSize(column), details->sizeHintForColumn(column)) << column;
+                EXPECT_GE(details->header()->sectionSize(column), static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column)) << column;
             EXPECT_GT(details->header()->sectionSize(0), 0);
             dialog->reject();
         });

@@ -16,6 +16,7 @@
 #include "views/lists/index_list_forms.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTextBrowser>
 
 #include <algorithm>
