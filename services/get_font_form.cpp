@@ -178,6 +178,9 @@ void TfrmGetFontForm::ShowSample(int row)
     QFont sample = Memo->font();
     sample.setFamily(StringGrid->item(row, 0)->text());
     Memo->setFont(sample);
+    // Families differ in their line spacing: both sample lines stay whole.
+    Memo->setMaximumHeight(QFontMetrics(sample).lineSpacing() * 2 + 16);
+    Memo->setMinimumHeight(Memo->maximumHeight());
 }
 
 int TfrmGetFontForm::GetFontName(const std::string& fontName)

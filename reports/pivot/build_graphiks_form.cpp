@@ -1176,7 +1176,9 @@ void TfrmBuildGraphiksForm::PlacePieLabels()
     const double side = std::min(widest, plot.width() / 3);
     const double smaller = std::min(plot.width(), plot.height());
     double radius = std::min((plot.height() - depth) / 2 - 4, plot.width() / 2 - side - arm - margin);
-    radius = std::clamp(radius, smaller / 8, smaller / 2);
+    // QtCharts draws a pie of more than seven tenths of the plot smaller
+    // than asked, away from its rim: it stays at that size or below.
+    radius = std::clamp(radius, smaller / 8, smaller * 0.35);
     pieSeries_->setPieSize(2 * radius / smaller);
     pieSeries_->setHorizontalPosition(0.5);
     pieSeries_->setVerticalPosition(0.5);

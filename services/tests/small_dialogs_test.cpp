@@ -261,6 +261,7 @@ TEST_F(SmallDialogsTest, FontChooserSortsAndSelects)
     EXPECT_EQ(form.GetSelectedFont(), "Zeta Sans");
     // The sample is drawn in the preselected family, not the default one.
     EXPECT_EQ(form.Memo->font().family(), "Zeta Sans");
+    EXPECT_GE(form.Memo->maximumHeight(), QFontMetrics(form.Memo->font()).lineSpacing() * 2);
 
     WhenModalShown([](QDialog* window) {
         auto* grid = window->findChild<QTableWidget*>("StringGrid");
