@@ -395,7 +395,11 @@ void TfrmSetUpColorForm::BuildPages()
                      "btnAnchestorsInTreeViewNV"}};
         int row = 0;
         for (const auto& r : rows) {
-            marks->addWidget(NewLabel(tree.Page, r.Label, r.Caption), row, 0);
+            // A wrapped caption beside a one-line field is given the field's
+            // height and loses its second line: these short ones stay on one.
+            QLabel* label = NewLabel(tree.Page, r.Label, r.Caption);
+            label->setWordWrap(false);
+            marks->addWidget(label, row, 0);
             QLineEdit* edit = Named(new QLineEdit(tree.Page), r.Edit);
             edit->setMaximumWidth(60);
             marks->addWidget(edit, row, 1);

@@ -116,13 +116,9 @@ TfrmGetFontForm::TfrmGetFontForm(QWidget* parent) : TModalDialog(parent)
         if (row > 0)
             done(1);
     });
-    connect(StringGrid, &QTableWidget::cellClicked, this, [this](int row) {
-        if (row <= 0)
-            return;
-        QFont sample = Memo->font();
-        sample.setFamily(StringGrid->item(row, 0)->text());
-        Memo->setFont(sample);
-    });
+    // The sample follows the chosen row, however it was chosen: the
+    // preselected font, a click or the keys.
+    connect(StringGrid, &QTableWidget::currentCellChanged, this, [this](int row) { ShowSample(row); });
 
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName("Memo");
@@ -170,8 +166,21 @@ bool TfrmGetFontForm::PrepareGrid(const std::string& fontName)
     // The header row is no font: a name equal to its text selects row 1 too.
     const int row = found > 0 ? found : 1;
     StringGrid->setCurrentCell(row, 0);
+    ShowSample(row);
     StringGrid->scrollToItem(StringGrid->item(row > 5 ? row - 5 : 1, 0), QAbstractItemView::PositionAtTop);
     return true;
+}
+
+void TfrmGetFontForm::ShowSample(int row)
+{
+    if (row <= 0 || !StringGrid->item(row, 0))
+        return;
+    QFont sample = Memo->font();
+    sample.setFamily(StringGrid->item(row, 0)->text());
+    Memo->setFont(sample);
+    // Families differ in their line spacing: both sample lines stay whole.
+    Memo->setMaximumHeight(QFontMetrics(sample).lineSpacing() * 2 + 16);
+    Memo->setMinimumHeight(Memo->maximumHeight());
 }
 
 int TfrmGetFontForm::GetFontName(const std::string& fontName)

@@ -38,6 +38,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Draws the sample text in the family of the grid's row.
+    void ShowSample(int row);
 };
 
 extern TfrmGetFontForm* frmGetFontForm;

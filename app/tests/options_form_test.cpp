@@ -558,6 +558,36 @@ TEST_F(OptionsFormTest, FitsAScreenOf1280Pixels)
     });
 }
 
+// Every label of every page shows its whole text, at the dialog's own size
+// and at the smallest it can be made: none is cut at its bottom or side.
+TEST_F(OptionsFormTest, EveryLabelShowsItsWholeText)
+{
+    Run(false, [](TfrmSetUpColorForm& f) {
+        f.show();
+        for (const QSize size : {f.sizeHint(), f.minimumSizeHint()}) {
+            f.resize(size);
+            for (int i = 0; i < f.pcSetUp->count(); ++i) {
+                f.pcSetUp->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                QWidget* page = f.pcSetUp->widget(i);
+                for (const QLabel* label : page->findChildren<QLabel*>()) {
+                    if (!label->isVisibleTo(page) || label->text().isEmpty())
+                        continue;
+                    const std::string where = page->objectName().toStdString() + " " +
+                                              label->objectName().toStdString() + " at " +
+                                              std::to_string(size.width()) + "x" + std::to_string(size.height());
+                    if (label->wordWrap())
+                        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << where;
+                    EXPECT_GE(label->width(), label->minimumSizeHint().width()) << where;
+                    EXPECT_GE(label->height(), label->minimumSizeHint().height()) << where;
+                }
+            }
+        }
+        f.pcSetUp->setCurrentIndex(0);
+        f.hide();
+    });
+}
+
 TEST_F(OptionsFormTest, PageScreenshots)
 {
     Run(false, [](TfrmSetUpColorForm& f) {

@@ -4,9 +4,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QStringList>
+#include <QTreeView>
 
 namespace tavlo {
 
@@ -39,6 +41,17 @@ public:
 void UseChosenLocale(QFileDialog& dialog)
 {
     dialog.setProxyModel(new TChosenLocaleFileModel(&dialog));
+    // Qt sizes the size, type and date columns for English samples
+    // ("128.88 GB"); the chosen language writes wider texts ("88,3 KiB",
+    // "ged-Datei"), which a small dialog would cut. Those columns take
+    // their contents' width, and the name column the rest.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGraphicsItem>
+#include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QHorizontalStackedBarSeries>
@@ -265,6 +266,10 @@ TfrmBuildGraphiksForm::TfrmBuildGraphiksForm(QWidget* parent) : TModalDialog(par
     // Over the series, under the point labels.
     bubbleItem_ = new TChartBubbleItem(bubbles_, chart_);
     bubbleItem_->setZValue(999);
+    // The pie's label arms, under the labels.
+    pieArms_ = new QGraphicsPathItem(chart_);
+    pieArms_->setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+    pieArms_->setZValue(999.5);
     middle->addWidget(chtChart, 1);
 
     auto* right = new QVBoxLayout;
@@ -319,17 +324,30 @@ TfrmBuildGraphiksForm::TfrmBuildGraphiksForm(QWidget* parent) : TModalDialog(par
         PlaceOverlays();
         FitTableLabels();
     });
-    connect(sbaClientRight3DPercent, &QScrollBar::valueChanged, this, [this] { BuildDepth(); });
+    // The depth moves the point labels and the room around the pie too.
+    connect(sbaClientRight3DPercent, &QScrollBar::valueChanged, this, [this] { PlaceOverlays(); });
     connect(rgrCountOfEntrys, &TRadioGroup::ItemIndexChanged, this, [this] { RedrawChart(); });
     connect(rbrSort, &TRadioGroup::ItemIndexChanged, this, [this] { RedrawChart(); });
-    connect(rgrClientRightValues, &TRadioGroup::ItemIndexChanged, this, [this] { UpdateLabels(); });
+    connect(rgrClientRightValues, &TRadioGroup::ItemIndexChanged, this, [this] {
+        if (source_ == 2)
+            ApplyTableValues();
+        else
+            UpdateLabels();
+    });
+    // A pie label left out for want of room still shows on the slice.
+    connect(pieSeries_, &QPieSeries::hovered, this, [this](QPieSlice* slice, bool entered) {
+        if (entered && slice)
+            QToolTip::showText(QCursor::pos(), slice->label(), chtChart);
+        else
+            QToolTip::hideText();
+    });
     connect(cbxClientRightRotate, &QCheckBox::clicked, this, [this] {
         if (source_ != 2)
             RedrawChart();
     });
     connect(cbxClientRight3D, &QCheckBox::clicked, this, [this] {
         Build3DState();
-        BuildDepth();
+        PlaceOverlays();
     });
     connect(btnClientClientPrint, &QPushButton::clicked, this, [this] { btnClientClientPrintClick(); });
     connect(btnBottomOK, &QPushButton::clicked, this, [this] { done(1); });
@@ -360,6 +378,11 @@ void TfrmBuildGraphiksForm::ClearSeries()
     for (QGraphicsSimpleTextItem* item : tableLabels_)
         delete item;
     tableLabels_.clear();
+    for (QGraphicsSimpleTextItem* item : pieLabels_)
+        delete item;
+    pieLabels_.clear();
+    pieArms_->setPath(QPainterPath());
+    tableValues_.clear();
     depthFaces_.clear();
     depthItem_->Changed();
     bubbles_.clear();
@@ -422,8 +445,12 @@ void TfrmBuildGraphiksForm::BuildChartData(int source, const TStringGrid* grid, 
                 set->setColor(ChartPalette[static_cast<std::size_t>(r % 16)]);
                 // Many rows make thin bars: a border would hide their colour.
                 set->setBorderColor(set->color());
+                std::vector<double> counts;
                 for (int32_t c = firstCol; c <= grid->ColCount() - 2; ++c)
-                    set->append(static_cast<qreal>(WholeNumber(grid->Cells(c, r))));
+                    counts.push_back(static_cast<double>(WholeNumber(grid->Cells(c, r))));
+                for (const double count : counts)
+                    set->append(count);
+                tableValues_.push_back(std::move(counts));
                 tableSeries_->append(set);
             }
         }
@@ -437,9 +464,12 @@ void TfrmBuildGraphiksForm::BuildChartData(int source, const TStringGrid* grid, 
                         QToolTip::hideText();
                         return;
                     }
+                    const QString value = Percentages()
+                                              ? ChartLocale().toString(set->at(index), 'f', 1) + QStringLiteral(" %")
+                                              : ChartLocale().toString(set->at(index), 'f', 0);
                     QToolTip::showText(QCursor::pos(),
                                        set->label() + QStringLiteral(", ") + categories.value(index).remove(QChar(0x200B)) +
-                                           QStringLiteral(": ") + ChartLocale().toString(set->at(index), 'f', 0),
+                                           QStringLiteral(": ") + value,
                                        chtChart);
                 });
         chart_->addSeries(tableSeries_);
@@ -453,11 +483,19 @@ void TfrmBuildGraphiksForm::BuildChartData(int source, const TStringGrid* grid, 
         auto* axisY = new QValueAxis;
         chart_->addAxis(axisY, Qt::AlignLeft);
         tableSeries_->attachAxis(axisY);
-        // Room above the highest bar for its upright number.
-        axisY->setRange(0, std::max(1.0, axisY->max() * 1.15));
-        WholeNumberTicks(axisY);
+        // The rows' bars stand side by side in one plane: turning the
+        // chart's axes would need a layout of its own, so the mirror is
+        // not offered for a handed-over table.
+        cbxClientRightRotate->setChecked(false);
+        cbxClientRightRotate->setEnabled(false);
+        cbxClientRight3D->setEnabled(true);
+        Build3DState();
+        ApplyTableValues();
         // A zoom by the mouse moves the bars within the same plot area.
-        connect(axisY, &QValueAxis::rangeChanged, this, [this] { FitTableLabels(); });
+        connect(axisY, &QValueAxis::rangeChanged, this, [this] {
+            FitTableLabels();
+            BuildDepth();
+        });
         // A column of row names beside the plot: a row of them above it
         // leaves no room for their texts once there are more than a few.
         chart_->legend()->setAlignment(Qt::AlignRight);
@@ -469,6 +507,7 @@ void TfrmBuildGraphiksForm::BuildChartData(int source, const TStringGrid* grid, 
 
     pnlTop->show();
     chart_->legend()->hide();
+    cbxClientRightRotate->setEnabled(true);
     ChartData.clear();
     if (!TavloImport)
         return;
@@ -609,6 +648,24 @@ void TfrmBuildGraphiksForm::DrawChart()
         chart_->addSeries(shown);
         if (kind == 3) {
             auto* categoryAxis = new QBarCategoryAxis;
+            if (mirrored) {
+                // Down the vertical axis QtCharts cuts a name to "..." as
+                // soon as it is higher than its share of the axis, which
+                // twenty entries are: the names are written whole, a long
+                // one shortened here (kept apart, as the axis drops a
+                // repeated name).
+                categoryAxis->setTruncateLabels(false);
+                const QFontMetricsF metrics(categoryAxis->labelsFont());
+                QStringList shortened;
+                for (const QString& name : categories) {
+                    QString text = metrics.elidedText(name, Qt::ElideRight, metrics.averageCharWidth() * 28);
+                    while (text.isEmpty() || shortened.contains(text))
+                        text += QChar(0x200B);
+                    shortened << text;
+                }
+                categories = shortened;
+                entryNamesFont_ = categoryAxis->labelsFont();
+            }
             categoryAxis->append(categories);
             auto* valueAxis = new QValueAxis;
             chart_->addAxis(categoryAxis, mirrored ? Qt::AlignLeft : Qt::AlignBottom);
@@ -737,6 +794,7 @@ void TfrmBuildGraphiksForm::UpdateLabels()
                                       'f', 1) +
                           QStringLiteral(" %")
                     : german.toString(p.Value);
+        p.ValueText = value.toStdString();
         p.Text = (QString::fromStdString(p.Label) + QStringLiteral(" ") + value).toStdString();
     }
     // Every kind but the pie shows its labels as text items over the chart.
@@ -755,10 +813,24 @@ void TfrmBuildGraphiksForm::UpdateLabels()
         }
         PlaceLabels();
     }
+    // The pie's slices keep their whole texts (shown when the mouse rests on
+    // a slice); the labels beside the pie are laid out by PlacePieLabels,
+    // since QtCharts sets its own over each other and cuts their numbers.
     const auto slices = pieSeries_->slices();
     for (int i = 0; i < slices.size() && i < static_cast<int>(drawn_.size()); ++i) {
         slices[i]->setLabel(QString::fromStdString(drawn_[static_cast<std::size_t>(i)].Text));
-        slices[i]->setLabelVisible(true);
+        slices[i]->setLabelVisible(false);
+    }
+    if (kind == 4 && shown_) {
+        QFont font = chart_->font();
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.85));
+        while (pieLabels_.size() < drawn_.size()) {
+            auto* item = new TPointLabelItem(chart_);
+            item->setFont(font);
+            item->setZValue(1000);
+            pieLabels_.push_back(item);
+        }
+        PlacePieLabels();
     }
 }
 
@@ -829,7 +901,8 @@ void TfrmBuildGraphiksForm::FitTableLabels()
             auto* item = new TPointLabelItem(chart_);
             item->setFont(font);
             item->setZValue(1000);
-            item->setText(german.toString(value, 'f', 0));
+            item->setText(Percentages() ? german.toString(value, 'f', 1) + QStringLiteral(" %")
+                                        : german.toString(value, 'f', 0));
             item->setRotation(-90);
             const double h = item->boundingRect().height();
             item->setPos(top + QPointF(-h / 2, -3));
@@ -844,8 +917,31 @@ int TfrmBuildGraphiksForm::DepthPixels() const
 
 void TfrmBuildGraphiksForm::PlaceOverlays()
 {
+    FitEntryNames();
     PlaceLabels();
     BuildDepth();
+}
+
+void TfrmBuildGraphiksForm::FitEntryNames()
+{
+    if (rgrTopChart->ItemIndex() != 3 || shown_ != hbarSeries_ || !chart_->plotArea().isValid())
+        return;
+    for (QAbstractAxis* axis : chart_->axes(Qt::Vertical)) {
+        auto* names = qobject_cast<QBarCategoryAxis*>(axis);
+        if (!names || names->count() == 0)
+            continue;
+        // QtCharts hides a name that would touch the one below it (its
+        // box has a margin of some 4 pixels above and below the text): the
+        // names get smaller, down to 6 points, until each fits its share of
+        // the axis. The plot's height does not follow the names' size, so
+        // this settles at once.
+        const double share = chart_->plotArea().height() / names->count();
+        QFont font = entryNamesFont_;
+        while (font.pointSizeF() > 6 && QFontMetricsF(font).height() + 9 > share)
+            font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
+        if (font != names->labelsFont())
+            names->setLabelsFont(font);
+    }
 }
 
 QRectF TfrmBuildGraphiksForm::BarRect(std::size_t i) const
@@ -875,9 +971,13 @@ QPointF TfrmBuildGraphiksForm::PointPosition(std::size_t i) const
 
 void TfrmBuildGraphiksForm::PlaceLabels()
 {
+    const int kind = rgrTopChart->ItemIndex();
+    if (kind == 4 && source_ != 2) {
+        PlacePieLabels();
+        return;
+    }
     if (!shown_ || pointLabels_.empty())
         return;
-    const int kind = rgrTopChart->ItemIndex();
     const bool mirrored = cbxClientRightRotate->isChecked();
     // Clear of the marker, the bubble or the bar's depth.
     const double depth = kind == 0 || kind == 1 || kind == 3 ? DepthPixels() : 0.0;
@@ -924,7 +1024,33 @@ void TfrmBuildGraphiksForm::BuildDepth()
     depthFaces_.clear();
     const int d = DepthPixels();
     const int kind = rgrTopChart->ItemIndex();
-    if (d > 0 && shown_ && !drawn_.empty() && chart_->plotArea().isValid()) {
+    if (d > 0 && source_ == 2 && tableSeries_ && tableSeries_->chart() && chart_->plotArea().isValid()) {
+        // Each bar of the handed-over table gets its top and right side,
+        // drawn from left to right: a bar's front hides the sides of the
+        // bar before it, as a row of blocks seen from the upper right.
+        const QPointF D(d, -d);
+        const QList<QBarSet*> sets = tableSeries_->barSets();
+        int categories = 0;
+        for (const QBarSet* set : sets)
+            categories = std::max(categories, static_cast<int>(set->count()));
+        const double group = tableSeries_->barWidth();
+        const double share = sets.isEmpty() ? 0.0 : group / static_cast<double>(sets.size());
+        for (int i = 0; i < categories; ++i)
+            for (int k = 0; k < sets.size(); ++k) {
+                if (i >= sets[k]->count() || sets[k]->at(i) <= 0)
+                    continue;
+                const double left = i - group / 2 + k * share;
+                const QRectF r = QRectF(chart_->mapToPosition(QPointF(left, 0), tableSeries_),
+                                        chart_->mapToPosition(QPointF(left + share, sets[k]->at(i)), tableSeries_))
+                                     .normalized();
+                const QColor colour = sets[k]->color().darker(160);
+                depthFaces_.push_back(
+                    {QPolygonF(QList<QPointF>{r.topLeft(), r.topRight(), r.topRight() + D, r.topLeft() + D}), colour});
+                depthFaces_.push_back({QPolygonF(QList<QPointF>{r.topRight(), r.bottomRight(), r.bottomRight() + D,
+                                                                r.topRight() + D}),
+                                       colour});
+            }
+    } else if (d > 0 && shown_ && !drawn_.empty() && chart_->plotArea().isValid()) {
         const QPointF D(d, -d);
         const auto face = [this](std::initializer_list<QPointF> points, const QColor& colour) {
             depthFaces_.push_back({QPolygonF(QList<QPointF>(points)), colour.darker(160)});
@@ -985,6 +1111,149 @@ void TfrmBuildGraphiksForm::BuildDepth()
         }
     }
     depthItem_->Changed();
+}
+
+} // namespace tavlo
+
+namespace tavlo {
+
+bool TfrmBuildGraphiksForm::Percentages() const
+{
+    return rgrClientRightValues->ItemIndex() == 1;
+}
+
+void TfrmBuildGraphiksForm::ApplyTableValues()
+{
+    if (!tableSeries_)
+        return;
+    // A bar set is a row of the table: as percentages, each bar shows its
+    // share of the row's total, so rows of different sizes compare.
+    const bool percent = Percentages();
+    const QList<QBarSet*> sets = tableSeries_->barSets();
+    double highest = 0;
+    for (int k = 0; k < sets.size() && k < static_cast<int>(tableValues_.size()); ++k) {
+        const std::vector<double>& counts = tableValues_[static_cast<std::size_t>(k)];
+        double total = 0;
+        for (const double count : counts)
+            total += count;
+        for (int i = 0; i < sets[k]->count() && i < static_cast<int>(counts.size()); ++i) {
+            const double count = counts[static_cast<std::size_t>(i)];
+            const double value = percent ? (total > 0 ? 100.0 * count / total : 0.0) : count;
+            sets[k]->replace(i, value);
+            highest = std::max(highest, value);
+        }
+    }
+    for (QAbstractAxis* axis : chart_->axes(Qt::Vertical))
+        if (auto* values = qobject_cast<QValueAxis*>(axis)) {
+            // Room above the highest bar for its upright number.
+            values->setRange(0, std::max(1.0, highest * 1.15));
+            WholeNumberTicks(values);
+            values->setTitleText(percent ? QStringLiteral("%") : QString());
+        }
+    FitTableLabels();
+    BuildDepth();
+}
+
+void TfrmBuildGraphiksForm::PlacePieLabels()
+{
+    QPainterPath arms;
+    const auto slices = pieSeries_->slices();
+    const QRectF plot = chart_->plotArea();
+    if (rgrTopChart->ItemIndex() != 4 || pieLabels_.empty() || slices.isEmpty() || !plot.isValid()) {
+        pieArms_->setPath(arms);
+        return;
+    }
+    const QFontMetricsF metrics(pieLabels_.front()->font());
+    const double lineHeight = metrics.height() + 2;
+    constexpr double arm = 14;
+    constexpr double margin = 6;
+    const double depth = DepthPixels();
+    // Room beside the pie for the widest label, up to a third of the width
+    // on either side; the pie takes what is left, and the rim its depth.
+    double widest = 0;
+    for (std::size_t i = 0; i < drawn_.size(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(drawn_[i].Text)));
+    const double side = std::min(widest, plot.width() / 3);
+    const double smaller = std::min(plot.width(), plot.height());
+    double radius = std::min((plot.height() - depth) / 2 - 4, plot.width() / 2 - side - arm - margin);
+    // QtCharts draws a pie of more than seven tenths of the plot smaller
+    // than asked, away from its rim: it stays at that size or below.
+    radius = std::clamp(radius, smaller / 8, smaller * 0.35);
+    pieSeries_->setPieSize(2 * radius / smaller);
+    pieSeries_->setHorizontalPosition(0.5);
+    pieSeries_->setVerticalPosition(0.5);
+    const QPointF centre = plot.center();
+
+    // Each slice's label beside the pie, on the side of its middle, as near
+    // to the height of its middle as the labels above it leave room for.
+    struct TPlaced {
+        std::size_t Index;
+        double Angle;
+        double Y;
+    };
+    std::vector<TPlaced> right, left;
+    for (std::size_t i = 0; i < pieLabels_.size(); ++i) {
+        pieLabels_[i]->hide();
+        if (static_cast<int>(i) >= slices.size() || i >= drawn_.size())
+            continue;
+        // Slice angles run clockwise from twelve o'clock.
+        const double angle = (slices[static_cast<int>(i)]->startAngle() + slices[static_cast<int>(i)]->angleSpan() / 2) *
+                             M_PI / 180;
+        const double y = centre.y() - (radius + arm) * std::cos(angle);
+        (std::sin(angle) >= 0 ? right : left).push_back({i, angle, y});
+    }
+    const double top = plot.top();
+    const double bottom = plot.bottom();
+    const auto capacity = static_cast<std::size_t>(std::max(0.0, (bottom - top) / lineHeight));
+    const QSizeF chartSize = chart_->size();
+    for (std::vector<TPlaced>* column : {&right, &left}) {
+        const bool onRight = column == &right;
+        // More labels than lines: the smallest slices go without one.
+        if (column->size() > capacity) {
+            std::stable_sort(column->begin(), column->end(), [this](const TPlaced& a, const TPlaced& b) {
+                return drawn_[a.Index].Value > drawn_[b.Index].Value;
+            });
+            column->resize(capacity);
+        }
+        std::sort(column->begin(), column->end(), [](const TPlaced& a, const TPlaced& b) { return a.Y < b.Y; });
+        // Label tops: each below the one before, then the last ones lifted
+        // back above the bottom.
+        std::vector<double> tops;
+        for (const TPlaced& p : *column)
+            tops.push_back(std::max(p.Y - lineHeight / 2, tops.empty() ? top : tops.back() + lineHeight));
+        for (std::size_t k = tops.size(); k-- > 0;) {
+            const double limit = k + 1 < tops.size() ? tops[k + 1] - lineHeight : bottom - lineHeight;
+            tops[k] = std::max(top, std::min(tops[k], limit));
+        }
+        const double edge = onRight ? centre.x() + radius + arm : centre.x() - radius - arm;
+        const double room = onRight ? chartSize.width() - margin - edge : edge - margin;
+        for (std::size_t k = 0; k < column->size(); ++k) {
+            const TPlaced& p = (*column)[k];
+            const TDrawnPoint& point = drawn_[p.Index];
+            // The number always whole; a long name is shortened to the room
+            // that is left beside it.
+            const QString number = QString::fromStdString(point.ValueText);
+            const double nameRoom = room - metrics.horizontalAdvance(QStringLiteral(" ") + number);
+            QString name;
+            if (nameRoom >= metrics.horizontalAdvance(QStringLiteral("…")))
+                name = metrics.elidedText(QString::fromStdString(point.Label), Qt::ElideRight, nameRoom);
+            const QString text = name.isEmpty() ? number : name + QStringLiteral(" ") + number;
+            QGraphicsSimpleTextItem* item = pieLabels_[p.Index];
+            item->setText(text);
+            const double width = item->boundingRect().width();
+            item->setPos(onRight ? edge : edge - width, tops[k] + 1);
+            item->show();
+            // The arm: from the slice's rim out, then level to the label.
+            const QPointF rim = centre + QPointF(radius * std::sin(p.Angle), -radius * std::cos(p.Angle));
+            const QPointF out = centre + QPointF((radius + arm / 2) * std::sin(p.Angle),
+                                                 -(radius + arm / 2) * std::cos(p.Angle));
+            const QPointF end(onRight ? edge - 2 : edge + 2, tops[k] + 1 + item->boundingRect().height() / 2);
+            arms.moveTo(rim);
+            arms.lineTo(out);
+            arms.lineTo(end);
+        }
+    }
+    pieArms_->setPath(arms);
 }
 
 } // namespace tavlo

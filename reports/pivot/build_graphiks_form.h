@@ -7,6 +7,7 @@
 #include "services/modal_dialog.h"
 
 #include <QColor>
+#include <QFont>
 #include <QLocale>
 #include <QPolygonF>
 #include <QRectF>
@@ -35,6 +36,7 @@ class QHorizontalStackedBarSeries;
 class QBarSeries;
 class QPieSeries;
 class QGraphicsSimpleTextItem;
+class QGraphicsPathItem;
 
 namespace tavlo {
 
@@ -104,6 +106,8 @@ public:
         long long Value = 0;
         QColor Color;
         std::string Text;
+        // The value as the label writes it: "55" or "45,5 %".
+        std::string ValueText;
         double X = 0;
         // The bubble's diameter in pixels (bubble chart only).
         double Diameter = 0;
@@ -120,6 +124,10 @@ public:
     const std::vector<QGraphicsSimpleTextItem*>& PointLabels() const { return pointLabels_; }
     // The numbers over the bars of a handed-over table (source 2).
     const std::vector<QGraphicsSimpleTextItem*>& TableLabels() const { return tableLabels_; }
+    // The labels of the pie's slices, in slice order: beside the pie, each
+    // with its whole number; a slice whose label finds no room left has
+    // none (its text shows when the mouse rests on it).
+    const std::vector<QGraphicsSimpleTextItem*>& PieLabels() const { return pieLabels_; }
     // The faces of the depth drawn behind the series, in chart coordinates.
     struct TDepthFace {
         QPolygonF Outline;
@@ -149,6 +157,16 @@ private:
     // an upright number.
     void FitTableLabels();
     void BuildDepth();
+    // Lays the pie's labels out in a column on either side of the pie.
+    void PlacePieLabels();
+    // The names down the mirrored bar chart's axis, small enough for each
+    // to have its line.
+    void FitEntryNames();
+    QFont entryNamesFont_;
+    // The handed-over table's values in the bars: as counted, or as
+    // percentages of their row's total.
+    void ApplyTableValues();
+    bool Percentages() const;
     // Where the drawn entry i stands in chart coordinates, and for bars the
     // bar's rectangle.
     QPointF PointPosition(std::size_t i) const;
@@ -167,6 +185,10 @@ private:
     std::vector<TDrawnPoint> drawn_;
     std::vector<QGraphicsSimpleTextItem*> pointLabels_;
     std::vector<QGraphicsSimpleTextItem*> tableLabels_;
+    std::vector<QGraphicsSimpleTextItem*> pieLabels_;
+    QGraphicsPathItem* pieArms_ = nullptr;
+    // The handed-over table's counts, one row per bar set.
+    std::vector<std::vector<double>> tableValues_;
     std::vector<TDepthFace> depthFaces_;
     TChartDepthItem* depthItem_ = nullptr;
     std::vector<TBubble> bubbles_;

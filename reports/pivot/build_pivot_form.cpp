@@ -67,7 +67,6 @@ std::string PivotReportsIni()
 const char* const kReportNameChars = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ- ";
 constexpr int32_t kReportNameLength = 24;
 constexpr int kTopOpenHeight = 174;
-constexpr int kTopClosedHeight = 42;
 
 std::string Text(const QComboBox* box)
 {
@@ -252,7 +251,9 @@ TfrmBuildPivotForm::TfrmBuildPivotForm(QWidget* parent) : TModalDialog(parent)
     grid->setRowStretch(5, 1);
     cbxRow3->setEnabled(false);
     cbxCol3->setEnabled(false);
-    pnlTop->setFixedHeight(kTopOpenHeight);
+    criteria_ = {lblTopRows, cbxRow1,  udRow1_2, cbxRow2,  udRow2_3, cbxRow3, udRow1_3,       udRowCol,
+                 lblTopCols, cbxCol1,  udCol1_2, cbxCol2,  udCol2_3, cbxCol3, udCol1_3,       cbxAddEmptyData};
+    pnlTop->setFixedHeight(std::max(kTopOpenHeight, pnlTop->sizeHint().height()));
     main->addWidget(pnlTop);
 
     grid_ = std::make_unique<TStringGrid>();
@@ -447,7 +448,7 @@ void TfrmBuildPivotForm::PrepareExecute(bool AutoStart, bool freeChoice)
     }
     CriteriaLock = false;
     RenewGrid();
-    if (pnlTopTop->isHidden())
+    if (collapsed_)
         btnResizeClick();
     btnClientClientPrint->setEnabled(bool(BuildPivotFormEntries().ChoosePrinter));
     btnClientClientExport->setEnabled(bool(BuildPivotFormEntries().SaveGridTo));
@@ -632,14 +633,18 @@ void TfrmBuildPivotForm::UpdateSwapButtons()
 
 void TfrmBuildPivotForm::btnResizeClick()
 {
-    pnlTopTop->setVisible(pnlTopTop->isHidden());
-    if (pnlTop->minimumHeight() == kTopOpenHeight) {
-        pnlTop->setFixedHeight(kTopClosedHeight);
-        pnlBottom->hide();
-    } else {
-        pnlTop->setFixedHeight(kTopOpenHeight);
-        pnlBottom->show();
-    }
+    // Folded, the area keeps only its row of buttons, whole: the criteria
+    // rows squeezed into a low panel would leave slivers nobody can click.
+    // The bottom buttons stay, so the table can still be exported, printed,
+    // charted and closed while it has the room.
+    collapsed_ = !collapsed_;
+    pnlTopTop->setVisible(!collapsed_);
+    for (QWidget* w : criteria_)
+        w->setVisible(!collapsed_);
+    pnlBottom->show();
+    pnlTop->layout()->invalidate();
+    const int needed = pnlTop->sizeHint().height();
+    pnlTop->setFixedHeight(collapsed_ ? needed : std::max(kTopOpenHeight, needed));
     StringGrid->setFocus();
 }
 
@@ -727,7 +732,7 @@ void TfrmBuildPivotForm::FitGrid()
 
 void TfrmBuildPivotForm::FormClose()
 {
-    if (pnlTopTop->isHidden())
+    if (collapsed_)
         btnResizeClick();
 }
 

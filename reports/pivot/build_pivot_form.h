@@ -152,6 +152,8 @@ public:
     void udRowColClick();
     void UpdateSwapButtons();
     void btnResizeClick();
+    // Whether the criteria area shows only its row of buttons.
+    bool Collapsed() const { return collapsed_; }
     void btnTopZoomInClick();
     void btnTopZoomOutClick();
     void FormClose();
@@ -172,6 +174,10 @@ private:
 
     std::unique_ptr<TStringGrid> grid_;
     int32_t gridFontSize_ = 10;
+    bool collapsed_ = false;
+    // The criteria lists, their swap buttons and labels: what the collapsed
+    // area leaves out.
+    std::vector<QWidget*> criteria_;
 };
 
 // Created at start-up, lives until the program ends.

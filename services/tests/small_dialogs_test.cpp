@@ -255,17 +255,28 @@ TEST_F(SmallDialogsTest, FontChooserSortsAndSelects)
     EXPECT_EQ(form.StringGrid->rowCount(), 24);
     EXPECT_EQ(form.StringGrid->currentRow(), 1);
     EXPECT_EQ(form.GetSelectedFont(), "Alpha Serif");
+    EXPECT_EQ(form.Memo->font().family(), "Alpha Serif");
     ASSERT_TRUE(form.PrepareGrid("Zeta Sans"));
     EXPECT_EQ(form.StringGrid->currentRow(), 23);
     EXPECT_EQ(form.GetSelectedFont(), "Zeta Sans");
+    // The sample is drawn in the preselected family, not the default one.
+    EXPECT_EQ(form.Memo->font().family(), "Zeta Sans");
+    EXPECT_GE(form.Memo->maximumHeight(), QFontMetrics(form.Memo->font()).lineSpacing() * 2);
 
     WhenModalShown([](QDialog* window) {
         auto* grid = window->findChild<QTableWidget*>("StringGrid");
+        auto* memo = window->findChild<QPlainTextEdit*>("Memo");
         EXPECT_EQ(grid->rowAt(0), 15 - 5);
+        EXPECT_EQ(memo->font().family(), "Mittel 22");
+        // Chosen by the keys, the sample follows too.
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(memo->font().family(), "Mittel 23");
+        QTest::keyClick(grid, Qt::Key_Up);
         QTest::keyClick(grid, Qt::Key_Return);
     });
     EXPECT_EQ(form.GetFontName("Mittel 22"), 1); // row 15
     EXPECT_EQ(form.GetSelectedFont(), "Mittel 22");
+    EXPECT_EQ(form.Memo->font().family(), "Mittel 22");
     TfrmGetFontForm::SetFontFamiliesSource(nullptr);
 }
 

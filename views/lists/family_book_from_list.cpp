@@ -31,7 +31,8 @@ bool BuildFamilyBookFromList(THtmlExportRun& run, const TBookPersonTexts& person
     bool ok = true;
     if (!persons.empty()) {
         TPassCleanUp cleanUp;
-        if (frmStammbaumProgressForm) {
+        const bool ownWindow = !run.OneProgressWindow;
+        if (frmStammbaumProgressForm && ownWindow) {
             frmStammbaumProgressForm->ProgressStart(
                 NLSObject.GetText("Information", "IBuildFamBookList", "Erstelle Familienbuch aus Listenansicht..."),
                 static_cast<int32_t>(persons.size()) - 1, true);
@@ -41,7 +42,10 @@ bool BuildFamilyBookFromList(THtmlExportRun& run, const TBookPersonTexts& person
         for (const std::string& idText : persons) {
             // Abbruch in the progress window stops the whole export.
             if (frmStammbaumProgressForm) {
-                frmStammbaumProgressForm->ProgressSetPosition(index);
+                if (ownWindow)
+                    frmStammbaumProgressForm->ProgressSetPosition(index);
+                else
+                    frmStammbaumProgressForm->ProgressStepActivity();
                 if (!ExportMayGoOn(run)) {
                     ok = false;
                     break;

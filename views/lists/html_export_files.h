@@ -65,6 +65,12 @@ public:
     bool Stopped() const { return files_->Refused() || cancelled_; }
     void Cancel() { cancelled_ = true; }
     bool Cancelled() const { return cancelled_; }
+    // A command that writes many books into one export (an index, one
+    // persons list per entry) shows one progress window from its start to
+    // its end: while set, the passes inside neither start nor close it, they
+    // only keep it turning and ask it whether to go on, so its Abbruch is
+    // there the whole time and is never lost to a restarted window.
+    bool OneProgressWindow = false;
 
     // A planning run goes through the first pass of the book writing
     // nothing: it notes the names of the files it would write under fixed

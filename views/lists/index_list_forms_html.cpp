@@ -18,6 +18,7 @@
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
+#include "services/stammbaum_progress_form.h"
 #include "views/lists/html_export_files.h"
 #include "views/lists/names_places_list_form.h"
 
@@ -229,7 +230,21 @@ bool TIndexListFormEX::ExportIndexHTML(bool allPages, const std::string& fileNam
         std::string body, block, key;
         bool anyGroup = false;
         std::vector<std::string> shown;
+        // Under the command's one progress window every entry is a step,
+        // once while the index is built and once while its pages are.
+        const auto entries = static_cast<int32_t>(entries_.size());
+        int32_t step = 0;
+        const auto mayGoOn = [&] {
+            if (!run.Run.OneProgressWindow || !frmStammbaumProgressForm)
+                return true;
+            frmStammbaumProgressForm->ProgressSetPosition(step++);
+            return ExportMayGoOn(run.Run);
+        };
+        if (run.Run.OneProgressWindow && frmStammbaumProgressForm)
+            frmStammbaumProgressForm->ProgressSetMax(allPages ? 2 * entries : entries);
         for (const std::string& entry : entries_) {
+            if (!mayGoOn())
+                return false;
             if (entry.empty() || !EntryExported(variant_.Places, entry, run.Synonyms))
                 continue;
             const std::string first = FirstUtf8Char(entry);
@@ -258,9 +273,9 @@ bool TIndexListFormEX::ExportIndexHTML(bool allPages, const std::string& fileNam
             return false;
         if (allPages)
             for (const std::string& entry : shown)
-                if (!run.WriteEntryPage(entry, true))
+                if (!mayGoOn() || !run.WriteEntryPage(entry, true))
                     return false;
-        return true;
+        return !run.Run.Stopped();
     } catch (const std::exception& e) {
         ShowInfoMessage(e.what());
         return false;
@@ -296,6 +311,25 @@ void TIndexListFormEX::btnExportHTMLClick()
     // about files of others comes before anything is written.
     THtmlExportBusy busy;
     THtmlExportRun run(FolderOf(fileName));
+    // One entry after another writes a persons list with its family book:
+    // one progress window stands for all of them, Abbruch included.
+    struct TOneProgressWindow {
+        explicit TOneProgressWindow(THtmlExportRun& r) : run(r)
+        {
+            if (!frmStammbaumProgressForm)
+                return;
+            frmStammbaumProgressForm->ProgressStart(
+                Text("Information", "IBuildFamBookList", "Erstelle Familienbuch aus Listenansicht..."), 0, true);
+            run.OneProgressWindow = true;
+        }
+        ~TOneProgressWindow()
+        {
+            run.OneProgressWindow = false;
+            if (frmStammbaumProgressForm)
+                frmStammbaumProgressForm->close();
+        }
+        THtmlExportRun& run;
+    } progress(run);
     run.StageWrites();
     run.StartPlanning();
     bool ok = ExportIndexHTML(true, fileName, &run);

@@ -532,6 +532,7 @@ void TfrmStammBaumForm::BuildTreeList(const TIntArray& startFamilies, int32_t st
         if (pctClient->count() == 0) {
             pctClient->hide();
             pnlNoViewPossible->show();
+            ShowMemos();
         } else {
             pctClient->setCurrentIndex(0);
             model_.ActiveTab = 0;

@@ -673,6 +673,11 @@ TTreeBuildFailure TTreeWindowModel::BuildTreeList(const TIntArray& startFamilies
     MaxGenAsc = maxGenAsc;
     MaxGenDes = maxGenDes;
     ClearTabs();
+    // The texts of the cell selected in the previous build belong to its
+    // tabs: a build without a tab has nobody to name.
+    MemoPerson.clear();
+    MemoParent.clear();
+    MemoChilds.clear();
     StartFamilies = startFamilies;
     StartPerson = startPerson;
     Descendants = descendants;

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
+#include <QHeaderView>
 
 using namespace tavlo;
 
@@ -80,6 +82,16 @@ TEST(FileDialogLocale, SizesAndDatesFollowTheChosenLocale)
                 size = files->index(row.row(), 1, row.parent()).data().toString();
                 date = files->index(row.row(), 3, row.parent()).data().toString();
             }
+            // At the dialog's own small size, the size, type and date
+            // columns are as wide as their texts.
+            dialog->resize(624, 412);
+            auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(details, nullptr);
+            details->show();
+            QCoreApplication::processEvents();
+            for (int column = 1; column <= 3; ++column)
+                EXPECT_GE(details->header()->sectionSize(column), static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column)) << column;
+            EXPECT_GT(details->header()->sectionSize(0), 0);
             dialog->reject();
         });
         TFileDialogRequest request;

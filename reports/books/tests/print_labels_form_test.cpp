@@ -614,8 +614,11 @@ TEST_F(PrintLabelsFormTest, FontListNamesEachFamilyOnce)
 
 TEST_F(PrintLabelsFormTest, SettingsAreWrittenAfterOkOrFourOnly)
 {
+    // A family the test command installs, by name.
+    if (!FontFamilies().contains(QStringLiteral("DejaVu Sans")))
+        GTEST_SKIP() << "the font family DejaVu Sans (package fonts-dejavu-core) is not installed";
     Grid(grid, 4);
-    const std::string font = FontFamilies().value(0).toStdString();
+    const std::string font = "DejaVu Sans";
     {
         TIniFile defaults(work.File("DEFAULTS.INI"));
         defaults.BeginUpdate();

@@ -38,6 +38,7 @@
 #include <QTest>
 #include <QValueAxis>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -541,12 +542,240 @@ TEST_F(ChartTest, AHandedOverTableBecomesOneBarSetPerRow)
     const QStringList categories = qobject_cast<QBarCategoryAxis*>(axes.front())->categories();
     ASSERT_EQ(categories.size(), 4);
     EXPECT_EQ(categories[1].trimmed(), QStringLiteral("1851"));
-    // The right-hand controls act on the window's own, empty series.
-    form->cbxClientRightRotate->click();
+    // The values act on the table's bars (percentages of their row); the
+    // mirror is not offered for it.
+    EXPECT_FALSE(form->cbxClientRightRotate->isEnabled());
     form->rgrClientRightValues->SetItemIndex(1);
     EXPECT_EQ(form->TableSeries(), series);
     EXPECT_EQ(series->barSets().size(), 2);
+    EXPECT_DOUBLE_EQ(series->barSets()[0]->at(3), 40.0); // 4 of 1 + 2 + 3 + 4
     EXPECT_TRUE(form->DrawnPoints().empty());
+}
+
+// A mirrored bar chart of twenty surnames, one of them long: the names
+// along the vertical axis are written out, a long one shortened, never all
+// of them cut to "…".
+TEST_F(ChartTest, AMirroredBarChartNamesItsEntries)
+{
+    std::vector<std::pair<std::string, int>> surnames;
+    for (int i = 0; i < 20; ++i)
+        surnames.push_back({"Familienname" + std::to_string(10 + i), 1 + i % 4});
+    surnames.push_back({"Freiherr von und zu Hohenstaufen-Wittelsbach-Sayn", 1});
+    Use(Persons(surnames));
+    form->rgrCountOfEntrys->SetItemIndex(7);
+    form->SetChartKind(3);
+    form->BuildChartData(0, nullptr, 0, 0, false);
+    for (const QSize size : {QSize(1000, 700), QSize(1000, 620)}) {
+        form->resize(size);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->cbxClientRightRotate->click();
+        ASSERT_TRUE(form->cbxClientRightRotate->isChecked());
+        QTest::qWait(30);
+        const QRectF plot = form->Chart()->plotArea();
+        QStringList names;
+        for (QGraphicsItem* item : form->Chart()->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
+                const QRectF box = text->mapRectToScene(text->boundingRect());
+                if (box.right() <= form->Chart()->mapToScene(plot.topLeft()).x() + 1 &&
+                    !text->toPlainText().isEmpty())
+                    names << text->toPlainText();
+            }
+        ASSERT_EQ(names.size(), 21) << names.join(QLatin1Char('|')).toStdString();
+        int whole = 0;
+        for (const QString& name : names) {
+            EXPECT_FALSE(name.startsWith(QStringLiteral("...")) || name.startsWith(QStringLiteral("…")))
+                << name.toStdString();
+            whole += name.startsWith(QStringLiteral("Familienname"));
+        }
+        EXPECT_EQ(whole, 20) << names.join(QLatin1Char('|')).toStdString();
+        if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
+            form->grab().save(QString::fromUtf8(shots) + QStringLiteral("/mirrored_bars_%1.png").arg(size.height()));
+        form->cbxClientRightRotate->click();
+    }
+    form->hide();
+}
+
+// A pivot report of birth places: 25 rows over 3 columns. "Prozentuale
+// Werte" turns each row's bars into its shares, "Dreidimensional" gives
+// every bar its top and side as deep as "3D - Prozent" says, and both go
+// back when switched off.
+TEST_F(ChartTest, APivotChartShowsPercentagesOfItsRowsAndDepth)
+{
+    TStringGrid t;
+    t.SetColCount(5);
+    t.SetRowCount(28);
+    for (int32_t c = 1; c <= 3; ++c)
+        t.SetCell(c, 1, c == 1 ? "männlich" : c == 2 ? "weiblich" : "?");
+    std::vector<std::array<double, 3>> counts;
+    for (int32_t r = 2; r < 27; ++r) {
+        t.SetCell(0, r, "Ort " + std::to_string(r));
+        // One bar far above the others; an empty cell and a row of zeros.
+        const std::array<double, 3> row = {r == 2 ? 100.0 : static_cast<double>(r % 7 + 1),
+                                           static_cast<double>(r % 5), r == 9 ? 0.0 : 3.0};
+        counts.push_back(r == 20 ? std::array<double, 3>{0, 0, 0} : row);
+        for (int32_t c = 1; c <= 3; ++c)
+            if (counts.back()[static_cast<std::size_t>(c - 1)] > 0)
+                t.SetCell(c, r, std::to_string(static_cast<int>(counts.back()[static_cast<std::size_t>(c - 1)])));
+    }
+    form->BuildChartData(2, &t, 1, 2, false);
+    form->resize(1100, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::qWait(30);
+    QBarSeries* series = form->TableSeries();
+    ASSERT_NE(series, nullptr);
+    ASSERT_EQ(series->barSets().size(), 25);
+    const auto values = [&] {
+        std::vector<std::array<double, 3>> shown;
+        for (const QBarSet* set : series->barSets())
+            shown.push_back({set->at(0), set->at(1), set->at(2)});
+        return shown;
+    };
+    const auto valueAxis = [&]() -> QValueAxis* {
+        for (QAbstractAxis* axis : form->Chart()->axes(Qt::Vertical))
+            if (auto* v = qobject_cast<QValueAxis*>(axis))
+                return v;
+        return nullptr;
+    };
+    ASSERT_NE(valueAxis(), nullptr);
+    EXPECT_EQ(values(), counts);
+    EXPECT_GE(valueAxis()->max(), 100.0);
+
+    form->rgrClientRightValues->SetItemIndex(1);
+    const auto shares = values();
+    for (std::size_t r = 0; r < counts.size(); ++r) {
+        const double total = counts[r][0] + counts[r][1] + counts[r][2];
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(shares[r][c], total > 0 ? 100.0 * counts[r][c] / total : 0.0, 1e-9) << r << " " << c;
+    }
+    EXPECT_LE(valueAxis()->max(), 100.0 * 1.15 + 1e-9);
+    EXPECT_EQ(valueAxis()->titleText(), QStringLiteral("%"));
+    form->rgrClientRightValues->SetItemIndex(0);
+    EXPECT_EQ(values(), counts);
+    EXPECT_TRUE(valueAxis()->titleText().isEmpty());
+
+    // Depth: on from the start, two faces per bar that is drawn, each as
+    // deep as the scroll bar towards the upper right.
+    EXPECT_TRUE(form->cbxClientRight3D->isEnabled());
+    EXPECT_TRUE(form->cbxClientRight3D->isChecked());
+    EXPECT_FALSE(form->cbxClientRightRotate->isEnabled());
+    std::size_t bars = 0;
+    for (const auto& row : counts)
+        for (const double v : row)
+            bars += v > 0;
+    for (const int depth : {20, 45}) {
+        SCOPED_TRACE(depth);
+        form->sbaClientRight3DPercent->setValue(depth);
+        const auto& faces = form->DepthFaces();
+        ASSERT_EQ(faces.size(), 2 * bars);
+        for (const auto& face : faces) {
+            ASSERT_EQ(face.Outline.size(), 4);
+            EXPECT_NEAR(face.Outline[2].x() - face.Outline[1].x(), depth, 1e-6);
+            EXPECT_NEAR(face.Outline[2].y() - face.Outline[1].y(), -depth, 1e-6);
+        }
+        // The tallest bar's top face is painted above it in its colour.
+        QBarSet* first = series->barSets()[0];
+        const QRectF top = faces[0].Outline.boundingRect();
+        const QPointF inChart(top.center().x(), top.center().y());
+        const QPoint inView = form->chtChart->mapFromScene(form->Chart()->mapToScene(inChart));
+        const QImage picture = form->chtChart->grab().toImage();
+        const QColor painted = picture.pixelColor(inView);
+        const QColor expected = first->color().darker(160);
+        EXPECT_NEAR(painted.red(), expected.red(), 40);
+        EXPECT_NEAR(painted.green(), expected.green(), 40);
+        EXPECT_NEAR(painted.blue(), expected.blue(), 40);
+    }
+    form->cbxClientRight3D->click();
+    EXPECT_TRUE(form->DepthFaces().empty());
+    EXPECT_FALSE(form->sbaClientRight3DPercent->isEnabled());
+    form->cbxClientRight3D->click();
+    EXPECT_EQ(form->DepthFaces().size(), 2 * bars);
+    if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
+        form->grab().save(QString::fromUtf8(shots) + QStringLiteral("/pivot_chart_depth.png"));
+    form->hide();
+}
+
+// Birth places whose names are longer than the room beside the pie, one of
+// them far ahead, and many small ones that meet at twelve o'clock: each
+// label stands beside the pie with its whole number, no two overlap, and
+// where a name is too long it is the name that is shortened.
+TEST_F(ChartTest, PieLabelsKeepTheirNumbersWholeAndApart)
+{
+    const std::vector<std::pair<std::string, int>> places = {
+        {"Ottawa, La Salle, IL, USA", 55},
+        {"Sankt Johann im Pongau, Salzburg, Österreich", 9},
+        {"Villefranche-sur-Saône, Rhône, Auvergne-Rhône-Alpes, France", 7},
+        {"Springfield, Sangamon, Illinois, USA", 5}};
+    std::string text = "0 HEAD\n";
+    int id = 0;
+    const auto add = [&](const std::string& place, int count) {
+        for (int i = 0; i < count; ++i) {
+            ++id;
+            text += "0 @I" + std::to_string(id) + "@ INDI\n1 NAME P /N/\n1 BIRT\n2 PLAC " + place + "\n";
+        }
+    };
+    for (const auto& [place, count] : places)
+        add(place, count);
+    for (int i = 0; i < 24; ++i)
+        add("Kleinort " + std::to_string(i) + ", Landkreis Mittelfranken, Bayern", i < 4 ? 2 : 1);
+    Use(text + "0 TRLR\n");
+    form->SetChartKind(4);
+    form->BuildChartData(1, nullptr, 0, 0, false);
+    const struct {
+        int countIndex;
+        int values;
+        QSize size;
+    } cases[] = {{2, 0, {1000, 700}}, {2, 1, {1000, 700}}, {0, 1, {1000, 700}}, {2, 0, {760, 560}}, {0, 1, {760, 560}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "count " << c.countIndex << " values " << c.values << " at "
+                                          << c.size.width() << "x" << c.size.height());
+        form->resize(c.size);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->rgrCountOfEntrys->SetItemIndex(c.countIndex);
+        form->rgrClientRightValues->SetItemIndex(c.values);
+        QTest::qWait(30);
+        const auto& drawn = form->DrawnPoints();
+        const auto& labels = form->PieLabels();
+        ASSERT_EQ(labels.size(), drawn.size());
+        const QRectF chart(QPointF(0, 0), form->Chart()->size());
+        const QRectF plot = form->Chart()->plotArea();
+        const double radius = form->PieSeries()->pieSize() * std::min(plot.width(), plot.height()) / 2;
+        std::vector<QRectF> boxes;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const QString shown = labels[i]->text();
+            const QString number = QString::fromStdString(drawn[i].ValueText);
+            const QString name = QString::fromStdString(drawn[i].Label);
+            // Room for every label here.
+            ASSERT_TRUE(labels[i]->isVisible()) << drawn[i].Text;
+            EXPECT_TRUE(shown.endsWith(QStringLiteral(" ") + number)) << shown.toStdString();
+            EXPECT_EQ(number.endsWith(QStringLiteral(" %")), c.values == 1);
+            const QString namePart = shown.chopped(number.size() + 1);
+            if (namePart != name) {
+                ASSERT_TRUE(namePart.endsWith(QStringLiteral("…"))) << shown.toStdString();
+                EXPECT_TRUE(name.startsWith(namePart.chopped(1))) << shown.toStdString();
+            }
+            const QRectF box = labels[i]->mapRectToParent(labels[i]->boundingRect());
+            EXPECT_TRUE(chart.contains(box)) << shown.toStdString();
+            // Beside the pie, never over it.
+            EXPECT_TRUE(box.left() >= plot.center().x() + radius || box.right() <= plot.center().x() - radius)
+                << shown.toStdString();
+            boxes.push_back(box);
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].intersects(boxes[j])) << labels[i]->text().toStdString() << " | "
+                                                            << labels[j]->text().toStdString();
+        // The largest slice comes first, its number whole.
+        EXPECT_TRUE(labels[0]->text().startsWith(QStringLiteral("Ottawa"))) << labels[0]->text().toStdString();
+        if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
+            form->grab().save(QString::fromUtf8(shots) + QStringLiteral("/pie_labels_%1_%2_%3.png")
+                                                             .arg(c.countIndex)
+                                                             .arg(c.values)
+                                                             .arg(c.size.width()));
+    }
+    form->hide();
 }
 
 // Bars of a handed-over table stand in groups: their numbers stand upright

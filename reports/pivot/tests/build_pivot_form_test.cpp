@@ -7,7 +7,9 @@
 #include "services/tests/dialog_test_support.h"
 #include "services/tests/nls_test_support.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -430,26 +432,53 @@ TEST_F(PivotFormTest, ZoomStepsSetRowHeightsAndRememberThem)
     EXPECT_EQ(form->Grid().DefaultRowHeight(), 9);
 }
 
-TEST_F(PivotFormTest, CollapseAndCloseRestoreTheOpenLayout)
+// Every shown control of the window is as high as it asks to be: none is
+// squeezed into a sliver.
+static void ExpectShownControlsWhole(QWidget* window)
+{
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)))
+            continue;
+        // Deliberately small parts (the arrows of the swap buttons) keep
+        // their own size.
+        EXPECT_GE(w->height(), std::min(w->minimumSizeHint().height(), w->maximumHeight()))
+            << w->objectName().toStdString() << " " << w->geometry().y() << " in " << w->parentWidget()->height();
+        EXPECT_GT(w->width(), 0) << w->objectName().toStdString();
+    }
+}
+
+TEST_F(PivotFormTest, CollapseKeepsEveryShownButtonWholeAndCloseRestoresTheOpenLayout)
 {
     form->PrepareExecute(false, true);
     form->show();
     QTest::qWait(20);
     EXPECT_EQ(form->pnlTop->height(), 174);
-    form->btnResizeClick();
+    ExpectShownControlsWhole(form.get());
+    QTest::mouseClick(form->btnResize, Qt::LeftButton);
     QTest::qWait(20);
-    EXPECT_EQ(form->pnlTop->height(), 42);
+    EXPECT_TRUE(form->Collapsed());
     EXPECT_TRUE(form->pnlTopTop->isHidden());
-    EXPECT_TRUE(form->pnlBottom->isHidden());
-    form->btnResizeClick();
+    EXPECT_LT(form->pnlTop->height(), 174);
+    // The criteria lists are left out, not squeezed; the area's buttons and
+    // the bottom buttons stay whole and usable.
+    EXPECT_FALSE(form->cbxRow1->isVisible());
+    EXPECT_FALSE(form->cbxAddEmptyData->isVisible());
+    for (QPushButton* b : {form->btnResize, form->btnGo, form->btnTopZoomIn, form->btnClientClientExport,
+                           form->btnClientClientPrint, form->btnBottomReport, form->btnBottomOK})
+        EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+    ExpectShownControlsWhole(form.get());
+    QTest::mouseClick(form->btnResize, Qt::LeftButton);
     QTest::qWait(20);
+    EXPECT_FALSE(form->Collapsed());
     EXPECT_EQ(form->pnlTop->height(), 174);
     EXPECT_FALSE(form->pnlTopTop->isHidden());
-    EXPECT_FALSE(form->pnlBottom->isHidden());
+    EXPECT_TRUE(form->cbxRow1->isVisible());
+    ExpectShownControlsWhole(form.get());
     form->btnResizeClick();
     form->close();
+    EXPECT_FALSE(form->Collapsed());
     EXPECT_FALSE(form->pnlTopTop->isHidden());
-    EXPECT_FALSE(form->pnlBottom->isHidden());
+    EXPECT_FALSE(form->cbxRow1->isHidden());
     EXPECT_EQ(form->pnlTop->minimumHeight(), 174);
 }
 

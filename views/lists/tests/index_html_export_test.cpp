@@ -11,10 +11,12 @@
 #include "platform/platform_info.h"
 #include "services/message_box_hook.h"
 #include "services/my_message_dlg_form.h"
+#include "services/stammbaum_progress_form.h"
 #include "views/lists/html_export_files.h"
 #include "views/lists/index_list_forms.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTextBrowser>
 
 #include <algorithm>
@@ -336,6 +338,57 @@ TEST_F(IndexHtmlExport, AFailedWriteOrANoEndsTheExportOnce)
     EXPECT_EQ(Boxes("Fehler bei der Erstellung des Familienbuches!"), 1);
     EXPECT_FALSE(FileExists(second.File("NAMES_LIST_M_ue_ller.html")));
     EXPECT_FALSE(FileExists(second.File("NAMES_LIST__Oe_hler.html")));
+}
+
+// One persons list after another writes its family book: the progress
+// window stands from the start of the export to its end, so its Abbruch can
+// be clicked at any time, and a click stops the export with the folder as
+// it was.
+TEST_F(IndexHtmlExport, OneProgressWindowStandsForTheWholeExportAndItsAbbruchStopsIt)
+{
+    ASSERT_EQ(frmStammbaumProgressForm, nullptr);
+    frmStammbaumProgressForm = new TfrmStammbaumProgressForm;
+    int writes = 0, withoutWindow = 0;
+    SetWriteFaultHook([&](const std::string&) {
+        ++writes;
+        if (!frmStammbaumProgressForm->ProgressMayGoOn() ||
+            !frmStammbaumProgressForm->btnCancel->isVisibleTo(frmStammbaumProgressForm))
+            ++withoutWindow;
+        return true;
+    });
+    Names()->btnExportHTMLClick();
+    EXPECT_EQ(Boxes("Fehler"), 0) << ::testing::PrintToString(boxes);
+    EXPECT_GT(writes, 10);
+    EXPECT_EQ(withoutWindow, 0);
+    EXPECT_FALSE(frmStammbaumProgressForm->ProgressMayGoOn());
+
+    // Abbruch while the second entry's persons list is written, and again
+    // while the first entry's person pages are.
+    const std::map<std::string, std::string> before = Contents(out);
+    for (const std::string& at : {std::string("NAMES_LIST_Adler"), PersonPageFileName(ids["Anna"])}) {
+        int clickedAt = 0;
+        writes = 0;
+        SetWriteFaultHook([&](const std::string& temp) {
+            ++writes;
+            if (!clickedAt && temp.find(at) != std::string::npos) {
+                clickedAt = writes;
+                frmStammbaumProgressForm->btnCancel->click();
+            }
+            return true;
+        });
+        boxes.clear();
+        Names()->btnExportHTMLClick();
+        EXPECT_GT(clickedAt, 0) << at;
+        // The export stops at the next look at the window.
+        EXPECT_LE(writes - clickedAt, 1) << at;
+        EXPECT_EQ(Contents(out), before) << at;
+        EXPECT_EQ(Boxes("Fehler"), 0) << ::testing::PrintToString(boxes);
+        EXPECT_FALSE(ListWindowOpen());
+        EXPECT_FALSE(frmStammbaumProgressForm->ProgressMayGoOn());
+    }
+    SetWriteFaultHook(nullptr);
+    delete frmStammbaumProgressForm;
+    frmStammbaumProgressForm = nullptr;
 }
 
 TEST_F(IndexHtmlExport, TheProgramFolderIsRefused)

@@ -23,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
@@ -107,9 +106,10 @@ protected:
         TTreeModelTest::SetUp();
         savedOrnamental = OrnamentalDir;
         OrnamentalDir = folder.Path();
-        fontName = QFontDatabase::families().contains(QStringLiteral("DejaVu Sans"))
-                       ? QStringLiteral("DejaVu Sans")
-                       : FontFamilies().value(0);
+        // A family the test command installs, by name.
+        if (!FontFamilies().contains(QStringLiteral("DejaVu Sans")))
+            GTEST_SKIP() << "the font family DejaVu Sans (package fonts-dejavu-core) is not installed";
+        fontName = QStringLiteral("DejaVu Sans");
         SetMessageBoxHook([this](TMessageBoxRequest& request) -> std::optional<int> {
             shown.push_back(request.Text);
             return reply;

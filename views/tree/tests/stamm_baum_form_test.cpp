@@ -98,12 +98,17 @@ TEST_F(TreeWindowTest, OneTabPerStartFamilyOrTheEmptyPanel)
     EXPECT_FALSE(form->IsBuilding());
     EXPECT_TRUE(form->IsInteractive());
 
-    // A person without families: no tab, the panel says why.
+    EXPECT_FALSE(form->memBottomPerson->toPlainText().isEmpty());
+
+    // A person without families: no tab, the panel says why, and the texts
+    // below name nobody of the tree before.
     form->BuildTreeList({}, Paul, true, false, false, "", 0, 0, 1);
     EXPECT_EQ(form->pctClient->count(), 0);
     EXPECT_TRUE(form->pnlNoViewPossible->isVisible());
     EXPECT_EQ(form->pnlNoViewPossible->text(),
               "Zur gewählten Person oder Familie kann keine Baumansicht angezeigt werden.");
+    for (const QPlainTextEdit* memo : {form->memBottomPerson, form->memBottomParent, form->memBottomChilds})
+        EXPECT_TRUE(memo->toPlainText().isEmpty()) << memo->objectName().toStdString();
 }
 
 TEST_F(TreeWindowTest, TabPanelsHoldCopiesOfTheTemplateButtons)

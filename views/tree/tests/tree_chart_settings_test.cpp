@@ -47,9 +47,12 @@ protected:
             shown.push_back(request.Text);
             return reply;
         });
-        // The chart settings list families without their foundry tags, so
-        // the first family of the program's own list is the one to pick.
-        fontName = FontFamilies().value(0).toStdString();
+        // A family the test command installs (fonts-dejavu-core), picked by
+        // name: what the tests measure must not follow whichever family a
+        // machine happens to list first.
+        if (!FontFamilies().contains(QStringLiteral("DejaVu Sans")))
+            GTEST_SKIP() << "the font family DejaVu Sans (package fonts-dejavu-core) is not installed";
+        fontName = "DejaVu Sans";
     }
     void TearDown() override
     {
@@ -454,8 +457,11 @@ TEST_F(ChartSettingsTest, FreshDefaults)
     });
     ASSERT_EQ(result, 1);
     TfrmGetFamilyTreeSettingsForm& f = Form();
-    const bool arial = FontFamilies().contains(QStringLiteral("Arial"));
-    EXPECT_EQ(f.cbxFontName->currentText(), arial ? QStringLiteral("Arial") : FontFamilies().value(0));
+    // Arial where installed, else the list's first entry.
+    if (FontFamilies().contains(QStringLiteral("Arial")))
+        EXPECT_EQ(f.cbxFontName->currentText(), QStringLiteral("Arial"));
+    else
+        EXPECT_EQ(f.cbxFontName->currentIndex(), 0);
     EXPECT_EQ(f.GetSchemaName(), "Einfach");
     EXPECT_TRUE(f.GetSingleFile());
     EXPECT_EQ(f.GetOutputFileName(), TfrmGetFamilyTreeSettingsForm::DefaultOutputFile());
