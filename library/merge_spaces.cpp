@@ -25,6 +25,7 @@
 #include <set>
 
 #include <stdexcept>
+#include <tuple>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -161,18 +162,37 @@ TLineGroup WithoutLinks(const TLineGroup& group, int32_t& links)
 
 // The group as the take-over compares it: without its links (a group that
 // differs from the target's only in its citations or family links is one
-// the target holds) and with every CONC line joined into the value it
-// continues (two programs cut a long value at other places).
-TLineGroup Comparable(const TLineGroup& group)
+// the target holds), with every CONC line joined into the value it
+// continues (two programs cut a long value at other places), and with its
+// sub-lines (each with its own sub-lines) in a fixed order, as programs
+// write them in orders of their own. withLinks keeps the links, for a group
+// the target must hold as it is.
+TLineGroup Comparable(const TLineGroup& group, bool withLinks = false)
 {
     int32_t links = 0;
     TLineGroup joined;
-    for (TLineText& line : WithoutLinks(group, links)) {
+    for (TLineText& line : withLinks ? TLineGroup(group) : WithoutLinks(group, links)) {
         if (line.Tag == "CONC" && !joined.empty())
             joined.back().Value += line.Value;
         else
             joined.push_back(std::move(line));
     }
+    if (joined.empty())
+        return joined;
+    std::vector<TLineGroup> parts;
+    for (std::size_t i = 1; i < joined.size(); ++i) {
+        if (parts.empty() || joined[i].Level <= joined.front().Level + 1)
+            parts.emplace_back();
+        parts.back().push_back(std::move(joined[i]));
+    }
+    const auto key = [](const TLineText& l) { return std::tie(l.Level, l.Tag, l.Value); };
+    std::sort(parts.begin(), parts.end(), [&](const TLineGroup& a, const TLineGroup& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [&](const TLineText& x, const TLineText& y) { return key(x) < key(y); });
+    });
+    joined.resize(1);
+    for (TLineGroup& part : parts)
+        joined.insert(joined.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     return joined;
 }
 
@@ -330,15 +350,17 @@ TCarryPlan PlanCarry(const TDBDefaults& source, int32_t from, const TDBDefaults&
     TCarryPlan plan;
     const std::vector<TLineGroup> groups = PersonLineGroups(source.BlockIndex, source.FieldIndex, from);
     const std::vector<TLineGroup> own = PersonLineGroups(target.BlockIndex, target.FieldIndex, to);
-    std::vector<TLineGroup> held;
+    std::vector<TLineGroup> held, whole;
     std::set<std::string> cited;
     for (const TLineGroup& group : own) {
         held.push_back(Comparable(group));
+        whole.push_back(Comparable(group, true));
         if (group.front().Level == 1 && group.front().Tag == "SOUR" && IsPointerValue(group.front().Value))
             cited.insert(SourceMark(target, group.front().Value));
     }
-    const auto holds = [&own](const TLineGroup& group) {
-        return std::find(own.begin(), own.end(), group) != own.end();
+    // Whether the target holds the group with its links, as it is.
+    const auto holds = [&whole](const TLineGroup& group) {
+        return std::find(whole.begin(), whole.end(), Comparable(group, true)) != whole.end();
     };
     std::string ownNote = NoteKey(PersonNote(target, to, 0));
     const std::string sourceNote = NoteKey(PersonNote(source, from, 0));

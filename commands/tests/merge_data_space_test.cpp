@@ -340,6 +340,58 @@ TEST_F(MergeCommands, IdenticalPersonsLeaveNothingToTakeOver)
     EXPECT_EQ(list->Lists.Known.size(), 1u);
 }
 
+// A person whose compared texts, sex and note are equal is still listed
+// when the other data space holds more of it than the target: a take-over
+// would bring it. Lines a take-over never brings (family links, the change
+// stamp) or that the target holds already list nothing.
+TEST_F(MergeCommands, WhatATakeOverWouldBringIsListed)
+{
+    const std::string source = "0 @S1@ SOUR\n1 TITL Taufbuch\n";
+    const std::string anna = kBirth + std::string("1 OCCU Bauer\n1 NOTE Gleich\n");
+    const struct {
+        const char* more;
+        bool listed;
+    } cases[] = {
+        {"1 BAPM\n2 DATE 5 JAN 1900\n2 PLAC Berlin\n", true},
+        {"1 NAME Anne /Meyer/\n", true},
+        {"1 SOUR @S1@\n2 PAGE 3\n", true},
+        {"1 RESI\n2 PLAC Kiel\n", true},
+        {"1 FAMC @F1@\n", false},
+        {"1 CHAN\n2 DATE 1 MAR 2021\n", false},
+    };
+    for (const auto& c : cases) {
+        const auto* list = MergeTwo({Indi(1, "Anna", "Meier", anna + "1 RESI\n2 PLAC Bonn\n"), source},
+                                    {Indi(1, "Anna", "Meier", anna + "1 RESI\n2 PLAC Bonn\n" + c.more), source});
+        if (!c.listed) {
+            EXPECT_EQ(list, nullptr) << c.more;
+            continue;
+        }
+        ASSERT_NE(list, nullptr) << c.more;
+        EXPECT_EQ(list->Lists.Known.size(), 1u) << c.more;
+        EXPECT_TRUE(list->Lists.Similar.empty()) << c.more;
+    }
+}
+
+// A place and a date phrase longer than the old fields are compared whole:
+// two copies that differ in the occupation alone are a known pair, never a
+// similar one, and equal copies are left alone.
+TEST_F(MergeCommands, LongValuesAreComparedWhole)
+{
+    const std::string lewis =
+        "1 BIRT\n2 DATE INT 1990 (according to the family bible kept by his aunt Margaret in Duluth.)\n"
+        "2 PLAC Lutheran Church Cemetery of St. Mary, 1200 North Avenue, Route 14, Hennepin County, Minnesota, "
+        "United States of America\n";
+    EXPECT_EQ(MergeTwo({Indi(44, "Lewis Anderson", "Garner", lewis + "1 OCCU Farmer\n")},
+                       {Indi(44, "Lewis Anderson", "Garner", lewis + "1 OCCU Farmer\n")}),
+              nullptr);
+    const auto* list = MergeTwo({Indi(44, "Lewis Anderson", "Garner", lewis + "1 OCCU Farmer\n")},
+                                {Indi(44, "Lewis Anderson", "Garner", lewis + "1 OCCU Landwirt\n")});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Lists.Known.size(), 1u);
+    EXPECT_TRUE(list->Lists.Similar.empty());
+    EXPECT_TRUE(list->Lists.New.empty());
+}
+
 TEST_F(MergeCommands, SimilarNewAndNamelessPersons)
 {
     const auto* list = MergeTwo(
