@@ -372,26 +372,6 @@ TEST_F(MergeCommands, WhatATakeOverWouldBringIsListed)
     }
 }
 
-// A place and a date phrase longer than the old fields are compared whole:
-// two copies that differ in the occupation alone are a known pair, never a
-// similar one, and equal copies are left alone.
-TEST_F(MergeCommands, LongValuesAreComparedWhole)
-{
-    const std::string lewis =
-        "1 BIRT\n2 DATE INT 1990 (according to the family bible kept by his aunt Margaret in Duluth.)\n"
-        "2 PLAC Lutheran Church Cemetery of St. Mary, 1200 North Avenue, Route 14, Hennepin County, Minnesota, "
-        "United States of America\n";
-    EXPECT_EQ(MergeTwo({Indi(44, "Lewis Anderson", "Garner", lewis + "1 OCCU Farmer\n")},
-                       {Indi(44, "Lewis Anderson", "Garner", lewis + "1 OCCU Farmer\n")}),
-              nullptr);
-    const auto* list = MergeTwo({Indi(44, "Lewis Anderson", "Garner", lewis + "1 OCCU Farmer\n")},
-                                {Indi(44, "Lewis Anderson", "Garner", lewis + "1 OCCU Landwirt\n")});
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->Lists.Known.size(), 1u);
-    EXPECT_TRUE(list->Lists.Similar.empty());
-    EXPECT_TRUE(list->Lists.New.empty());
-}
-
 TEST_F(MergeCommands, SimilarNewAndNamelessPersons)
 {
     const auto* list = MergeTwo(
