@@ -108,8 +108,14 @@ TRead ReadPersons(TMergeCommandHost& host, TProgress& progress, const std::strin
         TComparedPerson person;
         const int32_t id = list.Objects(k);
         TavloImport->GetPersByID(id, person.Rec);
-        if (withTexts)
+        if (withTexts) {
             TavloImport->GetPersText(id, person.Text, false);
+            // What a take-over would bring besides the compared texts.
+            TStringObjectList lines;
+            if (TavloImport->GetPersComplete(id, lines))
+                for (const auto& line : lines)
+                    person.Lines.push_back(line.Text);
+        }
         persons.push_back(std::move(person));
     }
     return TRead::Done;

@@ -333,6 +333,76 @@ private:
     std::vector<int8_t> row_;
 };
 
+// The level of a line "level tag value"; -1 for anything else.
+int LineLevel(std::string_view line)
+{
+    const std::size_t blank = line.find(' ');
+    const auto level = Number(line.substr(0, blank));
+    return level ? *level : -1;
+}
+
+std::string_view LineTag(std::string_view line)
+{
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos)
+        return {};
+    const std::string_view rest = line.substr(blank + 1);
+    return rest.substr(0, rest.find(' '));
+}
+
+// The groups of a person's lines, each the lines of one level-1 line and
+// its sub-lines joined by line feeds, sorted; blanked lines are passed over.
+// The sub-lines of a group (each with its own) are put in a fixed order:
+// programs write them in orders of their own.
+std::vector<std::string> LineGroups(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> groups;
+    std::string head;
+    std::vector<std::string> parts;
+    const auto finish = [&] {
+        if (head.empty())
+            return;
+        std::sort(parts.begin(), parts.end());
+        for (const std::string& part : parts)
+            head += part;
+        groups.push_back(std::move(head));
+        head.clear();
+        parts.clear();
+    };
+    for (const std::string& line : lines) {
+        if (LineTag(line).empty())
+            continue;
+        const int level = LineLevel(line);
+        if (level <= 1 || head.empty()) {
+            finish();
+            head = line;
+            continue;
+        }
+        if (level == 2 || parts.empty())
+            parts.emplace_back();
+        parts.back() += '\n' + line;
+    }
+    finish();
+    std::sort(groups.begin(), groups.end());
+    return groups;
+}
+
+// Whether every group of b's lines that a take-over looks at is one of a's.
+bool HoldsEveryGroup(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    if (b.empty())
+        return true;
+    const std::vector<std::string> own = LineGroups(a);
+    for (const std::string& group : LineGroups(b)) {
+        const std::string_view tag = LineTag(group);
+        if (tag == "CHAN" || tag == "NOTE" || tag == "FAMC" || tag == "FAMS")
+            continue;
+        if (!std::binary_search(own.begin(), own.end(), group))
+            return false;
+    }
+    return true;
+}
+
 std::string Line(std::initializer_list<std::string_view> fields)
 {
     std::string line;
@@ -370,7 +440,7 @@ bool ComparePersonRecords(const TComparedPerson& a, const TComparedPerson& b)
             return false;
     if (a.Rec.Sex != b.Rec.Sex)
         return false;
-    return TrimView(a.Text) == TrimView(b.Text);
+    return TrimView(a.Text) == TrimView(b.Text) && HoldsEveryGroup(a.Lines, b.Lines);
 }
 
 std::string TimeStampCode(const TPersRec& a, const TPersRec& b)

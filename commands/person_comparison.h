@@ -26,6 +26,10 @@ namespace tavlo {
 struct TComparedPerson {
     TPersRec Rec;
     std::string Text;
+    // Every line of the person, "level tag value", with its links as
+    // readable texts (a source by its name, a family by its partners): what
+    // a take-over could bring besides the compared texts. Empty when not read.
+    std::vector<std::string> Lines;
 };
 
 struct TComparisonLists {
@@ -46,7 +50,10 @@ constexpr std::size_t kPairListLimit = 1000;
 
 // Whether a target person (a) and a person of the other data space (b) are
 // the same person with the same data: the trimmed texts (case kept), the sex
-// and the trimmed note texts.
+// and the trimmed note texts, and every group of b's lines (a level-1 line
+// with its sub-lines: a baptism, a second name, a source citation) is one
+// that a holds too; the change stamp, the notes (compared as texts) and the
+// family links (never taken over) aside.
 bool ComparePersonRecords(const TComparedPerson& a, const TComparedPerson& b);
 
 // The code of a known pair by the two change stamps (target a, other b):

@@ -19,10 +19,13 @@
 #include "store/record_reading.h"
 #include "store/record_append.h"
 #include "store/record_files.h"
+#include "store/source_records.h"
 
 #include <algorithm>
+#include <set>
 
 #include <stdexcept>
+#include <tuple>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -134,9 +137,73 @@ std::vector<TLineGroup> PersonLineGroups(const TBlockIndex& blocks, const TField
     return groups;
 }
 
+// The group without the lines that link to another record, each with its
+// sub-lines: a link of one data space means nothing in the other. links
+// counts the lines left out.
+TLineGroup WithoutLinks(const TLineGroup& group, int32_t& links)
+{
+    TLineGroup kept;
+    int32_t skipBelow = 0;
+    for (const TLineText& line : group) {
+        if (skipBelow > 0 && line.Level > skipBelow) {
+            ++links;
+            continue;
+        }
+        skipBelow = 0;
+        if (IsPointerValue(line.Value)) {
+            skipBelow = line.Level;
+            ++links;
+            continue;
+        }
+        kept.push_back(line);
+    }
+    return kept;
+}
+
+// The group as the take-over compares it: without its links (a group that
+// differs from the target's only in its citations or family links is one
+// the target holds), with every CONC line joined into the value it
+// continues (two programs cut a long value at other places), and with its
+// sub-lines (each with its own sub-lines) in a fixed order, as programs
+// write them in orders of their own. withLinks keeps the links, for a group
+// the target must hold as it is.
+TLineGroup Comparable(const TLineGroup& group, bool withLinks = false)
+{
+    int32_t links = 0;
+    TLineGroup joined;
+    for (TLineText& line : withLinks ? TLineGroup(group) : WithoutLinks(group, links)) {
+        if (line.Tag == "CONC" && !joined.empty())
+            joined.back().Value += line.Value;
+        else
+            joined.push_back(std::move(line));
+    }
+    if (joined.empty())
+        return joined;
+    std::vector<TLineGroup> parts;
+    for (std::size_t i = 1; i < joined.size(); ++i) {
+        if (parts.empty() || joined[i].Level <= joined.front().Level + 1)
+            parts.emplace_back();
+        parts.back().push_back(std::move(joined[i]));
+    }
+    const auto key = [](const TLineText& l) { return std::tie(l.Level, l.Tag, l.Value); };
+    std::sort(parts.begin(), parts.end(), [&](const TLineGroup& a, const TLineGroup& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [&](const TLineText& x, const TLineText& y) { return key(x) < key(y); });
+    });
+    joined.resize(1);
+    for (TLineGroup& part : parts)
+        joined.insert(joined.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    return joined;
+}
+
+bool HeadStays(const TLineGroup& group, const TLineGroup& kept)
+{
+    return !kept.empty() && kept.front().Level == group.front().Level && kept.front().Tag == group.front().Tag;
+}
+
 // The level-2 tags that the person entries carry of a group whose level-1
 // tag they read (the person reply takes the last group of an event, of the
-// religion, occupation and title; the note collects every NOTE).
+// religion, occupation and title).
 struct TEntryGroup {
     std::string_view Tag;
     std::initializer_list<std::string_view> SubTags;
@@ -145,10 +212,10 @@ struct TEntryGroup {
 const TEntryGroup kEntryGroups[] = {
     {"BIRT", {"DATE", "PLAC"}, true}, {"DEAT", {"DATE", "PLAC"}, true}, {"CHR", {"DATE", "PLAC"}, true},
     {"BURI", {"DATE", "PLAC"}, true}, {"SEX", {}, true},                {"RELI", {}, true},
-    {"OCCU", {}, true},               {"TITL", {}, true},               {"NOTE", {"CONT", "CONC"}, false},
-    {"SOUR", {}, false},              {"SURN", {}, false},              {"GIVN", {}, false},
-    {"NPFX", {}, false},              {"NICK", {}, false},              {"SPFX", {}, false},
-    {"NSFX", {}, false},              {"_RUFNAME", {}, false},          {"_GERN", {}, false},
+    {"OCCU", {}, true},               {"TITL", {}, true},               {"SURN", {}, false},
+    {"GIVN", {}, false},              {"NPFX", {}, false},              {"NICK", {}, false},
+    {"SPFX", {}, false},              {"NSFX", {}, false},              {"_RUFNAME", {}, false},
+    {"_GERN", {}, false},
 };
 const std::initializer_list<std::string_view> kNameParts = {"SURN", "GIVN", "NPFX", "NICK",
                                                             "SPFX", "NSFX", "_RUFNAME", "_GERN"};
@@ -161,77 +228,6 @@ bool Contains(std::initializer_list<std::string_view> tags, std::string_view tag
     return false;
 }
 
-// What of a source person's lines the entries and the note do not carry:
-// groups that go into the target as they stand, and the number of lines
-// that cannot go along (links into the source data space, which mean
-// nothing in the target, and details of the groups the entries read).
-struct TCarryPlan {
-    std::vector<TLineGroup> Groups;
-    int32_t LinesLeft = 0;
-};
-
-TCarryPlan PlanCarry(const std::vector<TLineGroup>& groups)
-{
-    TCarryPlan plan;
-    bool firstName = true;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        const TLineGroup& group = groups[g];
-        const std::string& tag = group.front().Tag;
-        if (tag == "CHAN") // the change stamp is the target's own
-            continue;
-        const TEntryGroup* entry = nullptr;
-        for (const TEntryGroup& e : kEntryGroups)
-            if (e.Tag == tag)
-                entry = &e;
-        if (tag == "NAME" && firstName) {
-            firstName = false;
-            static const TEntryGroup name{"NAME", kNameParts, false};
-            entry = &name;
-        }
-        if (entry) {
-            bool later = false;
-            if (entry->LastOnly)
-                for (std::size_t h = g + 1; h < groups.size(); ++h)
-                    later = later || groups[h].front().Tag == tag;
-            for (std::size_t i = later ? 0 : 1; i < group.size(); ++i)
-                if (later || group[i].Level != 2 || !Contains(entry->SubTags, group[i].Tag))
-                    ++plan.LinesLeft;
-            continue;
-        }
-        // A line that links to another record stays behind with its sub-lines.
-        TLineGroup carried;
-        int32_t skipBelow = 0;
-        for (const TLineText& line : group) {
-            if (skipBelow > 0 && line.Level > skipBelow) {
-                ++plan.LinesLeft;
-                continue;
-            }
-            skipBelow = 0;
-            if (IsPointerValue(line.Value)) {
-                skipBelow = line.Level;
-                ++plan.LinesLeft;
-                continue;
-            }
-            carried.push_back(line);
-        }
-        if (!carried.empty() && carried.front().Level == group.front().Level && carried.front().Tag == tag)
-            plan.Groups.push_back(std::move(carried));
-        else
-            plan.LinesLeft += static_cast<int32_t>(carried.size());
-    }
-    return plan;
-}
-
-// One person of the source as the merge hands it to the target: the texts
-// of a person in TPersRec order (dates as display dates), its note, the
-// names of its sources, and the lines the texts do not carry.
-struct TMergedPerson {
-    std::vector<std::string> Texts; // 22 entries, entry 0 the source ID
-    std::string Note;               // the note alone
-    std::string SourceMarks;        // "[name]" and a line feed per cited source
-    TCarryPlan Carry;
-};
-
 std::string PersonNote(const TDBDefaults& db, int32_t id, int32_t withSources)
 {
     std::vector<std::string> text;
@@ -239,30 +235,267 @@ std::string PersonNote(const TDBDefaults& db, int32_t id, int32_t withSources)
     return text.empty() ? std::string() : text.front();
 }
 
+// A note as it is compared: its lines joined by line feeds, without
+// carriage returns, trimmed.
+std::string NoteKey(std::string_view text)
+{
+    std::string key;
+    key.reserve(text.size());
+    for (const char c : text)
+        if (c != '\r')
+            key += c;
+    return Trim(key);
+}
+
+// Whether the note text holds the part as whole lines: a shared note the
+// person links, or the same text in a note of its own (an earlier
+// take-over may have joined several notes into one).
+bool NoteHolds(const std::string& noteKey, const std::string& partKey)
+{
+    return ("\n" + noteKey + "\n").find("\n" + partKey + "\n") != std::string::npos;
+}
+
+// The text of a level-1 NOTE group: the text of the note record it links,
+// or its own value with its CONT and CONC lines.
+std::string NoteGroupText(const TDBDefaults& db, const TLineGroup& group)
+{
+    std::vector<std::string> lines;
+    const std::string& value = group.front().Value;
+    if (!IsPointerValue(value) || !AddNoteRecordLines(db.BlockIndex, db.FieldIndex, db.BlockIDX, value, lines)) {
+        lines.push_back(value);
+        for (std::size_t i = 1; i < group.size(); ++i) {
+            if (group[i].Tag == "CONT" && group[i].Level == 2)
+                lines.push_back(group[i].Value);
+            else if (group[i].Tag == "CONC")
+                lines.back() += group[i].Value;
+        }
+    }
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// A note of the person's own holding the text, line by line.
+TLineGroup NoteLines(const std::string& text)
+{
+    TLineGroup lines;
+    std::size_t from = 0;
+    bool first = true;
+    while (from <= text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos)
+            end = text.size();
+        AppendValueLines(lines, first ? 1 : 2, first ? "NOTE" : "CONT", std::string_view(text).substr(from, end - from));
+        first = false;
+        from = end + 1;
+    }
+    return lines;
+}
+
+// "[name]" of the source the value links in that data space; empty when it
+// names no source or the source has no name.
+std::string SourceMark(const TDBDefaults& db, std::string_view xref)
+{
+    const int32_t rec = FindBlockByXref(db.BlockIDX, xref);
+    if (rec < 0 || static_cast<std::size_t>(rec) >= db.BlockIndex.size() ||
+        db.BlockIndex[static_cast<std::size_t>(rec)].BlockName.view() != "SOUR")
+        return {};
+    return SourceDisplayName(db.BlockIndex, db.FieldIndex, rec);
+}
+
+// The target's sources by their display names (the first of a name), made
+// once per merge: a citation of the other data space becomes a citation of
+// the target's source of the same name.
+class TTargetSources {
+public:
+    const std::string* Find(const TDBDefaults& target, const std::string& mark)
+    {
+        if (!made_) {
+            made_ = true;
+            for (std::size_t b = 0; b < target.BlockIndex.size(); ++b)
+                if (target.BlockIndex[b].BlockName.view() == "SOUR") {
+                    const std::string name = SourceDisplayName(target.BlockIndex, target.FieldIndex,
+                                                               static_cast<int32_t>(b));
+                    if (!name.empty())
+                        xrefs_.try_emplace(name, target.BlockIndex[b].Adress.str());
+                }
+        }
+        const auto it = xrefs_.find(mark);
+        return it == xrefs_.end() ? nullptr : &it->second;
+    }
+
+private:
+    bool made_ = false;
+    std::unordered_map<std::string, std::string> xrefs_;
+};
+
+// What a take-over adds to the target person besides the entries: the
+// groups to append (each a level-1 line with its sub-lines), and the number
+// of the source person's lines that cannot go along (links into the source
+// data space, details of the groups the entries read) and that the target
+// does not hold either.
+struct TCarryPlan {
+    std::vector<TLineGroup> Groups;
+    int32_t LinesLeft = 0;
+};
+
+// Plans what of the source person (from) the target person (to) does not
+// hold yet. Only what is new is added: a group the target holds (links
+// aside), a note whose text it holds, a source it cites already, add
+// nothing; a shared note stays linked.
+TCarryPlan PlanCarry(const TDBDefaults& source, int32_t from, const TDBDefaults& target, int32_t to,
+                     TTargetSources& targetSources)
+{
+    TCarryPlan plan;
+    const std::vector<TLineGroup> groups = PersonLineGroups(source.BlockIndex, source.FieldIndex, from);
+    const std::vector<TLineGroup> own = PersonLineGroups(target.BlockIndex, target.FieldIndex, to);
+    std::vector<TLineGroup> held, whole;
+    std::set<std::string> cited;
+    for (const TLineGroup& group : own) {
+        held.push_back(Comparable(group));
+        whole.push_back(Comparable(group, true));
+        if (group.front().Level == 1 && group.front().Tag == "SOUR" && IsPointerValue(group.front().Value))
+            cited.insert(SourceMark(target, group.front().Value));
+    }
+    // Whether the target holds the group with its links, as it is.
+    const auto holds = [&whole](const TLineGroup& group) {
+        return std::find(whole.begin(), whole.end(), Comparable(group, true)) != whole.end();
+    };
+    std::string ownNote = NoteKey(PersonNote(target, to, 0));
+    const std::string sourceNote = NoteKey(PersonNote(source, from, 0));
+    const auto add = [&](TLineGroup group) {
+        held.push_back(Comparable(group));
+        plan.Groups.push_back(std::move(group));
+    };
+    std::vector<std::string> marks;
+
+    bool firstName = true;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const TLineGroup& group = groups[g];
+        const TLineText& head = group.front();
+        if (head.Tag == "CHAN") // the change stamp is the target's own
+            continue;
+        if (head.Level == 1 && head.Tag == "NOTE") {
+            const std::string text = NoteKey(NoteGroupText(source, group));
+            if (text.empty() || NoteHolds(ownNote, text))
+                continue;
+            const int32_t linked = IsPointerValue(head.Value) ? FindBlockByXref(target.BlockIDX, head.Value) : -1;
+            if (linked >= 0 && target.BlockIndex[static_cast<std::size_t>(linked)].BlockName.view() == "NOTE" &&
+                NoteKey(NoteGroupText(target, {head})) == text)
+                add({head}); // the same shared note in the target: linked, not copied
+            else if (IsPointerValue(head.Value))
+                add(NoteLines(text));
+            else
+                add(WithoutLinks(group, plan.LinesLeft));
+            ownNote += "\n" + text;
+            continue;
+        }
+        if (head.Level == 1 && head.Tag == "SOUR" && IsPointerValue(head.Value)) {
+            const std::string mark = SourceMark(source, head.Value);
+            if (mark.empty()) {
+                if (!holds(group))
+                    plan.LinesLeft += static_cast<int32_t>(group.size());
+                continue;
+            }
+            if (cited.count(mark) != 0)
+                continue;
+            cited.insert(mark);
+            if (const std::string* xref = targetSources.Find(target, mark)) {
+                TLineGroup citation = WithoutLinks(TLineGroup(group.begin() + 1, group.end()), plan.LinesLeft);
+                citation.insert(citation.begin(), {1, "SOUR", *xref});
+                add(std::move(citation));
+            } else if (ownNote.find(mark) == std::string::npos && sourceNote.find(mark) == std::string::npos) {
+                // A source the target does not know: its name goes into the note.
+                marks.push_back(mark);
+                plan.LinesLeft += static_cast<int32_t>(group.size()) - 1;
+            }
+            continue;
+        }
+        const TEntryGroup* entry = nullptr;
+        for (const TEntryGroup& e : kEntryGroups)
+            if (e.Tag == head.Tag)
+                entry = &e;
+        if (head.Tag == "NAME" && firstName) {
+            firstName = false;
+            static const TEntryGroup name{"NAME", kNameParts, false};
+            entry = &name;
+        }
+        if (entry) {
+            // The entries carry the group's values; what else it holds stays
+            // behind, unless the target has the group as it is.
+            if (holds(group))
+                continue;
+            bool later = false;
+            if (entry->LastOnly)
+                for (std::size_t h = g + 1; h < groups.size(); ++h)
+                    later = later || groups[h].front().Tag == head.Tag;
+            for (std::size_t i = later ? 0 : 1; i < group.size(); ++i)
+                if (later || group[i].Level != 2 || !Contains(entry->SubTags, group[i].Tag))
+                    ++plan.LinesLeft;
+            continue;
+        }
+        const TLineGroup comparable = Comparable(group);
+        if (std::find(held.begin(), held.end(), comparable) != held.end())
+            continue;
+        int32_t links = 0;
+        TLineGroup carried = WithoutLinks(group, links);
+        if (!HeadStays(group, carried)) {
+            // A group that is a link itself (FAMC, ASSO, OBJE ...).
+            if (!holds(group))
+                plan.LinesLeft += static_cast<int32_t>(group.size());
+            continue;
+        }
+        plan.LinesLeft += links;
+        add(std::move(carried));
+    }
+    if (!marks.empty()) {
+        std::string text;
+        for (const std::string& mark : marks)
+            text += (text.empty() ? "" : "\n") + mark;
+        add(NoteLines(text));
+    }
+    return plan;
+}
+
+// One person of the source as the merge hands it to the target: the texts
+// of a person in TPersRec order (dates as display dates) and the value of
+// its name line.
+struct TMergedPerson {
+    std::vector<std::string> Texts; // 22 entries, entry 0 the source ID
+    std::string NameValue;
+};
+
+// The index of the person's first level-1 NAME line, -1 without one.
+int32_t FirstNameLine(const TDBDefaults& db, int32_t id)
+{
+    int32_t found = -1;
+    WalkRecordLines(db.BlockIndex, db.FieldIndex, id, [&](const TFieldRef& f, int32_t i) {
+        if (f.Level == 1 && f.FieldName.view() == "NAME")
+            found = i;
+        return found < 0;
+    });
+    return found;
+}
+
 bool ReadSourcePerson(TDBDefaults& source, int32_t id, TMergedPerson& person)
 {
     std::vector<std::string> list;
     if (GetPersByID(list, source.BlockIndex, source.FieldIndex, id) < 0 || list.size() < 22)
         return false;
+    // Every value goes over whole: a value cut here would be written cut
+    // into the target, and the person would no longer be found equal.
     for (auto& t : list)
         t = Trim(t);
-    // Names, places and name parts hold up to 100 bytes, dates 40.
-    for (std::size_t i = 1; i < list.size(); ++i)
-        list[i] = Utf8Cut(list[i], 100);
     for (int item : {piBirthDate, piDeathDate, piChristeningDate, piBurialDate})
-        list[static_cast<std::size_t>(item)] =
-            Utf8Cut(InternalDateToDisplay(list[static_cast<std::size_t>(item)], false), 40);
+        list[static_cast<std::size_t>(item)] = InternalDateToDisplay(list[static_cast<std::size_t>(item)], false);
     const std::string sex = UpperCase(list[piSex]);
     list[piSex] = sex == "M" || sex == "F" || sex == "X" ? sex : "U";
     list[piChangeDate].clear();
     list[piChangeTime].clear();
     person.Texts = std::move(list);
-    person.Note = PersonNote(source, id, 0);
-    const std::string withSources = PersonNote(source, id, 1);
-    person.SourceMarks = withSources.compare(0, person.Note.size(), person.Note) == 0
-                             ? withSources.substr(person.Note.size())
-                             : std::string();
-    person.Carry = PlanCarry(PersonLineGroups(source.BlockIndex, source.FieldIndex, id));
+    const int32_t name = FirstNameLine(source, id);
+    person.NameValue = name < 0 ? std::string() : JoinedValue(source.FieldIndex, name);
     return true;
 }
 
@@ -312,53 +545,37 @@ int32_t ChangedEntries(const std::vector<std::string>& before, const std::vector
     return changed;
 }
 
-// The note a take-over leaves: the source person's note when it has one
-// (with the names of its sources); else the target's own note, with the
-// source names it does not hold yet.
-std::string TakeOverNote(const TMergedPerson& p, const std::string& own)
-{
-    if (!IsBlank(p.Note))
-        return p.Note + p.SourceMarks;
-    std::string note = own;
-    std::size_t from = 0;
-    while (from < p.SourceMarks.size()) {
-        std::size_t end = p.SourceMarks.find('\n', from);
-        if (end == std::string::npos)
-            end = p.SourceMarks.size();
-        const std::string mark = Trim(p.SourceMarks.substr(from, end - from));
-        from = end + 1;
-        if (mark.empty() || note.find(mark) != std::string::npos)
-            continue;
-        if (!note.empty() && note.back() != '\n')
-            note += "\r\n";
-        note += mark + "\r\n";
-    }
-    return note;
-}
-
-// Appends the carried groups the person does not hold yet; the number of
-// groups appended.
+// Appends the planned groups to the person; the number of groups appended.
 int32_t CarryGroups(TDBDefaults& db, int32_t id, const std::vector<TLineGroup>& groups)
 {
-    if (id < 0 || static_cast<std::size_t>(id) >= db.BlockIndex.size())
+    if (groups.empty() || id < 0 || static_cast<std::size_t>(id) >= db.BlockIndex.size())
         return 0;
-    const std::vector<TLineGroup> own = PersonLineGroups(db.BlockIndex, db.FieldIndex, id);
     std::vector<TLineText> lines;
-    int32_t added = 0;
-    for (const TLineGroup& group : groups) {
-        if (std::find(own.begin(), own.end(), group) != own.end())
-            continue;
+    for (const TLineGroup& group : groups)
         lines.insert(lines.end(), group.begin(), group.end());
-        ++added;
-    }
-    if (lines.empty())
-        return 0;
     const TBlockRef& rec = db.BlockIndex[static_cast<std::size_t>(id)];
     TFieldRef work = EmptyFieldRef();
     AppendFieldLines(db.BlockIndex, db.FieldIndex, rec, lines, work);
     StampChange(db.BlockIndex, db.FieldIndex, db.BlockIDX, rec, work);
     DataChanged(false);
-    return added;
+    return static_cast<int32_t>(groups.size());
+}
+
+// A new person's name line takes the value of the source person's as it is
+// written ("Neue /Person/", a name without slashes), not the one built from
+// its parts. A value longer than a written line keeps the built one, which
+// holds the same parts.
+void KeepNameValue(TDBDefaults& db, int32_t id, const std::string& value)
+{
+    const int32_t line = FirstNameLine(db, id);
+    if (line < 0 || IsBlank(value) || value.size() > MaxWrittenValue)
+        return;
+    TFieldRef& name = db.FieldIndex[static_cast<std::size_t>(line)];
+    std::string joined;
+    if (JoinConcLines(db.FieldIndex, name, joined) || name.DataStr.view() == value)
+        return;
+    name.DataStr.assign(value);
+    DataChanged(false);
 }
 
 TavloMergeCounts& LastMergeCounts()
@@ -389,6 +606,7 @@ int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName, TavloM
         const std::string targetSpace = target.SpaceName;
         const char* t = targetSpace.c_str();
         TavloMergeCounts& counts = LastMergeCounts();
+        TTargetSources targetSources;
         for (std::size_t b = 0; b < source.BlockIndex.size(); ++b) {
             ApplicationHook().Pump();
             if (source.BlockIndex[b].BlockName.view() != "INDI")
@@ -412,7 +630,6 @@ int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName, TavloM
                     ++counts.FailedPersons;
                     continue;
                 }
-                counts.LinesLeft += person.Carry.LinesLeft;
                 if (action == 0) {
                     std::vector<std::string> before;
                     if (GetPersByID(before, target.BlockIndex, target.FieldIndex, matched) != 0) {
@@ -420,20 +637,19 @@ int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName, TavloM
                         continue;
                     }
                     int32_t values = 0;
-                    const std::string ownNote = PersonNote(target, matched, 0);
-                    const std::string note = TakeOverNote(person, ownNote);
-                    // Written only when it differs: a note of the target that
-                    // is a note record stays linked.
-                    if (Trim(note) != Trim(ownNote) && GChangePersNote(t, matched, note.c_str()) == 0)
-                        ++values;
                     if (ChangeMergedPerson(t, matched, TakeOverTexts(person.Texts, before)) < 0) {
                         ++counts.FailedPersons;
                     } else {
                         std::vector<std::string> after;
                         GetPersByID(after, target.BlockIndex, target.FieldIndex, matched);
                         values += ChangedEntries(before, after);
-                        values += CarryGroups(target, matched, person.Carry.Groups);
                     }
+                    // Planned on the changed person, so that the groups the
+                    // entries rewrote are compared as they now stand.
+                    const TCarryPlan plan =
+                        PlanCarry(source, static_cast<int32_t>(b), target, matched, targetSources);
+                    counts.LinesLeft += plan.LinesLeft;
+                    values += CarryGroups(target, matched, plan.Groups);
                     if (values == 0)
                         continue;
                     ++counts.ChangedPersons;
@@ -450,13 +666,13 @@ int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName, TavloM
                     // Every value of a new person is a value taken over.
                     const std::vector<std::string> before(PersItemCount);
                     ChangeMergedPerson(t, id, person.Texts);
+                    KeepNameValue(target, id, person.NameValue);
                     std::vector<std::string> after;
                     GetPersByID(after, target.BlockIndex, target.FieldIndex, id);
                     int32_t values = ChangedEntries(before, after);
-                    if (!IsBlank(person.Note + person.SourceMarks) &&
-                        GChangePersNote(t, id, (person.Note + person.SourceMarks).c_str()) == 0)
-                        ++values;
-                    values += CarryGroups(target, id, person.Carry.Groups);
+                    const TCarryPlan plan = PlanCarry(source, static_cast<int32_t>(b), target, id, targetSources);
+                    counts.LinesLeft += plan.LinesLeft;
+                    values += CarryGroups(target, id, plan.Groups);
                     ++counts.CreatedPersons;
                     counts.ChangedValues += values;
                 }

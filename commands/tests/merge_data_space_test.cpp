@@ -340,6 +340,38 @@ TEST_F(MergeCommands, IdenticalPersonsLeaveNothingToTakeOver)
     EXPECT_EQ(list->Lists.Known.size(), 1u);
 }
 
+// A person whose compared texts, sex and note are equal is still listed
+// when the other data space holds more of it than the target: a take-over
+// would bring it. Lines a take-over never brings (family links, the change
+// stamp) or that the target holds already list nothing.
+TEST_F(MergeCommands, WhatATakeOverWouldBringIsListed)
+{
+    const std::string source = "0 @S1@ SOUR\n1 TITL Taufbuch\n";
+    const std::string anna = kBirth + std::string("1 OCCU Bauer\n1 NOTE Gleich\n");
+    const struct {
+        const char* more;
+        bool listed;
+    } cases[] = {
+        {"1 BAPM\n2 DATE 5 JAN 1900\n2 PLAC Berlin\n", true},
+        {"1 NAME Anne /Meyer/\n", true},
+        {"1 SOUR @S1@\n2 PAGE 3\n", true},
+        {"1 RESI\n2 PLAC Kiel\n", true},
+        {"1 FAMC @F1@\n", false},
+        {"1 CHAN\n2 DATE 1 MAR 2021\n", false},
+    };
+    for (const auto& c : cases) {
+        const auto* list = MergeTwo({Indi(1, "Anna", "Meier", anna + "1 RESI\n2 PLAC Bonn\n"), source},
+                                    {Indi(1, "Anna", "Meier", anna + "1 RESI\n2 PLAC Bonn\n" + c.more), source});
+        if (!c.listed) {
+            EXPECT_EQ(list, nullptr) << c.more;
+            continue;
+        }
+        ASSERT_NE(list, nullptr) << c.more;
+        EXPECT_EQ(list->Lists.Known.size(), 1u) << c.more;
+        EXPECT_TRUE(list->Lists.Similar.empty()) << c.more;
+    }
+}
+
 TEST_F(MergeCommands, SimilarNewAndNamelessPersons)
 {
     const auto* list = MergeTwo(

@@ -77,6 +77,38 @@ TEST(TimeStampCode, ByTheTwoChangeStamps)
     }
 }
 
+// The groups of the other person's lines decide beside the texts: one the
+// target lacks makes the pair differ; one in another order of sub-lines,
+// the change stamp, the family links and the notes (compared as texts) do not.
+TEST(PersonComparison, AGroupTheTargetLacksMakesThePairDiffer)
+{
+    const Lines target = {"1 NAME Lewis /Garner/", "2 GIVN Lewis", "2 SURN Garner", "1 SEX M",
+                          "1 RESI ", "2 DATE 1994", "2 ADDR 1200 North Avenue", "2 SOUR Zensus", "3 PAGE 4",
+                          "1 CHAN ", "2 DATE 10 JAN 2020"};
+    const struct {
+        Lines other;
+        bool same;
+    } cases[] = {
+        {target, true},
+        {{"1 NAME Lewis /Garner/", "2 SURN Garner", "2 GIVN Lewis", "1 SEX M", "1 RESI ", "2 SOUR Zensus",
+          "3 PAGE 4", "2 ADDR 1200 North Avenue", "2 DATE 1994"},
+         true},
+        {{"1 NAME Lewis /Garner/", "2 GIVN Lewis", "2 SURN Garner", "1 FAMC Vater / Mutter", "1 NOTE @N1@",
+          "1 CHAN ", "2 DATE 1 MAR 2021"},
+         true},
+        {{"1 NAME Lewis /Garner/", "2 GIVN Lewis", "2 SURN Garner", "1 BAPM ", "2 DATE 1990"}, false},
+        {{"1 NAME Lewis /Garner/", "2 GIVN Lewis", "2 SURN Garner", "1 NAME Louis /Garner/"}, false},
+        {{"1 SOUR Taufbuch", "2 PAGE 12"}, false},
+        {{"1 RESI ", "2 DATE 1994", "2 ADDR 1200 North Avenue", "2 SOUR Zensus", "3 PAGE 5"}, false},
+    };
+    for (const auto& c : cases) {
+        TComparedPerson a = P(1, "Lewis", "Garner"), b = P(1, "Lewis", "Garner");
+        a.Lines = target;
+        b.Lines = c.other;
+        EXPECT_EQ(ComparePersonRecords(a, b), c.same) << c.other.back();
+    }
+}
+
 TEST(PersonComparison, IdenticalPersonsAreInNoListAndChangedOnesAreKnownPairs)
 {
     TComparedPerson target = Stamped(P(1, "Anna", "Meier", "19000101", "Berlin"), "20200301", "12:00:00");

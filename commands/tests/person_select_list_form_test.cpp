@@ -3,6 +3,8 @@
 // names open, the hover summary, and a picture of a real duplicate list.
 #include "commands/merge_data_space.h"
 #include "commands/person_select_list_form.h"
+#include "core/core_settings.h"
+#include "core/file_io.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/label_memo.h"
 #include "core/ui/tests/qt_test_app.h"
@@ -10,6 +12,7 @@
 #include "services/message_box_hook.h"
 #include "services/tests/binding_space_fixture.h"
 #include "services/tests/nls_test_support.h"
+#include "library/space_files.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/person/person_sheet.h"
 
@@ -264,6 +267,117 @@ TEST_F(PersonSelectList, KnownRowsByCodeAndASimilarRowTakenOver)
                                "(Verweise auf Familien, Medien und andere Datensätze sowie Einzelheiten wie "
                                "Quellenangaben zu Ereignissen).");
     EXPECT_EQ(FindInTarget("Otto", "Neu"), 0) << "an unlisted person is left out";
+}
+
+// The main window's part of the comparison: the pair list it opens is the
+// real one, filled by the test.
+class TPairListHost : public TMergeCommandHost {
+public:
+    bool CheckMergeInProgress() override { return true; }
+    void CheckDataBaseVersion() override {}
+    bool DataModified() const override { return false; }
+    void SetDataModified(bool) override {}
+    void SaveWindowLayout() override {}
+    void RestoreWindowLayout() override {}
+    void CloseChildWindows() override {}
+    void SetMergeIsDuplicateSearch(bool) override {}
+    void ShowBackupDelayed() override {}
+    void HideBackup() override {}
+    void ShowPersonMergeList(const TPersonMergeListRequest& request) override { Requests.push_back(request); }
+
+    std::vector<TPersonMergeListRequest> Requests;
+};
+
+// Lewis as another program exports him, in two copies of one tree that
+// differ in his occupation; the other copy also holds a new person.
+std::string LewisSpace(const std::string& occupation, const std::string& more)
+{
+    return "0 HEAD\n1 SOUR Gramps\n"
+           "0 @I0044@ INDI\n"
+           "1 NAME Lewis Anderson /Garner/\n2 GIVN Lewis Anderson\n2 SURN Garner\n2 SOUR @S0001@\n3 PAGE Seite 11\n"
+           "1 NAME Louis /Garner/\n2 GIVN Louis\n2 SURN Garner\n2 SOUR @S0000@\n2 FAMC @F0010@\n"
+           "1 SEX M\n"
+           "1 BIRT\n2 DATE INT 1990 (according to the family bible kept by his aunt Margaret in Duluth.)\n"
+           "2 PLAC Lutheran Church Cemetery of St. Mary, 1200 North Avenue, Route 14, Hennepin County, Minnesota, "
+           "United States of America\n"
+           "1 OCCU " + occupation + "\n"
+           "1 SSN 123-45-6789\n2 SOUR @S0000@\n"
+           "1 RESI\n2 DATE 1994\n2 ADDR 1200 North Avenue\n2 SOUR @S0000@\n"
+           "1 SLGC\n2 DATE 1995\n2 FAMC @F0010@\n"
+           "1 FAMC @F0010@\n1 SOUR @S0000@\n"
+           "1 NOTE @N0003@\n1 NOTE @N0013@\n1 NOTE @N0014@\n1 NOTE @N0015@\n"
+           "1 CHAN\n2 DATE 10 JAN 2020\n3 TIME 12:00:00\n" + more +
+           "0 @F0010@ FAM\n1 CHIL @I0044@\n"
+           "0 @S0000@ SOUR\n1 TITL Import from gramps.ged\n"
+           "0 @S0001@ SOUR\n1 TITL Taufbuch Minneapolis\n"
+           "0 @N0003@ NOTE\n1 CONC Lewis farmed in Hennepin County.\n"
+           "0 @N0013@ NOTE\n1 CONC Served in the National Guard.\n"
+           "0 @N0014@ NOTE\n1 CONC Member of the Grange.\n"
+           "0 @N0015@ NOTE\n1 CONC Buried beside his wife.\n"
+           "0 TRLR\n";
+}
+
+// "Personen aus anderer Datenbank übernehmen" and Ok, twice: the first run
+// lists Lewis as known (not similar) and the new person as new, and brings
+// the occupation and the new person; the second lists nobody and leaves the
+// target's files byte for byte as they were.
+TEST_F(PersonSelectList, TakingOverACopyTwiceChangesNothingTheSecondTime)
+{
+    const std::string oldSysdata = CoreSettings().SysdataDir;
+    std::filesystem::create_directories(dir.Path() + "Sysdata");
+    CoreSettings().SysdataDir = dir.Path() + "Sysdata/";
+    SetMergeBackupPauseMs(0);
+    WriteSpace("GData", LewisSpace("Farmer", ""));
+    WriteSpace("Familie", LewisSpace("Landwirt", "0 @I0099@ INDI\n1 NAME Neue /Person/\n2 GIVN Neue\n"
+                                                 "2 SURN Person\n1 SEX F\n"));
+    bool readOnly = false;
+    ASSERT_TRUE(binding.DsSelect("Familie", readOnly));
+    ASSERT_TRUE(binding.DsSelect("GData", readOnly));
+
+    TPairListHost host;
+    CombineDataSpaces(host);
+    ASSERT_EQ(host.Requests.size(), 1u);
+    const TComparisonLists& lists = host.Requests[0].Lists;
+    ASSERT_EQ(lists.Known.size(), 1u);
+    EXPECT_EQ(lists.Known[0].substr(0, 4), "1\t1\t");
+    EXPECT_TRUE(lists.Similar.empty());
+    ASSERT_EQ(lists.New.size(), 1u);
+    Show(lists.Known, lists.Similar, lists.New);
+    list->btnOK->click();
+    Settle();
+    // The new person (record 2 of the other copy) first, then Lewis.
+    EXPECT_TRUE(SameRows(gSeenActions, {{2, 2, 1}, {1, 1, 0}}));
+    // Lewis: the occupation; the new person: names and sex.
+    EXPECT_EQ(messages, Lines{"Übernahme beendet. Geänderte Personen: 1, neu angelegte Personen: 1, übernommene "
+                              "Angaben: 4."});
+    TPersRec lewis;
+    ASSERT_EQ(FindInTarget("Lewis Anderson", "Garner", &lewis), 1);
+    EXPECT_EQ(lewis.Occupation, "Landwirt");
+    EXPECT_EQ(lewis.BirthPlace, "Lutheran Church Cemetery of St. Mary, 1200 North Avenue, Route 14, Hennepin County, "
+                                "Minnesota, United States of America");
+    EXPECT_EQ(lewis.BirthDate, "INT 1990 (according to the family bible kept by his aunt Margaret in Duluth.)");
+    TStringObjectList neue;
+    ASSERT_TRUE(binding.GetPersComplete(FindInTarget("Neue", "Person"), neue));
+    ASSERT_FALSE(neue.Count() == 0);
+    EXPECT_EQ(neue.Strings(0), "1 NAME Neue /Person/");
+
+    std::string field, block;
+    ASSERT_TRUE(ReadWholeFile(FieldFilePath(dir.Path(), "GData"), field));
+    ASSERT_TRUE(ReadWholeFile(BlockFilePath(dir.Path(), "GData"), block));
+    messages.clear();
+    host.Requests.clear();
+    CombineDataSpaces(host);
+    EXPECT_TRUE(host.Requests.empty()) << (host.Requests.empty() ? "" : host.Requests[0].Lists.Known[0]);
+    EXPECT_EQ(messages, Lines{"Es sind keine Personen in der Auswahl, die übernommen würden. Das heisst, die Personen "
+                              "in den beiden Datenbanken sind allesamt gleich und sind auch von den direkten Daten "
+                              "her unverändert."});
+    std::string fieldAfter, blockAfter;
+    ASSERT_TRUE(ReadWholeFile(FieldFilePath(dir.Path(), "GData"), fieldAfter));
+    ASSERT_TRUE(ReadWholeFile(BlockFilePath(dir.Path(), "GData"), blockAfter));
+    EXPECT_TRUE(fieldAfter == field) << "the line file changed";
+    EXPECT_TRUE(blockAfter == block) << "the record file changed";
+    SetMergeBackupPauseMs(1125);
+    CoreSettings().SysdataDir = oldSysdata;
 }
 
 TEST_F(PersonSelectList, AFailedMergeIsReportedAndTheTableEmptied)

@@ -181,7 +181,8 @@ TEST_F(MergeTest, PersonByPersonFollowsTheTable)
     EXPECT_EQ(reply.substr(0, 20), "Quell\tHans\t18500303\t");
     EXPECT_NE(reply.find("\tDr.\t"), std::string::npos); // the source has no title: the target keeps its own
     ASSERT_EQ(GGetPersText("Ziel", 12, buf, sizeof buf, 0), 1);
-    EXPECT_EQ(std::string(buf), "Text\r\n[Taufbuch]\r\n");
+    // The target's note stays; the incoming one and the source name join it.
+    EXPECT_EQ(std::string(buf), "alt\r\nText\r\n[Taufbuch]\r\n");
     ASSERT_EQ(GGetPersByID("Ziel", 13, buf, sizeof buf), 22);
     EXPECT_EQ(std::string(buf).substr(0, 11), "Person\tNeu\t");
     // The source is unchanged; a locked target refuses.
@@ -262,4 +263,181 @@ TEST_F(MergeTest, TakingOverNeverEmptiesTheTargetAndCarriesTheOtherLines)
     EXPECT_EQ(counts.ChangedValues, 0);
     EXPECT_EQ(Loaded().FieldIndex.size(), lines);
     EXPECT_EQ(GGetMergeCounts(nullptr), -1);
+}
+
+namespace {
+
+// One tree as another program exports it: Lewis with shared notes, two
+// names (each citing a source), a long place, a long date phrase, and
+// groups that hold links (an SSN and a residence citing a source, a sealing
+// to his parents' family).
+const std::string kLongPlace =
+    "Lutheran Church Cemetery of St. Mary, 1200 North Avenue, Route 14, Hennepin County, Minnesota, United "
+    "States of America";
+const std::string kLongDate = "INT 1990 (according to the family bible kept by his aunt Margaret in Duluth.)";
+
+std::string LewisTree(const std::string& occupation, const std::string& more = "")
+{
+    return "0 HEAD\n1 SOUR Gramps\n1 CHAR UTF-8\n"
+           "0 @I0044@ INDI\n"
+           "1 NAME Lewis Anderson /Garner/\n2 GIVN Lewis Anderson\n2 SURN Garner\n2 SOUR @S0001@\n3 PAGE Seite 11\n"
+           "1 NAME Louis /Garner/\n2 GIVN Louis\n2 SURN Garner\n2 SOUR @S0000@\n2 FAMC @F0010@\n"
+           "1 SEX M\n"
+           "1 BIRT\n2 DATE " + kLongDate + "\n2 PLAC " + kLongPlace + "\n"
+           "1 OCCU " + occupation + "\n"
+           "1 SSN 123-45-6789\n2 SOUR @S0000@\n"
+           "1 RESI\n2 DATE 1994\n2 ADDR 1200 North Avenue\n2 SOUR @S0000@\n3 PAGE 4\n"
+           "1 SLGC\n2 DATE 1995\n2 FAMC @F0010@\n"
+           "1 FAMC @F0010@\n"
+           "1 SOUR @S0000@\n"
+           "1 NOTE @N0003@\n1 NOTE @N0013@\n1 NOTE @N0014@\n1 NOTE @N0015@\n" + more +
+           "1 CHAN\n2 DATE 10 JAN 2020\n3 TIME 12:00:00\n"
+           "0 @F0010@ FAM\n1 CHIL @I0044@\n"
+           "0 @S0000@ SOUR\n1 TITL Import from gramps.ged\n"
+           "0 @S0001@ SOUR\n1 TITL Taufbuch Minneapolis\n"
+           "0 @S0002@ SOUR\n1 TITL Zensus 1900\n"
+           "0 @N0003@ NOTE\n1 CONC Lewis farmed in Hennepin County.\n1 CONT He kept bees.\n"
+           "0 @N0013@ NOTE\n1 CONC Served in the National Guard.\n"
+           "0 @N0014@ NOTE\n1 CONC Member of the Grange.\n"
+           "0 @N0015@ NOTE\n1 CONC Buried beside his wife.\n"
+           "0 @N0016@ NOTE\n1 CONC Moved to Duluth in 1996.\n"
+           "0 TRLR\n";
+}
+
+std::size_t Count(const std::vector<std::string>& lines, const std::string& line)
+{
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+} // namespace
+
+// Two copies of one tree that differ in one occupation: the take-over brings
+// the occupation and nothing else. No value is cut, the shared notes stay
+// linked, no group is doubled, no source name joins the note, and a second
+// take-over leaves the files byte for byte as they were.
+TEST_F(MergeTest, TakingOverACopyOfTheSameTreeChangesOnlyWhatDiffers)
+{
+    WriteSpace("Ziel", LewisTree("Farmer"));
+    WriteSpace("Quelle", LewisTree("Landwirt"));
+    char buf[4096] = {};
+    ASSERT_EQ(GGetPersText("Ziel", 1, buf, sizeof buf, 0), 1);
+    const std::string note = buf;
+    const std::vector<std::string> before = RecordText(Loaded(), 1);
+
+    MergeRows() = {{1, 1, 0}};
+    TavloMergeCallback cell = &LookUpMergeAction;
+    ASSERT_EQ(GImpMergeSpacesEX("Ziel", "Quelle", &cell), 0);
+    TavloMergeCounts counts{};
+    ASSERT_EQ(GGetMergeCounts(&counts), 0);
+    EXPECT_EQ(counts.ChangedPersons, 1);
+    EXPECT_EQ(counts.ChangedValues, 1);
+    EXPECT_EQ(counts.LinesLeft, 0) << "the target holds every link the person has";
+
+    ASSERT_EQ(GGetPersByID("Ziel", 1, buf, sizeof buf), 22);
+    std::vector<std::string> reply;
+    for (std::string_view rest = buf; !rest.empty();) {
+        const std::size_t tab = rest.find('\t');
+        reply.emplace_back(rest.substr(0, tab));
+        rest.remove_prefix(tab == std::string_view::npos ? rest.size() : tab + 1);
+    }
+    ASSERT_GE(reply.size(), 8u);
+    EXPECT_EQ(reply[2], kLongDate);
+    EXPECT_EQ(reply[3], kLongPlace);
+    EXPECT_EQ(reply[7], "Landwirt");
+    ASSERT_EQ(GGetPersText("Ziel", 1, buf, sizeof buf, 0), 1);
+    EXPECT_EQ(std::string(buf), note);
+
+    const std::vector<std::string> lewis = RecordText(Loaded(), 1);
+    for (const char* link : {"1 NOTE @N0003@", "1 NOTE @N0013@", "1 NOTE @N0014@", "1 NOTE @N0015@"})
+        EXPECT_EQ(Count(lewis, link), 1u) << link;
+    for (const char* once : {"1 NAME Louis /Garner/", "1 SSN 123-45-6789", "1 RESI", "1 SLGC", "1 SOUR @S0000@",
+                             "1 OCCU Landwirt"})
+        EXPECT_EQ(Count(lewis, once), 1u) << once;
+    EXPECT_EQ(Count(lewis, "1 OCCU Farmer"), 0u);
+    // Every line but the occupation and the change stamp as it was.
+    std::vector<std::string> kept = before;
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [](const std::string& l) {
+                                  return l == "1 OCCU Farmer" || l.rfind("1 CHAN", 0) == 0 ||
+                                         l.rfind("2 DATE 10 JAN", 0) == 0 || l.rfind("3 TIME", 0) == 0;
+                              }),
+               kept.end());
+    std::vector<std::string> now = lewis;
+    now.erase(std::remove_if(now.begin(), now.end(),
+                             [](const std::string& l) {
+                                 return l == "1 OCCU Landwirt" || l.rfind("1 CHAN", 0) == 0 ||
+                                        (l.rfind("2 DATE ", 0) == 0 && l.find("1990") == std::string::npos &&
+                                         l != "2 DATE 1994" && l != "2 DATE 1995") ||
+                                        l.rfind("3 TIME", 0) == 0;
+                             }),
+              now.end());
+    EXPECT_EQ(now, kept);
+
+    // Again: nothing to do, the files stay as they are.
+    const std::string field = Read(FieldFilePath(dir.Path(), "Ziel"));
+    const std::string block = Read(BlockFilePath(dir.Path(), "Ziel"));
+    ASSERT_EQ(GImpMergeSpacesEX("Ziel", "Quelle", &cell), 0);
+    ASSERT_EQ(GGetMergeCounts(&counts), 0);
+    EXPECT_EQ(counts.ChangedPersons, 0);
+    EXPECT_EQ(counts.ChangedValues, 0);
+    EXPECT_EQ(GSaveDB("Ziel", dir.Path().c_str(), "Ziel"), 0);
+    EXPECT_TRUE(Read(FieldFilePath(dir.Path(), "Ziel")) == field) << "the line file changed";
+    EXPECT_TRUE(Read(BlockFilePath(dir.Path(), "Ziel")) == block) << "the record file changed";
+}
+
+// What the other copy holds more comes over, each thing once and as what
+// it is: a shared note as a link, a citation of a source the target knows as
+// a citation, the name of one it does not know in a note, a new residence
+// without the citation the target cannot resolve.
+TEST_F(MergeTest, OnlyWhatIsNewComesOverAndOnlyOnce)
+{
+    WriteSpace("Ziel", LewisTree("Farmer"));
+    WriteSpace("Quelle", LewisTree("Farmer", "1 NOTE @N0016@\n1 SOUR @S0001@\n2 PAGE 12\n1 SOUR @S0009@\n"
+                                             "1 RESI\n2 DATE 1996\n2 PLAC Duluth\n2 SOUR @S0002@\n"
+                                             "1 NOTE Eigene Notiz\n2 CONT zweite Zeile\n") +
+                              "0 @S0009@ SOUR\n1 ABBR Kirchenbuch Duluth\n");
+    MergeRows() = {{1, 1, 0}};
+    TavloMergeCallback cell = &LookUpMergeAction;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(GImpMergeSpacesEX("Ziel", "Quelle", &cell), 0);
+        TavloMergeCounts counts{};
+        ASSERT_EQ(GGetMergeCounts(&counts), 0);
+        // The note link, the citation, the source name, the residence, the own note.
+        EXPECT_EQ(counts.ChangedValues, run == 0 ? 5 : 0) << run;
+        const std::vector<std::string> lewis = RecordText(Loaded(), 1);
+        EXPECT_EQ(Count(lewis, "1 NOTE @N0016@"), 1u);
+        EXPECT_EQ(Count(lewis, "1 SOUR @S0001@"), 1u);
+        EXPECT_EQ(Count(lewis, "1 NOTE [Kirchenbuch Duluth]"), 1u);
+        EXPECT_EQ(Count(lewis, "1 NOTE Eigene Notiz"), 1u);
+        EXPECT_EQ(Count(lewis, "2 CONT zweite Zeile"), 1u);
+        EXPECT_EQ(Count(lewis, "1 RESI"), 2u);
+        EXPECT_EQ(Count(lewis, "2 PLAC Duluth"), 1u);
+        EXPECT_EQ(Count(lewis, "2 SOUR @S0002@"), 0u) << "a link of the other data space is not copied";
+        const auto citation = std::find(lewis.begin(), lewis.end(), "1 SOUR @S0001@");
+        ASSERT_NE(citation, lewis.end());
+        ASSERT_NE(citation + 1, lewis.end());
+        EXPECT_EQ(*(citation + 1), "2 PAGE 12");
+    }
+}
+
+// "Person neu anlegen": the new person's name line is the other person's,
+// blank before the slash included, and it brings its second name and notes.
+TEST_F(MergeTest, ANewPersonKeepsItsNameAsWritten)
+{
+    WriteSpace("Ziel", "0 HEAD\n0 @N1@ NOTE\n1 CONC Geteilte Notiz\n0 TRLR\n");
+    WriteSpace("Quelle", "0 HEAD\n0 @I1@ INDI\n1 NAME Neue /Person/\n2 GIVN Neue\n2 SURN Person\n1 SEX F\n"
+                         "1 NAME Johann Müller\n1 NOTE @N1@\n"
+                         "0 @I2@ INDI\n1 NAME Johann Müller\n"
+                         "0 @N1@ NOTE\n1 CONC Geteilte Notiz\n0 TRLR\n");
+    MergeRows() = {{1, -1, 1}, {2, -1, 1}};
+    TavloMergeCallback cell = &LookUpMergeAction;
+    ASSERT_EQ(GImpMergeSpacesEX("Ziel", "Quelle", &cell), 0);
+    TSpace s = Loaded();
+    // Records 0 to 2 are the header, the note and the trailer.
+    const std::vector<std::string> neue = RecordText(s, 3);
+    EXPECT_EQ(Count(neue, "1 NAME Neue /Person/"), 1u);
+    EXPECT_EQ(Count(neue, "1 NAME Neue/Person/"), 0u);
+    EXPECT_EQ(Count(neue, "1 NAME Johann Müller"), 1u);
+    EXPECT_EQ(Count(neue, "1 NOTE @N1@"), 1u) << "the shared note of the target with the same text is linked";
+    EXPECT_EQ(Count(RecordText(s, 4), "1 NAME Johann Müller"), 1u) << "a name without slashes keeps having none";
 }
