@@ -213,12 +213,16 @@ TEST_F(DamagedInputTest, RecordsThatCannotBeTakenAreCountedByKind)
 {
     ASSERT_GT(Load("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n"
                    "0 @I2offen\n1 NAME C /D/\n"
-                   "0 @E1@ _EVDEF\n1 TYPE x\n0 @E2@ _EVDEF\n0 @U1@ SUBN\n0 TRLR\n"),
+                   "0 @E1@ _EVDEF\n1 TYPE x\n0 @E2@ _EVDEF\n0 @U1@ SUBN\n"
+                   // An ID with blanks that never closes: its "tag" is a
+                   // piece of a name, no kind.
+                   "0 @ä<ö&ü%ß'\"#+#000066#-# imdu noonmaba ilka\n1 NAME E /F/\n"
+                   "0 @Abachne Mustermann\n1 SEX F\n0 TRLR\n"),
               0);
     const TSummary s = Summary();
     EXPECT_EQ(s.Persons, 1);
     EXPECT_EQ(s.Repaired, 0);
-    EXPECT_EQ(s.LeftOut, "=1\nSUBN=1\n_EVDEF=2\n");
+    EXPECT_EQ(s.LeftOut, "=3\nSUBN=1\n_EVDEF=2\n");
     ASSERT_EQ(GImpReplace("Rest", 0), 0);
     EXPECT_EQ(RecordLines("@I2offen"), (std::vector<std::string>{"1 NAME C /D/"}));
 }
