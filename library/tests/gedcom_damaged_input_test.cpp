@@ -277,6 +277,10 @@ TEST_F(DamagedInputTest, IdsAndPointersWithBlanksKeepTheirRecordsAndLinks)
          "0 @I 1@ INDI\n1 NAME Anna /Leer/\n1 FAMS @F 1@\n0 @I2@ INDI\n1 NAME Otto /Leer/\n1 FAMS @F 1@\n"
          "0 @F 1@ FAM\n1 HUSB @I2@\n1 WIFE @I 1@\n",
          0, 0, {"1 HUSB @I2@", "1 WIFE @I 1@"}, "@I 1@"},
+        {"two blanks in a row, and one at the end",
+         "0 @I  1 @ INDI\n1 NAME Anna /Leer/\n1 FAMS @F 1@\n0 @I2@ INDI\n1 NAME Otto /Leer/\n1 FAMS @F 1@\n"
+         "0 @F 1@ FAM\n1 HUSB @I2@\n1 WIFE @I  1 @\n",
+         0, 0, {"1 HUSB @I2@", "1 WIFE @I  1 @"}, "@I  1 @"},
         {"the generator's ID, broken after its blanks",
          "0 " + kGeneratorIdBroken + " INDI\n1 NAME Ilka /Muster/\n1 FAMS @F 1@\n"
          "0 @I2@ INDI\n1 NAME Otto /Muster/\n1 FAMS @F 1@\n"
