@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace tavlo {
 
 namespace {
@@ -59,6 +61,60 @@ QString AskGedComFileName(QWidget* parent)
                                             Text("CommonTXT", "AllFileFilter", "Alle Dateien") + "|*.*");
     request.Folder = FileDialogFolder();
     return ExecuteOpenFileDialog(parent, request);
+}
+
+// The records the import leaves out, by kind: the kinds the windows show by
+// their names and tags, every other kind together with a few of its tags, and
+// those without a kind. However many kinds a file holds, this stays a few
+// lines.
+std::string LeftOutText(const std::vector<std::pair<std::string, int32_t>>& leftOut)
+{
+    const std::pair<const char*, std::string> shown[] = {
+        {"INDI", Text("Information", "IGImpKindPersons", "Personen")},
+        {"FAM", Text("Information", "IGImpKindFamilies", "Familien")},
+        {"SOUR", Text("Information", "IGImpKindSources", "Quellen")},
+        {"REPO", Text("Information", "IGImpKindRepositories", "Archive")},
+        {"OBJE", Text("Information", "IGImpKindPictures", "Bilder")},
+        {"NOTE", Text("Information", "IGImpKindNotes", "Notizen")},
+    };
+    constexpr std::size_t kExamples = 3;
+    int64_t total = 0, others = 0, noKind = 0;
+    std::vector<std::pair<int32_t, std::string>> otherKinds;
+    std::vector<std::string> parts;
+    for (const auto& [tag, count] : leftOut) {
+        total += count;
+        if (tag.empty())
+            noKind += count;
+        else if (std::none_of(std::begin(shown), std::end(shown), [&](const auto& k) { return tag == k.first; })) {
+            others += count;
+            otherKinds.emplace_back(count, tag);
+        }
+    }
+    for (const auto& [tag, name] : shown)
+        for (const auto& [leftTag, count] : leftOut)
+            if (leftTag == tag)
+                parts.push_back(std::to_string(count) + " " + name + " (" + tag + ")");
+    if (others > 0) {
+        // The most frequent kinds as examples.
+        std::stable_sort(otherKinds.begin(), otherKinds.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::string examples;
+        for (std::size_t i = 0; i < otherKinds.size() && i < kExamples; ++i)
+            examples += (i == 0 ? "" : ", ") + otherKinds[i].second;
+        if (otherKinds.size() > kExamples)
+            examples += " " + FillTextTemplate(Text("Information", "IGImpMoreKinds", "und %s weitere"),
+                                               {std::to_string(otherKinds.size() - kExamples)});
+        parts.push_back(FillTextTemplate(Text("Information", "IGImpOtherKinds", "%s anderer Art (%s)"),
+                                         {std::to_string(others), examples}));
+    }
+    if (noKind > 0)
+        parts.push_back(std::to_string(noKind) + " " + Text("Information", "IGImpNoKind", "ohne erkennbare Art"));
+    std::string kinds;
+    for (const std::string& part : parts)
+        kinds += (kinds.empty() ? "" : ", ") + part;
+    return FillTextTemplate(Text("Information", "IGImpLeftOut",
+                                 "Datensätze, die nicht angezeigt und nicht exportiert werden: %s, davon %s."),
+                            {std::to_string(total), kinds});
 }
 
 bool DataChanged(const TfrmMainForm& form)
@@ -113,25 +169,28 @@ void TfrmMainForm::DescribeImport(bool compare, std::string& report, bool& worth
                                               TavloImport->DsCntPers(), TavloImport->DsCntFam()});
     if (summary.RepairedLines > 0) {
         report += "\r\n\r\n" + FillTextTemplate(Text("Information", "IGImpRepairedLines",
-                                                      "Zeilen ohne Ebenennummer (Zeilenumbrüche mitten in einem Wert "
-                                                      "oder einer Kennung), mit der Zeile davor verbunden: %s."),
+                                                      "Zeilen, die ein Zeilenumbruch mitten in einem Wert oder einer "
+                                                      "Kennung abgetrennt hatte (ohne Ebenennummer oder mit einer, die "
+                                                      "dort nicht stehen kann), mit der Zeile davor verbunden: %s."),
                                                  {std::to_string(summary.RepairedLines)});
         worthAsking = true;
     }
+    if (summary.ByteOrderMarks > 0) {
+        report += "\r\n\r\n" + FillTextTemplate(Text("Information", "IGImpByteOrderMarks",
+                                                      "Byte-Order-Markierungen am Anfang von Zeilen (etwa aus "
+                                                      "zusammengefügten Dateien), entfernt: %s."),
+                                                 {std::to_string(summary.ByteOrderMarks)});
+        worthAsking = true;
+    }
+    if (summary.RenumberedIds > 0) {
+        report += "\r\n\r\n" + FillTextTemplate(Text("Information", "IGImpRenumberedIds",
+                                                      "Kennungen, die für den Datenbestand zu lang sind, durch neue "
+                                                      "ersetzt (mit allen Verweisen darauf): %s."),
+                                                 {std::to_string(summary.RenumberedIds)});
+        worthAsking = true;
+    }
     if (!summary.LeftOut.empty()) {
-        int32_t total = 0;
-        std::string kinds;
-        for (const auto& [tag, count] : summary.LeftOut) {
-            total += count;
-            if (!kinds.empty())
-                kinds += ", ";
-            kinds += std::to_string(count) + " " +
-                     (tag.empty() ? Text("Information", "IGImpNoKind", "ohne erkennbare Art") : tag);
-        }
-        report += "\r\n\r\n" + FillTextTemplate(Text("Information", "IGImpLeftOut",
-                                                      "Datensätze anderer Art, die nicht angezeigt und nicht "
-                                                      "exportiert werden: %s (%s)."),
-                                                 {std::to_string(total), kinds});
+        report += "\r\n\r\n" + LeftOutText(summary.LeftOut);
         worthAsking = true;
     }
 }

@@ -83,10 +83,13 @@ bool WriteGedcomFile(const std::string& path, bool bom, const std::function<void
 
 std::string HeadLine(const TBlockRef& block)
 {
-    std::string line = "0 " + block.Adress.str() + " " + block.BlockName.str();
-    for (std::size_t p; (p = line.find("  ")) != std::string::npos;)
-        line.erase(p, 1);
-    return Trim(line);
+    // Blanks inside an ID belong to it ("@I  1@"): every pointer to the
+    // record carries them, so only the blanks around the parts go.
+    std::string line = "0";
+    for (const std::string_view part : {TrimView(block.Adress.view()), TrimView(block.BlockName.view())})
+        if (!part.empty())
+            line += " " + std::string(part);
+    return line;
 }
 
 std::string LineText(const TFieldRef& f)

@@ -3,6 +3,7 @@
 // data space.
 #include "library/export_frame.h"
 #include "library/gedcom_bare_events.h"
+#include "library/gedcom_line_repair.h"
 #include "library/gedcom_reader.h"
 #include "library/space_files.h"
 #include "library/tavlo_exports.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -54,7 +54,9 @@ struct TImportSummary {
     int32_t Persons = 0;
     int32_t Families = 0;
     int32_t DataRecords = 0;   // records of the kinds the windows show
-    int32_t RepairedLines = 0; // lines without a level number taken up
+    int32_t RepairedLines = 0; // lines taken up into the line before them
+    int32_t ByteOrderMarks = 0; // byte-order marks dropped from later lines
+    int32_t RenumberedIds = 0;  // records whose IDs were too long, given new ones
     std::map<std::string, int32_t> LeftOut; // records of other kinds, by tag
 };
 
@@ -64,8 +66,14 @@ TImportSummary& Summary()
     return summary;
 }
 
-void CountRecord(TImportSummary& summary, const std::string& tag)
+// kindUnknown: a record whose ID never closed, so that its "tag" may be a
+// piece of that ID (a name, when the ID held one).
+void CountRecord(TImportSummary& summary, const std::string& tag, bool kindUnknown)
 {
+    if (kindUnknown) {
+        ++summary.LeftOut[std::string()];
+        return;
+    }
     static const char* const shown[] = {"INDI", "FAM", "OBJE", "REPO", "SOUR", "NOTE"};
     if (tag == "INDI")
         ++summary.Persons;
@@ -75,56 +83,6 @@ void CountRecord(TImportSummary& summary, const std::string& tag)
         ++summary.DataRecords;
     else if (tag != "HEAD" && tag != "SUBM")
         ++summary.LeftOut[tag.substr(0, 12)];
-}
-
-// Character sets named by the header's CHAR line.
-enum class ECharSet { None, Ansi, Utf8, Unicode, Ansel, IbmPc };
-
-ECharSet CharSetOf(const std::string& value)
-{
-    std::string name;
-    for (char c : UpperCase(value))
-        if (c != ' ' && c != '\t')
-            name += c;
-    if (name == "ANSI")
-        return ECharSet::Ansi;
-    if (name == "UTF-8" || name == "UTF8")
-        return ECharSet::Utf8;
-    if (name == "UNICODE")
-        return ECharSet::Unicode;
-    if (name == "ANSEL")
-        return ECharSet::Ansel;
-    if (name == "IBMPC" || name == "ASCII")
-        return ECharSet::IbmPc;
-    return ECharSet::None;
-}
-
-// Every stored line is UTF-8: a line that is valid UTF-8 already stays as it
-// is; any other goes through the converter of the file's character set, and
-// through Windows-1252 where the set is unknown or not yet named.
-void ToUtf8(std::string& line, ECharSet set)
-{
-    if (IsValidUtf8(line))
-        return;
-    switch (set) {
-    case ECharSet::Ansel:
-        ConvertAnselLine(line);
-        break;
-    case ECharSet::IbmPc:
-        ConvertIbmPcLine(line);
-        break;
-    case ECharSet::Unicode:
-        ConvertUnicodeLine(line);
-        break;
-    default:
-        ConvertAnsiLine(line);
-        break;
-    }
-}
-
-bool IsBlankOrControl(char c)
-{
-    return static_cast<unsigned char>(c) < 33;
 }
 
 struct TImportError : std::runtime_error {
@@ -278,38 +236,6 @@ std::string ResolveFilePath(const std::string& gedcomFolder, const std::string& 
     return value;
 }
 
-struct TParsedLine {
-    int32_t Level = -1;
-    std::string Tag;
-    std::string Value;
-};
-
-// "<level> <tag> <value>": the level is the leading digits, the value what
-// follows the tag after one separating blank.
-TParsedLine ParseLine(const std::string& line)
-{
-    TParsedLine p;
-    std::size_t i = 0;
-    if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
-        int32_t level = 0;
-        while (i < line.size() && line[i] >= '0' && line[i] <= '9' && level < 100000)
-            level = level * 10 + (line[i++] - '0');
-        p.Level = level;
-    } else {
-        i = 1;
-    }
-    while (i < line.size() && IsBlankOrControl(line[i]))
-        ++i;
-    const std::size_t tagEnd = line.find(' ', i);
-    if (tagEnd == std::string::npos) {
-        p.Tag = line.substr(std::min(i, line.size()));
-        return p;
-    }
-    p.Tag = line.substr(i, tagEnd - i);
-    p.Value = line.substr(tagEnd + 1);
-    return p;
-}
-
 // A GEDCOM line holds no NUL byte; one inside a value is dropped, and a tag
 // ends at one (a lone NUL leaves no tag, so the line reads as empty).
 void DropNulBytes(std::string& text)
@@ -324,167 +250,9 @@ void CutAtNul(std::string& tag)
         tag.erase(nul);
 }
 
-bool IsEmptyLine(const std::string& line)
-{
-    return std::all_of(line.begin(), line.end(), IsBlankOrControl);
-}
-
 // A header line is short in every GEDCOM file; a longer one is a file
 // without line ends (or no GEDCOM file at all).
 constexpr std::size_t kMaxHeaderLine = 255;
-// The character set is looked for this far into the header.
-constexpr std::size_t kMaxHeaderLookAhead = 10000;
-
-// The lines of the file with their numbers. The header is read ahead to its
-// CHAR line, so that every line, the first included, is converted by the
-// file's character set.
-class TImportLines {
-public:
-    explicit TImportLines(TGedcomLineReader& reader) : reader_(reader) {}
-
-    // The first line that is not empty; false when there is none.
-    bool First(std::string& line, int32_t& number)
-    {
-        while (Raw(line))
-            if (!IsEmptyLine(line)) {
-                number = read_;
-                return true;
-            }
-        number = std::max<int32_t>(read_, 1);
-        return false;
-    }
-
-    // Reads the header ahead until its CHAR line or its end and converts
-    // the held first line by the set found.
-    ECharSet ReadHeaderAhead(std::string& first)
-    {
-        ECharSet set = ECharSet::None;
-        std::string line;
-        while (ahead_.size() < kMaxHeaderLookAhead && Raw(line)) {
-            ahead_.emplace_back(line, read_);
-            std::size_t front = 0;
-            while (front < line.size() && IsBlankOrControl(line[front]))
-                ++front;
-            if (front < line.size() && line[front] == '0')
-                break;
-            const TParsedLine p = ParseLine(line.substr(front));
-            if (p.Level == 1 && p.Tag == "CHAR") {
-                set = CharSetOf(p.Value);
-                break;
-            }
-        }
-        set_ = set;
-        Convert(first);
-        for (auto& held : ahead_)
-            Convert(held.first);
-        return set;
-    }
-
-    bool Next(std::string& line, int32_t& number)
-    {
-        if (!ahead_.empty()) {
-            line = std::move(ahead_.front().first);
-            number = ahead_.front().second;
-            ahead_.pop_front();
-            return true;
-        }
-        if (!Raw(line))
-            return false;
-        Convert(line);
-        number = read_;
-        return true;
-    }
-
-    // Gives a line read ahead back; the next Next returns it again.
-    void Unread(std::string line, int32_t number) { ahead_.emplace_front(std::move(line), number); }
-
-private:
-    bool Raw(std::string& line)
-    {
-        if (!reader_.ReadLine(line))
-            return false;
-        ++read_;
-        return true;
-    }
-
-    void Convert(std::string& line) const
-    {
-        if (!reader_.Decoded())
-            ToUtf8(line, set_);
-    }
-
-    TGedcomLineReader& reader_;
-    std::deque<std::pair<std::string, int32_t>> ahead_;
-    ECharSet set_ = ECharSet::None;
-    int32_t read_ = 0;
-};
-
-// A line that does not begin with a level number is the rest of the line
-// before it, broken by a raw line break that the writing program left in a
-// value or a cross-reference.
-bool IsBrokenOffLine(const std::string& line)
-{
-    std::size_t front = 0;
-    while (front < line.size() && IsBlankOrControl(line[front]))
-        ++front;
-    return front < line.size() && !(line[front] >= '0' && line[front] <= '9');
-}
-
-std::string WithoutLeadingBlanks(const std::string& line)
-{
-    std::size_t front = 0;
-    while (front < line.size() && IsBlankOrControl(line[front]))
-        ++front;
-    return line.substr(front);
-}
-
-// A cross-reference that opens with "@" and is not closed on its line: the
-// record's own (level 0, "0 @I1") or a pointer value ("1 FAMC @F1").
-bool HasOpenCrossReference(const std::string& work, const TParsedLine& p)
-{
-    if (p.Level == 0) {
-        const std::string rest = Trim(work.substr(1));
-        return !rest.empty() && rest[0] == '@' && rest.find('@', 1) == std::string::npos;
-    }
-    return p.Value.size() > 1 && p.Value[0] == '@' && p.Value.find('@', 1) == std::string::npos &&
-           p.Value.find(' ') == std::string::npos;
-}
-
-// Joins a cross-reference broken by line breaks: the lines that follow
-// without a level number are appended without the break (and without their
-// leading blanks), as long as they hold no blank before the closing "@".
-// Only a join that closes the reference is made, so that the record line
-// and every pointer to it give the same text; otherwise the lines are given
-// back. The number of lines taken up, 0 when none.
-int32_t JoinBrokenCrossReference(std::string& work, int32_t& lineNo, TImportLines& lines)
-{
-    constexpr int kMaxPieces = 8;
-    std::vector<std::pair<std::string, int32_t>> taken;
-    std::string joined;
-    bool closed = false;
-    std::string next;
-    int32_t number = 0;
-    while (!closed && static_cast<int>(taken.size()) < kMaxPieces && lines.Next(next, number)) {
-        const bool broken = IsBrokenOffLine(next);
-        taken.emplace_back(next, number);
-        if (!broken)
-            break;
-        const std::string piece = WithoutLeadingBlanks(next);
-        const auto at = piece.find('@');
-        if (piece.substr(0, at).find(' ') != std::string::npos)
-            break;
-        joined += piece;
-        closed = at != std::string::npos;
-    }
-    if (!closed) {
-        for (auto it = taken.rbegin(); it != taken.rend(); ++it)
-            lines.Unread(std::move(it->first), it->second);
-        return 0;
-    }
-    work += joined;
-    lineNo = taken.back().second;
-    return static_cast<int32_t>(taken.size());
-}
 
 int32_t ImportFile(TDBDefaults& db, const std::string& path)
 {
@@ -538,9 +306,6 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
     // A note record whose text does not begin on its record line: a CONT
     // line first means that its text begins with an empty line.
     bool noteWithoutFirstLine = false;
-    // The last line written, which a line without a level number continues.
-    int32_t lastLevel = 0;
-    std::string lastTag;
     try {
         if (!haveLine) {
             ShowMessage("Die Datei " + path + " enthält keine GEDCOM-Daten.");
@@ -559,64 +324,47 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
         }
         line.erase(0, head);
         lines.ReadHeaderAhead(line);
-        bool more = true;
-        while (more) {
-            std::string work = line;
-            std::size_t front = 0;
-            while (front < work.size() && IsBlankOrControl(work[front]))
-                ++front;
-            work.erase(0, front);
-            if (Trim(work) == "0 TRLR") {
+        TRecordIdCensus census(path);
+        TGedcomLineRepair repair(lines, line, lineNo, &census);
+        TRepairedLine l;
+        int32_t handed = 0;
+        bool ended = false;
+        while (!ended && repair.Next(l)) {
+            lineNo = l.Number;
+            if (Trim(l.Text) == "0 TRLR") {
                 summary.Complete = true;
-                break;
-            }
-            if (!work.empty() && IsBrokenOffLine(work)) {
+                ended = true;
+            } else if (l.Rest) {
                 // The rest of a value after a raw line break: a further line
                 // of that text, as a CONT line would give it.
-                ++summary.RepairedLines;
-                std::string text = line;
-                DropNulBytes(text);
+                DropNulBytes(l.Value);
                 if (noteWithoutFirstLine)
                     writer.AddLine("CONT", 1, "");
                 noteWithoutFirstLine = false;
-                const int32_t level = lastLevel == 0 ? 1
-                                      : lastTag == "CONT" || lastTag == "CONC"
-                                          ? lastLevel
-                                          : std::min<int32_t>(lastLevel + 1, 99);
-                writer.AddLine("CONT", level, text);
-                lastLevel = level;
-                lastTag = "CONT";
-            } else if (!work.empty()) {
-                if (inHeader && work[0] == '0' && work.compare(0, 6, "0 HEAD") != 0)
+                writer.AddLine("CONT", l.Level, l.Value);
+            } else {
+                if (inHeader && l.Text[0] == '0' && l.Text.compare(0, 6, "0 HEAD") != 0)
                     inHeader = inSourceGroup = inGedcGroup = false;
-                TParsedLine p = ParseLine(work);
-                if (HasOpenCrossReference(work, p)) {
-                    const int32_t joined = JoinBrokenCrossReference(work, lineNo, lines);
-                    if (joined > 0) {
-                        summary.RepairedLines += joined;
-                        p = ParseLine(work);
-                    }
-                }
                 // Levels go up to 99; deeper lines are kept at 99 (a data
                 // space holds no level outside a GEDCOM level's range).
-                p.Level = std::min<int32_t>(p.Level, 99);
-                CutAtNul(p.Tag);
-                DropNulBytes(p.Value);
-                if (inHeader && p.Level == 1) {
+                const int32_t level = std::min<int32_t>(l.Level, 99);
+                CutAtNul(l.Tag);
+                DropNulBytes(l.Value);
+                if (inHeader && level == 1) {
                     // Only this program's own source group carries the
                     // version the data-space selection compares; another
                     // program's version stays as the file says, so the
                     // information panel names the version that wrote it.
-                    inSourceGroup = p.Tag == "SOUR" && Trim(p.Value) == HeadProductName;
-                    inGedcGroup = p.Tag == "GEDC";
+                    inSourceGroup = l.Tag == "SOUR" && Trim(l.Value) == HeadProductName;
+                    inGedcGroup = l.Tag == "GEDC";
                 }
-                if (inHeader && p.Level == 2 && p.Tag == "VERS") {
+                if (inHeader && level == 2 && l.Tag == "VERS") {
                     if (inSourceGroup) {
-                        p.Value = programVersion;
+                        l.Value = programVersion;
                         inSourceGroup = false;
                     } else if (inGedcGroup) {
                         inGedcGroup = false;
-                        const std::string v = Trim(p.Value);
+                        const std::string v = Trim(l.Value);
                         if (!v.empty() && v[0] != '5') {
                             ShowMessage("Invalid Gedcom-File! The expected version is 5.x, found was " +
                                         v.substr(0, static_cast<std::size_t>(Utf8SequenceLength(static_cast<unsigned char>(v[0])))) + ".x");
@@ -624,50 +372,38 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                         }
                     }
                 }
-                if (p.Level == 0) {
-                    std::string rest = Trim(work.substr(1));
-                    std::string xref;
-                    if (!rest.empty() && rest[0] == '@') {
-                        const auto sp = rest.find(' ');
-                        xref = rest.substr(0, sp);
-                        rest = sp == std::string::npos ? std::string() : Trim(rest.substr(sp));
-                    }
-                    const auto sp = rest.find(' ');
-                    std::string tag = rest.substr(0, sp);
-                    std::string text = sp == std::string::npos ? std::string() : Trim(rest.substr(sp));
-                    DropNulBytes(xref);
-                    CutAtNul(tag);
-                    DropNulBytes(text);
-                    writer.StartRecord(tag, xref);
-                    CountRecord(summary, tag);
-                    lastLevel = 0;
-                    lastTag.clear();
+                if (level == 0) {
+                    DropNulBytes(l.Xref);
+                    writer.StartRecord(l.Tag, l.Xref);
+                    CountRecord(summary, l.Tag, l.KindUnknown);
                     // The text of the record line is kept as the record's
                     // first line, CONT on level 1.
-                    if (!text.empty())
-                        writer.AddLine("CONT", 1, text);
-                    noteWithoutFirstLine = tag == "NOTE" && text.empty();
+                    if (!l.Value.empty())
+                        writer.AddLine("CONT", 1, l.Value);
+                    noteWithoutFirstLine = l.Tag == "NOTE" && l.Value.empty();
                 } else {
-                    if (noteWithoutFirstLine && p.Level == 1 && p.Tag == "CONT")
+                    if (noteWithoutFirstLine && level == 1 && l.Tag == "CONT")
                         writer.AddLine("CONT", 1, "");
                     noteWithoutFirstLine = false;
-                    if (p.Tag == "FILE")
-                        p.Value = ResolveFilePath(gedcomFolder, p.Value);
+                    if (l.Tag == "FILE")
+                        l.Value = ResolveFilePath(gedcomFolder, l.Value);
                     // A date phrase is stored as its text; the export puts
                     // the parentheses back.
-                    if (p.Tag == "DATE")
-                        p.Value = DateTextFromGedcom(p.Value);
-                    writer.AddLine(p.Tag, p.Level, p.Value);
-                    lastLevel = p.Level;
-                    lastTag = p.Tag;
+                    if (l.Tag == "DATE")
+                        l.Value = DateTextFromGedcom(l.Value);
+                    writer.AddLine(l.Tag, level, l.Value);
                 }
             }
-            more = lines.Next(line, lineNo);
             // The windows stay responsive through a long file; not every
             // line, which would cost more than the import.
-            if (lineNo % kLinesPerPump == 0)
+            if (++handed % kLinesPerPump == 0)
                 ApplicationHook().Pump();
         }
+        if (!ended)
+            lineNo = std::max(lineNo, repair.LastNumber());
+        summary.RepairedLines = repair.JoinedLines();
+        summary.ByteOrderMarks = repair.Count(ELineRepair::ByteOrderMark);
+        summary.RenumberedIds = repair.Count(ELineRepair::LongId);
         if (reader.Failed())
             throw TImportError("read error");
         if (summary.DataRecords == 0) {
@@ -713,8 +449,9 @@ int32_t GImpErrLineNo(void)
 int32_t GImpGetSummary(int32_t* counts, int32_t countSize, char* kinds, int32_t kindsSize)
 {
     const TImportSummary& summary = Summary();
-    const int32_t values[] = {summary.Complete ? 1 : 0, summary.Persons, summary.Families, summary.DataRecords,
-                              summary.RepairedLines};
+    const int32_t values[] = {summary.Complete ? 1 : 0, summary.Persons,       summary.Families,
+                              summary.DataRecords,        summary.RepairedLines, summary.ByteOrderMarks,
+                              summary.RenumberedIds};
     for (int32_t i = 0; counts != nullptr && i < countSize && i < static_cast<int32_t>(std::size(values)); ++i)
         counts[i] = values[i];
     std::string text;

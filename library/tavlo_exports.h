@@ -385,11 +385,14 @@ TAVLO_EXPORT int32_t GImpErrLineNo(void);
 /* What the last import read: counts gets (as far as countSize goes) 1 when the
  * file ended with its trailer line, else 0; the persons; the families; the
  * records of the kinds the windows show (persons, families, objects,
- * repositories, sources, notes); the lines without a level number that were
- * taken up as the rest of the line before. kinds gets the records of any
+ * repositories, sources, notes); the lines taken up into the line before
+ * them (rests of a value or of an ID that a raw line break split off, with no
+ * level number or one that cannot follow); the byte-order marks dropped from
+ * the start of lines; the records whose IDs were too long to be looked up and
+ * got new ones, with every pointer to them. kinds gets the records of any
  * other kind (but the header and submitters), one "TAG=count" a line, a
- * record without a kind under an empty tag. Result: the length of that text,
- * -1 when no import has run. */
+ * record without a kind (its ID never closed) under an empty tag. Result: the
+ * length of that text, -1 when no import has run. */
 TAVLO_EXPORT int32_t GImpGetSummary(int32_t* counts, int32_t countSize, char* kinds, int32_t kindsSize);
 /* Puts the imported files in place of the data space and loads it (rememberForDeletion 1: see GGetDeleteAtExitFiles); 0, -1 on failure (the data space stays). */
 TAVLO_EXPORT int32_t GImpReplace(const char* name, int32_t rememberForDeletion);

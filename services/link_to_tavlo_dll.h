@@ -299,7 +299,9 @@ public:
         int32_t Persons = 0;
         int32_t Families = 0;
         int32_t DataRecords = 0;   // persons, families, sources, repositories, objects, notes
-        int32_t RepairedLines = 0; // lines without a level number joined to the line before
+        int32_t RepairedLines = 0;  // rests of values and IDs joined to the line before
+        int32_t ByteOrderMarks = 0; // byte-order marks dropped from the start of lines
+        int32_t RenumberedIds = 0;  // records whose IDs were too long, given new ones
         // Records of other kinds, which no window shows and no export
         // writes, by tag (a record without a kind under an empty tag).
         std::vector<std::pair<std::string, int32_t>> LeftOut;

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -747,12 +748,65 @@ TEST_F(MainFormImport, RepairedLinesAndRecordsLeftOutAreNamed)
     form->mnuImportGedComFileClick(nullptr);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_NE(Messages[0].find("mit der Zeile davor verbunden: 2."), std::string::npos) << Messages[0];
-    EXPECT_NE(Messages[0].find("Datensätze anderer Art, die nicht angezeigt und nicht exportiert werden: 2 (1 "
-                               "ohne erkennbare Art, 1 _EVDEF)."),
+    EXPECT_NE(Messages[0].find("Datensätze, die nicht angezeigt und nicht exportiert werden: 2, davon 1 anderer Art "
+                               "(_EVDEF), 1 ohne erkennbare Art."),
               std::string::npos)
         << Messages[0];
     EXPECT_EQ(TavloImport->DsCntPers(), "2");
     EXPECT_EQ(TavloImport->DsCntFam(), "1");
+}
+
+// A file with thousands of records that no window shows, among them records
+// whose IDs never close and hold names: the question names the kinds in a
+// few words, takes no piece of a name for a kind, tells the byte-order mark
+// and the repaired lines, and fits its window without a scroll bar.
+TEST_F(MainFormImport, TheQuestionNamesLeftOutRecordsByKindInAFewLines)
+{
+    MakeSpace("Test", SmallGedcom(1, 0));
+    std::string text = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Muster/\n"
+                       "0 @ä<ö&ü%ß'\"#+#000066#-# imdu noonmaba ilka\n1 NAME Ilka /Muster/\n"
+                       "\xEF\xBB\xBF" "0 @I2@ INDI\n1 NOTE Sie zog im Jahr\n1850 nach Amerika\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "0 @Abachne" + std::to_string(i) + " Mustermann\n1 NAME Abachne /Mustermann/\n";
+    for (int i = 0; i < 200; ++i)
+        text += "0 @E" + std::to_string(i) + "@ _K" + std::to_string(i) + "\n";
+    for (int i = 0; i < 5; ++i)
+        text += "0 @U" + std::to_string(i) + "@ SUBN\n";
+    const std::string file = root_ + "viele.ged";
+    WriteTextFile(file, text + "0 TRLR\n");
+    DialogAnswer = QString::fromStdString(file);
+    std::string shown;
+    SetMessageBoxHook([&](TMessageBoxRequest& request) -> std::optional<int> {
+        shown = request.Text;
+        return std::nullopt;
+    });
+    bool fits = false;
+    WhenModalShown(
+        [&](QDialog* box) {
+            const auto* memo = box->findChild<QPlainTextEdit*>("Memo");
+            fits = memo && memo->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOn &&
+                   box->frameGeometry().height() <= box->screen()->availableGeometry().height();
+            box->grab().save(QStringLiteral(TAVLO_BINARY_DIR "/main_form_import_left_out.png"));
+            ClickNamed(box, "MsgNo");
+        },
+        [](QDialog* box) { return static_cast<TfrmMyMessageDLGForm*>(box)->IsSized(); });
+    form->mnuImportGedComFileClick(nullptr);
+    EXPECT_TRUE(fits);
+    EXPECT_NE(shown.find("In der Datei: 2 Person(en) und 0 Familie(n)."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("mit der Zeile davor verbunden: 1."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Byte-Order-Markierungen am Anfang von Zeilen (etwa aus zusammengefügten Dateien), "
+                         "entfernt: 1."),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Datensätze, die nicht angezeigt und nicht exportiert werden: 3206, davon 205 anderer Art "
+                         "(SUBN, _K0, _K1 und 198 weitere), 3001 ohne erkennbare Art."),
+              std::string::npos)
+        << shown;
+    for (const char* piece : {"imdu", "noonmaba", "Abachne", "Mustermann"})
+        EXPECT_EQ(shown.find(piece), std::string::npos) << piece;
+    EXPECT_LT(shown.size(), 1200u) << shown;
+    // "Nein" leaves the data space as it was.
+    EXPECT_EQ(TavloImport->DsCntPers(), "1");
 }
 
 // The review import asks only when there is something to tell.

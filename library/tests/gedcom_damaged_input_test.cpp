@@ -19,7 +19,8 @@ using namespace tavlo::testing;
 namespace {
 
 struct TSummary {
-    int32_t Complete = -1, Persons = -1, Families = -1, DataRecords = -1, Repaired = -1;
+    int32_t Complete = -1, Persons = -1, Families = -1, DataRecords = -1, Repaired = -1, ByteOrderMarks = -1,
+            Renumbered = -1;
     std::string LeftOut;
 };
 
@@ -41,14 +42,16 @@ protected:
     static TSummary Summary()
     {
         TSummary s;
-        int32_t counts[5] = {-1, -1, -1, -1, -1};
+        int32_t counts[7] = {-1, -1, -1, -1, -1, -1, -1};
         char kinds[256] = {};
-        EXPECT_GE(GImpGetSummary(counts, 5, kinds, sizeof kinds), 0);
+        EXPECT_GE(GImpGetSummary(counts, 7, kinds, sizeof kinds), 0);
         s.Complete = counts[0];
         s.Persons = counts[1];
         s.Families = counts[2];
         s.DataRecords = counts[3];
         s.Repaired = counts[4];
+        s.ByteOrderMarks = counts[5];
+        s.Renumbered = counts[6];
         s.LeftOut = kinds;
         return s;
     }
@@ -76,6 +79,21 @@ protected:
             lines.push_back(std::to_string(f.Level) + " " + f.FieldName.str() + " " + f.DataStr.str());
         }
         return lines;
+    }
+
+    // Every pointer of the loaded data space's link lines that finds no
+    // record, "tag value".
+    static std::vector<std::string> LinksToNowhere()
+    {
+        std::vector<std::string> lost;
+        const auto& db = *DB();
+        for (const TFieldRef& f : db.FieldIndex) {
+            const std::string_view tag = f.FieldName.view();
+            if ((tag == "HUSB" || tag == "WIFE" || tag == "CHIL" || tag == "FAMS" || tag == "FAMC") &&
+                FindBlockByXref(db.BlockIDX, f.DataStr.view()) < 0)
+                lost.push_back(f.FieldName.str() + " " + f.DataStr.str());
+        }
+        return lost;
     }
 
     static std::string RecordTag(std::string_view xref)
@@ -195,12 +213,16 @@ TEST_F(DamagedInputTest, RecordsThatCannotBeTakenAreCountedByKind)
 {
     ASSERT_GT(Load("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n"
                    "0 @I2offen\n1 NAME C /D/\n"
-                   "0 @E1@ _EVDEF\n1 TYPE x\n0 @E2@ _EVDEF\n0 @U1@ SUBN\n0 TRLR\n"),
+                   "0 @E1@ _EVDEF\n1 TYPE x\n0 @E2@ _EVDEF\n0 @U1@ SUBN\n"
+                   // An ID with blanks that never closes: its "tag" is a
+                   // piece of a name, no kind.
+                   "0 @ä<ö&ü%ß'\"#+#000066#-# imdu noonmaba ilka\n1 NAME E /F/\n"
+                   "0 @Abachne Mustermann\n1 SEX F\n0 TRLR\n"),
               0);
     const TSummary s = Summary();
     EXPECT_EQ(s.Persons, 1);
     EXPECT_EQ(s.Repaired, 0);
-    EXPECT_EQ(s.LeftOut, "=1\nSUBN=1\n_EVDEF=2\n");
+    EXPECT_EQ(s.LeftOut, "=3\nSUBN=1\n_EVDEF=2\n");
     ASSERT_EQ(GImpReplace("Rest", 0), 0);
     EXPECT_EQ(RecordLines("@I2offen"), (std::vector<std::string>{"1 NAME C /D/"}));
 }
@@ -225,5 +247,194 @@ TEST_F(DamagedInputTest, TheSummaryTellsACutFileAndAFileWithoutRecords)
         s = Summary();
         EXPECT_EQ(s.DataRecords, 0);
         EXPECT_EQ(s.Persons, 0);
+    }
+}
+
+namespace {
+
+const std::string kHead = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+// The ID of another program's test generator, which a raw line break splits
+// after its blanks: longer than the data space looks up, so it gets a new one.
+const std::string kGeneratorId = "@ä<ö&ü%ß'\"#+#000066#-# imdu noonmaba ilkaNEWLINE@";
+const std::string kGeneratorIdBroken = "@ä<ö&ü%ß'\"#+#000066#-# imdu noonmaba ilka\nNEWLINE@";
+
+} // namespace
+
+// A cross-reference runs from its "@" to the next one, blanks included, on
+// one line or broken by raw line breaks: each record is kept with its links,
+// our export is read back with all of them and goes out the same again.
+TEST_F(DamagedInputTest, IdsAndPointersWithBlanksKeepTheirRecordsAndLinks)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        int32_t repaired, renumbered;
+        std::vector<std::string> family; // the family's lines, "level tag value"
+        std::string person;              // the first person's ID after the import
+    };
+    const Case cases[] = {
+        {"blanks on one line",
+         "0 @I 1@ INDI\n1 NAME Anna /Leer/\n1 FAMS @F 1@\n0 @I2@ INDI\n1 NAME Otto /Leer/\n1 FAMS @F 1@\n"
+         "0 @F 1@ FAM\n1 HUSB @I2@\n1 WIFE @I 1@\n",
+         0, 0, {"1 HUSB @I2@", "1 WIFE @I 1@"}, "@I 1@"},
+        {"two blanks in a row, and one at the end",
+         "0 @I  1 @ INDI\n1 NAME Anna /Leer/\n1 FAMS @F 1@\n0 @I2@ INDI\n1 NAME Otto /Leer/\n1 FAMS @F 1@\n"
+         "0 @F 1@ FAM\n1 HUSB @I2@\n1 WIFE @I  1 @\n",
+         0, 0, {"1 HUSB @I2@", "1 WIFE @I  1 @"}, "@I  1 @"},
+        {"the generator's ID, broken after its blanks",
+         "0 " + kGeneratorIdBroken + " INDI\n1 NAME Ilka /Muster/\n1 FAMS @F 1@\n"
+         "0 @I2@ INDI\n1 NAME Otto /Muster/\n1 FAMS @F 1@\n"
+         "0 @F 1@ FAM\n1 HUSB @I2@\n1 WIFE " + kGeneratorIdBroken + "\n",
+         2, 1, {"1 HUSB @I2@", "1 WIFE @I1@"}, "@I1@"},
+        {"broken twice, a piece with a blank and one that begins with digits",
+         "0 @I\nmit Blank\n  1850@ INDI\n1 NAME Anna /Leer/\n1 FAMS @F 1@\n0 @I2@ INDI\n1 NAME Otto /Leer/\n"
+         "1 FAMS @F 1@\n0 @F 1@ FAM\n1 HUSB @I2@\n1 WIFE @I\nmit Blank\n1850@\n",
+         4, 0, {"1 HUSB @I2@", "1 WIFE @Imit Blank1850@"}, "@Imit Blank1850@"},
+        {"32 bytes are kept, 33 renumbered",
+         "0 @I2345678901234567890123456789.@ INDI\n1 NAME Anna /Leer/\n1 FAMS @F 1@\n"
+         "0 @I23456789012345678901234567890.@ INDI\n1 NAME Otto /Leer/\n1 FAMS @F 1@\n"
+         "0 @F 1@ FAM\n1 HUSB @I23456789012345678901234567890.@\n1 WIFE @I2345678901234567890123456789.@\n",
+         0, 1, {"1 HUSB @I1@", "1 WIFE @I2345678901234567890123456789.@"}, "@I2345678901234567890123456789.@"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Import(kHead + c.body + "0 TRLR\n", "Blank");
+        const TSummary s = Summary();
+        EXPECT_EQ(s.Persons, 2);
+        EXPECT_EQ(s.Families, 1);
+        EXPECT_EQ(s.LeftOut, "");
+        EXPECT_EQ(s.Repaired, c.repaired);
+        EXPECT_EQ(s.Renumbered, c.renumbered);
+        EXPECT_EQ(RecordLines("@F 1@"), c.family);
+        EXPECT_EQ(RecordTag(c.person), "INDI");
+        EXPECT_EQ(LinksToNowhere(), std::vector<std::string>{});
+        EXPECT_EQ(GDsCntPers("Blank"), 2);
+
+        const std::string exported = Export("Blank");
+        EXPECT_NE(exported.find("\r\n1 WIFE " + c.family[1].substr(7) + "\r\n"), std::string::npos) << exported;
+        Import(exported, "Wieder");
+        const TSummary again = Summary();
+        EXPECT_EQ(again.Persons, 2);
+        EXPECT_EQ(again.Families, 1);
+        EXPECT_EQ(again.Repaired, 0);
+        EXPECT_EQ(again.Renumbered, 0);
+        EXPECT_EQ(LinksToNowhere(), std::vector<std::string>{});
+        EXPECT_EQ(Export("Wieder"), exported);
+    }
+}
+
+// The rest of a text that a raw line break split off and that begins with
+// digits reads like a line of a level far too deep: it stays part of its
+// text. Below a line without a text (an event) a deeper line stays a line.
+TEST_F(DamagedInputTest, ARestThatBeginsWithDigitsStaysPartOfItsText)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* xref;
+        std::vector<std::string> lines;
+        int32_t repaired;
+    };
+    const Case cases[] = {
+        {"the note", "0 @I1@ INDI\n1 NOTE Sie zog im Jahr\n1850 nach Amerika und hatte dort\n12 Kinder.\n", "@I1@",
+         {"1 NOTE Sie zog im Jahr", "2 CONT 1850 nach Amerika und hatte dort", "2 CONT 12 Kinder."}, 2},
+        {"a note record", "0 @N1@ NOTE Sie zog im Jahr\n1850 nach Amerika\n", "@N1@",
+         {"1 CONT Sie zog im Jahr", "1 CONT 1850 nach Amerika"}, 1},
+        {"after a continuation", "0 @I1@ INDI\n1 NOTE a\n2 CONT Sie zog im Jahr\n1850 nach Amerika\n", "@I1@",
+         {"1 NOTE a", "2 CONT Sie zog im Jahr", "2 CONT 1850 nach Amerika"}, 1},
+        {"with a rest without digits between",
+         "0 @I1@ INDI\n3 NOTE Sie zog im\nJahr\n1850 nach Amerika\n1 SEX F\n", "@I1@",
+         {"3 NOTE Sie zog im", "4 CONT Jahr", "4 CONT 1850 nach Amerika", "1 SEX F"}, 2},
+        {"below an event without a value", "0 @I1@ INDI\n1 BIRT\n4 DATE 1 JAN 1900\n", "@I1@",
+         {"1 BIRT ", "4 DATE 1 JAN 1900"}, 0},
+        {"below a pointer", "0 @I1@ INDI\n1 FAMS @F1@\n3 _X y\n0 @F1@ FAM\n1 HUSB @I1@\n", "@I1@",
+         {"1 FAMS @F1@", "3 _X y"}, 0},
+        {"one level deeper", "0 @I1@ INDI\n1 NOTE Sie zog im Jahr\n2 CONT 1850 nach Amerika\n", "@I1@",
+         {"1 NOTE Sie zog im Jahr", "2 CONT 1850 nach Amerika"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Import(kHead + c.body + "0 TRLR\n", "Ziffern");
+        EXPECT_EQ(RecordLines(c.xref), c.lines);
+        EXPECT_EQ(Summary().Repaired, c.repaired);
+        // Our export is read back as it was, with nothing left to mend.
+        const std::string exported = Export("Ziffern");
+        Import(exported, "Wieder");
+        EXPECT_EQ(Summary().Repaired, 0);
+        EXPECT_EQ(RecordLines(c.xref), c.lines);
+    }
+}
+
+// A raw line that begins with "@" after a value that begins with one: joined
+// into a pointer only where the file holds a record of that ID, wherever it
+// stands; otherwise the line is the rest of the text.
+TEST_F(DamagedInputTest, ABrokenLineThatBeginsWithAtIsAPointerOnlyToARecordOfTheFile)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        std::vector<std::string> lines;
+        int32_t repaired;
+    };
+    const Case cases[] = {
+        {"the note", "0 @I1@ INDI\n1 NOTE @anna_probe\n@home in Berlin\n",
+         {"1 NOTE @anna_probe", "2 CONT @home in Berlin"}, 1},
+        {"a record of the ID, but text after it", "0 @I1@ INDI\n1 NOTE @anna_probe\n@home in Berlin\n"
+                                                  "0 @anna_probe@ NOTE Hallo\n",
+         {"1 NOTE @anna_probe", "2 CONT @home in Berlin"}, 1},
+        {"closed, no record", "0 @I1@ INDI\n1 NOTE @anna\nprobe@\n", {"1 NOTE @anna", "2 CONT probe@"}, 1},
+        {"closed, its record follows", "0 @I1@ INDI\n1 NOTE @anna\nprobe@\n0 @annaprobe@ NOTE Hallo\n",
+         {"1 NOTE @annaprobe@"}, 1},
+        {"closed, its record came before", "0 @annaprobe@ NOTE Hallo\n0 @I1@ INDI\n1 NOTE @anna\nprobe@\n",
+         {"1 NOTE @annaprobe@"}, 1},
+        {"a note of several lines", "0 @I1@ INDI\n1 NOTE @anna_probe\n@home in Berlin\n@und 1850 in Kiel\n1 SEX F\n",
+         {"1 NOTE @anna_probe", "2 CONT @home in Berlin", "2 CONT @und 1850 in Kiel", "1 SEX F"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Import(kHead + c.body + "0 TRLR\n", "At");
+        EXPECT_EQ(RecordLines("@I1@"), c.lines);
+        EXPECT_EQ(Summary().Repaired, c.repaired);
+        const std::string exported = Export("At");
+        Import(exported, "Wieder");
+        EXPECT_EQ(RecordLines("@I1@"), c.lines);
+        EXPECT_EQ(Export("Wieder"), exported);
+    }
+}
+
+// Two files joined into one carry the second one's byte-order mark in front
+// of a line: it is dropped and counted, wherever it stands, and no person
+// takes another's lines.
+TEST_F(DamagedInputTest, AByteOrderMarkAtTheStartOfAnyLineIsDropped)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t marks;
+    };
+    const std::string i1 = "0 @I1@ INDI\n1 NAME Anna /Erst/\n1 SEX F\n";
+    const std::string i2 = "0 @I2@ INDI\n1 NAME Otto /Zweit/\n1 SEX M\n1 BIRT\n2 DATE 1 MAY 1900\n";
+    const Case cases[] = {
+        {"before a record line", bom + kHead + i1 + bom + i2 + "0 TRLR\n", 1},
+        {"before a NAME line", kHead + i1 + "0 @I2@ INDI\n" + bom + i2.substr(12) + "0 TRLR\n", 1},
+        {"two before a record line, one before the trailer", kHead + i1 + bom + bom + i2 + bom + "0 TRLR\n", 3},
+        {"with CR LF", bom + "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Anna /Erst/\r\n1 SEX F\r\n" + bom +
+                           "0 @I2@ INDI\r\n1 NAME Otto /Zweit/\r\n1 SEX M\r\n1 BIRT\r\n2 DATE 1 MAY 1900\r\n0 TRLR\r\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Import(c.text, "Marke");
+        const TSummary s = Summary();
+        EXPECT_EQ(s.Persons, 2);
+        EXPECT_EQ(s.ByteOrderMarks, c.marks);
+        EXPECT_EQ(s.Repaired, 0);
+        EXPECT_EQ(s.Complete, 1);
+        EXPECT_EQ(RecordLines("@I1@"), (std::vector<std::string>{"1 NAME Anna /Erst/", "1 SEX F"}));
+        EXPECT_EQ(RecordLines("@I2@"),
+                  (std::vector<std::string>{"1 NAME Otto /Zweit/", "1 SEX M", "1 BIRT ", "2 DATE 1 MAY 1900"}));
+        for (const TFieldRef& f : DB()->FieldIndex)
+            EXPECT_EQ(f.DataStr.view().find(bom), std::string_view::npos) << f.DataStr.str();
     }
 }

@@ -182,11 +182,11 @@ TEST_F(ImportTest, TwoDigitLevelsAndFilePaths)
     std::filesystem::create_directories(dir.File("pics"));
     ASSERT_TRUE(WriteFileAtomically(dir.File("pics/bild.jpg"), "jpg"));
     Import(Write("f.ged", "0 HEAD\n0 @O1@ OBJE\n1 FILE pics\\bild.jpg\n1 FILE ./pics/bild.jpg\n1 FILE fehlt\\nix.jpg\n"
-                          "12 _DEEP x\n0 TRLR\n"));
+                          "1 _EXT\n12 _DEEP x\n0 TRLR\n"));
     TSpace s = Loaded();
     EXPECT_EQ(RecordText(s, 1), (std::vector<std::string>{"1 FILE " + dir.File("pics/bild.jpg"),
                                                             "1 FILE " + dir.File("pics/bild.jpg"),
-                                                            "1 FILE fehlt\\nix.jpg", "12 _DEEP x"}));
+                                                            "1 FILE fehlt\\nix.jpg", "1 _EXT", "12 _DEEP x"}));
 }
 
 TEST_F(ImportTest, ReplaceRemembersFilesAndKeepsOldPairOnFailure)

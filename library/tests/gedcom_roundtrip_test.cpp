@@ -282,6 +282,31 @@ TEST_F(RoundTripTest, AnIndependentReaderTakesTheExportOfABrokenFileWhole)
     EXPECT_TRUE(ours.messages.empty()) << ::testing::PrintToString(ours.messages);
 }
 
+// IDs and pointers with blanks, on one line and broken by a raw line break
+// after their blanks (the test generator's, longer than the data space looks
+// up): the independent reader takes our export with every record and link.
+TEST_F(RoundTripTest, AnIndependentReaderTakesIdsWithBlanksWhole)
+{
+    const std::string generatorId = "@ä<ö&ü%ß'\"#+#000066#-# imdu noonmaba ilka\nNEWLINE@";
+    const std::string file = dir.File("blanks.ged");
+    std::ofstream(file, std::ios::binary)
+        << "0 HEAD\n1 SOUR GENERATOR\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+           "0 @I 1@ INDI\n1 NAME Anna /Leer/\n1 SEX F\n1 FAMS @F 1@\n"
+           "0 " << generatorId << " INDI\n1 NAME Ilka /Muster/\n1 SEX M\n1 FAMS @F 1@\n"
+           "0 @I 3@ INDI\n1 NAME Kind /Leer/\n1 FAMC @F 1@\n"
+           "0 @F 1@ FAM\n1 HUSB " << generatorId << "\n1 WIFE @I 1@\n1 CHIL @I 3@\n"
+           "0 TRLR\n";
+    const std::string exported = dir.File("export.ged");
+    ASSERT_TRUE(ImportAndExport(file, exported));
+    EXPECT_EQ(DanglingPointers(), 0);
+    const TPerlReport ours = ReadWithGedcomPm(exported, dir.Path());
+    if (!ours.ran)
+        GTEST_SKIP() << "perl with Gedcom.pm not available";
+    EXPECT_EQ(ours.persons, 3);
+    EXPECT_EQ(ours.families, 1);
+    EXPECT_TRUE(ours.messages.empty()) << ::testing::PrintToString(ours.messages);
+}
+
 // The header note of another program, many lines long, stays whole through
 // the header refresh of a save and an export; an empty user address writes
 // no ADDR line and no placeholder, and no maker address is made up.
