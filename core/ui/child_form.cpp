@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -128,14 +129,14 @@ void TChildForm::RefitOnceFramed()
     poll->setInterval(50);
     auto ticks = std::make_shared<int>(0);
     connect(poll, &QTimer::timeout, this, [this, poll, ticks] {
-        const bool framed = frameGeometry() != geometry();
+        const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
         if (!framed && ++*ticks < 60)
             return;
         poll->stop();
         poll->deleteLater();
         if (framed && isVisible() && windowState() == Qt::WindowNoState) {
             const QRect area = FreeWindowArea(this);
-            if (!area.contains(frameGeometry()))
+            if (!area.contains(FrameGeometryOf(this)))
                 FitWindowIntoArea(this, area);
         }
     });

@@ -34,6 +34,10 @@ QPointer<QWidget>& Owner()
 
 QMargins OwnMargins(const QWidget* window)
 {
+    // The platform window knows its frame as soon as the window manager
+    // names it; the widget's own copy follows only when the window moves.
+    if (const QWindow* handle = window->windowHandle(); handle && window->isVisible())
+        return handle->frameMargins();
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
@@ -96,6 +100,11 @@ QMargins FrameMargins(const QWidget* window)
             if (const QMargins margins = OwnMargins(other); !margins.isNull())
                 return margins;
     return {};
+}
+
+QRect FrameGeometryOf(const QWidget* window)
+{
+    return window->geometry().marginsAdded(FrameMargins(window));
 }
 
 QPoint FrameCorner(const QWidget* window)

@@ -34,6 +34,10 @@ QRect FreeWindowArea(const QWidget* window);
 // (none offscreen).
 QMargins FrameMargins(const QWidget* window);
 
+// The window's outer frame on the screen, title bar included, as the
+// window manager has made it or, before, as it will.
+QRect FrameGeometryOf(const QWidget* window);
+
 // The screen position of the window's frame corner, also before the window
 // manager has framed it.
 QPoint FrameCorner(const QWidget* window);

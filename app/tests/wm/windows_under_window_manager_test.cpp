@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,14 @@ bool WaitUntil(TCondition condition, int milliseconds = 20000)
 
 bool Framed(const QWidget* w)
 {
-    return w->isVisible() && w->frameGeometry() != w->geometry();
+    return w->isVisible() && w->windowHandle() && !w->windowHandle()->frameMargins().isNull();
+}
+
+// The frame as the window manager reports it (the widget's own copy of it
+// follows only when the window moves).
+QRect Frame(const QWidget* w)
+{
+    return FrameGeometryOf(w);
 }
 
 std::string Text(const QRect& r)
@@ -137,25 +145,25 @@ protected:
         ASSERT_TRUE(w);
         ASSERT_TRUE(WaitUntil([&] { return Framed(w) && WindowShownAt(w->geometry().center()); }))
             << w->windowTitle().toStdString() << " got no frame: " << Text(w->geometry()) << " in "
-            << Text(w->frameGeometry()) << ", shown there "
+            << Text(Frame(w)) << ", shown there "
             << (WindowShownAt(w->geometry().center()) ? WindowShownAt(w->geometry().center())->windowTitle().toStdString()
                                                       : "nothing");
         // A frame once given may still move into place.
-        const QRect before = w->frameGeometry();
-        WaitUntil([&] { return w->frameGeometry() != before; }, 300);
+        const QRect before = Frame(w);
+        WaitUntil([&] { return Frame(w) != before; }, 300);
     }
 
     void ExpectWithinFreeArea(QWidget* w)
     {
-        const QRect frame = w->frameGeometry();
+        const QRect frame = Frame(w);
         const QRect area = FreeWindowArea(w);
         EXPECT_TRUE(area.contains(frame)) << w->windowTitle().toStdString() << ": frame " << Text(frame)
                                           << " outside the free area " << Text(area);
         // Nothing of the main window, its panel and status bar included, lies
         // under the new window.
-        EXPECT_FALSE(frame.intersects(main->frameGeometry()))
+        EXPECT_FALSE(frame.intersects(Frame(main)))
             << w->windowTitle().toStdString() << ": frame " << Text(frame) << ", main window "
-            << Text(main->frameGeometry());
+            << Text(Frame(main));
     }
 
     bool started = false;
@@ -175,7 +183,7 @@ TEST_F(UnderWindowManager, NewWindowsOpenWholeBelowTheMainWindowSteppedAndInFron
         ExpectFramed(w);
         ExpectWithinFreeArea(w);
         for (QWidget* earlier : opened)
-            EXPECT_NE(earlier->frameGeometry().topLeft(), w->frameGeometry().topLeft())
+            EXPECT_NE(Frame(earlier).topLeft(), Frame(w).topLeft())
                 << w->windowTitle().toStdString() << " stands on " << earlier->windowTitle().toStdString();
         // In front: a point inside it and inside every earlier window shows it.
         const QPoint inside = w->geometry().topLeft() + QPoint(10, 10);
@@ -200,7 +208,7 @@ TEST_F(UnderWindowManager, NewWindowsOpenWholeBelowTheMainWindowSteppedAndInFron
     ASSERT_TRUE(ancestors);
     opens(ancestors);
     // The steps are the 24 px of the cascade.
-    EXPECT_EQ(opened[1]->frameGeometry().topLeft() - opened[0]->frameGeometry().topLeft(), QPoint(24, 24));
+    EXPECT_EQ(Frame(opened[1]).topLeft() - Frame(opened[0]).topLeft(), QPoint(24, 24));
 }
 
 // A click on the main window's menu raises it, but never over another window
@@ -212,8 +220,8 @@ TEST_F(UnderWindowManager, TheMainWindowNeverCoversAChildWindow)
     ExpectFramed(sheet);
     // The user drags the sheet over the main window.
     sheet->move(main->geometry().topLeft() + QPoint(40, 30));
-    ASSERT_TRUE(WaitUntil([&] { return sheet->geometry().topLeft() != sheet->frameGeometry().topLeft() &&
-                                       main->frameGeometry().intersects(sheet->frameGeometry()); }));
+    ASSERT_TRUE(WaitUntil([&] { return sheet->geometry().topLeft() != Frame(sheet).topLeft() &&
+                                       Frame(main).intersects(Frame(sheet)); }));
     const QPoint overlap = sheet->geometry().topLeft() + QPoint(10, 10);
     ASSERT_TRUE(main->geometry().contains(overlap));
 
@@ -221,7 +229,12 @@ TEST_F(UnderWindowManager, TheMainWindowNeverCoversAChildWindow)
     main->activateWindow();
     ASSERT_TRUE(WaitUntil([&] { return main->isActiveWindow(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(WindowShownAt(overlap), sheet.data()) << "the main window came over the sheet";
+    // The window manager restacks in its own time; the main window would
+    // come over the sheet at once if it could.
+    WaitUntil([&] { return WindowShownAt(overlap) != sheet.data(); }, 1000);
+    EXPECT_EQ(WindowShownAt(overlap), sheet.data())
+        << (WindowShownAt(overlap) ? WindowShownAt(overlap)->windowTitle().toStdString() : "nothing")
+        << " came over the sheet";
     // The sheet still takes the keyboard when clicked.
     sheet->activateWindow();
     EXPECT_TRUE(WaitUntil([&] { return sheet->isActiveWindow(); }));
@@ -241,8 +254,8 @@ TEST_F(UnderWindowManager, TheDuplicateListFillsTheFreeArea)
     EXPECT_FALSE(list->isMaximized());
     ExpectWithinFreeArea(list);
     const QRect area = FreeWindowArea(list);
-    EXPECT_EQ(list->frameGeometry().size(), area.size().expandedTo(list->minimumSize()))
-        << Text(list->frameGeometry()) << " in " << Text(area);
+    EXPECT_EQ(Frame(list).size(), area.size().expandedTo(list->minimumSize()))
+        << Text(Frame(list)) << " in " << Text(area);
     EXPECT_EQ(WindowShownAt(main->ToolBar->mapToGlobal(QPoint(4, 4))), main);
 }
 
@@ -252,7 +265,7 @@ TEST_F(UnderWindowManager, TheReportAssistantFitsTheScreen)
     TfrmReportAssistanceForm assistant;
     assistant.show();
     ExpectFramed(&assistant);
-    const QRect frame = assistant.frameGeometry();
+    const QRect frame = Frame(&assistant);
     EXPECT_TRUE(screen.contains(frame)) << Text(frame) << " on " << Text(screen);
     for (QAbstractButton* button : assistant.findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(&assistant) || button->window() != &assistant)
@@ -277,11 +290,11 @@ TEST_F(UnderWindowManager, TiledListsStayApartOnTheScreen)
     ExpectFramed(second);
     main->MenuItem(QStringLiteral("mnuTileSibling"))->trigger();
     const QRect area = FreeWindowArea(first);
-    WaitUntil([&] { return !first->frameGeometry().intersects(second->frameGeometry()); }, 5000);
+    WaitUntil([&] { return !Frame(first).intersects(Frame(second)); }, 5000);
     for (QWidget* w : {first, second})
         ExpectWithinFreeArea(w);
-    EXPECT_FALSE(first->frameGeometry().intersects(second->frameGeometry()))
-        << Text(first->frameGeometry()) << " and " << Text(second->frameGeometry());
+    EXPECT_FALSE(Frame(first).intersects(Frame(second)))
+        << Text(Frame(first)) << " and " << Text(Frame(second));
 }
 
 } // namespace
