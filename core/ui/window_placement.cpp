@@ -1,6 +1,7 @@
 #include "core/ui/window_placement.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -178,6 +179,18 @@ void KeepAboveOwnerWindow(QWidget* window)
     // belongs to (X11 does so only for dialog-type windows, which child
     // windows are made as).
     window->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+void BringWindowToFront(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return;
+    window->raise();
+    window->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->isActiveWindow() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 } // namespace tavlo

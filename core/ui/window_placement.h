@@ -63,4 +63,9 @@ QWidget* OwnerWindow();
 // owner itself and windows shown before the owner are left as they are.
 void KeepAboveOwnerWindow(QWidget* window);
 
+// Raises the shown window and gives it the keyboard, waiting a moment for
+// the window manager, so that a message shown next stands over this window
+// and not over the one the user clicked in.
+void BringWindowToFront(QWidget* window);
+
 } // namespace tavlo
