@@ -289,7 +289,6 @@ TEST_F(UnderWindowManager, TiledListsStayApartOnTheScreen)
     ExpectFramed(first);
     ExpectFramed(second);
     main->MenuItem(QStringLiteral("mnuTileSibling"))->trigger();
-    const QRect area = FreeWindowArea(first);
     WaitUntil([&] { return !Frame(first).intersects(Frame(second)); }, 5000);
     for (QWidget* w : {first, second})
         ExpectWithinFreeArea(w);

@@ -71,8 +71,8 @@ TEST_F(WindowPlacement, ChildWindowsBelongToTheOwnerWindow)
 }
 
 // Windows opened one after another start below the main window and step
-// 24 px apart; a large one is cut to the area; one the user moved elsewhere
-// leaves its corner free for the next.
+// 24 px apart; a large one is cut to the room left; one the user moved
+// elsewhere leaves its corner free for the next.
 TEST_F(WindowPlacement, NewWindowsStepApartBelowTheMainWindow)
 {
     // The offscreen platform gives windows a thin frame of its own.
@@ -86,8 +86,9 @@ TEST_F(WindowPlacement, NewWindowsStepApartBelowTheMainWindow)
     EXPECT_EQ(second->frameGeometry(), QRect(area.topLeft() + QPoint(24, 24), frame));
     EXPECT_EQ(third->frameGeometry(), QRect(area.topLeft() + QPoint(48, 48), frame));
 
+    // A window larger than the area steps on too, cut to the room left.
     TChildForm* huge = Open(QSize(1904, 1300));
-    EXPECT_EQ(huge->frameGeometry(), area);
+    EXPECT_EQ(huge->frameGeometry(), QRect(area.topLeft() + QPoint(72, 72), area.bottomRight()));
 
     for (const auto& w : windows)
         w->hide();
