@@ -48,17 +48,21 @@ start_window_manager() {
   # openbox without the user's settings: its own defaults only.
   XDG_CONFIG_HOME="$work/config" HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  # Up once it announces itself and keeps its list of windows.
-  if ! wait_for 200 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" &&
-                           xprop -root _NET_CLIENT_LIST | grep -q "window id"'; then
-    reason="openbox did not start: $(tail -n 3 "$work/openbox.log" | tr '\n' ' ')"
-    return 1
-  fi
-  if ! kill -0 "$wm_pid" 2>/dev/null; then
-    reason="openbox ended at its start: $(tail -n 3 "$work/openbox.log" | tr '\n' ' ')"
-    return 1
-  fi
-  return 0
+  # Up once it announces itself and keeps its list of windows; a window
+  # manager that ends at its start is not waited for.
+  for _ in $(seq 200); do
+    if ! kill -0 "$wm_pid" 2>/dev/null; then
+      reason="openbox ended at its start: $(tail -n 3 "$work/openbox.log" | tr '\n' ' ')"
+      return 1
+    fi
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+       xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  reason="openbox did not start within 20 s: $(tail -n 3 "$work/openbox.log" | tr '\n' ' ')"
+  return 1
 }
 
 reason=""
