@@ -262,7 +262,7 @@ protected:
     {
         std::vector<QRect> frames;
         for (QWidget* w : windows)
-            frames.push_back(w->frameGeometry());
+            frames.push_back(FrameGeometryOf(w));
         return frames;
     }
     void ExpectUntouched()
@@ -323,7 +323,10 @@ TEST_F(Arrangement, TilesStayApartInsideTheFreeAreaOfASmallScreen)
 {
     SetAvailableScreenAreaOverride(QRect(0, 0, 1024, 768));
     main->setGeometry(0, 0, 1004, 208);
-    const QRect area(QPoint(0, main->frameGeometry().bottom() + 1), QPoint(1023, 767));
+    QApplication::processEvents();
+    // Below the main window's frame, as the platform has placed it by now.
+    const auto Area = [this] { return FreeWindowArea(main); };
+    EXPECT_EQ(Area(), QRect(QPoint(0, FrameGeometryOf(main).bottom() + 1), QPoint(1023, 767)));
     for (const char* item : {"mnuTileSibling", "mnuTileOver", "mnuPattern"})
         for (int n : {1, 2, 3, 5, 7}) {
             SCOPED_TRACE(std::string(item) + " " + std::to_string(n));
@@ -331,7 +334,7 @@ TEST_F(Arrangement, TilesStayApartInsideTheFreeAreaOfASmallScreen)
             main->MenuItem(QString::fromLatin1(item))->trigger();
             const std::vector<QRect> frames = Frames();
             for (std::size_t i = 0; i < frames.size(); ++i) {
-                EXPECT_TRUE(area.contains(frames[i])) << i;
+                EXPECT_TRUE(Area().contains(frames[i])) << i;
                 for (std::size_t j = i + 1; j < frames.size(); ++j)
                     EXPECT_FALSE(frames[i].intersects(frames[j])) << i << " and " << j;
             }
@@ -343,11 +346,15 @@ TEST_F(Arrangement, TilesStayApartInsideTheFreeAreaOfASmallScreen)
     MakeWindows(2);
     windows[1]->setMinimumWidth(700);
     main->MenuItem(QStringLiteral("mnuTileSibling"))->trigger();
-    EXPECT_EQ(Frames(), (std::vector<QRect>{{0, area.top(), 324, area.height()}, {324, area.top(), 700, area.height()}}));
+    // The offscreen platform's thin frame counts to the minimum.
+    const int wide = 700 + FrameMargins(windows[1]).left() + FrameMargins(windows[1]).right();
+    EXPECT_EQ(Frames(), (std::vector<QRect>{{0, Area().top(), 1024 - wide, Area().height()},
+                                            {1024 - wide, Area().top(), wide, Area().height()}}));
     // Minimums wider than the screen together: each keeps its own, inside.
     windows[0]->setMinimumWidth(700);
     main->MenuItem(QStringLiteral("mnuTileSibling"))->trigger();
-    EXPECT_EQ(Frames(), (std::vector<QRect>{{0, area.top(), 700, area.height()}, {324, area.top(), 700, area.height()}}));
+    EXPECT_EQ(Frames(), (std::vector<QRect>{{0, Area().top(), wide, Area().height()},
+                                            {1024 - wide, Area().top(), wide, Area().height()}}));
     for (QWidget* w : windows)
         delete w;
     windows.clear();
