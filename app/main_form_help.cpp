@@ -4,6 +4,7 @@
 #include "app/window_arrangement.h"
 
 #include "core/ui/application_windows.h"
+#include "core/ui/window_placement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,21 +15,23 @@ namespace tavlo {
 
 namespace {
 
-void Arrange(const std::vector<QWidget*>& windows, const std::vector<QRect>& frames)
-{
-    for (std::size_t i = 0; i < windows.size() && i < frames.size(); ++i) {
-        SetFrameBounds(windows[i], frames[i]);
-        windows[i]->raise();
-        windows[i]->activateWindow();
-    }
-}
-
-void ArrangeBy(std::vector<QRect> (*frames)(int, QSize))
+// The windows are arranged in the part of the screen that the main window
+// leaves free, so that none of them covers its menu, window bar or panel.
+void ArrangeBy(std::vector<QRect> (*frames)(const std::vector<QSize>&, const QRect&))
 {
     const std::vector<QWidget*> windows = ArrangedWindows();
     if (windows.empty())
         return;
-    Arrange(windows, frames(static_cast<int>(windows.size()), PrimaryScreenSize()));
+    const QRect area = FreeWindowArea(windows.front());
+    std::vector<QSize> minimums;
+    for (QWidget* w : windows)
+        minimums.push_back(w->minimumSize().grownBy(FrameMargins(w)));
+    const std::vector<QRect> planned = frames(minimums, area);
+    for (std::size_t i = 0; i < windows.size() && i < planned.size(); ++i) {
+        SetFrameGeometry(windows[i], FrameThatFits(planned[i], minimums[i], area));
+        windows[i]->raise();
+        windows[i]->activateWindow();
+    }
 }
 
 } // namespace

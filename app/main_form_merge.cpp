@@ -7,6 +7,7 @@
 #include "commands/merge_data_space.h"
 #include "commands/person_select_list_form.h"
 #include "core/ui/window_bar.h"
+#include "core/ui/window_placement.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/person/person_sheet.h"
 
@@ -48,7 +49,10 @@ public:
             return;
         list->ShowPersonMergeList(r.Lists.Known, r.Lists.Similar, r.Lists.New, r.TargetSpace, r.OtherSpace,
                                   r.TargetDisplayName, r.OtherDisplayName, r.StartSpace, r.SameDB);
-        list->showMaximized();
+        // The list takes the room the main window leaves, not the whole
+        // screen: the menu and the window bar stay in reach beside it.
+        SetFrameGeometry(list, FreeWindowArea(list));
+        list->show();
     }
 
 private:

@@ -114,18 +114,25 @@ void TfrmMainForm::ConnectWindowBar()
         if (self)
             self->RemoveWindowButton(form);
     });
-    // New windows open below the menu and the window bar, whose commands
-    // must stay within reach: from the top of the main window's frame (its
-    // title bar) to the window bar's lower edge.
+    // New windows open below the whole main window, so that its menu,
+    // window bar and information panel stay in view, as long as that leaves
+    // them the larger part of the screen; below a main window that takes more,
+    // they keep only the menu and the window bar free.
     SetKeptFreeBandHook([self]() -> QRect {
         if (!self || !self->isVisible() || self->isMinimized())
             return {};
-        const QRect frame = self->frameGeometry();
+        const QRect whole = self->geometry().marginsAdded(FrameMargins(self));
+        const QRect screen = AvailableScreenArea(self);
+        if (2 * std::max(screen.bottom() - whole.bottom(), whole.top() - screen.top()) >= screen.height())
+            return whole;
         QWidget* lowest = self->ToolBar && self->ToolBar->isVisible() ? static_cast<QWidget*>(self->ToolBar)
                                                                        : self->menuWidget();
-        const int bottom = lowest ? lowest->mapToGlobal(QPoint(0, lowest->height() - 1)).y() : frame.top();
-        return QRect(QPoint(frame.left(), frame.top()), QPoint(frame.right(), std::max(bottom, frame.top())));
+        const int bottom = lowest ? lowest->mapToGlobal(QPoint(0, lowest->height() - 1)).y() : whole.top();
+        return QRect(whole.topLeft(), QPoint(whole.right(), std::max(bottom, whole.top())));
     });
+    // The child windows belong to the main window: a click on its menu
+    // never puts it over them.
+    SetOwnerWindow(this);
     tbtNamensliste->setCheckable(true);
     tbtPlacesliste->setCheckable(true);
 }

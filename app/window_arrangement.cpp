@@ -4,41 +4,60 @@
 #include "core/rounding.h"
 #include "core/ui/application_windows.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavlo {
 
 namespace {
 
-// Left margin, top edge and the cascade's step.
-constexpr int MarginLeft = 48;
-constexpr int TopEdge = 96;
 constexpr int CascadeStep = 24;
 
-QSize& ScreenOverride()
+// The i-th of n parts of a length, as whole pixels that fill it exactly.
+int PartStart(int length, int i, int n)
 {
-    static QSize size;
-    return size;
+    return static_cast<int>(static_cast<long long>(length) * i / n);
+}
+
+// The lengths n windows get side by side in the given length: equal parts,
+// except that a window whose minimum is larger gets its minimum and the
+// others share the rest. Where the minimums together are too long, equal
+// parts all the same (the windows then keep their minimums and overlap).
+std::vector<int> SharesOf(int length, const std::vector<int>& minimums)
+{
+    const int n = static_cast<int>(minimums.size());
+    std::vector<bool> atMinimum(minimums.size(), false);
+    int rest = length;
+    int sharing = n;
+    for (bool changed = true; changed && sharing > 0;) {
+        changed = false;
+        for (int i = 0; i < n; ++i)
+            if (!atMinimum[i] && static_cast<long long>(minimums[i]) * sharing > rest) {
+                atMinimum[i] = true;
+                rest -= minimums[i];
+                --sharing;
+                changed = true;
+            }
+    }
+    std::vector<int> shares(minimums.size());
+    if (rest < 0) {
+        for (int i = 0; i < n; ++i)
+            shares[i] = PartStart(length, i + 1, n) - PartStart(length, i, n);
+        return shares;
+    }
+    for (int i = 0, k = 0; i < n; ++i)
+        if (atMinimum[i]) {
+            shares[i] = minimums[i];
+        } else {
+            shares[i] = PartStart(rest, k + 1, sharing) - PartStart(rest, k, sharing);
+            ++k;
+        }
+    return shares;
 }
 
 } // namespace
-
-QSize PrimaryScreenSize()
-{
-    if (ScreenOverride().isValid())
-        return ScreenOverride();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1024, 768);
-}
-
-void SetPrimaryScreenSizeOverride(QSize size)
-{
-    ScreenOverride() = size;
-}
 
 std::vector<QWidget*> ArrangedWindows()
 {
@@ -49,58 +68,47 @@ std::vector<QWidget*> ArrangedWindows()
     return windows;
 }
 
-void SetFrameBounds(QWidget* window, const QRect& frame)
+std::vector<QRect> CascadeFrames(const std::vector<QSize>& minimums, const QRect& area)
 {
-    // move() places the frame; the frame's border adds to the client size.
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const int extraWidth = outer.width() - inner.width();
-    const int extraHeight = outer.height() - inner.height();
-    window->move(frame.topLeft());
-    window->resize(frame.width() - extraWidth, frame.height() - extraHeight);
-}
-
-std::vector<QRect> CascadeFrames(int n, QSize screen)
-{
+    const int n = static_cast<int>(minimums.size());
     std::vector<QRect> frames;
-    const int height = RoundHalfEven((screen.height() - 96) * 0.75);
-    const int width = RoundHalfEven((screen.width() - 96) * 0.75);
-    int x = MarginLeft;
-    int y = TopEdge;
+    const int height = RoundHalfEven(area.height() * 0.75);
+    const int width = RoundHalfEven(area.width() * 0.75);
+    QPoint corner = area.topLeft();
     for (int i = 0; i < n; ++i) {
-        frames.emplace_back(x, y, width, height);
-        x += CascadeStep;
-        y += CascadeStep;
+        frames.emplace_back(corner, QSize(width, height));
+        corner += QPoint(CascadeStep, CascadeStep);
+        // A long cascade starts again at the top rather than leave the area.
+        if (corner.x() + width - 1 > area.right() || corner.y() + height - 1 > area.bottom())
+            corner = area.topLeft();
     }
     return frames;
 }
 
-std::vector<QRect> TileSiblingFrames(int n, QSize screen)
+std::vector<QRect> TileSiblingFrames(const std::vector<QSize>& minimums, const QRect& area)
 {
+    std::vector<int> widths;
+    for (const QSize& minimum : minimums)
+        widths.push_back(minimum.width());
     std::vector<QRect> frames;
-    if (n <= 0)
-        return frames;
-    const int width = RoundHalfEven(double(screen.width() - 96) / n);
-    const int step = RoundHalfEven(double(screen.width() - 144) / n);
-    int x = MarginLeft;
-    for (int i = 0; i < n; ++i) {
-        frames.emplace_back(x, TopEdge, width, screen.height() - 192);
-        x += step;
+    int left = area.left();
+    for (int width : SharesOf(area.width(), widths)) {
+        frames.emplace_back(left, area.top(), width, area.height());
+        left += width;
     }
     return frames;
 }
 
-std::vector<QRect> TileOverFrames(int n, QSize screen)
+std::vector<QRect> TileOverFrames(const std::vector<QSize>& minimums, const QRect& area)
 {
+    std::vector<int> heights;
+    for (const QSize& minimum : minimums)
+        heights.push_back(minimum.height());
     std::vector<QRect> frames;
-    if (n <= 0)
-        return frames;
-    const int height = RoundHalfEven(double(screen.height() - 144) / n);
-    const int step = RoundHalfEven(double(screen.height() - 192) / n);
-    int y = TopEdge;
-    for (int i = 0; i < n; ++i) {
-        frames.emplace_back(MarginLeft, y, screen.width() - 96, height);
-        y += step;
+    int top = area.top();
+    for (int height : SharesOf(area.height(), heights)) {
+        frames.emplace_back(area.left(), top, area.width(), height);
+        top += height;
     }
     return frames;
 }
@@ -116,20 +124,30 @@ TPatternGrid PatternGrid(int n)
     return grid;
 }
 
-std::vector<QRect> PatternFrames(int n, QSize screen)
+std::vector<QRect> PatternFrames(const std::vector<QSize>& minimums, const QRect& area)
 {
+    const int n = static_cast<int>(minimums.size());
     std::vector<QRect> frames;
     const TPatternGrid grid = PatternGrid(n);
-    for (int k = 1; k <= grid.Cols; ++k)
-        for (int l = 1; l <= grid.Rows; ++l) {
+    for (int k = 0; k < grid.Cols; ++k)
+        for (int l = 0; l < grid.Rows; ++l) {
             if (static_cast<int>(frames.size()) == n)
                 return frames;
-            const int width = RoundHalfEven(double(screen.width() - 96) / grid.Cols);
-            const int left = width * (k - 1) + MarginLeft;
-            const int top = RoundHalfEven(double(screen.height() - 192) / grid.Rows) * (l - 1) + TopEdge;
-            frames.emplace_back(left, top, width, RoundHalfEven(double(screen.height() - 144) / grid.Rows));
+            const int left = area.left() + PartStart(area.width(), k, grid.Cols);
+            const int right = area.left() + PartStart(area.width(), k + 1, grid.Cols);
+            const int top = area.top() + PartStart(area.height(), l, grid.Rows);
+            const int bottom = area.top() + PartStart(area.height(), l + 1, grid.Rows);
+            frames.emplace_back(left, top, right - left, bottom - top);
         }
     return frames;
+}
+
+QRect FrameThatFits(const QRect& planned, const QSize& minimumFrame, const QRect& area)
+{
+    QRect frame(planned.topLeft(), planned.size().expandedTo(minimumFrame));
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
+    return frame;
 }
 
 } // namespace tavlo

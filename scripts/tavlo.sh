@@ -27,7 +27,9 @@ packages=(
 # processor and its PDF pages drawn as pictures. Ghostscript's fonts come in
 # with any printer set-up and list their families with foundry tags
 # ("C059 [urw]"); the tests always run beside them.
-test_packages=(libreoffice-writer-nogui poppler-utils fonts-urw-base35)
+# The window tests also run once under a real window manager on a virtual
+# screen (scripts/under_window_manager.sh), where windows get their frames.
+test_packages=(libreoffice-writer-nogui poppler-utils fonts-urw-base35 openbox x11-utils)
 
 install_missing() {
   local missing=()
@@ -61,12 +63,14 @@ ensure_german_locale() {
 # Runs every test of a build folder: each test binary once as a whole, in its
 # own folder as CTest runs it (a test that leaves a window, a timer or a
 # setting behind then breaks the next one), then CTest, a process per test,
-# last so that its summary closes the output. Arguments: the folder, the
+# last so that its summary closes the output. The window-manager tests
+# (*_wm_tests) need a display of their own: CTest runs them whole through
+# scripts/under_window_manager.sh. Arguments: the folder, the
 # seconds one whole binary may take, the seconds one CTest test may take.
 run_suite() {
   cd "$1"
   export WHOLE_TIMEOUT="$2"
-  find . -name '*_tests' -type f -perm -u+x -print0 | sort -z |
+  find . -name '*_tests' ! -name '*_wm_tests' -type f -perm -u+x -print0 | sort -z |
     xargs -0 -P "$jobs" -I{} bash -c 'cd "$(dirname "$1")" &&
       if QT_QPA_PLATFORM=offscreen timeout "$WHOLE_TIMEOUT" "./$(basename "$1")" --gtest_brief=1 >"$(basename "$1").whole.log" 2>&1;
       then echo "whole process passed: $1"; else cat "$(basename "$1").whole.log"; echo "whole process FAILED: $1"; exit 1; fi' _ {}

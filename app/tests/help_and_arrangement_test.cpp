@@ -6,6 +6,7 @@
 #include "app/show_help_form.h"
 #include "app/tests/app_test_support.h"
 #include "app/window_arrangement.h"
+#include "core/ui/window_placement.h"
 
 #include "core/date_format.h"
 #include "core/file_io.h"
@@ -238,11 +239,11 @@ protected:
         // A dialog made at start, hidden: never arranged.
         CreateForm<QWidget>(hidden);
         hidden->setGeometry(5, 6, 300, 200);
-        SetPrimaryScreenSizeOverride(QSize(1920, 1080));
+        SetAvailableScreenAreaOverride(QRect(0, 0, 1920, 1080));
     }
     void TearDown() override
     {
-        SetPrimaryScreenSizeOverride(QSize());
+        SetAvailableScreenAreaOverride(QRect());
         ApplicationWindows().DestroyAll();
     }
     void MakeWindows(int n)
@@ -261,7 +262,7 @@ protected:
     {
         std::vector<QRect> frames;
         for (QWidget* w : windows)
-            frames.push_back(w->frameGeometry());
+            frames.push_back(FrameGeometryOf(w));
         return frames;
     }
     void ExpectUntouched()
@@ -276,35 +277,88 @@ protected:
     std::vector<QWidget*> windows;
 };
 
+// The windows are arranged in the part of the screen below the main window's
+// frame, here 1920 x 860 (the frames' tops below are counted from there), in
+// creation order.
 TEST_F(Arrangement, CommandsOnFullHdScreen)
 {
+    const int top = main->frameGeometry().bottom() + 1;
+    SetAvailableScreenAreaOverride(QRect(0, 0, 1920, top + 860));
     struct {
         const char* Item;
         int N;
         std::vector<QRect> Expected;
     } cases[] = {
-        {"mnuCascade", 3, {{48, 96, 1368, 738}, {72, 120, 1368, 738}, {96, 144, 1368, 738}}},
-        {"mnuTileSibling", 3, {{48, 96, 608, 888}, {640, 96, 608, 888}, {1232, 96, 608, 888}}},
-        {"mnuTileOver", 2, {{48, 96, 1824, 468}, {48, 540, 1824, 468}}},
+        {"mnuCascade", 3, {{0, 0, 1440, 645}, {24, 24, 1440, 645}, {48, 48, 1440, 645}}},
+        {"mnuTileSibling", 3, {{0, 0, 640, 860}, {640, 0, 640, 860}, {1280, 0, 640, 860}}},
+        {"mnuTileOver", 2, {{0, 0, 1920, 430}, {0, 430, 1920, 430}}},
         // Column by column: two oldest in column 1, the third atop column 2.
-        {"mnuPattern", 3, {{48, 96, 912, 468}, {48, 540, 912, 468}, {960, 96, 912, 468}}},
-        {"mnuPattern", 2, {{48, 96, 1824, 468}, {48, 540, 1824, 468}}},
+        {"mnuPattern", 3, {{0, 0, 960, 430}, {0, 430, 960, 430}, {960, 0, 960, 430}}},
+        {"mnuPattern", 2, {{0, 0, 1920, 430}, {0, 430, 1920, 430}}},
         {"mnuPattern", 5,
-         {{48, 96, 912, 312}, {48, 392, 912, 312}, {48, 688, 912, 312}, {960, 96, 912, 312}, {960, 392, 912, 312}}},
+         {{0, 0, 960, 286}, {0, 286, 960, 287}, {0, 573, 960, 287}, {960, 0, 960, 286}, {960, 286, 960, 287}}},
         {"mnuPattern", 9,
-         {{48, 96, 608, 312}, {48, 392, 608, 312}, {48, 688, 608, 312}, {656, 96, 608, 312}, {656, 392, 608, 312},
-          {656, 688, 608, 312}, {1264, 96, 608, 312}, {1264, 392, 608, 312}, {1264, 688, 608, 312}}},
+         {{0, 0, 640, 286}, {0, 286, 640, 287}, {0, 573, 640, 287}, {640, 0, 640, 286}, {640, 286, 640, 287},
+          {640, 573, 640, 287}, {1280, 0, 640, 286}, {1280, 286, 640, 287}, {1280, 573, 640, 287}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Item) + " " + std::to_string(c.N));
         MakeWindows(c.N);
         main->MenuItem(QString::fromLatin1(c.Item))->trigger();
-        EXPECT_EQ(Frames(), c.Expected);
+        std::vector<QRect> expected;
+        for (const QRect& frame : c.Expected)
+            expected.push_back(frame.translated(0, top));
+        EXPECT_EQ(Frames(), expected);
         ExpectUntouched();
         for (QWidget* w : windows)
             delete w;
         windows.clear();
     }
+}
+
+// On a 1,024 x 768 screen the tiles never overlap and stay inside the free
+// area, whatever their number; a window whose minimum is wider than its tile
+// keeps its minimum and its neighbour takes the rest.
+TEST_F(Arrangement, TilesStayApartInsideTheFreeAreaOfASmallScreen)
+{
+    SetAvailableScreenAreaOverride(QRect(0, 0, 1024, 768));
+    main->setGeometry(0, 0, 1004, 208);
+    QApplication::processEvents();
+    // Below the main window's frame, as the platform has placed it by now.
+    const auto Area = [this] { return FreeWindowArea(main); };
+    EXPECT_EQ(Area(), QRect(QPoint(0, FrameGeometryOf(main).bottom() + 1), QPoint(1023, 767)));
+    for (const char* item : {"mnuTileSibling", "mnuTileOver", "mnuPattern"})
+        for (int n : {1, 2, 3, 5, 7}) {
+            SCOPED_TRACE(std::string(item) + " " + std::to_string(n));
+            MakeWindows(n);
+            main->MenuItem(QString::fromLatin1(item))->trigger();
+            const std::vector<QRect> frames = Frames();
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                EXPECT_TRUE(Area().contains(frames[i])) << i;
+                for (std::size_t j = i + 1; j < frames.size(); ++j)
+                    EXPECT_FALSE(frames[i].intersects(frames[j])) << i << " and " << j;
+            }
+            for (QWidget* w : windows)
+                delete w;
+            windows.clear();
+        }
+
+    MakeWindows(2);
+    windows[1]->setMinimumWidth(700);
+    main->MenuItem(QStringLiteral("mnuTileSibling"))->trigger();
+    // The offscreen platform's thin frame counts to the minimum.
+    const int wide = 700 + FrameMargins(windows[1]).left() + FrameMargins(windows[1]).right();
+    EXPECT_EQ(Frames(), (std::vector<QRect>{{0, Area().top(), 1024 - wide, Area().height()},
+                                            {1024 - wide, Area().top(), wide, Area().height()}}));
+    // Minimums wider than the screen together: each keeps its own, inside.
+    windows[0]->setMinimumWidth(700);
+    main->MenuItem(QStringLiteral("mnuTileSibling"))->trigger();
+    EXPECT_EQ(Frames(), (std::vector<QRect>{{0, Area().top(), wide, Area().height()},
+                                            {1024 - wide, Area().top(), wide, Area().height()}}));
+    for (QWidget* w : windows)
+        delete w;
+    windows.clear();
+    main->setGeometry(10, 20, 700, 200);
 }
 
 TEST_F(Arrangement, PatternGridSizes)

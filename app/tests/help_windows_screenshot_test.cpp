@@ -8,6 +8,7 @@
 #include "app/show_help_form.h"
 #include "app/tests/app_test_support.h"
 #include "app/window_arrangement.h"
+#include "core/ui/window_placement.h"
 #include "app/windows_restore_form.h"
 
 #include "services/tests/binding_space_fixture.h"
@@ -74,7 +75,7 @@ TEST_F(HelpWindowPictures, KennedyDataSpace)
     TProgramArguments args({});
     const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
     if (!onX)
-        SetPrimaryScreenSizeOverride(QSize(1920, 1080));
+        SetAvailableScreenAreaOverride(QRect(0, 0, 1920, 1080));
     CreateForm<TfrmMainForm>(frmMainForm);
     frmMainForm->setWindowTitle(QStringLiteral("Tavlo - Kennedy"));
     frmMainForm->StatusBar->showMessage(QStringLiteral("Kennedy: %1 Personen").arg(QString::fromStdString(binding.DsCntPers())));
@@ -111,7 +112,7 @@ TEST_F(HelpWindowPictures, KennedyDataSpace)
     }
     frmMainForm->MenuItem(QStringLiteral("mnuPattern"))->trigger();
     QTest::qWait(onX ? 400 : 20);
-    const QSize screen = PrimaryScreenSize();
+    const QSize screen = AvailableScreenArea(frmMainForm).size();
     const QString folder = QCoreApplication::applicationDirPath() + "/";
     // The screen as a window manager without frames would show it.
     QImage desktop(screen, QImage::Format_RGB32);
@@ -126,7 +127,7 @@ TEST_F(HelpWindowPictures, KennedyDataSpace)
     if (onX) {
         EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "help_tiled_windows_xvfb.png"));
     }
-    SetPrimaryScreenSizeOverride(QSize());
+    SetAvailableScreenAreaOverride(QRect());
 }
 
 } // namespace

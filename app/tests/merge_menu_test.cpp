@@ -8,6 +8,7 @@
 #include "commands/tests/dialog_script.h"
 #include "core/core_settings.h"
 #include "core/ui/child_windows.h"
+#include "core/ui/window_placement.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/message_box_hook.h"
 #include "services/var_const_type.h"
@@ -89,7 +90,11 @@ TEST(MergeMenu, DuplicateSearchAndTakeOverFromTheMenus)
     ASSERT_EQ(PairLists().size(), 1u);
     TfrmPersonSelectListForm* duplicates = PairLists()[0];
     EXPECT_TRUE(duplicates->SameDB());
-    EXPECT_TRUE(duplicates->isMaximized());
+    // The list takes the room beside the main window, not the whole screen.
+    EXPECT_FALSE(duplicates->isMaximized());
+    const QRect free = FreeWindowArea(duplicates);
+    EXPECT_EQ(duplicates->frameGeometry().topLeft(), free.topLeft());
+    EXPECT_EQ(duplicates->frameGeometry().size(), free.size().expandedTo(duplicates->minimumSize()));
     ASSERT_EQ(duplicates->RowControls().size(), 1u);
     EXPECT_EQ(duplicates->RowControls()[0].Dest->text(), "Anna Meier");
     EXPECT_TRUE(form->CheckMergeInProgress()) << "a duplicate list holds nothing back";

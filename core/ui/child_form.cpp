@@ -5,7 +5,12 @@
 #include "core/ui/window_placement.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
 
 #include <utility>
 
@@ -27,7 +32,15 @@ void RemoveButtonOf(QWidget* form)
 
 } // namespace
 
-TChildForm::TChildForm(QWidget* parent) : QWidget(parent) {}
+TChildForm::TChildForm(QWidget* parent) : QWidget(parent)
+{
+    // A window of its own is a dialog-type window with every button of a
+    // normal one: only such a window can belong to the main window under X11
+    // and stay above it (KeepAboveOwnerWindow).
+    if (!parent)
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                       Qt::WindowCloseButtonHint);
+}
 
 TChildForm::~TChildForm()
 {
@@ -98,8 +111,36 @@ void TChildForm::showEvent(QShowEvent* e)
     if (!placed_ && isWindow() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
         placed_ = true;
         FitWindowIntoArea(this, FreeWindowArea(this));
+        RefitOnceFramed();
     }
+    KeepAboveOwnerWindow(this);
     QWidget::showEvent(e);
+}
+
+void TChildForm::RefitOnceFramed()
+{
+    // The frame is foreseen from the program's other windows; a window
+    // manager that frames this one otherwise is looked at as soon as the
+    // frame is there (only a real display has one).
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    auto* poll = new QTimer(this);
+    poll->setInterval(50);
+    auto ticks = std::make_shared<int>(0);
+    connect(poll, &QTimer::timeout, this, [this, poll, ticks] {
+        const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+        if (!framed && ++*ticks < 60)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (framed && isVisible() && windowState() == Qt::WindowNoState) {
+            const QRect area = FreeWindowArea(this);
+            if (!area.contains(FrameGeometryOf(this)))
+                FitWindowIntoArea(this, area);
+        }
+    });
+    poll->start();
 }
 
 void SetChildFormClosedHook(TChildFormClosedHook hook)

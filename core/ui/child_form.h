@@ -53,6 +53,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void RefitOnceFramed();
+
     bool closing_ = false;
     bool placed_ = false;
 };

@@ -1,8 +1,11 @@
 // Where the program's windows open: inside the part of the screen that the
-// desktop leaves free, and off the main window's menu and window bar, so
-// that every menu command stays within reach of the mouse.
+// desktop leaves free, and off the main window, so that every menu command
+// and the information panel stay within reach, and above the main window, so
+// that a click on its menu never hides them.
 #pragma once
 
+#include <QMargins>
+#include <QPoint>
 #include <QRect>
 
 #include <functional>
@@ -12,8 +15,8 @@ class QWidget;
 namespace tavlo {
 
 // The band of the screen, in screen coordinates, that new child windows
-// leave free: the main window's menu bar and window bar. The main window
-// installs it; without one (or with an empty band) nothing is kept free.
+// leave free: the main window. The main window installs it; without one (or
+// with an empty band) nothing is kept free.
 using TKeptFreeBand = std::function<QRect()>;
 void SetKeptFreeBandHook(TKeptFreeBand hook);
 
@@ -26,11 +29,43 @@ void SetAvailableScreenAreaOverride(const QRect& area);
 // larger of the parts below and above the kept-free band.
 QRect FreeWindowArea(const QWidget* window);
 
+// The border and title bar the window manager puts around the window: its
+// own once it has them, before that those of the program's other windows
+// (none offscreen).
+QMargins FrameMargins(const QWidget* window);
+
+// The window's outer frame on the screen, title bar included, as the
+// window manager has made it or, before, as it will.
+QRect FrameGeometryOf(const QWidget* window);
+
+// The screen position of the window's frame corner, also before the window
+// manager has framed it.
+QPoint FrameCorner(const QWidget* window);
+
+// Places the window so that its outer frame, title bar included, has the
+// given corner and size as far as the window's minimum size allows.
+void SetFrameGeometry(QWidget* window, const QRect& frame);
+
 // Puts the window's outer frame into the area: a window larger than the
 // area is made as small as the area (never below its own minimum), and one
 // that reaches out of it is moved in as little as needed. A window without a
-// position of its own starts at the area's top-left corner, a little further
-// down and right while another visible window already stands there.
+// position of its own starts at the area's top-left corner, 24 px further
+// down and right for each shown window whose frame already stands there.
 void FitWindowIntoArea(QWidget* window, const QRect& area);
+
+// The window the program's own windows stay above (the main window); they
+// belong to it as the window manager sees it. Empty: none.
+void SetOwnerWindow(QWidget* owner);
+QWidget* OwnerWindow();
+
+// Keeps a window about to show above the owner window: the window manager
+// then never puts the owner over it. Windows that are not top-level, the
+// owner itself and windows shown before the owner are left as they are.
+void KeepAboveOwnerWindow(QWidget* window);
+
+// Raises the shown window and gives it the keyboard, waiting a moment for
+// the window manager, so that a message shown next stands over this window
+// and not over the one the user clicked in.
+void BringWindowToFront(QWidget* window);
 
 } // namespace tavlo

@@ -41,13 +41,19 @@ QWidget* AddSheet(QTabWidget* tabs, const char* name, const char* caption)
     return sheet;
 }
 
+// Every caption whole; a row of tabs wider than the window scrolls instead
+// of widening it past a small screen.
+void KeepCaptionsWhole(QTabWidget* tabs)
+{
+    tabs->setUsesScrollButtons(true);
+    tabs->setElideMode(Qt::ElideNone);
+}
+
 QTabWidget* AddPageControl(QWidget* sheet, const char* name)
 {
     auto* tabs = new QTabWidget(sheet);
     tabs->setObjectName(QString::fromLatin1(name));
-    // Every caption whole: the window grows to its tabs.
-    tabs->setUsesScrollButtons(false);
-    tabs->setElideMode(Qt::ElideNone);
+    KeepCaptionsWhole(tabs);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(tabs);
@@ -161,8 +167,7 @@ TfrmReportAssistanceForm::TfrmReportAssistanceForm(QWidget* parent) : TModalDial
     auto* main = new QVBoxLayout(this);
     pctClientClient = new QTabWidget(this);
     pctClientClient->setObjectName(QStringLiteral("pctClientClient"));
-    pctClientClient->setUsesScrollButtons(false);
-    pctClientClient->setElideMode(Qt::ElideNone);
+    KeepCaptionsWhole(pctClientClient);
     main->addWidget(pctClientClient, 1);
 
     // ---- global lists, charts, free views, HTML and the family book ----------

@@ -1,5 +1,7 @@
 #include "views/lineage/ancestor_list_form.h"
 
+#include "core/ui/window_placement.h"
+
 #include "core/date_format.h"
 #include "core/messages.h"
 #include "core/text_trim.h"
@@ -412,6 +414,9 @@ void TfrmAhnenListeForm::BuildKekuleList(const TIntArray& famIds, int32_t startP
     // 6. The closing information, the headlines blinking while it is open.
     if (closingText_.empty())
         return;
+    // The list the user asked for stands in front with the message over it,
+    // not behind the sheet that asked for it.
+    BringWindowToFront(this);
     blink_ = true;
     timCaptionBlink->start();
     ShowInfoMessageOnce(closingText_);

@@ -1,0 +1,299 @@
+// The program's windows on a real display under a real window manager, where
+// a window's frame and title bar lie around its inner area and the window
+// manager decides what stands in front. Run through
+// scripts/under_window_manager.sh (Xvfb with openbox) at the screen sizes
+// CTest names; elsewhere every test skips and says why.
+#include "app/main_form.h"
+#include "app/tests/app_test_support.h"
+#include "commands/person_select_list_form.h"
+#include "core/ui/application_windows.h"
+#include "core/ui/bit_btn.h"
+#include "core/ui/window_placement.h"
+#include "editors/person/tests/person_dialog_fixture.h"
+#include "reports/books/report_assistance_form.h"
+#include "services/message_box_hook.h"
+#include "views/lineage/ancestor_list_form.h"
+#include "views/lists/names_places_list_form.h"
+#include "views/person/person_sheet.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace tavlo;
+
+namespace {
+
+// Two persons named alike for the duplicate search, a family with parents
+// for the ancestor list, and surnames for the persons lists.
+const char* const kSpace = "0 HEAD\n1 CHAR UTF-8\n"
+                           "0 @I1@ INDI\n1 NAME Hans /Müller/\n1 SEX M\n1 BIRT\n2 DATE 12 MAR 1850\n2 PLAC Bonn\n"
+                           "1 FAMC @F1@\n"
+                           "0 @I2@ INDI\n1 NAME Eva /Weiß/\n1 SEX F\n1 FAMS @F1@\n"
+                           "0 @I3@ INDI\n1 NAME Karl /Müller/\n1 SEX M\n1 FAMS @F1@\n"
+                           "0 @I4@ INDI\n1 NAME Anna /Meier/\n1 SEX F\n1 BIRT\n2 DATE 1901\n"
+                           "0 @I5@ INDI\n1 NAME Anna /Meier/\n1 SEX F\n1 BIRT\n2 DATE 1901\n"
+                           "0 @F1@ FAM\n1 HUSB @I3@\n1 WIFE @I2@\n1 CHIL @I1@\n"
+                           "0 TRLR\n";
+
+// The reason the tests cannot run here, empty when a window manager runs.
+std::string WhyNoWindowManager()
+{
+    if (const char* reason = std::getenv("TAVLO_NO_WINDOW_MANAGER"))
+        return std::string("no window manager could start: ") + reason;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return "not on an X display with a window manager (platform " +
+               QGuiApplication::platformName().toStdString() + "); run through scripts/under_window_manager.sh";
+    return {};
+}
+
+// Turns the event loop until the condition holds, at most the given time:
+// the window manager answers in its own time.
+template <class TCondition>
+bool WaitUntil(TCondition condition, int milliseconds = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+bool Framed(const QWidget* w)
+{
+    return w->isVisible() && w->windowHandle() && !w->windowHandle()->frameMargins().isNull();
+}
+
+// The frame as the window manager reports it (the widget's own copy of it
+// follows only when the window moves).
+QRect Frame(const QWidget* w)
+{
+    return FrameGeometryOf(w);
+}
+
+std::string Text(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// The program's window that the display shows at the point, asked of the X
+// server: the real order of the windows.
+QWidget* WindowShownAt(const QPoint& global)
+{
+    return QApplication::topLevelAt(global);
+}
+
+class UnderWindowManager : public tavlo::testing::TPersonDialogTest {
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = WhyNoWindowManager(); !why.empty())
+            GTEST_SKIP() << why;
+        TPersonDialogTest::SetUp();
+        started = true;
+        Use(kSpace);
+        NLSObject.SetRecording(false);
+        savedDatabaseDir = DatabaseDir;
+        DatabaseDir = dir.Path() + "/";
+        SetMessageBoxHook([this](TMessageBoxRequest& r) -> std::optional<int> {
+            boxes.push_back(r);
+            return r.Kind == 3 ? 6 : 1;
+        });
+        CreateForm<TfrmMainForm>(frmMainForm);
+        main = frmMainForm;
+        main->TimMarkButtonForWindow->stop();
+        TavloImport = &binding;
+        ActiveListForm.clear();
+        screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Where and how large the program puts its main window at first.
+        main->move(0, 0);
+        main->resize(screen.width() - 20, 208);
+        main->show();
+        ASSERT_TRUE(WaitUntil([&] { return Framed(main); })) << "the window manager gave the main window no frame";
+        ASSERT_TRUE(WaitUntil([&] { return main->isActiveWindow(); }));
+    }
+    void TearDown() override
+    {
+        if (!started)
+            return;
+        ActiveListForm.clear();
+        ApplicationWindows().DestroyAll();
+        DatabaseDir = savedDatabaseDir;
+        TPersonDialogTest::TearDown();
+    }
+
+    // The window once the window manager has framed it and shows it.
+    void ExpectFramed(QWidget* w)
+    {
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(WaitUntil([&] { return Framed(w) && WindowShownAt(w->geometry().center()); }))
+            << w->windowTitle().toStdString() << " got no frame: " << Text(w->geometry()) << " in "
+            << Text(Frame(w)) << ", shown there "
+            << (WindowShownAt(w->geometry().center()) ? WindowShownAt(w->geometry().center())->windowTitle().toStdString()
+                                                      : "nothing");
+        // A frame once given may still move into place.
+        const QRect before = Frame(w);
+        WaitUntil([&] { return Frame(w) != before; }, 300);
+    }
+
+    void ExpectWithinFreeArea(QWidget* w)
+    {
+        const QRect frame = Frame(w);
+        const QRect area = FreeWindowArea(w);
+        EXPECT_TRUE(area.contains(frame)) << w->windowTitle().toStdString() << ": frame " << Text(frame)
+                                          << " outside the free area " << Text(area);
+        // Nothing of the main window, its panel and status bar included, lies
+        // under the new window.
+        EXPECT_FALSE(frame.intersects(Frame(main)))
+            << w->windowTitle().toStdString() << ": frame " << Text(frame) << ", main window "
+            << Text(Frame(main));
+    }
+
+    bool started = false;
+    TfrmMainForm* main = nullptr;
+    QRect screen;
+    std::string savedDatabaseDir;
+};
+
+// Every new window stands with its whole frame, title bar included, below
+// the main window and inside the screen; windows opened one after another
+// step apart, and the newest stands in front, also an ancestor list asked for
+// by the sheet it then covers.
+TEST_F(UnderWindowManager, NewWindowsOpenWholeBelowTheMainWindowSteppedAndInFront)
+{
+    std::vector<QWidget*> opened;
+    const auto opens = [&](QWidget* w) {
+        ExpectFramed(w);
+        ExpectWithinFreeArea(w);
+        for (QWidget* earlier : opened)
+            EXPECT_NE(Frame(earlier).topLeft(), Frame(w).topLeft())
+                << w->windowTitle().toStdString() << " stands on " << earlier->windowTitle().toStdString();
+        // In front: a point inside it and inside every earlier window shows it.
+        const QPoint inside = w->geometry().topLeft() + QPoint(10, 10);
+        EXPECT_TRUE(WaitUntil([&] { return WindowShownAt(inside) == w; }, 5000))
+            << w->windowTitle().toStdString() << " opened behind "
+            << (WindowShownAt(inside) ? WindowShownAt(inside)->windowTitle().toStdString() : "nothing");
+        opened.push_back(w);
+    };
+
+    FillFoundPersons(QStringLiteral("Müller"), plmSurname, 0, 0);
+    opens(OpenPersonList(false, QStringLiteral("Müller"), plmSurname, 0, 0));
+    FillFoundPersons(QStringLiteral("Weiß"), plmSurname, 0, 0);
+    opens(OpenPersonList(false, SearchListCaption(), plmSurname, 0, 0));
+    QPointer<TfrmSingleNameForm> sheet;
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    opens(sheet);
+    sheet->btnAhnenListe->click();
+    QPointer<TfrmAhnenListeForm> ancestors;
+    for (QWidget* w : ApplicationWindows().Windows())
+        if (auto* list = qobject_cast<TfrmAhnenListeForm*>(w))
+            ancestors = list;
+    ASSERT_TRUE(ancestors);
+    opens(ancestors);
+    // The steps are the 24 px of the cascade.
+    EXPECT_EQ(Frame(opened[1]).topLeft() - Frame(opened[0]).topLeft(), QPoint(24, 24));
+}
+
+// A click on the main window's menu raises it, but never over another window
+// of the program: the main window stays behind even where they overlap.
+TEST_F(UnderWindowManager, TheMainWindowNeverCoversAChildWindow)
+{
+    QPointer<TfrmSingleNameForm> sheet;
+    ASSERT_TRUE(ShowPersonSheet(1, sheet));
+    ExpectFramed(sheet);
+    // The user drags the sheet over the main window.
+    sheet->move(main->geometry().topLeft() + QPoint(40, 30));
+    ASSERT_TRUE(WaitUntil([&] { return sheet->geometry().topLeft() != Frame(sheet).topLeft() &&
+                                       Frame(main).intersects(Frame(sheet)); }));
+    const QPoint overlap = sheet->geometry().topLeft() + QPoint(10, 10);
+    ASSERT_TRUE(main->geometry().contains(overlap));
+
+    main->raise();
+    main->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return main->isActiveWindow(); }));
+    QCoreApplication::processEvents();
+    // The window manager restacks in its own time; the main window would
+    // come over the sheet at once if it could.
+    WaitUntil([&] { return WindowShownAt(overlap) != sheet.data(); }, 1000);
+    EXPECT_EQ(WindowShownAt(overlap), sheet.data())
+        << (WindowShownAt(overlap) ? WindowShownAt(overlap)->windowTitle().toStdString() : "nothing")
+        << " came over the sheet";
+    // The sheet still takes the keyboard when clicked.
+    sheet->activateWindow();
+    EXPECT_TRUE(WaitUntil([&] { return sheet->isActiveWindow(); }));
+}
+
+// The duplicate search's list takes the room the main window leaves, not the
+// whole screen: the menu and the window bar stay in view beside it.
+TEST_F(UnderWindowManager, TheDuplicateListFillsTheFreeArea)
+{
+    main->MenuItem(QStringLiteral("mnuEditSearchDoubleOne"))->trigger();
+    TfrmPersonSelectListForm* list = nullptr;
+    for (QWidget* w : ApplicationWindows().Windows())
+        if (auto* l = qobject_cast<TfrmPersonSelectListForm*>(w))
+            list = l;
+    ASSERT_TRUE(list) << (boxes.empty() ? std::string() : boxes.back().Text);
+    ExpectFramed(list);
+    EXPECT_FALSE(list->isMaximized());
+    ExpectWithinFreeArea(list);
+    const QRect area = FreeWindowArea(list);
+    EXPECT_EQ(Frame(list).size(), area.size().expandedTo(list->minimumSize()))
+        << Text(Frame(list)) << " in " << Text(area);
+    EXPECT_EQ(WindowShownAt(main->ToolBar->mapToGlobal(QPoint(4, 4))), main);
+}
+
+// Every button of the report assistant lies on the screen, its close box too.
+TEST_F(UnderWindowManager, TheReportAssistantFitsTheScreen)
+{
+    TfrmReportAssistanceForm assistant;
+    assistant.show();
+    ExpectFramed(&assistant);
+    const QRect frame = Frame(&assistant);
+    EXPECT_TRUE(screen.contains(frame)) << Text(frame) << " on " << Text(screen);
+    for (QAbstractButton* button : assistant.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&assistant) || button->window() != &assistant)
+            continue;
+        if (!button->isVisible())
+            continue;
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(screen.contains(onScreen)) << button->objectName().toStdString() << " at " << Text(onScreen);
+    }
+    assistant.hide();
+}
+
+// "Nebeneinander" with two persons lists: side by side, inside the screen and
+// the free area, neither over the other.
+TEST_F(UnderWindowManager, TiledListsStayApartOnTheScreen)
+{
+    FillFoundPersons(QStringLiteral("Müller"), plmSurname, 0, 0);
+    QWidget* first = OpenPersonList(false, QStringLiteral("Müller"), plmSurname, 0, 0);
+    FillFoundPersons(QStringLiteral("Weiß"), plmSurname, 0, 0);
+    QWidget* second = OpenPersonList(false, QStringLiteral("Weiß"), plmSurname, 0, 0);
+    ExpectFramed(first);
+    ExpectFramed(second);
+    main->MenuItem(QStringLiteral("mnuTileSibling"))->trigger();
+    WaitUntil([&] { return !Frame(first).intersects(Frame(second)); }, 5000);
+    for (QWidget* w : {first, second})
+        ExpectWithinFreeArea(w);
+    EXPECT_FALSE(Frame(first).intersects(Frame(second)))
+        << Text(Frame(first)) << " and " << Text(Frame(second));
+}
+
+} // namespace

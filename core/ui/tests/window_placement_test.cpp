@@ -1,0 +1,120 @@
+// Where child windows open and whom they belong to, offscreen: no frames
+// here, so the frame's corner is the inner area's (the window-manager tests
+// of app/ see the frames).
+#include "core/ui/window_placement.h"
+
+#include "core/ui/child_form.h"
+#include "core/ui/tests/qt_test_app.h"
+
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace tavlo;
+
+namespace {
+
+class WindowPlacement : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureQtApp();
+        SetAvailableScreenAreaOverride(QRect(0, 0, 1024, 768));
+        owner.setGeometry(0, 0, 1004, 208);
+        owner.show();
+        SetOwnerWindow(&owner);
+        SetKeptFreeBandHook([this] { return owner.frameGeometry(); });
+    }
+    void TearDown() override
+    {
+        SetKeptFreeBandHook(nullptr);
+        SetOwnerWindow(nullptr);
+        SetAvailableScreenAreaOverride(QRect());
+    }
+    TChildForm* Open(const QSize& size)
+    {
+        windows.push_back(std::make_unique<TChildForm>());
+        windows.back()->resize(size);
+        windows.back()->show();
+        return windows.back().get();
+    }
+
+    QWidget owner;
+    std::vector<std::unique_ptr<TChildForm>> windows;
+};
+
+// A child window is a window of its own with every button of one, and the
+// window manager is told it belongs to the main window, which then never
+// comes over it; a child form inside another window stays a plain part.
+TEST_F(WindowPlacement, ChildWindowsBelongToTheOwnerWindow)
+{
+    TChildForm* sheet = Open(QSize(400, 300));
+    ASSERT_TRUE(sheet->windowHandle());
+    EXPECT_EQ(sheet->windowHandle()->transientParent(), owner.windowHandle());
+    EXPECT_EQ(sheet->windowType(), Qt::Dialog);
+    for (Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(sheet->windowFlags() & hint) << hint;
+
+    QWidget host;
+    TChildForm part(&host);
+    host.show();
+    EXPECT_FALSE(part.isWindow());
+
+    // Without an owner, a window belongs to nobody.
+    SetOwnerWindow(nullptr);
+    TChildForm* alone = Open(QSize(400, 300));
+    EXPECT_EQ(alone->windowHandle()->transientParent(), nullptr);
+}
+
+// Windows opened one after another start below the main window and step
+// 24 px apart; a large one is cut to the room left; one the user moved
+// elsewhere leaves its corner free for the next.
+TEST_F(WindowPlacement, NewWindowsStepApartBelowTheMainWindow)
+{
+    // The offscreen platform gives windows a thin frame of its own.
+    const QRect area = FreeWindowArea(nullptr);
+    ASSERT_EQ(area, QRect(QPoint(0, owner.frameGeometry().bottom() + 1), QPoint(1023, 767)));
+    TChildForm* first = Open(QSize(680, 400));
+    TChildForm* second = Open(QSize(680, 400));
+    TChildForm* third = Open(QSize(680, 400));
+    const QSize frame = QSize(680, 400).grownBy(FrameMargins(first));
+    EXPECT_EQ(first->frameGeometry(), QRect(area.topLeft(), frame));
+    EXPECT_EQ(second->frameGeometry(), QRect(area.topLeft() + QPoint(24, 24), frame));
+    EXPECT_EQ(third->frameGeometry(), QRect(area.topLeft() + QPoint(48, 48), frame));
+
+    // A window larger than the area steps on too, cut to the room left.
+    TChildForm* huge = Open(QSize(1904, 1300));
+    EXPECT_EQ(huge->frameGeometry(), QRect(area.topLeft() + QPoint(72, 72), area.bottomRight()));
+
+    for (const auto& w : windows)
+        w->hide();
+    second->show();
+    second->move(300, 300);
+    TChildForm* next = Open(QSize(680, 400));
+    EXPECT_EQ(next->frameGeometry().topLeft(), area.topLeft());
+}
+
+// The free area is the larger part of the screen below or above the kept
+// band; no band, or one off the screen, keeps nothing free.
+TEST_F(WindowPlacement, FreeAreaIsTheLargerPartBesideTheBand)
+{
+    const struct {
+        QRect Band;
+        QRect Free;
+    } cases[] = {
+        {QRect(0, 0, 1004, 208), QRect(0, 208, 1024, 560)},
+        {QRect(0, 600, 1004, 168), QRect(0, 0, 1024, 600)},
+        {QRect(), QRect(0, 0, 1024, 768)},
+        {QRect(2000, 0, 100, 100), QRect(0, 0, 1024, 768)},
+    };
+    for (const auto& c : cases) {
+        SetKeptFreeBandHook([&c] { return c.Band; });
+        EXPECT_EQ(FreeWindowArea(nullptr), c.Free);
+    }
+}
+
+} // namespace
