@@ -6,7 +6,9 @@
 // file is written here, imported once per process, and searched for a text
 // of two words that one person's name holds, and for one found nowhere.
 // Figures: wall and CPU time of the search, and of its person pass alone
-// (the library's walk over every person, as the command asks for it).
+// (the library's walk over every person, as the command asks for it). With
+// TAVLO_BENCH_GEDCOM naming a file, that file is searched instead (persons
+// then only bounds the person pass).
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/long_values_search_bench [persons=1023] [runs=3]
 #include "bench/child_process.h"
@@ -16,6 +18,7 @@
 #include "services/link_to_tavlo_dll.h"
 #include "services/message_box_hook.h"
 #include "services/var_const_type.h"
+#include "views/lists/names_places_list_form.h"
 
 #include <QApplication>
 
@@ -127,8 +130,10 @@ int Child(int argc, char** argv, int persons)
     QApplication app(argc, argv);
     tavlo::SetMessageBoxHook([](tavlo::TMessageBoxRequest&) -> std::optional<int> { return 1; });
     const std::string folder = tavlo::bench::NewBenchFolder("tavlo-long-values-search-bench");
-    const std::string gedcom = folder + "generiert.ged";
-    if (!tavlo::WriteFileAtomically(gedcom, GeneratedText(persons)))
+    // TAVLO_BENCH_GEDCOM names a file of the generator itself.
+    const char* given = std::getenv("TAVLO_BENCH_GEDCOM");
+    const std::string gedcom = given ? std::string(given) : folder + "generiert.ged";
+    if (!given && !tavlo::WriteFileAtomically(gedcom, GeneratedText(persons)))
         return 1;
     static tavlo::TTavloImport binding;
     tavlo::TavloImport = &binding;
