@@ -123,6 +123,7 @@ const std::vector<TExportEntry>& ExportTable()
         // Exported under their plain names only.
         {"GAssignChildToFamily", "GAssignChildToFamily", reinterpret_cast<void*>(&GAssignChildToFamily)},
         {"GClearPersonNameCache", "GClearPersonNameCache", reinterpret_cast<void*>(&GClearPersonNameCache)},
+        {"GConvertInlineObjects", "GConvertInlineObjects", reinterpret_cast<void*>(&GConvertInlineObjects)},
         {"GDeleteFamily", "GDeleteFamily", reinterpret_cast<void*>(&GDeleteFamily)},
         {"GFindFamilyByMembers", "GFindFamilyByMembers", reinterpret_cast<void*>(&GFindFamilyByMembers)},
         {"GFindPersonsWithText", "GFindPersonsWithText", reinterpret_cast<void*>(&GFindPersonsWithText)},

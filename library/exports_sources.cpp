@@ -392,4 +392,22 @@ int32_t GDeleteObject(const char* name, const char* reference)
     });
 }
 
+int32_t GConvertInlineObjects(const char* name, int32_t id, const char* xref)
+{
+    return RunSpaceExport(name, ELock::Ignores, [&](TDBDefaults& db) -> int32_t {
+        const std::string ref = Text(xref);
+        const int32_t rec = ref.empty() ? id : FindBlockByXref(db.BlockIDX, ref);
+        if (rec < 0 || static_cast<std::size_t>(rec) >= db.BlockIndex.size() ||
+            (!ref.empty() && db.BlockIndex[static_cast<std::size_t>(rec)].Adress != ref))
+            return -1;
+        const std::size_t records = db.BlockIndex.size();
+        const int32_t converted = ConvertInlineObjects(db.BlockIndex, db.FieldIndex, db.BlockIDX, rec);
+        if (db.BlockIndex.size() != records) {
+            db.UpdateMarkers();
+            DataChanged(false);
+        }
+        return converted;
+    });
+}
+
 } // extern "C"

@@ -102,6 +102,10 @@ std::string LineText(const TFieldRef& f)
     // An event read with nothing under it goes out as it came in.
     if (f.DataStr.view() == kBareEventMark && IsEventTag(f.FieldName.view()))
         return std::to_string(f.Level) + " " + f.FieldName.str();
+    // An empty line of a text goes out as GEDCOM writes it, with nothing
+    // after its tag.
+    if (f.DataStr.empty() && (f.FieldName.view() == "CONT" || f.FieldName.view() == "CONC"))
+        return std::to_string(f.Level) + " " + f.FieldName.str();
     return std::to_string(f.Level) + " " + f.FieldName.str() + " " + f.DataStr.str();
 }
 

@@ -240,6 +240,11 @@ TAVLO_EXPORT int32_t GRemoveObjectFromPers(const char* name, int32_t persId, con
 TAVLO_EXPORT int32_t GRemoveObjectFromFam(const char* name, int32_t famId, const char* object);
 /* Deletes the object and every link to it; 0, -1 for an unknown object. */
 TAVLO_EXPORT int32_t GDeleteObject(const char* name, const char* reference);
+/* Turns the inline objects of a record into object records, before a window
+   that names objects by their titles changes one: the record with the
+   identifier xref, or with an empty xref the record number id. The number
+   converted, -1 for an unknown record or a failed conversion. */
+TAVLO_EXPORT int32_t GConvertInlineObjects(const char* name, int32_t id, const char* xref);
 
 /* One person or family */
 /* The person's 21 texts (TPersRec order), TAB-separated; result 22, -1 for an ID that is no person. */

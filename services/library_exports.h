@@ -108,6 +108,7 @@ struct TTavloExports {
     decltype(&::GRemoveObjectFromPers) GRemoveObjectFromPers = &::GRemoveObjectFromPers;
     decltype(&::GRemoveObjectFromFam) GRemoveObjectFromFam = &::GRemoveObjectFromFam;
     decltype(&::GDeleteObject) GDeleteObject = &::GDeleteObject;
+    decltype(&::GConvertInlineObjects) GConvertInlineObjects = &::GConvertInlineObjects;
 
     // One person or family
     decltype(&::GGetPersByID) GGetPersByID = &::GGetPersByID;

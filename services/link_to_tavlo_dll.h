@@ -215,6 +215,12 @@ public:
     bool RemoveObjectFromRepo(const std::string& repo, const std::string& title);
     bool RemoveObjectFromPers(int32_t persId, const std::string& title);
     bool RemoveObjectFromFam(int32_t famId, const std::string& title);
+    // Turns the inline objects of a person or family (by ID) or of a source
+    // or repository (by its cross-reference) into object records, so that
+    // the windows can name each by its title to change it; reading them
+    // changes nothing. The number turned, -1 on failure.
+    int32_t ConvertInlineObjects(int32_t id);
+    int32_t ConvertInlineObjects(const std::string& xref);
 
     // ==== Links, person edits and deletes =======================================
     //

@@ -214,4 +214,16 @@ bool TTavloImport::RemoveObjectFromFam(int32_t famId, const std::string& title)
     return EditCall(exports_.GRemoveObjectFromFam, famId, title);
 }
 
+int32_t TTavloImport::ConvertInlineObjects(int32_t id)
+{
+    return CallWrapper([&] { return exports_.GConvertInlineObjects(DataSpace.c_str(), id, ""); });
+}
+
+int32_t TTavloImport::ConvertInlineObjects(const std::string& xref)
+{
+    if (xref.empty())
+        return -1;
+    return CallWrapper([&] { return exports_.GConvertInlineObjects(DataSpace.c_str(), -1, xref.c_str()); });
+}
+
 } // namespace tavlo

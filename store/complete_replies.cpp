@@ -30,8 +30,9 @@ bool ValidRecord(const TBlockIndex& blocks, int32_t blockNo)
     return blockNo >= 0 && static_cast<std::size_t>(blockNo) < blocks.size();
 }
 
-int32_t MultiMediaOf(int32_t blockNo, std::vector<std::string>& list, TBlockIndex& blocks, TFieldIndex& fields,
-                     TBlockIDX& blockIDX, std::string_view requiredTag, bool titlesOnly)
+int32_t MultiMediaOf(int32_t blockNo, std::vector<std::string>& list, const TBlockIndex& blocks,
+                     const TFieldIndex& fields, const TBlockIDX& blockIDX, std::string_view requiredTag,
+                     bool titlesOnly)
 {
     try {
         if (!ValidRecord(blocks, blockNo))
@@ -39,28 +40,18 @@ int32_t MultiMediaOf(int32_t blockNo, std::vector<std::string>& list, TBlockInde
         if (blocks[static_cast<std::size_t>(blockNo)].BlockName != requiredTag)
             return 0;
         std::vector<std::string> entries;
-        // The chain is read line by line from the array: converting an inline
-        // object appends to the arrays and gives the OBJE line a new NextID,
-        // which the walk then follows.
-        for (int32_t i : RecordLines(blocks, fields, blockNo)) {
-            if (fields[static_cast<std::size_t>(i)].BlockID != blockNo + 1)
-                break;
-            {
-                const TFieldRef& f = fields[static_cast<std::size_t>(i)];
-                if (f.Level != 1 || f.FieldName != "OBJE")
-                    continue;
-                if (!IsPointerValue(f.DataStr.view()) && ConvertInlineObject(blocks, fields, blockIDX, i).empty())
-                    return -1;
-            }
-            const std::string xref = fields[static_cast<std::size_t>(i)].DataStr.str();
+        WalkRecordLines(blocks, fields, blockNo, [&](const TFieldRef& f, int32_t i) {
+            if (f.Level != 1 || f.FieldName != "OBJE")
+                return true;
             std::string title, note, file;
-            if (GetObjectByName(xref, title, note, file, blocks, fields, blockIDX) < 0)
+            if (ReadObjectOfLine(i, title, note, file, blocks, fields, blockIDX) < 0)
                 title.clear(), note.clear(), file.clear();
             if (titlesOnly)
                 entries.push_back(std::move(title));
             else
                 entries.push_back(file + MediaEntrySeparator + title + MediaEntrySeparator + note);
-        }
+            return true;
+        });
         list.insert(list.end(), entries.begin(), entries.end());
         return 0;
     } catch (const std::exception&) {
@@ -170,20 +161,21 @@ std::string CutValue(std::string_view value)
 
 } // namespace
 
-int32_t GetPersMultiMedia(int32_t persId, std::vector<std::string>& list, TBlockIndex& blocks, TFieldIndex& fields,
-                          TBlockIDX& blockIDX)
+int32_t GetPersMultiMedia(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                          const TFieldIndex& fields, const TBlockIDX& blockIDX)
 {
     return MultiMediaOf(persId, list, blocks, fields, blockIDX, "INDI", false);
 }
 
-int32_t GetFamMultiMedia(int32_t famId, std::vector<std::string>& list, TBlockIndex& blocks, TFieldIndex& fields,
-                         TBlockIDX& blockIDX)
+int32_t GetFamMultiMedia(int32_t famId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                         const TFieldIndex& fields, const TBlockIDX& blockIDX)
 {
     return MultiMediaOf(famId, list, blocks, fields, blockIDX, "FAM", false);
 }
 
-int32_t GetBlockMultiMedia(int32_t blockNo, std::vector<std::string>& list, TBlockIndex& blocks,
-                           TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view requiredTag, bool titlesOnly)
+int32_t GetBlockMultiMedia(int32_t blockNo, std::vector<std::string>& list, const TBlockIndex& blocks,
+                           const TFieldIndex& fields, const TBlockIDX& blockIDX, std::string_view requiredTag,
+                           bool titlesOnly)
 {
     return MultiMediaOf(blockNo, list, blocks, fields, blockIDX, requiredTag, titlesOnly);
 }

@@ -22,18 +22,18 @@ inline constexpr char MediaEntrySeparator = '\x0B';
 
 // One entry per level-1 OBJE line of the person (family, record), in line
 // order: file name, character 11, title, character 11, note, as
-// GetObjectByName gives them (empty for a link that names no record). An
-// inline object met on the way is made into an object record first
-// (ConvertInlineObject), so these lists change the arrays. Entries come only
-// for a person ("INDI"), a family ("FAM"), or a record whose tag is
-// requiredTag; with titlesOnly an entry is the title alone. 0; -1 for an ID
-// outside the array or when an inline object cannot be converted.
-int32_t GetPersMultiMedia(int32_t persId, std::vector<std::string>& list, TBlockIndex& blocks, TFieldIndex& fields,
-                          TBlockIDX& blockIDX);
-int32_t GetFamMultiMedia(int32_t famId, std::vector<std::string>& list, TBlockIndex& blocks, TFieldIndex& fields,
-                         TBlockIDX& blockIDX);
-int32_t GetBlockMultiMedia(int32_t blockNo, std::vector<std::string>& list, TBlockIndex& blocks,
-                           TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view requiredTag, bool titlesOnly);
+// GetObjectByName gives them (empty for a link that names no record); an
+// inline object is read where it stands (ReadObjectOfLine), so reading
+// changes nothing. Entries come only for a person ("INDI"), a family
+// ("FAM"), or a record whose tag is requiredTag; with titlesOnly an entry is
+// the title alone. 0; -1 for an ID outside the array.
+int32_t GetPersMultiMedia(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                          const TFieldIndex& fields, const TBlockIDX& blockIDX);
+int32_t GetFamMultiMedia(int32_t famId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                         const TFieldIndex& fields, const TBlockIDX& blockIDX);
+int32_t GetBlockMultiMedia(int32_t blockNo, std::vector<std::string>& list, const TBlockIndex& blocks,
+                           const TFieldIndex& fields, const TBlockIDX& blockIDX, std::string_view requiredTag,
+                           bool titlesOnly);
 
 // One entry "level tag value" per line of the person's (family's) chain,
 // blanked lines included, each value whole: the CONC lines that continue a

@@ -63,8 +63,7 @@ std::string RemoveChar(std::string_view text, char c)
 }
 
 // The parts of a text between line feeds (carriage returns removed first);
-// an empty part becomes one blank, so that an empty line of the text still
-// gets a CONT line with a value.
+// an empty line of the text is an empty part.
 std::vector<std::string> SplitLines(std::string_view text)
 {
     const std::string plain = RemoveChar(text, '\r');
@@ -73,8 +72,6 @@ std::vector<std::string> SplitLines(std::string_view text)
     while (true) {
         const std::size_t lf = plain.find('\n', start);
         std::string part = plain.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
-        if (part.empty())
-            part.push_back(' ');
         parts.push_back(std::move(part));
         if (lf == std::string::npos)
             break;
@@ -139,7 +136,8 @@ std::size_t NextPieceLength(std::string_view rest, EPieceRule rule)
 }
 
 // The lines of a (trimmed, not empty) text: the tag line, CONT per line
-// break, CONC per further piece.
+// break (an empty line of the text a CONT line without value, as GEDCOM
+// writes it), CONC per further piece.
 std::vector<TLineText> TextLines(std::string_view tag, std::string_view text, EPieceRule rule)
 {
     std::vector<TLineText> lines;
@@ -147,8 +145,8 @@ std::vector<TLineText> TextLines(std::string_view tag, std::string_view text, EP
     for (const std::string& part : SplitLines(text)) {
         std::string_view rest = part;
         bool firstPiece = true;
-        while (!rest.empty()) {
-            const std::size_t n = NextPieceLength(rest, rule);
+        while (firstPiece || !rest.empty()) {
+            const std::size_t n = rest.empty() ? 0 : NextPieceLength(rest, rule);
             TLineText line;
             if (firstPiece) {
                 line.Level = firstPart ? 1 : 2;

@@ -117,11 +117,108 @@ std::string FileNameWithoutFolder(std::string_view path)
     return Trim(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
-struct TSubLine {
-    int32_t Level;
-    std::string Tag;
-    std::string Value;
-};
+// Title, note and file name of an object from its lines: a record's chain
+// (its own lines on level 1), or the sub-lines of an inline object, whose own
+// lines stand on level 2. false, with the three texts emptied, when a FILE or
+// NOTE pointer names no record.
+bool ReadObjectLines(const std::vector<int32_t>& lines, int32_t ownLevel, std::string& title, std::string& note,
+                     std::string& fileName, const TBlockIndex& blocks, const TFieldIndex& fields,
+                     const TBlockIDX& blockIDX)
+{
+    title.clear();
+    note.clear();
+    fileName.clear();
+    std::vector<std::string> noteLines, fileLines;
+    int32_t groupLevel = 1;
+    bool inNote = false, inFile = false;
+    for (int32_t i : lines) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        // Levels as in a record, whatever the lines' own depth.
+        const int32_t level = f.Level - ownLevel + 1;
+        if (f.FieldName == "TITL" && (level == 1 || level == 2))
+            title = f.DataStr.str();
+        // CONT and CONC lines continue the FILE or NOTE line they stand
+        // under; the next own line (a title, the change stamp) ends that
+        // text, so its own continuation never joins the file name.
+        if (level == 1)
+            inNote = inFile = false;
+        if (level == 1 && (f.FieldName == "FILE" || f.FieldName == "NOTE")) {
+            const bool isFile = f.FieldName == "FILE";
+            std::vector<std::string>& target = isFile ? fileLines : noteLines;
+            if (IsPointerValue(f.DataStr.view())) {
+                if (!AddPointedLines(blocks, fields, blockIDX, f.DataStr.view(), isFile ? "FILE" : "NOTE", target)) {
+                    title.clear();
+                    return false;
+                }
+            } else {
+                groupLevel = 2;
+                target.push_back(f.DataStr.str());
+                inFile = isFile;
+                inNote = !isFile;
+            }
+        }
+        if (inNote && level <= groupLevel)
+            AddContinuationLine(noteLines, f);
+        if (inFile && level <= groupLevel)
+            AddContinuationLine(fileLines, f);
+    }
+    for (const std::string& line : noteLines) {
+        note += TrimView(line);
+        note += '\n';
+    }
+    for (const std::string& line : fileLines)
+        fileName += TrimView(line);
+    return true;
+}
+
+// The lines below a level-1 OBJE line, up to the record's next level-1 line;
+// after is the line where the OBJE line's chain goes on then (0 at the end).
+std::vector<int32_t> ObjectSubLines(const TFieldIndex& fields, int32_t objeLine, int32_t& after)
+{
+    std::vector<int32_t> sub;
+    after = 0;
+    const TFieldRef& obje = fields[static_cast<std::size_t>(objeLine)];
+    if (obje.NextID == 0)
+        return sub;
+    for (int32_t i : LineChain(fields, obje.NextID)) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (f.Level <= obje.Level || f.BlockID != obje.BlockID) {
+            after = i;
+            break;
+        }
+        sub.push_back(i);
+    }
+    return sub;
+}
+
+// The pointer that an OBJE line holds, also when a line break left part of
+// it, or all of it, in CONT/CONC lines right below (the line's value and
+// theirs joined, without the blanks at their ends); empty when the line holds
+// no pointer.
+std::string LinkOfObjectLine(const TFieldIndex& fields, int32_t objeLine, const std::vector<int32_t>& sub)
+{
+    const TFieldRef& obje = fields[static_cast<std::size_t>(objeLine)];
+    if (IsPointerValue(obje.DataStr.view()))
+        return obje.DataStr.str();
+    if (sub.empty())
+        return {};
+    std::string joined(TrimView(obje.DataStr.view()));
+    for (int32_t i : sub) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (f.Level != obje.Level + 1 || (f.FieldName != "CONT" && f.FieldName != "CONC"))
+            return {};
+        joined += TrimView(f.DataStr.view());
+    }
+    return IsPointerValue(joined) ? joined : std::string();
+}
+
+// An inline object: an OBJE line without value whose sub-lines hold its data
+// (not only the rest of a broken pointer).
+bool IsInlineObjectLine(const TFieldIndex& fields, int32_t objeLine, const std::vector<int32_t>& sub)
+{
+    return !sub.empty() && TrimView(fields[static_cast<std::size_t>(objeLine)].DataStr.view()).empty() &&
+           LinkOfObjectLine(fields, objeLine, sub).empty();
+}
 
 } // namespace
 
@@ -164,51 +261,12 @@ int32_t GetObjectByName(std::string_view reference, std::string& title, std::str
         const TBlockRef& b = blocks[static_cast<std::size_t>(rec)];
         if (b.BlockName != "OBJE" || b.Adress != xref)
             return 0;
-
-        std::vector<std::string> noteLines, fileLines;
-        int32_t groupLevel = 1;
-        bool inNote = false, inFile = false, failed = false;
-        WalkRecordLines(blocks, fields, rec, [&](const TFieldRef& f, int32_t) {
-            if (IsTitleLine(f))
-                title = f.DataStr.str();
-            // CONT and CONC lines continue the FILE or NOTE line they stand
-            // under; the next level-1 line (a title, the change stamp) ends
-            // that text, so its own continuation never joins the file name.
-            if (f.Level == 1)
-                inNote = inFile = false;
-            if (f.Level == 1 && (f.FieldName == "FILE" || f.FieldName == "NOTE")) {
-                const bool isFile = f.FieldName == "FILE";
-                std::vector<std::string>& target = isFile ? fileLines : noteLines;
-                if (IsPointerValue(f.DataStr.view())) {
-                    if (!AddPointedLines(blocks, fields, blockIDX, f.DataStr.view(), isFile ? "FILE" : "NOTE",
-                                         target)) {
-                        failed = true;
-                        return false;
-                    }
-                } else {
-                    groupLevel = f.Level + 1;
-                    target.push_back(f.DataStr.str());
-                    inFile = isFile;
-                    inNote = !isFile;
-                }
-            }
-            if (inNote && f.Level <= groupLevel)
-                AddContinuationLine(noteLines, f);
-            if (inFile && f.Level <= groupLevel)
-                AddContinuationLine(fileLines, f);
+        std::vector<int32_t> lines;
+        WalkRecordLines(blocks, fields, rec, [&](const TFieldRef&, int32_t i) {
+            lines.push_back(i);
             return true;
         });
-        if (failed) {
-            title.clear();
-            return -1;
-        }
-        for (const std::string& line : noteLines) {
-            note += TrimView(line);
-            note += '\n';
-        }
-        for (const std::string& line : fileLines)
-            fileName += TrimView(line);
-        return 0;
+        return ReadObjectLines(lines, 1, title, note, fileName, blocks, fields, blockIDX) ? 0 : -1;
     } catch (const std::exception&) {
         title.clear();
         note.clear();
@@ -294,6 +352,33 @@ int32_t ChangeObjectNote(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& bl
     }
 }
 
+int32_t ReadObjectOfLine(int32_t objeLine, std::string& title, std::string& note, std::string& fileName,
+                         const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX)
+{
+    title.clear();
+    note.clear();
+    fileName.clear();
+    if (objeLine < 0 || static_cast<std::size_t>(objeLine) >= fields.size())
+        return -1;
+    try {
+        int32_t after = 0;
+        const std::vector<int32_t> sub = ObjectSubLines(fields, objeLine, after);
+        if (IsInlineObjectLine(fields, objeLine, sub))
+            return ReadObjectLines(sub, fields[static_cast<std::size_t>(objeLine)].Level + 1, title, note, fileName,
+                                   blocks, fields, blockIDX)
+                       ? 0
+                       : -1;
+        const std::string link = LinkOfObjectLine(fields, objeLine, sub);
+        return GetObjectByName(link.empty() ? fields[static_cast<std::size_t>(objeLine)].DataStr.str() : link, title,
+                               note, fileName, blocks, fields, blockIDX);
+    } catch (const std::exception&) {
+        title.clear();
+        note.clear();
+        fileName.clear();
+        return -1;
+    }
+}
+
 std::string ConvertInlineObject(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t objeLine)
 {
     if (objeLine < 0 || static_cast<std::size_t>(objeLine) >= fields.size())
@@ -304,66 +389,96 @@ std::string ConvertInlineObject(TBlockIndex& blocks, TFieldIndex& fields, TBlock
             return {};
     }
     try {
-        // The sub-lines, copied before the arrays grow; the line after them
-        // is where the OBJE line's chain goes on.
-        const int32_t owner = fields[static_cast<std::size_t>(objeLine)].BlockID;
-        std::vector<TSubLine> subLines;
         int32_t after = 0;
-        const int32_t firstSub = fields[static_cast<std::size_t>(objeLine)].NextID;
-        if (firstSub != 0) {
-            for (int32_t i : LineChain(fields, firstSub)) {
-                const TFieldRef& f = fields[static_cast<std::size_t>(i)];
-                if (f.Level <= 1 || f.BlockID != owner) {
-                    after = i;
-                    break;
-                }
-                subLines.push_back({f.Level, f.FieldName.str(), Trim(f.DataStr.view())});
-            }
-        }
-        std::string fileName;
-        for (const TSubLine& s : subLines)
-            if (s.Tag == "FILE")
-                fileName = s.Value;
+        const std::vector<int32_t> sub = ObjectSubLines(fields, objeLine, after);
+        // A link, also one broken by a line break, stays the link it is.
+        if (!IsInlineObjectLine(fields, objeLine, sub))
+            return {};
 
-        // A title no user writes; the object is then found by its identifier,
-        // so two objects made within one second never get mixed up.
-        const TDateTime now = Now();
-        std::string currentTitle = "No Titel! (" + DateToStr(now) + " " + TimeToStr(now) + ")";
-        const int32_t n = CreateObject(blocks, fields, blockIDX, currentTitle);
+        // The object's lines are the sub-lines as they stand, one level up,
+        // in their order, values untouched (a CONC piece may end in a blank
+        // that belongs to the text).
+        std::vector<TLineText> lines;
+        lines.reserve(sub.size() + 1);
+        std::string fileName;
+        int32_t titleLine = -1; // index into lines
+        for (int32_t i : sub) {
+            const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+            const int32_t level = f.Level - 1;
+            if (f.FieldName == "FILE" && level == 1)
+                fileName = Trim(f.DataStr.view());
+            if (f.FieldName == "TITL" && (level == 1 || level == 2) && titleLine < 0)
+                titleLine = static_cast<int32_t>(lines.size());
+            lines.push_back({level, f.FieldName.str(), f.DataStr.str()});
+        }
+
+        // The windows name an object by its title, so it gets one that no
+        // other object has: an empty title line takes the file's name
+        // (without its folder) or "?", an object without one gets a title
+        // line of the time it was made, and a title that another object has
+        // gets " (k)".
+        std::string title;
+        if (titleLine >= 0) {
+            title = Trim(lines[static_cast<std::size_t>(titleLine)].Value);
+            if (title.empty())
+                title = FileNameWithoutFolder(fileName);
+            if (title.empty())
+                title = "?";
+        } else {
+            const TDateTime now = Now();
+            title = "No Titel! (" + DateToStr(now) + " " + TimeToStr(now) + ")";
+        }
+        std::string unique = title;
+        for (int k = 1; !FindObjectByTitle(unique, blocks, fields).empty(); ++k)
+            unique = title + " (" + std::to_string(k) + ")";
+        if (titleLine >= 0) {
+            std::string& value = lines[static_cast<std::size_t>(titleLine)].Value;
+            if (unique != Trim(value))
+                value = unique;
+        } else {
+            lines.push_back({1, "TITL", unique});
+        }
+
+        const int32_t n = AppendStampedRecord(blocks, fields, blockIDX, TRecordKind::Object, lines);
         if (n < 0)
             return {};
         const std::string xref = RecordXref(TRecordKind::Object, n);
-        const auto objNo = static_cast<int32_t>(blocks.size()) - 1;
-        if (ObjectRecord(blocks, blockIDX, xref) != objNo)
-            return {};
-        fields[static_cast<std::size_t>(objeLine)].DataStr.assign(xref);
-
-        TFieldRef work = EmptyFieldRef();
-        for (const TSubLine& s : subLines) {
-            if (s.Tag == "TITL") {
-                std::string title = s.Value;
-                if (title.empty())
-                    title = FileNameWithoutFolder(fileName);
-                if (title.empty())
-                    title = "?";
-                // Only a title taken by another object makes the rename fail
-                // (the object itself was checked above), and each try names a
-                // new title, so the loop ends.
-                std::string candidate = title;
-                for (int k = 1; RetitleObject(blocks, fields, blockIDX, xref, currentTitle, candidate) < 0; ++k)
-                    candidate = title + " (" + std::to_string(k) + ")";
-                currentTitle = candidate;
-                continue;
-            }
-            if (s.Value.empty())
-                continue;
-            const TLineText line{s.Level - 1, s.Tag, s.Value};
-            AppendFieldLines(blocks, fields, blocks[static_cast<std::size_t>(objNo)], {&line, 1}, work);
-        }
-        fields[static_cast<std::size_t>(objeLine)].NextID = after;
+        // The OBJE line now points to the record; its old sub-lines stay in
+        // the array, outside the chain.
+        TFieldRef& obje = fields[static_cast<std::size_t>(objeLine)];
+        obje.DataStr.assign(xref);
+        obje.NextID = after;
         return xref;
     } catch (const std::exception&) {
         return {};
+    }
+}
+
+int32_t ConvertInlineObjects(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t blockNo)
+{
+    if (blockNo < 0 || static_cast<std::size_t>(blockNo) >= blocks.size())
+        return -1;
+    try {
+        std::vector<int32_t> objeLines;
+        for (int32_t i : RecordLines(blocks, fields, blockNo)) {
+            const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+            if (f.BlockID != blockNo + 1)
+                break;
+            if (f.Level == 1 && f.FieldName == "OBJE")
+                objeLines.push_back(i);
+        }
+        int32_t converted = 0;
+        for (int32_t line : objeLines) {
+            int32_t after = 0;
+            if (!IsInlineObjectLine(fields, line, ObjectSubLines(fields, line, after)))
+                continue;
+            if (ConvertInlineObject(blocks, fields, blockIDX, line).empty())
+                return -1;
+            ++converted;
+        }
+        return converted;
+    } catch (const std::exception&) {
+        return -1;
     }
 }
 

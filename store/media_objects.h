@@ -1,7 +1,8 @@
 // Multimedia objects: "OBJE" records with a file reference, a title and a
 // note. The windows name objects by their titles; persons, families, sources
 // and repositories point to them with level-1 OBJE lines. An object written
-// inline under such a record is turned into an object record of its own.
+// inline under such a record is read where it stands; only a window that is
+// to change it turns it into an object record of its own.
 #pragma once
 
 #include "store/record_types.h"
@@ -61,15 +62,33 @@ int32_t RenameObject(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
 int32_t ChangeObjectNote(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX,
                          std::string_view reference, std::string_view note);
 
+// The object a level-1 OBJE line of a person, family, source or repository
+// names, read as GetObjectByName reads it, without changing anything: the
+// record the line points to (also when a line break left the pointer, or
+// part of it, in CONT/CONC lines right below the line), or, for an inline
+// object (an OBJE line without value whose sub-lines hold the data), the
+// title, note and file of its sub-lines. A line that names nothing gives
+// three empty texts. Results as GetObjectByName.
+int32_t ReadObjectOfLine(int32_t objeLine, std::string& title, std::string& note, std::string& fileName,
+                         const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX);
+
 // Turns the inline object under the level-1 OBJE line objeLine into an
-// object record: the object is created, the OBJE line gets its identifier,
-// the sub-lines (one level up) become the object's lines, a TITL sub-line
-// names it (its value, else the file name without folder, else "?"; " (k)" is
-// added while another object has that title; without TITL it keeps the title
-// "No Titel! (date time)"), sub-lines without value are dropped, and the OBJE
-// line's chain skips the old sub-lines, which stay in the array. Returns the
-// new identifier; empty (nothing changed) for a line that is not a level-1
-// OBJE line, or when the object cannot be created.
+// object record, for a window that names objects by their titles and is to
+// change one: the record's lines are the sub-lines one level up, in their
+// order and with their values as they stand, followed by the change stamp,
+// and the OBJE line gets the new identifier; its chain skips the old
+// sub-lines, which stay in the array. The object is titled by its first TITL
+// sub-line; an empty one takes the file name without folder (else "?"), an
+// object without one gets a TITL line "No Titel! (date time)"; " (k)" is
+// added while another object has that title. Returns the new identifier;
+// empty (nothing changed) for a line that is not a level-1 OBJE line, for a
+// link (also one broken by a line break), and when the object cannot be
+// created.
 std::string ConvertInlineObject(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t objeLine);
+
+// Converts every inline object of the record (ConvertInlineObject). The
+// number converted; -1 for a record outside the array or when one could not
+// be converted (those before it stay converted).
+int32_t ConvertInlineObjects(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t blockNo);
 
 } // namespace tavlo

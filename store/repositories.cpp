@@ -18,36 +18,13 @@ namespace tavlo {
 
 namespace {
 
-// The titles of the repository's objects, one per level-1 OBJE line. An
-// inline object can only be read by turning it into an object record; that
-// happens in a copy of the arrays, which is dropped afterwards, so reading a
-// repository leaves the data space as it is.
+// The titles of the repository's objects, one per level-1 OBJE line; an
+// inline object is read where it stands.
 std::vector<std::string> ObjectTitles(const TBlockIndex& blocks, const TFieldIndex& fields,
                                       const TBlockIDX& blockIDX, int32_t rec)
 {
-    bool inline_ = false;
-    std::vector<std::string> xrefs;
-    WalkRecordLines(blocks, fields, rec, [&](const TFieldRef& f, int32_t) {
-        if (f.Level == 1 && f.FieldName == "OBJE") {
-            xrefs.push_back(f.DataStr.str());
-            inline_ = inline_ || !IsPointerValue(f.DataStr.view());
-        }
-        return true;
-    });
     std::vector<std::string> titles;
-    if (inline_) {
-        TBlockIndex b = blocks;
-        TFieldIndex f = fields;
-        TBlockIDX x = blockIDX;
-        GetBlockMultiMedia(rec, titles, b, f, x, "REPO", true);
-        return titles;
-    }
-    for (const std::string& xref : xrefs) {
-        std::string title, note, file;
-        if (GetObjectByName(xref, title, note, file, blocks, fields, blockIDX) < 0)
-            title.clear();
-        titles.push_back(std::move(title));
-    }
+    GetBlockMultiMedia(rec, titles, blocks, fields, blockIDX, "REPO", true);
     return titles;
 }
 

@@ -19,7 +19,7 @@ namespace tavlo {
 namespace {
 
 // The lines of a source text: a TEXT line, a CONT line per further line of
-// the text (an empty one holds one blank) and a CONC line per further 80
+// the text (an empty one without value) and a CONC line per further 80
 // bytes. The cut does not look for blanks.
 std::vector<TLineText> SourceTextLines(std::string_view text)
 {
@@ -34,13 +34,16 @@ std::vector<TLineText> SourceTextLines(std::string_view text)
     while (start <= plain.size()) {
         const std::size_t lf = plain.find('\n', start);
         const std::size_t end = lf == std::string::npos ? plain.size() : lf;
-        std::string piece = plain.substr(start, end - start);
-        if (piece.empty())
-            piece.push_back(' ');
+        // An empty line of the text is a CONT line without value, as GEDCOM
+        // writes it.
+        const std::string piece = plain.substr(start, end - start);
         std::string_view rest = piece;
         bool firstChunk = true;
-        while (!rest.empty()) {
-            const std::size_t n = std::min(rest.size(), MaxWrittenValue);
+        while (firstChunk || !rest.empty()) {
+            // 80 bytes, but never half a character.
+            std::size_t n = CutWrittenValue(rest).size();
+            if (n == 0)
+                n = std::min(rest.size(), MaxWrittenValue);
             if (firstChunk)
                 lines.push_back({first ? 1 : 2, first ? "TEXT" : "CONT", std::string(rest.substr(0, n))});
             else
@@ -137,8 +140,6 @@ int32_t GetSourceByName(std::string_view reference, std::vector<std::string>& re
         std::string date, time;
         const TBlockRef& block = blocks[static_cast<std::size_t>(rec)];
         if (block.BlockName == "SOUR" && block.Adress == xref) {
-            // May turn inline objects into object records, so the arrays can
-            // grow here; nothing below holds on to an element across it.
             GetBlockMultiMedia(rec, objects, blocks, fields, blockIDX, "SOUR", false);
 
             std::vector<std::string> text;

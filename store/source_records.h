@@ -45,8 +45,7 @@ std::string SourceDisplayName(const TBlockIndex& blocks, const TFieldIndex& fiel
 
 // Reads the source the reference names into result (SourceItemCount items),
 // its objects into objects (file name, title and note joined by character 11;
-// inline objects are turned into object records on the way, which changes
-// the arrays) and the display names of the sources it cites into citations.
+// an inline object is read where it stands) and the display names of the sources it cites into citations.
 // changeDate and changeTime get the texts of its change stamp. A record of
 // another kind answers empty items with its identifier as siXref.
 // 0; -1 when the reference is empty or names no record, or a SOUR, REPO or
@@ -76,8 +75,8 @@ int32_t CreateSource(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
 
 // Replaces the source's text: every level-1 TEXT and NOTE group is blanked,
 // then the trimmed text is appended as a TEXT line with CONT lines (one per
-// line break, an empty line stored as one blank) and CONC lines (every 80
-// bytes). An empty text only removes. Stamps the change. 0; -1 without
+// line break, an empty line of the text a CONT line without value) and CONC
+// lines (every 80 bytes, never inside a character). An empty text only removes. Stamps the change. 0; -1 without
 // change when the reference names no source.
 int32_t ChangeSourceText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view reference,
                          std::string_view text);

@@ -83,6 +83,23 @@ void ReadMedia(bool person, int32_t id, QListWidget* list)
     ShowTitles(list, titles);
 }
 
+// The selected title once the person's (family's) inline objects are object
+// records: a title names only a record, and an inline object is read where
+// it stands until a picture is to be changed. The list has one entry per
+// OBJE line in line order, so the row stays the same object. Empty with no
+// selection.
+std::string TitleToChange(bool person, int32_t id, QListWidget* list)
+{
+    const int row = list->currentRow();
+    if (row < 0)
+        return {};
+    if (TavloImport->ConvertInlineObjects(id) > 0) {
+        ReadMedia(person, id, list);
+        list->setCurrentRow(row);
+    }
+    return SelectedText(list);
+}
+
 } // namespace
 
 void TfrmEditPersonForm::ConnectRecords()
@@ -244,9 +261,9 @@ void TfrmEditPersonForm::btnClientClientBilderClientRightEditClick()
     QListWidget* list = lbxClientClientBilderClientClient;
     if (!edit || !list->currentItem())
         return;
-    const std::string title = SelectedText(list);
+    const std::string title = TitleToChange(true, FPersID, list);
     TObjectRec rec;
-    if (TavloImport->GetObjectByName(title, rec)) {
+    if (!title.empty() && TavloImport->GetObjectByName(title, rec)) {
         setResult(8);
         const int saved = edit(rec, true, false, false);
         setResult(0);
@@ -267,9 +284,9 @@ void TfrmEditPersonForm::btnClientBottomClientClientClientMediaClientRightEditCl
     QListWidget* list = lbxClientBottomClientClientClientMediaClientClient;
     if (!edit || !list->currentItem() || FFamID < 1)
         return;
-    const std::string title = SelectedText(list);
+    const std::string title = TitleToChange(false, FFamID, list);
     TObjectRec rec;
-    if (!TavloImport->GetObjectByName(title, rec))
+    if (title.empty() || !TavloImport->GetObjectByName(title, rec))
         return;
     setResult(8);
     const int saved = edit(rec, true, false, false);
@@ -324,7 +341,7 @@ void TfrmEditPersonForm::btnClientClientBilderClientRightDelClick()
     const int row = list->currentRow();
     if (row < 0)
         return;
-    if (TavloImport->RemoveObjectFromPers(FPersID, SelectedText(list)))
+    if (TavloImport->RemoveObjectFromPers(FPersID, TitleToChange(true, FPersID, list)))
         ListBoxDeleteItem(*list, row, btnClientClientBilderClientRightDel, btnClientClientBilderClientRightEdit,
                           pctClientClientBilder);
     DisableCommandless();
@@ -340,7 +357,7 @@ void TfrmEditPersonForm::btnClientBottomClientClientClientMediaClientRightDelCli
     const int row = list->currentRow();
     if (row < 0 || FFamID < 1)
         return;
-    if (TavloImport->RemoveObjectFromFam(FFamID, SelectedText(list)))
+    if (TavloImport->RemoveObjectFromFam(FFamID, TitleToChange(false, FFamID, list)))
         ListBoxDeleteItem(*list, row, btnClientBottomClientClientClientMediaClientRightDel,
                           btnClientBottomClientClientClientMediaClientRightEdit,
                           tshClientBottomClientClientClientMedia);
@@ -363,13 +380,15 @@ void TfrmEditPersonForm::timClientClientBilderClientClientTimer()
     if (!FPreviewPictures)
         return;
     timClientClientBilderClientClient->stop();
-    const QListWidgetItem* item = lbxClientClientBilderClientClient->currentItem();
-    TObjectRec rec;
-    if (!item || !TavloImport->GetObjectByName(S(item->text()), rec)) {
+    // The file is taken from the person's list at the selected row: an
+    // inline object has no record that its title would name.
+    const int row = lbxClientClientBilderClientClient->currentRow();
+    TStringObjectList notes, files, titles;
+    if (row < 0 || !TavloImport->GetPersMultiMedia(FPersID, notes, files, titles) || row >= files.Count()) {
         imgClientClientBilderClientRightBottonClient->hide();
         return;
     }
-    LoadMediaPicture(rec.FileName, ProgramDir, *imgClientClientBilderClientRightBottonClient);
+    LoadMediaPicture(files.Strings(row), ProgramDir, *imgClientClientBilderClientRightBottonClient);
 }
 
 } // namespace tavlo

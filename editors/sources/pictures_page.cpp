@@ -133,10 +133,25 @@ void TPicturesPage::btnClientBilderClientRightNewClick()
     Refill(selected);
 }
 
+std::string TPicturesPage::SelectedTitleToChange()
+{
+    const QListWidgetItem* item = lbxClientBilderClient->currentItem();
+    if (!item)
+        return {};
+    const std::string title = S(item->text());
+    if (ConvertInline && ConvertInline())
+        Refill(title);
+    item = lbxClientBilderClient->currentItem();
+    return item ? S(item->text()) : std::string();
+}
+
 void TPicturesPage::btnClientBilderClientRightDelClick()
 {
+    if (lbxClientBilderClient->currentRow() < 0 || !RemoveObject)
+        return;
+    const std::string title = SelectedTitleToChange();
     const int row = lbxClientBilderClient->currentRow();
-    if (row < 0 || !RemoveObject || !RemoveObject(S(lbxClientBilderClient->item(row)->text())))
+    if (row < 0 || !RemoveObject(title))
         return;
     ListBoxDeleteItem(*lbxClientBilderClient, row, btnClientBilderClientRightDel, btnClientBilderClientRightEdit, this);
     if (lbxClientBilderClient->count() > 0) {
@@ -152,9 +167,9 @@ void TPicturesPage::btnClientBilderClientRightEditClick()
     const QListWidgetItem* item = lbxClientBilderClient->currentItem();
     if (!item || !item->isSelected())
         return;
-    const std::string title = S(item->text());
+    const std::string title = SelectedTitleToChange();
     TObjectRec object;
-    if (!TavloImport || !TavloImport->GetObjectByName(title, object) || !frmEditPictureForm)
+    if (title.empty() || !TavloImport || !TavloImport->GetObjectByName(title, object) || !frmEditPictureForm)
         return;
     if (Nested)
         Nested([&] { frmEditPictureForm->EditMultiMediaObject(object, editable_, false, false); });

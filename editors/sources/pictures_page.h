@@ -35,6 +35,10 @@ public:
     std::function<std::optional<TStringObjectList>()> ReadTitles;
     // Shows that the record cannot be read again.
     std::function<void()> RecordNotReadable;
+    // Turns the record's inline objects into object records before one is
+    // edited or detached (a title names only a record); true when one was
+    // turned, so that the list is read again. Not set: nothing to turn.
+    std::function<bool()> ConvertInline;
     // Runs a nested dialog under the editor's keep-open marker.
     std::function<void(const std::function<void()>&)> Nested;
 
@@ -61,6 +65,9 @@ private:
     // Reads the record again and reselects the title when it is still there.
     void Refill(const std::string& title);
     void UpdateButtons();
+    // The selected title once the record's inline objects are records (the
+    // list read again when one was turned); empty with no selection.
+    std::string SelectedTitleToChange();
     void RestartPreview();
 
     bool editable_ = true;

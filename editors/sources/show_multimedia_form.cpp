@@ -34,6 +34,8 @@ constexpr int kMemoHeight = 64;
 constexpr int kButtonSize = 24;
 // Marks the gallery's own panels; the window's designed ones have names.
 const char* const PanelProperty = "galleryPanel";
+// The file of the panel's picture, as the list gave it.
+const char* const PanelFileProperty = "galleryPanelFile";
 
 // A magnifier: a lens with a handle.
 QIcon MagnifierGlyph()
@@ -153,6 +155,7 @@ void TfrmSchowMultiMediaForm::AddPicturePanel(const std::string& fileName, const
 {
     auto* panel = new QFrame(row_);
     panel->setProperty(PanelProperty, true);
+    panel->setProperty(PanelFileProperty, QString::fromStdString(fileName));
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     panel->setFixedWidth(kPanelWidth);
@@ -212,8 +215,14 @@ void TfrmSchowMultiMediaForm::btnEditClick(QWidget* sender)
         return;
     for (auto* memo : panel->findChildren<QPlainTextEdit*>()) {
         TObjectRec object;
-        if (!TavloImport->GetObjectByName(memo->toPlainText().toStdString(), object))
+        const std::string title = memo->toPlainText().toStdString();
+        if (!TavloImport->GetObjectByName(title, object))
             continue;
+        // A picture written inline has no record its title would name: its
+        // file is shown as the panel has it, to look at only.
+        const std::string panelFile = panel->property(PanelFileProperty).toString().toStdString();
+        if (object.Title.empty() && object.FileName.empty() && !panelFile.empty())
+            object = TObjectRec{title, std::string(), panelFile};
         // The gallery stays open whatever closes the editor.
         editing_ = true;
         struct TReset {

@@ -115,6 +115,7 @@ TSourceEditorBase::TSourceEditorBase(QWidget* parent, const char* name, const QS
             return std::nullopt;
         return pictures;
     };
+    tshClientBilder->ConvertInline = [this] { return TavloImport && TavloImport->ConvertInlineObjects(sourceRef_) > 0; };
     tshClientBilder->RecordNotReadable = [] {
         ShowInfoMessage(
             NLSObject.GetText("Errors", "SourceNotAvailabel", "Daten zur Quelle konnten nicht gelesen werden!"));

@@ -150,7 +150,7 @@ TEST_F(ExchangeTest, InlineNotesKeepTheirEmptyLinesAndEmptyNotesStayOut)
     Import("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Alt/\n1 NOTE Zeile 1\n2 CONT\n2 CONT Zeile 3\n"
            "1 BIRT\n2 DATE 1900\n2 NOTE\n3 CONT\n0 TRLR\n");
     const std::vector<std::string> out = RecordOf(Export(), "0 @I1@ INDI");
-    EXPECT_EQ(out, (std::vector<std::string>{"0 @I1@ INDI", "1 NAME Anna /Alt/", "1 NOTE Zeile 1", "2 CONT ",
+    EXPECT_EQ(out, (std::vector<std::string>{"0 @I1@ INDI", "1 NAME Anna /Alt/", "1 NOTE Zeile 1", "2 CONT",
                                              "2 CONT Zeile 3", "1 BIRT ", "2 DATE 1900"}));
 }
 

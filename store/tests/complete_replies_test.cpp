@@ -91,30 +91,87 @@ TEST(MultiMedia, LinkToAMissingObjectGivesAnEmptyEntry)
     EXPECT_EQ(l, (Items{Entry("a.jpg", "A", ""), Entry("", "", "")}));
 }
 
-TEST(MultiMedia, InlineObjectsAreConvertedOnce)
+// Pictures as another program's test generator writes them: inline objects
+// with a web link, a form and a title of two lines, and links whose pointer a
+// raw line break put, whole or in part, into a CONT line (as the import keeps
+// such a rest).
+const char* const kInlinePictures = "0 HEAD\n"
+                                    "0 @I1@ INDI\n"
+                                    "1 NAME Udikonano /Ulimamasuda/\n"
+                                    "1 OBJE\n"
+                                    "2 FILE http://www.example.com/bilder/hof.jpg\n"
+                                    "2 FORM jpg\n"
+                                    "2 TITL Der Hof der Familie \n"
+                                    "3 CONC am Bach\n"
+                                    "1 OBJE\n"
+                                    "2 FILE http://example.org/b.png\n"
+                                    "3 FORM png\n"
+                                    "2 TITL Zweites Bild\n"
+                                    "3 CONT zweite Zeile\n"
+                                    "1 OBJE\n"
+                                    "2 CONT @O1@\n"
+                                    "1 OBJE @\n"
+                                    "2 CONT O1@\n"
+                                    "1 OBJE @O1@\n"
+                                    "1 BIRT\n2 DATE 1900\n"
+                                    "0 @F1@ FAM\n"
+                                    "1 HUSB @I1@\n"
+                                    "1 OBJE\n"
+                                    "2 FILE C:\\Bilder\\Grab.jpg\n"
+                                    "2 NOTE am Friedhof\n"
+                                    "0 @O1@ OBJE\n1 FILE a.jpg\n1 TITL Echt\n";
+
+TEST(MultiMedia, InlinePicturesAreReadWhereTheyStand)
 {
-    FixedClock clock;
-    TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n1 NAME Hans\n"
-                          "1 OBJE\n2 FILE C:\\Bilder\\Grab.jpg\n2 FORM jpg\n2 TITL\n"
-                          "1 OBJE @O1@\n"
-                          "1 BIRT\n2 DATE 1900\n"
-                          "0 @O1@ OBJE\n1 FILE b.jpg\n1 TITL B\n");
+    TSpace s = BuildSpace(kInlinePictures);
+    const std::string before = SpaceText(s);
+    const std::size_t lines = s.FieldIndex.size();
     Items l;
     EXPECT_EQ(GetPersMultiMedia(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
-    const Items expected{Entry("C:\\Bilder\\Grab.jpg", "Grab.jpg", ""), Entry("b.jpg", "B", "")};
-    EXPECT_EQ(l, expected);
-    EXPECT_EQ(RecordText(s, 1), (Items{"1 NAME Hans", "1 OBJE @O2@", "1 OBJE @O1@", "1 BIRT", "2 DATE 1900"}));
-    ASSERT_EQ(s.BlockIndex.size(), 4u);
-    EXPECT_EQ(s.BlockIndex[3].Adress.view(), "@O2@");
-
-    // A second call gives the same entries and converts nothing.
-    const std::size_t blocks = s.BlockIndex.size();
-    const std::size_t lines = s.FieldIndex.size();
+    const Items person{Entry("http://www.example.com/bilder/hof.jpg", "Der Hof der Familie ", ""),
+                       Entry("http://example.org/b.png", "Zweites Bild", ""), Entry("a.jpg", "Echt", ""),
+                       Entry("a.jpg", "Echt", ""), Entry("a.jpg", "Echt", "")};
+    EXPECT_EQ(l, person);
     l.clear();
-    EXPECT_EQ(GetPersMultiMedia(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
-    EXPECT_EQ(l, expected);
-    EXPECT_EQ(s.BlockIndex.size(), blocks);
+    EXPECT_EQ(GetFamMultiMedia(2, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(l, Items{Entry("C:\\Bilder\\Grab.jpg", "", "am Friedhof\n")});
+    l.clear();
+    EXPECT_EQ(GetBlockMultiMedia(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX, "INDI", true), 0);
+    EXPECT_EQ(l, (Items{"Der Hof der Familie ", "Zweites Bild", "Echt", "Echt", "Echt"}));
+    // The complete lines show the object lines as they stand.
+    l.clear();
+    EXPECT_EQ(GetPersComplete(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(l[1], "1 OBJE ");
+    EXPECT_EQ(l[4], "2 TITL Der Hof der Familie am Bach");
+
+    EXPECT_EQ(SpaceText(s), before);
     EXPECT_EQ(s.FieldIndex.size(), lines);
+    EXPECT_EQ(s.BlockIndex.size(), 4u);
+}
+
+TEST(MultiMedia, ConvertingKeepsEveryLineOfTheInlinePictureAndEveryLink)
+{
+    FixedClock clock;
+    TSpace s = BuildSpace(kInlinePictures);
+    EXPECT_EQ(ConvertInlineObjects(s.BlockIndex, s.FieldIndex, s.BlockIDX, 1), 2);
+    EXPECT_EQ(RecordText(s, 1), (Items{"1 NAME Udikonano /Ulimamasuda/", "1 OBJE @O2@", "1 OBJE @O3@", "1 OBJE",
+                                       "2 CONT @O1@", "1 OBJE @", "2 CONT O1@", "1 OBJE @O1@", "1 BIRT",
+                                       "2 DATE 1900"}));
+    ASSERT_EQ(s.BlockIndex.size(), 6u);
+    EXPECT_EQ(RecordText(s, 4), (Items{"1 FILE http://www.example.com/bilder/hof.jpg", "1 FORM jpg",
+                                       "1 TITL Der Hof der Familie ", "2 CONC am Bach", "1 CHAN",
+                                       "2 DATE 05 JAN 2020", "3 TIME 10:11:12"}));
+    EXPECT_EQ(RecordText(s, 5), (Items{"1 FILE http://example.org/b.png", "2 FORM png", "1 TITL Zweites Bild",
+                                       "2 CONT zweite Zeile", "1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12"}));
+    // Read the same as before, now from the records; nothing is left to turn.
+    Items l;
+    EXPECT_EQ(GetPersMultiMedia(1, l, s.BlockIndex, s.FieldIndex, s.BlockIDX), 0);
+    EXPECT_EQ(l[0], Entry("http://www.example.com/bilder/hof.jpg", "Der Hof der Familie ", ""));
+    EXPECT_EQ(l[1], Entry("http://example.org/b.png", "Zweites Bild", ""));
+    const std::string after = SpaceText(s);
+    EXPECT_EQ(ConvertInlineObjects(s.BlockIndex, s.FieldIndex, s.BlockIDX, 1), 0);
+    EXPECT_EQ(SpaceText(s), after);
+    EXPECT_EQ(ConvertInlineObjects(s.BlockIndex, s.FieldIndex, s.BlockIDX, 99), -1);
 }
 
 TEST(CompleteReplies, PersonLinesWithReadableLinks)

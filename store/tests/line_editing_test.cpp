@@ -79,11 +79,11 @@ TEST(ReplaceFieldText, LongTextIsCutInEightyBytePiecesContinuedInConc)
     EXPECT_EQ(e.work.NextID, 0);
 }
 
-TEST(ReplaceFieldText, EmptyLinesBecomeContLinesHoldingOneBlank)
+TEST(ReplaceFieldText, EmptyLinesBecomeContLinesWithoutValue)
 {
     Editor e("0 @I1@ INDI\n1 SEX M\n");
-    e.replaceText(0, "NOTE", "abc\r\n\r\ndef");
-    EXPECT_EQ(RawChain(e.s, 0), (Lines{"1 SEX M", "1 NOTE abc", "2 CONT  ", "2 CONT def"}));
+    e.replaceText(0, "NOTE", "abc\r\n\r\n\r\ndef");
+    EXPECT_EQ(RawChain(e.s, 0), (Lines{"1 SEX M", "1 NOTE abc", "2 CONT", "2 CONT", "2 CONT def"}));
 }
 
 TEST(ReplaceFieldText, CutsMoveBeforeRunsOfBlanksAndJoinBackUnchanged)

@@ -216,8 +216,10 @@ TEST(ConvertInlineObject, ExampleOfAPersonsInlineObject)
     EXPECT_EQ(RecordText(s, 2), (Lines{"1 NAME Hans", "1 OBJE @O4@", "1 BIRT", "2 DATE 1900"}));
     ASSERT_EQ(s.BlockIndex.size(), 4u);
     EXPECT_EQ(s.BlockIndex[3].Adress.view(), "@O4@");
-    EXPECT_EQ(RecordText(s, 3), (Lines{"1 FILE", "2 TITL Grab.jpg", "1 FILE C:\\Bilder\\Grab.jpg", "1 FORM jpg",
-                                       "1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12"}));
+    // The sub-lines one level up in their places, the empty title taken
+    // from the file name, then the change stamp.
+    EXPECT_EQ(RecordText(s, 3), (Lines{"1 FILE C:\\Bilder\\Grab.jpg", "1 FORM jpg", "1 TITL Grab.jpg", "1 CHAN",
+                                       "2 DATE 05 JAN 2020", "3 TIME 10:11:12"}));
     // The old sub-lines stay in the array, outside every chain.
     const TFieldRef& oldFile = s.FieldIndex[static_cast<std::size_t>(obje) + 1];
     EXPECT_EQ(oldFile.FieldName.view(), "FILE");
@@ -233,11 +235,11 @@ TEST(ConvertInlineObject, TitlesOfConvertedObjects)
     TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n"
                           "1 OBJE\n2 FILE a.jpg\n2 TITL Grab\n"     // Grab
                           "1 OBJE\n2 FILE b.jpg\n2 TITL Grab\n"     // another Grab: Grab (1)
-                          "1 OBJE\n2 FILE c.jpg\n"                  // no TITL: keeps the temporary title
+                          "1 OBJE\n2 FILE c.jpg\n"                  // no TITL: a title line of the time
                           "1 OBJE\n2 TITL\n"                        // empty TITL, no FILE: "?"
                           "1 OBJE\n2 TITL grab\n3 FORM x\n"         // any letter case: grab (2)
                           "1 OBJE\n2 FILE d:/x/Kirche.png\n2 TITL\n" // from the file name
-                          "1 OBJE inline\n");                       // nothing below it
+                          "1 OBJE inline\n");                       // a value, nothing below it: no object
     std::vector<int32_t> objeLines;
     for (int32_t i : RecordLines(s.BlockIndex, s.FieldIndex, 1))
         if (s.FieldIndex[static_cast<std::size_t>(i)].Level == 1)
@@ -245,13 +247,14 @@ TEST(ConvertInlineObject, TitlesOfConvertedObjects)
     Lines xrefs;
     for (int32_t i : objeLines)
         xrefs.push_back(ConvertInlineObject(s.BlockIndex, s.FieldIndex, s.BlockIDX, i));
-    EXPECT_EQ(xrefs, (Lines{"@O1@", "@O2@", "@O3@", "@O4@", "@O5@", "@O6@", "@O7@"}));
-    EXPECT_EQ(Names(s), (Lines{"Grab", "Grab (1)", "No Titel! (05.01.2020 10:11:12)", "?", "grab (2)", "Kirche.png",
-                               "No Titel! (05.01.2020 10:11:12)"}));
+    EXPECT_EQ(xrefs, (Lines{"@O1@", "@O2@", "@O3@", "@O4@", "@O5@", "@O6@", ""}));
+    EXPECT_EQ(Names(s), (Lines{"Grab", "Grab (1)", "No Titel! (05.01.2020 10:11:12)", "?", "grab (2)", "Kirche.png"}));
     EXPECT_EQ(RecordText(s, 1), (Lines{"1 OBJE @O1@", "1 OBJE @O2@", "1 OBJE @O3@", "1 OBJE @O4@", "1 OBJE @O5@",
-                                       "1 OBJE @O6@", "1 OBJE @O7@"}));
-    EXPECT_EQ(RecordText(s, 6), (Lines{"1 FILE", "2 TITL grab (2)", "1 CHAN", "2 DATE 05 JAN 2020",
-                                       "3 TIME 10:11:12", "2 FORM x"}));
+                                       "1 OBJE @O6@", "1 OBJE inline"}));
+    EXPECT_EQ(RecordText(s, 4), (Lines{"1 FILE c.jpg", "1 TITL No Titel! (05.01.2020 10:11:12)", "1 CHAN",
+                                       "2 DATE 05 JAN 2020", "3 TIME 10:11:12"}));
+    EXPECT_EQ(RecordText(s, 6), (Lines{"1 TITL grab (2)", "2 FORM x", "1 CHAN", "2 DATE 05 JAN 2020",
+                                       "3 TIME 10:11:12"}));
 }
 
 TEST(ConvertInlineObject, OnlyLevelOneObjeLines)

@@ -180,16 +180,16 @@ TEST(GetSourceByName, ChangeStampIsReadOnlyUnderItsChanLine)
     EXPECT_EQ(r.Time, "10:00:00");
 }
 
-TEST(GetSourceByName, InlineObjectBecomesAnObjectRecord)
+TEST(GetSourceByName, InlineObjectIsReadWithoutChangingTheData)
 {
-    FixedClock clock;
     TSpace s = BuildSpace("0 HEAD\n0 @S1@ SOUR\n1 ABBR A\n1 OBJE\n2 FILE C:\\x.jpg\n2 TITL Bild\n");
+    const std::string before = SpaceText(s);
+    const std::size_t lines = s.FieldIndex.size();
     const TSourceReply r = Read(s, "A");
     ASSERT_EQ(r.Result, 0);
     EXPECT_EQ(r.Objects, Lines{std::string("C:\\x.jpg") + MediaEntrySeparator + "Bild" + MediaEntrySeparator});
-    ASSERT_EQ(s.BlockIndex.size(), 3u);
-    EXPECT_EQ(s.BlockIndex[2].BlockName.view(), "OBJE");
-    EXPECT_EQ(RecordText(s, 1)[1], "1 OBJE @O1@");
+    EXPECT_EQ(SpaceText(s), before);
+    EXPECT_EQ(s.FieldIndex.size(), lines);
 }
 
 TEST(GetSourceNames, DisplayNamesInRecordOrder)
@@ -213,10 +213,14 @@ TEST(ChangeSourceText, TextLinesAndContinuation)
     };
     const std::string a80(80, 'a'), b80(80, 'b'), c40(40, 'c');
     const Case cases[] = {
-        {"Line one\r\n\r\nLine three", {"1 TEXT Line one", "2 CONT  ", "2 CONT Line three"},
+        {"Line one\r\n\r\nLine three", {"1 TEXT Line one", "2 CONT", "2 CONT Line three"},
          "Line one\n\nLine three"},
+        // A line of blanks keeps them; an empty one stays empty.
+        {"a\n \n\n\nb", {"1 TEXT a", "2 CONT  ", "2 CONT", "2 CONT", "2 CONT b"}, "a\n\n\n\nb"},
         // The cut is hard: 80 bytes each, blanks or not.
         {a80 + b80 + c40, {"1 TEXT " + a80, "2 CONC " + b80, "2 CONC " + c40}, a80 + b80 + c40},
+        // ... but never inside a character.
+        {std::string(79, 'a') + "äb", {"1 TEXT " + std::string(79, 'a'), "2 CONC äb"}, std::string(79, 'a') + "äb"},
         {"  \r\n kurz \n", {"1 TEXT kurz"}, "kurz"},
         {" \n ", {}, ""},
     };

@@ -380,14 +380,20 @@ bool WriteSourcePageChain(THtmlExportRun& run, int32_t depth, const std::string&
 
     for (int32_t i = 0; i < titles.Count(); ++i) {
         const std::string& objectTitle = titles.Strings(i);
-        TObjectRec object;
-        if (TavloImport)
+        // The file as the source's list gives it: a picture written inline
+        // under the source has no record that its title would name.
+        std::string file;
+        if (i < files.Count()) {
+            file = files.Strings(i);
+        } else if (TavloImport) {
+            TObjectRec object;
             TavloImport->GetObjectByName(objectTitle, object);
-        const std::string listed = i < files.Count() ? files.Strings(i) : object.FileName;
-        if (!CopyExportMediaFile(run, object.FileName, listed))
+            file = object.FileName;
+        }
+        if (!CopyExportMediaFile(run, file, file))
             return false;
         page += FillPlaceholders(run.Section("SOR_LinkedStuff"),
-                                 {{"[#LinkedStuff.File]", run.Files().MediaLink(object.FileName)},
+                                 {{"[#LinkedStuff.File]", run.Files().MediaLink(file)},
                                   {"[#LinkedStuff]", HtmlText(objectTitle)}});
     }
 

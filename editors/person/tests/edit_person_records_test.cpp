@@ -6,6 +6,7 @@
 
 #include "core/ui/window_helpers.h"
 #include "kernel/media_picture.h"
+#include "store/block_index.h"
 #include "services/tests/dialog_test_support.h"
 #include "services/var_const_type.h"
 #include "core/ui/tests/timer_test_support.h"
@@ -28,6 +29,9 @@ using namespace tavlo;
 namespace {
 
 using Texts = std::vector<std::string>;
+using tavlo::testing::RecordText;
+using tavlo::testing::SpaceText;
+using tavlo::testing::TSpace;
 
 // Hans (1) cites two sources and has two pictures; Eva (2) has none.
 const char* const Space = "0 HEAD\n"
@@ -238,6 +242,48 @@ TEST_F(Records, RenamedObjectLeavesNoSelectionAndThePreviewHidden)
     EXPECT_TRUE(form->timClientClientBilderClientClient->isActive());
     Tick();
     EXPECT_TRUE(form->imgClientClientBilderClientRightBottonClient->isHidden());
+}
+
+// A picture written inline under the person, as another program's file
+// holds it: the editor shows and previews it without touching the data; only
+// "Bearbeiten" makes it an object record, which the object editor then gets
+// with the picture's title and file.
+TEST_F(Records, AnInlinePictureIsShownAsItStandsAndBecomesARecordOnlyToBeEdited)
+{
+    std::string space = Space;
+    space.replace(space.find("1 OBJE @O1@\n"), 12,
+                  "1 OBJE\n2 FILE .\\hans.png\n2 FORM png\n2 TITL Hans am Hof\n3 CONC  im Sommer\n");
+    EditPersonRecordHooks().EditMultiMediaObject = [this](TObjectRec& rec, bool, bool, bool) {
+        calls.push_back(rec.Title + "|" + rec.FileName);
+        return 2;
+    };
+    Picture("hans.png");
+    Use(space);
+    Renew();
+    const std::string before = SpaceText(Loaded());
+    ShowActive(1);
+    QListWidget* media = form->lbxClientClientBilderClientClient;
+    EXPECT_EQ(Items(media), (Texts{"Hans am Hof", "Hans alt"}));
+    media->setCurrentRow(0);
+    Tick();
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_NE(reads[0].find("hans.png"), std::string::npos);
+    EXPECT_FALSE(form->imgClientClientBilderClientRightBottonClient->isHidden());
+    EXPECT_EQ(SpaceText(Loaded()), before);
+
+    ClickNamed(form.get(), "btnClientClientBilderClientRightEdit");
+    EXPECT_EQ(calls, Texts{"Hans am Hof|.\\hans.png"});
+    const TSpace after = Loaded();
+    const int32_t person = FindBlockByXref(after.BlockIDX, "@I1@");
+    const Texts lines = RecordText(after, person);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[4], "1 OBJE @O3@");
+    EXPECT_EQ(lines[5], "1 OBJE @O2@");
+    const Texts object = RecordText(after, FindBlockByXref(after.BlockIDX, "@O3@"));
+    ASSERT_GE(object.size(), 4u);
+    EXPECT_EQ(Texts(object.begin(), object.begin() + 4),
+              (Texts{"1 FILE .\\hans.png", "1 FORM png", "1 TITL Hans am Hof", "2 CONC  im Sommer"}));
+    EXPECT_EQ(Current(media), "Hans am Hof");
 }
 
 TEST_F(Records, RemovingTheLastObjectHidesThePreview)

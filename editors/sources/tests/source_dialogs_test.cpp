@@ -4,6 +4,7 @@
 // "Ok" stores what was typed.
 #include "editors/sources/add_repo_form.h"
 #include "editors/sources/add_source_form.h"
+#include "editors/sources/edit_picture_form.h"
 #include "editors/sources/edit_repo_form.h"
 #include "editors/sources/pictures_page.h"
 #include "editors/sources/tests/sources_dialog_fixture.h"
@@ -484,6 +485,98 @@ TEST_F(SourceDialogsTest, ASharedNoteKeepsItsLinkUnlessItsTextWasChanged)
     const TLines person = Record("@I1@");
     EXPECT_NE(std::find(person.begin(), person.end(), "1 NOTE @N0004@"), person.end());
     EXPECT_TRUE(boxes.empty());
+}
+
+// A shared note with empty lines, its text replaced through the editor: each
+// empty line stays a CONT line without value, in the data space and in the
+// GEDCOM file, and the text reads back with its empty lines.
+TEST_F(SourceDialogsTest, EmptyLinesOfAReplacedSharedNoteStayEmpty)
+{
+    const std::string ged = dir.Path() + "leerzeilen.ged";
+    std::ofstream(ged, std::ios::binary) << "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
+                                            "0 @S1@ SOUR\n1 TITL Kirchenbuch Tavlo\n1 NOTE @N1@\n"
+                                            "0 @N1@ NOTE Erste Zeile\n1 CONT\n1 CONT Dritte Zeile\n1 CONT\n1 CONT\n"
+                                            "1 CONT Ende\n"
+                                            "0 TRLR\n";
+    bool readOnly = false;
+    binding.DsSelect("Leerzeilen", readOnly);
+    ASSERT_TRUE(binding.ImpLoadFile(ged, false));
+    ASSERT_TRUE(binding.ImpReplace());
+    const std::string shown = "Erste Zeile\r\n\r\nDritte Zeile\r\n\r\n\r\nEnde";
+    ASSERT_EQ(Read("@S1@").Rec.Text, shown);
+
+    const struct Case {
+        const char* label;
+        std::string typed;
+        TLines text;
+    } cases[] = {
+        {"one word changed", "Erste Zeile\n\nDritte Zeile\n\n\nEnde der Notiz",
+         {"1 TEXT Erste Zeile", "2 CONT", "2 CONT Dritte Zeile", "2 CONT", "2 CONT", "2 CONT Ende der Notiz"}},
+        {"a line of blanks keeps them", "Erste Zeile\n  \nEnde", {"1 TEXT Erste Zeile", "2 CONT   ", "2 CONT Ende"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ShowSource("Kirchenbuch Tavlo", true, [&](QDialog*) {
+            editor.memClientAllgemeinClientText->setFocus();
+            editor.memClientAllgemeinClientText->setPlainText(QString::fromStdString(c.typed));
+            ClickNamed(&editor, "btnOK");
+        });
+        TLines text;
+        for (const std::string& line : Record("@S1@"))
+            if (line.rfind("1 TITL", 0) != 0)
+                text.push_back(line);
+        EXPECT_EQ(text, c.text);
+        std::string readBack = c.typed;
+        for (std::size_t at = readBack.find('\n'); at != std::string::npos; at = readBack.find('\n', at + 2))
+            readBack.replace(at, 1, "\r\n");
+        if (c.typed.find("  ") != std::string::npos)
+            readBack = "Erste Zeile\r\n\r\nEnde"; // the reader trims each line
+        EXPECT_EQ(Read("@S1@").Rec.Text, readBack);
+    }
+
+    // In the file an empty line is a CONT line with nothing after its tag.
+    ShowSource("Kirchenbuch Tavlo", true, [&](QDialog*) {
+        editor.memClientAllgemeinClientText->setFocus();
+        editor.memClientAllgemeinClientText->setPlainText("Erste Zeile\n\nDritte Zeile");
+        ClickNamed(&editor, "btnOK");
+    });
+    const std::string out = dir.Path() + "leerzeilen-aus.ged";
+    ASSERT_TRUE(binding.SaveDBAsGedCom(out, false, 0));
+    std::ifstream in(out, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find("1 TEXT Erste Zeile\r\n2 CONT\r\n2 CONT Dritte Zeile\r\n"), std::string::npos) << file;
+    EXPECT_EQ(Record("@N1@").size(), 6u); // the note record itself is left as it was
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A picture written inline under a source: the editor lists it without
+// touching the data; "Bearbeiten" first makes it an object record, line for
+// line, which the object editor can then name by its title.
+TEST_F(SourceDialogsTest, AnInlinePictureBecomesARecordOnlyWhenItIsToBeEdited)
+{
+    std::string space = kSpace;
+    space.insert(space.find("0 @N1@ NOTE"),
+                 "0 @S5@ SOUR\n1 ABBR Bildband\n1 OBJE\n2 FILE .\\karte.png\n2 FORM png\n2 TITL Hof\n"
+                 "3 CONC  am Bach\n");
+    Use(space);
+    const std::string before = SpaceText(Loaded());
+    const QPointer<TfrmEditPictureForm> savedPictureForm = frmEditPictureForm;
+    frmEditPictureForm = nullptr; // the object editor is not opened here
+    TLines listed;
+    bool untouched = false;
+    ShowSource("Bildband", true, [&](QDialog*) {
+        editor.tshClient->setCurrentWidget(editor.tshClientBilder);
+        listed = Listed(editor.tshClientBilder->lbxClientBilderClient);
+        untouched = SpaceText(Loaded()) == before;
+        editor.tshClientBilder->lbxClientBilderClient->setCurrentRow(0);
+        ClickNamed(editor.tshClientBilder, "btnClientBilderClientRightEdit");
+        ClickNamed(&editor, "btnOK");
+    });
+    frmEditPictureForm = savedPictureForm;
+    EXPECT_EQ(listed, TLines{"Hof"});
+    EXPECT_TRUE(untouched);
+    EXPECT_EQ(Record("@S5@"), (TLines{"1 ABBR Bildband", "1 OBJE @O2@"}));
+    EXPECT_EQ(Record("@O2@"), (TLines{"1 FILE .\\karte.png", "1 FORM png", "1 TITL Hof", "2 CONC  am Bach"}));
 }
 
 TEST_F(SourceDialogsTest, SheetEntryReadsTheSourceAndAnswersWhetherItsNameChanged)

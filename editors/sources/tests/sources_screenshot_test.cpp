@@ -68,7 +68,10 @@ TEST_F(SourcesPicture, PickerForLouisXIVListsTheOtherObjectsWithAPreview)
     TStringObjectList notes, files, titles;
     ASSERT_TRUE(binding.GetPersMultiMedia(kLouisXIV, notes, files, titles));
     ASSERT_GE(titles.IndexOf("Louis XIV en habit de sacre"), 0);
-    MakeObjectRecords(titles);
+    // His pictures are written inline in the file and stay so while they are
+    // looked at: records of every title, his too, give the picker something
+    // to leave out.
+    MakeObjectRecords(TStringObjectList{});
     TStringObjectList all;
     binding.GetObjectNames(all);
     TfrmAddObjectForm form;
