@@ -128,6 +128,21 @@ int DanglingPointers()
     return dangling;
 }
 
+// The first line where two files differ, with the line of each; empty when
+// they are equal.
+std::string FirstDifferentLine(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return {};
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const std::size_t start = at == 0 ? 0 : a.rfind('\n', at - 1) + 1;
+    auto lineAt = [&](const std::string& s) { return s.substr(start, s.find('\n', start) - start); };
+    return "line " + std::to_string(std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(start), '\n') + 1) +
+           ": [" + lineAt(a) + "] then [" + lineAt(b) + "]";
+}
+
 class RoundTripTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -148,12 +163,12 @@ protected:
     }
 
     // Import, refresh the header as the windows do, export.
-    bool ImportAndExport(const std::string& file, const std::string& exported, const char* space = "First")
+    bool ImportAndExport(const std::string& file, const std::string& exported)
     {
-        if (!ImportInto(file, space))
+        if (!ImportInto(file, "First"))
             return false;
-        EXPECT_EQ(GDsChangeHead(space, "Titel", "Tester", "Weg 1", "", 46000.5, 1), 0);
-        EXPECT_EQ(GSaveDBAsGedCom(space, exported.c_str(), 1, 1), 0);
+        EXPECT_EQ(GDsChangeHead("First", "Titel", "Tester", "Weg 1", "", 46000.5, 1), 0);
+        EXPECT_EQ(GSaveDBAsGedCom("First", exported.c_str(), 1, 1), 0);
         return true;
     }
 
@@ -183,17 +198,36 @@ TEST_F(RoundTripTest, EveryImportableFileComesBackTheSame)
         // Links to records the file does not hold go out as they came in;
         // links to records the export leaves out do not.
         const int dangling = DanglingPointers();
-        const std::string second = dir.File("second.ged");
-        ASSERT_TRUE(ImportAndExport(exported, second, "Second"));
+        ASSERT_TRUE(ImportInto(exported, "Second"));
         EXPECT_EQ(GDsCntPers("Second"), persons);
         EXPECT_EQ(GDsCntFam("Second"), families);
         EXPECT_EQ(Differences(before, Content()), "");
         EXPECT_EQ(DanglingPointers(), dangling);
-        // The second exchange writes the file of the first again.
-        std::string first, again;
-        ASSERT_TRUE(ReadWholeFile(exported, first));
-        ASSERT_TRUE(ReadWholeFile(second, again));
-        EXPECT_TRUE(first == again) << "the two exports differ";
+    }
+    EXPECT_GT(files, 30);
+}
+
+// Import, export, import, export: the second export is the first byte for
+// byte. (The windows' header refresh before an export stamps it with its
+// date and time, so it is left out here.)
+TEST_F(RoundTripTest, TwoExchangesOfEveryFileWriteTheSameFile)
+{
+    int files = 0;
+    for (const std::string& path : CorpusGedcomFiles(kCorpus)) {
+        SCOPED_TRACE(path);
+        if (!ImportInto(path, "First"))
+            continue;
+        ++files;
+        const std::string first = dir.File("first.ged"), second = dir.File("second.ged");
+        ASSERT_EQ(GSaveDBAsGedCom("First", first.c_str(), 1, 1), 0);
+        const auto families = GDsCntFam("First");
+        ASSERT_TRUE(ImportInto(first, "Second"));
+        EXPECT_EQ(GDsCntFam("Second"), families);
+        ASSERT_EQ(GSaveDBAsGedCom("Second", second.c_str(), 1, 1), 0);
+        std::string a, b;
+        ASSERT_TRUE(ReadWholeFile(first, a));
+        ASSERT_TRUE(ReadWholeFile(second, b));
+        EXPECT_EQ(FirstDifferentLine(a, b), "");
     }
     EXPECT_GT(files, 30);
 }
