@@ -89,8 +89,10 @@ template <typename Link>
 EPersonWalk WalkPersonLinks(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields,
                             const TBlockIDX& blockIDX, Link&& link)
 {
+    // Line 0 is a person's first line where the header has no lines of its
+    // own; only -1 stands for none.
     const int32_t first = blocks[static_cast<std::size_t>(persId)].FieldID;
-    if (first < 1)
+    if (first < 0)
         return EPersonWalk::Done;
     int32_t count = 0;
     int32_t last = -1;
@@ -208,6 +210,11 @@ bool CheckFamilyMembers(int32_t famId, const TBlockIndex& blocks, const TFieldIn
         if (f.BlockID != famId + 1)
             return false;
         if (f.FieldName != "HUSB" && f.FieldName != "WIFE" && f.FieldName != "CHIL")
+            continue;
+        // An empty link names nobody: compared as it is, it would find the
+        // header or a record taken out of use, whose identifiers are empty,
+        // and keep a family of no member that no export writes as one.
+        if (IsBlank(f.DataStr.view()))
             continue;
         if (LocateLinkedRecord(blocks, blockIDX, f.DataStr.view(), firstPersBlock) >= 0)
             return true;

@@ -172,6 +172,22 @@ TEST_P(CheckDatabaseScan, AFamilyEmptiedEarlierInTheCheckIsNoMemberOfALaterOne)
     EXPECT_EQ(RecordText(s, 3), Lines{"1 FAMC @F3@"});
 }
 
+TEST_P(CheckDatabaseScan, AnEmptyLinkIsNoMemberAndAPersonBeginningAtLineZeroIsChecked)
+{
+    // The header has no lines, so the person's chain begins at line 0; the
+    // family's links are empty and would find the header, whose identifier
+    // is empty too.
+    TSpace s = BuildSpace("0 HEAD\n"
+                          "0 @I1@ INDI\n1 FAMC @F9@\n1 FAMS @F1@\n1 NAME Anna /Kopf/\n"
+                          "0 @F1@ FAM\n1 CHIL\n1 WIFE \n1 HUSB @I1@x\n");
+    ASSERT_EQ(s.BlockIndex[1].FieldID, 0);
+    MessageRecorder messages;
+    EXPECT_EQ(Check(s), 0);
+    EXPECT_TRUE(messages.Messages.empty());
+    EXPECT_TRUE(s.BlockIndex[2].BlockName.empty());
+    EXPECT_EQ(RecordText(s, 1), Lines{"1 NAME Anna /Kopf/"});
+}
+
 TEST(DeleteFamily, BlanksTheRecordAndEveryLinkButKeepsItsLinesAndIndexEntry)
 {
     TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
