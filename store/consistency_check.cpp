@@ -211,12 +211,16 @@ bool CheckFamilyMembers(int32_t famId, const TBlockIndex& blocks, const TFieldIn
             return false;
         if (f.FieldName != "HUSB" && f.FieldName != "WIFE" && f.FieldName != "CHIL")
             continue;
-        // An empty link names nobody: compared as it is, it would find the
-        // header or a record taken out of use, whose identifiers are empty,
-        // and keep a family of no member that no export writes as one.
+        // A member is a person. An empty link names nobody (compared as it
+        // is, it would find the header or a record taken out of use, whose
+        // identifiers are empty), and a link to a record of another kind or
+        // to a deleted person names no member: the export leaves such links
+        // out, and a family kept for them would be taken out when its file
+        // is read back.
         if (IsBlank(f.DataStr.view()))
             continue;
-        if (LocateLinkedRecord(blocks, blockIDX, f.DataStr.view(), firstPersBlock) >= 0)
+        const int32_t member = LocateLinkedRecord(blocks, blockIDX, f.DataStr.view(), firstPersBlock);
+        if (member >= 0 && blocks[static_cast<std::size_t>(member)].BlockName == "INDI")
             return true;
     }
     return false;
