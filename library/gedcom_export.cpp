@@ -457,10 +457,10 @@ public:
         return true;
     }
 
-    // Writes the header records. A data space whose header gives no line
-    // below its record line (a header without lines, or none at all) gets
-    // the lines every reader looks for instead: without a header our own
-    // import refuses the file, and other programs want to know its
+    // Writes the header records. When the first of them gives no line below
+    // its record line (a header without lines, or none at all), the file
+    // begins with the lines every reader looks for instead: without a header
+    // our own import refuses the file, and other programs want to know its
     // character set and GEDCOM form. False when a chain broke.
     bool WriteHeader(TGedcomWriter& out)
     {
@@ -476,18 +476,20 @@ public:
                 whole = WriteRecord(head, static_cast<int32_t>(b)) && whole;
         head.Flush();
         std::vector<std::string> lines;
-        bool content = false;
-        for (std::size_t start = 0, end; (end = written.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        for (std::size_t start = 0, end; (end = written.find("\r\n", start)) != std::string::npos; start = end + 2)
             lines.push_back(written.substr(start, end - start));
-            content = content || lines.back().compare(0, 2, "0 ") != 0;
-        }
-        if (!content) {
-            lines = {"0 HEAD", "1 SOUR " + std::string(HeadProductName), "2 VERS " + ProgramVersionInfo().FileVersion};
+        const bool headerWithLines = lines.size() >= 2 && lines[0] == "0 HEAD" && lines[1].compare(0, 2, "0 ") != 0;
+        if (!headerWithLines) {
+            if (!lines.empty() && lines[0] == "0 HEAD")
+                lines.erase(lines.begin());
+            std::vector<std::string> made = {"0 HEAD", "1 SOUR " + std::string(HeadProductName),
+                                             "2 VERS " + ProgramVersionInfo().FileVersion};
             if (const std::string submitter = WrittenSubmitter(); !submitter.empty())
-                lines.push_back("1 SUBM " + submitter);
+                made.push_back("1 SUBM " + submitter);
             // Written as the export writes these lines when they are read
             // back, so that a second exchange gives the same file.
-            lines.insert(lines.end(), {"1 GEDC ", "2 VERS 5.5.1", "2 FORM LINEAGE-LINKED", "1 CHAR UTF-8"});
+            made.insert(made.end(), {"1 GEDC ", "2 VERS 5.5.1", "2 FORM LINEAGE-LINKED", "1 CHAR UTF-8"});
+            lines.insert(lines.begin(), made.begin(), made.end());
         }
         for (const std::string& line : lines)
             out.Line(line);

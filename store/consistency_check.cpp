@@ -198,6 +198,22 @@ private:
     std::vector<uint8_t> kept_;
 };
 
+// The first person record with the identifier, looked for as
+// LocateLinkedRecord looks (from the record the index names, or from the
+// first person); -1 when there is none. Where a damaged file gave a person's
+// identifier to a record of another kind too, the person is still found.
+int32_t LocatePerson(const TBlockIndex& blocks, const TBlockIDX& blockIDX, std::string_view xref,
+                     int32_t firstPersBlock)
+{
+    int32_t start = FindBlockByXref(blockIDX, xref);
+    if (start < 0)
+        start = std::max(firstPersBlock, 0);
+    for (std::size_t i = static_cast<std::size_t>(start); i < blocks.size(); ++i)
+        if (blocks[i].Adress == xref && blocks[i].BlockName == "INDI")
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
 } // namespace
 
 bool CheckFamilyMembers(int32_t famId, const TBlockIndex& blocks, const TFieldIndex& fields,
@@ -219,8 +235,7 @@ bool CheckFamilyMembers(int32_t famId, const TBlockIndex& blocks, const TFieldIn
         // is read back.
         if (IsBlank(f.DataStr.view()))
             continue;
-        const int32_t member = LocateLinkedRecord(blocks, blockIDX, f.DataStr.view(), firstPersBlock);
-        if (member >= 0 && blocks[static_cast<std::size_t>(member)].BlockName == "INDI")
+        if (LocatePerson(blocks, blockIDX, f.DataStr.view(), firstPersBlock) >= 0)
             return true;
     }
     return false;

@@ -190,6 +190,17 @@ TEST_P(CheckDatabaseScan, OnlyAPersonIsAMemberAndAPersonBeginningAtLineZeroIsChe
     EXPECT_EQ(RecordText(s, 1), Lines{"1 NAME Anna /Kopf/"});
 }
 
+TEST_P(CheckDatabaseScan, APersonIsAMemberAlsoWhereASourceBeforeItHasItsIdentifier)
+{
+    TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
+                          "0 @X1@ SOUR\n1 TITL Kirchenbuch\n"
+                          "0 @X1@ INDI\n1 NAME Anna /Kopf/\n1 FAMS @F1@\n"
+                          "0 @F1@ FAM\n1 WIFE @X1@\n");
+    EXPECT_EQ(Check(s), 0);
+    EXPECT_EQ(s.BlockIndex[3].BlockName.view(), "FAM");
+    EXPECT_EQ(RecordText(s, 2), (Lines{"1 NAME Anna /Kopf/", "1 FAMS @F1@"}));
+}
+
 TEST(DeleteFamily, BlanksTheRecordAndEveryLinkButKeepsItsLinesAndIndexEntry)
 {
     TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
