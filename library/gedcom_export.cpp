@@ -9,11 +9,13 @@
 #include "core/gedcom_date_value.h"
 #include "core/text_trim.h"
 #include "core/utf8.h"
+#include "core/version_numbers.h"
 #include "store/block_index.h"
 #include "store/consistency_check.h"
 #include "store/family_views.h"
 #include "store/line_chain.h"
 #include "store/line_editing.h"
+#include "store/space_header.h"
 
 #include <algorithm>
 #include <functional>
@@ -99,15 +101,91 @@ std::string LineText(const TFieldRef& f)
     // a text that is no date, as a date phrase.
     if (f.FieldName.view() == "DATE")
         return std::to_string(f.Level) + " DATE " + GedcomDateForExport(f.DataStr.view());
-    // An event read with nothing under it goes out as it came in.
-    if (f.DataStr.view() == kBareEventMark && IsEventTag(f.FieldName.view()))
-        return std::to_string(f.Level) + " " + f.FieldName.str();
     // An empty line of a text goes out as GEDCOM writes it, with nothing
     // after its tag.
     if (f.DataStr.empty() && (f.FieldName.view() == "CONT" || f.FieldName.view() == "CONC"))
         return std::to_string(f.Level) + " " + f.FieldName.str();
     return std::to_string(f.Level) + " " + f.FieldName.str() + " " + f.DataStr.str();
 }
+
+// An event read with nothing under it ("1 DEAT"): the import marks it, and
+// the export writes it back as it came in.
+bool IsBareEvent(const TFieldRef& f)
+{
+    return f.Level >= 1 && f.DataStr.view() == kBareEventMark && IsEventTag(f.FieldName.view());
+}
+
+// A line whose value is blank and that is not a bare event: alone in its
+// record, it makes no record.
+bool IsBlankLine(const TFieldRef& f)
+{
+    return IsBlank(f.DataStr.view()) && !IsBareEvent(f);
+}
+
+// The level and tag of a written line when it is an event line without a
+// value ("1 BIRT", "1 BIRT ", or with the one blank of the import's mark).
+bool IsEventLineWithoutValue(std::string_view line, int& level, std::string_view& tag)
+{
+    std::size_t i = 0;
+    level = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && level < 100)
+        level = level * 10 + (line[i++] - '0');
+    if (i == 0 || level < 1 || i >= line.size() || line[i] != ' ')
+        return false;
+    const std::size_t tagEnd = line.find(' ', i + 1);
+    tag = line.substr(i + 1, tagEnd == std::string_view::npos ? std::string_view::npos : tagEnd - i - 1);
+    return IsEventTag(tag) && (tagEnd == std::string_view::npos || IsBlank(line.substr(tagEnd)));
+}
+
+int LevelOfLine(std::string_view line)
+{
+    int level = 0;
+    for (std::size_t i = 0; i < line.size() && line[i] >= '0' && line[i] <= '9' && level < 100; ++i)
+        level = level * 10 + (line[i] - '0');
+    return level;
+}
+
+// Writes the lines of one record and decides the form of an event line
+// without a value by what is written below it: with nothing below it goes
+// out bare ("1 DEAT"), the form the import marks as a bare event; with a
+// line below it gets the blank behind its tag ("1 BIRT ", then "2 DATE ...").
+// So a value of blanks is never read back as a bare event, and an event
+// whose lines below were not written is read back as what was written.
+class TEventLines {
+public:
+    using TSink = std::function<void(const std::string&)>;
+
+    explicit TEventLines(TSink sink) : sink_(std::move(sink)) {}
+
+    void Line(const std::string& line)
+    {
+        if (held_) {
+            sink_(LevelOfLine(line) > heldLevel_ ? heldHead_ + " " : heldHead_);
+            held_ = false;
+        }
+        std::string_view tag;
+        if (IsEventLineWithoutValue(line, heldLevel_, tag)) {
+            heldHead_ = std::to_string(heldLevel_) + " " + std::string(tag);
+            held_ = true;
+            return;
+        }
+        sink_(line);
+    }
+
+    // The end of the record.
+    void Finish()
+    {
+        if (held_)
+            sink_(heldHead_);
+        held_ = false;
+    }
+
+private:
+    TSink sink_;
+    bool held_ = false;
+    int heldLevel_ = 0;
+    std::string heldHead_;
+};
 
 bool IsPointerTag(std::string_view tag)
 {
@@ -265,7 +343,7 @@ public:
             if (f.BlockID != b + 1)
                 break;
             if (n == 0)
-                emptyFirst = IsBlank(f.DataStr.view()) && f.NextID == 0;
+                emptyFirst = IsBlankLine(f) && f.NextID == 0;
             ++n;
             if (n > 1)
                 return true;
@@ -276,12 +354,27 @@ public:
     // The records that the file will hold; pointers to others are dropped.
     std::vector<char> Written;
 
+    // A pointer to a record that the data space holds but the file will not
+    // (a deleted person, a record without lines, a record of a kind that is
+    // not exported, a person not chosen) goes with the lines below it, and
+    // so does the stand-in of a spouse still to be filled in. A pointer to a
+    // record that the data space never held came so from the file: it goes
+    // out as it came in, so that nothing the import kept is lost on the way
+    // and a family kept for such a link is kept again when the file is read
+    // back.
     bool PointerLeadsNowhere(const TFieldRef& f) const
     {
         if (!IsPointerTag(f.FieldName.view()) || !IsXref(f.DataStr.view()))
             return false;
         const int32_t target = FindBlockByXref(db_.BlockIDX, f.DataStr.view());
-        return target < 0 || !Written[static_cast<std::size_t>(target)];
+        if (target < 0)
+            return IsSpouseStandIn(f);
+        return !Written[static_cast<std::size_t>(target)];
+    }
+
+    static bool IsSpouseStandIn(const TFieldRef& f)
+    {
+        return (f.FieldName.view() == "HUSB" || f.FieldName.view() == "WIFE") && f.DataStr.view() == "@I0@";
     }
 
     static bool AlwaysWritten(const TBlockRef& block)
@@ -311,25 +404,37 @@ public:
         const bool family = block.BlockName.view() == "FAM";
         TMarriageFilter marriage(reduceMarriage_ && family);
         TMarriageSplit split(!reduceMarriage_ && family);
-        const TMarriageSplit::TSink sink = [&out](const std::string& line) { out.Line(line); };
+        TEventLines events([&out](const std::string& line) { out.Line(line); });
+        const TMarriageSplit::TSink sink = [&events](const std::string& line) { events.Line(line); };
         int32_t skipBelow = -1; // level of a dropped line whose sub-lines go with it
         for (int32_t i : LineChain(db_.FieldIndex, block.FieldID)) {
             const TFieldRef& f = db_.FieldIndex[static_cast<std::size_t>(i)];
             if (f.BlockID != b + 1) {
                 split.Finish(sink);
+                events.Finish();
                 return false;
             }
             if (collect)
                 collect(f);
             split.Track(f, sink);
-            if (IsBlank(f.DataStr.view()) && f.NextID == 0 && pending)
+            if (IsBlankLine(f) && f.NextID == 0 && pending)
                 return true;
             if (pending) {
                 pending = false;
                 // A note record's text begins on its record line; the
                 // import keeps that text as the record's first CONT line.
+                // A text with blanks at its ends would lose them there (a
+                // record line is read trimmed): it begins in a CONC line,
+                // which the import keeps as the note's first line as it is.
                 if (block.BlockName.view() == "NOTE" && f.Level == 1 && f.FieldName.view() == "CONT") {
-                    out.Line(f.DataStr.empty() ? HeadLine(block) : HeadLine(block) + " " + f.DataStr.str());
+                    if (f.DataStr.empty())
+                        out.Line(HeadLine(block));
+                    else if (TrimView(f.DataStr.view()) == f.DataStr.view())
+                        out.Line(HeadLine(block) + " " + f.DataStr.str());
+                    else {
+                        out.Line(HeadLine(block));
+                        out.Line("1 CONC " + f.DataStr.str());
+                    }
                     continue;
                 }
                 out.Line(HeadLine(block));
@@ -355,7 +460,60 @@ public:
             split.Write(LineText(f), sink);
         }
         split.Finish(sink);
+        events.Finish();
         return true;
+    }
+
+    // Writes the header records. When the first of them gives no line below
+    // its record line (a header without lines, or none at all), the file
+    // begins with the lines every reader looks for instead: without a header
+    // our own import refuses the file, and other programs want to know its
+    // character set and GEDCOM form. False when a chain broke.
+    bool WriteHeader(TGedcomWriter& out)
+    {
+        std::string written;
+        const TWrite keep = [&written](const void* data, std::size_t size) {
+            written.append(static_cast<const char*>(data), size);
+            return true;
+        };
+        bool whole = true;
+        TGedcomWriter head(keep, false);
+        for (std::size_t b = 0; b < db_.BlockIndex.size(); ++b)
+            if (db_.BlockIndex[b].BlockName.view() == "HEAD")
+                whole = WriteRecord(head, static_cast<int32_t>(b)) && whole;
+        head.Flush();
+        std::vector<std::string> lines;
+        for (std::size_t start = 0, end; (end = written.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(written.substr(start, end - start));
+        const bool headerWithLines = lines.size() >= 2 && lines[0] == "0 HEAD" && lines[1].compare(0, 2, "0 ") != 0;
+        if (!headerWithLines) {
+            if (!lines.empty() && lines[0] == "0 HEAD")
+                lines.erase(lines.begin());
+            std::vector<std::string> made = {"0 HEAD", "1 SOUR " + std::string(HeadProductName),
+                                             "2 VERS " + ProgramVersionInfo().FileVersion};
+            if (const std::string submitter = WrittenSubmitter(); !submitter.empty())
+                made.push_back("1 SUBM " + submitter);
+            // Written as the export writes these lines when they are read
+            // back, so that a second exchange gives the same file.
+            made.insert(made.end(), {"1 GEDC ", "2 VERS 5.5.1", "2 FORM LINEAGE-LINKED", "1 CHAR UTF-8"});
+            lines.insert(lines.begin(), made.begin(), made.end());
+        }
+        for (const std::string& line : lines)
+            out.Line(line);
+        return whole;
+    }
+
+    // The identifier of the first submitter record the file holds, empty
+    // when it holds none.
+    std::string WrittenSubmitter() const
+    {
+        for (std::size_t b = 0; b < db_.BlockIndex.size(); ++b) {
+            const TBlockRef& block = db_.BlockIndex[b];
+            if (block.BlockName.view() == "SUBM" && Written[b] && IsXref(block.Adress.view()) &&
+                FindBlockByXref(db_.BlockIDX, block.Adress.view()) == static_cast<int32_t>(b))
+                return block.Adress.str();
+        }
+        return {};
     }
 
     TDBDefaults& db_;
@@ -386,10 +544,14 @@ int32_t WriteWholeSpace(TDBDefaults& db, const std::string& path, bool reduceMar
 
     bool chainsWhole = true;
     const bool ok = WriteGedcomFile(path, bom, [&](TGedcomWriter& out) {
-        for (const char* tag : kRecordOrder)
+        chainsWhole = ex.WriteHeader(out);
+        for (const char* tag : kRecordOrder) {
+            if (std::string_view(tag) == "HEAD")
+                continue;
             for (int32_t b = 0; b < n; ++b)
                 if (db.BlockIndex[static_cast<std::size_t>(b)].BlockName.view() == tag)
                     chainsWhole = ex.WriteRecord(out, b) && chainsWhole;
+        }
     });
     if (!ok)
         return -1;
@@ -517,10 +679,10 @@ int32_t WriteChosenPersons(TDBDefaults& db, const std::string& ids, const std::s
         return s;
     };
     const bool ok = WriteGedcomFile(path, bom, [&](TGedcomWriter& out) {
-        for (const char* tag : {"HEAD", "SUBM"})
-            for (int32_t b = 0; b < n; ++b)
-                if (block(b).BlockName.view() == tag)
-                    ex.WriteRecord(out, b);
+        ex.WriteHeader(out);
+        for (int32_t b = 0; b < n; ++b)
+            if (block(b).BlockName.view() == "SUBM")
+                ex.WriteRecord(out, b);
         for (int32_t b = 0; b < n; ++b)
             if (chosen[static_cast<std::size_t>(b)])
                 ex.WriteRecord(out, b);

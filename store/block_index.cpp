@@ -88,10 +88,11 @@ int32_t FindBlockByXref(const TBlockIDX& idx, std::string_view xref)
 {
     const auto n = static_cast<int64_t>(idx.size());
     if (n < 10) {
+        int32_t first = -1;
         for (const auto& e : idx)
-            if (e.Xref.view() == xref)
-                return e.BlockNo;
-        return -1;
+            if (e.Xref.view() == xref && (first < 0 || e.BlockNo < first))
+                first = e.BlockNo;
+        return first;
     }
     int64_t lo = 0, hi = n - 1;
     while (hi >= lo) {
@@ -106,9 +107,16 @@ int32_t FindBlockByXref(const TBlockIDX& idx, std::string_view xref)
             break;
         }
     }
-    if (lo <= n - 1 && idx[static_cast<std::size_t>(lo)].Xref.view() == xref)
-        return idx[static_cast<std::size_t>(lo)].BlockNo;
-    return -1;
+    if (lo > n - 1 || idx[static_cast<std::size_t>(lo)].Xref.view() != xref)
+        return -1;
+    // The search lands on any of several equal entries; their order in
+    // the index depends on how it was sorted.
+    int32_t first = idx[static_cast<std::size_t>(lo)].BlockNo;
+    for (int64_t k = lo - 1; k >= 0 && idx[static_cast<std::size_t>(k)].Xref.view() == xref; --k)
+        first = std::min(first, idx[static_cast<std::size_t>(k)].BlockNo);
+    for (int64_t k = lo + 1; k < n && idx[static_cast<std::size_t>(k)].Xref.view() == xref; ++k)
+        first = std::min(first, idx[static_cast<std::size_t>(k)].BlockNo);
+    return first;
 }
 
 TBlockID MakeBlockID(int32_t blockNo, std::string_view adress)

@@ -14,8 +14,10 @@ namespace tavlo {
 void SortBlockIDX(TBlockIDX& idx);
 
 // Record index of the entry whose identifier equals xref, -1 when none.
-// Below 10 entries the index is searched in array order, from 10 on it must
-// be sorted.
+// Where several records carry the identifier (a damaged file), the first of
+// them in record order, so that a link names the same record whatever the
+// size of the index. Below 10 entries the index is searched in array order,
+// from 10 on it must be sorted.
 int32_t FindBlockByXref(const TBlockIDX& idx, std::string_view xref);
 
 // The entry for a record, its identifier cut to the index's 32 bytes.

@@ -89,8 +89,10 @@ template <typename Link>
 EPersonWalk WalkPersonLinks(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields,
                             const TBlockIDX& blockIDX, Link&& link)
 {
+    // Line 0 is a person's first line where the header has no lines of its
+    // own; only -1 stands for none.
     const int32_t first = blocks[static_cast<std::size_t>(persId)].FieldID;
-    if (first < 1)
+    if (first < 0)
         return EPersonWalk::Done;
     int32_t count = 0;
     int32_t last = -1;
@@ -196,6 +198,22 @@ private:
     std::vector<uint8_t> kept_;
 };
 
+// The first person record with the identifier, looked for as
+// LocateLinkedRecord looks (from the record the index names, or from the
+// first person); -1 when there is none. Where a damaged file gave a person's
+// identifier to a record of another kind too, the person is still found.
+int32_t LocatePerson(const TBlockIndex& blocks, const TBlockIDX& blockIDX, std::string_view xref,
+                     int32_t firstPersBlock)
+{
+    int32_t start = FindBlockByXref(blockIDX, xref);
+    if (start < 0)
+        start = std::max(firstPersBlock, 0);
+    for (std::size_t i = static_cast<std::size_t>(start); i < blocks.size(); ++i)
+        if (blocks[i].Adress == xref && blocks[i].BlockName == "INDI")
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
 } // namespace
 
 bool CheckFamilyMembers(int32_t famId, const TBlockIndex& blocks, const TFieldIndex& fields,
@@ -209,7 +227,15 @@ bool CheckFamilyMembers(int32_t famId, const TBlockIndex& blocks, const TFieldIn
             return false;
         if (f.FieldName != "HUSB" && f.FieldName != "WIFE" && f.FieldName != "CHIL")
             continue;
-        if (LocateLinkedRecord(blocks, blockIDX, f.DataStr.view(), firstPersBlock) >= 0)
+        // A member is a person. An empty link names nobody (compared as it
+        // is, it would find the header or a record taken out of use, whose
+        // identifiers are empty), and a link to a record of another kind or
+        // to a deleted person names no member: the export leaves such links
+        // out, and a family kept for them would be taken out when its file
+        // is read back.
+        if (IsBlank(f.DataStr.view()))
+            continue;
+        if (LocatePerson(blocks, blockIDX, f.DataStr.view(), firstPersBlock) >= 0)
             return true;
     }
     return false;

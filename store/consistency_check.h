@@ -23,7 +23,7 @@ inline constexpr const char* CheckDatabaseErrorMessage =
 inline constexpr int32_t MaxCheckedPersonLines = 50000;
 
 // True when at least one HUSB, WIFE or CHIL line of record famId names an
-// existing record (the walk ends at a line of another record).
+// existing person (the walk ends at a line of another record).
 bool CheckFamilyMembers(int32_t famId, const TBlockIndex& blocks, const TFieldIndex& fields,
                         const TBlockIDX& blockIDX, int32_t firstPersBlock);
 

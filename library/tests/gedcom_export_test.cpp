@@ -1,6 +1,7 @@
 #include "core/file_io.h"
 #include "core/gedcom_date_value.h"
 #include "core/messages.h"
+#include "core/version_numbers.h"
 #include "core/tests/temp_folder.h"
 #include "library/export_frame.h"
 #include "library/tavlo_exports.h"
@@ -74,16 +75,22 @@ TEST_F(ExportTest, RecordOrderTrailerAndByteOrderMark)
     EXPECT_EQ(Export(1, 1), "\xEF\xBB\xBF" + expected);
 }
 
-TEST_F(ExportTest, EmptyLinesRecordsAndDeadPointersAreLeftOut)
+// Empty lines and records, and links to records the file will not hold (a
+// deleted person, an empty source, a spouse still to be filled in) are left
+// out; a link to a record the data space never held goes out as it came in.
+TEST_F(ExportTest, EmptyLinesRecordsAndLinksToRecordsLeftOutAreLeftOut)
 {
     Space("0 HEAD\n1 CHAR UTF-8\n"
           "0 @I1@ INDI\n1 NAME A /B/\n1 BIRT\n2 DATE 1 JAN 1900\n1 DEAT\n1 FAMS @F1@\n1 FAMS @F2@\n"
           "1 ASSO @I2@\n2 RELA Godparent\n1 ASSO @I0@\n2 RELA Godparent\n1 SOUR @S9@\n2 PAGE 12\n1 SOUR inline text\n"
+          "1 SOUR @S1@\n2 PAGE 7\n"
           "0 @I2@ INDI-\n1 NAME Gone /Away/\n"
           "0 @F1@ FAM\n1 NOTE\n"
-          "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
-          "0 @F3@\n1 HUSB @I1@\n");
+          "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 WIFE @I0@\n"
+          "0 @F3@\n1 HUSB @I1@\n"
+          "0 @S1@ SOUR\n1 TITL\n");
     EXPECT_EQ(Export(), Crlf("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 BIRT \n2 DATE 1 JAN 1900\n1 FAMS @F2@\n"
+                             "1 ASSO @I0@\n2 RELA Godparent\n1 SOUR @S9@\n2 PAGE 12\n"
                              "1 SOUR inline text\n0 @F2@ FAM\n1 HUSB @I1@\n0 TRLR\n"));
 }
 
@@ -128,7 +135,10 @@ TEST_F(ExportTest, BrokenChainWritesTheFileAndFails)
     EXPECT_EQ(GSaveDBAsGedCom("Exp", path.c_str(), 1, 0), -1);
     std::string data;
     ReadWholeFile(path, data);
-    EXPECT_EQ(data, Crlf("0 @I1@ INDI\n1 NAME A\n0 @I2@ INDI\n1 NAME B\n0 TRLR\n"));
+    // A header without lines gets the lines every reader looks for.
+    EXPECT_EQ(data, Crlf("0 HEAD\n1 SOUR Tavlo\n2 VERS " + ProgramVersionInfo().FileVersion +
+                         "\n1 GEDC \n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+                         "0 @I1@ INDI\n1 NAME A\n0 @I2@ INDI\n1 NAME B\n0 TRLR\n"));
     Library().SpaceIsReadOnly = true;
     EXPECT_EQ(GSaveDBAsGedCom("Exp", dir.File("ro.ged").c_str(), 1, 0), -1);
     Library().SpaceIsReadOnly = false;

@@ -7,6 +7,7 @@
 #include "core/text_trim.h"
 #include "core/utf8.h"
 #include "core/messages.h"
+#include "core/version_numbers.h"
 #include "core/tests/temp_folder.h"
 #include "library/export_frame.h"
 #include "library/tavlo_exports.h"
@@ -127,6 +128,21 @@ int DanglingPointers()
     return dangling;
 }
 
+// The first line where two files differ, with the line of each; empty when
+// they are equal.
+std::string FirstDifferentLine(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return {};
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const std::size_t start = at == 0 ? 0 : a.rfind('\n', at - 1) + 1;
+    auto lineAt = [&](const std::string& s) { return s.substr(start, s.find('\n', start) - start); };
+    return "line " + std::to_string(std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(start), '\n') + 1) +
+           ": [" + lineAt(a) + "] then [" + lineAt(b) + "]";
+}
+
 class RoundTripTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -178,10 +194,40 @@ TEST_F(RoundTripTest, EveryImportableFileComesBackTheSame)
         ++files;
         const TContent before = Content();
         const auto persons = GDsCntPers("First");
+        const auto families = GDsCntFam("First");
+        // Links to records the file does not hold go out as they came in;
+        // links to records the export leaves out do not.
+        const int dangling = DanglingPointers();
         ASSERT_TRUE(ImportInto(exported, "Second"));
         EXPECT_EQ(GDsCntPers("Second"), persons);
+        EXPECT_EQ(GDsCntFam("Second"), families);
         EXPECT_EQ(Differences(before, Content()), "");
-        EXPECT_EQ(DanglingPointers(), 0);
+        EXPECT_EQ(DanglingPointers(), dangling);
+    }
+    EXPECT_GT(files, 30);
+}
+
+// Import, export, import, export: the second export is the first byte for
+// byte. (The windows' header refresh before an export stamps it with its
+// date and time, so it is left out here.)
+TEST_F(RoundTripTest, TwoExchangesOfEveryFileWriteTheSameFile)
+{
+    int files = 0;
+    for (const std::string& path : CorpusGedcomFiles(kCorpus)) {
+        SCOPED_TRACE(path);
+        if (!ImportInto(path, "First"))
+            continue;
+        ++files;
+        const std::string first = dir.File("first.ged"), second = dir.File("second.ged");
+        ASSERT_EQ(GSaveDBAsGedCom("First", first.c_str(), 1, 1), 0);
+        const auto families = GDsCntFam("First");
+        ASSERT_TRUE(ImportInto(first, "Second"));
+        EXPECT_EQ(GDsCntFam("Second"), families);
+        ASSERT_EQ(GSaveDBAsGedCom("Second", second.c_str(), 1, 1), 0);
+        std::string a, b;
+        ASSERT_TRUE(ReadWholeFile(first, a));
+        ASSERT_TRUE(ReadWholeFile(second, b));
+        EXPECT_EQ(FirstDifferentLine(a, b), "");
     }
     EXPECT_GT(files, 30);
 }
@@ -505,4 +551,174 @@ TEST_F(RoundTripTest, SharedNotesGoOutLineByLine)
     }
     EXPECT_GT(byLines, 400);
     EXPECT_GT(compared, byLines);
+}
+
+namespace {
+
+// Two exchanges of small files (import, export, import, export), without
+// the corpus.
+class TwoExchangesTest : public tavlo::testing::TLibraryTest {
+protected:
+    // Imports GEDCOM text into the data space of that name and counts its
+    // families, as the windows do after an import (the count runs the
+    // consistency check).
+    int32_t Import(const std::string& text, const char* space)
+    {
+        const std::string path = dir.File(std::string(space) + ".ged");
+        EXPECT_TRUE(WriteFileAtomically(path, text));
+        EXPECT_GT(GImpLoadFile(path.c_str(), 0), 0) << text;
+        EXPECT_EQ(GImpReplace(space, 0), 0);
+        return GDsCntFam(space);
+    }
+
+    std::string Export(const char* space, const char* persons = nullptr)
+    {
+        const std::string path = dir.File(std::string(space) + "-export.ged");
+        if (persons)
+            EXPECT_EQ(GSavePersonsAsGedCom(space, persons, path.c_str(), 1, 1), 0);
+        else
+            EXPECT_EQ(GSaveDBAsGedCom(space, path.c_str(), 1, 1), 0);
+        std::string data;
+        EXPECT_TRUE(ReadWholeFile(path, data));
+        return data;
+    }
+
+    struct TExchanges {
+        std::string First, Second;
+        int32_t FamiliesFirst = 0, FamiliesSecond = 0;
+    };
+
+    TExchanges ExchangeTwice(const std::string& text)
+    {
+        TExchanges e;
+        e.FamiliesFirst = Import(text, "Eins");
+        e.First = Export("Eins");
+        e.FamiliesSecond = Import(e.First, "Zwei");
+        e.Second = Export("Zwei");
+        return e;
+    }
+};
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The number of the first person record of the loaded data space.
+std::string FirstPersonId()
+{
+    const auto& blocks = DB()->BlockIndex;
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        if (blocks[b].BlockName.view() == "INDI")
+            return std::to_string(b);
+    return "-1";
+}
+
+} // namespace
+
+// A data space whose header has no lines, only empty ones, or no header
+// record at all: each export still begins with a header that our import and
+// another program's reader take, naming the submitter when there is one, and
+// two exchanges write the same file.
+TEST_F(TwoExchangesTest, EveryExportBeginsWithAHeaderThatReadersTake)
+{
+    struct TCase {
+        const char* name;
+        std::string text; // GEDCOM text imported, or stored lines when stored
+        bool stored;
+        const char* submitter;
+    };
+    const TCase cases[] = {
+        {"header without lines", "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Kopf/\n0 TRLR\n", false, nullptr},
+        {"with a submitter, CR LF", "0 HEAD\r\n0 @U1@ SUBM\r\n1 NAME Ich\r\n0 @I1@ INDI\r\n1 NAME Anna /Kopf/\r\n0 TRLR\r\n",
+         false, "@U1@"},
+        {"header of an empty line", "0 HEAD\n1 NOTE\n0 @I1@ INDI\n1 NAME Anna /Kopf/\n0 TRLR\n", false, nullptr},
+        {"no header record", "0 @I1@ INDI\n1 NAME Anna /Kopf/\n", true, nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored)
+            LoadSpace("Eins", c.text);
+        else
+            Import(c.text, "Eins");
+        for (const bool persons : {false, true}) {
+            SCOPED_TRACE(persons ? "persons export" : "whole export");
+            ASSERT_TRUE(LoadAlways(*DB(), "Eins"));
+            const std::string id = FirstPersonId();
+            const std::string first = Export("Eins", persons ? id.c_str() : nullptr);
+            std::string expected = "\xEF\xBB\xBF" "0 HEAD\r\n1 SOUR Tavlo\r\n2 VERS " +
+                                   tavlo::ProgramVersionInfo().FileVersion + "\r\n";
+            if (c.submitter)
+                expected += std::string("1 SUBM ") + c.submitter + "\r\n";
+            expected += "1 GEDC \r\n2 VERS 5.5.1\r\n2 FORM LINEAGE-LINKED\r\n1 CHAR UTF-8\r\n";
+            EXPECT_EQ(first.substr(0, expected.size()), expected);
+            EXPECT_NE(first.find("0 @I1@ INDI\r\n1 NAME Anna /Kopf/\r\n"), std::string::npos) << first;
+
+            // Our import takes it, and a second exchange writes it again.
+            Import(first, "Zwei");
+            EXPECT_EQ(GDsCntPers("Zwei"), 1);
+            EXPECT_EQ(Export("Zwei", persons ? FirstPersonId().c_str() : nullptr), first);
+
+            if (persons)
+                continue; // the same header; the reader takes its time
+            const std::string file = dir.File("header.ged");
+            ASSERT_TRUE(WriteFileAtomically(file, first));
+            const TPerlReport other = ReadWithGedcomPm(file, dir.Path());
+            if (!other.ran)
+                continue; // perl with Gedcom.pm not available
+            EXPECT_EQ(other.persons, 1);
+            // A data space without a submitter gets none made up; the
+            // reader only remarks on that.
+            std::set<std::string> remarks;
+            if (!c.submitter)
+                remarks.insert("HEAD has # SUBMs - minimum is #");
+            EXPECT_EQ(other.messages, remarks);
+        }
+    }
+}
+
+// What the first import keeps, its export writes and the second import
+// keeps: families kept by links to records the file does not hold, and
+// event lines whose value is empty or one blank, with lines below them or
+// none. Both exports are equal byte for byte.
+TEST_F(TwoExchangesTest, WhatTheFirstImportKeepsTheSecondKeepsToo)
+{
+    struct TCase {
+        const char* name;
+        std::string lines;              // between the header and the trailer
+        int32_t families;               // after each import's check
+        std::vector<std::string> shown; // runs of lines the export holds
+    };
+    const TCase cases[] = {
+        // No member, no data: the consistency check takes it out on both
+        // loads alike.
+        {"family of links to nowhere",
+         "0 @F1@ FAM\n1 HUSB @I9@\n1 WIFE @I8@\n1 CHIL @I7@\n1 SOUR @S9@\n2 PAGE 12\n", 0, {}},
+        {"note to nowhere and a marriage of a type only",
+         "0 @F1@ FAM\n1 HUSB @I9@\n1 NOTE @N9@\n1 MARR\n2 TYPE standesamtlich\n", 1,
+         {"0 @F1@ FAM\n1 HUSB @I9@\n1 NOTE @N9@\n1 MARR \n2 TYPE standesamtlich\n"}},
+        {"children not in the file",
+         "0 @I1@ INDI\n1 NAME Hans /Alt/\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I7@\n1 CHIL @I8@\n", 1,
+         {"1 FAMS @F1@\n", "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I7@\n1 CHIL @I8@\n"}},
+        {"event values of one blank and none",
+         "0 @I1@ INDI\n1 NAME Anna /Kopf/\n1 BIRT  \n2 DATE 1 JAN 1900\n1 CHR \n2 PLAC Kiel\n1 DEAT  \n"
+         "1 BURI\n2 SOUR @S1@\n1 RESI \n0 @S1@ SOUR\n",
+         0,
+         {"1 BIRT \n2 DATE 1 JAN 1900\n1 CHR \n2 PLAC Kiel\n1 DEAT\n1 BURI\n1 RESI\n0 TRLR\n"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TExchanges e = ExchangeTwice("0 HEAD\n1 CHAR UTF-8\n" + c.lines + "0 TRLR\n");
+        EXPECT_EQ(e.FamiliesFirst, c.families);
+        EXPECT_EQ(e.FamiliesSecond, c.families);
+        for (const std::string& run : c.shown)
+            EXPECT_NE(e.First.find(WithCrLf(run)), std::string::npos) << run << "\nin\n" << e.First;
+        EXPECT_EQ(e.Second, e.First);
+    }
 }

@@ -91,6 +91,27 @@ TEST(BlockIndex, FindByXrefLinearBelowTenBinaryFromTen)
     EXPECT_EQ(FindBlockByXref(big, longXref.substr(0, 32)), 5000);
 }
 
+// Several records with one identifier (a damaged file): the first of them
+// in record order is found, however large the index and wherever the
+// search lands among the equal entries.
+TEST(BlockIndex, AnIdentifierOfSeveralRecordsFindsTheFirst)
+{
+    for (const int others : {3, 10, 1000}) {
+        SCOPED_TRACE(others);
+        for (const int copies : {2, 5}) {
+            TBlockIDX idx;
+            for (int i = 0; i < others; ++i)
+                idx.push_back(MakeBlockID(100 + i, "@I" + std::to_string(i) + "@"));
+            for (int k = copies; k >= 1; --k)
+                idx.push_back(MakeBlockID(k * 7, "@F1@"));
+            std::shuffle(idx.begin(), idx.end(), std::mt19937(static_cast<unsigned>(others + copies)));
+            if (idx.size() >= 10)
+                SortBlockIDX(idx);
+            EXPECT_EQ(FindBlockByXref(idx, "@F1@"), 7);
+        }
+    }
+}
+
 TEST(BlockIndex, FindersWalkTheirRecords)
 {
     TSpace s = BuildSpace(R"(0 HEAD

@@ -172,6 +172,35 @@ TEST_P(CheckDatabaseScan, AFamilyEmptiedEarlierInTheCheckIsNoMemberOfALaterOne)
     EXPECT_EQ(RecordText(s, 3), Lines{"1 FAMC @F3@"});
 }
 
+TEST_P(CheckDatabaseScan, OnlyAPersonIsAMemberAndAPersonBeginningAtLineZeroIsChecked)
+{
+    // The header has no lines, so the person's chain begins at line 0. The
+    // family's links are empty (they would find the header, whose identifier
+    // is empty too), or name a source, a deleted person and nothing.
+    TSpace s = BuildSpace("0 HEAD\n"
+                          "0 @I1@ INDI\n1 FAMC @F9@\n1 FAMS @F1@\n1 NAME Anna /Kopf/\n"
+                          "0 @F1@ FAM\n1 CHIL\n1 WIFE \n1 HUSB @S1@\n1 CHIL @I2@\n1 CHIL @I1@x\n"
+                          "0 @I2@ INDI-\n1 NAME Gone /Away/\n"
+                          "0 @S1@ SOUR\n1 TITL Kirchenbuch\n");
+    ASSERT_EQ(s.BlockIndex[1].FieldID, 0);
+    MessageRecorder messages;
+    EXPECT_EQ(Check(s), 0);
+    EXPECT_TRUE(messages.Messages.empty());
+    EXPECT_TRUE(s.BlockIndex[2].BlockName.empty());
+    EXPECT_EQ(RecordText(s, 1), Lines{"1 NAME Anna /Kopf/"});
+}
+
+TEST_P(CheckDatabaseScan, APersonIsAMemberAlsoWhereASourceBeforeItHasItsIdentifier)
+{
+    TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
+                          "0 @X1@ SOUR\n1 TITL Kirchenbuch\n"
+                          "0 @X1@ INDI\n1 NAME Anna /Kopf/\n1 FAMS @F1@\n"
+                          "0 @F1@ FAM\n1 WIFE @X1@\n");
+    EXPECT_EQ(Check(s), 0);
+    EXPECT_EQ(s.BlockIndex[3].BlockName.view(), "FAM");
+    EXPECT_EQ(RecordText(s, 2), (Lines{"1 NAME Anna /Kopf/", "1 FAMS @F1@"}));
+}
+
 TEST(DeleteFamily, BlanksTheRecordAndEveryLinkButKeepsItsLinesAndIndexEntry)
 {
     TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
