@@ -47,6 +47,13 @@ static_assert(sizeof(kGedcomTags) / sizeof(kGedcomTags[0]) == kGedcomTagCount);
 
 } // namespace
 
+bool IsGivenNamesOnlyName(std::string_view gedcomName, std::string_view surname, std::string_view givenNames)
+{
+    const std::string_view value = TrimView(gedcomName);
+    return !value.empty() && value.find('/') == std::string_view::npos && TrimView(givenNames) == "NN" &&
+           TrimView(surname) == value;
+}
+
 std::string_view GedcomSurnameOf(std::string_view surname, std::string_view gedcomName)
 {
     const std::string_view n = gedcomName;
