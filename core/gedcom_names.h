@@ -21,6 +21,10 @@ void SplitGedcomName(std::string_view surname, std::string_view givenNames, std:
 // such a name as given names with an empty surname, and a save of it as
 // shown leaves the value as it is.
 bool IsGivenNamesOnlyName(std::string_view gedcomName, std::string_view surname, std::string_view givenNames);
+// The given names of such a value: the value without the name prefix in
+// front of it and the suffix behind it, which have fields of their own.
+std::string GivenNamesOfPlainName(std::string_view gedcomName, std::string_view namePrefix,
+                                  std::string_view nameSuffix);
 
 // The surname SplitGedcomName gives, as a part of its arguments (trimmed):
 // the known surname, else the one between the slashes of the NAME value, else

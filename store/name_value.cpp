@@ -1,5 +1,6 @@
 #include "store/name_value.h"
 
+#include "core/gedcom_names.h"
 #include "core/text_trim.h"
 
 #include <algorithm>
@@ -248,7 +249,7 @@ TNameParts PlainNameParts(std::string_view value, TNameParts parts)
         parts.Surname.clear();
     const bool unknownGiven = parts.GivenNames == kUnknown && FindWords(value, kUnknown, false) == std::string::npos;
     if (parts.Surname == value && (unknownGiven || parts.GivenNames.empty())) {
-        parts.GivenNames = parts.Surname;
+        parts.GivenNames = GivenNamesOfPlainName(value, parts.NamePrefix, parts.NameSuffix);
         parts.Surname.clear();
     } else if (unknownGiven) {
         std::string rest(value);
@@ -266,11 +267,12 @@ TNameParts PlainNameParts(std::string_view value, TNameParts parts)
 std::string EditedPlainName(std::string_view value, const TNameParts& before, const TNameParts& after)
 {
     const TNameParts b = PlainNameParts(value, before);
+    // A part handed back as it was read means the part as the value holds it.
     TNameParts a = after;
-    if (a.Surname == before.Surname && a.GivenNames == before.GivenNames) {
+    if (a.Surname == before.Surname)
         a.Surname = b.Surname;
+    if (a.GivenNames == before.GivenNames)
         a.GivenNames = b.GivenNames;
-    }
     const TPartEdit prefix{b.NamePrefix, a.NamePrefix, EPlace::Front};
     const TPartEdit given{b.GivenNames, a.GivenNames, EPlace::Front};
     const TPartEdit suffix{b.NameSuffix, a.NameSuffix, EPlace::Back};

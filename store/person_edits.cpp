@@ -231,7 +231,8 @@ int32_t ChangePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
         std::vector<std::string> shownName = current;
         std::vector<std::string> newName = texts;
         if (IsGivenNamesOnlyName(oldName.Value, current[piSurname], current[piGivenNames])) {
-            shownName[piGivenNames] = current[piSurname];
+            shownName[piGivenNames] =
+                GivenNamesOfPlainName(oldName.Value, current[piNamePrefix], current[piNameSuffix]);
             shownName[piSurname].clear();
             if (SameTrimmed(texts[piGivenNames], current[piGivenNames]) &&
                 SameTrimmed(texts[piSurname], current[piSurname])) {
