@@ -4,6 +4,7 @@
 #include "core/gedcom_names.h"
 #include "core/text_trim.h"
 #include "core/text_utils.h"
+#include "store/family_views.h"
 #include "store/line_chain.h"
 #include "store/line_editing.h"
 #include "store/name_value.h"
@@ -175,6 +176,27 @@ std::vector<TAnything> EditedNameGroup(const TNameGroup& old, const std::vector<
     return group;
 }
 
+// The values of the DATE lines right below the record's level-1 groups of
+// the tag, as they stand.
+std::vector<std::string> StoredDates(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t recordNo,
+                                     std::string_view tag)
+{
+    std::vector<std::string> dates;
+    bool inGroup = false;
+    for (int32_t i : RecordLines(blocks, fields, recordNo)) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (f.BlockID != recordNo + 1)
+            break;
+        if (f.FieldName.empty() && f.DataStr.empty())
+            continue;
+        if (f.Level <= 1)
+            inGroup = f.Level == 1 && f.FieldName == tag;
+        else if (inGroup && f.Level == 2 && f.FieldName == "DATE")
+            dates.push_back(f.DataStr.str());
+    }
+    return dates;
+}
+
 void ReplaceChangeStamp(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& rec, TFieldRef& work,
                         std::string_view date, std::string_view time)
 {
@@ -336,9 +358,22 @@ int32_t ChangeFamMarriedData(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX
             return -1;
         const TBlockRef& rec = blocks[static_cast<std::size_t>(famId)];
         TFieldRef work = EmptyFieldRef();
-        const std::string date1 = DisplayDateToGedcom(marrDate);
-        const std::string date2 = DisplayDateToGedcom(marrDate2);
-        const std::string divorce = DisplayDateToGedcom(divDate);
+        // A date the user did not touch goes back as the family holds it
+        // ("1 JUN 1900", a range with a day of one digit, a calendar).
+        std::vector<std::string> stored;
+        GetFamData(famId, stored, blocks, fields, blockIDX, 0);
+        const std::vector<std::string> marriageDates = StoredDates(blocks, fields, famId, "MARR");
+        const std::vector<std::string> divorceDates = StoredDates(blocks, fields, famId, "DIV");
+        auto written = [&](std::string_view shown, std::size_t item, const std::vector<std::string>& dates) {
+            if (item < stored.size() && !stored[item].empty() && SameDate(shown, stored[item]))
+                for (const std::string& date : dates)
+                    if (GedcomDateToInternal(date) == stored[item])
+                        return date;
+            return DisplayDateToGedcom(shown);
+        };
+        const std::string date1 = written(marrDate, 0, marriageDates);
+        const std::string date2 = written(marrDate2, 2, marriageDates);
+        const std::string divorce = written(divDate, 4, divorceDates);
         // The editor calls this each time a field is left: every value is
         // written whole (long ones go on in CONC lines), so that leaving one
         // field never shortens another.

@@ -674,3 +674,31 @@ TEST(ChangePerson, UntouchedDatesAndAMissingSexStayAsStored)
         EXPECT_EQ(std::count(after.begin(), after.end(), "2 PLAC Bonn"), 4);
     }
 }
+
+// The family's save writes all its places each time a field is left; a date
+// the user did not touch goes back as the family held it.
+TEST(ChangeFamMarriedData, UntouchedDatesStayAsStored)
+{
+    const std::string family = "0 HEAD\n0 @F1@ FAM\n1 MARR\n2 DATE 1 JUN 1900\n2 PLAC Köln\n"
+                               "2 DATE FROM 18 DEC 1898 TO 2 OCT 1901\n1 DIV\n2 DATE @#DJULIAN@ 5 SEP 1784\n";
+    FixedClock clock;
+    TSpace s = BuildSpace(family);
+    Items f;
+    ASSERT_EQ(GetFamData(1, f, s.BlockIndex, s.FieldIndex, s.BlockIDX, 0), 0);
+    auto shown = [&](std::size_t k) { return InternalDateToDisplay(f[k], false); };
+    EXPECT_EQ(shown(2), "FROM 18.12.1898 TO 02.10.1901");
+    // The place of the first marriage edited.
+    ASSERT_EQ(ChangeFamMarriedData(s.BlockIndex, s.FieldIndex, s.BlockIDX, 1, shown(0), "Bonn", shown(2), f[3],
+                                   shown(4), f[5], 0),
+              0);
+    EXPECT_EQ(GroupOf(RecordText(s, 1), "1 MARR"),
+              (Lines{"1 MARR", "2 DATE 1 JUN 1900", "2 PLAC Bonn", "2 DATE FROM 18 DEC 1898 TO 2 OCT 1901", "2 PLAC"}));
+    EXPECT_EQ(GroupOf(RecordText(s, 1), "1 DIV"), (Lines{"1 DIV", "2 DATE @#DJULIAN@ 5 SEP 1784"}));
+    // A date typed is written in GEDCOM's form.
+    ASSERT_EQ(ChangeFamMarriedData(s.BlockIndex, s.FieldIndex, s.BlockIDX, 1, "2.6.1900", "Bonn", shown(2), f[3],
+                                   "20", f[5], 0),
+              0);
+    EXPECT_EQ(GroupOf(RecordText(s, 1), "1 MARR"),
+              (Lines{"1 MARR", "2 DATE 02 JUN 1900", "2 PLAC Bonn", "2 DATE FROM 18 DEC 1898 TO 2 OCT 1901", "2 PLAC"}));
+    EXPECT_EQ(GroupOf(RecordText(s, 1), "1 DIV"), (Lines{"1 DIV", "2 DATE 0020"}));
+}
