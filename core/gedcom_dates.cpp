@@ -236,14 +236,98 @@ std::string PrefixBeforeDate(std::string_view prefix)
     return shown;
 }
 
-// A year ('1900') or month and year ('01.1900') is completed to a full date.
+bool AllDigits(std::string_view text)
+{
+    for (const char c : text)
+        if (!IsDigit(c))
+            return false;
+    return !text.empty();
+}
+
+// A year ('1900', also '20' or '9') or month and year ('01.1900', '5.20') is
+// completed to a full date. The year keeps its value: a year of one or two
+// digits is no day of the current month and no year of this century.
 std::string CompleteDate(std::string_view text)
 {
-    if (text.size() == 4)
-        return "01.01." + std::string(text);
-    if (text.size() == 6 || text.size() == 7)
-        return "01." + std::string(text);
+    if (text.size() <= 4 && AllDigits(text))
+        return "01.01." + PadLeft(text, '0', 4);
+    const std::size_t dot = text.find('.');
+    if (dot != std::string_view::npos) {
+        const std::string_view month = text.substr(0, dot);
+        const std::string_view year = text.substr(dot + 1);
+        if (month.size() <= 2 && AllDigits(month) && year.size() <= 4 && AllDigits(year))
+            return "01." + PadLeft(month, '0', 2) + "." + PadLeft(year, '0', 4);
+    }
     return std::string(text);
+}
+
+// A range or period of dates: "BET a AND b", "FROM a TO b", "FROM a" or
+// "TO a", in any case. Its words are kept as they stand; each date is read
+// and written as a date of its own.
+struct TDateRange {
+    std::string_view FirstWord, First, SecondWord, Second;
+};
+
+// Where the word stands in the text from "from" on, between blanks; npos.
+std::size_t FindRangeWord(std::string_view text, std::string_view word, std::size_t from)
+{
+    for (std::size_t i = from; i + word.size() + 2 <= text.size(); ++i)
+        if (text[i] == ' ' && text[i + word.size() + 1] == ' ' && SameAsciiIgnoringCase(text.substr(i + 1, word.size()), word))
+            return i + 1;
+    return std::string_view::npos;
+}
+
+bool ReadDateRange(std::string_view text, TDateRange& range)
+{
+    auto trim = [](std::string_view t) {
+        while (!t.empty() && t.front() == ' ')
+            t.remove_prefix(1);
+        while (!t.empty() && t.back() == ' ')
+            t.remove_suffix(1);
+        return t;
+    };
+    text = trim(text);
+    const std::size_t blank = text.find(' ');
+    if (blank == std::string_view::npos)
+        return false;
+    const std::string_view first = text.substr(0, blank);
+    range = {};
+    range.FirstWord = first;
+    const bool between = SameAsciiIgnoringCase(first, "BET");
+    const bool from = SameAsciiIgnoringCase(first, "FROM");
+    if (!between && !from && !SameAsciiIgnoringCase(first, "TO"))
+        return false;
+    std::string_view rest = text.substr(blank);
+    if (between || from) {
+        const std::size_t second = FindRangeWord(rest, between ? "AND" : "TO", 0);
+        if (second != std::string_view::npos) {
+            range.SecondWord = rest.substr(second, between ? 3 : 2);
+            range.Second = trim(rest.substr(second + range.SecondWord.size()));
+            rest = rest.substr(0, second);
+            if (range.Second.empty())
+                return false;
+        } else if (between) {
+            return false;
+        }
+    }
+    range.First = trim(rest);
+    return !range.First.empty() && FirstDigit(range.First) < range.First.size();
+}
+
+// The words of a range with its two dates, each given by the function.
+template <typename Date>
+std::string JoinDateRange(const TDateRange& range, Date date)
+{
+    std::string out(range.FirstWord);
+    out += ' ';
+    out += date(range.First);
+    if (!range.SecondWord.empty()) {
+        out += ' ';
+        out += range.SecondWord;
+        out += ' ';
+        out += date(range.Second);
+    }
+    return out;
 }
 
 } // namespace
@@ -312,8 +396,20 @@ std::string InternalDateToDisplay(std::string_view internalDate, bool cutAllowed
         const char c = internalDate[i];
         if (IsDigit(c))
             digits.push_back(c);
-        else if (IsLetter(c) || c == '/' || c == ')')
-            return EscapesToMarks(internalDate);
+        else if (IsLetter(c) || c == '/' || c == ')') {
+            // A range shows its dates as every other date is shown:
+            // "BET 26 AUG 2010 AND 12 FEB 2014" as "BET 26.08.2010 AND 12.02.2014".
+            TDateRange range;
+            if (!ReadDateRange(internalDate, range))
+                return EscapesToMarks(internalDate);
+            return JoinDateRange(range, [&](std::string_view date) {
+                const std::string internal = GedcomDateToInternal(date);
+                for (std::size_t i = FirstDigit(internal); i < internal.size(); ++i)
+                    if (IsLetter(internal[i]) || internal[i] == '/' || internal[i] == ')')
+                        return EscapesToMarks(date); // a date phrase, a dual year: as it stands
+                return InternalDateToDisplay(internal, cutAllowed);
+            });
+        }
     }
     if (digits.empty())
         return EscapesToMarks(prefix);
@@ -343,6 +439,30 @@ std::string DateToYearText(std::string_view internalDate)
 std::string DisplayDateToGedcomChecked(std::string_view shownDate, bool& valid)
 {
     valid = false;
+    TDateRange range;
+    if (ReadDateRange(shownDate, range)) {
+        bool ok[2] = {false, range.SecondWord.empty()};
+        int dates = 0;
+        std::string words[2] = {std::string(range.FirstWord), std::string(range.SecondWord)};
+        for (std::string& word : words)
+            for (char& c : word)
+                c = UpperAscii(c);
+        range.FirstWord = words[0];
+        range.SecondWord = words[1];
+        const std::string gedcom = JoinDateRange(range, [&](std::string_view date) {
+            // A month date is written with a blank in front (" AUG 2010"),
+            // which the word before it already gives.
+            const std::string written = DisplayDateToGedcomChecked(date, ok[dates]);
+            ++dates;
+            const std::size_t start = written.find_first_not_of(' ');
+            return start == std::string::npos ? std::string() : written.substr(start);
+        });
+        if (ok[0] && ok[1]) {
+            valid = true;
+            return gedcom;
+        }
+        return MarksToEscapes(shownDate);
+    }
     // A calendar mark the display put in goes back as its escape.
     const std::string withEscapes = MarksToEscapes(shownDate);
     const std::string_view displayDate = withEscapes;
@@ -382,9 +502,9 @@ std::string DisplayDateToGedcomChecked(std::string_view shownDate, bool& valid)
     if (dots == 0)
         result += PadLeft(yearText, '0', 4);
     else if (dots == 1)
-        result += kMonthTexts[month - 1] + yearText;
+        result += kMonthTexts[month - 1] + PadLeft(yearText, '0', 4);
     else
-        result += PadLeft(std::to_string(day), '0', 2) + kMonthTexts[month - 1] + yearText;
+        result += PadLeft(std::to_string(day), '0', 2) + kMonthTexts[month - 1] + PadLeft(yearText, '0', 4);
     return result;
 }
 
@@ -408,7 +528,12 @@ TDateTime PartialDateToDateTime(std::string_view displayDate)
 
 TDateTime LooseDateToDateTime(std::string_view displayDate)
 {
-    return StrToDate(CompleteDate(displayDate.substr(FirstDigit(displayDate))));
+    // A cell of a table holding a short number ("9", "100") is a number,
+    // not a year.
+    const std::string_view rest = displayDate.substr(FirstDigit(displayDate));
+    if (rest.size() < 4 && AllDigits(rest))
+        throw EConvertError("\"" + std::string(displayDate) + "\" ist kein gültiges Datum");
+    return StrToDate(CompleteDate(rest));
 }
 
 std::string TimestampToDisplay(std::string_view timestamp)
@@ -440,6 +565,20 @@ std::string TimestampToDisplay(std::string_view timestamp)
     return text;
 }
 
+namespace {
+
+// Day, month and year: only such a text is written anew in its normal form.
+// "20" or "9" is a year, and no day of the current month.
+bool FullDateText(std::string_view text)
+{
+    std::size_t dots = 0;
+    for (const char c : text)
+        dots += c == '.';
+    return dots == 2;
+}
+
+} // namespace
+
 TDateEditCheck CheckDateEditText(std::string_view text)
 {
     TDateEditCheck check;
@@ -452,7 +591,7 @@ TDateEditCheck CheckDateEditText(std::string_view text)
             TDateTime value = 0;
             if (!valid) {
                 check.Colour = TDateEditColour::Red;
-            } else if (TryStrToDate(text, value)) {
+            } else if (FullDateText(text) && TryStrToDate(text, value)) {
                 check.Rewrite = true;
                 check.NewText = DateToStr(value);
                 check.Colour = TDateEditColour::Window;

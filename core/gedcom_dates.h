@@ -24,7 +24,10 @@ namespace tavlo {
 // are read in any case, German MRZ, MAI, OKT and DEZ included. Never fails.
 std::string GedcomDateToInternal(std::string_view gedcomDate);
 
-// Internal form -> display form ('19000105' -> '05.01.1900'). With the
+// Internal form -> display form ('19000105' -> '05.01.1900'). A range shows
+// its dates the same way ('BET 26 AUG 2010 AND 12 FEB 2014' -> 'BET
+// 26.08.2010 AND 12.02.2014'); other texts with letters behind their first
+// digit (date phrases, dual years) stay as they are. With the
 // setting CutLeadingZeroInDate on, the year loses its leading zeros where
 // cutAllowed is true ('01.01.900'); behind a qualifier always.
 std::string InternalDateToDisplay(std::string_view internalDate, bool cutAllowed);
@@ -33,16 +36,20 @@ std::string InternalDateToDisplay(std::string_view internalDate, bool cutAllowed
 std::string DateToYearText(std::string_view internalDate);
 
 // Display text -> GEDCOM date text ('1.2.1900' -> '01 FEB 1900', '01.1900'
-// -> ' JAN 1900', '1900' -> '1900'). A text that is not a date comes back
-// unchanged with valid false.
+// -> ' JAN 1900', '1900' -> '1900', '20' -> '0020'; years of four digits).
+// A range ('BET 26.08.2010 AND 12.02.2014', 'FROM 18.12.1898 TO 02.10.1901',
+// 'FROM 1898', 'TO 1901') has each of its dates converted, its words in
+// capitals. A text that is not a date comes back unchanged with valid false.
 std::string DisplayDateToGedcomChecked(std::string_view displayDate, bool& valid);
 std::string DisplayDateToGedcom(std::string_view displayDate);
 
-// Date value of a display text, completing a year ('1900') or month and year
-// ('01.1900') to the first day. Raises EConvertError when it reads as no date.
+// Date value of a display text, completing a year ('1900', '900', '20') or
+// month and year ('01.1900', '5.20') to the first day; a year keeps its value
+// however few digits it has. Raises EConvertError when it reads as no date.
 TDateTime PartialDateToDateTime(std::string_view displayDate);
 
-// Date value of the text from its first digit on, completed like above.
+// Date value of the text from its first digit on, completed like above; a
+// number of fewer than four digits alone is no date here (a table cell).
 // Raises EConvertError when that does not read as a date.
 TDateTime LooseDateToDateTime(std::string_view displayDate);
 
@@ -58,7 +65,8 @@ struct TDateEditCheck {
     int32_t Result = -1;
     TDateEditColour Colour = TDateEditColour::Red;
     // Set when the field's text is to be replaced by NewText (a full date
-    // written as dd.mm.yyyy: '1.2.1900' becomes '01.02.1900').
+    // of day, month and year written as dd.mm.yyyy: '1.2.1900' becomes
+    // '01.02.1900'). No other text is rewritten: '20' is a year.
     bool Rewrite = false;
     std::string NewText;
 };

@@ -47,6 +47,28 @@ static_assert(sizeof(kGedcomTags) / sizeof(kGedcomTags[0]) == kGedcomTagCount);
 
 } // namespace
 
+bool IsGivenNamesOnlyName(std::string_view gedcomName, std::string_view surname, std::string_view givenNames)
+{
+    const std::string_view value = TrimView(gedcomName);
+    return !value.empty() && value.find('/') == std::string_view::npos && TrimView(givenNames) == "NN" &&
+           TrimView(surname) == value;
+}
+
+std::string GivenNamesOfPlainName(std::string_view gedcomName, std::string_view namePrefix,
+                                  std::string_view nameSuffix)
+{
+    std::string_view value = TrimView(gedcomName);
+    const std::string_view prefix = TrimView(namePrefix);
+    const std::string_view suffix = TrimView(nameSuffix);
+    if (!prefix.empty() && value.size() > prefix.size() && value.substr(0, prefix.size()) == prefix &&
+        value[prefix.size()] == ' ')
+        value = TrimView(value.substr(prefix.size()));
+    if (!suffix.empty() && value.size() > suffix.size() && value.substr(value.size() - suffix.size()) == suffix &&
+        value[value.size() - suffix.size() - 1] == ' ')
+        value = TrimView(value.substr(0, value.size() - suffix.size()));
+    return std::string(value);
+}
+
 std::string_view GedcomSurnameOf(std::string_view surname, std::string_view gedcomName)
 {
     const std::string_view n = gedcomName;

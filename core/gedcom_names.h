@@ -15,6 +15,17 @@ namespace tavlo {
 void SplitGedcomName(std::string_view surname, std::string_view givenNames, std::string_view gedcomName,
                      std::string& surnameOut, std::string& givenNamesOut, std::string& gedcomNameOut);
 
+// Whether a NAME value names given names only: it has no slash, so it marks
+// no surname, while the person reply, which takes such a value whole as the
+// surname (and "NN" as the given names), shows it as one. An editor shows
+// such a name as given names with an empty surname, and a save of it as
+// shown leaves the value as it is.
+bool IsGivenNamesOnlyName(std::string_view gedcomName, std::string_view surname, std::string_view givenNames);
+// The given names of such a value: the value without the name prefix in
+// front of it and the suffix behind it, which have fields of their own.
+std::string GivenNamesOfPlainName(std::string_view gedcomName, std::string_view namePrefix,
+                                  std::string_view nameSuffix);
+
 // The surname SplitGedcomName gives, as a part of its arguments (trimmed):
 // the known surname, else the one between the slashes of the NAME value, else
 // the whole value ("NN" when there is none).

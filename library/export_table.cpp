@@ -137,6 +137,7 @@ const std::vector<TExportEntry>& ExportTable()
         {"GSetApplication", "GSetApplication", reinterpret_cast<void*>(&GSetApplication)},
         {"GSetMessageCallback", "GSetMessageCallback", reinterpret_cast<void*>(&GSetMessageCallback)},
         {"GGetMergeCounts", "GGetMergeCounts", reinterpret_cast<void*>(&GGetMergeCounts)},
+        {"GGetPersNameValue", "GGetPersNameValue", reinterpret_cast<void*>(&GGetPersNameValue)},
     };
     return table;
 }

@@ -74,6 +74,20 @@ int32_t GGetPersText(const char* name, int32_t id, char* buffer, int32_t size, i
     });
 }
 
+int32_t GGetPersNameValue(const char* name, int32_t id, char* buffer, int32_t size)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        if (!IsRecordIndex(db, id))
+            return -1;
+        std::string value;
+        const int32_t found = GetPersNameValue(id, db.BlockIndex, db.FieldIndex, value);
+        if (found < 0)
+            return -1;
+        CopyReply(value, buffer, size);
+        return found;
+    });
+}
+
 int32_t GGetPersComplete(const char* name, int32_t id, char* buffer, int32_t size)
 {
     return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {

@@ -253,6 +253,9 @@ TAVLO_EXPORT int32_t GGetPersByID(const char* name, int32_t id, char* buffer, in
 TAVLO_EXPORT int32_t GGetFamData(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources);
 /* The person's note as lines (withSources 1: with "[source]" lines); result: number of lines, -1 on failure. */
 TAVLO_EXPORT int32_t GGetPersText(const char* name, int32_t id, char* buffer, int32_t size, int32_t withSources);
+/* The value of the person's first NAME line as it stands ("Johann Müller", "Anna /Meyer/");
+   result 1, 0 (empty text) for a person without NAME line, -1 for an ID that is no person. */
+TAVLO_EXPORT int32_t GGetPersNameValue(const char* name, int32_t id, char* buffer, int32_t size);
 /* Everything of a person in one reply, TAB-separated; result: number of entries, -1 on failure. */
 TAVLO_EXPORT int32_t GGetPersComplete(const char* name, int32_t id, char* buffer, int32_t size);
 /* Everything of a family in one reply; result as GGetPersComplete. */

@@ -114,6 +114,7 @@ struct TTavloExports {
     decltype(&::GGetPersByID) GGetPersByID = &::GGetPersByID;
     decltype(&::GGetFamData) GGetFamData = &::GGetFamData;
     decltype(&::GGetPersText) GGetPersText = &::GGetPersText;
+    decltype(&::GGetPersNameValue) GGetPersNameValue = &::GGetPersNameValue;
     decltype(&::GGetPersComplete) GGetPersComplete = &::GGetPersComplete;
     decltype(&::GGetFamComplete) GGetFamComplete = &::GGetFamComplete;
     decltype(&::GGetPersGedCom) GGetPersGedCom = &::GGetPersGedCom;

@@ -395,6 +395,9 @@ public:
     // appends the cited sources' names in brackets. On failure the text is
     // left as it was.
     bool GetPersText(int32_t persId, std::string& text, bool withSources);
+    // The value of the person's first NAME line as it stands, empty when it
+    // has none. On failure the text is left as it was.
+    bool GetPersNameValue(int32_t persId, std::string& value);
     // Every line of the record, "level tag value", links as readable texts.
     bool GetPersComplete(int32_t persId, TStringObjectList& list);
     // One stretch of the full-text search over the persons (the export

@@ -531,6 +531,14 @@ bool TTavloImport::GetPersText(int32_t persId, std::string& text, bool withSourc
         [&](std::string_view reply) { text.assign(reply); });
 }
 
+bool TTavloImport::GetPersNameValue(int32_t persId, std::string& value)
+{
+    return ReadWrapper(
+        RecordBufferSize, EReplyLength::Unknown,
+        [&](char* data, int32_t size) { return exports_.GGetPersNameValue(DataSpace.c_str(), persId, data, size); },
+        [&](std::string_view reply) { value.assign(reply); });
+}
+
 bool TTavloImport::ReadCompleteLines(decltype(&::GGetPersComplete) getter, int32_t id, TStringObjectList& list)
 {
     return ReadWrapper(

@@ -1,14 +1,18 @@
 #include "store/person_edits.h"
 
 #include "core/gedcom_dates.h"
+#include "core/gedcom_names.h"
 #include "core/text_trim.h"
 #include "core/text_utils.h"
+#include "store/family_views.h"
 #include "store/line_chain.h"
 #include "store/line_editing.h"
 #include "store/name_value.h"
 #include "store/person_query.h"
 #include "store/record_append.h"
+#include "store/record_reading.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tavlo {
@@ -37,6 +41,22 @@ bool SameTrimmed(std::string_view a, std::string_view b)
     return TrimView(a) == TrimView(b);
 }
 
+// Whether the date shown is the stored one (internal form): read as it
+// stands, the way it would be written (a calendar mark back to its escape,
+// "BEF 05.1189" to "BEF MAY 1189"), or as the stored date is shown.
+bool SameDate(std::string_view shown, const std::string& stored)
+{
+    const std::string_view date = TrimView(shown);
+    return GedcomDateToInternal(date) == stored || GedcomDateToInternal(DisplayDateToGedcom(date)) == stored ||
+           date == TrimView(InternalDateToDisplay(stored, false)) || date == TrimView(InternalDateToDisplay(stored, true));
+}
+
+bool IsKnownSex(std::string_view sex)
+{
+    const std::string_view s = TrimView(sex);
+    return s == "M" || s == "F" || s == "X";
+}
+
 // The parts of the name that stand in its NAME value, from a list of the
 // person reply's order.
 TNameParts NamePartsOf(const std::vector<std::string>& t)
@@ -44,18 +64,137 @@ TNameParts NamePartsOf(const std::vector<std::string>& t)
     return {t[piNamePrefix], t[piGivenNames], t[piSurnamePrefix], t[piSurname], t[piNameSuffix]};
 }
 
-// The whole value of the person's first level-1 NAME line; empty when it has
-// none.
-std::string FirstNameValue(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t persId)
+// The person's first level-1 NAME line: its whole value and the name parts
+// below it (SURN, GIVN, NPFX ...), each with its whole value, in their order.
+struct TNameGroup {
+    std::string Value;
+    std::vector<TAnything> Parts;
+};
+
+TNameGroup FirstNameGroup(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t persId)
 {
+    TNameGroup group;
+    bool inGroup = false;
     for (int32_t i : RecordLines(blocks, fields, persId)) {
         const TFieldRef& f = fields[static_cast<std::size_t>(i)];
         if (f.BlockID != persId + 1)
             break;
-        if (f.Level == 1 && f.FieldName == "NAME")
-            return JoinedValue(fields, i);
+        if (f.FieldName.empty() && f.DataStr.empty())
+            continue;
+        if (f.Level <= 1) {
+            if (inGroup)
+                break;
+            if (f.Level == 1 && f.FieldName == "NAME") {
+                inGroup = true;
+                group.Value = JoinedValue(fields, i);
+            }
+            continue;
+        }
+        if (inGroup && f.Level == 2 && IsNamePartTag(f.FieldName.view()))
+            group.Parts.push_back({f.FieldName.str(), JoinedValue(fields, i)});
     }
-    return {};
+    return group;
+}
+
+// The item of the person reply that a name part line gives.
+int NameItemOf(std::string_view tag)
+{
+    if (tag == "SURN")
+        return piSurname;
+    if (tag == "GIVN")
+        return piGivenNames;
+    if (tag == "NPFX")
+        return piNamePrefix;
+    if (tag == "NICK")
+        return piNickname;
+    if (tag == "SPFX")
+        return piSurnamePrefix;
+    if (tag == "NSFX")
+        return piNameSuffix;
+    return piCallName; // _RUFNAME, _GERN
+}
+
+// The lines a part is written in: the reply joins several SURN or GIVN lines
+// with "/", and a "/" typed there makes one line of each piece.
+std::vector<std::string> PartLineValues(int item, const std::string& value)
+{
+    if (IsBlank(value))
+        return {};
+    if (item != piSurname && item != piGivenNames)
+        return {value};
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        const std::size_t slash = std::min(value.find('/', start), value.size());
+        const std::string piece = Trim(std::string_view(value).substr(start, slash - start));
+        if (!piece.empty())
+            pieces.push_back(piece);
+        start = slash + 1;
+    }
+    return pieces;
+}
+
+// The new NAME group: the value, then the part lines. A part the user did
+// not change keeps its lines as they were (two SURN lines stay two, an
+// "_GERN" stays one, a part no line held gets none); a changed part is
+// written where its first line stood, a part new to the group behind the
+// others.
+std::vector<TAnything> EditedNameGroup(const TNameGroup& old, const std::vector<std::string>& current,
+                                       const std::vector<std::string>& texts)
+{
+    struct {
+        const char* Tag;
+        int Item;
+    } static constexpr parts[] = {{"SURN", piSurname},     {"GIVN", piGivenNames},    {"NPFX", piNamePrefix},
+                                  {"NICK", piNickname},    {"SPFX", piSurnamePrefix}, {"NSFX", piNameSuffix},
+                                  {"_RUFNAME", piCallName}};
+    auto changed = [&](int item) {
+        return !SameTrimmed(texts[static_cast<std::size_t>(item)], current[static_cast<std::size_t>(item)]);
+    };
+    std::vector<TAnything> group;
+    group.push_back({"NAME", EditedNameValue(old.Value, NamePartsOf(current), NamePartsOf(texts))});
+    // A value without slashes names its parts itself; a SURN or GIVN line
+    // beside it would be read as a second name.
+    const bool plain = group[0].Value.find('/') == std::string::npos;
+    std::vector<int> written;
+    auto write = [&](int item, const std::string& tag) {
+        written.push_back(item);
+        for (std::string& value : PartLineValues(item, texts[static_cast<std::size_t>(item)]))
+            group.push_back({tag, std::move(value)});
+    };
+    for (const TAnything& line : old.Parts) {
+        const int item = NameItemOf(line.Tag);
+        if (!changed(item))
+            group.push_back(line);
+        else if (std::find(written.begin(), written.end(), item) == written.end())
+            write(item, line.Tag == "_GERN" ? "_RUFNAME" : line.Tag);
+    }
+    for (const auto& p : parts)
+        if (changed(p.Item) && std::find(written.begin(), written.end(), p.Item) == written.end() &&
+            !(plain && (p.Item == piSurname || p.Item == piGivenNames)))
+            write(p.Item, p.Tag);
+    return group;
+}
+
+// The values of the DATE lines right below the record's level-1 groups of
+// the tag, as they stand.
+std::vector<std::string> StoredDates(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t recordNo,
+                                     std::string_view tag)
+{
+    std::vector<std::string> dates;
+    bool inGroup = false;
+    for (int32_t i : RecordLines(blocks, fields, recordNo)) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (f.BlockID != recordNo + 1)
+            break;
+        if (f.FieldName.empty() && f.DataStr.empty())
+            continue;
+        if (f.Level <= 1)
+            inGroup = f.Level == 1 && f.FieldName == tag;
+        else if (inGroup && f.Level == 2 && f.FieldName == "DATE")
+            dates.push_back(f.DataStr.str());
+    }
+    return dates;
 }
 
 void ReplaceChangeStamp(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& rec, TFieldRef& work,
@@ -107,57 +246,57 @@ int32_t ChangePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
         TFieldRef work = EmptyFieldRef();
         bool changed = false;
 
+        // The name as the editor shows it: a value without slashes is given
+        // names only. A caller that hands the name back as the reply reads
+        // it (the take-over) and the editor that shows it so both leave it.
+        const TNameGroup oldName = FirstNameGroup(blocks, fields, persId);
+        std::vector<std::string> shownName = current;
+        std::vector<std::string> newName = texts;
+        if (IsGivenNamesOnlyName(oldName.Value, current[piSurname], current[piGivenNames])) {
+            shownName[piGivenNames] =
+                GivenNamesOfPlainName(oldName.Value, current[piNamePrefix], current[piNameSuffix]);
+            shownName[piSurname].clear();
+            if (SameTrimmed(texts[piGivenNames], current[piGivenNames]) &&
+                SameTrimmed(texts[piSurname], current[piSurname])) {
+                newName[piGivenNames] = shownName[piGivenNames];
+                newName[piSurname].clear();
+            }
+        }
         static constexpr int nameItems[] = {piSurname,       piGivenNames, piNamePrefix, piNickname,
                                             piSurnamePrefix, piNameSuffix, piCallName};
         bool nameChanged = false;
         for (int k : nameItems)
-            if (!SameTrimmed(texts[static_cast<std::size_t>(k)], current[static_cast<std::size_t>(k)]))
+            if (!SameTrimmed(newName[static_cast<std::size_t>(k)], shownName[static_cast<std::size_t>(k)]))
                 nameChanged = true;
         if (nameChanged) {
-            struct {
-                const char* Tag;
-                int Item;
-            } static constexpr parts[] = {{"SURN", piSurname},     {"GIVN", piGivenNames},    {"NPFX", piNamePrefix},
-                                          {"NICK", piNickname},    {"SPFX", piSurnamePrefix}, {"NSFX", piNameSuffix},
-                                          {"_RUFNAME", piCallName}};
-            // The value keeps what the user did not change: another
-            // program's "von" in the surname, a SURN list, a prefix that
-            // only its sub-line holds.
-            std::vector<TAnything> group;
-            group.push_back({"NAME", EditedNameValue(FirstNameValue(blocks, fields, persId), NamePartsOf(current),
-                                                     NamePartsOf(texts))});
-            for (const auto& p : parts) {
-                const std::string& value = texts[static_cast<std::size_t>(p.Item)];
-                if (!IsBlank(value))
-                    group.push_back({p.Tag, value});
-            }
             // The person's name is its first NAME group; a married name or
             // an "aka" behind it stays as it is.
-            ReplaceFirstFieldGroup(blocks, fields, blockIDX, rec, work, group);
+            ReplaceFirstFieldGroup(blocks, fields, blockIDX, rec, work, EditedNameGroup(oldName, shownName, newName));
             changed = true;
         }
 
+        TPersStoredDates storedDates;
+        GetPersStoredDates(persId, blocks, fields, storedDates);
         struct {
             const char* Tag;
             int Date;
             int Place;
-        } static constexpr eventGroups[] = {{"BIRT", piBirthDate, piBirthPlace},
-                                            {"DEAT", piDeathDate, piDeathPlace},
-                                            {"CHR", piChristeningDate, piChristeningPlace},
-                                            {"BURI", piBurialDate, piBurialPlace}};
+            const std::string& Stored;
+        } const eventGroups[] = {{"BIRT", piBirthDate, piBirthPlace, storedDates.Birth},
+                                 {"DEAT", piDeathDate, piDeathPlace, storedDates.Death},
+                                 {"CHR", piChristeningDate, piChristeningPlace, storedDates.Christening},
+                                 {"BURI", piBurialDate, piBurialPlace, storedDates.Burial}};
         for (const auto& e : eventGroups) {
             const std::string& date = texts[static_cast<std::size_t>(e.Date)];
             const std::string& place = texts[static_cast<std::size_t>(e.Place)];
-            // An untouched date is left alone: the shown text reads as the
-            // stored one either as it stands or the way it would be written
-            // (a calendar mark back to its escape, "BEF 05.1189" to
-            // "BEF MAY 1189").
-            const std::string& stored = current[static_cast<std::size_t>(e.Date)];
-            if ((GedcomDateToInternal(date) == stored || GedcomDateToInternal(DisplayDateToGedcom(date)) == stored) &&
-                place == current[static_cast<std::size_t>(e.Place)])
+            const bool dateKept = SameDate(date, current[static_cast<std::size_t>(e.Date)]);
+            if (dateKept && place == current[static_cast<std::size_t>(e.Place)])
                 continue;
-            ReplaceFieldGroup2(blocks, fields, blockIDX, rec, work, e.Tag, "", "DATE", DisplayDateToGedcom(date),
-                               "PLAC", place);
+            // A date the user did not touch goes back as it was stored, so
+            // that an edit of the place keeps "AFT 1 OCT 1737" and a
+            // calendar escape as they are.
+            ReplaceFieldGroup2(blocks, fields, blockIDX, rec, work, e.Tag, "", "DATE",
+                               dateKept ? e.Stored : DisplayDateToGedcom(date), "PLAC", place);
             changed = true;
         }
 
@@ -173,7 +312,13 @@ int32_t ChangePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
         } static constexpr plainLines[] = {{"SEX", piSex}, {"RELI", piReligion}, {"OCCU", piOccupation}};
         for (const auto& l : plainLines) {
             const std::string& value = texts[static_cast<std::size_t>(l.Item)];
-            if (value != current[static_cast<std::size_t>(l.Item)]) {
+            const std::string& stored = current[static_cast<std::size_t>(l.Item)];
+            // "U" is what the editor sends for a sex it shows as unknown:
+            // a person without SEX line, or with a letter other than M, F
+            // and X, keeps what it has.
+            if (l.Item == piSex && value == "U" && !IsKnownSex(stored))
+                continue;
+            if (value != stored) {
                 ReplaceFieldTextGroup(blocks, fields, blockIDX, rec, work, l.Tag, value);
                 changed = true;
             }
@@ -213,9 +358,22 @@ int32_t ChangeFamMarriedData(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX
             return -1;
         const TBlockRef& rec = blocks[static_cast<std::size_t>(famId)];
         TFieldRef work = EmptyFieldRef();
-        const std::string date1 = DisplayDateToGedcom(marrDate);
-        const std::string date2 = DisplayDateToGedcom(marrDate2);
-        const std::string divorce = DisplayDateToGedcom(divDate);
+        // A date the user did not touch goes back as the family holds it
+        // ("1 JUN 1900", a range with a day of one digit, a calendar).
+        std::vector<std::string> stored;
+        GetFamData(famId, stored, blocks, fields, blockIDX, 0);
+        const std::vector<std::string> marriageDates = StoredDates(blocks, fields, famId, "MARR");
+        const std::vector<std::string> divorceDates = StoredDates(blocks, fields, famId, "DIV");
+        auto written = [&](std::string_view shown, std::size_t item, const std::vector<std::string>& dates) {
+            if (item < stored.size() && !stored[item].empty() && SameDate(shown, stored[item]))
+                for (const std::string& date : dates)
+                    if (GedcomDateToInternal(date) == stored[item])
+                        return date;
+            return DisplayDateToGedcom(shown);
+        };
+        const std::string date1 = written(marrDate, 0, marriageDates);
+        const std::string date2 = written(marrDate2, 2, marriageDates);
+        const std::string divorce = written(divDate, 4, divorceDates);
         // The editor calls this each time a field is left: every value is
         // written whole (long ones go on in CONC lines), so that leaving one
         // field never shortens another.

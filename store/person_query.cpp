@@ -229,6 +229,32 @@ int32_t GetPersByID(std::vector<std::string>& list, const TBlockIndex& blocks, c
     return 0;
 }
 
+int32_t GetPersNameValue(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields, std::string& value)
+{
+    value.clear();
+    if (!IsPersonRecord(blocks, persId))
+        return -1;
+    TPersonLines p;
+    if (!ReadPersonLines(blocks, fields, persId, p))
+        return -1;
+    value = p.name.text;
+    return p.haveName ? 1 : 0;
+}
+
+int32_t GetPersStoredDates(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields,
+                           TPersStoredDates& dates)
+{
+    dates = {};
+    if (!IsPersonRecord(blocks, persId))
+        return persId == 0 ? 0 : -1;
+    TPersonLines p;
+    if (!ReadPersonLines(blocks, fields, persId, p))
+        return -1;
+    dates = {std::string(p.dates[evBirth]), std::string(p.dates[evDeath]), std::string(p.dates[evChristening]),
+             std::string(p.dates[evBurial])};
+    return 0;
+}
+
 int32_t GetPersNamesAndLifeDates(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields,
                                  TPersNamesAndLifeDates& person)
 {

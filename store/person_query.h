@@ -55,6 +55,21 @@ enum TPersItem : int {
 int32_t GetPersByID(std::vector<std::string>& list, const TBlockIndex& blocks, const TFieldIndex& fields,
                     int32_t persId);
 
+// The whole value of the person's first NAME line (CONC lines joined), as the
+// NAME value stands: "Johann Müller", "Anna /Meyer/". 1 with the value, 0 with
+// it empty when the person has no NAME line, -1 when the record is no person
+// or its chain runs into another record's line.
+int32_t GetPersNameValue(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields, std::string& value);
+
+// The DATE texts of birth, death, christening and burial as they are stored,
+// each the one GetPersByID reads (empty where there is none). The same
+// results as GetPersByID; where it gives no person, the texts stay empty.
+struct TPersStoredDates {
+    std::string Birth, Death, Christening, Burial;
+};
+int32_t GetPersStoredDates(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields,
+                           TPersStoredDates& dates);
+
 // Of the same items only the surname, the given names and the birth and death
 // dates, for the captions that name a person among many: the same texts as
 // GetPersByID's, the other dates not converted. The same results; where

@@ -70,8 +70,8 @@ TEST(GedcomDatesCorpus, EveryDateValueConvertsAndPlainDatesComeBack)
             ++plainDates;
             EXPECT_TRUE(valid);
             const std::string day = m[1].str().size() == 1 ? "0" + m[1].str() : m[1].str();
-            // The year is written without leading zeros ('05 MAY 5').
-            EXPECT_EQ(back, day + " " + m[2].str() + " " + std::to_string(std::stoi(m[3].str())));
+            // The year comes back with its four digits ('05 MAY 0005').
+            EXPECT_EQ(back, day + " " + m[2].str() + " " + m[3].str());
         }
     }
     SetClock(nullptr);

@@ -181,9 +181,12 @@ TEST_F(DatesTest, CalendarEscapesAreShownAsMarksAndReadBack)
         {"@#DHEBREW@ 5720", "hebr. 5720", "hebr. 5720", "@#DHEBREW@ 5720"},
         {"@#DFRENCH R@ 1795", "frz.rev. 1795", "frz.rev. 1795", "@#DFRENCH R@ 1795"},
         {"@#DUNKNOWN@ 1700", "unbek.kal. 1700", "unbek.kal. 1700", "@#DUNKNOWN@ 1700"},
-        // A range or a dual year passes through whole, its escapes marked.
+        // A range shows each date with its mark; a dual year passes through
+        // whole, its escape marked.
         {"BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710", "BET jul. 1700 AND jul. 1710", nullptr,
          "BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710"},
+        {"FROM @#DJULIAN@ 5 SEP 1784 TO 1 OCT 1790", "FROM jul. 05.09.1784 TO 01.10.1790", nullptr,
+         "FROM @#DJULIAN@ 05 SEP 1784 TO 01 OCT 1790"},
         {"@#DJULIAN@ 11 FEB 1731/32", "jul. 11 FEB 1731/32", nullptr, "@#DJULIAN@ 11 FEB 1731/32"},
     };
     for (const Case& c : cases) {
@@ -192,8 +195,9 @@ TEST_F(DatesTest, CalendarEscapesAreShownAsMarksAndReadBack)
         const std::string shown = InternalDateToDisplay(internal, false);
         EXPECT_EQ(shown, c.display);
         EXPECT_EQ(shown.find('@'), std::string::npos);
-        if (c.year)
+        if (c.year) {
             EXPECT_EQ(DateToYearText(internal), c.year);
+        }
         EXPECT_EQ(DisplayDateToGedcom(shown), c.backToGedcom);
     }
     // A mark is a word of its own: "juli." or a place-like text stays text.
@@ -219,19 +223,23 @@ TEST_F(DatesTest, DisplayToGedcomTable)
         {"ABT 01.1900", "ABT JAN 1900", true},
         {"ABT01.1900", "ABT JAN 1900", true},
         {"ca.1.1900", "ca JAN 1900", true},
-        {"900", "900", false},
+        // A year is a year, however few its digits: no day of the current
+        // month (the clock says June 2024), no year of this century.
+        {"900", "0900", true},
+        {"20", "0020", true},
+        {"9", "0009", true},
+        {"ABT 20", "ABT 0020", true},
+        {"5.20", " MAY 0020", true},
+        {"5.3", " MAY 0003", true},
         {"31.02.1900", "31.02.1900", false},
-        {"BET 1900 AND 1910", "BET 1900 AND 1910", false},
-        {"5.3", " MAR 2024", true},
-        {"5", "2024", true},
+        {"BET 1900 AND 1910", "BET 1900 AND 1910", true},
         {"01.02.24", "01 FEB 2024", true},
         {"01.02.73", "01 FEB 2073", true},
         {"01.02.74", "01 FEB 1974", true},
-        {"01.02.074", "01 FEB 74", true},
-        // Six and seven bytes are taken for month and year and completed with
-        // a day, so short full dates do not read.
-        {"1.2.24", "1.2.24", false},
-        {"1.2.074", "1.2.074", false},
+        {"01.02.074", "01 FEB 0074", true},
+        // Day, month and year in few digits read as a full date.
+        {"1.2.24", "01 FEB 2024", true},
+        {"1.2.074", "01 FEB 0074", true},
         {"ABT", "ABT", false},
         {"", "", false},
         // Reads as a date but has a third ".": kept as typed, not valid.
@@ -244,6 +252,40 @@ TEST_F(DatesTest, DisplayToGedcomTable)
         EXPECT_EQ(DisplayDateToGedcomChecked(c.display, valid), c.gedcom);
         EXPECT_EQ(valid, c.valid);
         EXPECT_EQ(DisplayDateToGedcom(c.display), c.gedcom);
+    }
+}
+
+// Ranges and periods are shown in the form of every other date and read
+// back to the same dates: byte for byte where the file wrote them as the
+// program does, with a day of two digits and a year of four otherwise.
+TEST_F(DatesTest, RangesAreShownInTheDisplayFormAndReadBack)
+{
+    struct Case {
+        const char* gedcom;
+        const char* display;
+        const char* back;
+    };
+    const Case cases[] = {
+        {"FROM 18 DEC 1898 TO 2 OCT 1901", "FROM 18.12.1898 TO 02.10.1901", "FROM 18 DEC 1898 TO 02 OCT 1901"},
+        {"BET 26 AUG 2010 AND 12 FEB 2014", "BET 26.08.2010 AND 12.02.2014", "BET 26 AUG 2010 AND 12 FEB 2014"},
+        {"FROM 18 DEC 1898 TO 02 OCT 1901", "FROM 18.12.1898 TO 02.10.1901", "FROM 18 DEC 1898 TO 02 OCT 1901"},
+        {"BET AUG 2010 AND 2014", "BET 08.2010 AND 2014", "BET AUG 2010 AND 2014"},
+        {"FROM 1898 TO 1901", "FROM 1898 TO 1901", "FROM 1898 TO 1901"},
+        {"FROM 5 MAY 1898", "FROM 05.05.1898", "FROM 05 MAY 1898"},
+        {"TO 12 FEB 2014", "TO 12.02.2014", "TO 12 FEB 2014"},
+        {"FROM 234 TO 1901", "FROM 0234 TO 1901", "FROM 0234 TO 1901"},
+        {"from 18 dec 1898 to 2 oct 1901", "from 18.12.1898 to 02.10.1901", "FROM 18 DEC 1898 TO 02 OCT 1901"},
+        // What is no range of dates stays as it stands.
+        {"BET 1900", "BET 1900", "BET 1900"},
+        {"FROM 1898 TO (unbekannt)", "FROM 1898 TO (unbekannt)", "FROM 1898 TO (unbekannt)"},
+        {"BET 1731/32 AND 1740", "BET 1731/32 AND 1740", "BET 1731/32 AND 1740"},
+        {"INT 1990 (nach der Familienbibel)", "INT 1990 (nach der Familienbibel)", "INT 1990 (nach der Familienbibel)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gedcom);
+        const std::string shown = InternalDateToDisplay(GedcomDateToInternal(c.gedcom), false);
+        EXPECT_EQ(shown, c.display);
+        EXPECT_EQ(DisplayDateToGedcom(shown), c.back);
     }
 }
 
@@ -318,8 +360,12 @@ TEST_F(DatesTest, PartialAndLooseDates)
     EXPECT_EQ(PartialDateToDateTime("2.1900"), Date(1900, 2, 1));
     EXPECT_EQ(PartialDateToDateTime("15.03.1900"), Date(1900, 3, 15));
     EXPECT_EQ(PartialDateToDateTime("ca 15.03.1900"), Date(1900, 3, 15));
-    EXPECT_THROW(PartialDateToDateTime("900"), EConvertError);
-    EXPECT_THROW(PartialDateToDateTime("ca.1900"), EConvertError);
+    EXPECT_EQ(PartialDateToDateTime("900"), Date(900, 1, 1));
+    EXPECT_EQ(PartialDateToDateTime("20"), Date(20, 1, 1));
+    EXPECT_EQ(PartialDateToDateTime("9"), Date(9, 1, 1));
+    EXPECT_EQ(PartialDateToDateTime("5.20"), Date(20, 5, 1));
+    EXPECT_EQ(PartialDateToDateTime("ca.1900"), Date(1900, 1, 1));
+    EXPECT_THROW(PartialDateToDateTime("0"), EConvertError);
     // Six or seven bytes that fail every reading raise like the others.
     EXPECT_THROW(PartialDateToDateTime("x13.1900"), EConvertError);
     EXPECT_THROW(PartialDateToDateTime("13.1900"), EConvertError);
@@ -357,7 +403,16 @@ TEST_F(DatesTest, DateEditCheck)
         {"01.1900", 1, TDateEditColour::Yellow, nullptr},
         {"ABT 01.01.1900", 1, TDateEditColour::Yellow, nullptr},
         {"1.2.1900", 0, TDateEditColour::Window, "01.02.1900"},
-        {"5.3", 0, TDateEditColour::Window, "05.03.2024"},
+        // Only day, month and year are written anew: a year of one or two
+        // digits and a month with its year stay as they stand.
+        {"5.3", 1, TDateEditColour::Yellow, nullptr},
+        {"20", 1, TDateEditColour::Yellow, nullptr},
+        {"9", 1, TDateEditColour::Yellow, nullptr},
+        {"0020", 1, TDateEditColour::Yellow, nullptr},
+        {"5.3.24", 0, TDateEditColour::Window, "05.03.2024"},
+        {"BET 26.08.2010 AND 12.02.2014", 1, TDateEditColour::Yellow, nullptr},
+        {"FROM 18.12.1898 TO 2.10.1901", 1, TDateEditColour::Yellow, nullptr},
+        {"BET 26.08.2010 AND x", -1, TDateEditColour::Red, nullptr},
         {"x", -1, TDateEditColour::Red, nullptr},
         {"31.02.1900", -1, TDateEditColour::Red, nullptr},
         {"01.01.1900.", -1, TDateEditColour::Red, nullptr},

@@ -2,6 +2,7 @@
 
 #include "core/edit_history.h"
 #include "core/gedcom_dates.h"
+#include "core/gedcom_names.h"
 #include "core/person_caption.h"
 #include "core/small_helpers.h"
 #include "core/text_trim.h"
@@ -884,7 +885,7 @@ bool TfrmEditPersonForm::eventFilter(QObject* watched, QEvent* event)
         // A box or a popup that takes the activation leaves no field: the
         // focus comes back to it.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !cancelling_) {
             if (const auto* exit = FieldExitOf(watched))
                 (*exit)(watched);
         }
@@ -997,6 +998,8 @@ void TfrmEditPersonForm::DisableCommandless()
 
 void TfrmEditPersonForm::CommitFocusedField()
 {
+    if (cancelling_)
+        return;
     QWidget* focused = focusWidget();
     if (const auto* exit = FieldExitOf(focused))
         (*exit)(focused);
@@ -1005,9 +1008,14 @@ void TfrmEditPersonForm::CommitFocusedField()
 void TfrmEditPersonForm::done(int result)
 {
     if (isVisible()) {
-        if (IsBlank(S(edtClientClientNachName->text()))) {
-            // Nothing of this person could be stored since the surname was
-            // cleared; closing would drop it.
+        if (result != QDialog::Accepted) {
+            // Escape and the close box leave the window as they find it:
+            // what is being typed is not stored, and no check holds the
+            // window open.
+            cancelling_ = true;
+        } else if (!HasName(PersonFieldsShown())) {
+            // Nothing of this person could be stored since the name was
+            // cleared; OK would drop it without a word.
             if (PersonFieldsShown() != storedFields_) {
                 ShowPlainMessageBox(Tr("Errors", "EmptyPersonEntry", "Die Person muss einen Namen haben!"));
                 // The next way out chooses again whether a sheet opens.
@@ -1019,6 +1027,13 @@ void TfrmEditPersonForm::done(int result)
         }
     }
     TModalDialog::done(result);
+}
+
+bool TfrmEditPersonForm::HasName(const TPersonFields& person)
+{
+    // A given name alone is a name: many Arabic names and the names of
+    // rulers have no surname.
+    return !IsBlank(person.Surname) || !IsBlank(person.GivenNames);
 }
 
 TPersonFields TfrmEditPersonForm::PersonFieldsShown() const
@@ -1079,7 +1094,7 @@ void TfrmEditPersonForm::edtClientClientPersonDataExit(QObject* sender)
     if (FFilling)
         return;
     auto text = [](const QLineEdit* edit) { return S(edit->text()); };
-    if (Trim(text(edtClientClientNachName)).empty()) {
+    if (!HasName(PersonFieldsShown())) {
         ShowPlainMessageBox(Tr("Errors", "EmptyPersonEntry", "Die Person muss einen Namen haben!"));
         return;
     }
@@ -1183,6 +1198,7 @@ void TfrmEditPersonForm::ShowPerson(int32_t persID, bool show, bool okSelect)
     // belongs to the person shown so far.
     if (isVisible())
         CommitFocusedField();
+    cancelling_ = false;
     FFilling = true;
     btnOkSelect->setVisible(okSelect);
     NLSObject.TranslateForm(this);
@@ -1369,6 +1385,16 @@ void TfrmEditPersonForm::FillPersonData()
         edit->setCursorPosition(0);
     };
     auto date = [](const std::string& internal) { return InternalDateToDisplay(internal, false); };
+    // A name without slashes ("Johann Müller") marks no surname: it is shown
+    // as the given names it is, with an empty surname, not as the surname
+    // "Johann Müller" with the given names "NN" the reply gives for it.
+    // Saved as shown, it stays as it is.
+    std::string nameValue;
+    if (person.GivenNames == "NN" && TavloImport->GetPersNameValue(FPersID, nameValue) &&
+        IsGivenNamesOnlyName(nameValue, person.Surname, person.GivenNames)) {
+        person.GivenNames = GivenNamesOfPlainName(nameValue, person.NamePrefix, person.NameSuffix);
+        person.Surname.clear();
+    }
     set(edtClientClientVorName, person.GivenNames);
     set(edtClientClientNachName, person.Surname);
     set(edtClientClientGeburtDate, date(person.BirthDate));

@@ -300,12 +300,15 @@ public:
     // and a click on a tab or a tool button takes none: without this the
     // last typed text would be refilled or dropped.
     void CommitFocusedField();
-    // Every end of the modal loop (OK buttons, Escape, close box) commits
-    // the focused field first. While the surname is empty the person's
-    // fields cannot be stored: every way out then shows why and keeps the
-    // window open with what was typed, unless nothing differs from what is
-    // stored.
+    // The OK buttons commit the focused field first; while the person has
+    // no name (neither given names nor surname) its fields cannot be
+    // stored, and OK then shows why and keeps the window open with what was
+    // typed, unless nothing differs from what is stored. Escape and the
+    // close box always close and store nothing more: the focused field's
+    // typing is dropped.
     void done(int result) override;
+    // Given names or a surname: what the person needs to be stored.
+    static bool HasName(const TPersonFields& person);
     // The person's fields as the window shows them, trimmed as they are
     // stored.
     TPersonFields PersonFieldsShown() const;
@@ -544,6 +547,9 @@ private:
     std::vector<QLineEdit*> limitedEdits_;
     // The person's fields as last filled or stored.
     TPersonFields storedFields_;
+    // Set while Escape or the close box ends the window: no field is stored
+    // then. Cleared when the window is filled again.
+    bool cancelling_ = false;
 
     const TImageList* marks_ = nullptr;
     struct TFieldExit {

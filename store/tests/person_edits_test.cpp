@@ -1,6 +1,7 @@
 #include "store/person_edits.h"
 
 #include "core/date_time.h"
+#include "core/gedcom_dates.h"
 #include "store/family_views.h"
 #include "store/person_query.h"
 #include "store/tests/store_fixture.h"
@@ -150,13 +151,13 @@ TEST(ChangePerson, NameChangeRewritesOnlyTheFirstNameRecord)
         Lines firstAfter;
     } const cases[] = {
         {"two records, given name", birth + "1 SEX F\n" + married, piGivenNames, "Phoebe Emilia",
-         {"1 NAME Phoebe Emilia /Zieliński/", "2 SURN Zieliński", "2 GIVN Phoebe Emilia", "2 SOUR @S1@",
+         {"1 NAME Phoebe Emilia /Zieliński/", "2 GIVN Phoebe Emilia", "2 SURN Zieliński", "2 SOUR @S1@",
           "3 PAGE Taufbuch S. 12"}},
         {"two records, call name", birth + married + "1 SEX F\n", piCallName, "Emily",
-         {"1 NAME Phoebe Emily /Zieliński/", "2 SURN Zieliński", "2 GIVN Phoebe Emily", "2 _RUFNAME Emily",
+         {"1 NAME Phoebe Emily /Zieliński/", "2 GIVN Phoebe Emily", "2 SURN Zieliński", "2 _RUFNAME Emily",
           "2 SOUR @S1@", "3 PAGE Taufbuch S. 12"}},
         {"three records, surname", birth + married + aka + "1 SEX F\n", piSurname, "Zielinska",
-         {"1 NAME Phoebe Emily /Zielinska/", "2 SURN Zielinska", "2 GIVN Phoebe Emily", "2 SOUR @S1@",
+         {"1 NAME Phoebe Emily /Zielinska/", "2 GIVN Phoebe Emily", "2 SURN Zielinska", "2 SOUR @S1@",
           "3 PAGE Taufbuch S. 12"}},
     };
     for (const Case& c : cases) {
@@ -230,7 +231,7 @@ TEST(ChangePerson, EventsAndPlainLines)
     EXPECT_EQ(Change(s, t), 0);
     EXPECT_EQ(RecordText(s, 1),
               (Lines{"1 NAME Jan /Smit/", "2 SURN Smit", "2 GIVN Jan", "1 DEAT", "2 DATE 1901", "1 OCCU Bäcker",
-                     "1 RELI rk.", "1 TITL Graf", "1 BIRT", "2 DATE 03 MAR 1850", "1 CHR", "2 DATE ABT JAN 1850",
+                     "1 RELI rk.", "1 TITL Graf", "1 BIRT", "2 DATE 3 MAR 1850", "1 CHR", "2 DATE ABT JAN 1850",
                      "1 SEX M", "1 CHAN", "2 DATE 01 FEB 2021", "3 TIME 08:09:10"}));
 }
 
@@ -428,13 +429,13 @@ TEST(ChangePerson, NameEditKeepsThePartsNotTouched)
         Lines group;
     } const cases[] = {
         {"given name only", lewis, piGivenNames, "Lewis Andersson",
-         {"1 NAME Lewis Andersson /Garner von Zieliński/ Sr", "2 SURN Garner, Zieliński", "2 GIVN Lewis Andersson",
-          "2 NPFX Dr.", "2 NSFX Sr"}},
+         {"1 NAME Lewis Andersson /Garner von Zieliński/ Sr", "2 NPFX Dr.", "2 GIVN Lewis Andersson",
+          "2 SURN Garner, Zieliński", "2 NSFX Sr"}},
         {"surname only", "1 NAME Matthew Steven /Warner/\n2 GIVN Matthew Steven\n2 SURN Warner\n", piSurname,
-         "Wärner", {"1 NAME Matthew Steven /Wärner/", "2 SURN Wärner", "2 GIVN Matthew Steven"}},
+         "Wärner", {"1 NAME Matthew Steven /Wärner/", "2 GIVN Matthew Steven", "2 SURN Wärner"}},
         {"suffix of a name with prefix and SURN list", lewis, piNameSuffix, "Jr.",
-         {"1 NAME Lewis Anderson /Garner von Zieliński/ Jr.", "2 SURN Garner, Zieliński", "2 GIVN Lewis Anderson",
-          "2 NPFX Dr.", "2 NSFX Jr."}},
+         {"1 NAME Lewis Anderson /Garner von Zieliński/ Jr.", "2 NPFX Dr.", "2 GIVN Lewis Anderson",
+          "2 SURN Garner, Zieliński", "2 NSFX Jr."}},
     };
     for (const Case& c : cases) {
         FixedClock clock;
@@ -559,7 +560,7 @@ TEST(ChangePerson, EditOfAMultiLineValueKeepsItsFurtherLines)
         {"birth place", "1 BIRT\n2 PLAC Hamburg\n3 CONT (Altstadt)\n3 MAP\n", piBirthPlace, "Hamburg", "Altona",
          {"1 BIRT", "2 PLAC Altona", "3 CONT (Altstadt)", "3 MAP"}},
         {"name", "2 CONT genannt der Alte\n2 GIVN Jan\n", piGivenNames, "Jan", "Johann",
-         {"1 NAME Johann /Smit/", "2 CONT genannt der Alte", "2 SURN Smit", "2 GIVN Johann"}},
+         {"1 NAME Johann /Smit/", "2 CONT genannt der Alte", "2 GIVN Johann"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -576,4 +577,128 @@ TEST(ChangePerson, EditOfAMultiLineValueKeepsItsFurtherLines)
         }
         EXPECT_EQ(after, c.expected);
     }
+}
+
+// A name edit writes the parts the user changed and leaves every other
+// sub-line of the name as it stood: two SURN lines stay two, a value without
+// slashes gets no SURN or GIVN line beside it, a part no line held gets none.
+TEST(ChangePerson, NameSubLinesTheUserDidNotChangeStayAsTheyWere)
+{
+    const std::string anna = "1 NAME Anna /Meyer/\n2 SURN Meyer\n2 SURN Schulz\n";
+    struct Case {
+        const char* what;
+        std::string name;
+        int item;
+        const char* shown;
+        const char* value;
+        Lines group;
+    } const cases[] = {
+        {"two SURN lines, given names", anna, piGivenNames, "Anna", "Anne",
+         {"1 NAME Anne /Meyer/", "2 SURN Meyer", "2 SURN Schulz", "2 GIVN Anne"}},
+        {"two SURN lines, first surname", anna, piSurname, "Meyer/Schulz", "Meier/Schulz",
+         {"1 NAME Anna /Meier/", "2 SURN Meier", "2 SURN Schulz"}},
+        {"two SURN lines, one left", anna, piSurname, "Meyer/Schulz", "Meyer",
+         {"1 NAME Anna /Meyer/", "2 SURN Meyer"}},
+        {"two SURN lines, a nickname", anna, piNickname, "", "Anni",
+         {"1 NAME Anna /Meyer/", "2 SURN Meyer", "2 SURN Schulz", "2 NICK Anni"}},
+        {"a call name of another program keeps its tag until changed",
+         "1 NAME Anna Maria /Meyer/\n2 _GERN Maria\n2 GIVN Anna Maria\n", piSurname, "Meyer", "Meier",
+         {"1 NAME Anna Maria /Meier/", "2 _GERN Maria", "2 GIVN Anna Maria", "2 SURN Meier"}},
+        {"no slashes, read as the reply shows it", "1 NAME Johann Müller\n", piNamePrefix, "", "Dr.",
+         {"1 NAME Dr. Johann Müller", "2 NPFX Dr."}},
+        {"no slashes, given names as the editor shows them", "1 NAME Johann Müller\n", piGivenNames, "NN",
+         "Johann Heinrich Müller", {"1 NAME Johann Heinrich Müller"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedClock clock;
+        TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n" + c.name + "1 SEX F\n");
+        Items t;
+        ASSERT_EQ(GetPersByID(t, s.BlockIndex, s.FieldIndex, 1), 0);
+        EXPECT_EQ(t[static_cast<std::size_t>(c.item)], c.shown);
+        t[piChangeDate] = t[piChangeTime] = "";
+        t[static_cast<std::size_t>(c.item)] = c.value;
+        if (std::string(c.what).find("editor") != std::string::npos)
+            t[piSurname].clear(); // the editor shows such a name as given names only
+        ASSERT_EQ(Change(s, t), 0);
+        EXPECT_EQ(NameRecords(RecordText(s, 1)).at(0), c.group);
+    }
+}
+
+// Saved the way the editor saves when another field was edited, a person
+// keeps every date as it is stored and gets no SEX line it did not have; an
+// edit of an event's place keeps the event's date as it stands.
+TEST(ChangePerson, UntouchedDatesAndAMissingSexStayAsStored)
+{
+    const std::string person = "0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Smit/\n"
+                               "1 BIRT\n2 DATE 20\n"
+                               "1 CHR\n2 DATE 9\n"
+                               "1 DEAT\n2 DATE AFT 1 OCT 1737\n"
+                               "1 BURI\n2 DATE @#DROMAN@ 5 MAY 753\n"
+                               "0 @I2@ INDI\n1 NAME Eva /Smit/\n1 SEX ?\n"
+                               "1 BIRT\n2 DATE 234\n"
+                               "1 CHR\n2 DATE BEF 25 OCT 1898\n"
+                               "1 DEAT\n2 DATE FROM 18 DEC 1898 TO 2 OCT 1901\n"
+                               "1 BURI\n2 DATE BET 26 AUG 2010 AND 12 FEB 2014\n";
+    for (int32_t id : {1, 2}) {
+        SCOPED_TRACE(id);
+        FixedClock clock;
+        TSpace s = BuildSpace(person);
+        const Lines before = RecordText(s, id);
+        Items t;
+        ASSERT_EQ(GetPersByID(t, s.BlockIndex, s.FieldIndex, id), 0);
+        // The dates as the editor shows them, "U" for a sex it shows as unknown.
+        for (int k : {piBirthDate, piDeathDate, piChristeningDate, piBurialDate})
+            t[static_cast<std::size_t>(k)] = InternalDateToDisplay(t[static_cast<std::size_t>(k)], false);
+        t[piSex] = "U";
+        t[piChangeDate] = t[piChangeTime] = "";
+        const Items shown = t;
+        ASSERT_EQ(Change(s, t), 0);
+        EXPECT_EQ(RecordText(s, id), before);
+        t[piOccupation] = "Bauer";
+        ASSERT_EQ(Change(s, t), 0);
+        Lines expected = before;
+        expected.insert(expected.end(), {"1 OCCU Bauer", "1 CHAN", "2 DATE 01 FEB 2021", "3 TIME 08:09:10"});
+        EXPECT_EQ(RecordText(s, id), expected);
+        // Each event's place edited: the date goes back as it stood.
+        Items edited = shown;
+        edited[piOccupation] = "Bauer";
+        for (int place : {piBirthPlace, piDeathPlace, piChristeningPlace, piBurialPlace}) {
+            edited[static_cast<std::size_t>(place)] = "Bonn";
+            ASSERT_EQ(Change(s, edited), 0);
+        }
+        const Lines after = RecordText(s, id);
+        for (const std::string& line : before)
+            if (line.rfind("2 DATE", 0) == 0)
+                EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << line;
+        EXPECT_EQ(std::count(after.begin(), after.end(), "2 PLAC Bonn"), 4);
+    }
+}
+
+// The family's save writes all its places each time a field is left; a date
+// the user did not touch goes back as the family held it.
+TEST(ChangeFamMarriedData, UntouchedDatesStayAsStored)
+{
+    const std::string family = "0 HEAD\n0 @F1@ FAM\n1 MARR\n2 DATE 1 JUN 1900\n2 PLAC Köln\n"
+                               "2 DATE FROM 18 DEC 1898 TO 2 OCT 1901\n1 DIV\n2 DATE @#DJULIAN@ 5 SEP 1784\n";
+    FixedClock clock;
+    TSpace s = BuildSpace(family);
+    Items f;
+    ASSERT_EQ(GetFamData(1, f, s.BlockIndex, s.FieldIndex, s.BlockIDX, 0), 0);
+    auto shown = [&](std::size_t k) { return InternalDateToDisplay(f[k], false); };
+    EXPECT_EQ(shown(2), "FROM 18.12.1898 TO 02.10.1901");
+    // The place of the first marriage edited.
+    ASSERT_EQ(ChangeFamMarriedData(s.BlockIndex, s.FieldIndex, s.BlockIDX, 1, shown(0), "Bonn", shown(2), f[3],
+                                   shown(4), f[5], 0),
+              0);
+    EXPECT_EQ(GroupOf(RecordText(s, 1), "1 MARR"),
+              (Lines{"1 MARR", "2 DATE 1 JUN 1900", "2 PLAC Bonn", "2 DATE FROM 18 DEC 1898 TO 2 OCT 1901", "2 PLAC"}));
+    EXPECT_EQ(GroupOf(RecordText(s, 1), "1 DIV"), (Lines{"1 DIV", "2 DATE @#DJULIAN@ 5 SEP 1784"}));
+    // A date typed is written in GEDCOM's form.
+    ASSERT_EQ(ChangeFamMarriedData(s.BlockIndex, s.FieldIndex, s.BlockIDX, 1, "2.6.1900", "Bonn", shown(2), f[3],
+                                   "20", f[5], 0),
+              0);
+    EXPECT_EQ(GroupOf(RecordText(s, 1), "1 MARR"),
+              (Lines{"1 MARR", "2 DATE 02 JUN 1900", "2 PLAC Bonn", "2 DATE FROM 18 DEC 1898 TO 2 OCT 1901", "2 PLAC"}));
+    EXPECT_EQ(GroupOf(RecordText(s, 1), "1 DIV"), (Lines{"1 DIV", "2 DATE 0020"}));
 }

@@ -50,7 +50,15 @@ TEST_F(DateEditTest, ColoursAndRewrites)
     EXPECT_EQ(CheckDateEdit(&edit), 0);
     EXPECT_EQ(Base(edit), WindowColour(edit));
 
-    edit.setText("5.3");
+    // Only day, month and year are written anew: a year of two digits or a
+    // month with its year is no day of the current month.
+    for (const char* partial : {"5.3", "20"}) {
+        edit.setText(partial);
+        EXPECT_EQ(CheckDateEdit(&edit), 1);
+        EXPECT_EQ(edit.text(), partial);
+        EXPECT_EQ(Base(edit), QColor(Qt::yellow));
+    }
+    edit.setText("5.3.24");
     EXPECT_EQ(CheckDateEdit(&edit), 0);
     EXPECT_EQ(edit.text(), "05.03.2024");
 }

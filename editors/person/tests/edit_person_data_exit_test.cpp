@@ -47,32 +47,40 @@ protected:
 const char* const Alone = "0 HEAD\n0 @I1@ INDI\n1 NAME Hans /Meier/\n1 SEX M\n"
                           "1 BIRT\n2 DATE 10 MAY 1900\n0 @I2@ INDI\n1 NAME Eva /Berg/\n1 SEX F\n0 TRLR\n";
 
-TEST_F(PersonDataExit, BlankSurnameStopsEverySaveUntilOneIsTyped)
+TEST_F(PersonDataExit, ANameNeedsGivenNamesOrASurnameAndNothingIsStoredWithoutOne)
 {
     Use(Alone);
     ShowActive(1);
-    const std::string before = SpaceText(Loaded());
+    // The surname cleared: the given names alone are the name.
     Enter(form->edtClientClientNachName, "  ");
-    Enter(form->edtClientClientVorName, "Fritz"); // leaves the surname
-    Focus(form->edtClientClientGeburtOrt);         // leaves the given names
-    Enter(form->edtClientClientNachName, " Schulz "); // leaves a place
+    Focus(form->edtClientClientGeburtOrt);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Stored(1).Surname, "");
+    EXPECT_EQ(Stored(1).GivenNames, "Hans");
+
+    // Neither given names nor a surname: every field left says why and
+    // nothing is stored until a name is typed.
+    const std::string before = SpaceText(Loaded());
+    Enter(form->edtClientClientVorName, "  ");
+    Enter(form->edtClientClientBeruf, "Bäcker");     // leaves the given names
+    Enter(form->edtClientClientNachName, " Schulz "); // leaves the occupation
     const std::string stop = "plain: Die Person muss einen Namen haben!";
-    EXPECT_EQ(Boxes(), (Texts{stop, stop, stop}));
+    EXPECT_EQ(Boxes(), (Texts{stop, stop}));
     EXPECT_EQ(SpaceText(Loaded()), before);
-    EXPECT_TRUE(History("EditHistName").empty());
 
     boxes.clear();
     QTest::mouseClick(form->rbtClientClientGeschlechtF, Qt::LeftButton);
     ASSERT_TRUE(form->rbtClientClientGeschlechtF->hasFocus());
     const TPersRec saved = Stored(1);
     EXPECT_EQ(saved.Surname, "Schulz");
-    EXPECT_EQ(saved.GivenNames, "Fritz");
+    EXPECT_EQ(saved.Occupation, "Bäcker");
     EXPECT_EQ(saved.BirthDate, "19000510");
     EXPECT_EQ(saved.Sex, 1); // the radio button is saved when it is left
     Focus(form->edtClientClientReligion);
     EXPECT_EQ(Stored(1).Sex, 2);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(History("EditHistName"), (Texts{"Schulz"}));
+    const Texts names = History("EditHistName");
+    EXPECT_NE(std::find(names.begin(), names.end(), "Schulz"), names.end());
 }
 
 TEST_F(PersonDataExit, EachFieldIsSavedWithItsHistoryAndOnlyDatesAreChecked)
@@ -161,23 +169,25 @@ TEST_F(PersonDataExit, LeftDateIsCheckedAgainstParentsAndPartnerInOneBox)
 
 // ---- The field that has the focus when the window closes or is refilled ------------------
 
-// A way out of the editor, taken while the edit has the focus.
+// A way out of the editor, taken while the edit has the focus; whether it
+// stores what is being typed (OK does, Escape and the close box cancel).
 struct TWayOut {
     const char* way;
     std::function<void(QDialog*, QLineEdit*)> close;
+    bool stores;
 };
 
 // The ways out every editor window has: its close box, Escape and OK.
 std::vector<TWayOut> WaysOut()
 {
     return {
-        {"close box", [](QDialog* window, QLineEdit*) { window->close(); }},
-        {"Escape", [](QDialog*, QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Escape); }},
-        {"OK", [](QDialog* window, QLineEdit*) { ClickNamed(window, "btnOK"); }},
+        {"close box", [](QDialog* window, QLineEdit*) { window->close(); }, false},
+        {"Escape", [](QDialog*, QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Escape); }, false},
+        {"OK", [](QDialog* window, QLineEdit*) { ClickNamed(window, "btnOK"); }, true},
     };
 }
 
-TEST_F(PersonDataExit, TypedSurnameSurvivesEveryWayOfClosingAndNavigating)
+TEST_F(PersonDataExit, TypedSurnameIsStoredByOkAndNavigationAndDroppedByCancel)
 {
     std::vector<TWayOut> ways = WaysOut();
     // A tool button takes no focus: the refill comes with the focus still there.
@@ -185,7 +195,8 @@ TEST_F(PersonDataExit, TypedSurnameSurvivesEveryWayOfClosingAndNavigating)
                         form->ShowPerson(2, true, true);
                         EXPECT_EQ(form->edtClientClientNachName->text(), "Berg");
                         window->close();
-                    }});
+                    },
+                    true});
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         Use(Alone);
@@ -197,36 +208,40 @@ TEST_F(PersonDataExit, TypedSurnameSurvivesEveryWayOfClosingAndNavigating)
         });
         form->ShowPerson(1, true, true);
         EXPECT_FALSE(form->isVisible());
-        EXPECT_EQ(Stored(1).Surname, typed);
+        EXPECT_EQ(Stored(1).Surname, way.stores ? typed : std::string("Meier"));
         EXPECT_EQ(Stored(2).Surname, "Berg");
         EXPECT_TRUE(boxes.empty());
     }
 }
 
-TEST_F(PersonDataExit, ClearedSurnameKeepsTheWindowOpenWithTheTypingWhicheverWayOut)
+TEST_F(PersonDataExit, WithoutANameOkKeepsTheWindowOpenAndCancelClosesStoringNothing)
 {
     std::vector<TWayOut> ways = WaysOut();
-    ways.push_back({"OK and new sheet", [](QDialog* window, QLineEdit*) { ClickNamed(window, "btnOkSelect"); }});
+    ways.push_back({"OK and new sheet", [](QDialog* window, QLineEdit*) { ClickNamed(window, "btnOkSelect"); }, true});
     const std::string stop = "plain: Die Person muss einen Namen haben!";
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         Use(Alone);
         boxes.clear();
-        const std::string before = SpaceText(Loaded());
+        std::string before;
         bool openAfterClose = false;
         std::string occupation, deathDate;
         std::size_t boxesByClose = 0;
         WhenModalShown([&](QDialog* window) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
             Enter(form->edtClientClientNachName, "");
+            Enter(form->edtClientClientVorName, ""); // "Hans //" is stored
+            before = SpaceText(Loaded());
             Enter(form->edtClientClientBeruf, "Bäcker");
             Enter(form->edtClientClientTodDate, "1960");
-            // Nothing is stored while the surname is empty.
+            // Nothing is stored while the person has no name.
             EXPECT_EQ(SpaceText(Loaded()), before);
             const std::size_t shown = boxes.size();
             way.close(window, form->edtClientClientTodDate);
             boxesByClose = boxes.size() - shown;
             openAfterClose = window->isVisible();
+            if (!openAfterClose)
+                return;
             occupation = form->edtClientClientBeruf->text().toStdString();
             deathDate = form->edtClientClientTodDate->text().toStdString();
             // A surname typed now, and the typing is stored with it.
@@ -234,13 +249,19 @@ TEST_F(PersonDataExit, ClearedSurnameKeepsTheWindowOpenWithTheTypingWhicheverWay
             ClickNamed(window, "btnOK");
         });
         form->ShowPerson(1, true, true);
+        EXPECT_FALSE(form->isVisible());
+        for (const std::string& box : Boxes())
+            EXPECT_EQ(box, stop);
+        if (!way.stores) {
+            EXPECT_FALSE(openAfterClose);
+            EXPECT_EQ(boxesByClose, 0u);
+            EXPECT_EQ(SpaceText(Loaded()), before);
+            continue;
+        }
         EXPECT_TRUE(openAfterClose);
         EXPECT_EQ(boxesByClose, 1u);
         EXPECT_EQ(occupation, "Bäcker");
         EXPECT_EQ(deathDate, "1960");
-        for (const std::string& box : Boxes())
-            EXPECT_EQ(box, stop);
-        EXPECT_FALSE(form->isVisible());
         // Closed with plain OK at last: no sheet is asked for.
         EXPECT_EQ(form->SelectedPersID(), -1);
         const TPersRec saved = Stored(1);
@@ -249,20 +270,6 @@ TEST_F(PersonDataExit, ClearedSurnameKeepsTheWindowOpenWithTheTypingWhicheverWay
         EXPECT_FALSE(saved.DeathDate.empty());
         EXPECT_EQ(saved.BirthDate, "19000510");
     }
-
-    // A person stored without a surname, nothing changed: every way out
-    // closes, since nothing would be dropped.
-    Use("0 HEAD\n0 @I1@ INDI\n1 NAME Karl //\n1 SEX M\n0 TRLR\n");
-    boxes.clear();
-    const std::string before = SpaceText(Loaded());
-    WhenModalShown([&](QDialog* window) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(form->edtClientClientVorName, Qt::Key_Escape);
-    });
-    form->ShowPerson(1, true, true);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(SpaceText(Loaded()), before);
 }
 
 TEST_F(PersonDataExit, LongerStoredTextsStayWholeAndAFullFieldShowsTheHint)

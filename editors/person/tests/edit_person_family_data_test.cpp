@@ -9,6 +9,7 @@
 #include "core/small_helpers.h"
 #include "core/ui/window_helpers.h"
 #include "services/tests/dialog_test_support.h"
+#include "store/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -107,17 +108,18 @@ protected:
     QLineEdit* Order() const { return form->edtClientBottomClientClientClientOrderClientOrder; }
 };
 
-// ---- Every field typed reaches the data space, however the window closes -------------------
+// ---- Every field typed reaches the data space on OK; Escape and the close box store nothing --
 
-TEST_F(FamilyData, TypedFieldsAreStoredOnOkCloseBoxAndEscape)
+TEST_F(FamilyData, TypedFieldsAreStoredOnOkAndNotOnCloseBoxOrEscape)
 {
     struct {
         const char* way;
+        bool stores;
         std::function<void(QDialog*)> close;
     } const ways[] = {
-        {"OK", [](QDialog* window) { ClickNamed(window, "btnOK"); }},
-        {"close box", [](QDialog* window) { window->close(); }},
-        {"Escape", [](QDialog* window) { QTest::keyClick(window->focusWidget(), Qt::Key_Escape); }},
+        {"OK", true, [](QDialog* window) { ClickNamed(window, "btnOK"); }},
+        {"close box", false, [](QDialog* window) { window->close(); }},
+        {"Escape", false, [](QDialog* window) { QTest::keyClick(window->focusWidget(), Qt::Key_Escape); }},
     };
     // Each field is typed last, so that the close itself must save it.
     struct TField {
@@ -161,17 +163,26 @@ TEST_F(FamilyData, TypedFieldsAreStoredOnOkCloseBoxAndEscape)
         for (const TField& field : fields) {
             SCOPED_TRACE(std::string(way.way) + ", " + field.name);
             Use(Hans);
+            std::string spaceBefore, secretBefore;
             int32_t famID = 0;
             WhenModalShown([&](QDialog* window) {
                 ASSERT_TRUE(QTest::qWaitForWindowActive(window));
                 famID = form->FFamID;
                 field.type();
+                // What the close itself stores.
+                spaceBefore = tavlo::testing::SpaceText(Loaded());
+                secretBefore = ReadPersonSecretNote(binding.GetDataSpace(), 1);
                 way.close(window);
             });
             form->ShowPerson(1, true, true);
             EXPECT_FALSE(form->isVisible());
             ASSERT_GE(famID, 1);
-            field.check(famID);
+            if (way.stores) {
+                field.check(famID);
+            } else {
+                EXPECT_EQ(tavlo::testing::SpaceText(Loaded()), spaceBefore);
+                EXPECT_EQ(ReadPersonSecretNote(binding.GetDataSpace(), 1), secretBefore);
+            }
             EXPECT_TRUE(boxes.empty()) << Boxes().front();
             boxes.clear();
         }

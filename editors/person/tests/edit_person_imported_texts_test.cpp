@@ -177,7 +177,7 @@ TEST_F(EditImportedPerson, AMarriedNameStaysAsItWasReadWhenTheNameIsEdited)
 
     const std::vector<Texts> after = NameRecords();
     ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(after[0], (Texts{"1 NAME Phoebe Emilia /Zieliński/", "2 SURN Zieliński", "2 GIVN Phoebe Emilia",
+    EXPECT_EQ(after[0], (Texts{"1 NAME Phoebe Emilia /Zieliński/", "2 GIVN Phoebe Emilia", "2 SURN Zieliński",
                                "2 SOUR @S1@", "3 PAGE Taufbuch S. 12"}));
     EXPECT_EQ(after[1], before[1]);
     const TPersRec saved = Stored();
