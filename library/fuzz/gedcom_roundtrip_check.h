@@ -53,6 +53,23 @@ inline std::string FirstDifference(const std::string& a, const std::string& b)
     return "first export: [" + lineAt(a) + "], second export: [" + lineAt(b) + "]";
 }
 
+// Whether an export holds a record of data (anything but the header,
+// submitters and the trailer): the import rightly refuses a file without one,
+// as an export of a data space the consistency check emptied is.
+inline bool HoldsADataRecord(const std::string& file)
+{
+    for (std::size_t at = 0; (at = file.find("\n0 @", at)) != std::string::npos; ++at) {
+        const std::size_t close = file.find('@', at + 4);
+        if (close == std::string::npos)
+            break;
+        const std::size_t end = file.find_first_of("\r\n", close);
+        const std::string tag = file.substr(close + 1, end == std::string::npos ? std::string::npos : end - close - 1);
+        if (tag != " SUBM" && tag != " SUBN")
+            return true;
+    }
+    return false;
+}
+
 // Empty when the input is no file our import takes, or when its two
 // exchanges give the same file; otherwise what went wrong.
 inline std::string RoundTripFault(const uint8_t* data, std::size_t size)
@@ -79,7 +96,7 @@ inline std::string RoundTripFault(const uint8_t* data, std::size_t size)
     if (GSaveDBAsGedCom("Eins", first.c_str(), 1, 1) != 0)
         return "the export of the imported file failed";
     if (GImpLoadFile(first.c_str(), 0) <= 0)
-        return "our import refuses our export";
+        return HoldsADataRecord(ReadBytes(first)) ? "our import refuses our export" : std::string();
     if (GImpReplace("Zwei", 0) != 0)
         return "the export read back does not replace a data space";
     GDsCntFam("Zwei");

@@ -697,9 +697,9 @@ TEST_F(TwoExchangesTest, WhatTheFirstImportKeepsTheSecondKeepsToo)
     };
     const TCase cases[] = {
         // No member, no data: the consistency check takes it out on both
-        // loads alike.
+        // loads alike (the person keeps the file one of data).
         {"family of links to nowhere",
-         "0 @F1@ FAM\n1 HUSB @I9@\n1 WIFE @I8@\n1 CHIL @I7@\n1 SOUR @S9@\n2 PAGE 12\n", 0, {}},
+         "0 @I1@ INDI\n1 NAME Anna /Kopf/\n0 @F1@ FAM\n1 HUSB @I9@\n1 WIFE @I8@\n1 CHIL @I7@\n1 SOUR @S9@\n2 PAGE 12\n", 0, {}},
         {"note to nowhere and a marriage of a type only",
          "0 @F1@ FAM\n1 HUSB @I9@\n1 NOTE @N9@\n1 MARR\n2 TYPE standesamtlich\n", 1,
          {"0 @F1@ FAM\n1 HUSB @I9@\n1 NOTE @N9@\n1 MARR \n2 TYPE standesamtlich\n"}},
