@@ -42,6 +42,9 @@ protected:
         return windows.back().get();
     }
 
+    // The application comes first: the owner below is a widget, and CTest
+    // runs this test alone in its process.
+    bool appMade = (EnsureQtApp(), true);
     QWidget owner;
     std::vector<std::unique_ptr<TChildForm>> windows;
 };
