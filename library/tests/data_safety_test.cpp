@@ -71,6 +71,46 @@ protected:
         return DB()->RootPath + name;
     }
 
+    // With "Test" loaded and a sound backup "gut" in backups: a new unsaved
+    // person, then the damaged pair as a backup is refused and leaves the
+    // data space as it was; as the data space's own files it does not load
+    // and nothing is written over it; the sound backup then brings it back
+    // with persons and families.
+    void ExpectDamagedPairRefused(const TempFolder& backups, const std::string& blocks, const std::string& fields,
+                                  int32_t persons, int32_t families)
+    {
+        char reply[64] = {};
+        ASSERT_GE(GCreatePerson("Test", "Neu", "Ungespeichert", "F", reply, sizeof reply), 0);
+        ASSERT_TRUE(WriteFileAtomically(BlockFilePath(backups.Path(), "kaputt"), blocks));
+        ASSERT_TRUE(WriteFileAtomically(FieldFilePath(backups.Path(), "kaputt"), fields));
+        TFolderSnapshot before = Snapshot();
+        messages.clear();
+        EXPECT_EQ(GImpLoadBackUpFile("Test", BlockFilePath(backups.Path(), "kaputt").c_str(),
+                                     FieldFilePath(backups.Path(), "kaputt").c_str()),
+                  -1);
+        EXPECT_EQ(messages,
+                  std::vector<std::string>{"Die Sicherung kann nicht geladen werden; die Datenbank Test bleibt unverändert."});
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(GDsCntPers("Test"), persons + 1);
+        EXPECT_EQ(GIsDBChanged("Test"), -1);
+
+        DB()->Unload();
+        Write("Test_BlockRef.Dat", blocks);
+        Write("Test_FieldRef.Dat", fields);
+        before = Snapshot();
+        EXPECT_EQ(GDsSelect("Test"), 0);
+        EXPECT_EQ(GDsCntPers("Test"), -1);
+        EXPECT_EQ(GDsCntFam("Test"), -1);
+        EXPECT_EQ(GSaveDB("Test", dir.Path().c_str(), "Test"), -1);
+        EXPECT_EQ(GBackUpDB("Test", dir.Path().c_str(), 0, nullptr), -1);
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(GImpLoadBackUpFile("Test", BlockFilePath(backups.Path(), "gut").c_str(),
+                                     FieldFilePath(backups.Path(), "gut").c_str()),
+                  1);
+        EXPECT_EQ(GDsCntPers("Test"), persons);
+        EXPECT_EQ(GDsCntFam("Test"), families);
+    }
+
     // A data space written into the database folder in use.
     void WriteSpaceHere(const std::string& name, const std::string& text)
     {
@@ -473,41 +513,10 @@ TEST_F(DataSafetyTest, PairWhoseFilesDoNotFitTogetherIsNeitherLoadedNorRestored)
     };
     for (const auto& d : damages) {
         SCOPED_TRACE(d.What);
-        // A damaged backup is not restored over the data space.
+        // A damaged backup is not restored over the data space, and the
+        // data space's own files in that state do not load.
         LoadSpace("Test", Couples(4));
-        char reply[64] = {};
-        ASSERT_GE(GCreatePerson("Test", "Neu", "Ungespeichert", "F", reply, sizeof reply), 0);
-        ASSERT_TRUE(WriteFileAtomically(BlockFilePath(backups.Path(), "kaputt"), d.Blocks));
-        ASSERT_TRUE(WriteFileAtomically(FieldFilePath(backups.Path(), "kaputt"), d.Fields));
-        TFolderSnapshot before = Snapshot();
-        messages.clear();
-        EXPECT_EQ(GImpLoadBackUpFile("Test", BlockFilePath(backups.Path(), "kaputt").c_str(),
-                                     FieldFilePath(backups.Path(), "kaputt").c_str()),
-                  -1);
-        EXPECT_EQ(messages,
-                  std::vector<std::string>{"Die Sicherung kann nicht geladen werden; die Datenbank Test bleibt unverändert."});
-        EXPECT_EQ(Snapshot(), before);
-        EXPECT_EQ(GDsCntPers("Test"), 9);
-        EXPECT_EQ(GIsDBChanged("Test"), -1);
-
-        // The data space's own files in that state: it does not load, and
-        // neither a save nor a backup writes anything over them.
-        DB()->Unload();
-        Write("Test_BlockRef.Dat", d.Blocks);
-        Write("Test_FieldRef.Dat", d.Fields);
-        before = Snapshot();
-        EXPECT_EQ(GDsSelect("Test"), 0);
-        EXPECT_EQ(GDsCntPers("Test"), -1);
-        EXPECT_EQ(GDsCntFam("Test"), -1);
-        EXPECT_EQ(GSaveDB("Test", dir.Path().c_str(), "Test"), -1);
-        EXPECT_EQ(GBackUpDB("Test", dir.Path().c_str(), 0, nullptr), -1);
-        EXPECT_EQ(Snapshot(), before);
-        // A sound backup brings it back whole.
-        EXPECT_EQ(GImpLoadBackUpFile("Test", BlockFilePath(backups.Path(), "gut").c_str(),
-                                     FieldFilePath(backups.Path(), "gut").c_str()),
-                  1);
-        EXPECT_EQ(GDsCntPers("Test"), 8);
-        EXPECT_EQ(GDsCntFam("Test"), 4);
+        ExpectDamagedPairRefused(backups, d.Blocks, d.Fields, 8, 4);
     }
 }
 
@@ -563,39 +572,8 @@ TEST_F(DataSafetyTest, PairWithChainsNotOfTheirRecordsIsNeitherLoadedNorRestored
         // The files passed every check: the mark stands beside them.
         ASSERT_EQ(GDsCntFam("Test"), 40);
         ASSERT_TRUE(FileExists(mark));
-        char reply[64] = {};
-        ASSERT_GE(GCreatePerson("Test", "Neu", "Ungespeichert", "F", reply, sizeof reply), 0);
-        ASSERT_TRUE(WriteFileAtomically(BlockFilePath(backups.Path(), "kaputt"), d.Blocks));
-        ASSERT_TRUE(WriteFileAtomically(FieldFilePath(backups.Path(), "kaputt"), d.Fields));
-        TFolderSnapshot before = Snapshot();
-        messages.clear();
-        EXPECT_EQ(GImpLoadBackUpFile("Test", BlockFilePath(backups.Path(), "kaputt").c_str(),
-                                     FieldFilePath(backups.Path(), "kaputt").c_str()),
-                  -1);
-        EXPECT_EQ(messages,
-                  std::vector<std::string>{"Die Sicherung kann nicht geladen werden; die Datenbank Test bleibt unverändert."});
-        EXPECT_EQ(Snapshot(), before);
-        EXPECT_EQ(GDsCntPers("Test"), 81);
-        EXPECT_EQ(GIsDBChanged("Test"), -1);
-
-        // The data space's own files damaged so, the mark of the sound
-        // files beside them: nothing loads, nothing is written over them,
-        // and the mark is neither taken for them nor rewritten.
-        DB()->Unload();
-        Write("Test_BlockRef.Dat", d.Blocks);
-        Write("Test_FieldRef.Dat", d.Fields);
-        before = Snapshot();
-        EXPECT_EQ(GDsSelect("Test"), 0);
-        EXPECT_EQ(GDsCntPers("Test"), -1);
-        EXPECT_EQ(GDsCntFam("Test"), -1);
-        EXPECT_EQ(GSaveDB("Test", dir.Path().c_str(), "Test"), -1);
-        EXPECT_EQ(GBackUpDB("Test", dir.Path().c_str(), 0, nullptr), -1);
-        EXPECT_EQ(Snapshot(), before);
-        // The load after the refused one: a sound backup brings it back whole.
-        EXPECT_EQ(GImpLoadBackUpFile("Test", BlockFilePath(backups.Path(), "gut").c_str(),
-                                     FieldFilePath(backups.Path(), "gut").c_str()),
-                  1);
-        EXPECT_EQ(GDsCntPers("Test"), 80);
-        EXPECT_EQ(GDsCntFam("Test"), 40);
+        // The mark of the sound files stands beside the damaged ones: it is
+        // neither taken for them nor rewritten.
+        ExpectDamagedPairRefused(backups, d.Blocks, d.Fields, 80, 40);
     }
 }
