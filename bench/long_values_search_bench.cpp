@@ -2,16 +2,22 @@
 // result display) over a data space shaped like the files of another
 // program's test generator: names of made-up words up to 1,119 characters,
 // places up to 171 characters with Cyrillic, CJK and emoji, notes whose CONC
-// pieces end in blanks, inline pictures and pointers cut by line breaks. The
-// file is written here, imported once per process, and searched for a text
-// of two words that one person's name holds, and for one found nowhere.
-// Figures: wall and CPU time of the search, and of its person pass alone
-// (the library's walk over every person, as the command asks for it). With
+// pieces end in blanks, inline pictures, pointers cut by line breaks, and a
+// few long notes (200,000 characters each) kept as records that every person
+// and every family names. The file is written here, imported once per
+// process, and searched for a text of two words that one person's name
+// holds, and for one found nowhere. Figures: wall and CPU time of the search,
+// of its person pass alone (the library's walk over every person, as the
+// command asks for it), and of the same search as the user runs it through
+// the main window (find dialog, progress window, result list). With
 // TAVLO_BENCH_GEDCOM naming a file, that file is searched instead (persons
 // then only bounds the person pass).
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/long_values_search_bench [persons=1023] [runs=3]
+#include "app/main_form.h"
 #include "bench/child_process.h"
+#include "core/ui/application_windows.h"
+#include "core/ui/find_dialog.h"
 #include "bench/generated_gedcom.h"
 #include "commands/whole_space_searches.h"
 #include "core/file_io.h"
@@ -82,6 +88,10 @@ void WriteLong(std::string& out, int level, const char* tag, const std::string& 
     }
 }
 
+// The long notes that every person and family names.
+constexpr int kSharedNotes = 5;
+constexpr std::size_t kSharedNoteLength = 200000;
+
 std::string GeneratedText(int persons)
 {
     std::mt19937 rng(130);
@@ -113,6 +123,8 @@ std::string GeneratedText(int persons)
         }
         if (p % 11 == 0)
             out += "1 OBJE @\nM1@\n";
+        // Every person names one of a few long notes kept as records.
+        out += "1 NOTE @N" + std::to_string(1 + p % kSharedNotes) + "@\n";
         const int fam = 1 + (p - 1) % std::max(1, families);
         out += "1 FAMS @F" + std::to_string(fam) + "@\n";
     }
@@ -120,6 +132,11 @@ std::string GeneratedText(int persons)
         out += "0 @F" + std::to_string(f) + "@ FAM\n";
         out += "1 HUSB @I" + std::to_string(f) + "@\n";
         WriteLong(out, 1, "NOTE", Words(rng, 50 + rng() % 400));
+        out += "1 NOTE @N" + std::to_string(1 + f % kSharedNotes) + "@\n";
+    }
+    for (int n = 1; n <= kSharedNotes; ++n) {
+        const std::string record = "@N" + std::to_string(n) + "@ NOTE";
+        WriteLong(out, 0, record.c_str(), Words(rng, kSharedNoteLength));
     }
     out += "0 @M1@ OBJE\n1 FILE http://example.org/m1.jpg\n1 TITL Eins\n0 TRLR\n";
     return out;
@@ -160,7 +177,25 @@ int Child(int argc, char** argv, int persons)
         std::printf("%.1f %.1f %.1f %.1f %zu ", searchWall, searchCpu, MonotonicMs() - wall, ProcessCpuMs() - cpu,
                     found);
     }
+    // The same search as the user runs it: the main window's find dialog,
+    // the progress window and the result list.
+    tavlo::CreateForm<tavlo::TfrmMainForm>(tavlo::frmMainForm);
+    tavlo::frmMainForm->show();
+    QApplication::processEvents();
+    // The main window starts on no data space: the one imported is chosen again.
+    tavlo::TavloImport = &binding;
+    binding.Database(folder);
+    binding.DsSelect("Lang", readOnly);
+    for (const char* text : {"udikonano ulimamasuda", "Xylophonbauer"}) {
+        const double wall = MonotonicMs(), cpu = ProcessCpuMs();
+        tavlo::frmMainForm->mnuEditSearchClick(nullptr);
+        tavlo::frmMainForm->FindDialog->SetFindText(QString::fromUtf8(text));
+        tavlo::frmMainForm->FindDialogFind();
+        QApplication::processEvents();
+        std::printf("%.1f %.1f ", MonotonicMs() - wall, ProcessCpuMs() - cpu);
+    }
     std::printf("\n");
+    tavlo::ApplicationWindows().DestroyAll();
     std::filesystem::remove_all(folder);
     return 0;
 }
@@ -176,10 +211,11 @@ int main(int argc, char** argv)
     std::printf("%d persons, %d runs; min/median of wall ms and CPU ms\n", persons, runs);
     std::vector<double> v[2][4];
     double found[2] = {0, 0};
+    std::vector<double> window[2][2];
     for (int i = 0; i < runs; ++i) {
         const auto run = tavlo::bench::RunThisProgramAgain({std::to_string(persons), "child"});
         const auto n = Numbers(run.Output);
-        if (!run.ExitedWithZero || n.size() < 10) {
+        if (!run.ExitedWithZero || n.size() < 14) {
             std::fprintf(stderr, "the run failed: %s\n", run.Output.c_str());
             return 1;
         }
@@ -187,6 +223,8 @@ int main(int argc, char** argv)
             for (int k = 0; k < 4; ++k)
                 v[s][k].push_back(n[static_cast<std::size_t>(s * 5 + k)]);
             found[s] = n[static_cast<std::size_t>(s * 5 + 4)];
+            for (int k = 0; k < 2; ++k)
+                window[s][k].push_back(n[static_cast<std::size_t>(10 + s * 2 + k)]);
         }
     }
     const char* names[] = {"\"udikonano ulimamasuda\"", "found nowhere"};
@@ -194,5 +232,8 @@ int main(int argc, char** argv)
         std::printf("%-26s search wall %s cpu %s | person pass wall %s cpu %s | found %.0f\n", names[s],
                     MinMedian(v[s][0]).c_str(), MinMedian(v[s][1]).c_str(), MinMedian(v[s][2]).c_str(),
                     MinMedian(v[s][3]).c_str(), found[s]);
+    for (int s = 0; s < 2; ++s)
+        std::printf("%-26s through the main window wall %s cpu %s\n", names[s], MinMedian(window[s][0]).c_str(),
+                    MinMedian(window[s][1]).c_str());
     return 0;
 }

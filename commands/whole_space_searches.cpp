@@ -237,8 +237,24 @@ void FullTextSearch(const std::string& text, bool matchCase, TSearchProgress* pr
         std::set<int32_t> families;
         int32_t familiesSeen = 0;
         std::vector<TFamilyOfStretch> stretch;
+        // The library looks at the family notes itself, each NOTE record
+        // that many families name once; a text with a line break, which it
+        // does not take, is looked for in the notes as read here.
+        bool libraryWalk = text.find_first_of("\r\n") == std::string::npos;
         for (int32_t f = w.FirstFamily; f <= w.Highest && familiesSeen < w.Families && bar.MayGoOn();) {
             const int32_t to = static_cast<int32_t>(std::min<int64_t>(w.Highest, int64_t{f} + kFullTextStretch - 1));
+            if (libraryWalk) {
+                int32_t next = to + 1, seen = 0;
+                if (TavloImport->FindFamiliesWithText(text, matchCase, f, to, w.Families - familiesSeen,
+                                                      f != w.FirstFamily, next, seen, hits)) {
+                    familiesSeen += seen;
+                    families.insert(hits.begin(), hits.end());
+                    bar.SetPosition(personsSeen + familiesSeen);
+                    f = std::max(next, f + 1);
+                    continue;
+                }
+                libraryWalk = false;
+            }
             // Where the library does not answer for a stretch, the families
             // are read one by one: the same records.
             if (!TavloImport->GetFamiliesOfStretch(f, to, true, stretch)) {
@@ -260,6 +276,7 @@ void FullTextSearch(const std::string& text, bool matchCase, TSearchProgress* pr
             bar.SetPosition(personsSeen + familiesSeen);
             f = to + 1;
         }
+        TavloImport->EndFindFamiliesWithText();
         // A family found stands for its partner shown first, else the other.
         for (int32_t f : families) {
             TStringObjectList members;

@@ -125,6 +125,7 @@ const std::vector<TExportEntry>& ExportTable()
         {"GClearPersonNameCache", "GClearPersonNameCache", reinterpret_cast<void*>(&GClearPersonNameCache)},
         {"GConvertInlineObjects", "GConvertInlineObjects", reinterpret_cast<void*>(&GConvertInlineObjects)},
         {"GDeleteFamily", "GDeleteFamily", reinterpret_cast<void*>(&GDeleteFamily)},
+        {"GFindFamiliesWithText", "GFindFamiliesWithText", reinterpret_cast<void*>(&GFindFamiliesWithText)},
         {"GFindFamilyByMembers", "GFindFamilyByMembers", reinterpret_cast<void*>(&GFindFamilyByMembers)},
         {"GFindPersonsWithText", "GFindPersonsWithText", reinterpret_cast<void*>(&GFindPersonsWithText)},
         {"GGetDeleteAtExitFiles", "GGetDeleteAtExitFiles", reinterpret_cast<void*>(&GGetDeleteAtExitFiles)},

@@ -11,7 +11,41 @@
 #include "store/person_query.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace tavlo {
+namespace {
+
+// One stretch of a full-text walk; the cache lives over the caller's
+// stretches of one walk.
+template <typename Walk>
+int32_t TextWalkReply(const char* name, const char* text, int32_t matchCase, int32_t fromId, int32_t toId,
+                      int32_t maxSeen, int32_t goOn, char* buffer, int32_t size, TCompleteLinesCache& cache,
+                      const TDBDefaults*& cacheSpace, Walk&& walkStretch)
+{
+    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
+        if (goOn == 0 || cacheSpace != &db) {
+            cache.Clear();
+            cacheSpace = &db;
+        }
+        if (toId < fromId) {
+            cache.Clear();
+            cacheSpace = nullptr;
+            TStringList none{std::to_string(fromId), "0"};
+            return ReplyCounted(none, '\t', buffer, size);
+        }
+        const TFullTextWalk walk = walkStretch(text ? text : "", matchCase != 0, fromId, toId, maxSeen, db.BlockIndex,
+                                               db.FieldIndex, db.BlockIDX, cache);
+        TStringList entries{std::to_string(walk.Next), std::to_string(walk.Seen)};
+        for (int32_t id : walk.Found)
+            entries.push_back(std::to_string(id));
+        return ReplyCounted(entries, '\t', buffer, size);
+    });
+}
+
+} // namespace
+} // namespace tavlo
 
 using namespace tavlo;
 
@@ -100,31 +134,28 @@ int32_t GGetPersComplete(const char* name, int32_t id, char* buffer, int32_t siz
     });
 }
 
+
 int32_t GFindPersonsWithText(const char* name, const char* text, int32_t matchCase, int32_t fromId, int32_t toId,
                              int32_t maxSeen, int32_t goOn, char* buffer, int32_t size)
 {
-    return RunSpaceExport(name, ELock::Refuses, [&](TDBDefaults& db) -> int32_t {
-        // A family's members lie anywhere in the data space: its caption is
-        // kept for the whole walk, over the caller's stretches.
-        static TCompleteLinesCache cache;
-        static const TDBDefaults* cacheSpace = nullptr;
-        if (goOn == 0 || cacheSpace != &db) {
-            cache.Clear();
-            cacheSpace = &db;
-        }
-        if (toId < fromId) {
-            cache.Clear();
-            cacheSpace = nullptr;
-            TStringList none{std::to_string(fromId), "0"};
-            return ReplyCounted(none, '\t', buffer, size);
-        }
-        const TFullTextWalk walk = FindPersonsWithText(text ? text : "", matchCase != 0, fromId, toId, maxSeen,
-                                                       db.BlockIndex, db.FieldIndex, db.BlockIDX, cache);
-        TStringList entries{std::to_string(walk.Next), std::to_string(walk.Seen)};
-        for (int32_t id : walk.Found)
-            entries.push_back(std::to_string(id));
-        return ReplyCounted(entries, '\t', buffer, size);
-    });
+    // A family's members lie anywhere in the data space: its caption is
+    // kept for the whole walk, over the caller's stretches.
+    static TCompleteLinesCache cache;
+    static const TDBDefaults* cacheSpace = nullptr;
+    return TextWalkReply(name, text, matchCase, fromId, toId, maxSeen, goOn, buffer, size, cache, cacheSpace,
+                         FindPersonsWithText);
+}
+
+int32_t GFindFamiliesWithText(const char* name, const char* text, int32_t matchCase, int32_t fromId, int32_t toId,
+                              int32_t maxSeen, int32_t goOn, char* buffer, int32_t size)
+{
+    if (text && std::string_view(text).find_first_of("\r\n") != std::string_view::npos)
+        return -1;
+    // The answers of the NOTE records many families name, over the walk.
+    static TCompleteLinesCache cache;
+    static const TDBDefaults* cacheSpace = nullptr;
+    return TextWalkReply(name, text, matchCase, fromId, toId, maxSeen, goOn, buffer, size, cache, cacheSpace,
+                         FindFamiliesWithText);
 }
 
 int32_t GGetFamComplete(const char* name, int32_t id, char* buffer, int32_t size)

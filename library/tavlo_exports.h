@@ -326,6 +326,12 @@ TAVLO_EXPORT int32_t GFindFamilyByMembers(const char* name, int32_t childId, int
  * seen, then the IDs found, TAB-separated; result: number of entries, -1 on failure. */
 TAVLO_EXPORT int32_t GFindPersonsWithText(const char* name, const char* text, int32_t matchCase, int32_t fromId,
                                           int32_t toId, int32_t maxSeen, int32_t goOn, char* buffer, int32_t size);
+/* The same walk over the families with record numbers fromId to toId: those whose note as GGetFamData gives it
+ * with the marks of the cited sources holds the text within one of its lines (a CR in a line passed over); a NOTE
+ * record many families name is read once per walk. A family counts as seen when GGetFamData reads it. goOn and
+ * the reply as for GFindPersonsWithText; -1 also for a text that holds a line break. */
+TAVLO_EXPORT int32_t GFindFamiliesWithText(const char* name, const char* text, int32_t matchCase, int32_t fromId,
+                                           int32_t toId, int32_t maxSeen, int32_t goOn, char* buffer, int32_t size);
 /* Deletes the family and every line naming it; 0 (also for an empty identifier, nothing then changes). */
 TAVLO_EXPORT int32_t GDeleteFamily(int32_t id, const char* name);
 

@@ -137,6 +137,7 @@ struct TTavloExports {
     decltype(&::GGetPersForWitness) GGetPersForWitness = &::GGetPersForWitness;
     decltype(&::GFindFamilyByMembers) GFindFamilyByMembers = &::GFindFamilyByMembers;
     decltype(&::GFindPersonsWithText) GFindPersonsWithText = &::GFindPersonsWithText;
+    decltype(&::GFindFamiliesWithText) GFindFamiliesWithText = &::GFindFamiliesWithText;
     decltype(&::GDeleteFamily) GDeleteFamily = &::GDeleteFamily;
 
     // Saving, change test, backups

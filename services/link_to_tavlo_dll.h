@@ -408,6 +408,11 @@ public:
     bool FindPersonsWithText(const std::string& text, bool matchCase, int32_t fromId, int32_t toId, int32_t maxSeen,
                              bool goOn, int32_t& next, int32_t& seen, std::vector<int32_t>& found);
     void EndFindPersonsWithText();
+    // The same over the families' notes (the export GFindFamiliesWithText):
+    // fails for a text with a line break.
+    bool FindFamiliesWithText(const std::string& text, bool matchCase, int32_t fromId, int32_t toId,
+                              int32_t maxSeen, bool goOn, int32_t& next, int32_t& seen, std::vector<int32_t>& found);
+    void EndFindFamiliesWithText();
     bool GetFamComplete(int32_t famId, TStringObjectList& list);
     // One entry per multimedia object in each list, at the same index: notes
     // to a, file names to b, titles to c.
@@ -517,6 +522,11 @@ private:
     bool ReadMultiMedia(decltype(&::GGetPersMultiMedia) getter, int32_t id, TStringObjectList& a,
                         TStringObjectList& b, TStringObjectList& c);
     bool ReadCompleteLines(decltype(&::GGetPersComplete) getter, int32_t id, TStringObjectList& list);
+    // One stretch of a full-text walk through one of its two exports.
+    bool ReadTextWalk(decltype(&::GFindPersonsWithText) walk, const std::string& text, bool matchCase,
+                      int32_t fromId, int32_t toId, int32_t maxSeen, bool goOn, int32_t& next, int32_t& seen,
+                      std::vector<int32_t>& found);
+    void EndTextWalk(decltype(&::GFindPersonsWithText) walk);
     // The captions of the persons of a list-rule reply of IDs.
     bool ReadCaptionList(decltype(&::GGetPersGodparent) getter, int32_t id, TStringObjectList& list);
     // The caption of a person, empty when ID is below 1 or cannot be read.

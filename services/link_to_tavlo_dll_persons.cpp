@@ -555,9 +555,9 @@ bool TTavloImport::GetPersComplete(int32_t persId, TStringObjectList& list)
     return ReadCompleteLines(exports_.GGetPersComplete, persId, list);
 }
 
-bool TTavloImport::FindPersonsWithText(const std::string& text, bool matchCase, int32_t fromId, int32_t toId,
-                                       int32_t maxSeen, bool goOn, int32_t& next, int32_t& seen,
-                                       std::vector<int32_t>& found)
+bool TTavloImport::ReadTextWalk(decltype(&::GFindPersonsWithText) walk, const std::string& text, bool matchCase,
+                                int32_t fromId, int32_t toId, int32_t maxSeen, bool goOn, int32_t& next,
+                                int32_t& seen, std::vector<int32_t>& found)
 {
     found.clear();
     // Room for every record of the stretch as a hit: a reply cut short is
@@ -567,8 +567,8 @@ bool TTavloImport::FindPersonsWithText(const std::string& text, bool matchCase, 
     return ReadWrapper(
         bufferSize, EReplyLength::Unknown,
         [&](char* data, int32_t size) {
-            return exports_.GFindPersonsWithText(DataSpace.c_str(), text.c_str(), Flag(matchCase), fromId, toId,
-                                                 maxSeen, Flag(goOn), data, size);
+            return walk(DataSpace.c_str(), text.c_str(), Flag(matchCase), fromId, toId, maxSeen, Flag(goOn), data,
+                        size);
         },
         [&](std::string_view reply) {
             const std::vector<std::string_view> pieces = SplitBySkippingRule(reply);
@@ -579,12 +579,38 @@ bool TTavloImport::FindPersonsWithText(const std::string& text, bool matchCase, 
         });
 }
 
-void TTavloImport::EndFindPersonsWithText()
+void TTavloImport::EndTextWalk(decltype(&::GFindPersonsWithText) walk)
 {
     CallQuiet([&] {
         char reply[32];
-        return exports_.GFindPersonsWithText(DataSpace.c_str(), "", 0, 0, -1, 0, 0, reply, sizeof reply);
+        return walk(DataSpace.c_str(), "", 0, 0, -1, 0, 0, reply, sizeof reply);
     });
+}
+
+bool TTavloImport::FindPersonsWithText(const std::string& text, bool matchCase, int32_t fromId, int32_t toId,
+                                       int32_t maxSeen, bool goOn, int32_t& next, int32_t& seen,
+                                       std::vector<int32_t>& found)
+{
+    return ReadTextWalk(exports_.GFindPersonsWithText, text, matchCase, fromId, toId, maxSeen, goOn, next, seen,
+                        found);
+}
+
+void TTavloImport::EndFindPersonsWithText()
+{
+    EndTextWalk(exports_.GFindPersonsWithText);
+}
+
+bool TTavloImport::FindFamiliesWithText(const std::string& text, bool matchCase, int32_t fromId, int32_t toId,
+                                        int32_t maxSeen, bool goOn, int32_t& next, int32_t& seen,
+                                        std::vector<int32_t>& found)
+{
+    return ReadTextWalk(exports_.GFindFamiliesWithText, text, matchCase, fromId, toId, maxSeen, goOn, next, seen,
+                        found);
+}
+
+void TTavloImport::EndFindFamiliesWithText()
+{
+    EndTextWalk(exports_.GFindFamiliesWithText);
 }
 
 bool TTavloImport::GetFamComplete(int32_t famId, TStringObjectList& list)

@@ -288,12 +288,43 @@ const std::string& TCompleteLinesCache::Value(std::string_view tag, std::string_
     return shard.Texts.try_emplace(std::string(value), std::move(text)).first->second;
 }
 
+void TCompleteLinesCache::SearchFor(std::string_view text, bool matchCase)
+{
+    std::string search = matchCase ? "1" : "0";
+    search += text;
+    if (search == search_)
+        return;
+    for (TNoteShard& shard : notes_) {
+        std::lock_guard<std::mutex> lock(shard.Lock);
+        shard.Holds = {};
+    }
+    search_ = std::move(search);
+}
+
+bool TCompleteLinesCache::NoteHolds(ENoteOf of, std::string_view xref, const std::function<bool()>& look)
+{
+    TNoteShard& shard = notes_[(of == ENoteOf::Family ? kShards : 0) + THash()(xref) % kShards];
+    {
+        std::lock_guard<std::mutex> lock(shard.Lock);
+        if (const auto known = shard.Holds.find(xref); known != shard.Holds.end())
+            return known->second;
+    }
+    const bool holds = look();
+    std::lock_guard<std::mutex> lock(shard.Lock);
+    return shard.Holds.try_emplace(std::string(xref), holds).first->second;
+}
+
 void TCompleteLinesCache::Clear()
 {
     for (TShard& shard : shards_) {
         std::lock_guard<std::mutex> lock(shard.Lock);
         shard.Texts = {};
     }
+    for (TNoteShard& shard : notes_) {
+        std::lock_guard<std::mutex> lock(shard.Lock);
+        shard.Holds = {};
+    }
+    search_.clear();
 }
 
 int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
@@ -324,9 +355,9 @@ enum class EFullText : uint8_t { NotSeen, Seen, Found };
 // found. entry is the caller's, kept for its memory. The lines are looked at
 // as they are walked, and the walk ends at the first hit: what a reader of
 // the whole listing would find first decides.
-EFullText PersonWithText(int32_t id, const TFullTextMatcher& matcher, const TBlockIndex& blocks,
+EFullText PersonWithText(int32_t id, const TFullTextMatcher& matcher, bool oneLineText, const TBlockIndex& blocks,
                          const TFieldIndex& fields, const TBlockIDX& blockIDX, TCompleteLinesCache& cache,
-                         std::string& entry)
+                         std::string& entry, std::vector<std::string>& noteRecords)
 {
     if (!IsPersonBlock(blocks, id))
         return EFullText::NotSeen;
@@ -366,9 +397,13 @@ EFullText PersonWithText(int32_t id, const TFullTextMatcher& matcher, const TBlo
         return EFullText::NotSeen;
     if (matcher.Empty())
         return EFullText::Seen;
-    // Many programs keep every note in a record of its own: the
-    // person's note reads it, the person's lines only name it.
-    if (!hit && noteRecord) {
+    if (hit || !noteRecord)
+        return hit ? EFullText::Found : EFullText::Seen;
+    // Many programs keep every note in a record of its own: the person's
+    // note reads it, the person's lines only name it.
+    if (!oneLineText) {
+        // A text over several lines may run from one part of the note into
+        // the next: the note is read whole.
         std::vector<std::string> note;
         if (GetPersText(id, note, blocks, fields, blockIDX, 0) >= 0) {
             std::string joined;
@@ -379,7 +414,37 @@ EFullText PersonWithText(int32_t id, const TFullTextMatcher& matcher, const TBlo
             }
             hit = matcher.Contains(UpToZero(joined));
         }
+        return hit ? EFullText::Found : EFullText::Seen;
     }
+    // A text on one line is found within one line of the note, so the
+    // person's own note lines and each NOTE record can be looked at apart.
+    // Many persons may name one long note: each record is looked at once
+    // per search, not once per person.
+    const auto joinedHolds = [&](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line;
+            text += "\r\n";
+        }
+        return matcher.Contains(UpToZero(text));
+    };
+    noteRecords.clear();
+    std::vector<std::string> ownLines;
+    PersonNoteLines(id, blocks, fields, ownLines, [&](std::string_view xref, std::vector<std::string>&) {
+        const int32_t rec = FindBlockByXref(blockIDX, xref);
+        if (!ValidRecord(blocks, rec))
+            return false;
+        if (blocks[static_cast<std::size_t>(rec)].BlockName == "NOTE")
+            noteRecords.emplace_back(xref);
+        return true;
+    });
+    hit = joinedHolds(ownLines);
+    for (std::size_t i = 0; i < noteRecords.size() && !hit; ++i)
+        hit = cache.NoteHolds(TCompleteLinesCache::ENoteOf::Person, noteRecords[i], [&] {
+            std::vector<std::string> lines;
+            AddNoteRecordLines(blocks, fields, blockIDX, noteRecords[i], lines);
+            return joinedHolds(lines);
+        });
     return hit ? EFullText::Found : EFullText::Seen;
 }
 
@@ -390,6 +455,8 @@ TFullTextWalk FindPersonsWithText(std::string_view text, bool matchCase, int32_t
                                   const TBlockIDX& blockIDX, TCompleteLinesCache& cache)
 {
     const TFullTextMatcher matcher(text, matchCase);
+    const bool oneLineText = text.find_first_of("\r\n") == std::string_view::npos;
+    cache.SearchFor(text, matchCase);
     TFullTextWalk walk;
     const int32_t first = std::max(fromId, 0);
     if (static_cast<int64_t>(toId) >= static_cast<int64_t>(blocks.size()))
@@ -401,9 +468,10 @@ TFullTextWalk FindPersonsWithText(std::string_view text, bool matchCase, int32_t
     std::vector<EFullText> outcome(count, EFullText::NotSeen);
     ForEachChunk(count, kFullTextChunk, [&](std::size_t, std::size_t from, std::size_t to) {
         std::string entry;
+        std::vector<std::string> noteRecords;
         for (std::size_t i = from; i < to; ++i)
-            outcome[i] =
-                PersonWithText(first + static_cast<int32_t>(i), matcher, blocks, fields, blockIDX, cache, entry);
+            outcome[i] = PersonWithText(first + static_cast<int32_t>(i), matcher, oneLineText, blocks, fields,
+                                        blockIDX, cache, entry, noteRecords);
     });
     std::size_t i = 0;
     for (; i < count && walk.Seen < maxSeen; ++i) {
@@ -411,6 +479,98 @@ TFullTextWalk FindPersonsWithText(std::string_view text, bool matchCase, int32_t
             continue;
         ++walk.Seen;
         if (outcome[i] == EFullText::Found)
+            walk.Found.push_back(first + static_cast<int32_t>(i));
+    }
+    walk.Next = first + static_cast<int32_t>(i);
+    return walk;
+}
+
+namespace {
+
+// Whether a line of a family's note holds the text, read as the program
+// reads the note: each LF ends a line, a CR is dropped, nothing after a zero
+// byte.
+bool FamilyNoteLineHolds(const TFullTextMatcher& matcher, std::string_view line, std::string& scratch)
+{
+    for (std::size_t at = 0; at <= line.size();) {
+        const std::size_t end = std::min(line.find('\n', at), line.size());
+        const std::string_view piece = UpToZero(line.substr(at, end - at));
+        if (piece.find('\r') == std::string_view::npos) {
+            if (matcher.Contains(piece))
+                return true;
+        } else {
+            scratch.assign(piece);
+            scratch.erase(std::remove(scratch.begin(), scratch.end(), '\r'), scratch.end());
+            if (matcher.Contains(scratch))
+                return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+EFullText FamilyWithText(int32_t id, const TFullTextMatcher& matcher, const TBlockIndex& blocks,
+                         const TFieldIndex& fields, const TBlockIDX& blockIDX, TCompleteLinesCache& cache,
+                         std::vector<std::string>& noteRecords)
+{
+    std::vector<std::string> lines;
+    std::string marks, scratch;
+    noteRecords.clear();
+    const int32_t read =
+        FamilyNoteParts(id, blocks, fields, blockIDX, lines, marks, [&](std::string_view xref, std::vector<std::string>&) {
+            const int32_t rec = FindBlockByXref(blockIDX, xref);
+            if (!ValidRecord(blocks, rec))
+                return false;
+            if (blocks[static_cast<std::size_t>(rec)].BlockName == "NOTE")
+                noteRecords.emplace_back(xref);
+            return true;
+        });
+    if (read < 0)
+        return EFullText::NotSeen;
+    if (matcher.Empty())
+        return EFullText::Seen;
+    const auto holds = [&](const std::vector<std::string>& noteLines) {
+        return std::any_of(noteLines.begin(), noteLines.end(),
+                           [&](const std::string& line) { return FamilyNoteLineHolds(matcher, line, scratch); });
+    };
+    bool hit = holds(lines) || FamilyNoteLineHolds(matcher, marks, scratch);
+    for (std::size_t i = 0; i < noteRecords.size() && !hit; ++i)
+        hit = cache.NoteHolds(TCompleteLinesCache::ENoteOf::Family, noteRecords[i], [&] {
+            std::vector<std::string> recordLines;
+            AddNoteRecordLines(blocks, fields, blockIDX, noteRecords[i], recordLines);
+            return holds(recordLines);
+        });
+    return hit ? EFullText::Found : EFullText::Seen;
+}
+
+} // namespace
+
+TFullTextWalk FindFamiliesWithText(std::string_view text, bool matchCase, int32_t fromId, int32_t toId,
+                                   int32_t maxSeen, const TBlockIndex& blocks, const TFieldIndex& fields,
+                                   const TBlockIDX& blockIDX, TCompleteLinesCache& cache)
+{
+    // A text over two lines could only be found across the lines of a note.
+    const bool lineBreak = text.find_first_of("\r\n") != std::string_view::npos;
+    const TFullTextMatcher matcher(lineBreak ? std::string_view() : text, matchCase);
+    cache.SearchFor(text, matchCase);
+    TFullTextWalk walk;
+    const int32_t first = std::max(fromId, 0);
+    if (static_cast<int64_t>(toId) >= static_cast<int64_t>(blocks.size()))
+        toId = static_cast<int32_t>(static_cast<int64_t>(blocks.size()) - 1);
+    const std::size_t count = first <= toId ? static_cast<std::size_t>(toId - first) + 1 : 0;
+    std::vector<EFullText> outcome(count, EFullText::NotSeen);
+    ForEachChunk(count, kFullTextChunk, [&](std::size_t, std::size_t from, std::size_t to) {
+        std::vector<std::string> noteRecords;
+        for (std::size_t i = from; i < to; ++i)
+            outcome[i] = FamilyWithText(first + static_cast<int32_t>(i), matcher, blocks, fields, blockIDX, cache,
+                                        noteRecords);
+    });
+    std::size_t i = 0;
+    for (; i < count && walk.Seen < maxSeen; ++i) {
+        if (outcome[i] == EFullText::NotSeen)
+            continue;
+        ++walk.Seen;
+        if (outcome[i] == EFullText::Found && !lineBreak)
             walk.Found.push_back(first + static_cast<int32_t>(i));
     }
     walk.Next = first + static_cast<int32_t>(i);

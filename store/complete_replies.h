@@ -59,6 +59,16 @@ public:
     // the first time. The text stays where it is until Clear.
     const std::string& Value(std::string_view tag, std::string_view value,
                              const std::function<std::string()>& make);
+    // Whether the NOTE record a person's line names holds the text searched
+    // for, found out by look() the first time: many persons share one note,
+    // which is then read once per search, not once per person. The answers
+    // belong to one search (the text and its case switch): a search for
+    // another text forgets them.
+    // A person's note and a family's note read a record apart (see
+    // FindFamiliesWithText), so each has answers of its own.
+    enum class ENoteOf { Person, Family };
+    void SearchFor(std::string_view text, bool matchCase);
+    bool NoteHolds(ENoteOf of, std::string_view xref, const std::function<bool()>& look);
     void Clear();
 
 private:
@@ -74,6 +84,12 @@ private:
         std::unordered_map<std::string, std::string, THash, std::equal_to<>> Texts;
     };
     std::array<TShard, 3 * kShards> shards_; // families, objects, sources: by the link's value
+    struct TNoteShard {
+        std::mutex Lock;
+        std::unordered_map<std::string, bool, THash, std::equal_to<>> Holds;
+    };
+    std::array<TNoteShard, 2 * kShards> notes_; // persons', families': by the note record's cross-reference
+    std::string search_;                    // the search the note answers belong to
 };
 int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
                         const TFieldIndex& fields, const TBlockIDX& blockIDX, TCompleteLinesCache& cache);
@@ -81,8 +97,9 @@ int32_t GetPersComplete(int32_t persId, std::vector<std::string>& list, const TB
 // The record numbers from fromId to toId (both included) of the persons
 // whose complete lines hold the text, as the full-text search finds them: a
 // line's pieces between TABs each with level and tag cut off
-// (ReducedPersonLine), and where no piece holds it but one points to a NOTE
-// record, the person's note (its lines joined by TABs). A person counts as
+// (ReducedPersonLine), and where no piece holds it, the NOTE records its
+// level-1 NOTE lines name (each record's lines joined, as GetPersText
+// reads them; each record looked at once per search through the cache). A person counts as
 // seen when it has complete lines; the walk ends after maxSeen persons seen
 // and tells where it stopped (the next record number) and how many it saw.
 // The records are read in chunks on several threads sharing the cache; the
@@ -95,6 +112,16 @@ struct TFullTextWalk {
 TFullTextWalk FindPersonsWithText(std::string_view text, bool matchCase, int32_t fromId, int32_t toId,
                                   int32_t maxSeen, const TBlockIndex& blocks, const TFieldIndex& fields,
                                   const TBlockIDX& blockIDX, TCompleteLinesCache& cache);
+
+// The same walk over the families from fromId to toId for a text without a
+// line break: those whose note, as GetFamData gives it with the marks of the
+// cited sources, holds the text within one of its lines, a CR in a line
+// passed over as the program's reader of that note drops it. A family counts
+// as seen when GetFamData reads it. A NOTE record many families name is
+// looked at once per search. A text with a line break finds nothing.
+TFullTextWalk FindFamiliesWithText(std::string_view text, bool matchCase, int32_t fromId, int32_t toId,
+                                   int32_t maxSeen, const TBlockIndex& blocks, const TFieldIndex& fields,
+                                   const TBlockIDX& blockIDX, TCompleteLinesCache& cache);
 int32_t GetFamComplete(int32_t famId, std::vector<std::string>& list, const TBlockIndex& blocks,
                        const TFieldIndex& fields, const TBlockIDX& blockIDX);
 

@@ -170,8 +170,16 @@ bool AddNoteRecordLines(const TBlockIndex& blocks, const TFieldIndex& fields, co
     return true;
 }
 
-int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIndex& blocks,
-                   const TFieldIndex& fields, const TBlockIDX& blockIDX, int32_t withSources)
+namespace {
+
+// The walk of GetFamData. Each NOTE record a level-1 NOTE line names is
+// handed to addRecord(xref, noteLines) (false: the line is read as inline
+// text); the note lines and the cited sources are left in noteLines and
+// cited; without list nothing else is handed back.
+template <typename AddRecord>
+int32_t ReadFamData(int32_t famId, std::vector<std::string>* list, std::vector<std::string>& noteLines,
+                    TCitedSources& cited, const TBlockIndex& blocks, const TFieldIndex& fields,
+                    const TBlockIDX& blockIDX, int32_t withSources, AddRecord&& addRecord)
 {
     try {
         if (!ValidRecord(blocks, famId) || blocks[static_cast<std::size_t>(famId)].BlockName != "FAM")
@@ -179,8 +187,6 @@ int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIn
 
         std::string marrDate, marrPlace, marrDate2, marrPlace2, divDate, divPlace, famOrder = "0";
         std::string changeDate, changeTime;
-        std::vector<std::string> noteLines;
-        TCitedSources cited;
         int32_t groupLevel = 0;
         bool inMarriage = false, inDivorce = false, inNote = false, inChange = false;
         TMarriageEntries marriages;
@@ -204,8 +210,7 @@ int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIn
                 inDivorce = true;
             }
             if (f.FieldName == "NOTE" && level == 1) {
-                const bool fromRecord = IsPointerValue(f.DataStr.view()) &&
-                                        AddNoteRecordLines(blocks, fields, blockIDX, f.DataStr.view(), noteLines);
+                const bool fromRecord = IsPointerValue(f.DataStr.view()) && addRecord(f.DataStr.view(), noteLines);
                 if (!fromRecord) {
                     groupLevel = 2;
                     noteLines.push_back(f.DataStr.str());
@@ -243,6 +248,8 @@ int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIn
             return true;
         });
 
+        if (!list)
+            return 0;
         const auto& entries = marriages.Entries();
         if (!entries.empty()) {
             marrDate = entries.front().Date;
@@ -255,20 +262,93 @@ int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIn
         std::string note = JoinLines(noteLines, "\n");
         if (withSources == 1)
             note += SourceMarks(blocks, fields, blockIDX, cited, note);
-        list.push_back(std::move(marrDate));
-        list.push_back(std::move(marrPlace));
-        list.push_back(std::move(marrDate2));
-        list.push_back(std::move(marrPlace2));
-        list.push_back(std::move(divDate));
-        list.push_back(std::move(divPlace));
-        list.push_back(std::move(famOrder));
-        list.push_back(std::move(note));
-        list.push_back(std::move(changeDate));
-        list.push_back(std::move(changeTime));
+        list->push_back(std::move(marrDate));
+        list->push_back(std::move(marrPlace));
+        list->push_back(std::move(marrDate2));
+        list->push_back(std::move(marrPlace2));
+        list->push_back(std::move(divDate));
+        list->push_back(std::move(divPlace));
+        list->push_back(std::move(famOrder));
+        list->push_back(std::move(note));
+        list->push_back(std::move(changeDate));
+        list->push_back(std::move(changeTime));
         return 0;
     } catch (const std::bad_alloc&) {
         return -1;
     }
+}
+
+} // namespace
+
+int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIndex& blocks,
+                   const TFieldIndex& fields, const TBlockIDX& blockIDX, int32_t withSources)
+{
+    std::vector<std::string> noteLines;
+    TCitedSources cited;
+    return ReadFamData(famId, &list, noteLines, cited, blocks, fields, blockIDX, withSources,
+                       [&](std::string_view xref, std::vector<std::string>& lines) {
+                           return AddNoteRecordLines(blocks, fields, blockIDX, xref, lines);
+                       });
+}
+
+int32_t FamilyNoteParts(int32_t famId, const TBlockIndex& blocks, const TFieldIndex& fields,
+                        const TBlockIDX& blockIDX, std::vector<std::string>& noteLines, std::string& marks,
+                        const std::function<bool(std::string_view, std::vector<std::string>&)>& addRecord)
+{
+    TCitedSources cited;
+    if (ReadFamData(famId, nullptr, noteLines, cited, blocks, fields, blockIDX, 0, addRecord) < 0)
+        return -1;
+    try {
+        marks = SourceMarks(blocks, fields, blockIDX, cited, JoinLines(noteLines, "\n"));
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return 0;
+}
+
+namespace {
+
+// The walk of PersonNoteLines, the cited sources noted on the way.
+template <typename AddRecord>
+void WalkPersonNote(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields,
+                    std::vector<std::string>& noteLines, TCitedSources* cited, AddRecord&& addRecord)
+{
+    if (blocks[static_cast<std::size_t>(persId)].BlockName != "INDI")
+        return;
+    int32_t groupLevel = 0;
+    bool inNote = false;
+    WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
+        const int32_t level = f.Level;
+        if (level < groupLevel) {
+            groupLevel = level;
+            if (groupLevel == 1)
+                inNote = false;
+        }
+        if (f.FieldName == "NOTE" && level == 1) {
+            const bool fromRecord = IsPointerValue(f.DataStr.view()) && addRecord(f.DataStr.view(), noteLines);
+            if (!fromRecord) {
+                groupLevel = 2;
+                noteLines.push_back(f.DataStr.str());
+                inNote = true;
+            }
+        }
+        if (inNote)
+            AddContinuationLine(noteLines, f);
+        if (cited && f.FieldName == "SOUR" && level == 1)
+            cited->Add(f.DataStr.view());
+        return true;
+    });
+}
+
+} // namespace
+
+void PersonNoteLines(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields,
+                     std::vector<std::string>& noteLines,
+                     const std::function<bool(std::string_view, std::vector<std::string>&)>& addRecord)
+{
+    if (!ValidRecord(blocks, persId))
+        return;
+    WalkPersonNote(persId, blocks, fields, noteLines, nullptr, addRecord);
 }
 
 int32_t GetPersText(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
@@ -279,33 +359,10 @@ int32_t GetPersText(int32_t persId, std::vector<std::string>& list, const TBlock
             return -1;
         std::vector<std::string> noteLines;
         TCitedSources cited;
-        if (blocks[static_cast<std::size_t>(persId)].BlockName == "INDI") {
-            int32_t groupLevel = 0;
-            bool inNote = false;
-            WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
-                const int32_t level = f.Level;
-                if (level < groupLevel) {
-                    groupLevel = level;
-                    if (groupLevel == 1)
-                        inNote = false;
-                }
-                if (f.FieldName == "NOTE" && level == 1) {
-                    const bool fromRecord =
-                        IsPointerValue(f.DataStr.view()) &&
-                        AddNoteRecordLines(blocks, fields, blockIDX, f.DataStr.view(), noteLines);
-                    if (!fromRecord) {
-                        groupLevel = 2;
-                        noteLines.push_back(f.DataStr.str());
-                        inNote = true;
-                    }
-                }
-                if (inNote)
-                    AddContinuationLine(noteLines, f);
-                if (f.FieldName == "SOUR" && level == 1)
-                    cited.Add(f.DataStr.view());
-                return true;
-            });
-        }
+        WalkPersonNote(persId, blocks, fields, noteLines, &cited,
+                       [&](std::string_view xref, std::vector<std::string>& lines) {
+                           return AddNoteRecordLines(blocks, fields, blockIDX, xref, lines);
+                       });
         std::string text = JoinLines(noteLines, "\r\n");
         if (withSources == 1)
             text += SourceMarks(blocks, fields, blockIDX, cited, text);

@@ -7,6 +7,7 @@
 #include "store/record_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,24 @@ int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIn
 // for an ID outside the array.
 int32_t GetPersText(int32_t persId, std::vector<std::string>& list, const TBlockIndex& blocks,
                     const TFieldIndex& fields, const TBlockIDX& blockIDX, int32_t withSources);
+
+// The note lines of a person as GetPersText reads them, without the marks
+// of the sources; each NOTE record a level-1 NOTE line names is handed to
+// addRecord(xref, noteLines), which answers as AddNoteRecordLines does
+// (false: the line is read as inline text). A record that is not a person
+// adds nothing.
+void PersonNoteLines(int32_t persId, const TBlockIndex& blocks, const TFieldIndex& fields,
+                     std::vector<std::string>& noteLines,
+                     const std::function<bool(std::string_view, std::vector<std::string>&)>& addRecord);
+
+// The parts of a family's note as GetFamData reads them (fdNote): its note
+// lines, where each NOTE record a level-1 NOTE line names is handed to
+// addRecord(xref, noteLines) (answering as AddNoteRecordLines does), and the
+// marks of the cited sources ("[name]" LF each) that these lines do not hold.
+// 0; -1 when the record is not a family.
+int32_t FamilyNoteParts(int32_t famId, const TBlockIndex& blocks, const TFieldIndex& fields,
+                        const TBlockIDX& blockIDX, std::vector<std::string>& noteLines, std::string& marks,
+                        const std::function<bool(std::string_view, std::vector<std::string>&)>& addRecord);
 
 // One item "level;value" per line of the family's (person's) chain, blanked
 // lines included. Nothing is added when the record is not a family ("FAM"),

@@ -577,7 +577,7 @@ const std::vector<std::pair<std::string, bool>>& SearchedTexts()
         {"+1900", false},  {"KB 3", false},  {"kirchenbuch", false}, {"Bild vom", true}, {"westfalen", false},
         {"Donau", true},   {"onau", true},   {" ", false},      {"_MILT", false}, {"S. 1", false},
         {"bäcker", false}, {"Straße", false}, {"STRASSE", false}, {"-/-", false}, {"Anna anna", false},
-        {"lippstadt-hof", false}, {"-Hof", true}, {"[KB 1]", false},
+        {"lippstadt-hof", false}, {"-Hof", true}, {"[KB 1]", false}, {"westfalen\r\nulm", false},
     };
     return texts;
 }
@@ -616,15 +616,19 @@ TEST_F(WholeSpaceSearch, FullTextOverGeneratedSpacesFindsWhatTheListingsHold)
     }
 }
 
-// Where the library does not answer for a stretch of families, the command
-// reads them one by one and finds the same.
+// Where the library does not walk the family notes itself, the command reads
+// the families a stretch at a time, and where it does not answer for a
+// stretch either, one by one: each way finds the same.
 TEST_F(WholeSpaceSearch, FullTextWhereTheFamilyStretchIsRefusedFindsTheSame)
 {
     ASSERT_TRUE(Import(RandomSearchSpace(7, 400)));
+    binding.Exports().GFindFamiliesWithText = [](const char*, const char*, int32_t, int32_t, int32_t, int32_t,
+                                                 int32_t, char*, int32_t) { return -1; };
+    ExpectSameHitsAsBefore(binding, "no family walk", SearchedTexts().size());
     binding.Exports().GGetFamiliesOfStretch = [](const char*, int32_t, int32_t, int32_t, char*, int32_t) {
         return -1;
     };
-    ExpectSameHitsAsBefore(binding, "refused", SearchedTexts().size());
+    ExpectSameHitsAsBefore(binding, "no stretch either", SearchedTexts().size());
 }
 
 // The command walks in stretches and the library keeps the captions over

@@ -397,6 +397,130 @@ TEST(CompleteReplies, FullTextWalkFindsWhatTheListingShows)
     EXPECT_TRUE(found("").empty());
 }
 
+// Many persons name one NOTE record. The walk looks at the record once per
+// search and still finds what each listing shows: through one cache over a
+// row of searches for other texts, with a text over two lines of the note,
+// a TAB in a person's own note, a link to no record and another kind of
+// record named as a note.
+TEST(CompleteReplies, FullTextWalkOverANoteManyPersonsName)
+{
+    std::string text = "0 HEAD\n";
+    for (int p = 1; p <= 30; ++p)
+        text += "0 @I" + std::to_string(p) + "@ INDI\n1 NAME Person" + std::to_string(p) + " /Lang/\n1 NOTE @N1@\n";
+    text += "0 @I31@ INDI\n1 NAME Eva /Roth/\n1 NOTE Ulm\tDonau\n2 CONT bäcker\n1 NOTE @N2@\n"
+            "0 @I32@ INDI\n1 NAME Otto /Kurz/\n1 NOTE @N9@\n"
+            "0 @I33@ INDI\n1 NAME Ida /Mühle/\n1 NOTE @S1@\n1 NOTE @N2@\n"
+            "0 @N1@ NOTE\n1 CONC Auswanderung nach Amerika\n1 CONT zweite Zeile\n1 CONC  und mehr\n"
+            "0 @N2@ NOTE\n1 CONC Westfalen\n"
+            "0 @S1@ SOUR\n1 TITL Kirchenbuch Amerika\n"
+            "0 TRLR\n";
+    const TSpace s = BuildSpace(text);
+    const int32_t last = static_cast<int32_t>(s.BlockIndex.size()) - 1;
+    TCompleteLinesCache cache;
+    const std::vector<std::pair<std::string, bool>> searches = {
+        {"amerika", false}, {"zweite Zeile und", true}, {"Donau", true},    {"westfalen", false}, {"Xylophon", false},
+        {"Amerika\r\nzweite", true}, {"N9", false},        {"Kirchenbuch", false}, {"amerika", false}};
+    for (const bool forced : {false, true}) {
+        SetSlicesForced(forced);
+        for (const auto& [searched, matchCase] : searches) {
+            SCOPED_TRACE("\"" + searched + "\"" + (matchCase ? " Groß/klein" : "") + (forced ? ", threads" : ""));
+            std::vector<int32_t> expected;
+            for (int32_t id = 0; id <= last; ++id)
+                if (ListingHolds(s, id, searched, matchCase) == EListing::Found)
+                    expected.push_back(id);
+            const TFullTextWalk walk = FindPersonsWithText(searched, matchCase, 0, last, INT32_MAX, s.BlockIndex,
+                                                           s.FieldIndex, s.BlockIDX, cache);
+            EXPECT_EQ(walk.Found, expected);
+            EXPECT_EQ(walk.Seen, 33);
+        }
+    }
+    SetSlicesForced(false);
+    // The cases above reach what they are meant to: every person naming
+    // the note, twice over, and the lines of the note joined.
+    const auto found = [&](const char* searched, bool matchCase) {
+        return FindPersonsWithText(searched, matchCase, 0, last, INT32_MAX, s.BlockIndex, s.FieldIndex, s.BlockIDX,
+                                   cache)
+            .Found.size();
+    };
+    EXPECT_EQ(found("amerika", false), 30u);
+    EXPECT_EQ(found("Xylophon", false), 0u);
+    EXPECT_EQ(found("amerika", false), 30u);
+    EXPECT_EQ(found("Amerika\r\nzweite", true), 30u);
+    EXPECT_EQ(found("Donau", true), 1u);
+    EXPECT_EQ(found("westfalen", false), 2u);
+    EXPECT_EQ(found("Kirchenbuch", false), 0u);
+}
+
+// The families' walk finds what each family's note holds as the program
+// reads it through GetFamData (a CR dropped, each LF ending a line, the
+// marks of the cited sources after the lines), looking at a NOTE record that
+// many families name once per search.
+TEST(CompleteReplies, FullTextWalkOverFamilyNotes)
+{
+    std::string text = "0 HEAD\n0 @I1@ INDI\n1 NAME Karl /Meier/\n";
+    for (int f = 1; f <= 20; ++f)
+        text += "0 @F" + std::to_string(f) + "@ FAM\n1 HUSB @I1@\n1 NOTE @N1@\n";
+    text += "0 @F21@ FAM\n1 NOTE Aus\rwanderung\n2 CONT Ulm\tDonau\n1 SOUR @S1@\n"
+            "0 @F22@ FAM\n1 NOTE @N9@\n1 NOTE @S1@\n1 MARR\n2 PLAC Hamburg\n"
+            "0 @F23@ FAM\n1 NOTE Kirchenbuch Amerika\n1 SOUR @S1@\n1 NOTE @N2@\n"
+            "0 @N1@ NOTE\n1 CONC Auswanderung nach Amerika\n1 CONT zweite Zeile\n"
+            "0 @N2@ NOTE\n1 CONC West\rfalen\n"
+            "0 @S1@ SOUR\n1 TITL Kirchenbuch Amerika\n"
+            "0 TRLR\n";
+    const TSpace s = BuildSpace(text);
+    const int32_t last = static_cast<int32_t>(s.BlockIndex.size()) - 1;
+    // The note as the program's reader of GetFamData takes it.
+    const auto readNote = [&](int32_t id, std::string& note) {
+        Items data;
+        if (GetFamData(id, data, s.BlockIndex, s.FieldIndex, s.BlockIDX, 1) < 0)
+            return false;
+        for (const char c : data[7]) {
+            if (c == '\n')
+                note += '\r';
+            if (c != '\r')
+                note += c;
+        }
+        return true;
+    };
+    TCompleteLinesCache cache;
+    for (const bool forced : {false, true}) {
+        SetSlicesForced(forced);
+        for (const auto& [searched, matchCase] : std::vector<std::pair<std::string, bool>>{
+                 {"amerika", false}, {"Auswanderung", true}, {"zweite", false}, {"Donau", true}, {"westfalen", false},
+                 {"[Kirchenbuch Amerika]", false}, {"Hamburg", false}, {"N9", false}, {"Xylophon", false},
+                 {"amerika", false}}) {
+            SCOPED_TRACE("\"" + searched + "\"" + (matchCase ? " Groß/klein" : "") + (forced ? ", threads" : ""));
+            const TFullTextMatcher matcher(searched, matchCase);
+            std::vector<int32_t> expected;
+            int32_t seen = 0;
+            for (int32_t id = 0; id <= last; ++id) {
+                std::string note;
+                if (!readNote(id, note))
+                    continue;
+                ++seen;
+                if (matcher.Contains(note))
+                    expected.push_back(id);
+            }
+            const TFullTextWalk walk = FindFamiliesWithText(searched, matchCase, 0, last, INT32_MAX, s.BlockIndex,
+                                                            s.FieldIndex, s.BlockIDX, cache);
+            EXPECT_EQ(walk.Found, expected);
+            EXPECT_EQ(walk.Seen, seen);
+            EXPECT_EQ(walk.Seen, 23);
+        }
+    }
+    SetSlicesForced(false);
+    const auto found = [&](const char* searched) {
+        return FindFamiliesWithText(searched, false, 0, last, INT32_MAX, s.BlockIndex, s.FieldIndex, s.BlockIDX,
+                                    cache)
+            .Found.size();
+    };
+    EXPECT_EQ(found("amerika"), 22u);
+    EXPECT_EQ(found("auswanderung"), 21u);
+    EXPECT_EQ(found("westfalen"), 1u);
+    EXPECT_EQ(found("[kirchenbuch amerika]"), 2u);
+    EXPECT_EQ(found("amerika\r\nzweite"), 0u);
+}
+
 // A value longer than a written line goes on in CONC lines: the editor
 // writes long places so, other programs long notes. The listing shows each
 // value whole (joined as a GEDCOM reader joins it, the CONC lines without an
