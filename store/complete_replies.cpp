@@ -351,6 +351,69 @@ constexpr std::size_t kFullTextChunk = 1000;
 
 enum class EFullText : uint8_t { NotSeen, Seen, Found };
 
+// Looks at every record from fromId to toId on several threads, each chunk
+// with a reader of its own (makeReader() gives one: reader(id) tells what
+// the record is to the walk), then counts them in record order and stops
+// where one pass would have stopped after maxSeen seen. What lies behind
+// that stop was read in vain.
+template <typename MakeReader>
+TFullTextWalk WalkInChunks(const TBlockIndex& blocks, int32_t fromId, int32_t toId, int32_t maxSeen,
+                           MakeReader&& makeReader)
+{
+    TFullTextWalk walk;
+    const int32_t first = std::max(fromId, 0);
+    if (static_cast<int64_t>(toId) >= static_cast<int64_t>(blocks.size()))
+        toId = static_cast<int32_t>(static_cast<int64_t>(blocks.size()) - 1);
+    const std::size_t count = first <= toId ? static_cast<std::size_t>(toId - first) + 1 : 0;
+    std::vector<EFullText> outcome(count, EFullText::NotSeen);
+    ForEachChunk(count, kFullTextChunk, [&](std::size_t, std::size_t from, std::size_t to) {
+        auto reader = makeReader();
+        for (std::size_t i = from; i < to; ++i)
+            outcome[i] = reader(first + static_cast<int32_t>(i));
+    });
+    std::size_t i = 0;
+    for (; i < count && walk.Seen < maxSeen; ++i) {
+        if (outcome[i] == EFullText::NotSeen)
+            continue;
+        ++walk.Seen;
+        if (outcome[i] == EFullText::Found)
+            walk.Found.push_back(first + static_cast<int32_t>(i));
+    }
+    walk.Next = first + static_cast<int32_t>(i);
+    return walk;
+}
+
+// An addRecord for PersonNoteLines and FamilyNoteParts that adds no lines:
+// it notes the NOTE records named, to be looked at once per search.
+auto NoteRecordsNamed(const TBlockIndex& blocks, const TBlockIDX& blockIDX, std::vector<std::string>& noteRecords)
+{
+    noteRecords.clear();
+    return [&blocks, &blockIDX, &noteRecords](std::string_view xref, std::vector<std::string>&) {
+        const int32_t rec = FindBlockByXref(blockIDX, xref);
+        if (!ValidRecord(blocks, rec))
+            return false;
+        if (blocks[static_cast<std::size_t>(rec)].BlockName == "NOTE")
+            noteRecords.emplace_back(xref);
+        return true;
+    };
+}
+
+// Whether one of the NOTE records holds the text: holds(lines) looks at a
+// record's note lines, once per record and search.
+template <typename Holds>
+bool NoteRecordsHold(TCompleteLinesCache& cache, TCompleteLinesCache::ENoteOf of, const TBlockIndex& blocks,
+                     const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                     const std::vector<std::string>& noteRecords, Holds&& holds)
+{
+    return std::any_of(noteRecords.begin(), noteRecords.end(), [&](const std::string& xref) {
+        return cache.NoteHolds(of, xref, [&] {
+            std::vector<std::string> lines;
+            AddNoteRecordLines(blocks, fields, blockIDX, xref, lines);
+            return holds(lines);
+        });
+    });
+}
+
 // One person of the full-text search: not seen (no complete lines), seen, or
 // found. entry is the caller's, kept for its memory. The lines are looked at
 // as they are walked, and the walk ends at the first hit: what a reader of
@@ -428,23 +491,10 @@ EFullText PersonWithText(int32_t id, const TFullTextMatcher& matcher, bool oneLi
         }
         return matcher.Contains(UpToZero(text));
     };
-    noteRecords.clear();
     std::vector<std::string> ownLines;
-    PersonNoteLines(id, blocks, fields, ownLines, [&](std::string_view xref, std::vector<std::string>&) {
-        const int32_t rec = FindBlockByXref(blockIDX, xref);
-        if (!ValidRecord(blocks, rec))
-            return false;
-        if (blocks[static_cast<std::size_t>(rec)].BlockName == "NOTE")
-            noteRecords.emplace_back(xref);
-        return true;
-    });
-    hit = joinedHolds(ownLines);
-    for (std::size_t i = 0; i < noteRecords.size() && !hit; ++i)
-        hit = cache.NoteHolds(TCompleteLinesCache::ENoteOf::Person, noteRecords[i], [&] {
-            std::vector<std::string> lines;
-            AddNoteRecordLines(blocks, fields, blockIDX, noteRecords[i], lines);
-            return joinedHolds(lines);
-        });
+    PersonNoteLines(id, blocks, fields, ownLines, NoteRecordsNamed(blocks, blockIDX, noteRecords));
+    hit = joinedHolds(ownLines) || NoteRecordsHold(cache, TCompleteLinesCache::ENoteOf::Person, blocks, fields,
+                                                   blockIDX, noteRecords, joinedHolds);
     return hit ? EFullText::Found : EFullText::Seen;
 }
 
@@ -457,32 +507,11 @@ TFullTextWalk FindPersonsWithText(std::string_view text, bool matchCase, int32_t
     const TFullTextMatcher matcher(text, matchCase);
     const bool oneLineText = text.find_first_of("\r\n") == std::string_view::npos;
     cache.SearchFor(text, matchCase);
-    TFullTextWalk walk;
-    const int32_t first = std::max(fromId, 0);
-    if (static_cast<int64_t>(toId) >= static_cast<int64_t>(blocks.size()))
-        toId = static_cast<int32_t>(static_cast<int64_t>(blocks.size()) - 1);
-    const std::size_t count = first <= toId ? static_cast<std::size_t>(toId - first) + 1 : 0;
-    // Every record of the stretch is looked at, each in a slot of its own;
-    // the walk then counts them in record order and stops where one pass
-    // would have stopped. What lies behind that stop was read in vain.
-    std::vector<EFullText> outcome(count, EFullText::NotSeen);
-    ForEachChunk(count, kFullTextChunk, [&](std::size_t, std::size_t from, std::size_t to) {
-        std::string entry;
-        std::vector<std::string> noteRecords;
-        for (std::size_t i = from; i < to; ++i)
-            outcome[i] = PersonWithText(first + static_cast<int32_t>(i), matcher, oneLineText, blocks, fields,
-                                        blockIDX, cache, entry, noteRecords);
+    return WalkInChunks(blocks, fromId, toId, maxSeen, [&] {
+        return [&, entry = std::string(), noteRecords = std::vector<std::string>()](int32_t id) mutable {
+            return PersonWithText(id, matcher, oneLineText, blocks, fields, blockIDX, cache, entry, noteRecords);
+        };
     });
-    std::size_t i = 0;
-    for (; i < count && walk.Seen < maxSeen; ++i) {
-        if (outcome[i] == EFullText::NotSeen)
-            continue;
-        ++walk.Seen;
-        if (outcome[i] == EFullText::Found)
-            walk.Found.push_back(first + static_cast<int32_t>(i));
-    }
-    walk.Next = first + static_cast<int32_t>(i);
-    return walk;
 }
 
 namespace {
@@ -515,17 +544,8 @@ EFullText FamilyWithText(int32_t id, const TFullTextMatcher& matcher, const TBlo
 {
     std::vector<std::string> lines;
     std::string marks, scratch;
-    noteRecords.clear();
-    const int32_t read =
-        FamilyNoteParts(id, blocks, fields, blockIDX, lines, marks, [&](std::string_view xref, std::vector<std::string>&) {
-            const int32_t rec = FindBlockByXref(blockIDX, xref);
-            if (!ValidRecord(blocks, rec))
-                return false;
-            if (blocks[static_cast<std::size_t>(rec)].BlockName == "NOTE")
-                noteRecords.emplace_back(xref);
-            return true;
-        });
-    if (read < 0)
+    const auto named = NoteRecordsNamed(blocks, blockIDX, noteRecords);
+    if (FamilyNoteParts(id, blocks, fields, blockIDX, lines, marks, named) < 0)
         return EFullText::NotSeen;
     if (matcher.Empty())
         return EFullText::Seen;
@@ -533,13 +553,9 @@ EFullText FamilyWithText(int32_t id, const TFullTextMatcher& matcher, const TBlo
         return std::any_of(noteLines.begin(), noteLines.end(),
                            [&](const std::string& line) { return FamilyNoteLineHolds(matcher, line, scratch); });
     };
-    bool hit = holds(lines) || FamilyNoteLineHolds(matcher, marks, scratch);
-    for (std::size_t i = 0; i < noteRecords.size() && !hit; ++i)
-        hit = cache.NoteHolds(TCompleteLinesCache::ENoteOf::Family, noteRecords[i], [&] {
-            std::vector<std::string> recordLines;
-            AddNoteRecordLines(blocks, fields, blockIDX, noteRecords[i], recordLines);
-            return holds(recordLines);
-        });
+    const bool hit = holds(lines) || FamilyNoteLineHolds(matcher, marks, scratch) ||
+                     NoteRecordsHold(cache, TCompleteLinesCache::ENoteOf::Family, blocks, fields, blockIDX,
+                                     noteRecords, holds);
     return hit ? EFullText::Found : EFullText::Seen;
 }
 
@@ -549,32 +565,16 @@ TFullTextWalk FindFamiliesWithText(std::string_view text, bool matchCase, int32_
                                    int32_t maxSeen, const TBlockIndex& blocks, const TFieldIndex& fields,
                                    const TBlockIDX& blockIDX, TCompleteLinesCache& cache)
 {
-    // A text over two lines could only be found across the lines of a note.
+    // A text over two lines could only be found across the lines of a note:
+    // it finds nothing, the families are only counted.
     const bool lineBreak = text.find_first_of("\r\n") != std::string_view::npos;
     const TFullTextMatcher matcher(lineBreak ? std::string_view() : text, matchCase);
     cache.SearchFor(text, matchCase);
-    TFullTextWalk walk;
-    const int32_t first = std::max(fromId, 0);
-    if (static_cast<int64_t>(toId) >= static_cast<int64_t>(blocks.size()))
-        toId = static_cast<int32_t>(static_cast<int64_t>(blocks.size()) - 1);
-    const std::size_t count = first <= toId ? static_cast<std::size_t>(toId - first) + 1 : 0;
-    std::vector<EFullText> outcome(count, EFullText::NotSeen);
-    ForEachChunk(count, kFullTextChunk, [&](std::size_t, std::size_t from, std::size_t to) {
-        std::vector<std::string> noteRecords;
-        for (std::size_t i = from; i < to; ++i)
-            outcome[i] = FamilyWithText(first + static_cast<int32_t>(i), matcher, blocks, fields, blockIDX, cache,
-                                        noteRecords);
+    return WalkInChunks(blocks, fromId, toId, maxSeen, [&] {
+        return [&, noteRecords = std::vector<std::string>()](int32_t id) mutable {
+            return FamilyWithText(id, matcher, blocks, fields, blockIDX, cache, noteRecords);
+        };
     });
-    std::size_t i = 0;
-    for (; i < count && walk.Seen < maxSeen; ++i) {
-        if (outcome[i] == EFullText::NotSeen)
-            continue;
-        ++walk.Seen;
-        if (outcome[i] == EFullText::Found && !lineBreak)
-            walk.Found.push_back(first + static_cast<int32_t>(i));
-    }
-    walk.Next = first + static_cast<int32_t>(i);
-    return walk;
 }
 
 int32_t GetFamComplete(int32_t famId, std::vector<std::string>& list, const TBlockIndex& blocks,

@@ -172,6 +172,18 @@ bool AddNoteRecordLines(const TBlockIndex& blocks, const TFieldIndex& fields, co
 
 namespace {
 
+// A level-1 NOTE line of a person or family: the record it names goes to
+// addRecord; where it names none, its text starts a note line of the
+// record's own (true).
+template <typename AddRecord>
+bool StartsOwnNote(const TFieldRef& f, std::vector<std::string>& noteLines, AddRecord& addRecord)
+{
+    if (IsPointerValue(f.DataStr.view()) && addRecord(f.DataStr.view(), noteLines))
+        return false;
+    noteLines.push_back(f.DataStr.str());
+    return true;
+}
+
 // The walk of GetFamData. Each NOTE record a level-1 NOTE line names is
 // handed to addRecord(xref, noteLines) (false: the line is read as inline
 // text); the note lines and the cited sources are left in noteLines and
@@ -209,13 +221,9 @@ int32_t ReadFamData(int32_t famId, std::vector<std::string>* list, std::vector<s
                 groupLevel = level + 1;
                 inDivorce = true;
             }
-            if (f.FieldName == "NOTE" && level == 1) {
-                const bool fromRecord = IsPointerValue(f.DataStr.view()) && addRecord(f.DataStr.view(), noteLines);
-                if (!fromRecord) {
-                    groupLevel = 2;
-                    noteLines.push_back(f.DataStr.str());
-                    inNote = true;
-                }
+            if (f.FieldName == "NOTE" && level == 1 && StartsOwnNote(f, noteLines, addRecord)) {
+                groupLevel = 2;
+                inNote = true;
             }
             if (inNote && level <= groupLevel)
                 AddContinuationLine(noteLines, f);
@@ -324,13 +332,9 @@ void WalkPersonNote(int32_t persId, const TBlockIndex& blocks, const TFieldIndex
             if (groupLevel == 1)
                 inNote = false;
         }
-        if (f.FieldName == "NOTE" && level == 1) {
-            const bool fromRecord = IsPointerValue(f.DataStr.view()) && addRecord(f.DataStr.view(), noteLines);
-            if (!fromRecord) {
-                groupLevel = 2;
-                noteLines.push_back(f.DataStr.str());
-                inNote = true;
-            }
+        if (f.FieldName == "NOTE" && level == 1 && StartsOwnNote(f, noteLines, addRecord)) {
+            groupLevel = 2;
+            inNote = true;
         }
         if (inNote)
             AddContinuationLine(noteLines, f);
