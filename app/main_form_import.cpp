@@ -81,7 +81,10 @@ std::string LeftOutText(const std::vector<std::pair<std::string, int32_t>>& left
     int64_t total = 0, others = 0, noKind = 0;
     std::vector<std::pair<int32_t, std::string>> otherKinds;
     std::vector<std::string> parts;
-    for (const auto& [tag, count] : leftOut) {
+    for (const auto& entry : leftOut) {
+        // A name of its own: clang does not let a lambda take a structured binding.
+        const std::string& tag = entry.first;
+        const int32_t count = entry.second;
         total += count;
         if (tag.empty())
             noKind += count;
