@@ -864,6 +864,8 @@ void TfrmSetUpColorForm::edtBasicFontSizeChange(QObject*)
     own.setPointSize(size);
     setFont(own);
     ApplyBasicFontSize();
+    for (TPageScrollArea* page : findChildren<TPageScrollArea*>())
+        page->LayOutAnew();
 }
 
 void TfrmSetUpColorForm::ApplyBasicFontSize()

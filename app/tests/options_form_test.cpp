@@ -694,6 +694,32 @@ TEST_F(OptionsFormTest, TheDialogFitsASmallScreen)
     SetAvailableScreenAreaOverride(QRect());
 }
 
+// A base font size changed while the dialog is open lays every page out
+// anew at the larger font: nothing is cut and nothing lies over another.
+TEST_F(OptionsFormTest, ALargerBaseFontKeepsEveryControlWhole)
+{
+    if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
+        GTEST_SKIP() << "the font DejaVu Sans (fonts-dejavu-core) is not installed";
+    form->setFont(QFont(QStringLiteral("DejaVu Sans")));
+    SetAvailableScreenAreaOverride(QRect(0, 0, 1024, 768));
+    Run(false, [](TfrmSetUpColorForm& f) {
+        f.show();
+        QCoreApplication::processEvents();
+        f.pcSetUp->setCurrentWidget(f.Find<QWidget>("tshMarkedII"));
+        f.udoBasicFontSize->setValue(12);
+        EXPECT_EQ(f.font().pointSize(), 12);
+        for (int i = 0; i < f.pcSetUp->count(); ++i) {
+            f.pcSetUp->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            for (const std::string& fault :
+                 PageFaults(f.pcSetUp->widget(i), "12 pt " + f.pcSetUp->widget(i)->objectName().toStdString()))
+                ADD_FAILURE() << fault;
+        }
+        f.hide();
+    });
+    SetAvailableScreenAreaOverride(QRect());
+}
+
 TEST_F(OptionsFormTest, PageScreenshots)
 {
     Run(false, [](TfrmSetUpColorForm& f) {

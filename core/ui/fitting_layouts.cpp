@@ -184,17 +184,20 @@ int TPageScrollArea::ContentHeightFor(int width) const
     return std::max(height, content->minimumSizeHint().height()) + 2 * frameWidth();
 }
 
-bool TPageScrollArea::viewportEvent(QEvent* e)
+void TPageScrollArea::LayOutAnew()
 {
-    // The content asks for a new layout when its size needs change (a font,
-    // a text, a control shown); the area then sizes it anew and tells the
-    // window that its own sizes changed.
-    if (e->type() == QEvent::LayoutRequest) {
-        QScrollArea::event(e);
-        updateGeometry();
-        return true;
-    }
-    return QScrollArea::viewportEvent(e);
+    QWidget* content = widget();
+    if (!content || !content->layout())
+        return;
+    for (QLayout* layout : content->findChildren<QLayout*>())
+        layout->invalidate();
+    content->layout()->activate();
+    // The area sizes its content to the new needs (as on a layout request
+    // of its own), and the content's controls take their places in it.
+    QEvent request(QEvent::LayoutRequest);
+    QScrollArea::event(&request);
+    content->layout()->setGeometry(content->rect());
+    updateGeometry();
 }
 
 QSize TPageScrollArea::minimumSizeHint() const

@@ -63,9 +63,10 @@ public:
     // The content's height at the area's width (at the given width before
     // the area is laid out).
     int ContentHeightFor(int width) const;
-
-protected:
-    bool viewportEvent(QEvent* e) override;
+    // Measures the content and lays it out anew. A page that is not shown
+    // when its font changes keeps the sizes its inner layouts measured
+    // before, and would put its controls over each other when shown.
+    void LayOutAnew();
 };
 
 // Puts the content, filled and laid out, onto the page in a TPageScrollArea
