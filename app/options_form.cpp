@@ -297,10 +297,9 @@ void TfrmSetUpColorForm::BuildPages()
     // A page: sample grid on the left, switches on the right, buttons below.
     // Where the dialog is too narrow for both columns (a small screen, a
     // large base font) the switches go below the samples, and a page taller
-    // than the dialog scrolls, so nothing is cut and the buttons stay on the
-    // screen.
-    // The controls are made on the page's content, which goes onto the
-    // page's scrolling area once all pages are filled.
+    // than the dialog scrolls, so nothing is cut and the dialog's buttons
+    // stay on the screen. The controls are made on the page's content, which
+    // goes onto the page's scrolling area once all pages are filled.
     struct TPage {
         QWidget* Page;
         QGridLayout* Samples;
