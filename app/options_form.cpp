@@ -7,6 +7,7 @@
 #include "core/sort_keys.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/file_dialogs.h"
+#include "core/ui/fitting_layouts.h"
 #include "core/ui/radio_group.h"
 #include "core/ui/stored_colors.h"
 #include "services/get_font_form.h"
@@ -288,25 +289,39 @@ void TfrmSetUpColorForm::BuildPages()
     pcSetUp = Named(new QTabWidget(this), "pcSetUp");
     outer->addWidget(pcSetUp);
 
+    // The tab bar scrolls rather than shortening its captions or widening
+    // the dialog.
+    pcSetUp->setUsesScrollButtons(true);
+    pcSetUp->setElideMode(Qt::ElideNone);
+
     // A page: sample grid on the left, switches on the right, buttons below.
+    // Where the dialog is too narrow for both columns (a small screen, a
+    // large base font) the switches go below the samples, and a page taller
+    // than the dialog scrolls, so nothing is cut and the dialog's buttons
+    // stay on the screen. The controls are made on the page's content, which
+    // goes onto the page's scrolling area once all pages are filled.
     struct TPage {
         QWidget* Page;
         QGridLayout* Samples;
         QVBoxLayout* Switches;
         QVBoxLayout* Buttons;
     };
-    auto newPage = [this](const char* name, const char* caption) {
-        auto* page = Named(new QWidget(pcSetUp), name);
-        pcSetUp->addTab(page, Text(caption));
-        auto* grid = new QGridLayout(page);
+    std::vector<std::pair<QWidget*, QWidget*>> contents;
+    auto newPage = [this, &contents](const char* name, const char* caption) {
+        auto* tab = Named(new QWidget(pcSetUp), name);
+        pcSetUp->addTab(tab, Text(caption));
+        auto* page = new QWidget(tab);
+        contents.emplace_back(tab, page);
+        auto* column = new QVBoxLayout(page);
+        auto* blocks = new TBesideOrBelowLayout;
         auto* samples = new QGridLayout;
         auto* switches = new QVBoxLayout;
         auto* buttons = new QVBoxLayout;
-        grid->addLayout(samples, 0, 0);
-        grid->addLayout(switches, 0, 1);
-        grid->addLayout(buttons, 1, 0, 1, 2);
-        grid->setColumnStretch(0, 3);
-        grid->setColumnStretch(1, 2);
+        blocks->addItem(samples);
+        blocks->addItem(switches);
+        column->addLayout(blocks);
+        column->addLayout(buttons);
+        column->addStretch(1);
         switches->setAlignment(Qt::AlignTop);
         return TPage{page, samples, switches, buttons};
     };
@@ -519,6 +534,9 @@ void TfrmSetUpColorForm::BuildPages()
         coding.Samples->addWidget(NewButton(coding.Page, "btnPathToExternCodePicture", QStringLiteral("...")), 2, 1);
     }
     addButtons(coding, {{"btnColorCodingDefault", restore}});
+
+    for (const auto& [tab, page] : contents)
+        PutOnScrollingPage(tab, page);
 
     btnOK = AddResultButton("btnOK", QStringLiteral("Ok"), QDialog::Accepted, true);
     btnCancel = AddResultButton("btnCancel", QStringLiteral("Abbruch"), QDialog::Rejected);
@@ -845,6 +863,8 @@ void TfrmSetUpColorForm::edtBasicFontSizeChange(QObject*)
     own.setPointSize(size);
     setFont(own);
     ApplyBasicFontSize();
+    for (TPageScrollArea* page : findChildren<TPageScrollArea*>())
+        page->LayOutAnew();
 }
 
 void TfrmSetUpColorForm::ApplyBasicFontSize()

@@ -10,8 +10,10 @@
 #include "core/profiler.h"
 #include "core/random.h"
 #include "core/ui/captioned_panel.h"
+#include "core/ui/fitting_layouts.h"
 #include "core/ui/radio_group.h"
 #include "core/ui/text_metrics.h"
+#include "core/ui/window_placement.h"
 #include "core/utf8.h"
 #include "kernel/view_settings.h"
 #include "services/my_message_dlg_form.h"
@@ -122,6 +124,9 @@ void TfrmSetUpColorForm::FillControls()
 void TfrmSetUpColorForm::ExecuteSetUp()
 {
     FillControls();
+    // As wide as the pages like to be and as high as the tallest needs, as
+    // far as the screen holds it: the filling may have changed the font.
+    resize(FittingWindowSize(this, AvailableScreenArea(this)));
     const int result = SetUpColorHooks().ShowModal ? SetUpColorHooks().ShowModal(*this) : ShowModal();
     if (result != QDialog::Accepted)
         return;

@@ -7,8 +7,10 @@
 #include "core/ini_file.h"
 #include "core/person_caption.h"
 #include "core/ui/captioned_panel.h"
+#include "core/ui/fitting_layouts.h"
 #include "core/ui/radio_group.h"
 #include "core/ui/text_metrics.h"
+#include "core/ui/window_placement.h"
 #include "services/message_box_hook.h"
 #include "services/var_const_type.h"
 
@@ -17,14 +19,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFile>
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -586,6 +591,133 @@ TEST_F(OptionsFormTest, EveryLabelShowsItsWholeText)
         f.pcSetUp->setCurrentIndex(0);
         f.hide();
     });
+}
+
+// Every control of a page stands whole and apart: texts are not cut, no
+// control lies over another, and each lies inside the page's content, which
+// scrolls where the page is lower. Returns what is wrong, one line each.
+std::vector<std::string> PageFaults(QWidget* page, const std::string& where)
+{
+    std::vector<std::string> faults;
+    auto* area = page->findChild<QScrollArea*>();
+    if (!area || !area->widget())
+        return {where + ": no scrolling content"};
+    QWidget* content = area->widget();
+    std::vector<QWidget*> controls;
+    for (QWidget* w : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(content))
+            controls.push_back(w);
+    auto name = [](const QWidget* w) { return w->objectName().toStdString(); };
+    for (QWidget* w : controls) {
+        if (!content->rect().contains(w->geometry()))
+            faults.push_back(where + ": " + name(w) + " lies outside the page's content");
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+            if (label->wordWrap() ? label->height() < label->heightForWidth(label->width())
+                                  : label->width() < label->sizeHint().width())
+                faults.push_back(where + ": label " + name(w) + " is cut");
+        }
+        // A push button's text needs its width and the button's margins (the
+        // style's least width of a button is no part of it); a check box's
+        // text needs the box beside it as well.
+        if (auto* button = qobject_cast<QPushButton*>(w); button && !button->text().isEmpty()) {
+            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+            if (button->width() < button->fontMetrics().horizontalAdvance(button->text()) + 2 * margin)
+                faults.push_back(where + ": " + name(w) + " is cut");
+        } else if (auto* box = qobject_cast<QCheckBox*>(w); box && box->width() < box->minimumSizeHint().width()) {
+            faults.push_back(where + ": " + name(w) + " is cut");
+        }
+    }
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            if (controls[i]->geometry().intersects(controls[j]->geometry()))
+                faults.push_back(where + ": " + name(controls[i]) + " lies over " + name(controls[j]));
+    return faults;
+}
+
+// The dialog fits a screen of 1,024 x 768 with room for its frame, its pages
+// scrolling where they are taller; OK and Abbruch stay inside the dialog.
+// At its smallest and at the size it opens with on a small and on a larger
+// screen, every page shows each control whole and apart. On the larger
+// screen the Vorfahrenliste keeps its switches beside its samples; on the
+// small one they go below. The dialog's font is the one the test command
+// installs, so that the widths do not depend on the machine's fonts.
+TEST_F(OptionsFormTest, TheDialogFitsASmallScreen)
+{
+    if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
+        GTEST_SKIP() << "the font DejaVu Sans (fonts-dejavu-core) is not installed";
+    form->setFont(QFont(QStringLiteral("DejaVu Sans")));
+    const struct {
+        QRect Screen;
+        bool SwitchesBeside;
+    } screens[] = {{QRect(0, 0, 1024, 768), false}, {QRect(0, 0, 1280, 1024), true}};
+    for (const auto& screen : screens) {
+        SetAvailableScreenAreaOverride(screen.Screen);
+        const std::string at = std::to_string(screen.Screen.width()) + "x" + std::to_string(screen.Screen.height());
+        Run(false, [&](TfrmSetUpColorForm& f) {
+            EXPECT_EQ(f.font().pointSize(), 10);
+            const QSize least = f.minimumSizeHint().expandedTo(f.minimumSize());
+            EXPECT_LE(least.width(), 1000);
+            EXPECT_LE(least.height(), 730);
+            // The size it opens with lies inside the screen.
+            EXPECT_LE(f.width(), screen.Screen.width()) << at;
+            EXPECT_LE(f.height(), screen.Screen.height()) << at;
+            EXPECT_TRUE(f.pcSetUp->usesScrollButtons());
+            EXPECT_EQ(f.pcSetUp->elideMode(), Qt::ElideNone);
+
+            f.show();
+            for (const QSize size : {f.size(), least}) {
+                f.resize(size);
+                const std::string where = at + " at " + std::to_string(f.width()) + "x" + std::to_string(f.height());
+                for (int i = 0; i < f.pcSetUp->count(); ++i) {
+                    f.pcSetUp->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    for (const std::string& fault :
+                         PageFaults(f.pcSetUp->widget(i), where + " " + f.pcSetUp->widget(i)->objectName().toStdString()))
+                        ADD_FAILURE() << fault;
+                }
+                for (QPushButton* button : {f.btnOK, f.btnCancel}) {
+                    EXPECT_TRUE(f.rect().contains(button->geometry())) << where;
+                    EXPECT_GE(button->width(), button->minimumSizeHint().width()) << where;
+                }
+            }
+            f.resize(FittingWindowSize(&f, screen.Screen));
+            f.pcSetUp->setCurrentWidget(f.Find<QWidget>("tshAhnenliste"));
+            QCoreApplication::processEvents();
+            const QRect sample = f.Panel("pnlAhnenListeCaption")->geometry();
+            const QRect box = f.Box("cbxAskForKekNum")->geometry();
+            EXPECT_EQ(box.left() > sample.right(), screen.SwitchesBeside) << at;
+            EXPECT_EQ(box.top() > sample.bottom(), !screen.SwitchesBeside) << at;
+            f.pcSetUp->setCurrentIndex(0);
+            f.hide();
+        });
+    }
+    SetAvailableScreenAreaOverride(QRect());
+}
+
+// A base font size changed while the dialog is open lays every page out
+// anew at the larger font: nothing is cut and nothing lies over another.
+TEST_F(OptionsFormTest, ALargerBaseFontKeepsEveryControlWhole)
+{
+    if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
+        GTEST_SKIP() << "the font DejaVu Sans (fonts-dejavu-core) is not installed";
+    form->setFont(QFont(QStringLiteral("DejaVu Sans")));
+    SetAvailableScreenAreaOverride(QRect(0, 0, 1024, 768));
+    Run(false, [](TfrmSetUpColorForm& f) {
+        f.show();
+        QCoreApplication::processEvents();
+        f.pcSetUp->setCurrentWidget(f.Find<QWidget>("tshMarkedII"));
+        f.udoBasicFontSize->setValue(12);
+        EXPECT_EQ(f.font().pointSize(), 12);
+        for (int i = 0; i < f.pcSetUp->count(); ++i) {
+            f.pcSetUp->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            for (const std::string& fault :
+                 PageFaults(f.pcSetUp->widget(i), "12 pt " + f.pcSetUp->widget(i)->objectName().toStdString()))
+                ADD_FAILURE() << fault;
+        }
+        f.hide();
+    });
+    SetAvailableScreenAreaOverride(QRect());
 }
 
 TEST_F(OptionsFormTest, PageScreenshots)

@@ -170,6 +170,10 @@ TfrmGetFamilyTreeSettingsForm::TfrmGetFamilyTreeSettingsForm(QWidget* parent) : 
     lblFontCapt = Label(c, "lblFontCapt", "Schrift");
     cbxFontName = Named(new QComboBox(c), "cbxFontName");
     cbxFontName->setEditable(false);
+    // As wide as a usual family name, not as the longest installed one; the
+    // open list shows every name whole.
+    cbxFontName->setMinimumContentsLength(10);
+    cbxFontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     btnFontName = Button(c, "btnFontName", "...");
     lblFontSize = Label(c, "lblFontSize", "Schriftgröße");
     btnFontSizeAuto = Button(c, "btnFontSizeAuto", "Berechnen");
@@ -182,6 +186,10 @@ TfrmGetFamilyTreeSettingsForm::TfrmGetFamilyTreeSettingsForm(QWidget* parent) : 
     pnlFontView->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlFontView->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pnlFontView->setMinimumHeight(40);
+    // A sample of the working font, up to 100 points: a panel of the
+    // column's width and its own height that shows as much of the sample as
+    // fits, never a window wider or higher than the screen.
+    pnlFontView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 
     lblOutPutCapt = Label(c, "lblOutPutCapt", "Ausgabe");
     rbtOutPutMuchFiles = Named(new QRadioButton(QStringLiteral("Viele, direkt druckbare Dateien"), c),
@@ -230,7 +238,10 @@ TfrmGetFamilyTreeSettingsForm::TfrmGetFamilyTreeSettingsForm(QWidget* parent) : 
     lblPreview->setWordWrap(true);
     sbxScrollBox = Named(new QScrollArea(c), "sbxScrollBox");
     sbxScrollBox->setFrameShape(QFrame::NoFrame);
-    sbxScrollBox->setMinimumSize(968 + 4, 324 + 4);
+    // The preview is 968 pixels wide where the window has room; narrower, as
+    // on a screen 1,024 pixels wide with the window's frame, it scrolls, so
+    // the window with its buttons stays on the screen.
+    sbxScrollBox->setMinimumSize(968 / 2 + 4, 324 + 4);
     imgImage = Named(new QLabel, "imgImage");
     imgImage->setScaledContents(true);
     sbxScrollBox->setWidget(imgImage);

@@ -22,10 +22,14 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -765,6 +769,52 @@ TEST_F(ChartSettingsTest, AStyleClickedWithTheMouseKeepsAFittingFontSize)
                   EXPECT_EQ(f.edtFontSize->text().toInt(), fit.CalcAutoFontSize(&grid, f.GetSchemaName(), font));
                   EXPECT_GT(f.edtFontSize->text().toInt(), 1);
                   EXPECT_FALSE(f.PreviewPicture().isNull());
+              }),
+              1);
+}
+
+// The dialog fits a screen of 1,024 x 768 with room for its frame, also with
+// a sample font of 100 points: at its smallest every caption shows whole and
+// OK and Abbruch lie inside it; the preview scrolls where it is narrower
+// than its picture.
+TEST_F(ChartSettingsTest, TheDialogFitsASmallScreen)
+{
+    const TStringGrid& grid = FamilyGrid();
+    ASSERT_EQ(Open(&grid, true, [](TfrmGetFamilyTreeSettingsForm& f) {
+                  f.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+                  // The largest sample font does not widen the window.
+                  f.edtFontSize->setText(QStringLiteral("100"));
+                  QCoreApplication::processEvents();
+                  const QSize least = f.minimumSizeHint().expandedTo(f.minimumSize());
+                  EXPECT_LE(least.width(), 1000);
+                  EXPECT_LE(least.height(), 730);
+                  f.resize(least);
+                  QCoreApplication::processEvents();
+                  for (QAbstractButton* button : f.findChildren<QAbstractButton*>()) {
+                      if (!button->isVisibleTo(&f) || button->text().isEmpty() || qobject_cast<QPushButton*>(button))
+                          continue;
+                      EXPECT_GE(button->width(), button->minimumSizeHint().width())
+                          << button->objectName().toStdString();
+                  }
+                  // The font sample is a window onto the working font, up to
+                  // 100 points; the picture scrolls in its own area.
+                  for (QLabel* label : f.findChildren<QLabel*>()) {
+                      if (!label->isVisibleTo(&f) || label->text().isEmpty() || label == f.pnlFontView ||
+                          label == f.imgImage)
+                          continue;
+                      if (label->wordWrap())
+                          EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                              << label->objectName().toStdString();
+                      else
+                          EXPECT_GE(label->width(), label->minimumSizeHint().width())
+                              << label->objectName().toStdString();
+                  }
+                  for (QPushButton* button : {f.btnOK, f.btnCancel})
+                      EXPECT_TRUE(f.rect().contains(button->mapTo(&f, button->rect().bottomRight())))
+                          << button->objectName().toStdString();
+                  EXPECT_FALSE(f.PreviewPicture().isNull());
+                  if (f.imgImage->width() > f.sbxScrollBox->viewport()->width())
+                      EXPECT_GT(f.sbxScrollBox->horizontalScrollBar()->maximum(), 0);
               }),
               1);
 }
