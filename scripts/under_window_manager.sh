@@ -15,9 +15,14 @@ shift
 work="$(mktemp -d)"
 xvfb_pid=""
 wm_pid=""
-stop_servers() {
+kill_servers() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  wm_pid=""
+  xvfb_pid=""
+}
+stop_servers() {
+  kill_servers
   rm -rf "$work"
 }
 trap stop_servers EXIT
@@ -33,10 +38,15 @@ wait_for() {
   return 1
 }
 
+tools_missing() {
+  command -v Xvfb >/dev/null || { reason="Xvfb is not installed"; return 0; }
+  command -v openbox >/dev/null || { reason="openbox is not installed"; return 0; }
+  command -v xprop >/dev/null || { reason="xprop (x11-utils) is not installed"; return 0; }
+  return 1
+}
+
 start_window_manager() {
-  command -v Xvfb >/dev/null || { reason="Xvfb is not installed"; return 1; }
-  command -v openbox >/dev/null || { reason="openbox is not installed"; return 1; }
-  command -v xprop >/dev/null || { reason="xprop (x11-utils) is not installed"; return 1; }
+  rm -f "$work/display"
   # Xvfb picks a free display and writes its number once it takes clients.
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
@@ -65,8 +75,23 @@ start_window_manager() {
   return 1
 }
 
+# A virtual screen started while another one ends can refuse its clients
+# (seen with several test runs at once): openbox then cannot open it. Such a
+# start is tried again on a new screen.
 reason=""
-if start_window_manager; then
+started=""
+if ! tools_missing; then
+  for attempt in 1 2 3; do
+    if start_window_manager; then
+      started=1
+      break
+    fi
+    echo "Attempt $attempt without a window manager: $reason"
+    kill_servers
+    sleep 0.5
+  done
+fi
+if [ -n "$started" ]; then
   echo "Window manager openbox on $DISPLAY at $size"
   QT_QPA_PLATFORM=xcb timeout 900 "$@"
   exit $?

@@ -129,12 +129,15 @@ void TChildForm::RefitOnceFramed()
     poll->setInterval(50);
     auto ticks = std::make_shared<int>(0);
     connect(poll, &QTimer::timeout, this, [this, poll, ticks] {
-        const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+        const bool framed = HasOwnFrame(this);
         if (!framed && ++*ticks < 60)
             return;
         poll->stop();
         poll->deleteLater();
-        if (framed && isVisible() && windowState() == Qt::WindowNoState) {
+        // A frame whose size never came through whole is taken to be like
+        // those of the program's other windows, once the window shows.
+        const bool shown = framed || (windowHandle() && windowHandle()->isExposed());
+        if (shown && isVisible() && windowState() == Qt::WindowNoState) {
             const QRect area = FreeWindowArea(this);
             if (!area.contains(FrameGeometryOf(this)))
                 FitWindowIntoArea(this, area);

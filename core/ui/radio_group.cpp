@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -67,6 +69,7 @@ void TRadioGroup::SetColumns(int columns)
     if (columns == columns_)
         return;
     columns_ = columns;
+    shown_ = ColumnsThatFit();
     PlaceButtons();
 }
 
@@ -89,6 +92,7 @@ void TRadioGroup::Rebuild()
         group_->addButton(button, i);
         buttons_.push_back(button);
     }
+    shown_ = ColumnsThatFit();
     PlaceButtons();
 }
 
@@ -96,9 +100,60 @@ void TRadioGroup::PlaceButtons()
 {
     for (QRadioButton* button : buttons_)
         layout_->removeWidget(button);
-    const int rows = std::max(1, (Count() + columns_ - 1) / columns_);
+    const int rows = std::max(1, (Count() + shown_ - 1) / shown_);
     for (int i = 0; i < Count(); ++i)
         layout_->addWidget(buttons_[static_cast<std::size_t>(i)], i % rows, i / rows);
+    updateGeometry();
+}
+
+int TRadioGroup::WidthFor(int columns) const
+{
+    const int rows = std::max(1, (Count() + columns - 1) / columns);
+    int spacing = layout_->horizontalSpacing();
+    if (spacing < 0)
+        spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this);
+    int width = 0;
+    for (int first = 0, column = 0; first < Count(); first += rows, ++column) {
+        int widest = 0;
+        for (int i = first; i < std::min(Count(), first + rows); ++i)
+            widest = std::max(widest, buttons_[static_cast<std::size_t>(i)]->sizeHint().width());
+        width += widest + (column > 0 ? std::max(spacing, 0) : 0);
+    }
+    const QMargins outer = contentsMargins();
+    const QMargins inner = layout_->contentsMargins();
+    return width + outer.left() + outer.right() + inner.left() + inner.right();
+}
+
+int TRadioGroup::ColumnsThatFit() const
+{
+    // Before the group has a width of its own it takes its columns.
+    if (!testAttribute(Qt::WA_Resized) && !isVisible())
+        return columns_;
+    int columns = columns_;
+    while (columns > 1 && WidthFor(columns) > width())
+        --columns;
+    return columns;
+}
+
+QSize TRadioGroup::minimumSizeHint() const
+{
+    QSize hint = QGroupBox::minimumSizeHint();
+    if (Count() == 0 || shown_ == 1)
+        return hint;
+    // As narrow as one column, yet wide enough for the title.
+    const QMargins outer = contentsMargins();
+    const int titleWidth = fontMetrics().horizontalAdvance(title()) + outer.left() + outer.right() + 16;
+    hint.setWidth(std::max({WidthFor(1), titleWidth, hint.width() - WidthFor(shown_) + WidthFor(1)}));
+    return hint;
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    if (const int columns = ColumnsThatFit(); columns != shown_) {
+        shown_ = columns;
+        PlaceButtons();
+    }
 }
 
 } // namespace tavlo

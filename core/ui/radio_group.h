@@ -1,6 +1,8 @@
 // A titled group of radio buttons built from a list of item texts, one
 // button per item, laid out in Columns columns (filled top to bottom, then
-// left to right). ItemIndex is the checked item, -1 for none.
+// left to right); a group narrower than that folds into fewer columns, so
+// that a window with it can stand narrow beside others with every button
+// whole. ItemIndex is the checked item, -1 for none.
 #pragma once
 
 #include <QGroupBox>
@@ -35,19 +37,33 @@ public:
     int Columns() const { return columns_; }
     void SetColumns(int columns);
 
+    // The columns the buttons stand in now: Columns, or fewer where the
+    // group is too narrow for them.
+    int ShownColumns() const { return shown_; }
+
     // The button of an item, nullptr outside the items.
     QRadioButton* Button(int index) const;
+
+    QSize minimumSizeHint() const override;
 
 signals:
     // The user or SetItemIndex checked another item.
     void ItemIndexChanged(int index);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void Rebuild();
     void PlaceButtons();
+    // The group's width with the buttons in that many columns.
+    int WidthFor(int columns) const;
+    // The most columns up to Columns that the group's width holds.
+    int ColumnsThatFit() const;
 
     QStringList items_;
     int columns_ = 1;
+    int shown_ = 1;
     std::vector<QRadioButton*> buttons_;
     QButtonGroup* group_;
     QGridLayout* layout_;

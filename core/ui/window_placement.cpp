@@ -37,8 +37,10 @@ QMargins OwnMargins(const QWidget* window)
 {
     // The platform window knows its frame as soon as the window manager
     // names it; the widget's own copy follows only when the window moves.
-    if (const QWindow* handle = window->windowHandle(); handle && window->isVisible())
-        return handle->frameMargins();
+    if (const QWindow* handle = window->windowHandle(); handle && window->isVisible()) {
+        const QMargins margins = handle->frameMargins();
+        return IsWholeFrame(margins) ? margins : QMargins();
+    }
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
@@ -85,6 +87,16 @@ QRect FreeWindowArea(const QWidget* window)
     if (below.isEmpty() && above.isEmpty())
         return area;
     return below.height() >= above.height() ? below : above;
+}
+
+bool IsWholeFrame(const QMargins& margins)
+{
+    return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+}
+
+bool HasOwnFrame(const QWidget* window)
+{
+    return window && window->isVisible() && window->windowHandle() && !OwnMargins(window).isNull();
 }
 
 QMargins FrameMargins(const QWidget* window)

@@ -29,9 +29,18 @@ void SetAvailableScreenAreaOverride(const QRect& area);
 // larger of the parts below and above the kept-free band.
 QRect FreeWindowArea(const QWidget* window);
 
+// Whether margins the platform reports describe a frame around the window.
+// While the window manager builds a frame it may already hold the window in
+// a frame not yet sized; measured then, a side comes out negative, and the
+// platform keeps that figure until the window next moves.
+bool IsWholeFrame(const QMargins& margins);
+
+// Whether the window manager has given the shown window a frame of its own.
+bool HasOwnFrame(const QWidget* window);
+
 // The border and title bar the window manager puts around the window: its
-// own once it has them, before that those of the program's other windows
-// (none offscreen).
+// own once it has them, before that (or while its own are not whole) those
+// of the program's other windows (none offscreen).
 QMargins FrameMargins(const QWidget* window);
 
 // The window's outer frame on the screen, title bar included, as the

@@ -11,6 +11,7 @@
 #include "core/ui/stored_colors.h"
 #include "core/ui/wait_cursor.h"
 #include "core/ui/window_bar.h"
+#include "core/ui/wrapping_row.h"
 #include "core/utf8.h"
 #include "kernel/print_services.h"
 #include "kernel/printer.h"
@@ -166,6 +167,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
         b->setToolTip(QString::fromUtf8(hint));
     b->setAutoDefault(false);
     b->setGeometry(left, 4, 160, 32);
+    b->setMinimumSize(160, 32);
     return b;
 }
 
@@ -291,13 +293,20 @@ TIndexListFormEX::TIndexListFormEX(const TIndexVariant& variant, QWidget* parent
 
     pnlBottom = new TPanel(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    pnlBottom->setFixedHeight(41);
+    pnlBottom->setMinimumHeight(41);
     outer->addWidget(pnlBottom);
     btnPrint = MakeButton(pnlBottom, variant_.PrintName, "Drucken", nullptr, 8);
     btnExportHTML = MakeButton(pnlBottom, "btnExportHTML", "HTML-Export", "Personen als HTML-Dateien exportieren", 180);
     connect(btnExportHTML, &QPushButton::clicked, this, [this] { btnExportHTMLClick(); });
     btnFind = MakeButton(pnlBottom, variant_.FindName, "Suchen", "Namen suchen", 460);
     btnCopyGrid = MakeButton(pnlBottom, "btnCopyGrid", "Kopieren", "Ansicht kopieren", 620);
+    // The buttons keep their places; a window made narrower, as beside
+    // others on a small screen, puts them in rows, each whole and in reach.
+    auto* bottom = new TWrappingRow(pnlBottom);
+    bottom->setContentsMargins(8, 4, 4, 5);
+    bottom->KeepDesignedPlaces();
+    for (QPushButton* button : {btnPrint, btnExportHTML, btnFind, btnCopyGrid})
+        bottom->addWidget(button);
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
     connect(btnFind, &QPushButton::clicked, this, [this] { btnFindClick(); });
     connect(btnCopyGrid, &QPushButton::clicked, this, [this] { btnCopyGridClick(); });

@@ -11,6 +11,7 @@
 #include "core/ui/radio_group.h"
 #include "core/ui/stored_colors.h"
 #include "core/ui/wait_cursor.h"
+#include "core/ui/wrapping_row.h"
 #include "core/ui/string_grid_view.h"
 #include "core/grid_building.h"
 #include "core/text_utils.h"
@@ -93,81 +94,6 @@ QStringList NameItems()
     return {QStringLiteral("Alle Namen"), QStringLiteral("Männliche"), QStringLiteral("Weibliche"),
             QStringLiteral("Unbestimmte"), QStringLiteral("Diverse")};
 }
-
-// The buttons in a row that wraps onto further rows when the window is
-// narrower than the row: a list stays narrow enough to stand beside another
-// on a small screen, every button whole and in reach.
-class TWrappingRow : public QLayout {
-public:
-    explicit TWrappingRow(QWidget* parent) : QLayout(parent) {}
-    ~TWrappingRow() override
-    {
-        while (QLayoutItem* item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem* item) override { items_.append(item); }
-    int count() const override { return static_cast<int>(items_.size()); }
-    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
-    QLayoutItem* takeAt(int index) override
-    {
-        return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
-    }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return Arrange(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect& rect) override
-    {
-        QLayout::setGeometry(rect);
-        Arrange(rect, true);
-    }
-    QSize sizeHint() const override
-    {
-        // One row.
-        QSize size;
-        for (QLayoutItem* item : items_)
-            if (!item->isEmpty())
-                size = QSize(size.width() + item->sizeHint().width() + Gap, std::max(size.height(), item->sizeHint().height()));
-        const QMargins m = contentsMargins();
-        return size.grownBy(m);
-    }
-    QSize minimumSize() const override
-    {
-        // The widest button alone.
-        QSize size;
-        for (QLayoutItem* item : items_)
-            if (!item->isEmpty())
-                size = size.expandedTo(item->minimumSize());
-        return size.grownBy(contentsMargins());
-    }
-
-private:
-    static constexpr int Gap = 6;
-
-    int Arrange(const QRect& rect, bool place) const
-    {
-        const QRect inner = rect.marginsRemoved(contentsMargins());
-        int x = inner.left();
-        int y = inner.top();
-        int rowHeight = 0;
-        for (QLayoutItem* item : items_) {
-            if (item->isEmpty())
-                continue;
-            const QSize size = item->sizeHint();
-            if (x > inner.left() && x + size.width() - 1 > inner.right()) {
-                x = inner.left();
-                y += rowHeight + Gap;
-                rowHeight = 0;
-            }
-            if (place)
-                item->setGeometry(QRect(QPoint(x, y), size));
-            x += size.width() + Gap;
-            rowHeight = std::max(rowHeight, size.height());
-        }
-        return y + rowHeight - rect.top() + contentsMargins().bottom();
-    }
-
-    QList<QLayoutItem*> items_;
-};
 
 } // namespace
 

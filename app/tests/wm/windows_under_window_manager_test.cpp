@@ -17,6 +17,7 @@
 #include "views/person/person_sheet.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <string>
@@ -75,9 +77,12 @@ bool WaitUntil(TCondition condition, int milliseconds = 20000)
     return true;
 }
 
+// Shown in a frame: the window manager maps a window once it has framed it.
+// Its margins are the window's own, or, where the platform measured them
+// before the frame was whole, those of the program's other windows.
 bool Framed(const QWidget* w)
 {
-    return w->isVisible() && w->windowHandle() && !w->windowHandle()->frameMargins().isNull();
+    return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() && !FrameMargins(w).isNull();
 }
 
 // The frame as the window manager reports it (the widget's own copy of it
@@ -99,6 +104,38 @@ QWidget* WindowShownAt(const QPoint& global)
 {
     return QApplication::topLevelAt(global);
 }
+
+// Counts the notices of its place that the X server passes to the window
+// from now on. A window manager answers every request to move or restack a
+// window with one, after it has done what it makes of the request: once one
+// has come, the display shows the outcome.
+class TRepliesOfWindowManager : public QAbstractNativeEventFilter {
+public:
+    explicit TRepliesOfWindowManager(QWidget* window) : window_(static_cast<uint32_t>(window->winId()))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~TRepliesOfWindowManager() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    TRepliesOfWindowManager(const TRepliesOfWindowManager&) = delete;
+    TRepliesOfWindowManager& operator=(const TRepliesOfWindowManager&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        // The high bit marks a notice sent by another client.
+        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+            static_cast<const xcb_configure_notify_event_t*>(message)->window == window_)
+            ++count_;
+        return false;
+    }
+    int Count() const { return count_; }
+
+private:
+    uint32_t window_;
+    int count_ = 0;
+};
 
 class UnderWindowManager : public tavlo::testing::TPersonDialogTest {
 protected:
@@ -185,11 +222,16 @@ TEST_F(UnderWindowManager, NewWindowsOpenWholeBelowTheMainWindowSteppedAndInFron
         for (QWidget* earlier : opened)
             EXPECT_NE(Frame(earlier).topLeft(), Frame(w).topLeft())
                 << w->windowTitle().toStdString() << " stands on " << earlier->windowTitle().toStdString();
-        // In front: a point inside it and inside every earlier window shows it.
+        // In front: a point inside it and inside every earlier window shows
+        // it; and it has the keyboard. Only then has the program done all it
+        // asked for the window (a window asks the window manager for the
+        // keyboard once it is mapped), so the next window does not open
+        // before this one's request is through.
         const QPoint inside = w->geometry().topLeft() + QPoint(10, 10);
-        EXPECT_TRUE(WaitUntil([&] { return WindowShownAt(inside) == w; }, 5000))
+        EXPECT_TRUE(WaitUntil([&] { return WindowShownAt(inside) == w && w->isActiveWindow(); }))
             << w->windowTitle().toStdString() << " opened behind "
-            << (WindowShownAt(inside) ? WindowShownAt(inside)->windowTitle().toStdString() : "nothing");
+            << (WindowShownAt(inside) ? WindowShownAt(inside)->windowTitle().toStdString() : "nothing")
+            << (w->isActiveWindow() ? "" : ", without the keyboard");
         opened.push_back(w);
     };
 
@@ -215,27 +257,27 @@ TEST_F(UnderWindowManager, NewWindowsOpenWholeBelowTheMainWindowSteppedAndInFron
 // of the program: the main window stays behind even where they overlap.
 TEST_F(UnderWindowManager, TheMainWindowNeverCoversAChildWindow)
 {
-    // In about one run of three the main window was still found over the
-    // sheet after the restack; until that is understood this check would
-    // fail the suite at random.
-    GTEST_SKIP() << "the main window came over the sheet in some runs: left open, not checked";
     QPointer<TfrmSingleNameForm> sheet;
     ASSERT_TRUE(ShowPersonSheet(1, sheet));
     ExpectFramed(sheet);
-    // The user drags the sheet over the main window.
+    // The user drags the sheet over the main window. Qt takes the new place
+    // at once; the display shows it only once the window manager has moved
+    // the frame there.
     sheet->move(main->geometry().topLeft() + QPoint(40, 30));
-    ASSERT_TRUE(WaitUntil([&] { return sheet->geometry().topLeft() != Frame(sheet).topLeft() &&
-                                       Frame(main).intersects(Frame(sheet)); }));
     const QPoint overlap = sheet->geometry().topLeft() + QPoint(10, 10);
     ASSERT_TRUE(main->geometry().contains(overlap));
+    ASSERT_TRUE(WaitUntil([&] { return WindowShownAt(overlap) == sheet.data(); }))
+        << "the sheet never came over the main window: "
+        << (WindowShownAt(overlap) ? WindowShownAt(overlap)->windowTitle().toStdString() : "nothing") << " shown";
 
+    // The main window's own keyboard focus comes at once, its raise only
+    // when the window manager has handled it: that it answers with its
+    // notice of the main window's place.
+    TRepliesOfWindowManager replies(main);
     main->raise();
     main->activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return main->isActiveWindow(); }));
-    QCoreApplication::processEvents();
-    // The window manager restacks in its own time; the main window would
-    // come over the sheet at once if it could.
-    WaitUntil([&] { return WindowShownAt(overlap) != sheet.data(); }, 1000);
+    ASSERT_TRUE(WaitUntil([&] { return main->isActiveWindow() && replies.Count() > 0; }))
+        << "the window manager did not handle the main window's raise";
     EXPECT_EQ(WindowShownAt(overlap), sheet.data())
         << (WindowShownAt(overlap) ? WindowShownAt(overlap)->windowTitle().toStdString() : "nothing")
         << " came over the sheet";

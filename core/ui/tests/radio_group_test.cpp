@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,50 @@ TEST(Panel, CaptionIsKeptAndPainted)
     panel.SetCaption("Kopf");
     EXPECT_EQ(panel.Caption(), "Kopf");
     EXPECT_NE(panel.grab().toImage(), empty);
+}
+
+// A group narrower than its columns folds into fewer, each button whole and
+// apart from the others, and opens out again when it is wide enough; its
+// window may become that narrow.
+TEST(RadioGroup, ANarrowGroupFoldsItsColumns)
+{
+    EnsureQtApp();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* group = new TRadioGroup(&window);
+    group->setTitle("Angezeigte Namen (212)");
+    group->SetItems({"Alle Namen", "Männliche", "Weibliche", "Unbestimmte", "Diverse"});
+    group->SetColumns(7);
+    layout->addWidget(group);
+    window.resize(900, 100);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(group->ShownColumns(), 7);
+    const int oneRow = group->Button(4)->geometry().right();
+    for (int i = 1; i < group->Count(); ++i)
+        EXPECT_EQ(group->Button(i)->y(), group->Button(0)->y()) << i;
+
+    // Narrower than the row: the window may be made that narrow.
+    EXPECT_LT(window.minimumSizeHint().width(), oneRow / 2);
+    for (const int width : {oneRow / 2, window.minimumSizeHint().width()}) {
+        window.resize(width, 100);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_LT(group->ShownColumns(), 7) << width;
+        for (int i = 0; i < group->Count(); ++i) {
+            const QRect button = group->Button(i)->geometry();
+            EXPECT_TRUE(group->contentsRect().contains(button))
+                << width << ": " << group->Items()[i].toStdString() << " cut";
+            for (int j = 0; j < i; ++j)
+                EXPECT_FALSE(button.intersects(group->Button(j)->geometry())) << width << ": " << i << " on " << j;
+        }
+    }
+
+    window.resize(900, 100);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(group->ShownColumns(), 7);
+    EXPECT_EQ(group->Button(4)->y(), group->Button(0)->y());
 }
 
 } // namespace

@@ -120,4 +120,25 @@ TEST_F(WindowPlacement, FreeAreaIsTheLargerPartBesideTheBand)
     }
 }
 
+// Margins the platform measured while the window manager was still building
+// the frame (the window held at its old offset in a frame of 1 x 1 px) are
+// no frame: taken as one, they made a window's frame 1 x 1 px at the
+// screen's corner, and the window was fitted into the free area by it.
+TEST(FrameMarginsReported, OnlyAFrameAroundTheWindowIsAFrame)
+{
+    const struct {
+        QMargins Reported;
+        bool Whole;
+    } cases[] = {
+        {QMargins(1, 20, 1, 1), true},
+        {QMargins(0, 0, 0, 0), true},
+        {QMargins(49, 301, -736, -860), false},
+        {QMargins(1, 20, -1, 1), false},
+        {QMargins(-3, 20, 1, 1), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsWholeFrame(c.Reported), c.Whole) << c.Reported.left() << "," << c.Reported.top() << ","
+                                                      << c.Reported.right() << "," << c.Reported.bottom();
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "views/lists/index_list_forms.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -113,6 +114,38 @@ TEST_F(IndexWindows, GroupsKeepTheListOrderAndTheCountNeverDoubles)
     EXPECT_EQ(print->geometry(), QRect(8, 4, 160, 32));
     EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("btnExportHTML"))->isEnabled());
     EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("btnCopyGrid"))->x(), 620);
+}
+
+// Side by side with two others on a screen 1,024 px wide, the index is a
+// third of it: its choice of names and its buttons fold into rows, each whole
+// and in reach, none over another. Wide, the buttons keep their places.
+TEST_F(IndexWindows, ANarrowIndexKeepsEveryControlWholeAndInReach)
+{
+    TfrmNamesListFormEX* form = OpenNamesListFormEX(false);
+    ASSERT_NE(form, nullptr);
+    Pump();
+    constexpr int ThirdOfTheScreen = 1024 / 3 - 2;
+    EXPECT_LE(form->minimumSizeHint().width(), ThirdOfTheScreen);
+    form->resize(ThirdOfTheScreen, 560);
+    Pump();
+    ASSERT_EQ(form->width(), ThirdOfTheScreen);
+    std::vector<QAbstractButton*> controls;
+    for (QAbstractButton* button : form->findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(form) && (qobject_cast<QPushButton*>(button) || qobject_cast<QRadioButton*>(button)))
+            controls.push_back(button);
+    ASSERT_GE(controls.size(), 9U);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const QRect at(controls[i]->mapTo(form, QPoint(0, 0)), controls[i]->size());
+        EXPECT_TRUE(form->rect().contains(at)) << controls[i]->text().toStdString() << " cut or off the window";
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(at.intersects(QRect(controls[j]->mapTo(form, QPoint(0, 0)), controls[j]->size())))
+                << controls[i]->text().toStdString() << " over " << controls[j]->text().toStdString();
+    }
+
+    form->resize(900, 560);
+    Pump();
+    EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("btnPrinter"))->geometry(), QRect(8, 4, 160, 32));
+    EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("btnCopyGrid"))->geometry(), QRect(620, 4, 160, 32));
 }
 
 TEST_F(IndexWindows, FemaleFilterWithoutBearersFallsBackToAllNames)
