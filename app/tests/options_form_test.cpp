@@ -581,8 +581,9 @@ TEST_F(OptionsFormTest, EveryLabelShowsItsWholeText)
                     const std::string where = page->objectName().toStdString() + " " +
                                               label->objectName().toStdString() + " at " +
                                               std::to_string(size.width()) + "x" + std::to_string(size.height());
-                    if (label->wordWrap())
+                    if (label->wordWrap()) {
                         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << where;
+                    }
                     EXPECT_GE(label->width(), label->minimumSizeHint().width()) << where;
                     EXPECT_GE(label->height(), label->minimumSizeHint().height()) << where;
                 }

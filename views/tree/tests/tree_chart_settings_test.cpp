@@ -813,8 +813,9 @@ TEST_F(ChartSettingsTest, TheDialogFitsASmallScreen)
                       EXPECT_TRUE(f.rect().contains(button->mapTo(&f, button->rect().bottomRight())))
                           << button->objectName().toStdString();
                   EXPECT_FALSE(f.PreviewPicture().isNull());
-                  if (f.imgImage->width() > f.sbxScrollBox->viewport()->width())
+                  if (f.imgImage->width() > f.sbxScrollBox->viewport()->width()) {
                       EXPECT_GT(f.sbxScrollBox->horizontalScrollBar()->maximum(), 0);
+                  }
               }),
               1);
 }
