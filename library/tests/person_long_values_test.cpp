@@ -148,8 +148,9 @@ TEST_F(PersonLongValuesCorpus, SavingOneFieldLeavesEveryOtherFieldAsItWas)
             ASSERT_EQ(after.size(), 21u);
             EXPECT_EQ(after[7], changed[7]) << id;
             for (std::size_t k = 0; k < 21; ++k)
-                if (k != 7 && k != 13 && k != 14)
+                if (k != 7 && k != 13 && k != 14) {
                     EXPECT_EQ(after[k], before[k]) << id << " field " << k;
+                }
             // Only the occupation and the change stamp were written anew.
             EXPECT_EQ(LinesWithout(id, {"OCCU", "CHAN"}), lines) << id;
             ++persons;

@@ -669,8 +669,9 @@ TEST(ChangePerson, UntouchedDatesAndAMissingSexStayAsStored)
         }
         const Lines after = RecordText(s, id);
         for (const std::string& line : before)
-            if (line.rfind("2 DATE", 0) == 0)
+            if (line.rfind("2 DATE", 0) == 0) {
                 EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << line;
+            }
         EXPECT_EQ(std::count(after.begin(), after.end(), "2 PLAC Bonn"), 4);
     }
 }
