@@ -473,16 +473,7 @@ namespace {
 // an import writes them.
 std::string Couples(int count)
 {
-    std::string persons = "0 HEAD\n1 SOUR Tavlo\n";
-    std::string families;
-    for (int i = 1; i <= count; ++i) {
-        const std::string f = "@F" + std::to_string(i) + "@";
-        const std::string h = "@I" + std::to_string(2 * i - 1) + "@", w = "@I" + std::to_string(2 * i) + "@";
-        persons += "0 " + h + " INDI\n1 NAME Mann" + std::to_string(i) + " /Paar/\n1 FAMS " + f + "\n";
-        persons += "0 " + w + " INDI\n1 NAME Frau" + std::to_string(i) + " /Paar/\n1 FAMS " + f + "\n";
-        families += "0 " + f + " FAM\n1 HUSB " + h + "\n1 WIFE " + w + "\n1 MARR\n2 DATE 1 MAY 1900\n";
-    }
-    return persons + families;
+    return CouplesText(count, "Paar", "", "", "0 HEAD\n1 SOUR Tavlo\n");
 }
 
 } // namespace
@@ -497,8 +488,8 @@ TEST_F(DataSafetyTest, PairWhoseFilesDoNotFitTogetherIsNeitherLoadedNorRestored)
 {
     TempFolder backups;
     const TSpace sound = BuildSpace(Couples(4));
-    const std::string blocks(reinterpret_cast<const char*>(sound.BlockIndex.data()), sound.BlockIndex.size() * 84);
-    const std::string fields(reinterpret_cast<const char*>(sound.FieldIndex.data()), sound.FieldIndex.size() * 224);
+    const std::string blocks = RecordFileBytes(sound);
+    const std::string fields = LineFileBytes(sound);
     ASSERT_EQ(sound.BlockIndex.size(), 13u);
     ASSERT_TRUE(WriteFileAtomically(BlockFilePath(backups.Path(), "gut"), blocks));
     ASSERT_TRUE(WriteFileAtomically(FieldFilePath(backups.Path(), "gut"), fields));
@@ -525,23 +516,7 @@ namespace {
 // Couples whose persons have a few lines each, as an import writes them.
 std::string CouplesWithEvents(int count, const std::string& surname)
 {
-    std::string persons = "0 HEAD\n1 SOUR Tavlo\n1 CHAR UTF-8\n";
-    std::string families;
-    for (int i = 1; i <= count; ++i) {
-        const std::string f = "@F" + std::to_string(i) + "@";
-        const std::string h = "@I" + std::to_string(2 * i - 1) + "@", w = "@I" + std::to_string(2 * i) + "@";
-        persons += "0 " + h + " INDI\n1 NAME Mann" + std::to_string(i) + " /" + surname +
-                   "/\n1 SEX M\n1 BIRT\n2 DATE 1850\n2 PLAC Köln\n1 FAMS " + f + "\n";
-        persons += "0 " + w + " INDI\n1 NAME Frau" + std::to_string(i) + " /" + surname +
-                   "/\n1 SEX F\n1 BURI\n2 PLAC Bonn\n1 FAMS " + f + "\n";
-        families += "0 " + f + " FAM\n1 HUSB " + h + "\n1 WIFE " + w + "\n1 MARR\n2 DATE 1 MAY 1900\n";
-    }
-    return persons + families;
-}
-
-std::string PairBytes(const void* records, std::size_t bytes)
-{
-    return std::string(static_cast<const char*>(records), bytes);
+    return CouplesText(count, surname, "1 SEX M\n1 BIRT\n2 DATE 1850\n2 PLAC Köln\n", "1 SEX F\n1 BURI\n2 PLAC Bonn\n");
 }
 
 } // namespace
@@ -557,11 +532,11 @@ TEST_F(DataSafetyTest, PairWithChainsNotOfTheirRecordsIsNeitherLoadedNorRestored
     TempFolder backups;
     const std::string text = CouplesWithEvents(40, "Paar");
     const TSpace sound = BuildSpace(text);
-    const std::string blocks = PairBytes(sound.BlockIndex.data(), sound.BlockIndex.size() * sizeof(TBlockRef));
-    const std::string fields = PairBytes(sound.FieldIndex.data(), sound.FieldIndex.size() * sizeof(TFieldRef));
+    const std::string blocks = RecordFileBytes(sound);
+    const std::string fields = LineFileBytes(sound);
     const TSpace other = BuildSpace(CouplesWithEvents(30, "Andere"));
     const std::vector<TPairDamage> damages = InnerDamages(
-        blocks, fields, PairBytes(other.BlockIndex.data(), other.BlockIndex.size() * sizeof(TBlockRef)));
+        blocks, fields, RecordFileBytes(other));
     ASSERT_EQ(damages.size(), 15u);
     ASSERT_TRUE(WriteFileAtomically(BlockFilePath(backups.Path(), "gut"), blocks));
     ASSERT_TRUE(WriteFileAtomically(FieldFilePath(backups.Path(), "gut"), fields));

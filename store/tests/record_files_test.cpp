@@ -468,28 +468,7 @@ namespace {
 // them: the persons first, each with its lines in a row.
 std::string Couples(int count, const std::string& surname)
 {
-    std::string persons = "0 HEAD\n1 SOUR Tavlo\n1 CHAR UTF-8\n";
-    std::string families;
-    for (int i = 1; i <= count; ++i) {
-        const std::string f = "@F" + std::to_string(i) + "@";
-        const std::string h = "@I" + std::to_string(2 * i - 1) + "@", w = "@I" + std::to_string(2 * i) + "@";
-        persons += "0 " + h + " INDI\n1 NAME Mann" + std::to_string(i) + " /" + surname +
-                   "/\n1 SEX M\n1 BIRT\n2 DATE 1850\n1 FAMS " + f + "\n";
-        persons += "0 " + w + " INDI\n1 NAME Frau" + std::to_string(i) + " /" + surname +
-                   "/\n1 SEX F\n1 FAMS " + f + "\n";
-        families += "0 " + f + " FAM\n1 HUSB " + h + "\n1 WIFE " + w + "\n1 MARR\n2 DATE 1 MAY 1900\n";
-    }
-    return persons + families;
-}
-
-std::string BlockBytes(const TSpace& s)
-{
-    return Bytes(s.BlockIndex.data(), s.BlockIndex.size() * sizeof(TBlockRef));
-}
-
-std::string FieldBytes(const TSpace& s)
-{
-    return Bytes(s.FieldIndex.data(), s.FieldIndex.size() * sizeof(TFieldRef));
+    return CouplesText(count, surname, "1 SEX M\n1 BIRT\n2 DATE 1850\n", "1 SEX F\n");
 }
 
 // A data space's load with every check: both files, then the chains.
@@ -511,12 +490,12 @@ TEST(RecordFiles, PairWhoseChainsAreNotTheirRecordsIsRefused)
 {
     TempFolder dir;
     const TSpace sound = BuildSpace(Couples(60, "Paar"));
-    ASSERT_GT(BlockBytes(sound).size(), 2 * 4096u);
+    ASSERT_GT(RecordFileBytes(sound).size(), 2 * 4096u);
     const std::vector<TPairDamage> damages =
-        InnerDamages(BlockBytes(sound), FieldBytes(sound), BlockBytes(BuildSpace(Couples(50, "Andere"))));
+        InnerDamages(RecordFileBytes(sound), LineFileBytes(sound), RecordFileBytes(BuildSpace(Couples(50, "Andere"))));
     ASSERT_EQ(damages.size(), 16u);
-    WriteRaw(BlockFilePath(dir.Path(), "P"), BlockBytes(sound));
-    WriteRaw(FieldFilePath(dir.Path(), "P"), FieldBytes(sound));
+    WriteRaw(BlockFilePath(dir.Path(), "P"), RecordFileBytes(sound));
+    WriteRaw(FieldFilePath(dir.Path(), "P"), LineFileBytes(sound));
     ASSERT_TRUE(LoadsWithEveryCheck(dir.Path(), "P"));
     for (const bool sliced : {false, true}) {
         SetSlicesForced(sliced);
@@ -543,8 +522,8 @@ TEST(RecordFiles, PairWhoseChainsAreNotTheirRecordsIsRefused)
         longChain += "1 RESI\n2 DATE " + std::to_string(1800 + k) + "\n";
     const TSpace many = BuildSpace(longChain);
     ASSERT_GT(many.FieldIndex.size() * sizeof(TFieldRef), 4 * 4096u);
-    WriteRaw(BlockFilePath(dir.Path(), "P"), BlockBytes(many));
-    WriteRaw(FieldFilePath(dir.Path(), "P"), pair_damage_detail::ZeroPage(FieldBytes(many), 2));
+    WriteRaw(BlockFilePath(dir.Path(), "P"), RecordFileBytes(many));
+    WriteRaw(FieldFilePath(dir.Path(), "P"), pair_damage_detail::ZeroPage(LineFileBytes(many), 2));
     EXPECT_FALSE(LoadsWithEveryCheck(dir.Path(), "P"));
     {
         TBlockIndex blocks;

@@ -66,6 +66,39 @@ inline void UpdateMarkers(TSpace& s)
     }
 }
 
+// The bytes of the record file and of the line file that hold the space,
+// as a save writes them.
+inline std::string RecordFileBytes(const TSpace& s)
+{
+    return std::string(reinterpret_cast<const char*>(s.BlockIndex.data()), s.BlockIndex.size() * sizeof(TBlockRef));
+}
+inline std::string LineFileBytes(const TSpace& s)
+{
+    return std::string(reinterpret_cast<const char*>(s.FieldIndex.data()), s.FieldIndex.size() * sizeof(TFieldRef));
+}
+
+// Couples, each with its family, as an import writes them: after the
+// header, the persons ("Mann<i>" and "Frau<i>" of the surname, their own
+// lines after the name, then the family link), then the families with a
+// marriage.
+inline std::string CouplesText(int count, const std::string& surname, const std::string& manLines,
+                               const std::string& womanLines,
+                               const std::string& header = "0 HEAD\n1 SOUR Tavlo\n1 CHAR UTF-8\n")
+{
+    std::string persons = header;
+    std::string families;
+    for (int i = 1; i <= count; ++i) {
+        const std::string f = "@F" + std::to_string(i) + "@";
+        const std::string h = "@I" + std::to_string(2 * i - 1) + "@", w = "@I" + std::to_string(2 * i) + "@";
+        persons += "0 " + h + " INDI\n1 NAME Mann" + std::to_string(i) + " /" + surname + "/\n" + manLines +
+                   "1 FAMS " + f + "\n";
+        persons += "0 " + w + " INDI\n1 NAME Frau" + std::to_string(i) + " /" + surname + "/\n" + womanLines +
+                   "1 FAMS " + f + "\n";
+        families += "0 " + f + " FAM\n1 HUSB " + h + "\n1 WIFE " + w + "\n1 MARR\n2 DATE 1 MAY 1900\n";
+    }
+    return persons + families;
+}
+
 inline TSpace BuildSpace(const std::string& text)
 {
     TSpace s;
