@@ -494,23 +494,10 @@ TEST_F(PersonSelectListPicture, KennedyDuplicateListAndAMergeList)
     ASSERT_TRUE(binding.SaveDB(DatabaseDir, failed));
 
     // The duplicate search "Genau" opens the list as the main window does.
-    struct THost : TMergeCommandHost {
-        PersonSelectList* test;
-        bool CheckMergeInProgress() override { return true; }
-        void CheckDataBaseVersion() override {}
-        bool DataModified() const override { return false; }
-        void SetDataModified(bool) override {}
-        void SaveWindowLayout() override {}
-        void RestoreWindowLayout() override {}
-        void CloseChildWindows() override {}
-        void SetMergeIsDuplicateSearch(bool) override {}
-        void ShowBackupDelayed() override {}
-        void HideBackup() override {}
-        void ShowPersonMergeList(const TPersonMergeListRequest& r) override { request = r; }
-        TPersonMergeListRequest request;
-    } host;
+    TPairListHost host;
     SearchDuplicates(host, TMergeSender::SearchDoubleOne);
-    const TComparisonLists& lists = host.request.Lists;
+    ASSERT_FALSE(host.Requests.empty());
+    const TComparisonLists& lists = host.Requests.back().Lists;
     ASSERT_FALSE(lists.Known.empty());
     CreateForm<TfrmPersonSelectListForm>(list);
     list->ShowPersonMergeList(lists.Known, {}, {}, "Kennedy", "Kennedy", "Kennedy", "Kennedy", "Kennedy", true);
