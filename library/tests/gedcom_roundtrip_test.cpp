@@ -172,6 +172,10 @@ protected:
         return true;
     }
 
+    // Our export of the file, read by the independent reader: every person
+    // and family, no link left dangling, nothing to say about its lines.
+    void ExpectTheIndependentReaderTakesTheExportWhole(const std::string& file, int persons, int families);
+
     TempFolder dir;
 };
 
@@ -302,6 +306,23 @@ TEST_F(RoundTripTest, AnIndependentReaderAcceptsOurExports)
     }
 }
 
+namespace {
+
+void RoundTripTest::ExpectTheIndependentReaderTakesTheExportWhole(const std::string& file, int persons, int families)
+{
+    const std::string exported = dir.File("export.ged");
+    ASSERT_TRUE(ImportAndExport(file, exported));
+    EXPECT_EQ(DanglingPointers(), 0);
+    const TPerlReport ours = ReadWithGedcomPm(exported, dir.Path());
+    if (!ours.ran)
+        GTEST_SKIP() << "perl with Gedcom.pm not available";
+    EXPECT_EQ(ours.persons, persons);
+    EXPECT_EQ(ours.families, families);
+    EXPECT_TRUE(ours.messages.empty()) << ::testing::PrintToString(ours.messages);
+}
+
+} // namespace
+
 // A file of another program's test generator, with raw line breaks inside
 // IDs, pointers and values and events with nothing under them: the
 // independent reader takes our export whole, with every person, family and
@@ -317,15 +338,7 @@ TEST_F(RoundTripTest, AnIndependentReaderTakesTheExportOfABrokenFileWhole)
            "0 @I3@ INDI\n1 NAME Kind /Muster/\n1 FAMC @F1ilka\nNEWLINE@\n"
            "0 @F1ilka\nNEWLINE@ FAM\n1 HUSB @I2@\n1 WIFE @I1ilka\nNEWLINE@\n1 CHIL @I3@\n"
            "0 TRLR\n";
-    const std::string exported = dir.File("export.ged");
-    ASSERT_TRUE(ImportAndExport(file, exported));
-    EXPECT_EQ(DanglingPointers(), 0);
-    const TPerlReport ours = ReadWithGedcomPm(exported, dir.Path());
-    if (!ours.ran)
-        GTEST_SKIP() << "perl with Gedcom.pm not available";
-    EXPECT_EQ(ours.persons, 3);
-    EXPECT_EQ(ours.families, 1);
-    EXPECT_TRUE(ours.messages.empty()) << ::testing::PrintToString(ours.messages);
+    ExpectTheIndependentReaderTakesTheExportWhole(file, 3, 1);
 }
 
 // IDs and pointers with blanks, on one line and broken by a raw line break
@@ -342,15 +355,7 @@ TEST_F(RoundTripTest, AnIndependentReaderTakesIdsWithBlanksWhole)
            "0 @I 3@ INDI\n1 NAME Kind /Leer/\n1 FAMC @F 1@\n"
            "0 @F 1@ FAM\n1 HUSB " << generatorId << "\n1 WIFE @I 1@\n1 CHIL @I 3@\n"
            "0 TRLR\n";
-    const std::string exported = dir.File("export.ged");
-    ASSERT_TRUE(ImportAndExport(file, exported));
-    EXPECT_EQ(DanglingPointers(), 0);
-    const TPerlReport ours = ReadWithGedcomPm(exported, dir.Path());
-    if (!ours.ran)
-        GTEST_SKIP() << "perl with Gedcom.pm not available";
-    EXPECT_EQ(ours.persons, 3);
-    EXPECT_EQ(ours.families, 1);
-    EXPECT_TRUE(ours.messages.empty()) << ::testing::PrintToString(ours.messages);
+    ExpectTheIndependentReaderTakesTheExportWhole(file, 3, 1);
 }
 
 // The header note of another program, many lines long, stays whole through
