@@ -170,28 +170,25 @@ void TfrmMainForm::DescribeImport(bool compare, std::string& report, bool& worth
                                                   "Im Datenbestand \"%s\" jetzt: %s Person(en) und %s Familie(n)."),
                                              {DataSpaceDisplayName(TavloImport->GetDataSpace()),
                                               TavloImport->DsCntPers(), TavloImport->DsCntFam()});
-    if (summary.RepairedLines > 0) {
-        report += "\r\n\r\n" + FillTextTemplate(Text("Information", "IGImpRepairedLines",
-                                                      "Zeilen, die ein Zeilenumbruch mitten in einem Wert oder einer "
-                                                      "Kennung abgetrennt hatte (ohne Ebenennummer oder mit einer, die "
-                                                      "dort nicht stehen kann), mit der Zeile davor verbunden: %s."),
-                                                 {std::to_string(summary.RepairedLines)});
-        worthAsking = true;
-    }
-    if (summary.ByteOrderMarks > 0) {
-        report += "\r\n\r\n" + FillTextTemplate(Text("Information", "IGImpByteOrderMarks",
-                                                      "Byte-Order-Markierungen am Anfang von Zeilen (etwa aus "
-                                                      "zusammengefügten Dateien), entfernt: %s."),
-                                                 {std::to_string(summary.ByteOrderMarks)});
-        worthAsking = true;
-    }
-    if (summary.RenumberedIds > 0) {
-        report += "\r\n\r\n" + FillTextTemplate(Text("Information", "IGImpRenumberedIds",
-                                                      "Kennungen, die für den Datenbestand zu lang sind, durch neue "
-                                                      "ersetzt (mit allen Verweisen darauf): %s."),
-                                                 {std::to_string(summary.RenumberedIds)});
-        worthAsking = true;
-    }
+    // What the import mended, each with its count.
+    const struct {
+        int32_t Count;
+        const char* Key;
+        const char* Default;
+    } repairs[] = {
+        {summary.RepairedLines, "IGImpRepairedLines",
+         "Zeilen, die ein Zeilenumbruch mitten in einem Wert oder einer Kennung abgetrennt hatte (ohne Ebenennummer "
+         "oder mit einer, die dort nicht stehen kann), mit der Zeile davor verbunden: %s."},
+        {summary.ByteOrderMarks, "IGImpByteOrderMarks",
+         "Byte-Order-Markierungen am Anfang von Zeilen (etwa aus zusammengefügten Dateien), entfernt: %s."},
+        {summary.RenumberedIds, "IGImpRenumberedIds",
+         "Kennungen, die für den Datenbestand zu lang sind, durch neue ersetzt (mit allen Verweisen darauf): %s."},
+    };
+    for (const auto& r : repairs)
+        if (r.Count > 0) {
+            report += "\r\n\r\n" + FillTextTemplate(Text("Information", r.Key, r.Default), {std::to_string(r.Count)});
+            worthAsking = true;
+        }
     if (!summary.LeftOut.empty()) {
         report += "\r\n\r\n" + LeftOutText(summary.LeftOut);
         worthAsking = true;

@@ -245,7 +245,7 @@ void TfrmSingleNameForm::SetPerson(int32_t persId, TWindowBarButton* button)
 
 void TfrmSingleNameForm::WhenIdle(std::function<void()> handler)
 {
-    if (buildDepth_ > 0) {
+    if (building_) {
         afterBuild_.push_back(std::move(handler));
         return;
     }
@@ -456,7 +456,7 @@ void TfrmSingleNameForm::WMRefresh(int32_t wParam, int32_t lParam)
 
 bool TfrmSingleNameForm::CanCloseNow()
 {
-    if (buildDepth_ == 0)
+    if (!building_)
         return true;
     // The build still uses the panels; it closes the sheet at its end.
     closeAfterBuild_ = true;
@@ -737,13 +737,13 @@ TScopeGuard(F) -> TScopeGuard<F>;
 void TfrmSingleNameForm::BuildSheet(const TIntArray& fams, int32_t persId, bool hideBars, const std::string& scheme,
                                     const std::string& title)
 {
-    if (buildDepth_ > 0) {
+    if (building_) {
         // A click handled while the panels are being placed: the running
         // build still fills them, so the new one waits for its end.
         pendingBuild_ = TPendingBuild{fams, persId, hideBars, scheme, title};
         return;
     }
-    ++buildDepth_;
+    building_ = true;
     TScopeGuard finish{[this] { FinishBuild(); }};
     personFonts_.reset();
     NLSObject.TranslateForm(this);
@@ -1018,7 +1018,7 @@ void TfrmSingleNameForm::UpdateHistoryEntry(const std::string& historyCaption, s
 
 void TfrmSingleNameForm::RunPendingBuild()
 {
-    if (!pendingBuild_ || buildDepth_ > 0)
+    if (!pendingBuild_ || building_)
         return;
     const TPendingBuild next = std::move(*pendingBuild_);
     pendingBuild_.reset();
@@ -1027,15 +1027,12 @@ void TfrmSingleNameForm::RunPendingBuild()
 
 void TfrmSingleNameForm::FinishBuild()
 {
-    --buildDepth_;
-    if (buildDepth_ == 0)
-        personFonts_.reset();
+    building_ = false;
+    personFonts_.reset();
     cbxTop->setEnabled(true);
     btnClone->setEnabled(true);
     btnTopBack->setEnabled(historyIndex_ > 1);
     btnTopForward->setEnabled(historyIndex_ < historyList_.size());
-    if (buildDepth_ > 0)
-        return;
     if (templateScheme_.empty()) {
         sbxClientResize();
     }

@@ -191,7 +191,7 @@ public:
     const TIntArray& FamIDs() const { return famIds_; }
     const TSheetModel& Model() const { return model_; }
     TWindowBarButton* WindowButton() const { return windowButton_; }
-    bool Building() const { return buildDepth_ > 0; }
+    bool Building() const { return building_; }
 
     // Kept for the ancestor-list command and the compact view.
     int32_t FirstKekuleNumber = 1;
@@ -273,7 +273,8 @@ private:
     std::shared_ptr<THtmlBookFiles> bookFiles_;
     int labelLineGap_ = 24;
     TSheetModel model_;
-    int buildDepth_ = 0;
+    // A build never runs inside another: one asked for meanwhile waits.
+    bool building_ = false;
     bool placing_ = false;
     // Panels whose handler runs now, with the depth of its own resizes.
     std::vector<std::pair<TPanel*, int>> panelsLaidOut_;
