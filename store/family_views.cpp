@@ -184,6 +184,15 @@ bool StartsOwnNote(const TFieldRef& f, std::vector<std::string>& noteLines, AddR
     return true;
 }
 
+// The addRecord of GetFamData and GetPersText: a NOTE record's lines join
+// the note.
+auto NoteRecordLinesAdded(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX)
+{
+    return [&blocks, &fields, &blockIDX](std::string_view xref, std::vector<std::string>& lines) {
+        return AddNoteRecordLines(blocks, fields, blockIDX, xref, lines);
+    };
+}
+
 // The walk of GetFamData. Each NOTE record a level-1 NOTE line names is
 // handed to addRecord(xref, noteLines) (false: the line is read as inline
 // text); the note lines and the cited sources are left in noteLines and
@@ -294,9 +303,7 @@ int32_t GetFamData(int32_t famId, std::vector<std::string>& list, const TBlockIn
     std::vector<std::string> noteLines;
     TCitedSources cited;
     return ReadFamData(famId, &list, noteLines, cited, blocks, fields, blockIDX, withSources,
-                       [&](std::string_view xref, std::vector<std::string>& lines) {
-                           return AddNoteRecordLines(blocks, fields, blockIDX, xref, lines);
-                       });
+                       NoteRecordLinesAdded(blocks, fields, blockIDX));
 }
 
 int32_t FamilyNoteParts(int32_t famId, const TBlockIndex& blocks, const TFieldIndex& fields,
@@ -363,10 +370,7 @@ int32_t GetPersText(int32_t persId, std::vector<std::string>& list, const TBlock
             return -1;
         std::vector<std::string> noteLines;
         TCitedSources cited;
-        WalkPersonNote(persId, blocks, fields, noteLines, &cited,
-                       [&](std::string_view xref, std::vector<std::string>& lines) {
-                           return AddNoteRecordLines(blocks, fields, blockIDX, xref, lines);
-                       });
+        WalkPersonNote(persId, blocks, fields, noteLines, &cited, NoteRecordLinesAdded(blocks, fields, blockIDX));
         std::string text = JoinLines(noteLines, "\r\n");
         if (withSources == 1)
             text += SourceMarks(blocks, fields, blockIDX, cited, text);

@@ -183,17 +183,15 @@ std::vector<std::string> StoredDates(const TBlockIndex& blocks, const TFieldInde
 {
     std::vector<std::string> dates;
     bool inGroup = false;
-    for (int32_t i : RecordLines(blocks, fields, recordNo)) {
-        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
-        if (f.BlockID != recordNo + 1)
-            break;
+    WalkRecordLines(blocks, fields, recordNo, [&](const TFieldRef& f, int32_t) {
         if (f.FieldName.empty() && f.DataStr.empty())
-            continue;
+            return true;
         if (f.Level <= 1)
             inGroup = f.Level == 1 && f.FieldName == tag;
         else if (inGroup && f.Level == 2 && f.FieldName == "DATE")
             dates.push_back(f.DataStr.str());
-    }
+        return true;
+    });
     return dates;
 }
 
