@@ -8,6 +8,7 @@
 #include "core/utf8.h"
 #include "store/line_chain.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace tavlo {
@@ -605,7 +606,351 @@ std::vector<TLineText> GroupLinesOf(std::span<const TAnything> items)
     return lines;
 }
 
+// ---- Rewriting a group where it stands ---------------------------------------
+// A person's edit changes a group without moving it: other programs take the
+// first NAME group for the person's name, and whoever compares two copies of
+// a file sees only the value typed. Old lines are blanked where they stand as
+// everywhere; the new ones are chained in right behind the blanked head.
+
+bool IsBlankedLine(const TFieldRef& f)
+{
+    return f.FieldName.empty() && f.DataStr.empty();
+}
+
+TLineText TextOfLine(const TFieldRef& f)
+{
+    return {f.Level, f.FieldName.str(), f.DataStr.str()};
+}
+
+// One line of a value: the head line or a CONT line, with the CONC lines
+// that continue it, and the text they give joined.
+struct TValueRun {
+    std::vector<TLineText> Lines;
+    std::string Text;
+};
+
+// A sub-line of a group with everything below it; Lines[1, RestEnd) are the
+// CONC lines that continue the sub-line's own value.
+struct TSubBlock {
+    std::vector<TLineText> Lines;
+    std::size_t RestEnd = 1;
+    std::string Value;
+    int NewIndex = -1; // the editor's line it became, -1 for a line kept as it stands
+};
+
+struct TStoredGroup {
+    std::vector<TValueRun> Value; // never empty: run 0 is the head line
+    std::vector<TSubBlock> Subs;
+    std::vector<TLineText> All;   // the group's lines as they stand
+};
+
+// The group of the level-1 line head as it stands, blanked lines left out.
+// The head's value goes on in the CONT and CONC lines right below it.
+TStoredGroup ReadStoredGroup(const TFieldIndex& fields, int32_t head)
+{
+    TStoredGroup g;
+    const TFieldRef& h = fields[static_cast<std::size_t>(head)];
+    g.All.push_back(TextOfLine(h));
+    g.Value.push_back({{g.All.back()}, h.DataStr.str()});
+    bool inValue = true;
+    bool first = true;
+    for (int32_t i : LineChain(fields, head)) {
+        if (first) {
+            first = false;
+            continue;
+        }
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (f.BlockID != h.BlockID || f.Level <= h.Level)
+            break;
+        if (IsBlankedLine(f))
+            continue;
+        const TLineText line = TextOfLine(f);
+        g.All.push_back(line);
+        const bool cont = line.Tag == "CONT";
+        const bool conc = line.Tag == "CONC";
+        if (inValue && f.Level == h.Level + 1 && (cont || conc)) {
+            if (cont) {
+                g.Value.push_back({{line}, line.Value});
+            } else {
+                g.Value.back().Lines.push_back(line);
+                g.Value.back().Text += line.Value;
+            }
+            continue;
+        }
+        inValue = false;
+        if (f.Level == h.Level + 1 || g.Subs.empty()) {
+            g.Subs.push_back({{line}, 1, line.Value});
+            continue;
+        }
+        TSubBlock& sub = g.Subs.back();
+        if (sub.RestEnd == sub.Lines.size() && conc && f.Level == sub.Lines[0].Level + 1) {
+            sub.Lines.push_back(line);
+            ++sub.RestEnd;
+            sub.Value += line.Value;
+        } else {
+            sub.Lines.push_back(line);
+        }
+    }
+    return g;
+}
+
+// A value's line in pieces of a written line: the line itself, then CONC
+// lines on concLevel.
+void AppendValuePieces(std::vector<TLineText>& lines, int32_t level, std::string_view tag, std::string_view value,
+                       int32_t concLevel)
+{
+    std::size_t n = NextValuePieceLength(value);
+    lines.push_back({level, std::string(tag), std::string(value.substr(0, n))});
+    value.remove_prefix(n);
+    while (!value.empty()) {
+        n = NextValuePieceLength(value);
+        lines.push_back({concLevel, "CONC", std::string(value.substr(0, n))});
+        value.remove_prefix(n);
+    }
+}
+
+// The parts of a text between line feeds.
+std::vector<std::string> ValueLinesOf(std::string_view value)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t lf = value.find('\n', start);
+        lines.emplace_back(value.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
+        if (lf == std::string_view::npos)
+            return lines;
+        start = lf + 1;
+    }
+}
+
+// The head's value lines after the edit: every line of the value that stays
+// keeps its lines as they stand (its CONC pieces too); only the lines that
+// changed are written anew, where they stood.
+std::vector<TLineText> EditedValueLines(const TStoredGroup& g, const std::vector<std::string>& value)
+{
+    const TLineText& head = g.Value[0].Lines[0];
+    const std::size_t oldCount = g.Value.size();
+    const std::size_t newCount = value.size();
+    std::size_t same = 0;
+    while (same < oldCount && same < newCount && g.Value[same].Text == value[same])
+        ++same;
+    // When the first line changed, it is written anew: the head comes first.
+    std::size_t tailRoom = std::min(oldCount, newCount) - same;
+    if (same == 0)
+        tailRoom = std::min(oldCount, newCount) - 1;
+    std::size_t tail = 0;
+    while (tail < tailRoom && g.Value[oldCount - 1 - tail].Text == value[newCount - 1 - tail])
+        ++tail;
+    std::vector<TLineText> lines;
+    for (std::size_t k = 0; k < same; ++k)
+        lines.insert(lines.end(), g.Value[k].Lines.begin(), g.Value[k].Lines.end());
+    for (std::size_t k = same; k < newCount - tail; ++k) {
+        if (k == 0)
+            AppendValuePieces(lines, head.Level, head.Tag, value[k], head.Level + 1);
+        else
+            AppendValuePieces(lines, head.Level + 1, "CONT", value[k], head.Level + 1);
+    }
+    for (std::size_t k = oldCount - tail; k < oldCount; ++k)
+        lines.insert(lines.end(), g.Value[k].Lines.begin(), g.Value[k].Lines.end());
+    return lines;
+}
+
+// The tag under which a sub-line counts: another program's "_GERN" is the
+// call name the editor writes as "_RUFNAME".
+std::string_view SubLineKey(std::string_view tag)
+{
+    return tag == "_GERN" ? std::string_view("_RUFNAME") : tag;
+}
+
+// Lines that usually close a group: a new sub-line of the editor's goes
+// before them when no line of the editor's stands in the group.
+bool ClosesGroup(std::string_view tag)
+{
+    return tag == "SOUR" || tag == "NOTE" || tag == "OBJE" || tag == "ASSO" || tag == "RESN";
+}
+
+// The group's lines after the edit. value: the head's new value (a line feed
+// starts a CONT line); subs: the level-2 lines the editor writes, in the
+// program's order. A stored sub-line of a tag the editor writes takes the
+// value of the editor's line of that tag and count (the second SURN the
+// second one) where it stands, keeping what hangs below it; one the editor
+// no longer writes goes, with what hung below it. Every other sub-line stays
+// as it stands. An editor's line without a stored one goes where the
+// program's order puts it: behind the last line placed that comes before it
+// in that order, else before the first that comes after it, else before the
+// group's citations and notes.
+std::vector<TLineText> EditedGroupLines(const TStoredGroup& stored, std::string_view groupTag,
+                                        const std::vector<std::string>& value, std::span<const TLineText> subs,
+                                        EGroupKind kind)
+{
+    TStoredGroup g = stored;
+    std::vector<bool> placed(subs.size(), false);
+    auto written = [&](std::string_view tag) {
+        // A text writes only its value; the name and the events their parts.
+        if (kind == EGroupKind::Text || tag == "CONT" || tag == "CONC")
+            return false;
+        if (EditorWritesSubTag(groupTag, tag))
+            return true;
+        return std::any_of(subs.begin(), subs.end(), [&](const TLineText& l) { return SubLineKey(l.Tag) == SubLineKey(tag); });
+    };
+    std::vector<TSubBlock> out;
+    for (TSubBlock& sub : g.Subs) {
+        const std::string_view key = SubLineKey(sub.Lines[0].Tag);
+        if (sub.Lines[0].Level != 2 || !written(key)) {
+            out.push_back(std::move(sub));
+            continue;
+        }
+        int match = -1;
+        for (std::size_t k = 0; k < subs.size(); ++k)
+            if (!placed[k] && SubLineKey(subs[k].Tag) == key) {
+                match = static_cast<int>(k);
+                break;
+            }
+        if (match < 0)
+            continue; // the editor no longer writes it
+        placed[static_cast<std::size_t>(match)] = true;
+        const TLineText& now = subs[static_cast<std::size_t>(match)];
+        sub.NewIndex = match;
+        if (sub.Value != now.Value || sub.Lines[0].Tag != now.Tag) {
+            std::vector<TLineText> lines;
+            AppendValuePieces(lines, now.Level, now.Tag, now.Value, now.Level + 1);
+            lines.insert(lines.end(), sub.Lines.begin() + static_cast<std::ptrdiff_t>(sub.RestEnd), sub.Lines.end());
+            sub.Lines = std::move(lines);
+        }
+        out.push_back(std::move(sub));
+    }
+    for (std::size_t k = 0; k < subs.size(); ++k) {
+        if (placed[k])
+            continue;
+        TSubBlock block;
+        AppendValuePieces(block.Lines, subs[k].Level, subs[k].Tag, subs[k].Value, subs[k].Level + 1);
+        block.NewIndex = static_cast<int>(k);
+        std::size_t at = out.size();
+        bool found = false;
+        for (std::size_t j = out.size(); j-- > 0;)
+            if (out[j].NewIndex >= 0 && out[j].NewIndex < static_cast<int>(k)) {
+                at = j + 1;
+                found = true;
+                break;
+            }
+        for (std::size_t j = 0; !found && j < out.size(); ++j)
+            if (out[j].NewIndex > static_cast<int>(k)) {
+                at = j;
+                found = true;
+            }
+        for (std::size_t j = 0; !found && j < out.size(); ++j)
+            if (ClosesGroup(out[j].Lines[0].Tag)) {
+                at = j;
+                found = true;
+            }
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), std::move(block));
+        placed[k] = true;
+    }
+    std::vector<TLineText> lines = EditedValueLines(g, value);
+    for (const TSubBlock& sub : out)
+        lines.insert(lines.end(), sub.Lines.begin(), sub.Lines.end());
+    return lines;
+}
+
+// The first level-1 CHAN line of the record when its group is the record's
+// last, else -1: a new group goes before it, as it did when the stamp was
+// written behind every edit.
+int32_t ClosingStampHead(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockRef& block,
+                         int32_t& before)
+{
+    const int32_t owner = OwnerBlockId(blocks, block);
+    int32_t previous = -1;
+    int32_t stamp = -1;
+    before = -1;
+    for (int32_t i : LineChain(fields, FirstOwnLine(fields, block, owner))) {
+        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
+        if (owner != 0 && f.BlockID != owner)
+            break;
+        if (f.Level <= 1 && !IsBlankedLine(f)) {
+            if (f.FieldName == "CHAN" && stamp < 0) {
+                stamp = i;
+                before = previous;
+            } else if (stamp >= 0 && f.FieldName != "CHAN") {
+                stamp = -1;
+            }
+        }
+        previous = i;
+    }
+    return before < 0 ? -1 : stamp;
+}
+
+// Writes the group's new lines in place of the group of head, or, without a
+// head (-1), as a new group at the record's end before a closing stamp.
+// Nothing is written when the lines are those that stand.
+void WriteGroupWhereItStands(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, TFieldRef& work,
+                             int32_t head, const std::vector<TLineText>& lines, const std::vector<TLineText>& stored)
+{
+    if (head >= 0) {
+        if (lines == stored)
+            return;
+        BlankFieldGroup(fields, head);
+        InsertFieldLines(fields, head, lines, work);
+        return;
+    }
+    int32_t before = -1;
+    if (ClosingStampHead(blocks, fields, block, before) >= 0)
+        InsertFieldLines(fields, before, lines, work);
+    else
+        AppendFieldLines(blocks, fields, block, lines, work);
+}
+
+// Rewrites one group of the tag where it stands (group: 0-based among the
+// tag's groups, -1 for a new group): its head gets the value, the editor's
+// sub-lines their values (EditedGroupLines).
+void RewriteGroup(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, TFieldRef& work,
+                  std::string_view tag, int32_t group, std::string_view value, std::span<const TLineText> subs,
+                  EGroupKind kind)
+{
+    const std::vector<int32_t> heads = GroupHeads(blocks, fields, block, tag);
+    const int32_t head = group >= 0 && static_cast<std::size_t>(group) < heads.size()
+                             ? heads[static_cast<std::size_t>(group)]
+                             : -1;
+    std::vector<std::string> valueLines = ValueLinesOf(value);
+    if (head < 0) {
+        std::vector<TLineText> lines;
+        for (std::size_t k = 0; k < valueLines.size(); ++k)
+            AppendValuePieces(lines, k == 0 ? 1 : 2, k == 0 ? tag : std::string_view("CONT"), valueLines[k], 2);
+        for (const TLineText& sub : subs)
+            AppendValuePieces(lines, sub.Level, sub.Tag, sub.Value, sub.Level + 1);
+        WriteGroupWhereItStands(blocks, fields, block, work, -1, lines, {});
+        return;
+    }
+    const TStoredGroup stored = ReadStoredGroup(fields, head);
+    // A one-line field shows and edits only the value's first line: its
+    // further lines stay below the new one.
+    if (kind == EGroupKind::Text && valueLines.size() == 1)
+        for (std::size_t k = 1; k < stored.Value.size(); ++k)
+            valueLines.push_back(stored.Value[k].Text);
+    WriteGroupWhereItStands(blocks, fields, block, work, head, EditedGroupLines(stored, tag, valueLines, subs, kind),
+                            stored.All);
+}
+
 } // namespace
+
+int32_t InsertFieldLines(TFieldIndex& fields, int32_t after, std::span<const TLineText> lines, TFieldRef& work)
+{
+    if (lines.empty() || !ValidLine(fields, after))
+        return -1;
+    const std::size_t first = fields.size();
+    if (first + lines.size() > static_cast<std::size_t>(INT32_MAX))
+        return -1;
+    const int32_t blockId = fields[static_cast<std::size_t>(after)].BlockID;
+    const int32_t next = fields[static_cast<std::size_t>(after)].NextID;
+    fields.resize(first + lines.size(), EmptyFieldRef());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        work = EmptyFieldRef();
+        SetLine(work, blockId, lines[k]);
+        work.NextID = k + 1 < lines.size() ? static_cast<int32_t>(first + k + 1) : next;
+        fields[first + k] = work;
+    }
+    fields[static_cast<std::size_t>(after)].NextID = static_cast<int32_t>(first);
+    return static_cast<int32_t>(first);
+}
 
 void ReplaceFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
                       TFieldRef& work, std::string_view tag, std::string_view text)
@@ -620,8 +965,9 @@ void ReplaceFieldTextGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& 
 {
     // A person's title, sex, religion or occupation is one value: its pieces
     // are cut as a value's are, so that they join back in every reader.
-    ReplaceGroupWith(blocks, fields, block, work, tag, ReplacementTextLines(tag, text, EPieceRule::Value),
-                     EGroupKind::Text, EGroupsReplaced::Shown);
+    const std::vector<int32_t> heads = GroupHeads(blocks, fields, block, tag);
+    RewriteGroup(blocks, fields, block, work, tag, ShownGroup(fields, heads, EGroupKind::Text),
+                 RemoveChar(TrimView(text), '\r'), {}, EGroupKind::Text);
 }
 
 void AddFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
@@ -659,35 +1005,10 @@ void ReplaceFirstFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX&
 {
     if (items.empty())
         return;
-    const std::string_view tag = items[0].Tag;
-    const std::vector<TLineText> lines = GroupLinesOf(items);
-    std::vector<TLineText> all = WithKeptLines(
-        lines, KeptLinesOfGroups(blocks, fields, block, tag, lines, EGroupKind::Parts, EGroupsReplaced::FirstOnly));
-
-    // The heads of the groups, and the later groups' lines as they stand.
-    std::vector<int32_t> heads;
-    std::vector<TLineText> later;
-    const int32_t owner = OwnerBlockId(blocks, block);
-    bool inLater = false;
-    for (int32_t i : LineChain(fields, FirstOwnLine(fields, block, owner))) {
-        const TFieldRef& f = fields[static_cast<std::size_t>(i)];
-        if (owner != 0 && f.BlockID != owner)
-            break;
-        if (f.Level <= 1) {
-            const bool head = f.Level == 1 && f.FieldName == tag;
-            if (head)
-                heads.push_back(i);
-            inLater = head && heads.size() > 1;
-        }
-        if (inLater && !(f.FieldName.empty() && f.DataStr.empty()))
-            later.push_back({f.Level, f.FieldName.str(), f.DataStr.str()});
-    }
-    // Only the first group is replaced; the later ones follow it again, so
-    // that the new group stays the first of its tag.
-    all.insert(all.end(), later.begin(), later.end());
-    for (int32_t head : heads)
-        BlankFieldGroup(fields, head);
-    AppendFieldLines(blocks, fields, block, all, work);
+    std::vector<TLineText> subs;
+    for (std::size_t k = 1; k < items.size(); ++k)
+        subs.push_back({2, items[k].Tag, items[k].Value});
+    RewriteGroup(blocks, fields, block, work, items[0].Tag, 0, items[0].Value, subs, EGroupKind::Parts);
 }
 
 void ReplaceFieldGroupLines(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
@@ -701,15 +1022,16 @@ void ReplaceFieldGroup2(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*b
                         TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
                         std::string_view subValue1, std::string_view subTag2, std::string_view subValue2)
 {
-    std::vector<TLineText> lines;
-    lines.push_back({1, std::string(tag), std::string(TrimView(value))});
+    std::vector<TLineText> subs;
     const std::string_view v1 = TrimView(subValue1);
     const std::string_view v2 = TrimView(subValue2);
     if (!v1.empty())
-        lines.push_back({2, std::string(subTag1), std::string(v1)});
+        subs.push_back({2, std::string(subTag1), std::string(v1)});
     if (!v2.empty())
-        lines.push_back({2, std::string(subTag2), std::string(v2)});
-    ReplaceGroupWith(blocks, fields, block, work, tag, lines, EGroupKind::Parts, EGroupsReplaced::Shown);
+        subs.push_back({2, std::string(subTag2), std::string(v2)});
+    const std::vector<int32_t> heads = GroupHeads(blocks, fields, block, tag);
+    RewriteGroup(blocks, fields, block, work, tag, ShownGroup(fields, heads, EGroupKind::Parts), TrimView(value), subs,
+                 EGroupKind::Parts);
 }
 
 void ReplaceFieldGroup4(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
@@ -742,19 +1064,41 @@ void ReplaceFieldGroup5(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*b
                         {subTag5, subLevel5, subValue5}});
 }
 
-void StampChange(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
-                 TFieldRef& work)
+namespace {
+
+// CHAN (level 1), DATE (level 2, today as a GEDCOM date), TIME (level 3).
+std::vector<TLineText> TodaysStamp()
 {
     // One reading of the clock for both lines, so a stamp taken at midnight
     // cannot pair one day's date with the next day's time.
     const TDateTime now = Now();
-    const std::vector<TLineText> lines = {
+    return {
         {1, "CHAN", std::string()},
         {2, "DATE", CutWrittenValue(TrimView(DisplayDateToGedcom(DateToStr(now))))},
         {3, "TIME", TimeToStr(now)},
     };
+}
+
+} // namespace
+
+void StampChange(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,
+                 TFieldRef& work)
+{
     BlankFieldGroups(blocks, fields, block, "CHAN");
-    AppendFieldLines(blocks, fields, block, lines, work);
+    AppendFieldLines(blocks, fields, block, TodaysStamp(), work);
+}
+
+void StampChangeWhereItStands(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, TFieldRef& work,
+                              std::span<const TLineText> lines)
+{
+    const std::vector<TLineText> today = lines.empty() ? TodaysStamp() : std::vector<TLineText>();
+    const std::span<const TLineText> stamp = lines.empty() ? std::span<const TLineText>(today) : lines;
+    const std::vector<int32_t> heads = GroupHeads(blocks, fields, block, "CHAN");
+    BlankFieldGroups(blocks, fields, block, "CHAN");
+    if (heads.empty())
+        AppendFieldLines(blocks, fields, block, stamp, work);
+    else
+        InsertFieldLines(fields, heads[0], stamp, work);
 }
 
 std::string ReadContinuation(const TFieldRef& line, const TFieldIndex& fields)

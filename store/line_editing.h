@@ -75,6 +75,12 @@ int32_t ChainLastLine(const TBlockIndex& blocks, const TFieldIndex& fields, cons
 int32_t AppendFieldLines(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block,
                          std::span<const TLineText> lines, TFieldRef& work);
 
+// Appends the lines at the end of the line array and chains them right
+// behind the line after (they take its BlockID); the line that followed it
+// follows the last new one. work holds the last line written. Returns the
+// index of the first new line, -1 when nothing was inserted.
+int32_t InsertFieldLines(TFieldIndex& fields, int32_t after, std::span<const TLineText> lines, TFieldRef& work);
+
 // The value cut to the 80 bytes of a written line, never inside a character.
 std::string CutWrittenValue(std::string_view value);
 
@@ -120,7 +126,10 @@ void ReplaceFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& block
 // does not write; so are its further lines (CONT, each with its CONC lines)
 // when the new text is one line, since the field shows only the first line.
 // The CONC lines right below the old value held the rest of its first line
-// and are dropped. The pieces are cut as AppendValueLines cuts them.
+// and are dropped. The pieces are cut as AppendValueLines cuts them. The
+// group is rewritten where it stands, its sub-lines in their order; a value
+// that did not change keeps its lines. A new group goes to the record's end,
+// before a change stamp that closes it.
 void ReplaceFieldTextGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                            TFieldRef& work, std::string_view tag, std::string_view text);
 
@@ -138,10 +147,15 @@ void ReplaceFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& bloc
                        TFieldRef& work, std::span<const TAnything> items);
 
 // As ReplaceFieldGroup, but only the first level-1 group with the first
-// item's tag is replaced (only its sub-lines are kept), as a person's name is
-// its first NAME group. Every later group of the tag (a married name, an
-// "aka") keeps its lines as they are: it is blanked and appended again, line
-// for line, behind the new group, so that the groups keep their order.
+// item's tag is rewritten, as a person's name is its first NAME group; every
+// later group of the tag (a married name, an "aka") stays as it is. The group
+// stays where it stands: the head takes the first item's value (a line feed
+// in it starts a CONT line; the value's lines that did not change keep their
+// lines, CONC pieces too), each sub-line of a tag the items name takes the
+// value of the item of that tag and count where it stands (the second SURN
+// item the second SURN line), keeping what hangs below it, and goes when no
+// item of its tag is left; an item without such a line goes where the items'
+// order puts it. Sub-lines of other tags stay as they stand.
 void ReplaceFirstFieldGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                             TFieldRef& work, std::span<const TAnything> items);
 
@@ -156,7 +170,8 @@ void ReplaceFieldGroupLines(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX&
 // of the tag stays as it is) by the tag line with the trimmed value and a
 // level-2 line for each sub-tag whose trimmed sub-value is not empty (events
 // with DATE and PLAC), keeping what the editor does not write. Values are
-// stored whole, long ones continued in CONC lines.
+// stored whole, long ones continued in CONC lines. The group is rewritten
+// where it stands, as ReplaceFirstFieldGroup rewrites it.
 void ReplaceFieldGroup2(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                         TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
                         std::string_view subValue1, std::string_view subTag2, std::string_view subValue2);
@@ -178,6 +193,12 @@ void ReplaceFieldGroup5(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blo
                         std::string_view subValue3, std::string_view subTag4, int32_t subLevel4,
                         std::string_view subValue4, std::string_view subTag5, int32_t subLevel5,
                         std::string_view subValue5);
+
+// As StampChange, but the new stamp takes the place of the record's first
+// CHAN group (every CHAN group is blanked); a record without one gets it at
+// its end. Without lines the stamp is today's, else the lines given.
+void StampChangeWhereItStands(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, TFieldRef& work,
+                              std::span<const TLineText> lines = {});
 
 // Blanks every level-1 CHAN group and appends CHAN (level 1), DATE (level 2,
 // today as a GEDCOM date) and TIME (level 3, "HH:mm:ss"), always three lines.

@@ -296,9 +296,68 @@ std::string BuildNameValue(const TNameParts& parts)
     return AssembleName(JoinWords(p.NamePrefix, p.GivenNames), JoinWords(p.SurnamePrefix, p.Surname), p.NameSuffix);
 }
 
+namespace {
+
+// The blanks before and behind the text's trimmed middle (the text not
+// blank).
+std::string_view Leading(std::string_view text)
+{
+    const std::string_view middle = TrimView(text);
+    return text.substr(0, static_cast<std::size_t>(middle.data() - text.data()));
+}
+
+std::string_view Trailing(std::string_view text)
+{
+    const std::string_view middle = TrimView(text);
+    return text.substr(static_cast<std::size_t>(middle.data() - text.data()) + middle.size());
+}
+
+bool HoldsLineBreak(std::string_view text)
+{
+    return text.find('\n') != std::string_view::npos;
+}
+
+// The value's blanks beside its slashes as they stood where they hold a line
+// break (a value written over several lines keeps its lines); the usual
+// single blank elsewhere. Blanks in front of the whole value and behind it
+// stay as they are.
+std::string AssembleWithBreaks(std::string_view value, std::size_t open, std::size_t close, std::string_view given,
+                               std::string_view surname, std::string_view suffix)
+{
+    const std::string_view frontRaw = value.substr(0, open);
+    const std::string_view betweenRaw = value.substr(open + 1, close - open - 1);
+    const std::string_view behindRaw = value.substr(close + 1);
+    const bool frontBlank = TrimView(frontRaw).empty();
+    const bool behindBlank = TrimView(behindRaw).empty();
+    std::string out(frontBlank ? frontRaw : Leading(frontRaw));
+    out += given;
+    const std::string_view beforeSlash = frontBlank ? std::string_view() : Trailing(frontRaw);
+    if (!given.empty())
+        out += HoldsLineBreak(beforeSlash) ? std::string(beforeSlash) : std::string(" ");
+    out += '/';
+    const bool betweenBlank = TrimView(betweenRaw).empty();
+    const std::string_view inOpen = betweenBlank ? std::string_view() : Leading(betweenRaw);
+    const std::string_view inClose = betweenBlank ? std::string_view() : Trailing(betweenRaw);
+    if (!surname.empty() && HoldsLineBreak(inOpen))
+        out += inOpen;
+    out += surname;
+    if (!surname.empty() && HoldsLineBreak(inClose))
+        out += inClose;
+    out += '/';
+    const std::string_view afterSlash = behindBlank ? std::string_view() : Leading(behindRaw);
+    if (!suffix.empty()) {
+        out += HoldsLineBreak(afterSlash) ? std::string(afterSlash) : std::string(" ");
+        out += suffix;
+    }
+    out += behindBlank ? behindRaw : Trailing(behindRaw);
+    return out;
+}
+
+} // namespace
+
 std::string EditedNameValue(std::string_view value, const TNameParts& before, const TNameParts& after)
 {
-    const TNameParts b = TrimmedParts(before, false);
+    TNameParts b = TrimmedParts(before, false);
     const TNameParts a = TrimmedParts(after, true);
     // An edit of the nickname or the call name leaves the value as it is.
     if (SameParts(b, a))
@@ -310,6 +369,11 @@ std::string EditedNameValue(std::string_view value, const TNameParts& before, co
     const std::string_view front = TrimView(value.substr(0, open));
     const std::string_view between = TrimView(value.substr(open + 1, close - open - 1));
     const std::string_view behind = TrimView(value.substr(close + 1));
+    // A value whose slashes stand only in its further lines (CONT) is read
+    // by the reply as given names alone: what stands between the slashes is
+    // the surname all the same, and a surname typed replaces it.
+    if (b.Surname.empty() && b.SurnamePrefix.empty() && !a.Surname.empty() && !between.empty())
+        b.Surname = between;
 
     // "/Smith/ John": the given names stand behind the surname.
     const bool givenBehind = !b.GivenNames.empty() &&
@@ -325,8 +389,8 @@ std::string EditedNameValue(std::string_view value, const TNameParts& before, co
         givenBehind ? std::vector<TPartEdit>{prefix} : std::vector<TPartEdit>{prefix, given};
     const std::vector<TPartEdit> behindParts =
         givenBehind ? std::vector<TPartEdit>{given, suffix} : std::vector<TPartEdit>{suffix};
-    return AssembleName(EditedStretch(front, frontParts), EditedStretch(between, {surnamePrefix, surname}),
-                        EditedStretch(behind, behindParts));
+    return AssembleWithBreaks(value, open, close, EditedStretch(front, frontParts),
+                              EditedStretch(between, {surnamePrefix, surname}), EditedStretch(behind, behindParts));
 }
 
 } // namespace tavlo

@@ -64,9 +64,13 @@ TNameParts NamePartsOf(const std::vector<std::string>& t)
     return {t[piNamePrefix], t[piGivenNames], t[piSurnamePrefix], t[piSurname], t[piNameSuffix]};
 }
 
-// The person's first level-1 NAME line: its whole value and the name parts
-// below it (SURN, GIVN, NPFX ...), each with its whole value, in their order.
+// The person's first level-1 NAME line: its value and the name parts below
+// it (SURN, GIVN, NPFX ...), each with its whole value, in their order.
+// FirstLine is the value as the person reply reads it (its CONC lines
+// joined); Value is the whole value as every GEDCOM reader takes it, each
+// CONT line right below it after a line feed.
 struct TNameGroup {
+    std::string FirstLine;
     std::string Value;
     std::vector<TAnything> Parts;
 };
@@ -75,6 +79,7 @@ TNameGroup FirstNameGroup(const TBlockIndex& blocks, const TFieldIndex& fields, 
 {
     TNameGroup group;
     bool inGroup = false;
+    bool inValue = false; // among the CONT and CONC lines right below the NAME line
     for (int32_t i : RecordLines(blocks, fields, persId)) {
         const TFieldRef& f = fields[static_cast<std::size_t>(i)];
         if (f.BlockID != persId + 1)
@@ -86,11 +91,22 @@ TNameGroup FirstNameGroup(const TBlockIndex& blocks, const TFieldIndex& fields, 
                 break;
             if (f.Level == 1 && f.FieldName == "NAME") {
                 inGroup = true;
-                group.Value = JoinedValue(fields, i);
+                inValue = true;
+                group.FirstLine = JoinedValue(fields, i);
+                group.Value = f.DataStr.str();
             }
             continue;
         }
-        if (inGroup && f.Level == 2 && IsNamePartTag(f.FieldName.view()))
+        if (!inGroup)
+            continue;
+        if (inValue && f.Level == 2 && (f.FieldName == "CONT" || f.FieldName == "CONC")) {
+            if (f.FieldName == "CONT")
+                group.Value += '\n';
+            group.Value += f.DataStr.view();
+            continue;
+        }
+        inValue = false;
+        if (f.Level == 2 && IsNamePartTag(f.FieldName.view()))
             group.Parts.push_back({f.FieldName.str(), JoinedValue(fields, i)});
     }
     return group;
@@ -137,8 +153,8 @@ std::vector<std::string> PartLineValues(int item, const std::string& value)
 // The new NAME group: the value, then the part lines. A part the user did
 // not change keeps its lines as they were (two SURN lines stay two, an
 // "_GERN" stays one, a part no line held gets none); a changed part is
-// written where its first line stood, a part new to the group behind the
-// others.
+// written where its first line stood; a prefix, nickname, suffix or call name
+// new to the group gets a line, a surname or given names none.
 std::vector<TAnything> EditedNameGroup(const TNameGroup& old, const std::vector<std::string>& current,
                                        const std::vector<std::string>& texts)
 {
@@ -153,9 +169,6 @@ std::vector<TAnything> EditedNameGroup(const TNameGroup& old, const std::vector<
     };
     std::vector<TAnything> group;
     group.push_back({"NAME", EditedNameValue(old.Value, NamePartsOf(current), NamePartsOf(texts))});
-    // A value without slashes names its parts itself; a SURN or GIVN line
-    // beside it would be read as a second name.
-    const bool plain = group[0].Value.find('/') == std::string::npos;
     std::vector<int> written;
     auto write = [&](int item, const std::string& tag) {
         written.push_back(item);
@@ -169,9 +182,12 @@ std::vector<TAnything> EditedNameGroup(const TNameGroup& old, const std::vector<
         else if (std::find(written.begin(), written.end(), item) == written.end())
             write(item, line.Tag == "_GERN" ? "_RUFNAME" : line.Tag);
     }
+    // The value names the surname and the given names for every reader: a
+    // SURN or GIVN line the group did not have would only say it twice (and
+    // beside a value without slashes be read as a second name).
     for (const auto& p : parts)
         if (changed(p.Item) && std::find(written.begin(), written.end(), p.Item) == written.end() &&
-            !(plain && (p.Item == piSurname || p.Item == piGivenNames)))
+            p.Item != piSurname && p.Item != piGivenNames)
             write(p.Item, p.Tag);
     return group;
 }
@@ -204,8 +220,7 @@ void ReplaceChangeStamp(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRe
         lines.push_back({2, "DATE", CutWrittenValue(date)});
     if (!time.empty())
         lines.push_back({3, "TIME", CutWrittenValue(time)});
-    BlankFieldGroups(blocks, fields, rec, "CHAN");
-    AppendFieldLines(blocks, fields, rec, lines, work);
+    StampChangeWhereItStands(blocks, fields, rec, work, lines);
 }
 
 int32_t ChangeNote(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t blockNo,
@@ -250,9 +265,9 @@ int32_t ChangePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
         const TNameGroup oldName = FirstNameGroup(blocks, fields, persId);
         std::vector<std::string> shownName = current;
         std::vector<std::string> newName = texts;
-        if (IsGivenNamesOnlyName(oldName.Value, current[piSurname], current[piGivenNames])) {
+        if (IsGivenNamesOnlyName(oldName.FirstLine, current[piSurname], current[piGivenNames])) {
             shownName[piGivenNames] =
-                GivenNamesOfPlainName(oldName.Value, current[piNamePrefix], current[piNameSuffix]);
+                GivenNamesOfPlainName(oldName.FirstLine, current[piNamePrefix], current[piNameSuffix]);
             shownName[piSurname].clear();
             if (SameTrimmed(texts[piGivenNames], current[piGivenNames]) &&
                 SameTrimmed(texts[piSurname], current[piSurname])) {
@@ -324,10 +339,11 @@ int32_t ChangePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
 
         const std::string& changeDate = texts[piChangeDate];
         const std::string& changeTime = texts[piChangeTime];
+        // Like every group the person's stamp stays where it stands.
         if (!changeDate.empty() || !changeTime.empty())
             ReplaceChangeStamp(blocks, fields, rec, work, changeDate, changeTime);
         else if (changed)
-            StampChange(blocks, fields, blockIDX, rec, work);
+            StampChangeWhereItStands(blocks, fields, rec, work);
         return 0;
     } catch (...) {
         return -1;

@@ -21,7 +21,9 @@ namespace tavlo {
 // Rewrites the first NAME group (later ones, a married name or an "aka",
 // stay as they are), the BIRT/DEAT/CHR/BURI groups and the TITL, SEX, RELI
 // and OCCU lines that differ from what the person holds and stamps the
-// change. A given change date or time is written as the stamp, whether or
+// change. Every group stays where it stands, its lines in their order, only
+// the values that changed written anew; the NAME value is read whole, with
+// its CONT lines, and only the part the user changed is replaced in it. A given change date or time is written as the stamp, whether or
 // not anything else changed; with both empty an unchanged person gets no line
 // at all. Returns 0; -1 when the ID is not a number, the record is not a
 // person, the person cannot be read or texts has fewer than 22 items.

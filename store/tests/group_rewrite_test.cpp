@@ -25,17 +25,18 @@ struct Rewrite {
 
 TEST(GroupRewrite, KeepsCitationsNotesAndDeeperLinesOfWrittenLines)
 {
+    // The group stays where it stood.
     Rewrite r("0 @I1@ INDI\n1 BIRT\n2 DATE 1900\n3 _QUAL x\n2 PLAC Kiel\n3 MAP\n4 LATI N54\n2 SOUR @S1@\n3 PAGE 12\n"
               "2 NOTE im Haus\n1 SEX M\n");
     ReplaceFieldGroup2(r.s.BlockIndex, r.s.FieldIndex, r.s.BlockIDX, r.rec(), r.work, "BIRT", "", "DATE", "1901",
                        "PLAC", "Kiel");
-    EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 SEX M", "1 BIRT", "2 DATE 1901", "3 _QUAL x", "2 PLAC Kiel", "3 MAP",
-                                         "4 LATI N54", "2 SOUR @S1@", "3 PAGE 12", "2 NOTE im Haus"}));
+    EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 BIRT", "2 DATE 1901", "3 _QUAL x", "2 PLAC Kiel", "3 MAP", "4 LATI N54",
+                                         "2 SOUR @S1@", "3 PAGE 12", "2 NOTE im Haus", "1 SEX M"}));
     // An emptied date goes, and what hung below it with it.
     ReplaceFieldGroup2(r.s.BlockIndex, r.s.FieldIndex, r.s.BlockIDX, r.rec(), r.work, "BIRT", "", "DATE", "",
                        "PLAC", "Kiel");
-    EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 SEX M", "1 BIRT", "2 PLAC Kiel", "3 MAP", "4 LATI N54", "2 SOUR @S1@",
-                                         "3 PAGE 12", "2 NOTE im Haus"}));
+    EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 BIRT", "2 PLAC Kiel", "3 MAP", "4 LATI N54", "2 SOUR @S1@", "3 PAGE 12",
+                                         "2 NOTE im Haus", "1 SEX M"}));
 }
 
 TEST(GroupRewrite, NameGroupReplacesEveryNamePartTheEditorKnows)
@@ -73,19 +74,19 @@ TEST(GroupRewrite, DeletedPersonsLinkLeavesWithItsSubLines)
 TEST(GroupRewrite, TitleReligionAndOccupationKeepTheirSubLines)
 {
     // The old value's continuation lines go; dates, places, citations with
-    // their pages and notes stay below the new text.
+    // their pages and notes stay below the new text, the group where it stood.
     for (const char* tag : {"OCCU", "RELI", "TITL"}) {
         SCOPED_TRACE(tag);
         const std::string t = tag;
         Rewrite r("0 @I1@ INDI\n1 " + t + " Bauer\n2 CONC meister\n2 DATE 1880\n2 PLAC Kiel\n2 SOUR @S1@\n3 PAGE 4\n"
                   "2 NOTE im Dorf\n1 SEX M\n");
         ReplaceFieldTextGroup(r.s.BlockIndex, r.s.FieldIndex, r.s.BlockIDX, r.rec(), r.work, tag, "Landwirt");
-        EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 SEX M", "1 " + t + " Landwirt", "2 DATE 1880", "2 PLAC Kiel",
-                                             "2 SOUR @S1@", "3 PAGE 4", "2 NOTE im Dorf"}));
+        EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 " + t + " Landwirt", "2 DATE 1880", "2 PLAC Kiel", "2 SOUR @S1@",
+                                             "3 PAGE 4", "2 NOTE im Dorf", "1 SEX M"}));
         // Emptied, the tag line stays for what hangs below it.
         ReplaceFieldTextGroup(r.s.BlockIndex, r.s.FieldIndex, r.s.BlockIDX, r.rec(), r.work, tag, " ");
-        EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 SEX M", "1 " + t, "2 DATE 1880", "2 PLAC Kiel", "2 SOUR @S1@",
-                                             "3 PAGE 4", "2 NOTE im Dorf"}));
+        EXPECT_EQ(RecordText(r.s, 0), (Lines{"1 " + t, "2 DATE 1880", "2 PLAC Kiel", "2 SOUR @S1@", "3 PAGE 4",
+                                             "2 NOTE im Dorf", "1 SEX M"}));
     }
 }
 

@@ -406,10 +406,9 @@ TEST(ReplaceFieldGroup2, LongPlaceReplacesTheOldPlaceAndItsConcLinesKeepingWhatH
     ReplaceFieldGroup2(e.s.BlockIndex, e.s.FieldIndex, e.s.BlockIDX, e.rec(0), e.work, "BIRT", "", "DATE", "1850",
                        "PLAC", longPlace);
     EXPECT_EQ(RecordText(e.s, 0),
-              (Lines{"1 SEX M", "1 BIRT", "2 DATE 1850", "2 PLAC " + std::string(70, 'a') + " " + std::string(9, 'b'),
+              (Lines{"1 BIRT", "2 DATE 1850", "2 PLAC " + std::string(70, 'a') + " " + std::string(9, 'b'),
                      "3 CONC " + std::string(51, 'b'), "3 CONT second line", "3 MAP", "4 LATI N50",
-                     "2 NOTE born at home",
-                     "3 CONC , they say"}));
+                     "2 NOTE born at home", "3 CONC , they say", "1 SEX M"}));
     for (int32_t i : RecordLines(e.s.BlockIndex, e.s.FieldIndex, 0)) {
         if (e.s.FieldIndex[static_cast<std::size_t>(i)].FieldName == "PLAC") {
             EXPECT_EQ(JoinedValue(e.s.FieldIndex, i), longPlace);

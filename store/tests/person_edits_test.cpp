@@ -88,7 +88,7 @@ TEST(ChangePerson, UnchangedPersonWritesNoLine)
     EXPECT_EQ(SpaceText(s), before);
 }
 
-TEST(ChangePerson, NicknameRewritesTheWholeNameGroupOnly)
+TEST(ChangePerson, NicknameChangesOnlyTheNameGroupWhereItStands)
 {
     FixedClock clock;
     TSpace s = BuildSpace(kSpace);
@@ -96,9 +96,9 @@ TEST(ChangePerson, NicknameRewritesTheWholeNameGroupOnly)
     t[18] = "Janni";
     EXPECT_EQ(Change(s, t), 0);
     EXPECT_EQ(RecordText(s, 1),
-              (Lines{"1 SEX M", "1 BIRT", "2 DATE 3 MAR 1850", "2 PLAC Hamburg", "1 DEAT", "2 DATE 1901",
-                     "1 OCCU Bäcker", "1 RELI rk.", "1 TITL Graf", "1 NAME Jan /Smit/", "2 SURN Smit", "2 GIVN Jan",
-                     "2 NICK Janni", "1 CHAN", "2 DATE 01 FEB 2021", "3 TIME 08:09:10"}));
+              (Lines{"1 NAME Jan /Smit/", "2 SURN Smit", "2 GIVN Jan", "2 NICK Janni", "1 SEX M", "1 BIRT",
+                     "2 DATE 3 MAR 1850", "2 PLAC Hamburg", "1 DEAT", "2 DATE 1901", "1 OCCU Bäcker", "1 RELI rk.",
+                     "1 TITL Graf", "1 CHAN", "2 DATE 01 FEB 2021", "3 TIME 08:09:10"}));
 }
 
 namespace {
@@ -229,10 +229,12 @@ TEST(ChangePerson, EventsAndPlainLines)
     t[7] = "rk.";        // unchanged
     t[16] = " Graf ";    // unchanged when trimmed
     EXPECT_EQ(Change(s, t), 0);
+    // Each group stays where it stood; the new christening goes before the
+    // change stamp that closes the record.
     EXPECT_EQ(RecordText(s, 1),
-              (Lines{"1 NAME Jan /Smit/", "2 SURN Smit", "2 GIVN Jan", "1 DEAT", "2 DATE 1901", "1 OCCU Bäcker",
-                     "1 RELI rk.", "1 TITL Graf", "1 BIRT", "2 DATE 3 MAR 1850", "1 CHR", "2 DATE ABT JAN 1850",
-                     "1 SEX M", "1 CHAN", "2 DATE 01 FEB 2021", "3 TIME 08:09:10"}));
+              (Lines{"1 NAME Jan /Smit/", "2 SURN Smit", "2 GIVN Jan", "1 SEX M", "1 BIRT", "2 DATE 3 MAR 1850",
+                     "1 DEAT", "2 DATE 1901", "1 OCCU Bäcker", "1 RELI rk.", "1 TITL Graf", "1 CHR",
+                     "2 DATE ABT JAN 1850", "1 CHAN", "2 DATE 01 FEB 2021", "3 TIME 08:09:10"}));
 }
 
 TEST(ChangePerson, GivenChangeStampIsAlwaysWritten)
@@ -510,11 +512,10 @@ TEST(ChangePerson, EditChangesOnlyTheGroupTheEditorShows)
          piBirthPlace, "Altona", "Ottensen",
          {"1 BIRT", "2 DATE 1850", "2 PLAC Hamburg", "2 SOUR @S1@", "1 BIRT", "2 DATE 1851", "2 PLAC Ottensen"}},
         // The later birth holds only a citation: the shown place is the
-        // first group's, and that group is the one edited (it then comes
-        // last, as the reply reads the last place).
+        // first group's, and that group is the one edited, where it stands.
         {"a later birth without date or place", "1 BIRT\n2 DATE 1850\n2 PLAC Hamburg\n1 BIRT\n2 SOUR @S2@\n",
          piBirthPlace, "Hamburg", "Harburg",
-         {"1 BIRT", "2 SOUR @S2@", "1 BIRT", "2 DATE 1850", "2 PLAC Harburg"}},
+         {"1 BIRT", "2 DATE 1850", "2 PLAC Harburg", "1 BIRT", "2 SOUR @S2@"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -580,8 +581,9 @@ TEST(ChangePerson, EditOfAMultiLineValueKeepsItsFurtherLines)
 }
 
 // A name edit writes the parts the user changed and leaves every other
-// sub-line of the name as it stood: two SURN lines stay two, a value without
-// slashes gets no SURN or GIVN line beside it, a part no line held gets none.
+// sub-line of the name as it stood: two SURN lines stay two, a name gets no
+// SURN or GIVN line it did not have (its value names them), a part no line
+// held gets none.
 TEST(ChangePerson, NameSubLinesTheUserDidNotChangeStayAsTheyWere)
 {
     const std::string anna = "1 NAME Anna /Meyer/\n2 SURN Meyer\n2 SURN Schulz\n";
@@ -594,7 +596,7 @@ TEST(ChangePerson, NameSubLinesTheUserDidNotChangeStayAsTheyWere)
         Lines group;
     } const cases[] = {
         {"two SURN lines, given names", anna, piGivenNames, "Anna", "Anne",
-         {"1 NAME Anne /Meyer/", "2 SURN Meyer", "2 SURN Schulz", "2 GIVN Anne"}},
+         {"1 NAME Anne /Meyer/", "2 SURN Meyer", "2 SURN Schulz"}},
         {"two SURN lines, first surname", anna, piSurname, "Meyer/Schulz", "Meier/Schulz",
          {"1 NAME Anna /Meier/", "2 SURN Meier", "2 SURN Schulz"}},
         {"two SURN lines, one left", anna, piSurname, "Meyer/Schulz", "Meyer",
@@ -603,7 +605,7 @@ TEST(ChangePerson, NameSubLinesTheUserDidNotChangeStayAsTheyWere)
          {"1 NAME Anna /Meyer/", "2 SURN Meyer", "2 SURN Schulz", "2 NICK Anni"}},
         {"a call name of another program keeps its tag until changed",
          "1 NAME Anna Maria /Meyer/\n2 _GERN Maria\n2 GIVN Anna Maria\n", piSurname, "Meyer", "Meier",
-         {"1 NAME Anna Maria /Meier/", "2 _GERN Maria", "2 GIVN Anna Maria", "2 SURN Meier"}},
+         {"1 NAME Anna Maria /Meier/", "2 _GERN Maria", "2 GIVN Anna Maria"}},
         {"no slashes, read as the reply shows it", "1 NAME Johann Müller\n", piNamePrefix, "", "Dr.",
          {"1 NAME Dr. Johann Müller", "2 NPFX Dr."}},
         {"no slashes, given names as the editor shows them", "1 NAME Johann Müller\n", piGivenNames, "NN",
@@ -702,4 +704,178 @@ TEST(ChangeFamMarriedData, UntouchedDatesStayAsStored)
     EXPECT_EQ(GroupOf(RecordText(s, 1), "1 MARR"),
               (Lines{"1 MARR", "2 DATE 02 JUN 1900", "2 PLAC Bonn", "2 DATE FROM 18 DEC 1898 TO 2 OCT 1901", "2 PLAC"}));
     EXPECT_EQ(GroupOf(RecordText(s, 1), "1 DIV"), (Lines{"1 DIV", "2 DATE 0020"}));
+}
+
+// ---- Edits stay where they stand --------------------------------------------------------
+
+namespace {
+
+// A person as another program exported him: a name with every part, two
+// further names, an event with its TYPE first, a change stamp; then a person
+// whose name another program wrote over several CONT lines.
+const char* const kGarner = "0 HEAD\n"
+                            "0 @I1@ INDI\n"
+                            "1 NAME Lewis Anderson /Garner/\n"
+                            "2 GIVN Lewis Anderson\n"
+                            "2 SPFX de\n"
+                            "2 SURN Garner\n"
+                            "2 NSFX Sr\n"
+                            "2 NPFX Dr.\n"
+                            "2 NICK Lew\n"
+                            "2 SOUR @S1@\n"
+                            "3 PAGE 12\n"
+                            "1 SEX M\n"
+                            "1 BIRT\n"
+                            "2 DATE 20\n"
+                            "2 PLAC Geburtsort A\n"
+                            "1 NAME Louis /Garner/\n"
+                            "2 TYPE aka\n"
+                            "1 NAME Louie /Garner/\n"
+                            "2 TYPE aka\n"
+                            "1 DEAT\n"
+                            "2 TYPE Birth of Blanco, Rufus\n"
+                            "2 DATE 20\n"
+                            "2 PLAC Sterbeort B\n"
+                            "3 MAP\n"
+                            "4 LATI N50.0\n"
+                            "2 SOUR @S1@\n"
+                            "1 OCCU Farmer\n"
+                            "2 DATE 1880\n"
+                            "1 RELI Methodist\n"
+                            "1 CHAN\n"
+                            "2 DATE 3 MAR 2020\n"
+                            "3 TIME 10:11:12\n";
+
+// The record's lines with some replaced (old line -> new lines) and the
+// change stamp of the fixed clock.
+Lines Replaced(const Lines& lines, const std::vector<std::pair<std::string, Lines>>& changes)
+{
+    Lines out;
+    for (const std::string& line : lines) {
+        auto change = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == line; });
+        if (line == "2 DATE 3 MAR 2020")
+            out.push_back("2 DATE 01 FEB 2021");
+        else if (line == "3 TIME 10:11:12")
+            out.push_back("3 TIME 08:09:10");
+        else if (change != changes.end())
+            out.insert(out.end(), change->second.begin(), change->second.end());
+        else
+            out.push_back(line);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ChangePerson, AnEditedGroupStaysWhereItStoodAndChangesOnlyTheValueTyped)
+{
+    struct Case {
+        const char* what;
+        int item;
+        const char* value;
+        std::vector<std::pair<std::string, Lines>> changes;
+    } const cases[] = {
+        {"given names", piGivenNames, "Louis Anderson",
+         {{"1 NAME Lewis Anderson /Garner/", {"1 NAME Louis Anderson /Garner/"}},
+          {"2 GIVN Lewis Anderson", {"2 GIVN Louis Anderson"}}}},
+        {"surname", piSurname, "Garnier",
+         {{"1 NAME Lewis Anderson /Garner/", {"1 NAME Lewis Anderson /Garnier/"}},
+          {"2 SURN Garner", {"2 SURN Garnier"}}}},
+        // A prefix or suffix the value did not hold goes into it as well.
+        {"name prefix held by its line only", piNamePrefix, "Prof.",
+         {{"1 NAME Lewis Anderson /Garner/", {"1 NAME Prof. Lewis Anderson /Garner/"}},
+          {"2 NPFX Dr.", {"2 NPFX Prof."}}}},
+        {"nickname", piNickname, "Lou", {{"2 NICK Lew", {"2 NICK Lou"}}}},
+        {"suffix", piNameSuffix, "Jr.",
+         {{"1 NAME Lewis Anderson /Garner/", {"1 NAME Lewis Anderson /Garner/ Jr."}}, {"2 NSFX Sr", {"2 NSFX Jr."}}}},
+        {"a call name new to the name goes behind its other parts", piCallName, "Lewis",
+         {{"2 NICK Lew", {"2 NICK Lew", "2 _RUFNAME Lewis"}}}},
+        {"birth place", piBirthPlace, "Geburtsort B", {{"2 PLAC Geburtsort A", {"2 PLAC Geburtsort B"}}}},
+        {"death place below a TYPE", piDeathPlace, "Sterbeort C", {{"2 PLAC Sterbeort B", {"2 PLAC Sterbeort C"}}}},
+        {"occupation", piOccupation, "Miller", {{"1 OCCU Farmer", {"1 OCCU Miller"}}}},
+        {"religion", piReligion, "Baptist", {{"1 RELI Methodist", {"1 RELI Baptist"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedClock clock;
+        TSpace s = BuildSpace(kGarner);
+        const Lines before = RecordText(s, 1);
+        Items shown;
+        ASSERT_EQ(GetPersByID(shown, s.BlockIndex, s.FieldIndex, 1), 0);
+        ASSERT_NO_FATAL_FAILURE(
+            EditOneField(s, c.item, shown[static_cast<std::size_t>(c.item)].c_str(), c.value));
+        EXPECT_EQ(RecordText(s, 1), Replaced(before, c.changes));
+    }
+    // A date typed: of the two lines "2 DATE 20" only the birth's changes.
+    FixedClock clock;
+    TSpace s = BuildSpace(kGarner);
+    Lines expected = Replaced(RecordText(s, 1), {});
+    expected[static_cast<std::size_t>(std::find(expected.begin(), expected.end(), "1 BIRT") - expected.begin()) + 1] =
+        "2 DATE 01 FEB 1900";
+    Items shown;
+    ASSERT_EQ(GetPersByID(shown, s.BlockIndex, s.FieldIndex, 1), 0);
+    ASSERT_NO_FATAL_FAILURE(EditOneField(s, piBirthDate, shown[piBirthDate].c_str(), "1.2.1900"));
+    EXPECT_EQ(RecordText(s, 1), expected);
+}
+
+TEST(ChangePerson, ANameGoingOnInContLinesIsEditedWhereEachPartStands)
+{
+    // The generator's name, its slashes only in the CONT lines.
+    const std::string first = "1 NAME ä<ö&ü%ß'\"#+#000452#-# Asuda aberabika erami erikiku Asachasulera";
+    const std::string name = first + "\n"
+                                     "2 CONT NEWLINE /ä<ö&ü%ß'\"#+#000453#-# kinoelki\n"
+                                     "2 CONT NEWLINE ä<ö…Ikeranulimo …\n"
+                                     "2 CONT NEWLINE/ ä<ö…udki ikerli\n"
+                                     "2 CONT NEWLINE\n";
+    const std::string given = first.substr(7);
+    struct Case {
+        const char* what;
+        std::string lines;
+        int item;
+        std::string typed;
+        Lines group;
+    } const cases[] = {
+        {"surname typed where the editor shows none", name, piSurname, "Kinoelki",
+         {first, "2 CONT NEWLINE /Kinoelki/ ä<ö…udki ikerli", "2 CONT NEWLINE"}},
+        {"surname shown from a SURN line", name + "2 SURN ä<ö&ü%ß'\"#+#000453#-# kinoelki\n", piSurname, "Kinoelki",
+         {first, "2 CONT NEWLINE /Kinoelki", "2 CONT NEWLINE ä<ö…Ikeranulimo …", "2 CONT NEWLINE/ ä<ö…udki ikerli",
+          "2 CONT NEWLINE", "2 SURN Kinoelki"}},
+        {"given names", name, piGivenNames, "ä<ö&ü%ß'\"#+#000452#-# Asudo aberabika erami erikiku Asachasulera",
+         {"1 NAME ä<ö&ü%ß'\"#+#000452#-# Asudo aberabika erami erikiku Asachasulera",
+          "2 CONT NEWLINE /ä<ö&ü%ß'\"#+#000453#-# kinoelki", "2 CONT NEWLINE ä<ö…Ikeranulimo …",
+          "2 CONT NEWLINE/ ä<ö…udki ikerli", "2 CONT NEWLINE"}},
+        {"a suffix added", name, piNameSuffix, "Jr.",
+         {first, "2 CONT NEWLINE /ä<ö&ü%ß'\"#+#000453#-# kinoelki", "2 CONT NEWLINE ä<ö…Ikeranulimo …",
+          "2 CONT NEWLINE/ ä<ö…udki ikerli", "2 CONT NEWLINE Jr.", "2 NSFX Jr."}},
+        {"a nickname: the value stays", name, piNickname, "Asu",
+         {first, "2 CONT NEWLINE /ä<ö&ü%ß'\"#+#000453#-# kinoelki", "2 CONT NEWLINE ä<ö…Ikeranulimo …",
+          "2 CONT NEWLINE/ ä<ö…udki ikerli", "2 CONT NEWLINE", "2 NICK Asu"}},
+        // A value cut into CONC pieces, without GIVN line.
+        {"given names of a name in CONC pieces", "1 NAME Wilhelmine Charlotte /Lange\n2 CONC nbein-Ostermann/\n",
+         piGivenNames, "Wilma", {"1 NAME Wilma /Langenbein-Ostermann/"}},
+        {"surname in CONC pieces", "1 NAME Wilhelmine Charlotte /Lange\n2 CONC nbein-Ostermann/\n", piSurname,
+         "Langenbein", {"1 NAME Wilhelmine Charlotte /Langenbein/"}},
+        {"a surname that takes in the suffix keeps the suffix", "1 NAME  /尤/ 氏\n2 SURN 尤\n2 NSFX 氏\n", piSurname,
+         "尤氏", {"1 NAME  /尤氏/ 氏", "2 SURN 尤氏", "2 NSFX 氏"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedClock clock;
+        TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n" + c.lines + "1 SEX M\n1 NAME Hans /Aka/\n2 TYPE aka\n");
+        Items t;
+        ASSERT_EQ(GetPersByID(t, s.BlockIndex, s.FieldIndex, 1), 0);
+        // The editor shows a NAME line without slashes as given names only.
+        if (t[piGivenNames] == "NN" && t[piSurname] == given) {
+            t[piGivenNames] = given;
+            t[piSurname].clear();
+        }
+        t[static_cast<std::size_t>(c.item)] = c.typed;
+        t[piChangeDate] = t[piChangeTime] = "";
+        ASSERT_EQ(Change(s, t), 0);
+        const Lines after = RecordText(s, 1);
+        EXPECT_EQ(NameRecords(after).at(0), c.group);
+        EXPECT_EQ(Lines(after.begin() + static_cast<std::ptrdiff_t>(NameRecords(after).at(0).size()), after.end()),
+                  (Lines{"1 SEX M", "1 NAME Hans /Aka/", "2 TYPE aka", "1 CHAN", "2 DATE 01 FEB 2021",
+                         "3 TIME 08:09:10"}));
+    }
 }
