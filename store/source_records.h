@@ -73,11 +73,19 @@ int32_t GetSourceNames(std::vector<std::string>& names, std::string_view exclude
 // uniqueness. Returns n, -1 on failure.
 int32_t CreateSource(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view name);
 
-// Replaces the source's text: every level-1 TEXT and NOTE group is blanked,
-// then the trimmed text is appended as a TEXT line with CONT lines (one per
-// line break, an empty line of the text a CONT line without value) and CONC
-// lines (every 80 bytes, never inside a character). An empty text only removes. Stamps the change. 0; -1 without
-// change when the reference names no source.
+// Changes the source's text as the source editor shows it (GetSourceByName:
+// its TEXT and inline NOTE groups and the text of the NOTE records it links,
+// each line trimmed). Only the lines that changed are written, each into the
+// part that held it: a TEXT or inline NOTE group where it stands, a linked
+// NOTE record in its record (which is stamped; the link stays). A line that
+// did not change keeps its stored lines, blanks at its ends included, and a
+// changed line keeps the stored blanks at an end the user did not change.
+// A part whose every line was deleted goes (a link with its line, the note
+// record staying as it is). A source that shows no text gets a TEXT line with
+// CONT lines (one per line break, an empty line a CONT line without value);
+// every written line goes on in CONC lines every 80 bytes, never inside a
+// character. Stamps the source when anything changed. 0; -1 without change
+// when the reference names no source.
 int32_t ChangeSourceText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, std::string_view reference,
                          std::string_view text);
 

@@ -212,25 +212,30 @@ TEST(ChangeSourceText, TextLinesAndContinuation)
         std::string readBack;
     };
     const std::string a80(80, 'a'), b80(80, 'b'), c40(40, 'c');
+    // The text replaced whole goes where the old one began: into the inline
+    // note, which keeps its tag; the TEXT group, all of whose lines went,
+    // goes with them. Kept lines keep their lines.
     const Case cases[] = {
-        {"Line one\r\n\r\nLine three", {"1 TEXT Line one", "2 CONT", "2 CONT Line three"},
+        {"Line one\r\n\r\nLine three", {"1 NOTE Line one", "2 CONT", "2 CONT Line three"},
          "Line one\n\nLine three"},
         // A line of blanks keeps them; an empty one stays empty.
-        {"a\n \n\n\nb", {"1 TEXT a", "2 CONT  ", "2 CONT", "2 CONT", "2 CONT b"}, "a\n\n\n\nb"},
+        {"a\n \n\n\nb", {"1 NOTE a", "2 CONT  ", "2 CONT", "2 CONT", "2 CONT b"}, "a\n\n\n\nb"},
         // The cut is hard: 80 bytes each, blanks or not.
-        {a80 + b80 + c40, {"1 TEXT " + a80, "2 CONC " + b80, "2 CONC " + c40}, a80 + b80 + c40},
+        {a80 + b80 + c40, {"1 NOTE " + a80, "2 CONC " + b80, "2 CONC " + c40}, a80 + b80 + c40},
         // ... but never inside a character.
-        {std::string(79, 'a') + "äb", {"1 TEXT " + std::string(79, 'a'), "2 CONC äb"}, std::string(79, 'a') + "äb"},
-        {"  \r\n kurz \n", {"1 TEXT kurz"}, "kurz"},
+        {std::string(79, 'a') + "äb", {"1 NOTE " + std::string(79, 'a'), "2 CONC äb"}, std::string(79, 'a') + "äb"},
+        {"  \r\n kurz \n", {"1 NOTE kurz"}, "kurz"},
         {" \n ", {}, ""},
+        // Only the last line changed: the note stays as it stood.
+        {"a\nb\nce", {"1 NOTE a", "2 CONT b", "1 TEXT ce"}, "a\nb\nce"},
     };
     for (const Case& c : cases) {
         TSpace s = BuildSpace("0 HEAD\n0 @S1@ SOUR\n1 ABBR A\n1 NOTE a\n2 CONT b\n1 TEXT c\n2 CONC d\n1 SEX x\n");
         ASSERT_EQ(Read(s, "A").Items[siText], "a\nb\ncd");
         EXPECT_EQ(ChangeSourceText(s.BlockIndex, s.FieldIndex, s.BlockIDX, "[A]", c.text), 0);
-        Lines expected = {"1 ABBR A", "1 SEX x"};
+        Lines expected = {"1 ABBR A"};
         expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-        expected.insert(expected.end(), {"1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12"});
+        expected.insert(expected.end(), {"1 SEX x", "1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12"});
         EXPECT_EQ(RecordText(s, 1), expected) << c.text;
         EXPECT_EQ(Read(s, "A").Items[siText], c.readBack) << c.text;
     }
@@ -247,8 +252,8 @@ TEST(ChangeSourceText, OldTextLeavesTheChain)
     EXPECT_TRUE(s.FieldIndex[0].FieldName.empty());
     EXPECT_TRUE(s.FieldIndex[1].FieldName.empty());
     EXPECT_EQ(std::count(chain.begin(), chain.end(), 1), 0);
-    EXPECT_EQ(RecordText(s, 1),
-              (Lines{"1 ABBR A", "2 TEXT bleibt", "1 TEXT neu", "1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12"}));
+    // The text shown was both TEXT lines; the new one takes the first one's place.
+    EXPECT_EQ(RecordText(s, 1), (Lines{"1 TEXT neu", "1 ABBR A", "1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12"}));
 }
 
 TEST(ChangeSourceText, RefusedWithoutASource)
@@ -360,4 +365,79 @@ TEST(DeleteSource, RefusedWithoutASource)
     const TSpace before = s;
     EXPECT_EQ(DeleteSource(s.BlockIndex, s.FieldIndex, s.BlockIDX, "Namenlos"), -1);
     EXPECT_TRUE(SameArrays(before, s));
+}
+
+// A source whose text is an inline TEXT and two shared note records, one with
+// blanks at its lines' ends: a change of the text goes into the part that
+// held the line changed, a linked note stays linked, its record takes the
+// change, and every line not changed keeps its lines, blanks and all.
+TEST(ChangeSourceText, AChangeGoesIntoThePartThatHeldItAndLinkedNotesStayLinked)
+{
+    const std::string space = "0 HEAD\n"
+                              "0 @I1@ INDI\n1 NAME Hans /Meier/\n1 NOTE @N0011@\n" // 1
+                              "0 @S1@ SOUR\n1 ABBR BR-GFC 1850\n1 TEXT Abschrift\n1 NOTE @N0010@\n"
+                              "1 NOTE @N0011@\n1 REPO @R1@\n1 CHAN\n2 DATE 3 MAR 2001\n3 TIME 12:00:00\n" // 2
+                              "0 @N0010@ NOTE\n1 CONT     line 1    fac secunda feria\n1 CONT Baptiza- \n"
+                              "1 CONT vit parochus\n" // 3
+                              "0 @N0011@ NOTE\n1 CONT Taufbuch 1850, S. 4\n1 CONT Eintrag 12\n" // 4
+                              "0 @R1@ REPO\n1 NAME Archiv\n";
+    const std::string shown =
+        "Abschrift\nline 1    fac secunda feria\nBaptiza-\nvit parochus\nTaufbuch 1850, S. 4\nEintrag 12";
+    const Lines source = {"1 ABBR BR-GFC 1850", "1 TEXT Abschrift",  "1 NOTE @N0010@",     "1 NOTE @N0011@",
+                          "1 REPO @R1@",        "1 CHAN",            "2 DATE 05 JAN 2020", "3 TIME 10:11:12"};
+    const Lines note10 = {"1 CONT     line 1    fac secunda feria", "1 CONT Baptiza- ", "1 CONT vit parochus"};
+    const Lines note11 = {"1 CONT Taufbuch 1850, S. 4", "1 CONT Eintrag 12"};
+    const Lines stamp = {"1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12"};
+    auto with = [](Lines lines, const Lines& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    struct Case {
+        const char* what;
+        std::string typed;
+        Lines source, note10, note11;
+    } const cases[] = {
+        {"typed at the end of the text", shown + " (geprüft)", source, note10,
+         with({"1 CONT Taufbuch 1850, S. 4", "1 CONT Eintrag 12 (geprüft)"}, stamp)},
+        {"inside a line with blanks in front", "Abschrift\nline 1 fac secunda feria\nBaptiza-\nvit parochus\n"
+                                               "Taufbuch 1850, S. 4\nEintrag 12",
+         source, with({"1 CONT     line 1 fac secunda feria", "1 CONT Baptiza- ", "1 CONT vit parochus"}, stamp),
+         note11},
+        {"at the start of a line with a blank behind", "Abschrift\nline 1    fac secunda feria\nNon baptiza-\n"
+                                                       "vit parochus\nTaufbuch 1850, S. 4\nEintrag 12",
+         source,
+         with({"1 CONT     line 1    fac secunda feria", "1 CONT Non baptiza- ", "1 CONT vit parochus"}, stamp),
+         note11},
+        {"the inline text", "Abschrift von 1901\n" + shown.substr(10),
+         {"1 ABBR BR-GFC 1850", "1 TEXT Abschrift von 1901", "1 NOTE @N0010@", "1 NOTE @N0011@", "1 REPO @R1@",
+          "1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12"},
+         note10, note11},
+        {"a line added behind the inline text", "Abschrift\nSeite 2\n" + shown.substr(10),
+         {"1 ABBR BR-GFC 1850", "1 TEXT Abschrift", "2 CONT Seite 2", "1 NOTE @N0010@", "1 NOTE @N0011@",
+          "1 REPO @R1@", "1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12"},
+         note10, note11},
+        {"a note's every line deleted: the link goes, the record stays",
+         "Abschrift\nTaufbuch 1850, S. 4\nEintrag 12",
+         {"1 ABBR BR-GFC 1850", "1 TEXT Abschrift", "1 NOTE @N0011@", "1 REPO @R1@", "1 CHAN", "2 DATE 05 JAN 2020",
+          "3 TIME 10:11:12"},
+         note10, note11},
+        {"everything deleted", "",
+         {"1 ABBR BR-GFC 1850", "1 REPO @R1@", "1 CHAN", "2 DATE 05 JAN 2020", "3 TIME 10:11:12"}, note10, note11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedClock clock;
+        TSpace s = BuildSpace(space);
+        ASSERT_EQ(Read(s, "[BR-GFC 1850]").Items[siText], shown);
+        ASSERT_EQ(ChangeSourceText(s.BlockIndex, s.FieldIndex, s.BlockIDX, "[BR-GFC 1850]", c.typed), 0);
+        EXPECT_EQ(RecordText(s, 2), c.source);
+        EXPECT_EQ(RecordText(s, 3), c.note10);
+        EXPECT_EQ(RecordText(s, 4), c.note11);
+        EXPECT_EQ(RecordText(s, 1), (Lines{"1 NAME Hans /Meier/", "1 NOTE @N0011@"}));
+        EXPECT_EQ(Read(s, "[BR-GFC 1850]").Items[siText], c.typed);
+        // The same text again changes nothing.
+        const std::string before = SpaceText(s);
+        ASSERT_EQ(ChangeSourceText(s.BlockIndex, s.FieldIndex, s.BlockIDX, "[BR-GFC 1850]", c.typed), 0);
+        EXPECT_EQ(SpaceText(s), before);
+    }
 }
