@@ -901,10 +901,11 @@ void WriteGroupWhereItStands(TBlockIndex& blocks, TFieldIndex& fields, const TBl
 
 // Rewrites one group of the tag where it stands (group: 0-based among the
 // tag's groups, -1 for a new group): its head gets the value, the editor's
-// sub-lines their values (EditedGroupLines).
+// sub-lines their values (EditedGroupLines). With keepHead an empty value
+// leaves the head's value as it stands (an event's "Y").
 void RewriteGroup(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, TFieldRef& work,
                   std::string_view tag, int32_t group, std::string_view value, std::span<const TLineText> subs,
-                  EGroupKind kind)
+                  EGroupKind kind, bool keepHead = false)
 {
     const std::vector<int32_t> heads = GroupHeads(blocks, fields, block, tag);
     const int32_t head = group >= 0 && static_cast<std::size_t>(group) < heads.size()
@@ -921,6 +922,11 @@ void RewriteGroup(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& blo
         return;
     }
     const TStoredGroup stored = ReadStoredGroup(fields, head);
+    if (keepHead && value.empty()) {
+        valueLines.clear();
+        for (const TValueRun& run : stored.Value)
+            valueLines.push_back(run.Text);
+    }
     // A one-line field shows and edits only the value's first line: its
     // further lines stay below the new one.
     if (kind == EGroupKind::Text && valueLines.size() == 1)
@@ -1031,7 +1037,7 @@ void ReplaceFieldGroup2(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*b
         subs.push_back({2, std::string(subTag2), std::string(v2)});
     const std::vector<int32_t> heads = GroupHeads(blocks, fields, block, tag);
     RewriteGroup(blocks, fields, block, work, tag, ShownGroup(fields, heads, EGroupKind::Parts), TrimView(value), subs,
-                 EGroupKind::Parts);
+                 EGroupKind::Parts, true);
 }
 
 void ReplaceFieldGroup4(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,

@@ -171,7 +171,8 @@ void ReplaceFieldGroupLines(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX&
 // level-2 line for each sub-tag whose trimmed sub-value is not empty (events
 // with DATE and PLAC), keeping what the editor does not write. Values are
 // stored whole, long ones continued in CONC lines. The group is rewritten
-// where it stands, as ReplaceFirstFieldGroup rewrites it.
+// where it stands, as ReplaceFirstFieldGroup rewrites it; an empty value
+// leaves the value of the group's line as it stands ("1 BIRT Y").
 void ReplaceFieldGroup2(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TBlockRef& block,
                         TFieldRef& work, std::string_view tag, std::string_view value, std::string_view subTag1,
                         std::string_view subValue1, std::string_view subTag2, std::string_view subValue2);

@@ -329,10 +329,20 @@ void WritePart(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, co
         return;
     }
     const TBlockRef& note = blocks[static_cast<std::size_t>(part.NoteRecord)];
-    if (first >= 0)
-        InsertFieldLines(fields, first, written, work);
-    else
+    if (first < 0) {
         AppendFieldLines(blocks, fields, note, written, work);
+    } else if (first == note.FieldID) {
+        // The record's first line carries its text on the record line of a
+        // GEDCOM file: it takes the first new line, the others follow it.
+        TFieldRef& line = fields[static_cast<std::size_t>(first)];
+        line.FieldName.assign(written[0].Tag);
+        line.Level = written[0].Level;
+        line.DataStr.assign(written[0].Value);
+        if (written.size() > 1)
+            InsertFieldLines(fields, first, std::span<const TLineText>(written).subspan(1), work);
+    } else {
+        InsertFieldLines(fields, first, written, work);
+    }
     StampChange(blocks, fields, blockIDX, note, work);
 }
 
@@ -545,10 +555,15 @@ int32_t GetSourceByName(std::string_view reference, std::vector<std::string>& re
                             items[siRepository] = name;
                         }
                     } else if (tag == "NOTE" && f.Level == 1 && IsPointerValue(value)) {
-                        if (ReadNoteRecord(value, text, blocks, fields, blockIDX) < 0) {
+                        // A note record's text begins a line of its own, also
+                        // where the import kept its first line as a CONC line
+                        // (a line with blanks at its ends).
+                        std::vector<std::string> note;
+                        if (ReadNoteRecord(value, note, blocks, fields, blockIDX) < 0) {
                             failed = true;
                             return false;
                         }
+                        text.insert(text.end(), note.begin(), note.end());
                     } else if (tag == "TEXT" || (tag == "NOTE" && f.Level == 1)) {
                         group = f.Level + 1;
                         text.push_back(std::string(value));

@@ -173,8 +173,15 @@ TEST_F(MarriedNamesRoundTrip, LaterNameRecordsLeaveAsTheyCameAfterAGivenNameIsEd
             ASSERT_TRUE(after.count(person));
             const std::vector<Lines>& now = after.at(person);
             ASSERT_EQ(now.size(), was.size());
+            // The given names stand in the first record's GIVN line, or, where
+            // it had none, in its NAME value only: no GIVN line is added.
             const Lines& first = now.front();
-            EXPECT_NE(std::find(first.begin(), first.end(), "2 GIVN " + given), first.end());
+            const auto isGivn = [](const std::string& l) { return l.rfind("2 GIVN", 0) == 0; };
+            if (std::any_of(was.front().begin(), was.front().end(), isGivn))
+                EXPECT_NE(std::find(first.begin(), first.end(), "2 GIVN " + given), first.end());
+            else
+                EXPECT_TRUE(std::none_of(first.begin(), first.end(), isGivn));
+            EXPECT_NE(first.front().find(given), std::string::npos) << first.front();
             for (std::size_t k = 1; k < was.size(); ++k)
                 EXPECT_EQ(now[k], was[k]) << "record " << k;
             ++persons;

@@ -739,6 +739,8 @@ const char* const kGarner = "0 HEAD\n"
                             "3 MAP\n"
                             "4 LATI N50.0\n"
                             "2 SOUR @S1@\n"
+                            "1 CHR Y\n"
+                            "2 PLAC Kirche\n"
                             "1 OCCU Farmer\n"
                             "2 DATE 1880\n"
                             "1 RELI Methodist\n"
@@ -792,6 +794,7 @@ TEST(ChangePerson, AnEditedGroupStaysWhereItStoodAndChangesOnlyTheValueTyped)
          {{"2 NICK Lew", {"2 NICK Lew", "2 _RUFNAME Lewis"}}}},
         {"birth place", piBirthPlace, "Geburtsort B", {{"2 PLAC Geburtsort A", {"2 PLAC Geburtsort B"}}}},
         {"death place below a TYPE", piDeathPlace, "Sterbeort C", {{"2 PLAC Sterbeort B", {"2 PLAC Sterbeort C"}}}},
+        {"christening noted as \"Y\": the Y stays", piChristeningPlace, "Dom", {{"2 PLAC Kirche", {"2 PLAC Dom"}}}},
         {"occupation", piOccupation, "Miller", {{"1 OCCU Farmer", {"1 OCCU Miller"}}}},
         {"religion", piReligion, "Baptist", {{"1 RELI Methodist", {"1 RELI Baptist"}}}},
     };

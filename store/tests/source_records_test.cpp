@@ -441,3 +441,18 @@ TEST(ChangeSourceText, AChangeGoesIntoThePartThatHeldItAndLinkedNotesStayLinked)
         EXPECT_EQ(SpaceText(s), before);
     }
 }
+
+// The import keeps a note record's first line as a CONC line where it has
+// blanks at its ends; the record's text still begins a line of its own in
+// the source's text, and a change of the text finds it there.
+TEST(GetSourceByName, ALinkedNoteBeginsALineOfItsOwn)
+{
+    FixedClock clock;
+    TSpace s = BuildSpace("0 HEAD\n0 @S1@ SOUR\n1 ABBR A\n1 TEXT Abschrift\n1 NOTE @N1@\n"
+                          "0 @N1@ NOTE\n1 CONC     line 1 \n1 CONT Ende\n");
+    EXPECT_EQ(Read(s, "A").Items[siText], "Abschrift\nline 1\nEnde");
+    ASSERT_EQ(ChangeSourceText(s.BlockIndex, s.FieldIndex, s.BlockIDX, "A", "Abschrift\nline 1\nEnde gut"), 0);
+    EXPECT_EQ(RecordText(s, 2), (Lines{"1 CONC     line 1 ", "1 CONT Ende gut", "1 CHAN", "2 DATE 05 JAN 2020",
+                                       "3 TIME 10:11:12"}));
+    EXPECT_EQ(Read(s, "A").Items[siText], "Abschrift\nline 1\nEnde gut");
+}

@@ -98,7 +98,8 @@ TEST_F(UntouchedValues, APersonWithoutSurnameIsEditedLikeAnyOther)
         const char* given;
         Texts renamed; // the NAME group after the given names were typed
     } const cases[] = {
-        {"Arabic name", "1 NAME عائشة //\n", "عائشة", {"1 NAME Aischa //", "2 GIVN Aischa"}},
+        // No GIVN line the name did not have: the value names the given names.
+        {"Arabic name", "1 NAME عائشة //\n", "عائشة", {"1 NAME Aischa //"}},
         {"ruler with a GIVN line", "1 NAME Ludwig //\n2 GIVN Ludwig\n", "Ludwig", {"1 NAME Aischa //", "2 GIVN Aischa"}},
         {"ruler without slashes", "1 NAME Karl der Große\n", "Karl der Große", {"1 NAME Aischa"}},
     };
@@ -208,7 +209,7 @@ TEST_F(UntouchedValues, ANameEditChangesOnlyThePartTyped)
          "Avis", "Fernandez, Fernández", &TfrmEditPersonForm::edtClientClientNachName, "Fernandes, Fernández",
          {"1 NAME Avis /Fernandes El Fernández/ III", "2 SURN Fernandes, Fernández"}},
         {"two SURN lines, given names", anna, "Anna", "Meyer/Schulz", &TfrmEditPersonForm::edtClientClientVorName,
-         "Anne", {"1 NAME Anne /Meyer/", "2 SURN Meyer", "2 SURN Schulz", "2 GIVN Anne"}},
+         "Anne", {"1 NAME Anne /Meyer/", "2 SURN Meyer", "2 SURN Schulz"}},
         {"two SURN lines, the first surname", anna, "Anna", "Meyer/Schulz",
          &TfrmEditPersonForm::edtClientClientNachName, "Meier/Schulz",
          {"1 NAME Anna /Meier/", "2 SURN Meier", "2 SURN Schulz"}},
@@ -218,8 +219,7 @@ TEST_F(UntouchedValues, ANameEditChangesOnlyThePartTyped)
         {"no slashes, given names", "1 NAME Johann Müller\n", "Johann Müller", "",
          &TfrmEditPersonForm::edtClientClientVorName, "Johann Heinrich Müller", {"1 NAME Johann Heinrich Müller"}},
         {"no slashes, a surname given", "1 NAME Johann Müller\n", "Johann Müller", "",
-         &TfrmEditPersonForm::edtClientClientNachName, "Schmidt",
-         {"1 NAME Johann Müller /Schmidt/", "2 SURN Schmidt"}},
+         &TfrmEditPersonForm::edtClientClientNachName, "Schmidt", {"1 NAME Johann Müller /Schmidt/"}},
         {"no slashes, surname from its SURN line", "1 NAME Johann Müller\n2 SURN Müller\n", "NN", "Müller",
          &TfrmEditPersonForm::edtClientClientNachName, "Möller", {"1 NAME Johann Möller", "2 SURN Möller"}},
         {"no slashes, a prefix", "1 NAME Johann Müller\n", "Johann Müller", "",
@@ -253,6 +253,115 @@ TEST_F(UntouchedValues, ANameEditChangesOnlyThePartTyped)
         TypeAndLeave(form->edtClientClientBeruf, "Müller");
         EXPECT_EQ(Group(1, "1 NAME"), c.group);
         form->hide();
+    }
+}
+
+// ---- Groups stay where they stand --------------------------------------------------------
+
+// A person as another program exported him: a name with every part, a second
+// and a third name, an event whose TYPE comes first, a change stamp.
+const char* const kGarner = "0 HEAD\n0 @I1@ INDI\n"
+                            "1 NAME Lewis Anderson /Garner/\n2 GIVN Lewis Anderson\n2 SPFX de\n2 SURN Garner\n"
+                            "2 NSFX Sr\n2 NPFX Dr.\n2 NICK Lew\n"
+                            "1 SEX M\n1 BIRT\n2 DATE 20\n2 PLAC Geburtsort A\n"
+                            "1 NAME Louis /Garner/\n2 TYPE aka\n1 NAME Louie /Garner/\n2 TYPE aka\n"
+                            "1 DEAT\n2 TYPE Birth of Blanco, Rufus\n2 DATE 20\n2 PLAC Sterbeort B\n"
+                            "1 OCCU Farmer\n1 CHAN\n2 DATE 3 MAR 2020\n3 TIME 10:11:12\n0 TRLR\n";
+
+TEST_F(UntouchedValues, AnEditKeepsEveryGroupWhereItStoodAndChangesOnlyTheValueTyped)
+{
+    struct Case {
+        const char* what;
+        QLineEdit* TfrmEditPersonForm::*edit;
+        const char* typed;
+        std::vector<std::pair<std::string, std::string>> changes; // line before -> line after
+    } const cases[] = {
+        {"given names", &TfrmEditPersonForm::edtClientClientVorName, "Louis Anderson",
+         {{"1 NAME Lewis Anderson /Garner/", "1 NAME Louis Anderson /Garner/"},
+          {"2 GIVN Lewis Anderson", "2 GIVN Louis Anderson"}}},
+        {"surname", &TfrmEditPersonForm::edtClientClientNachName, "Garnier",
+         {{"1 NAME Lewis Anderson /Garner/", "1 NAME Lewis Anderson /Garnier/"}, {"2 SURN Garner", "2 SURN Garnier"}}},
+        {"nickname", &TfrmEditPersonForm::edtClientClientNameEXTClientNICK, "Buddy", {{"2 NICK Lew", "2 NICK Buddy"}}},
+        {"birth place", &TfrmEditPersonForm::edtClientClientGeburtOrt, "Geburtsort B",
+         {{"2 PLAC Geburtsort A", "2 PLAC Geburtsort B"}}},
+        {"death place below its TYPE", &TfrmEditPersonForm::edtClientClientTodOrt, "Sterbeort C",
+         {{"2 PLAC Sterbeort B", "2 PLAC Sterbeort C"}}},
+        {"occupation", &TfrmEditPersonForm::edtClientClientBeruf, "Miller", {{"1 OCCU Farmer", "1 OCCU Miller"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Renew();
+        Use(kGarner);
+        ShowActive(1);
+        Texts expected = Lines(1);
+        for (std::string& line : expected) {
+            for (const auto& [from, to] : c.changes)
+                if (line == from)
+                    line = to;
+            if (line == "2 DATE 3 MAR 2020")
+                line = "2 DATE 14 DEC 2026";
+            if (line == "3 TIME 10:11:12")
+                line = "3 TIME 11:04:27";
+        }
+        TypeAndLeave(form.get()->*c.edit, c.typed);
+        EXPECT_EQ(Lines(1), expected);
+        ClickNamed(form.get(), "btnOK");
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(Lines(1), expected);
+    }
+}
+
+// The generator's names go on in CONT lines and hold their slashes there; a
+// name written in CONC pieces, one whose suffix stands behind the slashes.
+TEST_F(UntouchedValues, ANameOverSeveralLinesIsEditedWhereEachPartStands)
+{
+    const std::string first = "1 NAME ä<ö&ü%ß'\"#+#000452#-# Asuda aberabika erami erikiku Asachasulera";
+    const std::string generated = first + "\n2 CONT NEWLINE /ä<ö&ü%ß'\"#+#000453#-# kinoelki\n"
+                                          "2 CONT NEWLINE ä<ö…Ikeranulimo …\n2 CONT NEWLINE/ ä<ö…udki ikerli\n"
+                                          "2 CONT NEWLINE\n";
+    const std::string given = first.substr(7);
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string shownGiven, shownSurname;
+        QLineEdit* TfrmEditPersonForm::*edit;
+        std::string typed;
+        Texts group;
+    } const cases[] = {
+        {"surname", generated, given, "", &TfrmEditPersonForm::edtClientClientNachName, "Kinoelki",
+         {first, "2 CONT NEWLINE /Kinoelki/ ä<ö…udki ikerli", "2 CONT NEWLINE"}},
+        {"given names", generated, given, "", &TfrmEditPersonForm::edtClientClientVorName,
+         "ä<ö&ü%ß'\"#+#000452#-# Asuda aberabika erami Asachasulera",
+         {"1 NAME ä<ö&ü%ß'\"#+#000452#-# Asuda aberabika erami Asachasulera",
+          "2 CONT NEWLINE /ä<ö&ü%ß'\"#+#000453#-# kinoelki", "2 CONT NEWLINE ä<ö…Ikeranulimo …",
+          "2 CONT NEWLINE/ ä<ö…udki ikerli", "2 CONT NEWLINE"}},
+        {"suffix", generated, given, "", &TfrmEditPersonForm::edtClientClientNameEXTClientNSFX, "Jr.",
+         {first, "2 CONT NEWLINE /ä<ö&ü%ß'\"#+#000453#-# kinoelki", "2 CONT NEWLINE ä<ö…Ikeranulimo …",
+          "2 CONT NEWLINE/ ä<ö…udki ikerli", "2 CONT NEWLINE Jr.", "2 NSFX Jr."}},
+        {"given names of a name in CONC pieces", "1 NAME Wilhelmine Charlotte /Lange\n2 CONC nbein-Ostermann/\n",
+         "Wilhelmine Charlotte", "Langenbein-Ostermann", &TfrmEditPersonForm::edtClientClientVorName, "Wilma",
+         {"1 NAME Wilma /Langenbein-Ostermann/"}},
+        {"a surname that takes in the suffix", "1 NAME  /尤/ 氏\n2 SURN 尤\n2 NSFX 氏\n", "", "尤",
+         &TfrmEditPersonForm::edtClientClientNachName, "尤氏", {"1 NAME  /尤氏/ 氏", "2 SURN 尤氏", "2 NSFX 氏"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Renew();
+        Use("0 HEAD\n0 @I1@ INDI\n" + c.name + "1 SEX M\n1 NAME Hans /Aka/\n2 TYPE aka\n0 TRLR\n");
+        ShowActive(1);
+        EXPECT_EQ(Text(form->edtClientClientVorName), c.shownGiven);
+        EXPECT_EQ(Text(form->edtClientClientNachName), c.shownSurname);
+        TypeAndLeave(form.get()->*c.edit, c.typed.c_str());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(Group(1, "1 NAME"), c.group);
+        // Another field edited, and OK: the name stays as it is now.
+        TypeAndLeave(form->edtClientClientBeruf, "Bauer");
+        ClickNamed(form.get(), "btnOK");
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(Group(1, "1 NAME"), c.group);
+        const Texts lines = Lines(1);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "1 NAME Hans /Aka/"), 1);
     }
 }
 

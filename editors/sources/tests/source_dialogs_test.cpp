@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
 
 using namespace tavlo;
 
@@ -422,10 +424,10 @@ TEST_F(SourceDialogsTest, OnlyOkStoresWhatWasTypedAndAnUntouchedTextKeepsItsNote
 }
 
 // A source whose text is a shared note record, as the GEDCOM import stores
-// it: "Ok" without a change keeps the link and the record; a changed text is
-// stored the way an edited text of a source without a note is, and the note
-// record, which other records may share, stays whole.
-TEST_F(SourceDialogsTest, ASharedNoteKeepsItsLinkUnlessItsTextWasChanged)
+// it: "Ok" without a change keeps the link and the record; a changed text
+// goes into the note record, which every record that shares it then shows,
+// and the link stays.
+TEST_F(SourceDialogsTest, ASharedNoteKeepsItsLinkAndAChangedTextChangesItsRecord)
 {
     const std::string ged = dir.Path() + "shared_note.ged";
     std::ofstream(ged, std::ios::binary)
@@ -463,34 +465,36 @@ TEST_F(SourceDialogsTest, ASharedNoteKeepsItsLinkUnlessItsTextWasChanged)
         EXPECT_EQ(Record("@N0004@"), note);
     }
 
-    // The same edit on both sources: the shared note's source now holds the
-    // text as the source without a note does.
-    for (const char* title : {"Illinois Vital Records Collection", "Urkundenbuch"})
-        ShowSource(title, true, [&](QDialog*) {
-            editor.memClientAllgemeinClientText->setFocus();
-            editor.memClientAllgemeinClientText->setPlainText("Abschrift von 1901\nSeite 4");
-            ClickNamed(&editor, "btnOK");
-        });
-    const auto textLines = [&](const char* xref) {
+    // The text replaced: the source keeps its link, the note record holds
+    // the new text, and the person who shares the note shows it too.
+    ShowSource("Illinois Vital Records Collection", true, [&](QDialog*) {
+        editor.memClientAllgemeinClientText->setFocus();
+        editor.memClientAllgemeinClientText->setPlainText("Abschrift von 1901\nSeite 4");
+        ClickNamed(&editor, "btnOK");
+    });
+    const auto withoutStamp = [&](const char* xref) {
         TLines lines;
         for (const std::string& line : Record(xref))
-            if (line.rfind("1 TITL", 0) != 0 && line.rfind("1 AUTH", 0) != 0)
+            if (line.rfind("1 CHAN", 0) != 0 && line.rfind("2 DATE", 0) != 0 && line.rfind("3 TIME", 0) != 0)
                 lines.push_back(line);
         return lines;
     };
-    EXPECT_EQ(textLines("@S1@"), textLines("@S2@"));
+    EXPECT_EQ(withoutStamp("@S1@"),
+              (TLines{"1 TITL Illinois Vital Records Collection", "1 AUTH State Archives", "1 NOTE @N0004@"}));
+    EXPECT_EQ(withoutStamp("@N0004@"), (TLines{"1 CONT Abschrift von 1901", "1 CONT Seite 4"}));
     EXPECT_EQ(Read("@S1@").Rec.Text, "Abschrift von 1901\r\nSeite 4");
-    EXPECT_EQ(Record("@N0004@"), note);
-    // The person's link to the note is untouched.
+    std::string personNote;
+    ASSERT_TRUE(binding.GetPersText(1, personNote, false));
+    EXPECT_NE(personNote.find("Abschrift von 1901"), std::string::npos) << personNote;
     const TLines person = Record("@I1@");
     EXPECT_NE(std::find(person.begin(), person.end(), "1 NOTE @N0004@"), person.end());
     EXPECT_TRUE(boxes.empty());
 }
 
-// A shared note with empty lines, its text replaced through the editor: each
-// empty line stays a CONT line without value, in the data space and in the
+// A shared note with empty lines, its text changed through the editor: each
+// empty line stays a CONT line without value, in the note record and in the
 // GEDCOM file, and the text reads back with its empty lines.
-TEST_F(SourceDialogsTest, EmptyLinesOfAReplacedSharedNoteStayEmpty)
+TEST_F(SourceDialogsTest, EmptyLinesOfAChangedSharedNoteStayEmpty)
 {
     const std::string ged = dir.Path() + "leerzeilen.ged";
     std::ofstream(ged, std::ios::binary) << "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
@@ -511,8 +515,8 @@ TEST_F(SourceDialogsTest, EmptyLinesOfAReplacedSharedNoteStayEmpty)
         TLines text;
     } cases[] = {
         {"one word changed", "Erste Zeile\n\nDritte Zeile\n\n\nEnde der Notiz",
-         {"1 TEXT Erste Zeile", "2 CONT", "2 CONT Dritte Zeile", "2 CONT", "2 CONT", "2 CONT Ende der Notiz"}},
-        {"a line of blanks keeps them", "Erste Zeile\n  \nEnde", {"1 TEXT Erste Zeile", "2 CONT   ", "2 CONT Ende"}},
+         {"1 CONT Erste Zeile", "1 CONT", "1 CONT Dritte Zeile", "1 CONT", "1 CONT", "1 CONT Ende der Notiz"}},
+        {"a line of blanks keeps them", "Erste Zeile\n  \nEnde", {"1 CONT Erste Zeile", "1 CONT   ", "1 CONT Ende"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -522,10 +526,11 @@ TEST_F(SourceDialogsTest, EmptyLinesOfAReplacedSharedNoteStayEmpty)
             ClickNamed(&editor, "btnOK");
         });
         TLines text;
-        for (const std::string& line : Record("@S1@"))
-            if (line.rfind("1 TITL", 0) != 0)
+        for (const std::string& line : Record("@N1@"))
+            if (line.rfind("1 CHAN", 0) != 0 && line.rfind("2 DATE", 0) != 0 && line.rfind("3 TIME", 0) != 0)
                 text.push_back(line);
         EXPECT_EQ(text, c.text);
+        EXPECT_EQ(Record("@S1@").at(1), "1 NOTE @N1@");
         std::string readBack = c.typed;
         for (std::size_t at = readBack.find('\n'); at != std::string::npos; at = readBack.find('\n', at + 2))
             readBack.replace(at, 1, "\r\n");
@@ -544,8 +549,79 @@ TEST_F(SourceDialogsTest, EmptyLinesOfAReplacedSharedNoteStayEmpty)
     ASSERT_TRUE(binding.SaveDBAsGedCom(out, false, 0));
     std::ifstream in(out, std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(file.find("1 TEXT Erste Zeile\r\n2 CONT\r\n2 CONT Dritte Zeile\r\n"), std::string::npos) << file;
-    EXPECT_EQ(Record("@N1@").size(), 6u); // the note record itself is left as it was
+    // The line of blanks left untouched keeps them.
+    EXPECT_NE(file.find("0 @N1@ NOTE Erste Zeile\r\n1 CONT   \r\n1 CONT Dritte Zeile\r\n"), std::string::npos) << file;
+    ShowSource("Kirchenbuch Tavlo", true, [&](QDialog*) {
+        editor.memClientAllgemeinClientText->setFocus();
+        editor.memClientAllgemeinClientText->setPlainText("Erste Zeile\n\n\nDritte Zeile");
+        ClickNamed(&editor, "btnOK");
+    });
+    ASSERT_TRUE(binding.SaveDBAsGedCom(out, false, 0));
+    std::ifstream again(out, std::ios::binary);
+    const std::string file2((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file2.find("0 @N1@ NOTE Erste Zeile\r\n1 CONT   \r\n1 CONT\r\n1 CONT Dritte Zeile\r\n"), std::string::npos)
+        << file2;
+    EXPECT_NE(file.find("1 NOTE @N1@\r\n"), std::string::npos) << file;
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The source of the issue: an inline text and two shared notes, one with
+// blanks at its lines' ends. " (geprüft)" typed at the end of the text
+// changes the last note's last line and nothing else; both links stay.
+TEST_F(SourceDialogsTest, ATextTypedIntoASharedNoteKeepsBothLinksAndEveryBlank)
+{
+    const std::string ged = dir.Path() + "zwei_notizen.ged";
+    std::ofstream(ged, std::ios::binary) << "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
+                                            "0 @I1@ INDI\n1 NAME Karl /Berg/\n1 NOTE @N0011@\n"
+                                            "0 @S1@ SOUR\n1 ABBR BR-GFC 1850\n1 TITL Kirchenbuch Görlitz\n"
+                                            "1 TEXT Abschrift\n1 NOTE @N0010@\n1 NOTE @N0011@\n"
+                                            "0 @N0010@ NOTE\n1 CONC     line 1    fac secunda feria\n"
+                                            "1 CONT Baptiza- \n1 CONT vit parochus\n"
+                                            "0 @N0011@ NOTE Taufbuch 1850, S. 4\n1 CONT Eintrag 12\n"
+                                            "0 TRLR\n";
+    bool readOnly = false;
+    binding.DsSelect("ZweiNotizen", readOnly);
+    ASSERT_TRUE(binding.ImpLoadFile(ged, false));
+    ASSERT_TRUE(binding.ImpReplace());
+    const TLines source = Record("@S1@");
+    const TLines note10 = Record("@N0010@");
+    // The import keeps the blanks at the lines' ends.
+    ASSERT_EQ(note10, (TLines{"1 CONC     line 1    fac secunda feria", "1 CONT Baptiza- ", "1 CONT vit parochus"}));
+    const std::string shown = "Abschrift\r\nline 1    fac secunda feria\r\nBaptiza-\r\nvit parochus\r\n"
+                              "Taufbuch 1850, S. 4\r\nEintrag 12";
+    ASSERT_EQ(Read("@S1@").Rec.Text, shown);
+
+    ShowSource("BR-GFC 1850", true, [&](QDialog*) {
+        QPlainTextEdit* text = editor.memClientAllgemeinClientText;
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        // QTest types ASCII keys only: the umlaut goes in as typed text.
+        QTest::keyClicks(text, " (gepr");
+        text->insertPlainText(QString::fromUtf8("ü"));
+        QTest::keyClicks(text, "ft)");
+        ClickNamed(&editor, "btnOK");
+    });
+    EXPECT_FALSE(editor.isVisible());
+    const TLines after = Record("@S1@");
+    EXPECT_EQ(TLines(after.begin(), after.begin() + 5), TLines(source.begin(), source.begin() + 5));
+    EXPECT_EQ(Record("@N0010@"), note10);
+    const TLines note11 = Record("@N0011@");
+    ASSERT_GE(note11.size(), 2u);
+    EXPECT_EQ(TLines(note11.begin(), note11.begin() + 2),
+              (TLines{"1 CONT Taufbuch 1850, S. 4", "1 CONT Eintrag 12 (geprüft)"}));
+    EXPECT_EQ(Read("@S1@").Rec.Text, shown + " (geprüft)");
+    // The person sharing the note shows the change; in the GEDCOM file the
+    // links and the blanks stand as before.
+    std::string personNote;
+    ASSERT_TRUE(binding.GetPersText(1, personNote, false));
+    EXPECT_NE(personNote.find("Eintrag 12 (geprüft)"), std::string::npos) << personNote;
+    const std::string out = dir.Path() + "zwei_notizen_aus.ged";
+    ASSERT_TRUE(binding.SaveDBAsGedCom(out, false, 0));
+    std::ifstream in(out, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line : {"1 NOTE @N0010@\r\n1 NOTE @N0011@\r\n", "     line 1    fac secunda feria\r\n",
+                             "1 CONT Baptiza- \r\n", "0 @N0011@ NOTE Taufbuch 1850, S. 4\r\n1 CONT Eintrag 12 (geprüft)\r\n"})
+        EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
     EXPECT_TRUE(boxes.empty());
 }
 
