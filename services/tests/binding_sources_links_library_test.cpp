@@ -166,8 +166,9 @@ TEST_F(BindingEditLibrary, PersonsAreMadeChangedLinkedAndDeleted)
     ASSERT_TRUE(binding.ChangePerson(id, "Berg", "Anna Maria", "1.2.1900", "Ulm", "", "", "", "", "", "", "", "", "F",
                                      "", "", "", "", "", "Anni"));
     ASSERT_TRUE(binding.ChangePersNote(std::stoi(id), "erste\tZeile"));
-    EXPECT_EQ(Record("@I7@"), (TLines{"1 SEX F", "1 NAME Anna Maria /Berg/", "2 SURN Berg", "2 GIVN Anna Maria",
-                                      "2 _RUFNAME Anni", "1 BIRT", "2 PLAC Ulm", "1 NOTE erste        Zeile"}));
+    // The edited name stays where it stood, before the sex.
+    EXPECT_EQ(Record("@I7@"), (TLines{"1 NAME Anna Maria /Berg/", "2 SURN Berg", "2 GIVN Anna Maria", "2 _RUFNAME Anni",
+                                      "1 SEX F", "1 BIRT", "2 PLAC Ulm", "1 NOTE erste        Zeile"}));
     EXPECT_FALSE(binding.ChangePerson("999", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
                                       ""));
 
