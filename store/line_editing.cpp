@@ -53,34 +53,6 @@ int32_t FirstOwnLine(const TFieldIndex& fields, const TBlockRef& block, int32_t 
     return first;
 }
 
-std::string RemoveChar(std::string_view text, char c)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text)
-        if (ch != c)
-            out.push_back(ch);
-    return out;
-}
-
-// The parts of a text between line feeds (carriage returns removed first);
-// an empty line of the text is an empty part.
-std::vector<std::string> SplitLines(std::string_view text)
-{
-    const std::string plain = RemoveChar(text, '\r');
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t lf = plain.find('\n', start);
-        std::string part = plain.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
-        parts.push_back(std::move(part));
-        if (lf == std::string::npos)
-            break;
-        start = lf + 1;
-    }
-    return parts;
-}
-
 // How a text is cut into pieces of a written line's length.
 enum class EPieceRule {
     Hard,         // every piece the next 80 bytes
@@ -143,7 +115,7 @@ std::vector<TLineText> TextLines(std::string_view tag, std::string_view text, EP
 {
     std::vector<TLineText> lines;
     bool firstPart = true;
-    for (const std::string& part : SplitLines(text)) {
+    for (const std::string& part : SplitTextLines(text)) {
         std::string_view rest = part;
         bool firstPiece = true;
         while (firstPiece || !rest.empty()) {
@@ -412,6 +384,25 @@ void ReplaceFieldGroupN(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRe
 }
 
 } // namespace
+
+std::vector<std::string> SplitTextLines(std::string_view text)
+{
+    std::string plain;
+    plain.reserve(text.size());
+    for (char c : text)
+        if (c != '\r')
+            plain.push_back(c);
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t lf = plain.find('\n', start);
+        parts.push_back(plain.substr(start, lf == std::string::npos ? std::string::npos : lf - start));
+        if (lf == std::string::npos)
+            break;
+        start = lf + 1;
+    }
+    return parts;
+}
 
 std::string CutWrittenValue(std::string_view value)
 {
@@ -709,20 +700,6 @@ void AppendValuePieces(std::vector<TLineText>& lines, int32_t level, std::string
     }
 }
 
-// The parts of a text between line feeds.
-std::vector<std::string> ValueLinesOf(std::string_view value)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t lf = value.find('\n', start);
-        lines.emplace_back(value.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
-        if (lf == std::string_view::npos)
-            return lines;
-        start = lf + 1;
-    }
-}
-
 // The head's value lines after the edit: every line of the value that stays
 // keeps its lines as they stand (its CONC pieces too); only the lines that
 // changed are written anew, where they stood.
@@ -911,7 +888,7 @@ void RewriteGroup(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& blo
     const int32_t head = group >= 0 && static_cast<std::size_t>(group) < heads.size()
                              ? heads[static_cast<std::size_t>(group)]
                              : -1;
-    std::vector<std::string> valueLines = ValueLinesOf(value);
+    std::vector<std::string> valueLines = SplitTextLines(value);
     if (head < 0) {
         std::vector<TLineText> lines;
         for (std::size_t k = 0; k < valueLines.size(); ++k)
@@ -973,7 +950,7 @@ void ReplaceFieldTextGroup(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& 
     // are cut as a value's are, so that they join back in every reader.
     const std::vector<int32_t> heads = GroupHeads(blocks, fields, block, tag);
     RewriteGroup(blocks, fields, block, work, tag, ShownGroup(fields, heads, EGroupKind::Text),
-                 RemoveChar(TrimView(text), '\r'), {}, EGroupKind::Text);
+                 TrimView(text), {}, EGroupKind::Text);
 }
 
 void AddFieldText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& /*blockIDX*/, const TBlockRef& block,

@@ -81,6 +81,10 @@ int32_t AppendFieldLines(TBlockIndex& blocks, TFieldIndex& fields, const TBlockR
 // index of the first new line, -1 when nothing was inserted.
 int32_t InsertFieldLines(TFieldIndex& fields, int32_t after, std::span<const TLineText> lines, TFieldRef& work);
 
+// The lines of a text between line feeds, carriage returns removed; an
+// empty line of the text is an empty item, and there is always one.
+std::vector<std::string> SplitTextLines(std::string_view text);
+
 // The value cut to the 80 bytes of a written line, never inside a character.
 std::string CutWrittenValue(std::string_view value);
 

@@ -20,43 +20,34 @@ namespace tavlo {
 
 namespace {
 
+// A line of a source's text in written lines: the line itself, then a CONC
+// line (on concLevel) per further 80 bytes. The cut does not look for blanks,
+// but never falls inside a character.
+void AppendTextPieces(std::vector<TLineText>& lines, int32_t level, std::string_view tag, std::string_view text,
+                      int32_t concLevel)
+{
+    bool firstChunk = true;
+    while (firstChunk || !text.empty()) {
+        std::size_t n = CutWrittenValue(text).size();
+        if (n == 0)
+            n = std::min(text.size(), MaxWrittenValue);
+        lines.push_back({firstChunk ? level : concLevel, firstChunk ? std::string(tag) : "CONC",
+                         std::string(text.substr(0, n))});
+        text.remove_prefix(n);
+        firstChunk = false;
+    }
+}
+
 // The lines of a source text: a TEXT line, a CONT line per further line of
-// the text (an empty one without value) and a CONC line per further 80
-// bytes. The cut does not look for blanks.
+// the text (an empty one without value, as GEDCOM writes it), each going on
+// in CONC lines.
 std::vector<TLineText> SourceTextLines(std::string_view text)
 {
-    std::string plain;
-    plain.reserve(text.size());
-    for (char c : text)
-        if (c != '\r')
-            plain.push_back(c);
     std::vector<TLineText> lines;
-    std::size_t start = 0;
     bool first = true;
-    while (start <= plain.size()) {
-        const std::size_t lf = plain.find('\n', start);
-        const std::size_t end = lf == std::string::npos ? plain.size() : lf;
-        // An empty line of the text is a CONT line without value, as GEDCOM
-        // writes it.
-        const std::string piece = plain.substr(start, end - start);
-        std::string_view rest = piece;
-        bool firstChunk = true;
-        while (firstChunk || !rest.empty()) {
-            // 80 bytes, but never half a character.
-            std::size_t n = CutWrittenValue(rest).size();
-            if (n == 0)
-                n = std::min(rest.size(), MaxWrittenValue);
-            if (firstChunk)
-                lines.push_back({first ? 1 : 2, first ? "TEXT" : "CONT", std::string(rest.substr(0, n))});
-            else
-                lines.push_back({2, "CONC", std::string(rest.substr(0, n))});
-            rest.remove_prefix(n);
-            firstChunk = false;
-        }
+    for (const std::string& line : SplitTextLines(text)) {
+        AppendTextPieces(lines, first ? 1 : 2, first ? "TEXT" : "CONT", line, 2);
         first = false;
-        if (lf == std::string::npos)
-            break;
-        start = lf + 1;
     }
     return lines;
 }
@@ -262,20 +253,7 @@ std::vector<TLineText> PartLines(const TFieldIndex& fields, const TTextPart& par
             }
             continue;
         }
-        std::string_view rest = lines[k].Typed;
-        bool firstChunk = true;
-        while (firstChunk || !rest.empty()) {
-            // 80 bytes, but never half a character.
-            std::size_t n = CutWrittenValue(rest).size();
-            if (n == 0)
-                n = std::min(rest.size(), MaxWrittenValue);
-            if (firstChunk)
-                out.push_back({lineLevel, tag, std::string(rest.substr(0, n))});
-            else
-                out.push_back({part.Linked ? level : head.Level + 1, "CONC", std::string(rest.substr(0, n))});
-            rest.remove_prefix(n);
-            firstChunk = false;
-        }
+        AppendTextPieces(out, lineLevel, tag, lines[k].Typed, part.Linked ? level : head.Level + 1);
     }
     return out;
 }
@@ -637,20 +615,7 @@ int32_t ChangeSourceText(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& bl
         const int32_t rec = RecordOfKind(blocks, blockIDX, xref, "SOUR");
         if (rec < 0)
             return -1;
-        std::vector<std::string> typed;
-        if (!trimmed.empty()) {
-            std::string plain;
-            for (char c : trimmed)
-                if (c != '\r')
-                    plain.push_back(c);
-            for (std::size_t start = 0;;) {
-                const std::size_t lf = plain.find('\n', start);
-                typed.push_back(plain.substr(start, lf == std::string::npos ? std::string::npos : lf - start));
-                if (lf == std::string::npos)
-                    break;
-                start = lf + 1;
-            }
-        }
+        const std::vector<std::string> typed = trimmed.empty() ? std::vector<std::string>() : SplitTextLines(trimmed);
         TFieldRef work = EmptyFieldRef();
         const std::vector<TTextPart> parts = SourceTextParts(blocks, fields, blockIDX, rec);
         bool changed = ChangeTextParts(blocks, fields, blockIDX, parts, typed, work);

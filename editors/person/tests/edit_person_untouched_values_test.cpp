@@ -191,12 +191,19 @@ TEST_F(UntouchedValues, ANameEditChangesOnlyThePartTyped)
     struct Case {
         const char* what;
         std::string name;
-        const char* shownGiven;
+        std::string shownGiven;
         const char* shownSurname;
         QLineEdit* TfrmEditPersonForm::*edit;
-        const char* typed;
-        Texts group; // the first NAME group afterwards
-    } const cases[] = {
+        std::string typed;
+        Texts group;                      // the first NAME group afterwards
+        const char* shownAgain = nullptr; // the field when shown again, where not what was typed
+    };
+    // The generator's name goes on in CONT lines that hold its slashes.
+    const std::string given = "ä<ö&ü%ß'\"#+#000452#-# Asuda aberabika erami erikiku Asachasulera";
+    const std::string generated = "1 NAME " + given + "\n2 CONT NEWLINE /ä<ö&ü%ß'\"#+#000453#-# kinoelki\n"
+                                  "2 CONT NEWLINE ä<ö…Ikeranulimo …\n2 CONT NEWLINE/ ä<ö…udki ikerli\n"
+                                  "2 CONT NEWLINE\n";
+    const Case cases[] = {
         {"surname of a SURN list, von only in the value", lewis, "Lewis Andersson", "Garner, Zieliński",
          &TfrmEditPersonForm::edtClientClientNachName, "Garner, Zielinski",
          {"1 NAME Lewis Andersson /Garner von Zielinski/ Sr", "2 GIVN Lewis Andersson", "2 SPFX von",
@@ -225,6 +232,23 @@ TEST_F(UntouchedValues, ANameEditChangesOnlyThePartTyped)
         {"no slashes, a prefix", "1 NAME Johann Müller\n", "Johann Müller", "",
          &TfrmEditPersonForm::edtClientClientNameEXTClientNPFX, "Dr.",
          {"1 NAME Dr. Johann Müller", "2 NPFX Dr."}},
+        // The reply reads the NAME line alone: shown again, the surname is
+        // not there; the value holds it for every other reader.
+        {"CONT lines, surname", generated, given, "", &TfrmEditPersonForm::edtClientClientNachName, "Kinoelki",
+         {"1 NAME " + given, "2 CONT NEWLINE /Kinoelki/ ä<ö…udki ikerli", "2 CONT NEWLINE"}, ""},
+        {"CONT lines, given names", generated, given, "", &TfrmEditPersonForm::edtClientClientVorName,
+         "ä<ö&ü%ß'\"#+#000452#-# Asuda aberabika erami Asachasulera",
+         {"1 NAME ä<ö&ü%ß'\"#+#000452#-# Asuda aberabika erami Asachasulera",
+          "2 CONT NEWLINE /ä<ö&ü%ß'\"#+#000453#-# kinoelki", "2 CONT NEWLINE ä<ö…Ikeranulimo …",
+          "2 CONT NEWLINE/ ä<ö…udki ikerli", "2 CONT NEWLINE"}},
+        {"CONT lines, suffix", generated, given, "", &TfrmEditPersonForm::edtClientClientNameEXTClientNSFX, "Jr.",
+         {"1 NAME " + given, "2 CONT NEWLINE /ä<ö&ü%ß'\"#+#000453#-# kinoelki",
+          "2 CONT NEWLINE ä<ö…Ikeranulimo …", "2 CONT NEWLINE/ ä<ö…udki ikerli", "2 CONT NEWLINE Jr.", "2 NSFX Jr."}},
+        {"CONC pieces without GIVN line, given names", "1 NAME Wilhelmine Charlotte /Lange\n2 CONC nbein-Ostermann/\n",
+         "Wilhelmine Charlotte", "Langenbein-Ostermann", &TfrmEditPersonForm::edtClientClientVorName, "Wilma",
+         {"1 NAME Wilma /Langenbein-Ostermann/"}},
+        {"a surname that takes in the suffix", "1 NAME  /尤/ 氏\n2 SURN 尤\n2 NSFX 氏\n", "", "尤",
+         &TfrmEditPersonForm::edtClientClientNachName, "尤氏", {"1 NAME  /尤氏/ 氏", "2 SURN 尤氏", "2 NSFX 氏"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,7 +262,7 @@ TEST_F(UntouchedValues, ANameEditChangesOnlyThePartTyped)
         Focus(form->edtClientClientVorName);
         TypeAndLeave(form->edtClientClientBeruf, "Bauer");
         EXPECT_EQ(Group(1, "1 NAME"), name);
-        TypeAndLeave(form.get()->*c.edit, c.typed);
+        TypeAndLeave(form.get()->*c.edit, c.typed.c_str());
         EXPECT_EQ(Group(1, "1 NAME"), c.group);
         EXPECT_TRUE(boxes.empty());
         // The second name stays behind the first.
@@ -248,7 +272,7 @@ TEST_F(UntouchedValues, ANameEditChangesOnlyThePartTyped)
         // Shown again, the name shows what was typed; saved again untouched,
         // it stays.
         form->ShowPerson(1, true, true);
-        EXPECT_EQ(Text(form.get()->*c.edit), c.typed);
+        EXPECT_EQ(Text(form.get()->*c.edit), c.shownAgain ? std::string(c.shownAgain) : c.typed);
         EXPECT_EQ(Group(1, "1 NAME"), c.group);
         TypeAndLeave(form->edtClientClientBeruf, "Müller");
         EXPECT_EQ(Group(1, "1 NAME"), c.group);
@@ -309,59 +333,6 @@ TEST_F(UntouchedValues, AnEditKeepsEveryGroupWhereItStoodAndChangesOnlyTheValueT
         EXPECT_FALSE(form->isVisible());
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(Lines(1), expected);
-    }
-}
-
-// The generator's names go on in CONT lines and hold their slashes there; a
-// name written in CONC pieces, one whose suffix stands behind the slashes.
-TEST_F(UntouchedValues, ANameOverSeveralLinesIsEditedWhereEachPartStands)
-{
-    const std::string first = "1 NAME ä<ö&ü%ß'\"#+#000452#-# Asuda aberabika erami erikiku Asachasulera";
-    const std::string generated = first + "\n2 CONT NEWLINE /ä<ö&ü%ß'\"#+#000453#-# kinoelki\n"
-                                          "2 CONT NEWLINE ä<ö…Ikeranulimo …\n2 CONT NEWLINE/ ä<ö…udki ikerli\n"
-                                          "2 CONT NEWLINE\n";
-    const std::string given = first.substr(7);
-    struct Case {
-        const char* what;
-        std::string name;
-        std::string shownGiven, shownSurname;
-        QLineEdit* TfrmEditPersonForm::*edit;
-        std::string typed;
-        Texts group;
-    } const cases[] = {
-        {"surname", generated, given, "", &TfrmEditPersonForm::edtClientClientNachName, "Kinoelki",
-         {first, "2 CONT NEWLINE /Kinoelki/ ä<ö…udki ikerli", "2 CONT NEWLINE"}},
-        {"given names", generated, given, "", &TfrmEditPersonForm::edtClientClientVorName,
-         "ä<ö&ü%ß'\"#+#000452#-# Asuda aberabika erami Asachasulera",
-         {"1 NAME ä<ö&ü%ß'\"#+#000452#-# Asuda aberabika erami Asachasulera",
-          "2 CONT NEWLINE /ä<ö&ü%ß'\"#+#000453#-# kinoelki", "2 CONT NEWLINE ä<ö…Ikeranulimo …",
-          "2 CONT NEWLINE/ ä<ö…udki ikerli", "2 CONT NEWLINE"}},
-        {"suffix", generated, given, "", &TfrmEditPersonForm::edtClientClientNameEXTClientNSFX, "Jr.",
-         {first, "2 CONT NEWLINE /ä<ö&ü%ß'\"#+#000453#-# kinoelki", "2 CONT NEWLINE ä<ö…Ikeranulimo …",
-          "2 CONT NEWLINE/ ä<ö…udki ikerli", "2 CONT NEWLINE Jr.", "2 NSFX Jr."}},
-        {"given names of a name in CONC pieces", "1 NAME Wilhelmine Charlotte /Lange\n2 CONC nbein-Ostermann/\n",
-         "Wilhelmine Charlotte", "Langenbein-Ostermann", &TfrmEditPersonForm::edtClientClientVorName, "Wilma",
-         {"1 NAME Wilma /Langenbein-Ostermann/"}},
-        {"a surname that takes in the suffix", "1 NAME  /尤/ 氏\n2 SURN 尤\n2 NSFX 氏\n", "", "尤",
-         &TfrmEditPersonForm::edtClientClientNachName, "尤氏", {"1 NAME  /尤氏/ 氏", "2 SURN 尤氏", "2 NSFX 氏"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Renew();
-        Use("0 HEAD\n0 @I1@ INDI\n" + c.name + "1 SEX M\n1 NAME Hans /Aka/\n2 TYPE aka\n0 TRLR\n");
-        ShowActive(1);
-        EXPECT_EQ(Text(form->edtClientClientVorName), c.shownGiven);
-        EXPECT_EQ(Text(form->edtClientClientNachName), c.shownSurname);
-        TypeAndLeave(form.get()->*c.edit, c.typed.c_str());
-        EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(Group(1, "1 NAME"), c.group);
-        // Another field edited, and OK: the name stays as it is now.
-        TypeAndLeave(form->edtClientClientBeruf, "Bauer");
-        ClickNamed(form.get(), "btnOK");
-        EXPECT_FALSE(form->isVisible());
-        EXPECT_EQ(Group(1, "1 NAME"), c.group);
-        const Texts lines = Lines(1);
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), "1 NAME Hans /Aka/"), 1);
     }
 }
 

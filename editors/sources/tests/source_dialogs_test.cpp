@@ -90,6 +90,27 @@ protected:
         return editor.ShowSource(name, r.Rec, r.Citations, r.Pictures, editable, AllowSubSources);
     }
 
+    // Imports the GEDCOM text (a header line "0 HEAD" and the UTF-8 and
+    // version lines put in front) into a new data space of that name.
+    void ImportSpace(const std::string& space, const std::string& records)
+    {
+        const std::string ged = dir.Path() + space + ".ged";
+        std::ofstream(ged, std::ios::binary) << "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n" << records << "0 TRLR\n";
+        bool readOnly = false;
+        binding.DsSelect(space, readOnly); // a new data space: the import makes it
+        ASSERT_TRUE(binding.ImpLoadFile(ged, false));
+        ASSERT_TRUE(binding.ImpReplace());
+    }
+
+    // The data space as the GEDCOM export writes it.
+    std::string Exported()
+    {
+        const std::string out = dir.Path() + "export.ged";
+        EXPECT_TRUE(binding.SaveDBAsGedCom(out, false, 0));
+        std::ifstream in(out, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
     void Type(QLineEdit* edit, const QString& text)
     {
         edit->setFocus();
@@ -429,19 +450,13 @@ TEST_F(SourceDialogsTest, OnlyOkStoresWhatWasTypedAndAnUntouchedTextKeepsItsNote
 // and the link stays.
 TEST_F(SourceDialogsTest, ASharedNoteKeepsItsLinkAndAChangedTextChangesItsRecord)
 {
-    const std::string ged = dir.Path() + "shared_note.ged";
-    std::ofstream(ged, std::ios::binary)
-        << "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
-           "0 @I1@ INDI\n1 NAME Karl /Berg/\n1 NOTE @N0004@\n"
-           "0 @S1@ SOUR\n1 TITL Illinois Vital Records Collection\n1 AUTH State Archives\n1 NOTE @N0004@\n"
-           "0 @S2@ SOUR\n1 TITL Urkundenbuch\n"
-           "0 @N0004@ NOTE This source contains birth, death, and marriage records\n"
-           "1 CONT for the state of Illinois from 1850 to 2000.\n"
-           "0 TRLR\n";
-    bool readOnly = false;
-    binding.DsSelect("Geteilt", readOnly); // a new data space: the import makes it
-    ASSERT_TRUE(binding.ImpLoadFile(ged, false));
-    ASSERT_TRUE(binding.ImpReplace());
+    ASSERT_NO_FATAL_FAILURE(
+        ImportSpace("Geteilt", "0 @I1@ INDI\n1 NAME Karl /Berg/\n1 NOTE @N0004@\n"
+                               "0 @S1@ SOUR\n1 TITL Illinois Vital Records Collection\n1 AUTH State Archives\n"
+                               "1 NOTE @N0004@\n"
+                               "0 @S2@ SOUR\n1 TITL Urkundenbuch\n"
+                               "0 @N0004@ NOTE This source contains birth, death, and marriage records\n"
+                               "1 CONT for the state of Illinois from 1850 to 2000.\n"));
     const TLines source = Record("@S1@");
     const TLines note = Record("@N0004@");
     ASSERT_NE(std::find(source.begin(), source.end(), "1 NOTE @N0004@"), source.end());
@@ -496,16 +511,9 @@ TEST_F(SourceDialogsTest, ASharedNoteKeepsItsLinkAndAChangedTextChangesItsRecord
 // GEDCOM file, and the text reads back with its empty lines.
 TEST_F(SourceDialogsTest, EmptyLinesOfAChangedSharedNoteStayEmpty)
 {
-    const std::string ged = dir.Path() + "leerzeilen.ged";
-    std::ofstream(ged, std::ios::binary) << "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
-                                            "0 @S1@ SOUR\n1 TITL Kirchenbuch Tavlo\n1 NOTE @N1@\n"
-                                            "0 @N1@ NOTE Erste Zeile\n1 CONT\n1 CONT Dritte Zeile\n1 CONT\n1 CONT\n"
-                                            "1 CONT Ende\n"
-                                            "0 TRLR\n";
-    bool readOnly = false;
-    binding.DsSelect("Leerzeilen", readOnly);
-    ASSERT_TRUE(binding.ImpLoadFile(ged, false));
-    ASSERT_TRUE(binding.ImpReplace());
+    ASSERT_NO_FATAL_FAILURE(ImportSpace("Leerzeilen", "0 @S1@ SOUR\n1 TITL Kirchenbuch Tavlo\n1 NOTE @N1@\n"
+                                                      "0 @N1@ NOTE Erste Zeile\n1 CONT\n1 CONT Dritte Zeile\n"
+                                                      "1 CONT\n1 CONT\n1 CONT Ende\n"));
     const std::string shown = "Erste Zeile\r\n\r\nDritte Zeile\r\n\r\n\r\nEnde";
     ASSERT_EQ(Read("@S1@").Rec.Text, shown);
 
@@ -545,10 +553,7 @@ TEST_F(SourceDialogsTest, EmptyLinesOfAChangedSharedNoteStayEmpty)
         editor.memClientAllgemeinClientText->setPlainText("Erste Zeile\n\nDritte Zeile");
         ClickNamed(&editor, "btnOK");
     });
-    const std::string out = dir.Path() + "leerzeilen-aus.ged";
-    ASSERT_TRUE(binding.SaveDBAsGedCom(out, false, 0));
-    std::ifstream in(out, std::ios::binary);
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string file = Exported();
     // The line of blanks left untouched keeps them.
     EXPECT_NE(file.find("0 @N1@ NOTE Erste Zeile\r\n1 CONT   \r\n1 CONT Dritte Zeile\r\n"), std::string::npos) << file;
     ShowSource("Kirchenbuch Tavlo", true, [&](QDialog*) {
@@ -556,9 +561,7 @@ TEST_F(SourceDialogsTest, EmptyLinesOfAChangedSharedNoteStayEmpty)
         editor.memClientAllgemeinClientText->setPlainText("Erste Zeile\n\n\nDritte Zeile");
         ClickNamed(&editor, "btnOK");
     });
-    ASSERT_TRUE(binding.SaveDBAsGedCom(out, false, 0));
-    std::ifstream again(out, std::ios::binary);
-    const std::string file2((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    const std::string file2 = Exported();
     EXPECT_NE(file2.find("0 @N1@ NOTE Erste Zeile\r\n1 CONT   \r\n1 CONT\r\n1 CONT Dritte Zeile\r\n"), std::string::npos)
         << file2;
     EXPECT_NE(file.find("1 NOTE @N1@\r\n"), std::string::npos) << file;
@@ -570,19 +573,12 @@ TEST_F(SourceDialogsTest, EmptyLinesOfAChangedSharedNoteStayEmpty)
 // changes the last note's last line and nothing else; both links stay.
 TEST_F(SourceDialogsTest, ATextTypedIntoASharedNoteKeepsBothLinksAndEveryBlank)
 {
-    const std::string ged = dir.Path() + "zwei_notizen.ged";
-    std::ofstream(ged, std::ios::binary) << "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
-                                            "0 @I1@ INDI\n1 NAME Karl /Berg/\n1 NOTE @N0011@\n"
-                                            "0 @S1@ SOUR\n1 ABBR BR-GFC 1850\n1 TITL Kirchenbuch Görlitz\n"
-                                            "1 TEXT Abschrift\n1 NOTE @N0010@\n1 NOTE @N0011@\n"
-                                            "0 @N0010@ NOTE\n1 CONC     line 1    fac secunda feria\n"
-                                            "1 CONT Baptiza- \n1 CONT vit parochus\n"
-                                            "0 @N0011@ NOTE Taufbuch 1850, S. 4\n1 CONT Eintrag 12\n"
-                                            "0 TRLR\n";
-    bool readOnly = false;
-    binding.DsSelect("ZweiNotizen", readOnly);
-    ASSERT_TRUE(binding.ImpLoadFile(ged, false));
-    ASSERT_TRUE(binding.ImpReplace());
+    ASSERT_NO_FATAL_FAILURE(ImportSpace("ZweiNotizen", "0 @I1@ INDI\n1 NAME Karl /Berg/\n1 NOTE @N0011@\n"
+                                                       "0 @S1@ SOUR\n1 ABBR BR-GFC 1850\n1 TITL Kirchenbuch Görlitz\n"
+                                                       "1 TEXT Abschrift\n1 NOTE @N0010@\n1 NOTE @N0011@\n"
+                                                       "0 @N0010@ NOTE\n1 CONC     line 1    fac secunda feria\n"
+                                                       "1 CONT Baptiza- \n1 CONT vit parochus\n"
+                                                       "0 @N0011@ NOTE Taufbuch 1850, S. 4\n1 CONT Eintrag 12\n"));
     const TLines source = Record("@S1@");
     const TLines note10 = Record("@N0010@");
     // The import keeps the blanks at the lines' ends.
@@ -615,10 +611,7 @@ TEST_F(SourceDialogsTest, ATextTypedIntoASharedNoteKeepsBothLinksAndEveryBlank)
     std::string personNote;
     ASSERT_TRUE(binding.GetPersText(1, personNote, false));
     EXPECT_NE(personNote.find("Eintrag 12 (geprüft)"), std::string::npos) << personNote;
-    const std::string out = dir.Path() + "zwei_notizen_aus.ged";
-    ASSERT_TRUE(binding.SaveDBAsGedCom(out, false, 0));
-    std::ifstream in(out, std::ios::binary);
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string file = Exported();
     for (const char* line : {"1 NOTE @N0010@\r\n1 NOTE @N0011@\r\n", "     line 1    fac secunda feria\r\n",
                              "1 CONT Baptiza- \r\n", "0 @N0011@ NOTE Taufbuch 1850, S. 4\r\n1 CONT Eintrag 12 (geprüft)\r\n"})
         EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
