@@ -177,11 +177,6 @@ struct TKeptLines {
 // lines; the name and event groups write their parts too.
 enum class EGroupKind { Parts, Text };
 
-// Which old groups of the tag give their lines to the new one: all of them,
-// only the first (a person's name, whose later NAME groups stay), or only
-// the one the person reply shows (ShownGroup).
-enum class EGroupsReplaced { All, FirstOnly, Shown };
-
 // The level-1 lines of the record with the tag, in chain order.
 std::vector<int32_t> GroupHeads(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockRef& block,
                                 std::string_view tag)
@@ -229,24 +224,18 @@ int32_t ShownGroup(const TFieldIndex& fields, std::span<const int32_t> heads, EG
     return last;
 }
 
+// What every old group of the tag leaves to the new one that replaces them
+// all.
 TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockRef& block,
-                             std::string_view tag, std::span<const TLineText> newLines, EGroupKind kind,
-                             EGroupsReplaced replaced = EGroupsReplaced::All)
+                             std::string_view tag, std::span<const TLineText> newLines)
 {
     TKeptLines kept;
-    int32_t onlyGroup = 0; // 1-based; 0: every group
-    if (replaced == EGroupsReplaced::FirstOnly)
-        onlyGroup = 1;
-    else if (replaced == EGroupsReplaced::Shown)
-        onlyGroup = ShownGroup(fields, GroupHeads(blocks, fields, block, tag), kind) + 1;
     // A new head value of one line keeps the old head's further lines.
     bool keepHeadLines = true;
     for (const auto& l : newLines)
         keepHeadLines = keepHeadLines && !(l.Level == 2 && l.Tag == "CONT");
     bool inHeadLines = false; // after a kept CONT line of the head
     auto written = [&](std::string_view subTag) {
-        if (kind == EGroupKind::Text)
-            return subTag == "CONT" || subTag == "CONC";
         if (EditorWritesSubTag(tag, subTag))
             return true;
         for (const auto& l : newLines)
@@ -257,7 +246,6 @@ TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& field
     const int32_t owner = OwnerBlockId(blocks, block);
     const int32_t first = FirstOwnLine(fields, block, owner);
     bool inGroup = false;
-    int32_t groups = 0;
     std::vector<TLineText>* target = nullptr;
     // The level of the CONC lines right below the last line that the new
     // group writes anew: they hold the rest of the old value, which was read
@@ -269,9 +257,7 @@ TKeptLines KeptLinesOfGroups(const TBlockIndex& blocks, const TFieldIndex& field
         if (owner != 0 && f.BlockID != owner)
             break;
         if (f.Level <= 1) {
-            const bool head = f.Level == 1 && f.FieldName == tag;
-            groups += head ? 1 : 0;
-            inGroup = head && (onlyGroup == 0 || groups == onlyGroup);
+            inGroup = f.Level == 1 && f.FieldName == tag;
             target = nullptr;
             restLevel = 0;
             inHeadLines = false;
@@ -348,22 +334,13 @@ std::vector<TLineText> WithKeptLines(std::span<const TLineText> lines, const TKe
     return all;
 }
 
+// Replaces every group of the tag by the lines, which go to the record's end
+// with what the old groups leave to them.
 void ReplaceGroupWith(TBlockIndex& blocks, TFieldIndex& fields, const TBlockRef& block, TFieldRef& work,
-                      std::string_view tag, std::span<const TLineText> lines, EGroupKind kind = EGroupKind::Parts,
-                      EGroupsReplaced replaced = EGroupsReplaced::All)
+                      std::string_view tag, std::span<const TLineText> lines)
 {
-    const std::vector<TLineText> all =
-        WithKeptLines(lines, KeptLinesOfGroups(blocks, fields, block, tag, lines, kind, replaced));
-    if (replaced == EGroupsReplaced::Shown) {
-        // Every other group of the tag (a second occupation, a birth as
-        // another program noted it too) stays as it is.
-        const std::vector<int32_t> heads = GroupHeads(blocks, fields, block, tag);
-        const int32_t shown = ShownGroup(fields, heads, kind);
-        if (shown >= 0)
-            BlankFieldGroup(fields, heads[static_cast<std::size_t>(shown)]);
-    } else {
-        BlankFieldGroups(blocks, fields, block, tag);
-    }
+    const std::vector<TLineText> all = WithKeptLines(lines, KeptLinesOfGroups(blocks, fields, block, tag, lines));
+    BlankFieldGroups(blocks, fields, block, tag);
     AppendFieldLines(blocks, fields, block, all, work);
 }
 
