@@ -1,14 +1,16 @@
 // Changing the lines of a record. Lines are never removed, moved or reused:
 // a replaced line is blanked where it stands (its tag and value lengths set
 // to 0) and the new lines are appended at the end of the line array and
-// chained behind the record's last line. Record and line indexes therefore
+// chained behind the record's last line, or, where a group is rewritten in
+// its place (a person's edit), right behind its blanked head. Record and line indexes therefore
 // stay valid for the life of a data space, and a longer line array is how
 // the library tells that a data space was changed.
 //
 // Every routine that changes a record's lines goes through here:
 //   - BlankFieldGroup is THE way to remove a line together with its
 //     sub-lines (sources, links and deletions use it too);
-//   - AppendFieldLines is THE way to add lines to an existing record.
+//   - AppendFieldLines is THE way to add lines to an existing record, and
+//     InsertFieldLines to add them in its middle.
 #pragma once
 
 #include "store/record_types.h"
