@@ -4,6 +4,7 @@
 // of the window leaves stored: "Ok" the values typed, any other nothing.
 #include "core/ui/radio_group.h"
 #include "editors/sources/edit_picture_form.h"
+#include "services/typed_text_note.h"
 #include "editors/sources/tests/sources_dialog_fixture.h"
 #include "kernel/media_picture.h"
 
@@ -414,7 +415,8 @@ TEST_F(EditPictureFormTest, TitleIsStoredAsTypedAndOnlyWhatALineCannotHoldIsRefu
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
                               "Die Bezeichnung enthält ein Zeichen, das nicht gespeichert werden kann: "
                               "Tabulator (U+0009)"}));
-    EXPECT_EQ(form.edtTitel->maxLength(), 48);
+    ASSERT_NE(form.edtTitelNote, nullptr);
+    EXPECT_EQ(form.edtTitelNote->Limit(), 48);
     // Stored as typed and found again by that title, brackets and all.
     EXPECT_EQ(Record("@O2@"), (std::vector<std::string>{"1 FILE .\\kirche.png", "1 TITL Łódź Привет 中文 [1] <2> €"}));
     EXPECT_EQ(Stored("Łódź Привет 中文 [1] <2> €").FileName, ".\\kirche.png");
