@@ -22,7 +22,7 @@ std::vector<std::string_view> Fields(std::string_view line)
             break;
         start = at + 1;
     }
-    fields.resize(std::max<std::size_t>(fields.size(), 5));
+    fields.resize(std::max<std::size_t>(fields.size(), 7));
     return fields;
 }
 
@@ -44,6 +44,60 @@ TPairRow Pair(TPairRowKind kind, std::string_view line)
     row.OtherCaption = std::string(f[3]);
     row.TimeStampCode = std::string(f[4]);
     return row;
+}
+
+struct TDifferenceWord {
+    const char* Code;
+    const char* Key;
+    const char* Text;
+};
+// The fields of a person and the tags of its groups, by the words of the
+// person editor.
+const TDifferenceWord kDifferenceWords[] = {
+    {"Surname", "DiffSurname", "Nachname"},
+    {"GivenNames", "DiffGivenNames", "Vornamen"},
+    {"BirthDate", "DiffBirthDate", "Geburt"},
+    {"BirthPlace", "DiffBirthPlace", "Geburtsort"},
+    {"DeathDate", "DiffDeathDate", "Tod"},
+    {"DeathPlace", "DiffDeathPlace", "Sterbeort"},
+    {"Religion", "DiffReligion", "Religion"},
+    {"Occupation", "DiffOccupation", "Beruf"},
+    {"BaptismDate", "DiffBaptismDate", "Taufe"},
+    {"BaptismPlace", "DiffBaptismPlace", "Taufort"},
+    {"BurialDate", "DiffBurialDate", "Bestattung"},
+    {"BurialPlace", "DiffBurialPlace", "Bestattungsort"},
+    {"Sex", "DiffSex", "Geschlecht"},
+    {"Note", "DiffNote", "Notiz"},
+    {"SOUR", "DiffSOUR", "Quellenangabe"},
+    {"NAME", "DiffNAME", "Name"},
+    {"BIRT", "DiffBirthDate", "Geburt"},
+    {"CHR", "DiffBaptismDate", "Taufe"},
+    {"BAPM", "DiffBaptismDate", "Taufe"},
+    {"DEAT", "DiffDeathDate", "Tod"},
+    {"BURI", "DiffBurialDate", "Bestattung"},
+    {"OCCU", "DiffOccupation", "Beruf"},
+    {"RELI", "DiffReligion", "Religion"},
+    {"RESI", "DiffRESI", "Wohnort"},
+    {"OBJE", "DiffOBJE", "Bild"},
+    {"EVEN", "DiffEVEN", "Ereignis"},
+    {"TITL", "DiffTITL", "Titel"},
+};
+
+std::string Word(const TPairRowTexts& texts, const char* key, const char* text)
+{
+    return texts.Translate ? texts.Translate(key, text) : std::string(text);
+}
+
+std::vector<std::string_view> SplitAt(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    while (true) {
+        const std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            return parts;
+        text.remove_prefix(at + 1);
+    }
 }
 
 // The reason and the action a known row starts with, by its code.
@@ -68,6 +122,42 @@ void SetReason(TPairRow& row, const TPairRowTexts& texts)
 
 } // namespace
 
+std::string DifferencesText(const std::string& differences, const TPairRowTexts& texts)
+{
+    if (differences.empty())
+        return {};
+    std::string text;
+    for (const std::string_view item : SplitAt(differences, '\x1e')) {
+        std::vector<std::string_view> parts = SplitAt(item, '\x1f');
+        parts.resize(3);
+        std::string_view code = parts[0];
+        const char sign = !code.empty() && (code[0] == '+' || code[0] == '-') ? code[0] : 0;
+        if (sign)
+            code.remove_prefix(1);
+        std::string word(code);
+        for (const TDifferenceWord& w : kDifferenceWords)
+            if (code == w.Code) {
+                word = Word(texts, w.Key, w.Text);
+                break;
+            }
+        std::string shown;
+        if (sign)
+            shown = FillTextTemplate(Word(texts, "DiffOnlyIn", "nur in \"%s\": %s"),
+                                     {sign == '+' ? texts.OtherDisplayName : texts.TargetDisplayName, word});
+        else if (code == "Note")
+            shown = FillTextTemplate(Word(texts, "DiffChanged", "%s anders"), {word});
+        else {
+            const std::string none = "–";
+            shown = word + ": " + (parts[1].empty() ? none : std::string(parts[1])) + " / " +
+                    (parts[2].empty() ? none : std::string(parts[2]));
+        }
+        if (text.find(shown) != std::string::npos)
+            continue;
+        text += (text.empty() ? "" : "; ") + shown;
+    }
+    return text;
+}
+
 TPairRows BuildPairRows(const std::vector<std::string>& known, const std::vector<std::string>& similar,
                         const std::vector<std::string>& added, bool sameDB, const TPairRowTexts& texts)
 {
@@ -81,13 +171,19 @@ TPairRows BuildPairRows(const std::vector<std::string>& known, const std::vector
     }
     for (const std::string& line : similar) {
         TPairRow row = Pair(TPairRowKind::Similar, line);
+        const auto f = Fields(line);
+        row.TimeStampCode.clear();
+        row.Differences = DifferencesText(std::string(f[5]), texts);
         row.Actions = {maMerge, maNew, maReject};
-        row.Action = maNew;
+        // The same person with a date typed otherwise takes its data over
+        // rather than becoming a second person.
+        row.Action = f[6] == "0" ? maMerge : maNew;
         rows.Similar.push_back(std::move(row));
     }
     for (const std::string& line : known) {
         TPairRow row = Pair(sameDB ? TPairRowKind::SameDB : TPairRowKind::Known, line);
         if (!sameDB) {
+            row.Differences = DifferencesText(std::string(Fields(line)[5]), texts);
             row.Actions = {maMerge, maReject};
             SetReason(row, texts);
         }

@@ -36,6 +36,9 @@ constexpr int kLabelHeight = 18;
 constexpr int kNameWidth = 260;
 constexpr int kSecondColumn = 272;
 constexpr int kThirdColumn = 544;
+constexpr int kFourthColumn = 696;
+// Where a known row's differences stand when its reason is short.
+constexpr int kDifferenceColumn = 860;
 constexpr const char* kOtherSide = "OtherSide";
 constexpr const char* kSummaryBuilt = "SummaryBuilt";
 constexpr const char* kRowIndex = "RowIndex";
@@ -113,13 +116,15 @@ TfrmPersonSelectListForm::TfrmPersonSelectListForm(QWidget* parent) : TChildForm
              "sbxSimilarPersonsClient",
              {{"Person", "Person in Datenbank", 8},
               {"Second", "Ähnliche Person", kSecondColumn},
-              {"Action", "Aktion", kThirdColumn}});
+              {"Action", "Aktion", kThirdColumn},
+              {"Difference", "Unterschiede", kFourthColumn}});
     MakePage(tshEqualPersons, "tshEqualPersons", "Bekannte Personen", sbxEqualPersonsClientPers,
              "sbxEqualPersonsClientPers",
              {{"Person", "Person in Datenbank", 8},
               {"Second", "Gleiche Person in anderer Datenbank", kSecondColumn},
               {"Action", "Aktion", kThirdColumn},
-              {"Note", "Anmerkung", 696}});
+              {"Note", "Anmerkung", kFourthColumn},
+              {"Difference", "Unterschiede", kDifferenceColumn}});
     MakePage(tshEqualPersonsInSameDB, "tshEqualPersonsInSameDB", "Gleiche und ähnliche Personen",
              sbxEqualPersonsInSameDBClientPers, "sbxEqualPersonsInSameDBClientPers",
              {{"Person", "Person in Datenbank", 8},
@@ -145,6 +150,9 @@ TfrmPersonSelectListForm::TfrmPersonSelectListForm(QWidget* parent) : TChildForm
         MakeTemplateLabel(pnlForSimilarPersons, "lblForSimilarPersonsPersonSub", kSecondColumn, kNameWidth);
     cbxForSimilarPersonsPersonAction =
         MakeTemplateCombo(pnlForSimilarPersons, "cbxForSimilarPersonsPersonAction", kThirdColumn);
+    lblForSimilarPersonsDifference =
+        MakeTemplateLabel(pnlForSimilarPersons, "lblForSimilarPersonsDifference", kFourthColumn, 154);
+    lblForSimilarPersonsDifference->setCursor(Qt::ArrowCursor);
 
     makeTemplate(pnlForEqualPersons, "pnlForEqualPersons");
     lblForEqualPersonsPersonDest = MakeTemplateLabel(pnlForEqualPersons, "lblForEqualPersonsPersonDest", 8, kNameWidth);
@@ -154,6 +162,9 @@ TfrmPersonSelectListForm::TfrmPersonSelectListForm(QWidget* parent) : TChildForm
     lblForEqualPersonsPersonSub =
         MakeTemplateLabel(pnlForEqualPersons, "lblForEqualPersonsPersonSub", kSecondColumn, kNameWidth);
     cbxForEqualPersonsAction = MakeTemplateCombo(pnlForEqualPersons, "cbxForEqualPersonsAction", kThirdColumn);
+    lblForEqualPersonsDifference =
+        MakeTemplateLabel(pnlForEqualPersons, "lblForEqualPersonsDifference", kDifferenceColumn, 154);
+    lblForEqualPersonsDifference->setCursor(Qt::ArrowCursor);
 
     makeTemplate(pnlForEqualPersonsInSameDB, "pnlForEqualPersonsInSameDB");
     lblForEqualPersonsInSameDBPersonDest =
@@ -311,6 +322,9 @@ void TfrmPersonSelectListForm::ShowPersonMergeList(const std::vector<std::string
     texts.TimeStampOnlyIn = Common("PCMTimeStampFoundInDS", "Zeitstempel nur in \"%s\" gefunden.");
     texts.TimeStampYounger = Common("PCMTimeStampInDSIsYounger", "Zeitstempel in \"%s\" ist jünger.");
     texts.TimeStampEqual = Common("PCMTimeStampInDSIsEqual", "Zeitstempel ist gleich.");
+    texts.Translate = [](const char* key, const char* defaultText) {
+        return NLSObject.GetText("frmPersonSelectListForm", key, defaultText);
+    };
     const TPairRows rows = BuildPairRows(known, similar, added, sameDB, texts);
 
     // Long captions widen their column instead of being cut off.
@@ -392,6 +406,7 @@ void TfrmPersonSelectListForm::FillBox(QScrollArea* box, TPanel* templatePanel, 
             lblForSimilarPersonsPersonDest->Tag = row.TargetID;
             lblForSimilarPersonsPersonSub->setText(Q(row.OtherCaption));
             lblForSimilarPersonsPersonSub->Tag = row.OtherID;
+            lblForSimilarPersonsDifference->setText(Q(row.Differences));
             SetActionItems(cbxForSimilarPersonsPersonAction, row.Actions, row.Action);
         } else if (templatePanel == pnlForEqualPersons) {
             lblForEqualPersonsPersonDest->setText(Q(row.TargetCaption));
@@ -399,6 +414,7 @@ void TfrmPersonSelectListForm::FillBox(QScrollArea* box, TPanel* templatePanel, 
             lblForEqualPersonsPersonSub->setText(Q(row.OtherCaption));
             lblForEqualPersonsPersonSub->Tag = row.OtherID;
             lblForEqualPersonsReason->setText(Q(row.Reason));
+            lblForEqualPersonsDifference->setText(Q(row.Differences));
             SetActionItems(cbxForEqualPersonsAction, row.Actions, row.Action);
         } else {
             lblForEqualPersonsInSameDBPersonDest->setText(Q(row.TargetCaption));
@@ -411,12 +427,29 @@ void TfrmPersonSelectListForm::FillBox(QScrollArea* box, TPanel* templatePanel, 
         if (controls.Reason && controls.Action)
             controls.Reason->move(std::max(controls.Reason->x(), controls.Action->x() + controls.Action->width() + 4),
                                   controls.Reason->y());
-        for (QWidget* w : {static_cast<QWidget*>(controls.Dest), static_cast<QWidget*>(controls.Sub),
-                           static_cast<QWidget*>(controls.Reason), static_cast<QWidget*>(controls.Action)})
-            if (w)
-                width = std::max(width, w->x() + w->width());
         rows_.push_back(std::move(controls));
     }
+    // The differences stand in one column right of everything else the
+    // rows show, their header above them.
+    int differenceLeft = 0;
+    for (std::size_t k = rows_.size() - rows.size(); k < rows_.size(); ++k)
+        for (QWidget* w : {static_cast<QWidget*>(rows_[k].Action), static_cast<QWidget*>(rows_[k].Reason)})
+            if (w)
+                differenceLeft = std::max(differenceLeft, w->x() + w->width() + 12);
+    for (std::size_t k = rows_.size() - rows.size(); k < rows_.size(); ++k) {
+        TRowControls& controls = rows_[k];
+        if (controls.Difference)
+            controls.Difference->move(std::max(controls.Difference->x(), differenceLeft), controls.Difference->y());
+        for (QWidget* w : {static_cast<QWidget*>(controls.Dest), static_cast<QWidget*>(controls.Sub),
+                           static_cast<QWidget*>(controls.Reason), static_cast<QWidget*>(controls.Action),
+                           static_cast<QWidget*>(controls.Difference)})
+            if (w)
+                width = std::max(width, w->x() + w->width());
+    }
+    if (!rows.empty() && rows_.back().Difference)
+        if (auto* header = content->findChild<TLabel*>(QStringLiteral("lbl") + box->parentWidget()->objectName().mid(3) +
+                                                       QStringLiteral("HeaderDifference")))
+            header->move(rows_.back().Difference->x(), header->y());
     width = std::max({width + 8, content->width(), 860 + extraFirst_ + extraSecond_});
     content->resize(width, kHeaderHeight + static_cast<int>(rows.size()) * kRowDistance + 8);
     if (auto* header = content->findChild<TPanel*>(QString(), Qt::FindDirectChildrenOnly))
@@ -454,6 +487,12 @@ void TfrmPersonSelectListForm::CopyRow(TPanel* templatePanel, QScrollArea* box, 
                 // The reason stands on one line, as wide as it needs.
                 width = std::max(width, copy->fontMetrics().horizontalAdvance(copy->text()) + 8);
                 controls.Reason = copy;
+            } else if (label == lblForSimilarPersonsDifference || label == lblForEqualPersonsDifference) {
+                // So do the differences; the whole of them also as the hint.
+                width = std::max(width, copy->fontMetrics().horizontalAdvance(copy->text()) + 8);
+                copy->setToolTip(copy->text().replace(QStringLiteral("; "), QStringLiteral("\n")));
+                copy->setProperty(kSummaryBuilt, true);
+                controls.Difference = copy;
             } else if (label->x() == 8) {
                 width += extraFirst_;
                 controls.Dest = copy;

@@ -95,12 +95,15 @@ public:
     QFrame* bvlForSimilarPersons = nullptr;
     TLabel* lblForSimilarPersonsPersonSub = nullptr;
     QComboBox* cbxForSimilarPersonsPersonAction = nullptr;
+    // What differs between the two persons of the row.
+    TLabel* lblForSimilarPersonsDifference = nullptr;
     TPanel* pnlForEqualPersons = nullptr;
     TLabel* lblForEqualPersonsPersonDest = nullptr;
     QFrame* bvlForEqualPersons = nullptr;
     TLabel* lblForEqualPersonsReason = nullptr;
     TLabel* lblForEqualPersonsPersonSub = nullptr;
     QComboBox* cbxForEqualPersonsAction = nullptr;
+    TLabel* lblForEqualPersonsDifference = nullptr;
     TPanel* pnlForEqualPersonsInSameDB = nullptr;
     TLabel* lblForEqualPersonsInSameDBPersonDest = nullptr;
     QFrame* Bevel1 = nullptr;
@@ -116,6 +119,7 @@ public:
         TLabel* Dest = nullptr; // the first column's label
         TLabel* Sub = nullptr;  // the other person's label
         TLabel* Reason = nullptr;
+        TLabel* Difference = nullptr;
         QComboBox* Action = nullptr;
         QFrame* Bevel = nullptr;
     };
