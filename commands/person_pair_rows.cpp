@@ -1,5 +1,6 @@
 #include "commands/person_pair_rows.h"
 
+#include "commands/person_comparison.h"
 #include "core/text_utils.h"
 
 #include <charconv>
@@ -11,18 +12,20 @@ std::vector<TTagArray> MergeActions;
 
 namespace {
 
-std::vector<std::string_view> Fields(std::string_view line)
+// The parts of a text between separators, at least least of them (the
+// missing ones empty).
+std::vector<std::string_view> Fields(std::string_view line, char separator = '\t', std::size_t least = 7)
 {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
     while (true) {
-        const std::size_t at = line.find('\t', start);
+        const std::size_t at = line.find(separator, start);
         fields.push_back(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos)
             break;
         start = at + 1;
     }
-    fields.resize(std::max<std::size_t>(fields.size(), 7));
+    fields.resize(std::max(fields.size(), least));
     return fields;
 }
 
@@ -88,18 +91,6 @@ std::string Word(const TPairRowTexts& texts, const char* key, const char* text)
     return texts.Translate ? texts.Translate(key, text) : std::string(text);
 }
 
-std::vector<std::string_view> SplitAt(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    while (true) {
-        const std::size_t at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos)
-            return parts;
-        text.remove_prefix(at + 1);
-    }
-}
-
 // The reason and the action a known row starts with, by its code.
 void SetReason(TPairRow& row, const TPairRowTexts& texts)
 {
@@ -127,9 +118,8 @@ std::string DifferencesText(const std::string& differences, const TPairRowTexts&
     if (differences.empty())
         return {};
     std::string text;
-    for (const std::string_view item : SplitAt(differences, '\x1e')) {
-        std::vector<std::string_view> parts = SplitAt(item, '\x1f');
-        parts.resize(3);
+    for (const std::string_view item : Fields(differences, kDifferenceItem, 0)) {
+        const std::vector<std::string_view> parts = Fields(item, kDifferencePart, 3);
         std::string_view code = parts[0];
         const char sign = !code.empty() && (code[0] == '+' || code[0] == '-') ? code[0] : 0;
         if (sign)
@@ -148,14 +138,14 @@ std::string DifferencesText(const std::string& differences, const TPairRowTexts&
             shown = FillTextTemplate(Word(texts, "DiffChanged", "%s anders"), {word});
         else {
             const std::string none = "–";
-            shown = word + ": " + (parts[1].empty() ? none : std::string(parts[1])) + " / " +
+            shown = word + " " + (parts[1].empty() ? none : std::string(parts[1])) + " / " +
                     (parts[2].empty() ? none : std::string(parts[2]));
         }
         if (text.find(shown) != std::string::npos)
             continue;
         text += (text.empty() ? "" : "; ") + shown;
     }
-    return text;
+    return FillTextTemplate(Word(texts, "DiffLead", "Unterschiede: %s"), {text});
 }
 
 TPairRows BuildPairRows(const std::vector<std::string>& known, const std::vector<std::string>& similar,

@@ -51,7 +51,7 @@ struct TPairRowTexts {
 };
 
 // The differences of a pair line (PersonDifferences) in the user's words:
-// "Geburt: 12.04.1827 / 14.04.1827; nur in "Familie": Quellenangabe".
+// "Unterschiede: Geburt 12.04.1827 / 14.04.1827; nur in "Familie": Quellenangabe".
 std::string DifferencesText(const std::string& differences, const TPairRowTexts& texts);
 
 struct TPairRows {

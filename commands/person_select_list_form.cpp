@@ -37,8 +37,6 @@ constexpr int kNameWidth = 260;
 constexpr int kSecondColumn = 272;
 constexpr int kThirdColumn = 544;
 constexpr int kFourthColumn = 696;
-// Where a known row's differences stand when its reason is short.
-constexpr int kDifferenceColumn = 860;
 constexpr const char* kOtherSide = "OtherSide";
 constexpr const char* kSummaryBuilt = "SummaryBuilt";
 constexpr const char* kRowIndex = "RowIndex";
@@ -116,15 +114,13 @@ TfrmPersonSelectListForm::TfrmPersonSelectListForm(QWidget* parent) : TChildForm
              "sbxSimilarPersonsClient",
              {{"Person", "Person in Datenbank", 8},
               {"Second", "Ähnliche Person", kSecondColumn},
-              {"Action", "Aktion", kThirdColumn},
-              {"Difference", "Unterschiede", kFourthColumn}});
+              {"Action", "Aktion", kThirdColumn}});
     MakePage(tshEqualPersons, "tshEqualPersons", "Bekannte Personen", sbxEqualPersonsClientPers,
              "sbxEqualPersonsClientPers",
              {{"Person", "Person in Datenbank", 8},
               {"Second", "Gleiche Person in anderer Datenbank", kSecondColumn},
               {"Action", "Aktion", kThirdColumn},
-              {"Note", "Anmerkung", kFourthColumn},
-              {"Difference", "Unterschiede", kDifferenceColumn}});
+              {"Note", "Anmerkung", kFourthColumn}});
     MakePage(tshEqualPersonsInSameDB, "tshEqualPersonsInSameDB", "Gleiche und ähnliche Personen",
              sbxEqualPersonsInSameDBClientPers, "sbxEqualPersonsInSameDBClientPers",
              {{"Person", "Person in Datenbank", 8},
@@ -150,8 +146,9 @@ TfrmPersonSelectListForm::TfrmPersonSelectListForm(QWidget* parent) : TChildForm
         MakeTemplateLabel(pnlForSimilarPersons, "lblForSimilarPersonsPersonSub", kSecondColumn, kNameWidth);
     cbxForSimilarPersonsPersonAction =
         MakeTemplateCombo(pnlForSimilarPersons, "cbxForSimilarPersonsPersonAction", kThirdColumn);
+    // What differs stands on a line of its own under the two names.
     lblForSimilarPersonsDifference =
-        MakeTemplateLabel(pnlForSimilarPersons, "lblForSimilarPersonsDifference", kFourthColumn, 154);
+        MakeTemplateLabel(pnlForSimilarPersons, "lblForSimilarPersonsDifference", 8, kThirdColumn);
     lblForSimilarPersonsDifference->setCursor(Qt::ArrowCursor);
 
     makeTemplate(pnlForEqualPersons, "pnlForEqualPersons");
@@ -163,7 +160,7 @@ TfrmPersonSelectListForm::TfrmPersonSelectListForm(QWidget* parent) : TChildForm
         MakeTemplateLabel(pnlForEqualPersons, "lblForEqualPersonsPersonSub", kSecondColumn, kNameWidth);
     cbxForEqualPersonsAction = MakeTemplateCombo(pnlForEqualPersons, "cbxForEqualPersonsAction", kThirdColumn);
     lblForEqualPersonsDifference =
-        MakeTemplateLabel(pnlForEqualPersons, "lblForEqualPersonsDifference", kDifferenceColumn, 154);
+        MakeTemplateLabel(pnlForEqualPersons, "lblForEqualPersonsDifference", 8, kThirdColumn);
     lblForEqualPersonsDifference->setCursor(Qt::ArrowCursor);
 
     makeTemplate(pnlForEqualPersonsInSameDB, "pnlForEqualPersonsInSameDB");
@@ -359,6 +356,11 @@ void TfrmPersonSelectListForm::ShowPersonMergeList(const std::vector<std::string
     StretchSameDBColumns();
 }
 
+int TfrmPersonSelectListForm::DifferenceLineHeight() const
+{
+    return QFontMetrics(font()).height() + 2;
+}
+
 void TfrmPersonSelectListForm::StretchSameDBColumns()
 {
     QScrollArea* box = sbxEqualPersonsInSameDBClientPers;
@@ -392,6 +394,9 @@ void TfrmPersonSelectListForm::FillBox(QScrollArea* box, TPanel* templatePanel, 
     QWidget* content = Content(box);
     box->setUpdatesEnabled(false);
     box->hide();
+    // Rows that name their differences take a line more.
+    const bool differences = std::any_of(rows.begin(), rows.end(), [](const TPairRow& r) { return !r.Differences.empty(); });
+    rowDistance_ = kRowDistance + (differences ? DifferenceLineHeight() + 4 : 0);
     int width = 0;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const TPairRow& row = rows[k];
@@ -427,31 +432,15 @@ void TfrmPersonSelectListForm::FillBox(QScrollArea* box, TPanel* templatePanel, 
         if (controls.Reason && controls.Action)
             controls.Reason->move(std::max(controls.Reason->x(), controls.Action->x() + controls.Action->width() + 4),
                                   controls.Reason->y());
-        rows_.push_back(std::move(controls));
-    }
-    // The differences stand in one column right of everything else the
-    // rows show, their header above them.
-    int differenceLeft = 0;
-    for (std::size_t k = rows_.size() - rows.size(); k < rows_.size(); ++k)
-        for (QWidget* w : {static_cast<QWidget*>(rows_[k].Action), static_cast<QWidget*>(rows_[k].Reason)})
-            if (w)
-                differenceLeft = std::max(differenceLeft, w->x() + w->width() + 12);
-    for (std::size_t k = rows_.size() - rows.size(); k < rows_.size(); ++k) {
-        TRowControls& controls = rows_[k];
-        if (controls.Difference)
-            controls.Difference->move(std::max(controls.Difference->x(), differenceLeft), controls.Difference->y());
         for (QWidget* w : {static_cast<QWidget*>(controls.Dest), static_cast<QWidget*>(controls.Sub),
                            static_cast<QWidget*>(controls.Reason), static_cast<QWidget*>(controls.Action),
                            static_cast<QWidget*>(controls.Difference)})
             if (w)
                 width = std::max(width, w->x() + w->width());
+        rows_.push_back(std::move(controls));
     }
-    if (!rows.empty() && rows_.back().Difference)
-        if (auto* header = content->findChild<TLabel*>(QStringLiteral("lbl") + box->parentWidget()->objectName().mid(3) +
-                                                       QStringLiteral("HeaderDifference")))
-            header->move(rows_.back().Difference->x(), header->y());
     width = std::max({width + 8, content->width(), 860 + extraFirst_ + extraSecond_});
-    content->resize(width, kHeaderHeight + static_cast<int>(rows.size()) * kRowDistance + 8);
+    content->resize(width, kHeaderHeight + static_cast<int>(rows.size()) * rowDistance_ + 8);
     if (auto* header = content->findChild<TPanel*>(QString(), Qt::FindDirectChildrenOnly))
         header->resize(width, kHeaderHeight);
     // The row lines run under everything the rows show.
@@ -466,7 +455,9 @@ void TfrmPersonSelectListForm::FillBox(QScrollArea* box, TPanel* templatePanel, 
 void TfrmPersonSelectListForm::CopyRow(TPanel* templatePanel, QScrollArea* box, int k, TRowControls& controls)
 {
     QWidget* content = Content(box);
-    const int offset = k * kRowDistance + kHeaderHeight;
+    const int offset = k * rowDistance_ + kHeaderHeight;
+    // The line of the differences goes between the names and the row's rule.
+    const int below = rowDistance_ - kRowDistance;
     const auto shifted = [this](int left) {
         return left + (left >= kSecondColumn ? extraFirst_ : 0) + (left >= kThirdColumn ? extraSecond_ : 0);
     };
@@ -492,7 +483,11 @@ void TfrmPersonSelectListForm::CopyRow(TPanel* templatePanel, QScrollArea* box, 
                 width = std::max(width, copy->fontMetrics().horizontalAdvance(copy->text()) + 8);
                 copy->setToolTip(copy->text().replace(QStringLiteral("; "), QStringLiteral("\n")));
                 copy->setProperty(kSummaryBuilt, true);
+                copy->setGeometry(label->x(), offset + 8 + std::max(kLabelHeight, copy->fontMetrics().height() + 2) + 2,
+                                  width, DifferenceLineHeight());
+                copy->show();
                 controls.Difference = copy;
+                continue;
             } else if (label->x() == 8) {
                 width += extraFirst_;
                 controls.Dest = copy;
@@ -529,7 +524,7 @@ void TfrmPersonSelectListForm::CopyRow(TPanel* templatePanel, QScrollArea* box, 
             auto* copy = new QFrame(content);
             copy->setFrameShape(bevel->frameShape());
             copy->setFrameShadow(bevel->frameShadow());
-            copy->setGeometry(bevel->x(), bevel->y() + offset, bevel->width() + extraFirst_ + extraSecond_,
+            copy->setGeometry(bevel->x(), bevel->y() + offset + below, bevel->width() + extraFirst_ + extraSecond_,
                               bevel->height());
             copy->show();
             controls.Bevel = copy;

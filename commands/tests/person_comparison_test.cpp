@@ -254,3 +254,45 @@ TEST(PersonComparison, CancelAtAnyPositionEndsWithoutResult)
 
 } // namespace
 } // namespace tavlo
+
+namespace {
+
+using namespace tavlo;
+
+// A take-over is preset only for the same person with a date typed
+// otherwise: the same names and sex, and most dates both hold agreeing,
+// every other one in its year.
+TEST(PersonComparison, ATakeOverIsSuggestedWhereNamesSexAndMostDatesAgree)
+{
+    const auto person = [](const char* given, const char* birth, const char* death, const char* burial) {
+        TPersRec p;
+        p.GivenNames = given;
+        p.Surname = "Zieliński";
+        p.Sex = 2;
+        p.BirthDate = birth;
+        p.DeathDate = death;
+        p.BurialDate = burial;
+        return p;
+    };
+    const TPersRec phoebe = person("Phoebe Emily", "18270412", "18820307", "18820311");
+    const struct {
+        const char* label;
+        TPersRec other;
+        bool suggested;
+    } cases[] = {
+        {"one birth day otherwise", person("Phoebe Emily", "18270414", "18820307", "18820311"), true},
+        {"letter case of the names", person("PHOEBE EMILY", "18270414", "18820307", ""), true},
+        {"one of two dates otherwise", person("Phoebe Emily", "18270414", "18820307", ""), true},
+        {"another birth year", person("Phoebe Emily", "18280412", "18820307", "18820311"), false},
+        {"two of three dates otherwise", person("Phoebe Emily", "18270414", "18820309", "18820311"), false},
+        {"no date both hold", person("Phoebe Emily", "", "", ""), false},
+        {"another given name", person("Phoebe", "18270412", "18820307", "18820311"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SuggestsTakeOver(phoebe, c.other), c.suggested) << c.label;
+    TPersRec man = phoebe;
+    man.Sex = 1;
+    EXPECT_FALSE(SuggestsTakeOver(phoebe, man));
+}
+
+} // namespace

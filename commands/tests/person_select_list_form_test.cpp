@@ -457,14 +457,14 @@ TEST_F(PersonSelectList, APersonDifferingInOneDateIsShownWithTheDifferenceAndTak
         EXPECT_EQ(row.Dest->text(), row.Sub->text());
         ASSERT_NE(row.Difference, nullptr);
         EXPECT_EQ(row.Difference->text().toStdString(),
-                  "Geburt: 12.04.1827 / 14.04.1827; nur in \"Familie\": Quellenangabe");
+                  "Unterschiede: Geburt 12.04.1827 / 14.04.1827; nur in \"Familie\": Quellenangabe");
+        // On a line of its own under the names, whole, above the row's rule.
         EXPECT_TRUE(row.Difference->isVisible());
         EXPECT_GE(row.Difference->width(), row.Difference->fontMetrics().horizontalAdvance(row.Difference->text()));
-        EXPECT_GE(row.Difference->x(), row.Action->x() + row.Action->width());
-        const auto* header = list->findChild<TLabel*>("lblSimilarPersonsHeaderDifference");
-        ASSERT_NE(header, nullptr);
-        EXPECT_EQ(header->text(), "Unterschiede");
-        EXPECT_EQ(header->mapTo(list, QPoint()).x(), row.Difference->mapTo(list, QPoint()).x());
+        EXPECT_GE(row.Difference->y(), row.Dest->y() + row.Dest->height());
+        EXPECT_GE(row.Difference->height(), row.Difference->fontMetrics().height());
+        ASSERT_NE(row.Bevel, nullptr);
+        EXPECT_GE(row.Bevel->y(), row.Difference->y() + row.Difference->height());
         ASSERT_NE(row.Action, nullptr);
         EXPECT_EQ(row.Action->currentText(), "Daten übernehmen");
         if (anew)

@@ -387,6 +387,27 @@ TEST_F(EditPictureFormTest, SizeToggleFitsAgainAndCopyPutsThePictureOnTheClipboa
     EXPECT_TRUE(BoxShown("Die Bildansicht wurde in die Zwischenablage kopiert."));
 }
 
+// The title's field counts against its limit of 48 characters; a title
+// another program stored longer is shown and kept whole, never cut by
+// opening and leaving the field.
+TEST_F(EditPictureFormTest, ATitleStoredLongerThanTheLimitIsKeptWholeAndTheCountIsShown)
+{
+    const std::string longTitle = "Kirche St. Peter und Paul in Görlitz, Ansicht von Südwesten 1890";
+    Use("0 HEAD\n1 CHAR UTF-8\n0 @O1@ OBJE\n1 FILE .\\kirche.png\n1 TITL " + longTitle + "\n0 TRLR\n");
+    TObjectRec obj = Stored(longTitle);
+    QString shown, note;
+    AnswerEditor([&](QDialog*) {
+        shown = form.edtTitel->text();
+        note = form.edtTitelNote->text();
+        LeaveTitle();
+        ClickNamed(&form, "btnBottomOK");
+    });
+    EXPECT_EQ(form.EditMultiMediaObject(obj, true, false, false), 1);
+    EXPECT_EQ(shown.toStdString(), longTitle);
+    EXPECT_EQ(note, QString::fromUtf8("64 von höchstens 64 Zeichen"));
+    EXPECT_EQ(Record("@O1@"), (std::vector<std::string>{"1 FILE .\\kirche.png", "1 TITL " + longTitle}));
+}
+
 TEST_F(EditPictureFormTest, TitleIsStoredAsTypedAndOnlyWhatALineCannotHoldIsRefused)
 {
     TObjectRec obj = Stored("Kirche");
