@@ -630,6 +630,42 @@ int32_t ChangedEntries(const std::vector<std::string>& before, const std::vector
     return changed;
 }
 
+// The DATE line of the person's last group of the event (the one the person
+// entries read); -1 without one.
+int32_t LastEventDateLine(const TDBDefaults& db, int32_t id, std::string_view tag)
+{
+    int32_t found = -1;
+    bool inEvent = false;
+    WalkRecordLines(db.BlockIndex, db.FieldIndex, id, [&](const TFieldRef& f, int32_t i) {
+        if (f.Level == 1)
+            inEvent = f.FieldName.view() == tag;
+        else if (inEvent && f.Level == 2 && f.FieldName.view() == "DATE")
+            found = i;
+        return true;
+    });
+    return found;
+}
+
+// The entries carry a date as a display date, which the person save writes
+// in its own form ("01 MAY 1850"); where the date a take-over stored means
+// what the other person's says, it takes the other person's text
+// ("1 MAY 1850"), as that data space wrote it.
+void KeepIncomingDateTexts(const TDBDefaults& source, int32_t from, TDBDefaults& target, int32_t to)
+{
+    for (const std::string_view tag : {"BIRT", "DEAT", "CHR", "BURI"}) {
+        const int32_t theirs = LastEventDateLine(source, from, tag);
+        const int32_t ours = LastEventDateLine(target, to, tag);
+        if (theirs < 0 || ours < 0)
+            continue;
+        const std::string_view text = source.FieldIndex[static_cast<std::size_t>(theirs)].DataStr.view();
+        TFieldRef& line = target.FieldIndex[static_cast<std::size_t>(ours)];
+        if (line.DataStr.view() == text || GedcomDateToInternal(line.DataStr.view()) != GedcomDateToInternal(text))
+            continue;
+        line.DataStr.assign(text);
+        DataChanged(false);
+    }
+}
+
 // Appends the planned groups to the person; the number of groups appended.
 int32_t CarryGroups(TDBDefaults& db, int32_t id, const std::vector<TLineGroup>& groups)
 {
@@ -708,6 +744,7 @@ int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName, TavloM
                     if (ChangeMergedPerson(t, matched, TakeOverTexts(person.Texts, before)) < 0) {
                         ++counts.FailedPersons;
                     } else {
+                        KeepIncomingDateTexts(source, static_cast<int32_t>(b), target, matched);
                         std::vector<std::string> after;
                         GetPersByID(after, target.BlockIndex, target.FieldIndex, matched);
                         values += ChangedEntries(before, after);

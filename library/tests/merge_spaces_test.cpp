@@ -220,7 +220,7 @@ TEST_F(MergeTest, TakingOverNeverEmptiesTheTargetAndCarriesTheOtherLines)
     };
     for (const char* kept : {"1 SEX F", "1 OCCU Bäuerin", "1 TITL Dr.", "1 NAME Anna /Meier/", "2 PLAC Bonn"})
         EXPECT_TRUE(has(anna, kept)) << kept;
-    EXPECT_TRUE(has(anna, "2 DATE 01 MAY 1850")) << "the incoming birth date comes over";
+    EXPECT_TRUE(has(anna, "2 DATE 1 MAY 1850")) << "the incoming birth date comes over as written there";
     // The baptism with its date and place; its citation of a source of the
     // other data space stays behind, and so does the family link.
     const auto bapm = std::find(anna.begin(), anna.end(), "1 BAPM");
