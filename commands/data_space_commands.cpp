@@ -19,8 +19,11 @@
 #include "views/lists/names_places_list_form.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QString>
 #include <QPointer>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -28,7 +31,14 @@
 
 namespace tavlo {
 
-const char* const kDataSpaceNameChars = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-";
+bool IsDataSpaceNameCharacter(char32_t c)
+{
+    // The name is the first part of the data space's file names and of its
+    // backups' and settings' names: letters of any script and the blank are
+    // safe there; "_" parts those names, and "/", "." and control
+    // characters could lead a name out of the database folder.
+    return c == ' ' || c == '-' || (c <= QChar::LastValidCodePoint && QChar::isLetter(c));
+}
 
 namespace {
 
@@ -183,9 +193,10 @@ TEntry EnterDataSpaceName(TDataSpaceCommandHost& host, TNameCommand command, std
         ? Text("CommonTXT", "TGetDBNameLabelCaption", "Name der Datenbank :")
         : Text("CommonTXT", "TGetNewDBNameLabelCaption", "Neuer Name der Datenbank :");
     if (GetStringFromUser(DataSpaceDisplayName(current), caption, label, kDataSpaceNameLength,
-                          kDataSpaceNameChars) != mrOk)
+                          &IsDataSpaceNameCharacter) != mrOk)
         return TEntry::End;
-    const std::string typed = frmGetAStringForm->GetEnteredText();
+    // A blank at an end would stand unseen in the file names.
+    const std::string typed = Trim(frmGetAStringForm->GetEnteredText());
     name = DataSpaceStoredName(typed);
     // A language file's entry must not lead the name out of the rules (and
     // so out of the database folder).
@@ -389,9 +400,16 @@ void CloseFormsNewestFirst()
 
 bool IsTypedDataSpaceNameValid(const std::string& name)
 {
-    if (IsBlank(name) || name.size() > static_cast<std::size_t>(kDataSpaceNameLength) || name.back() == '-')
+    const QString text = QString::fromStdString(name);
+    // Invalid UTF-8 does not come back as it was.
+    if (IsBlank(name) || text.toStdString() != name || name.back() == '-' || name.front() == ' ' ||
+        name.back() == ' ')
         return false;
-    return name.find_first_not_of(kDataSpaceNameChars) == std::string::npos;
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() > kDataSpaceNameLength)
+        return false;
+    return std::all_of(characters.begin(), characters.end(),
+                       [](uint c) { return IsDataSpaceNameCharacter(static_cast<char32_t>(c)); });
 }
 
 void SetOverwritePauseMs(int ms)

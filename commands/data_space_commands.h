@@ -43,9 +43,11 @@ public:
 bool SaveChangesFirst(bool dataModified, const std::function<void(bool failed)>& setDataModified, bool& saved,
                       bool mayGoOnUnsaved = true);
 
-// The name rules of a typed data-space name: letters a to z of both cases
-// and "-", at most 24 characters, not blank, not ending with "-".
-extern const char* const kDataSpaceNameChars;
+// The name rules of a typed data-space name: letters of any script
+// ("Familie Jörg Müller"), blanks and "-", at most 24 characters, not blank,
+// no blank at either end, not ending with "-". The name becomes part of file
+// names: "_", "/", ".", digits and control characters are refused.
+bool IsDataSpaceNameCharacter(char32_t c);
 constexpr int kDataSpaceNameLength = 24;
 bool IsTypedDataSpaceNameValid(const std::string& name);
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -421,6 +422,52 @@ std::string PairLine(const TPersRec& a, const TPersRec& b)
     return a.PersID + kTab + b.PersID + kTab + ComparisonCaption(a) + kTab + ComparisonCaption(b);
 }
 
+struct TComparedField {
+    const char* Code;
+    std::string TPersRec::*Field;
+    bool Date;
+    // The level-1 tag of the group that holds the field.
+    const char* Tag;
+};
+const TComparedField kComparedFields[] = {
+    {"Surname", &TPersRec::Surname, false, "NAME"},
+    {"GivenNames", &TPersRec::GivenNames, false, "NAME"},
+    {"BirthDate", &TPersRec::BirthDate, true, "BIRT"},
+    {"BirthPlace", &TPersRec::BirthPlace, false, "BIRT"},
+    {"DeathDate", &TPersRec::DeathDate, true, "DEAT"},
+    {"DeathPlace", &TPersRec::DeathPlace, false, "DEAT"},
+    {"Religion", &TPersRec::Religion, false, "RELI"},
+    {"Occupation", &TPersRec::Occupation, false, "OCCU"},
+    {"BaptismDate", &TPersRec::BaptismDate, true, "CHR"},
+    {"BaptismPlace", &TPersRec::BaptismPlace, false, "CHR"},
+    {"BurialDate", &TPersRec::BurialDate, true, "BURI"},
+    {"BurialPlace", &TPersRec::BurialPlace, false, "BURI"},
+};
+
+// The groups one side holds and the other does not (the tags the
+// comparison leaves aside excepted), each by its level-1 tag.
+std::vector<std::string> GroupsOnlyIn(const std::vector<std::string>& own, const std::vector<std::string>& other)
+{
+    std::vector<std::string> tags;
+    if (own.empty())
+        return tags;
+    const std::vector<std::string> theirs = LineGroups(other);
+    for (const std::string& group : LineGroups(own)) {
+        const std::string_view tag = LineTag(group);
+        if (tag == "CHAN" || tag == "NOTE" || tag == "FAMC" || tag == "FAMS")
+            continue;
+        if (!std::binary_search(theirs.begin(), theirs.end(), group))
+            tags.emplace_back(tag);
+    }
+    return tags;
+}
+
+std::string SexLetter(uint8_t sex)
+{
+    static const char* const letters[] = {"U", "M", "F", "X"};
+    return sex < 4 ? letters[sex] : "U";
+}
+
 } // namespace
 
 std::string ComparisonCaption(const TPersRec& p)
@@ -441,6 +488,59 @@ bool ComparePersonRecords(const TComparedPerson& a, const TComparedPerson& b)
     if (a.Rec.Sex != b.Rec.Sex)
         return false;
     return TrimView(a.Text) == TrimView(b.Text) && HoldsEveryGroup(a.Lines, b.Lines);
+}
+
+std::string PersonDifferences(const TComparedPerson& a, const TComparedPerson& b)
+{
+    std::string text;
+    const auto add = [&text](std::string_view code, std::string_view first, std::string_view second) {
+        if (!text.empty())
+            text += kDifferenceItem;
+        text.append(code).append(1, kDifferencePart).append(first).append(1, kDifferencePart).append(second);
+    };
+    std::set<std::string_view> namedTags;
+    for (const TComparedField& f : kComparedFields) {
+        const std::string_view x = TrimView(a.Rec.*f.Field), y = TrimView(b.Rec.*f.Field);
+        if (x == y)
+            continue;
+        namedTags.insert(f.Tag);
+        if (f.Date)
+            add(f.Code, InternalDateToDisplay(std::string(x), false), InternalDateToDisplay(std::string(y), false));
+        else
+            add(f.Code, x, y);
+    }
+    if (a.Rec.Sex != b.Rec.Sex) {
+        namedTags.insert("SEX");
+        add("Sex", SexLetter(a.Rec.Sex), SexLetter(b.Rec.Sex));
+    }
+    if (TrimView(a.Text) != TrimView(b.Text))
+        add("Note", "", "");
+    for (const auto& [sign, own, other] : {std::tuple{'+', &b.Lines, &a.Lines}, std::tuple{'-', &a.Lines, &b.Lines}})
+        for (const std::string& tag : GroupsOnlyIn(*own, *other))
+            if (namedTags.count(tag) == 0)
+                add(std::string(1, sign) + tag, "", "");
+    return text;
+}
+
+bool SuggestsTakeOver(const TPersRec& a, const TPersRec& b)
+{
+    if (Key(a.Surname) != Key(b.Surname) || Key(a.GivenNames) != Key(b.GivenNames) || a.Sex != b.Sex)
+        return false;
+    int agree = 0, differ = 0;
+    for (const auto date : {&TPersRec::BirthDate, &TPersRec::BaptismDate, &TPersRec::DeathDate, &TPersRec::BurialDate}) {
+        const std::string_view x = TrimView(a.*date), y = TrimView(b.*date);
+        if (x.empty() || y.empty())
+            continue;
+        if (Key(x) == Key(y)) {
+            ++agree;
+            continue;
+        }
+        const std::string year = DateToYearText(x);
+        if (year.empty() || year != DateToYearText(y))
+            return false;
+        ++differ;
+    }
+    return agree > 0 && agree >= differ;
 }
 
 std::string TimeStampCode(const TPersRec& a, const TPersRec& b)
@@ -483,7 +583,8 @@ bool ComparePersonsForMerge(const std::vector<TComparedPerson>& first, const std
             const TComparedPerson& pa = first[static_cast<std::size_t>(i)];
             const TComparedPerson& pb = second[j];
             if (!ComparePersonRecords(pa, pb))
-                lists.Known.push_back(PairLine(pa.Rec, pb.Rec) + kTab + TimeStampCode(pa.Rec, pb.Rec));
+                lists.Known.push_back(PairLine(pa.Rec, pb.Rec) + kTab + TimeStampCode(pa.Rec, pb.Rec) + kTab +
+                                      PersonDifferences(pa, pb));
             // Both are done; a cleared person pairs with no one else.
             ka.Named = kb.Named = false;
         }
@@ -505,7 +606,10 @@ bool ComparePersonsForMerge(const std::vector<TComparedPerson>& first, const std
                 if (!kb.Named || !surnameAgrees.Agrees(kb.SurnameId) ||
                     !TextsMatch(ka.GivenNames, kb.GivenNames, level))
                     continue;
-                lists.Similar.push_back(PairLine(pa, second[j].Rec));
+                const TComparedPerson& pb = second[j];
+                lists.Similar.push_back(PairLine(pa, pb.Rec) + kTab + kTab +
+                                        PersonDifferences(first[static_cast<std::size_t>(i)], pb) + kTab +
+                                        (SuggestsTakeOver(pa, pb.Rec) ? "0" : ""));
                 ka.Named = kb.Named = false;
             }
         }

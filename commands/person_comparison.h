@@ -5,9 +5,12 @@
 //
 // Lines hold TAB-separated fields; a caption is NameAndLifeDatesText of the
 // person's given names, surname, birth and death date:
-//   known pair:   first ID, second ID, first caption, second caption, time-stamp code
-//   similar pair: first ID, second ID, first caption, second caption
+//   known pair:   first ID, second ID, first caption, second caption, time-stamp code, differences
+//   similar pair: first ID, second ID, first caption, second caption, "", differences, preset
 //   new person:   "NoPerson", second ID, "NoPerson", second caption
+// The differences are what the two persons of a pair do not share, so that
+// the list can show them where the captions read the same (PersonDifferences);
+// the preset is "0" where the similar pair is to take the data over.
 #pragma once
 
 #include "core/shared_records.h"
@@ -55,6 +58,26 @@ constexpr std::size_t kPairListLimit = 1000;
 // that a holds too; the change stamp, the notes (compared as texts) and the
 // family links (never taken over) aside.
 bool ComparePersonRecords(const TComparedPerson& a, const TComparedPerson& b);
+
+// What differs between a target person (a) and a person of the other data
+// space (b): items apart by kDifferenceItem, each a code, the target's and
+// the other's value apart by kDifferencePart. Codes: a TPersRec field
+// ("Surname", "GivenNames", "BirthDate", "BirthPlace", "DeathDate",
+// "DeathPlace", "Religion", "Occupation", "BaptismDate", "BaptismPlace",
+// "BurialDate", "BurialPlace", "Sex"; dates as display dates), "Note" (the
+// notes' texts), and for a group of lines (a level-1 line with its
+// sub-lines) that only one of them holds, "+TAG" (only the other person's,
+// such as an added citation "+SOUR") or "-TAG" (only the target's), its
+// tag; a group of an event whose field differs already is not named again.
+constexpr char kDifferenceItem = '\x1e';
+constexpr char kDifferencePart = '\x1f';
+std::string PersonDifferences(const TComparedPerson& a, const TComparedPerson& b);
+
+// Whether a similar pair is the same person whose data are to be taken
+// over rather than made anew: the same names (letter case aside) and sex,
+// and most of the event dates both hold agree, every other one in its year
+// (a day or month typed otherwise, "12 APR 1827" beside "14 APR 1827").
+bool SuggestsTakeOver(const TPersRec& a, const TPersRec& b);
 
 // The code of a known pair by the two change stamps (target a, other b):
 // "1" neither has one, "2" only a, "3" only b, "4" a is later, "5" b is

@@ -7,6 +7,7 @@
 #include "core/shared_records.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct TPairRow {
     std::string TimeStampCode;
     // The reason a known row shows (empty on the other rows).
     std::string Reason;
+    // What differs between the two persons of a similar or known row, in
+    // the user's words (empty on the other rows and where nothing differs).
+    std::string Differences;
     // The actions the row offers, the first shown first, and the chosen one.
     std::vector<TMergeAction> Actions;
     TMergeAction Action = maMerge;
@@ -41,7 +45,14 @@ struct TPairRowTexts {
     std::string TimeStampOnlyIn = "Zeitstempel nur in \"%s\" gefunden.";
     std::string TimeStampYounger = "Zeitstempel in \"%s\" ist jünger.";
     std::string TimeStampEqual = "Zeitstempel ist gleich.";
+    // The words of the differences: (key, German text) to the text shown;
+    // empty: the German text.
+    std::function<std::string(const char* key, const char* defaultText)> Translate;
 };
+
+// The differences of a pair line (PersonDifferences) in the user's words:
+// "Unterschiede: Geburt 12.04.1827 / 14.04.1827; nur in "Familie": Quellenangabe".
+std::string DifferencesText(const std::string& differences, const TPairRowTexts& texts);
 
 struct TPairRows {
     std::vector<TPairRow> New;

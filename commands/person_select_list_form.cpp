@@ -36,6 +36,7 @@ constexpr int kLabelHeight = 18;
 constexpr int kNameWidth = 260;
 constexpr int kSecondColumn = 272;
 constexpr int kThirdColumn = 544;
+constexpr int kFourthColumn = 696;
 constexpr const char* kOtherSide = "OtherSide";
 constexpr const char* kSummaryBuilt = "SummaryBuilt";
 constexpr const char* kRowIndex = "RowIndex";
@@ -119,7 +120,7 @@ TfrmPersonSelectListForm::TfrmPersonSelectListForm(QWidget* parent) : TChildForm
              {{"Person", "Person in Datenbank", 8},
               {"Second", "Gleiche Person in anderer Datenbank", kSecondColumn},
               {"Action", "Aktion", kThirdColumn},
-              {"Note", "Anmerkung", 696}});
+              {"Note", "Anmerkung", kFourthColumn}});
     MakePage(tshEqualPersonsInSameDB, "tshEqualPersonsInSameDB", "Gleiche und ähnliche Personen",
              sbxEqualPersonsInSameDBClientPers, "sbxEqualPersonsInSameDBClientPers",
              {{"Person", "Person in Datenbank", 8},
@@ -145,6 +146,10 @@ TfrmPersonSelectListForm::TfrmPersonSelectListForm(QWidget* parent) : TChildForm
         MakeTemplateLabel(pnlForSimilarPersons, "lblForSimilarPersonsPersonSub", kSecondColumn, kNameWidth);
     cbxForSimilarPersonsPersonAction =
         MakeTemplateCombo(pnlForSimilarPersons, "cbxForSimilarPersonsPersonAction", kThirdColumn);
+    // What differs stands on a line of its own under the two names.
+    lblForSimilarPersonsDifference =
+        MakeTemplateLabel(pnlForSimilarPersons, "lblForSimilarPersonsDifference", 8, kThirdColumn);
+    lblForSimilarPersonsDifference->setCursor(Qt::ArrowCursor);
 
     makeTemplate(pnlForEqualPersons, "pnlForEqualPersons");
     lblForEqualPersonsPersonDest = MakeTemplateLabel(pnlForEqualPersons, "lblForEqualPersonsPersonDest", 8, kNameWidth);
@@ -154,6 +159,9 @@ TfrmPersonSelectListForm::TfrmPersonSelectListForm(QWidget* parent) : TChildForm
     lblForEqualPersonsPersonSub =
         MakeTemplateLabel(pnlForEqualPersons, "lblForEqualPersonsPersonSub", kSecondColumn, kNameWidth);
     cbxForEqualPersonsAction = MakeTemplateCombo(pnlForEqualPersons, "cbxForEqualPersonsAction", kThirdColumn);
+    lblForEqualPersonsDifference =
+        MakeTemplateLabel(pnlForEqualPersons, "lblForEqualPersonsDifference", 8, kThirdColumn);
+    lblForEqualPersonsDifference->setCursor(Qt::ArrowCursor);
 
     makeTemplate(pnlForEqualPersonsInSameDB, "pnlForEqualPersonsInSameDB");
     lblForEqualPersonsInSameDBPersonDest =
@@ -311,6 +319,9 @@ void TfrmPersonSelectListForm::ShowPersonMergeList(const std::vector<std::string
     texts.TimeStampOnlyIn = Common("PCMTimeStampFoundInDS", "Zeitstempel nur in \"%s\" gefunden.");
     texts.TimeStampYounger = Common("PCMTimeStampInDSIsYounger", "Zeitstempel in \"%s\" ist jünger.");
     texts.TimeStampEqual = Common("PCMTimeStampInDSIsEqual", "Zeitstempel ist gleich.");
+    texts.Translate = [](const char* key, const char* defaultText) {
+        return NLSObject.GetText("frmPersonSelectListForm", key, defaultText);
+    };
     const TPairRows rows = BuildPairRows(known, similar, added, sameDB, texts);
 
     // Long captions widen their column instead of being cut off.
@@ -343,6 +354,11 @@ void TfrmPersonSelectListForm::ShowPersonMergeList(const std::vector<std::string
     FillBox(sameDB ? sbxEqualPersonsInSameDBClientPers : sbxEqualPersonsClientPers,
             sameDB ? pnlForEqualPersonsInSameDB : pnlForEqualPersons, rows.Known);
     StretchSameDBColumns();
+}
+
+int TfrmPersonSelectListForm::DifferenceLineHeight() const
+{
+    return QFontMetrics(font()).height() + 2;
 }
 
 void TfrmPersonSelectListForm::StretchSameDBColumns()
@@ -378,6 +394,9 @@ void TfrmPersonSelectListForm::FillBox(QScrollArea* box, TPanel* templatePanel, 
     QWidget* content = Content(box);
     box->setUpdatesEnabled(false);
     box->hide();
+    // Rows that name their differences take a line more.
+    const bool differences = std::any_of(rows.begin(), rows.end(), [](const TPairRow& r) { return !r.Differences.empty(); });
+    rowDistance_ = kRowDistance + (differences ? DifferenceLineHeight() + 4 : 0);
     int width = 0;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const TPairRow& row = rows[k];
@@ -392,6 +411,7 @@ void TfrmPersonSelectListForm::FillBox(QScrollArea* box, TPanel* templatePanel, 
             lblForSimilarPersonsPersonDest->Tag = row.TargetID;
             lblForSimilarPersonsPersonSub->setText(Q(row.OtherCaption));
             lblForSimilarPersonsPersonSub->Tag = row.OtherID;
+            lblForSimilarPersonsDifference->setText(Q(row.Differences));
             SetActionItems(cbxForSimilarPersonsPersonAction, row.Actions, row.Action);
         } else if (templatePanel == pnlForEqualPersons) {
             lblForEqualPersonsPersonDest->setText(Q(row.TargetCaption));
@@ -399,6 +419,7 @@ void TfrmPersonSelectListForm::FillBox(QScrollArea* box, TPanel* templatePanel, 
             lblForEqualPersonsPersonSub->setText(Q(row.OtherCaption));
             lblForEqualPersonsPersonSub->Tag = row.OtherID;
             lblForEqualPersonsReason->setText(Q(row.Reason));
+            lblForEqualPersonsDifference->setText(Q(row.Differences));
             SetActionItems(cbxForEqualPersonsAction, row.Actions, row.Action);
         } else {
             lblForEqualPersonsInSameDBPersonDest->setText(Q(row.TargetCaption));
@@ -412,13 +433,14 @@ void TfrmPersonSelectListForm::FillBox(QScrollArea* box, TPanel* templatePanel, 
             controls.Reason->move(std::max(controls.Reason->x(), controls.Action->x() + controls.Action->width() + 4),
                                   controls.Reason->y());
         for (QWidget* w : {static_cast<QWidget*>(controls.Dest), static_cast<QWidget*>(controls.Sub),
-                           static_cast<QWidget*>(controls.Reason), static_cast<QWidget*>(controls.Action)})
+                           static_cast<QWidget*>(controls.Reason), static_cast<QWidget*>(controls.Action),
+                           static_cast<QWidget*>(controls.Difference)})
             if (w)
                 width = std::max(width, w->x() + w->width());
         rows_.push_back(std::move(controls));
     }
     width = std::max({width + 8, content->width(), 860 + extraFirst_ + extraSecond_});
-    content->resize(width, kHeaderHeight + static_cast<int>(rows.size()) * kRowDistance + 8);
+    content->resize(width, kHeaderHeight + static_cast<int>(rows.size()) * rowDistance_ + 8);
     if (auto* header = content->findChild<TPanel*>(QString(), Qt::FindDirectChildrenOnly))
         header->resize(width, kHeaderHeight);
     // The row lines run under everything the rows show.
@@ -433,7 +455,9 @@ void TfrmPersonSelectListForm::FillBox(QScrollArea* box, TPanel* templatePanel, 
 void TfrmPersonSelectListForm::CopyRow(TPanel* templatePanel, QScrollArea* box, int k, TRowControls& controls)
 {
     QWidget* content = Content(box);
-    const int offset = k * kRowDistance + kHeaderHeight;
+    const int offset = k * rowDistance_ + kHeaderHeight;
+    // The line of the differences goes between the names and the row's rule.
+    const int below = rowDistance_ - kRowDistance;
     const auto shifted = [this](int left) {
         return left + (left >= kSecondColumn ? extraFirst_ : 0) + (left >= kThirdColumn ? extraSecond_ : 0);
     };
@@ -454,6 +478,16 @@ void TfrmPersonSelectListForm::CopyRow(TPanel* templatePanel, QScrollArea* box, 
                 // The reason stands on one line, as wide as it needs.
                 width = std::max(width, copy->fontMetrics().horizontalAdvance(copy->text()) + 8);
                 controls.Reason = copy;
+            } else if (label == lblForSimilarPersonsDifference || label == lblForEqualPersonsDifference) {
+                // So do the differences; the whole of them also as the hint.
+                width = std::max(width, copy->fontMetrics().horizontalAdvance(copy->text()) + 8);
+                copy->setToolTip(copy->text().replace(QStringLiteral("; "), QStringLiteral("\n")));
+                copy->setProperty(kSummaryBuilt, true);
+                copy->setGeometry(label->x(), offset + 8 + std::max(kLabelHeight, copy->fontMetrics().height() + 2) + 2,
+                                  width, DifferenceLineHeight());
+                copy->show();
+                controls.Difference = copy;
+                continue;
             } else if (label->x() == 8) {
                 width += extraFirst_;
                 controls.Dest = copy;
@@ -490,7 +524,7 @@ void TfrmPersonSelectListForm::CopyRow(TPanel* templatePanel, QScrollArea* box, 
             auto* copy = new QFrame(content);
             copy->setFrameShape(bevel->frameShape());
             copy->setFrameShadow(bevel->frameShadow());
-            copy->setGeometry(bevel->x(), bevel->y() + offset, bevel->width() + extraFirst_ + extraSecond_,
+            copy->setGeometry(bevel->x(), bevel->y() + offset + below, bevel->width() + extraFirst_ + extraSecond_,
                               bevel->height());
             copy->show();
             controls.Bevel = copy;

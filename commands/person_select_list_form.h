@@ -95,12 +95,15 @@ public:
     QFrame* bvlForSimilarPersons = nullptr;
     TLabel* lblForSimilarPersonsPersonSub = nullptr;
     QComboBox* cbxForSimilarPersonsPersonAction = nullptr;
+    // What differs between the two persons of the row.
+    TLabel* lblForSimilarPersonsDifference = nullptr;
     TPanel* pnlForEqualPersons = nullptr;
     TLabel* lblForEqualPersonsPersonDest = nullptr;
     QFrame* bvlForEqualPersons = nullptr;
     TLabel* lblForEqualPersonsReason = nullptr;
     TLabel* lblForEqualPersonsPersonSub = nullptr;
     QComboBox* cbxForEqualPersonsAction = nullptr;
+    TLabel* lblForEqualPersonsDifference = nullptr;
     TPanel* pnlForEqualPersonsInSameDB = nullptr;
     TLabel* lblForEqualPersonsInSameDBPersonDest = nullptr;
     QFrame* Bevel1 = nullptr;
@@ -116,6 +119,7 @@ public:
         TLabel* Dest = nullptr; // the first column's label
         TLabel* Sub = nullptr;  // the other person's label
         TLabel* Reason = nullptr;
+        TLabel* Difference = nullptr;
         QComboBox* Action = nullptr;
         QFrame* Bevel = nullptr;
     };
@@ -141,6 +145,8 @@ private:
     void CopyRow(TPanel* templatePanel, QScrollArea* box, int k, TRowControls& controls);
     void SetActionItems(QComboBox* combo, const std::vector<TMergeAction>& actions, TMergeAction selected);
     void FillBox(QScrollArea* box, TPanel* templatePanel, const std::vector<TPairRow>& rows);
+    // The height of a row's line of differences in the window's font.
+    int DifferenceLineHeight() const;
     // Widens the duplicate list's two name columns to the page's width.
     void StretchSameDBColumns();
     // The label's own data space: the target's for the first column.
@@ -156,6 +162,8 @@ private:
     int extraFirst_ = 0;
     int extraSecond_ = 0;
     QSize comboSize_;
+    // The distance of the rows of the box being filled.
+    int rowDistance_ = 34;
 };
 
 } // namespace tavlo

@@ -458,25 +458,112 @@ TCarryPlan PlanCarry(const TDBDefaults& source, int32_t from, const TDBDefaults&
     return plan;
 }
 
-// One person of the source as the merge hands it to the target: the texts
-// of a person in TPersRec order (dates as display dates) and the value of
-// its name line.
+// The lines of a note record written where a link to it stood: the text
+// as the person's own note of that level.
+TLineGroup NoteLinesAt(int32_t level, const std::string& text)
+{
+    TLineGroup lines = NoteLines(text);
+    for (TLineText& line : lines)
+        line.Level += level - 1;
+    return lines;
+}
+
+// A person of the source made anew in the target: every line as it stands
+// there, in its order, values untouched (dates, the order of GIVN and SURN,
+// a second name after the burial). What can go along of the links does: a
+// citation of a source the target knows by name cites that source, a shared
+// note the target holds with the same text stays linked, any other note
+// link becomes the note's text; a citation of a source the target does not
+// know goes into a note as "[name]", as for a take-over. Family, picture and
+// other links mean nothing in the target; they stay behind and are counted
+// in linesLeft. The change stamp is the target's own. The new person's
+// record, -1 when none could be made.
+int32_t CopyPersonAnew(const TDBDefaults& source, int32_t from, TDBDefaults& target, TTargetSources& targetSources,
+                       int32_t& linesLeft, int32_t& otherGroups)
+{
+    std::vector<TLineText> lines;
+    std::vector<std::string> marks;
+    std::set<std::string> cited;
+    // A link line with its sub-lines: the lines to write instead, empty when
+    // it stays behind.
+    const auto mapLink = [&](const TLineGroup& link) -> TLineGroup {
+        const TLineText& head = link.front();
+        if (head.Tag == "SOUR") {
+            const std::string mark = SourceMark(source, head.Value);
+            if (const std::string* xref = mark.empty() ? nullptr : targetSources.Find(target, mark)) {
+                TLineGroup mapped = link;
+                mapped.front().Value = *xref;
+                return mapped;
+            }
+            if (head.Level == 1 && !mark.empty() && cited.insert(mark).second)
+                marks.push_back(mark);
+            return {};
+        }
+        if (head.Tag == "NOTE") {
+            const std::string text = NoteGroupText(source, {head});
+            const int32_t linked = FindBlockByXref(target.BlockIDX, head.Value);
+            if (linked >= 0 && target.BlockIndex[static_cast<std::size_t>(linked)].BlockName.view() == "NOTE" &&
+                NoteKey(NoteGroupText(target, {head})) == NoteKey(text))
+                return {head};
+            return NoteLinesAt(head.Level, NoteKey(text));
+        }
+        return {};
+    };
+    for (const TLineGroup& group : PersonLineGroups(source.BlockIndex, source.FieldIndex, from)) {
+        if (group.front().Level == 1 && group.front().Tag == "CHAN")
+            continue;
+        // The groups the person entries do not read count as values apart.
+        const bool entry = group.front().Tag == "NAME" ||
+                           std::any_of(std::begin(kEntryGroups), std::end(kEntryGroups), [&](const TEntryGroup& e) {
+                               return e.LastOnly && e.Tag == group.front().Tag;
+                           });
+        const std::size_t before = lines.size();
+        // Each link (a line whose value names a record) with its sub-lines
+        // is mapped; every other line goes over as it stands.
+        for (std::size_t i = 0; i < group.size();) {
+            const TLineText& line = group[i];
+            std::size_t end = i + 1;
+            if (!IsPointerValue(line.Value)) {
+                lines.push_back(line);
+                i = end;
+                continue;
+            }
+            while (end < group.size() && group[end].Level > line.Level)
+                ++end;
+            const TLineGroup link(group.begin() + static_cast<long>(i), group.begin() + static_cast<long>(end));
+            TLineGroup mapped = mapLink(link);
+            if (mapped.empty()) {
+                linesLeft += static_cast<int32_t>(link.size());
+                // The lines below a link that stays behind go with it.
+                if (i == 0)
+                    break;
+            }
+            lines.insert(lines.end(), mapped.begin(), mapped.end());
+            i = end;
+        }
+        if (!entry && lines.size() > before && lines[before].Level == 1)
+            ++otherGroups;
+    }
+    if (!marks.empty()) {
+        std::string text;
+        for (const std::string& mark : marks)
+            text += (text.empty() ? "" : "\n") + mark;
+        const TLineGroup note = NoteLines(text);
+        lines.insert(lines.end(), note.begin(), note.end());
+    }
+    const int32_t n = AppendStampedRecord(target.BlockIndex, target.FieldIndex, target.BlockIDX, TRecordKind::Person,
+                                          lines);
+    if (n < 0)
+        return -1;
+    DataChanged(false);
+    return FindBlockByXref(target.BlockIDX, RecordXref(TRecordKind::Person, n));
+}
+
+// One person of the source as the take-over hands it to the target: the
+// texts of a person in TPersRec order (dates as display dates).
 struct TMergedPerson {
     std::vector<std::string> Texts; // 22 entries, entry 0 the source ID
-    std::string NameValue;
 };
-
-// The index of the person's first level-1 NAME line, -1 without one.
-int32_t FirstNameLine(const TDBDefaults& db, int32_t id)
-{
-    int32_t found = -1;
-    WalkRecordLines(db.BlockIndex, db.FieldIndex, id, [&](const TFieldRef& f, int32_t i) {
-        if (f.Level == 1 && f.FieldName.view() == "NAME")
-            found = i;
-        return found < 0;
-    });
-    return found;
-}
 
 bool ReadSourcePerson(TDBDefaults& source, int32_t id, TMergedPerson& person)
 {
@@ -494,8 +581,6 @@ bool ReadSourcePerson(TDBDefaults& source, int32_t id, TMergedPerson& person)
     list[piChangeDate].clear();
     list[piChangeTime].clear();
     person.Texts = std::move(list);
-    const int32_t name = FirstNameLine(source, id);
-    person.NameValue = name < 0 ? std::string() : JoinedValue(source.FieldIndex, name);
     return true;
 }
 
@@ -545,6 +630,42 @@ int32_t ChangedEntries(const std::vector<std::string>& before, const std::vector
     return changed;
 }
 
+// The DATE line of the person's last group of the event (the one the person
+// entries read); -1 without one.
+int32_t LastEventDateLine(const TDBDefaults& db, int32_t id, std::string_view tag)
+{
+    int32_t found = -1;
+    bool inEvent = false;
+    WalkRecordLines(db.BlockIndex, db.FieldIndex, id, [&](const TFieldRef& f, int32_t i) {
+        if (f.Level == 1)
+            inEvent = f.FieldName.view() == tag;
+        else if (inEvent && f.Level == 2 && f.FieldName.view() == "DATE")
+            found = i;
+        return true;
+    });
+    return found;
+}
+
+// The entries carry a date as a display date, which the person save writes
+// in its own form ("01 MAY 1850"); where the date a take-over stored means
+// what the other person's says, it takes the other person's text
+// ("1 MAY 1850"), as that data space wrote it.
+void KeepIncomingDateTexts(const TDBDefaults& source, int32_t from, TDBDefaults& target, int32_t to)
+{
+    for (const std::string_view tag : {"BIRT", "DEAT", "CHR", "BURI"}) {
+        const int32_t theirs = LastEventDateLine(source, from, tag);
+        const int32_t ours = LastEventDateLine(target, to, tag);
+        if (theirs < 0 || ours < 0)
+            continue;
+        const std::string_view text = source.FieldIndex[static_cast<std::size_t>(theirs)].DataStr.view();
+        TFieldRef& line = target.FieldIndex[static_cast<std::size_t>(ours)];
+        if (line.DataStr.view() == text || GedcomDateToInternal(line.DataStr.view()) != GedcomDateToInternal(text))
+            continue;
+        line.DataStr.assign(text);
+        DataChanged(false);
+    }
+}
+
 // Appends the planned groups to the person; the number of groups appended.
 int32_t CarryGroups(TDBDefaults& db, int32_t id, const std::vector<TLineGroup>& groups)
 {
@@ -559,23 +680,6 @@ int32_t CarryGroups(TDBDefaults& db, int32_t id, const std::vector<TLineGroup>& 
     StampChange(db.BlockIndex, db.FieldIndex, db.BlockIDX, rec, work);
     DataChanged(false);
     return static_cast<int32_t>(groups.size());
-}
-
-// A new person's name line takes the value of the source person's as it is
-// written ("Neue /Person/", a name without slashes), not the one built from
-// its parts. A value longer than a written line keeps the built one, which
-// holds the same parts.
-void KeepNameValue(TDBDefaults& db, int32_t id, const std::string& value)
-{
-    const int32_t line = FirstNameLine(db, id);
-    if (line < 0 || IsBlank(value) || value.size() > MaxWrittenValue)
-        return;
-    TFieldRef& name = db.FieldIndex[static_cast<std::size_t>(line)];
-    std::string joined;
-    if (JoinConcLines(db.FieldIndex, name, joined) || name.DataStr.view() == value)
-        return;
-    name.DataStr.assign(value);
-    DataChanged(false);
 }
 
 TavloMergeCounts& LastMergeCounts()
@@ -640,6 +744,7 @@ int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName, TavloM
                     if (ChangeMergedPerson(t, matched, TakeOverTexts(person.Texts, before)) < 0) {
                         ++counts.FailedPersons;
                     } else {
+                        KeepIncomingDateTexts(source, static_cast<int32_t>(b), target, matched);
                         std::vector<std::string> after;
                         GetPersByID(after, target.BlockIndex, target.FieldIndex, matched);
                         values += ChangedEntries(before, after);
@@ -655,26 +760,19 @@ int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName, TavloM
                     ++counts.ChangedPersons;
                     counts.ChangedValues += values;
                 } else {
-                    char reply[32] = {};
-                    const int32_t id = GCreatePerson(t, person.Texts[piGivenNames].c_str(),
-                                                     person.Texts[piSurname].c_str(), person.Texts[piSex].c_str(),
-                                                     reply, sizeof reply);
+                    int32_t otherGroups = 0;
+                    const int32_t id = CopyPersonAnew(source, static_cast<int32_t>(b), target, targetSources,
+                                                      counts.LinesLeft, otherGroups);
                     if (id < 0) {
                         ++counts.FailedPersons;
                         continue;
                     }
                     // Every value of a new person is a value taken over.
                     const std::vector<std::string> before(PersItemCount);
-                    ChangeMergedPerson(t, id, person.Texts);
-                    KeepNameValue(target, id, person.NameValue);
                     std::vector<std::string> after;
                     GetPersByID(after, target.BlockIndex, target.FieldIndex, id);
-                    int32_t values = ChangedEntries(before, after);
-                    const TCarryPlan plan = PlanCarry(source, static_cast<int32_t>(b), target, id, targetSources);
-                    counts.LinesLeft += plan.LinesLeft;
-                    values += CarryGroups(target, id, plan.Groups);
                     ++counts.CreatedPersons;
-                    counts.ChangedValues += values;
+                    counts.ChangedValues += ChangedEntries(before, after) + otherGroups;
                 }
                 if (GSaveDB(t, target.RootPath.c_str(), t) != 0)
                     ++counts.FailedSaves;

@@ -1,33 +1,46 @@
 #include "services/get_a_string_form.h"
 
+#include "services/typed_text_note.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace tavlo {
 
 TfrmGetAStringForm* frmGetAStringForm = nullptr;
 
-QString FilterAllowedChars(const QString& text, const QString& allowed, int& lastRemoved)
+QString FilterCharacters(const QString& text, const std::function<bool(const QString& character)>& allows,
+                         int& lastRemoved, QString* removed)
 {
-    // Whole characters (surrogate pairs stay together): a character passes
-    // when it occurs in the allowed set as a whole.
+    // Whole characters: a surrogate pair passes or goes together.
     lastRemoved = -1;
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
         const QString character = text.mid(i, length);
-        if (!allowed.isEmpty() && allowed.contains(character))
+        if (allows(character)) {
             result += character;
-        else
+        } else {
             lastRemoved = static_cast<int>(result.size());
+            if (removed)
+                *removed += character;
+        }
         i += length;
     }
     return result;
+}
+
+QString FilterAllowedChars(const QString& text, const QString& allowed, int& lastRemoved)
+{
+    // A character passes when it occurs in the allowed set as a whole.
+    return FilterCharacters(
+        text, [&allowed](const QString& c) { return !allowed.isEmpty() && allowed.contains(c); }, lastRemoved);
 }
 
 TfrmGetAStringForm::TfrmGetAStringForm(QWidget* parent) : TModalDialog(parent)
@@ -39,6 +52,7 @@ TfrmGetAStringForm::TfrmGetAStringForm(QWidget* parent) : TModalDialog(parent)
     edtString = new QLineEdit(this);
     edtString->setObjectName("edtString");
     lblString->setBuddy(edtString);
+    lblStringNote = new TTypedTextNote(edtString, 0, this);
     connect(edtString, &QLineEdit::textChanged, this, [this] { FilterText(); });
 
     btnBottomOK = AddResultButton("btnBottomOK", "Ok", 1, true);
@@ -49,47 +63,84 @@ TfrmGetAStringForm::TfrmGetAStringForm(QWidget* parent) : TModalDialog(parent)
     row->addWidget(edtString, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
+    layout->addWidget(lblStringNote);
     layout->addLayout(ButtonRow({btnBottomOK, btnBottomCancel}));
     resize(488, 70);
+}
+
+namespace {
+
+// Texts of any script (place names ...): only the first control characters
+// are kept out.
+bool EveryCharacterFromEight(char32_t c)
+{
+    return c >= 8;
+}
+
+} // namespace
+
+bool TfrmGetAStringForm::Allows(const QString& character) const
+{
+    if (allowedRule_)
+        return allowedRule_(character.toUcs4().value(0));
+    return !allowedChars_.isEmpty() && allowedChars_.contains(character);
 }
 
 void TfrmGetAStringForm::FilterText()
 {
     int lastRemoved = -1;
-    QString filtered;
-    if (everyCharacter_) {
-        for (const QChar c : edtString->text())
-            if (c.unicode() >= 8)
-                filtered += c;
-            else
-                lastRemoved = static_cast<int>(filtered.size());
-    } else {
-        filtered = FilterAllowedChars(edtString->text(), allowedChars_, lastRemoved);
-    }
+    QString removed;
+    const QString filtered = FilterCharacters(
+        edtString->text(), [this](const QString& c) { return Allows(c); }, lastRemoved, &removed);
     if (lastRemoved < 0)
         return;
+    lblStringNote->Refused(removed);
     // setText calls this again; the filtered text passes unchanged.
     edtString->setText(filtered);
     edtString->setCursorPosition(lastRemoved);
 }
 
-void TfrmGetAStringForm::Prepare(const std::string& initialText, const std::string& caption,
-                                 const std::string& label, int32_t maxLength, const std::string& allowedChars)
+void TfrmGetAStringForm::PrepareWindow(const std::string& caption, const std::string& label, int32_t maxLength)
 {
     setWindowTitle(QString::fromStdString(caption));
     lblString->setText(QString::fromStdString(label));
-    allowedChars_ = QString::fromStdString(allowedChars);
-    everyCharacter_ = false;
-    edtString->setMaxLength(maxLength > 0 ? maxLength : 32767);
-    // Setting an equal text runs no change event; the filter must see it.
+    lblStringNote->SetLimit(maxLength);
+    lblStringNote->Forget();
+}
+
+void TfrmGetAStringForm::SetFirstText(const std::string& initialText)
+{
+    // The characters the field refuses go first, then what is over the
+    // limit; both are named below the field. Setting an equal text runs no
+    // change event, so the filter is run here.
+    const QSignalBlocker block(edtString);
     edtString->setText(QString::fromStdString(initialText));
     FilterText();
+    lblStringNote->SetText(edtString->text());
     ApplyBasicFontSize();
+}
+
+void TfrmGetAStringForm::Prepare(const std::string& initialText, const std::string& caption,
+                                 const std::string& label, int32_t maxLength, const std::string& allowedChars)
+{
+    PrepareWindow(caption, label, maxLength);
+    allowedChars_ = QString::fromStdString(allowedChars);
+    allowedRule_ = nullptr;
+    SetFirstText(initialText);
+}
+
+void TfrmGetAStringForm::Prepare(const std::string& initialText, const std::string& caption,
+                                 const std::string& label, int32_t maxLength, TAllowedCharacter allowed)
+{
+    PrepareWindow(caption, label, maxLength);
+    allowedChars_.clear();
+    allowedRule_ = allowed;
+    SetFirstText(initialText);
 }
 
 void TfrmGetAStringForm::AllowEveryCharacter()
 {
-    everyCharacter_ = true;
+    allowedRule_ = &EveryCharacterFromEight;
     FilterText();
 }
 
@@ -113,6 +164,15 @@ int GetStringFromUser(const std::string& initialText, const std::string& caption
     return frmGetAStringForm->ShowModal();
 }
 
+int GetStringFromUser(const std::string& initialText, const std::string& caption, const std::string& label,
+                      int32_t maxLength, TAllowedCharacter allowed)
+{
+    if (!frmGetAStringForm)
+        frmGetAStringForm = new TfrmGetAStringForm();
+    frmGetAStringForm->Prepare(initialText, caption, label, maxLength, allowed);
+    return frmGetAStringForm->ShowModal();
+}
+
 } // namespace tavlo
 
 namespace tavlo {
@@ -122,10 +182,7 @@ int GetAnyStringFromUser(const std::string& initialText, const std::string& capt
 {
     if (!frmGetAStringForm)
         frmGetAStringForm = new TfrmGetAStringForm();
-    frmGetAStringForm->Prepare(initialText, caption, label, maxLength, "");
-    frmGetAStringForm->AllowEveryCharacter();
-    // The initial text went through the empty set before the switch.
-    frmGetAStringForm->edtString->setText(QString::fromStdString(initialText));
+    frmGetAStringForm->Prepare(initialText, caption, label, maxLength, &EveryCharacterFromEight);
     return frmGetAStringForm->ShowModal();
 }
 

@@ -1,8 +1,10 @@
 #include "store/person_family_records.h"
 
+#include "core/text_trim.h"
 #include "store/block_index.h"
 #include "store/line_chain.h"
 #include "store/line_editing.h"
+#include "store/name_value.h"
 #include "store/record_append.h"
 
 #include <string>
@@ -58,15 +60,22 @@ int32_t CreatePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
         const int32_t n = NextRecordNumber(blocks, TRecordKind::Person);
         if (n < 0)
             return -1;
-        std::string name;
-        name.reserve(givenNames.size() + surname.size() + 2);
-        name.append(givenNames).append("/").append(surname).append("/");
+        // The value the person editor writes ("Hildegard /von Bingen/"):
+        // other programs read a blank just inside the slashes as part of
+        // the surname, and "Hildegard/von Bingen/" as one word.
+        TNameParts parts;
+        parts.GivenNames = givenNames;
+        parts.Surname = surname;
+        const std::string name = BuildNameValue(parts);
         // A long name goes on in CONC lines instead of being cut at the end
-        // of a line.
+        // of a line. A part the person does not have gets no line, as in the
+        // editor (a given name alone is a name).
         std::vector<TLineText> lines;
         AppendValueLines(lines, 1, "NAME", name);
-        AppendValueLines(lines, 2, "SURN", surname);
-        AppendValueLines(lines, 2, "GIVN", givenNames);
+        if (!IsBlank(surname))
+            AppendValueLines(lines, 2, "SURN", surname);
+        if (!IsBlank(givenNames))
+            AppendValueLines(lines, 2, "GIVN", givenNames);
         AppendValueLines(lines, 1, "SEX", sex);
         const std::string xref = RecordXref(TRecordKind::Person, n);
         const int32_t blockNo = AppendRecord(blocks, fields, blockIDX, "INDI", xref, lines);

@@ -14,6 +14,7 @@
 #include "services/message_box_hook.h"
 #include "services/sel_string_list_item_form.h"
 #include "services/tests/nls_test_support.h"
+#include "services/typed_text_note.h"
 #include "services/var_const_type.h"
 #include "views/lists/names_places_list_form.h"
 
@@ -245,9 +246,15 @@ TEST(DataSpaceNameRules, TypedNames)
         bool valid;
     } cases[] = {
         {"Meier", true},     {"-Meier", true},  {"Mei-er", true}, {"Meier-", false},
-        {"", false},         {"   ", false},     {"Mei er", false}, {"Meier2", false},
-        {"M\xc3\xbcller", false}, {"../Meier", false}, {"Abcdefghijklmnopqrstuvwx", true},
+        {"", false},         {"   ", false},     {"Mei er", true}, {"Meier2", false},
+        {"M\xc3\xbcller", true}, {"../Meier", false}, {"Abcdefghijklmnopqrstuvwx", true},
         {"Abcdefghijklmnopqrstuvwxy", false},
+        // Letters of any script and blanks, counted as characters; what could
+        // lead the name out of the folder or part its file names is refused.
+        {"Familie J\xc3\xb6rg M\xc3\xbcller", true}, {"Zieli\xc5\x84ski", true}, {"\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", true},
+        {"\xc3\x84\xc3\xb6\xc3\xbc\xc3\x9f\xc3\xa9fghijklmnopqrstuvwx", true}, {" Meier", false}, {"Meier ", false},
+        {"Mei_er", false},   {"Mei/er", false}, {"Mei.er", false}, {"..", false}, {"Mei\ter", false},
+        {"Mei\\er", false},  {"M\xfcller", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsTypedDataSpaceNameValid(c.name), c.valid) << c.name;
@@ -287,19 +294,54 @@ TEST_F(DataSpaceCommands, TypedNamesAreCheckedAndAskedAgain)
     EXPECT_EQ(MissingTexts(nls), "");
 }
 
-TEST_F(DataSpaceCommands, DigitsBlanksAndUmlautsCannotBeTyped)
+// What a name cannot hold is left out as it is typed, and the window names
+// it; so is what goes beyond 24 characters.
+TEST_F(DataSpaceCommands, CharactersANameCannotHoldAreLeftOutAndNamed)
 {
     MakeSpace("Start");
-    QString seen;
-    script.Add([&seen](QDialog* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>("edtString");
-        edit->clear();
-        Type(edit, QString::fromUtf8("M\xc3\xbc 1er"));
-        seen = edit->text();
-        dialog->done(2);
-    });
-    NewDataSpace(host);
-    EXPECT_EQ(seen, QStringLiteral("Mer"));
+    struct Case {
+        const char* typed;
+        const char* kept;
+        const char* refused;
+        const char* cut;
+    } cases[] = {
+        {"M\xc3\xbc 1er_/.", "M\xc3\xbc er", "1_/.", ""},
+        {"Familie J\xc3\xb6rg M\xc3\xbcller", "Familie J\xc3\xb6rg M\xc3\xbcller", "", ""},
+        {"Familie J\xc3\xb6rg M\xc3\xbcller-Schmidtke", "Familie J\xc3\xb6rg M\xc3\xbcller-Schm", "", "idtke"},
+    };
+    for (const Case& c : cases) {
+        QString seen, note;
+        TTypedTextNote* shown = nullptr;
+        QString refused, cut;
+        script.Add([&](QDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>("edtString");
+            edit->clear();
+            Type(edit, QString::fromUtf8(c.typed));
+            seen = edit->text();
+            shown = dialog->findChild<TTypedTextNote*>("edtStringNote");
+            if (shown) {
+                note = shown->text();
+                refused = shown->RefusedText();
+                cut = shown->CutText();
+                EXPECT_TRUE(shown->isVisible());
+            }
+            dialog->done(2);
+        });
+        NewDataSpace(host);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(seen, QString::fromUtf8(c.kept));
+        EXPECT_EQ(refused, QString::fromUtf8(c.refused));
+        EXPECT_EQ(cut, QString::fromUtf8(c.cut));
+        const QString count = QString::number(QString::fromUtf8(c.kept).toUcs4().size()) + " von höchstens 24 Zeichen";
+        EXPECT_TRUE(note.startsWith(count)) << note.toStdString();
+        if (*c.refused)
+            EXPECT_TRUE(note.contains(QString::fromUtf8("Nicht erlaubt und weggelassen: „") + c.refused + "“"))
+                << note.toStdString();
+        if (*c.cut)
+            EXPECT_TRUE(note.contains(QString::fromUtf8("Nicht übernommen, da über 24 Zeichen: „") + c.cut + "“"))
+                << note.toStdString();
+    }
+    EXPECT_EQ(Spaces(), std::vector<std::string>{"Start"});
 }
 
 TEST_F(DataSpaceCommands, NameInAnotherCaseReplacesTheExistingDataSpaceAfterABackup)
@@ -570,6 +612,35 @@ TEST_F(DataSpaceCommands, RenameCarriesTheFilesAndNotesOfTheDataSpace)
     // The notes stay readable by their owner only after the rewrite.
     EXPECT_EQ(QFile::permissions(QString::fromStdString(sysdata_ + "SECRETS.INI")),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+// A name with blanks and umlauts is a data space like any other: its files,
+// settings and notes carry its name, and it is listed, selected and read.
+TEST_F(DataSpaceCommands, ANameWithBlanksAndUmlautsNamesItsFilesSettingsAndNotes)
+{
+    const std::string name = "Familie J\xc3\xb6rg M\xc3\xbcller";
+    MakeSpace("Start", 1);
+    WriteText(sysdata_ + "Start_FONTS.INI", "[Fonts]\n");
+    WriteText(sysdata_ + "SECRETS.INI", "[Secrets]\nStart_P_3=geheim\n");
+    script.Add(TypeName(name));
+    RenameDataSpace(host);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(binding.GetDataSpace(), name);
+    EXPECT_EQ(Spaces(), std::vector<std::string>{name});
+    EXPECT_TRUE(FileExists(DatabaseDir + name + "_BlockRef.Dat"));
+    EXPECT_TRUE(FileExists(DatabaseDir + name + "_FieldRef.Dat"));
+    EXPECT_TRUE(FileExists(sysdata_ + name + "_FONTS.INI"));
+    const TIniFile secrets(sysdata_ + "SECRETS.INI");
+    EXPECT_EQ(secrets.ReadString("Secrets", name + "_P_3", ""), "geheim");
+
+    TTavloImport reader;
+    ASSERT_TRUE(reader.Database(DatabaseDir));
+    bool readOnly = false;
+    ASSERT_TRUE(reader.DsSelect(name, readOnly));
+    EXPECT_EQ(reader.DsCntPers(), "1");
+    // Another letter case names the same data space.
+    ASSERT_TRUE(reader.DsSelect("FAMILIE J\xc3\x96RG M\xc3\x9cLLER", readOnly));
+    EXPECT_EQ(reader.DsCntPers(), "1");
 }
 
 TEST_F(DataSpaceCommands, DuplicateCopiesTheFilesAndNotesAndWorksOnInTheCopy)

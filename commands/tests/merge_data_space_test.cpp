@@ -314,7 +314,8 @@ TEST_F(MergeCommands, KnownPairsByTheirChangeStamps)
         const auto* list = MergeTwo({Indi(1, "Anna", "Meier", kBirth + std::string("1 OCCU Bauer\n") + c.targetChan)},
                                     {Indi(1, "Anna", "Meier", kBirth + std::string("1 OCCU Müller\n") + c.otherChan)});
         ASSERT_NE(list, nullptr) << c.code;
-        EXPECT_EQ(list->Lists.Known, Lines{std::string("1\t1\tAnna Meier *1900\tAnna Meier *1900\t") + c.code});
+        EXPECT_EQ(list->Lists.Known, Lines{std::string("1\t1\tAnna Meier *1900\tAnna Meier *1900\t") + c.code +
+                                           "\tOccupation\x1f" "Bauer\x1fM\xc3\xbcller"});
         EXPECT_TRUE(list->Lists.Similar.empty());
         EXPECT_TRUE(list->Lists.New.empty());
         EXPECT_EQ(list->Hint, "Liste der Personen, die zusammengelegt werden sollen.");
@@ -381,7 +382,8 @@ TEST_F(MergeCommands, SimilarNewAndNamelessPersons)
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->Lists.Known.empty());
     EXPECT_EQ(list->Lists.Similar,
-              (Lines{"1\t1\tAnna Meier *1900\tAnna Meier *1900", "2\t2\tHans Schmidt\tHans Schmied"}));
+              (Lines{"1\t1\tAnna Meier *1900\tAnna Meier *1900\t\tBirthPlace\x1f" "Berlin\x1fHamburg\t0",
+                     "2\t2\tHans Schmidt\tHans Schmied\t\tSurname\x1fSchmidt\x1fSchmied\t"}));
     EXPECT_EQ(list->Lists.New, Lines{"NoPerson\t4\tNoPerson\tOtto Neu *1850"});
     EXPECT_EQ(list->TargetDisplayName, "GData");
     EXPECT_EQ(list->OtherDisplayName, "Familie");

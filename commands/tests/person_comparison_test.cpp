@@ -124,18 +124,19 @@ TEST(PersonComparison, IdenticalPersonsAreInNoListAndChangedOnesAreKnownPairs)
         change(o);
         return Merge({target}, {o});
     };
-    const std::vector<std::function<void(TComparedPerson&)>> changes = {
-        [](TComparedPerson& o) { o.Rec.Occupation = "Bauer"; },
-        [](TComparedPerson& o) { o.Rec.DeathPlace = "Kiel"; },
-        [](TComparedPerson& o) { o.Rec.BurialDate = "19700101"; },
-        [](TComparedPerson& o) { o.Rec.Sex = 1; },
-        [](TComparedPerson& o) { o.Text = "Andere Notiz"; },
+    // Each line names what differs (the target's value, then the other's).
+    const std::vector<std::pair<std::function<void(TComparedPerson&)>, std::string>> changes = {
+        {[](TComparedPerson& o) { o.Rec.Occupation = "Bauer"; }, "Occupation\x1f\x1f" "Bauer"},
+        {[](TComparedPerson& o) { o.Rec.DeathPlace = "Kiel"; }, "DeathPlace\x1f\x1fKiel"},
+        {[](TComparedPerson& o) { o.Rec.BurialDate = "19700101"; }, "BurialDate\x1f\x1f" "01.01.1970"},
+        {[](TComparedPerson& o) { o.Rec.Sex = 1; }, "Sex\x1f" "F\x1fM"},
+        {[](TComparedPerson& o) { o.Text = "Andere Notiz"; }, "Note\x1f\x1f"},
         // Case counts here, not in the pairing.
-        [](TComparedPerson& o) { o.Rec.BirthPlace = "BERLIN"; },
+        {[](TComparedPerson& o) { o.Rec.BirthPlace = "BERLIN"; }, "BirthPlace\x1f" "Berlin\x1f" "BERLIN"},
     };
-    for (const auto& change : changes) {
+    for (const auto& [change, difference] : changes) {
         const TComparisonLists lists = changed(change);
-        EXPECT_EQ(lists.Known, Lines{"1\t7\tAnna Meier *1900\tAnna Meier *1900\t6"});
+        EXPECT_EQ(lists.Known, Lines{"1\t7\tAnna Meier *1900\tAnna Meier *1900\t6\t" + difference});
         EXPECT_TRUE(lists.Similar.empty());
         EXPECT_TRUE(lists.New.empty());
     }
@@ -159,12 +160,15 @@ TEST(PersonComparison, SimilarAndNewPersons)
     };
     const TComparisonLists lists = Merge(first, second, {"SCHMIDT=Schmied"});
     EXPECT_TRUE(lists.Known.empty());
-    EXPECT_EQ(lists.Similar, (Lines{"1\t11\tAnna Meier *1900\tAnna Meier *1900", "2\t12\tHans Schmidt\tHans Schmied"}));
+    // Anna: the same names, sex and birth date, another place: her data are
+    // to be taken over; Hans: another surname, to be made anew.
+    EXPECT_EQ(lists.Similar, (Lines{"1\t11\tAnna Meier *1900\tAnna Meier *1900\t\tBirthPlace\x1f" "Berlin\x1fHamburg\t0",
+                                    "2\t12\tHans Schmidt\tHans Schmied\t\tSurname\x1fSchmidt\x1fSchmied\t"}));
     EXPECT_EQ(lists.New, (Lines{"NoPerson\t13\tNoPerson\tOtto Neu *1850", "NoPerson\t15\tNoPerson\tAnna Meier"}));
 
     // Without the synonym the surnames are too far apart at level 1.
     const TComparisonLists exact = Merge(first, second, {}, 1);
-    EXPECT_EQ(exact.Similar, Lines{"1\t11\tAnna Meier *1900\tAnna Meier *1900"});
+    EXPECT_EQ(exact.Similar, Lines{"1\t11\tAnna Meier *1900\tAnna Meier *1900\t\tBirthPlace\x1f" "Berlin\x1fHamburg\t0"});
     EXPECT_EQ(exact.New.size(), 3u);
 }
 
@@ -250,3 +254,45 @@ TEST(PersonComparison, CancelAtAnyPositionEndsWithoutResult)
 
 } // namespace
 } // namespace tavlo
+
+namespace {
+
+using namespace tavlo;
+
+// A take-over is preset only for the same person with a date typed
+// otherwise: the same names and sex, and most dates both hold agreeing,
+// every other one in its year.
+TEST(PersonComparison, ATakeOverIsSuggestedWhereNamesSexAndMostDatesAgree)
+{
+    const auto person = [](const char* given, const char* birth, const char* death, const char* burial) {
+        TPersRec p;
+        p.GivenNames = given;
+        p.Surname = "Zieliński";
+        p.Sex = 2;
+        p.BirthDate = birth;
+        p.DeathDate = death;
+        p.BurialDate = burial;
+        return p;
+    };
+    const TPersRec phoebe = person("Phoebe Emily", "18270412", "18820307", "18820311");
+    const struct {
+        const char* label;
+        TPersRec other;
+        bool suggested;
+    } cases[] = {
+        {"one birth day otherwise", person("Phoebe Emily", "18270414", "18820307", "18820311"), true},
+        {"letter case of the names", person("PHOEBE EMILY", "18270414", "18820307", ""), true},
+        {"one of two dates otherwise", person("Phoebe Emily", "18270414", "18820307", ""), true},
+        {"another birth year", person("Phoebe Emily", "18280412", "18820307", "18820311"), false},
+        {"two of three dates otherwise", person("Phoebe Emily", "18270414", "18820309", "18820311"), false},
+        {"no date both hold", person("Phoebe Emily", "", "", ""), false},
+        {"another given name", person("Phoebe", "18270412", "18820307", "18820311"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SuggestsTakeOver(phoebe, c.other), c.suggested) << c.label;
+    TPersRec man = phoebe;
+    man.Sex = 1;
+    EXPECT_FALSE(SuggestsTakeOver(phoebe, man));
+}
+
+} // namespace

@@ -380,6 +380,162 @@ TEST_F(PersonSelectList, TakingOverACopyTwiceChangesNothingTheSecondTime)
     CoreSettings().SysdataDir = oldSysdata;
 }
 
+// Phoebe as another program exports her, with her parents and her family;
+// the other copy differs only in her birth day and one added citation.
+std::string PhoebeSpace(const std::string& birthDay, const std::string& citation)
+{
+    return "0 HEAD\n1 SOUR Gramps\n1 CHAR UTF-8\n"
+           "0 @I1@ INDI\n1 NAME Phoebe Emily /Zieliński/\n2 SURN Zieliński\n2 GIVN Phoebe Emily\n1 SEX F\n"
+           "1 BIRT\n2 TYPE Birth of Zieliński, Phoebe Emily\n2 DATE " + birthDay + " APR 1827\n"
+           "2 PLAC Görlitz, Sachsen\n3 MAP\n4 LATI N51.1528\n4 LONG E14.9872\n2 ADDR Petersstraße 5\n"
+           "2 SOUR @S1@\n3 PAGE Taufen 1827, S. 12\n"
+           "1 DEAT\n2 DATE 7 MAR 1882\n2 PLAC Bath, Somerset\n"
+           "1 BURI\n2 DATE 11 MAR 1882\n2 PLAC Bath, Somerset\n2 ADDR Abbey Cemetery\n"
+           "1 NAME Phoebe Emily /Hartley/\n2 TYPE married\n2 SURN Hartley\n2 GIVN Phoebe Emily\n"
+           "1 FAMC @F1@\n1 FAMS @F2@\n" + citation +
+           "1 CHAN\n2 DATE 3 FEB 2021\n3 TIME 10:00:00\n"
+           "0 @I2@ INDI\n1 NAME Jan /Zieliński/\n1 SEX M\n1 BIRT\n2 DATE 1799\n1 FAMS @F1@\n"
+           "0 @I3@ INDI\n1 NAME Maria /Nowak/\n1 SEX F\n1 FAMS @F1@\n"
+           "0 @I4@ INDI\n1 NAME George /Hartley/\n1 SEX M\n1 BIRT\n2 DATE 1820\n1 FAMS @F2@\n"
+           "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@\n"
+           "0 @F2@ FAM\n1 HUSB @I4@\n1 WIFE @I1@\n1 MARR\n2 DATE 1850\n"
+           "0 @S1@ SOUR\n1 ABBR Kirchenbuch Görlitz\n"
+           "0 @S2@ SOUR\n1 ABBR Zivilstandsregister Bath\n"
+           "0 TRLR\n";
+}
+
+// The person's record as stored, line by line.
+Lines StoredLines(TTavloImport& binding, const std::string& space, int32_t id)
+{
+    bool readOnly = false;
+    binding.DsSelect(space, readOnly);
+    TStringObjectList lines;
+    EXPECT_TRUE(binding.GetPersComplete(id, lines));
+    Lines out;
+    for (const auto& line : lines)
+        out.push_back(line.Text);
+    return out;
+}
+
+// "Personen aus anderer Datenbank übernehmen" between two copies of a tree
+// that differ in one birth day and one citation: Phoebe is listed as a
+// similar person with the difference shown and "Daten übernehmen" preset;
+// Ok takes the date and the citation over into her and makes no second
+// Phoebe; every other line of hers stays as stored. Chosen "Person neu
+// anlegen", the new person keeps every line she has in the other copy.
+TEST_F(PersonSelectList, APersonDifferingInOneDateIsShownWithTheDifferenceAndTakenOver)
+{
+    const std::string oldSysdata = CoreSettings().SysdataDir;
+    std::filesystem::create_directories(dir.Path() + "Sysdata");
+    CoreSettings().SysdataDir = dir.Path() + "Sysdata/";
+    SetMergeBackupPauseMs(0);
+    const std::string added = "1 SOUR @S2@\n2 PAGE Sterbefälle 1882, Nr. 31\n";
+    for (const bool anew : {false, true}) {
+        SCOPED_TRACE(anew ? "made anew" : "taken over");
+        WriteSpace("GData", PhoebeSpace("12", ""));
+        WriteSpace("Familie", PhoebeSpace("14", added));
+        bool readOnly = false;
+        ASSERT_TRUE(binding.DsSelect("Familie", readOnly));
+        const Lines other = StoredLines(binding, "Familie", 1);
+        ASSERT_TRUE(binding.DsSelect("GData", readOnly));
+        const Lines before = StoredLines(binding, "GData", 1);
+        const int persons = std::stoi(binding.DsCntPers());
+
+        TPairListHost host;
+        messages.clear();
+        CombineDataSpaces(host);
+        ASSERT_EQ(host.Requests.size(), 1u);
+        const TComparisonLists& lists = host.Requests[0].Lists;
+        EXPECT_TRUE(lists.Known.empty());
+        EXPECT_TRUE(lists.New.empty());
+        ASSERT_EQ(lists.Similar.size(), 1u);
+        Show(lists.Known, lists.Similar, lists.New);
+        EXPECT_EQ(Tabs(), Lines{"tshSimilarPersons"});
+        ASSERT_EQ(list->RowControls().size(), 1u);
+        const auto& row = list->RowControls()[0];
+        // Both captions read the same; the difference is shown beside them.
+        EXPECT_EQ(row.Dest->text(), row.Sub->text());
+        ASSERT_NE(row.Difference, nullptr);
+        EXPECT_EQ(row.Difference->text().toStdString(),
+                  "Unterschiede: Geburt 12.04.1827 / 14.04.1827; nur in \"Familie\": Quellenangabe");
+        // On a line of its own under the names, whole, above the row's rule.
+        EXPECT_TRUE(row.Difference->isVisible());
+        EXPECT_GE(row.Difference->width(), row.Difference->fontMetrics().horizontalAdvance(row.Difference->text()));
+        EXPECT_GE(row.Difference->y(), row.Dest->y() + row.Dest->height());
+        EXPECT_GE(row.Difference->height(), row.Difference->fontMetrics().height());
+        ASSERT_NE(row.Bevel, nullptr);
+        EXPECT_GE(row.Bevel->y(), row.Difference->y() + row.Difference->height());
+        ASSERT_NE(row.Action, nullptr);
+        EXPECT_EQ(row.Action->currentText(), "Daten übernehmen");
+        if (anew)
+            row.Action->setCurrentIndex(row.Action->findText("Person neu anlegen"));
+        list->btnOK->click();
+        Settle();
+
+        ASSERT_TRUE(binding.DsSelect("GData", readOnly));
+        if (!anew) {
+            EXPECT_EQ(std::stoi(binding.DsCntPers()), persons) << "no second Phoebe";
+            // The birth day and the citation came over; every other line
+            // stands as it was, where it was.
+            Lines expected = before;
+            for (std::string& line : expected)
+                if (line == "2 DATE 12 APR 1827")
+                    line = "2 DATE 14 APR 1827";
+            expected.push_back("1 SOUR Zivilstandsregister Bath");
+            expected.push_back("2 PAGE Sterbefälle 1882, Nr. 31");
+            // Where the person save writes a changed group is its own
+            // matter: the groups are compared, each with its sub-lines,
+            // without the change stamp and the lines a change blanked.
+            const auto groups = [](const Lines& lines) {
+                std::vector<Lines> out;
+                for (const std::string& line : lines) {
+                    if (line.find_first_not_of(' ', 2) == std::string::npos)
+                        continue;
+                    if (line[0] == '1')
+                        out.emplace_back();
+                    out.back().push_back(line);
+                }
+                for (Lines& group : out)
+                    std::sort(group.begin() + 1, group.end());
+                out.erase(std::remove_if(out.begin(), out.end(),
+                                         [](const Lines& g) { return g.front().rfind("1 CHAN", 0) == 0; }),
+                          out.end());
+                std::sort(out.begin(), out.end());
+                return out;
+            };
+            EXPECT_EQ(groups(StoredLines(binding, "GData", 1)), groups(expected));
+            EXPECT_EQ(messages, Lines{"Übernahme beendet. Geänderte Personen: 1, neu angelegte Personen: 0, "
+                                      "übernommene Angaben: 2."});
+        } else {
+            ASSERT_EQ(std::stoi(binding.DsCntPers()), persons + 1);
+            // The new Phoebe: her lines as the other copy stores them, but
+            // the links to her parents and her family, which mean nothing
+            // here, and her change stamp, which is the target's own.
+            const Lines made = StoredLines(binding, "GData", binding.DsCntDB());
+            Lines wanted;
+            bool stamp = false;
+            for (const std::string& line : other) {
+                if (line.rfind("1 ", 0) == 0)
+                    stamp = line.rfind("1 CHAN", 0) == 0;
+                if (!stamp && line.rfind("1 FAMC", 0) != 0 && line.rfind("1 FAMS", 0) != 0)
+                    wanted.push_back(line);
+            }
+            Lines madeWithoutStamp;
+            stamp = false;
+            for (const std::string& line : made) {
+                if (line.rfind("1 ", 0) == 0)
+                    stamp = line.rfind("1 CHAN", 0) == 0;
+                if (!stamp)
+                    madeWithoutStamp.push_back(line);
+            }
+            EXPECT_EQ(madeWithoutStamp, wanted);
+            EXPECT_EQ(StoredLines(binding, "GData", 1), before) << "the first Phoebe stays as she was";
+        }
+    }
+    SetMergeBackupPauseMs(1125);
+    CoreSettings().SysdataDir = oldSysdata;
+}
+
 TEST_F(PersonSelectList, AFailedMergeIsReportedAndTheTableEmptied)
 {
     gMergeFails = true;

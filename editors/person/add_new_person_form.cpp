@@ -4,7 +4,8 @@
 #include "core/edit_history.h"
 #include "core/ui/auto_complete.h"
 #include "core/ui/one_line_input.h"
-#include "editors/person/character_limit.h"
+#include "core/ui/character_limit.h"
+#include "editors/person/new_person_name.h"
 #include "editors/person/sex_radio_row.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
@@ -181,7 +182,7 @@ void TfrmAddNewPersonForm::done(int result)
 
 void TfrmAddNewPersonForm::btnClientClientCreateOKClick()
 {
-    if (edtClientClientSurName->text().trimmed().isEmpty()) {
+    if (!IsPersonName(edtClientClientPreName->text(), edtClientClientSurName->text())) {
         ShowInfoMessage(NLSObject.GetText("Errors", "EmptyPersonEntry", "Die Person muss einen Namen haben!"));
         return;
     }

@@ -6,6 +6,7 @@
 #include "core/text_utils.h"
 #include "core/ui/auto_complete.h"
 #include "core/ui/one_line_input.h"
+#include "editors/person/new_person_name.h"
 #include "editors/person/person_pick_panel.h"
 #include "editors/person/sex_radio_row.h"
 #include "services/link_to_tavlo_dll.h"
@@ -407,7 +408,7 @@ void TfrmAddPersonForm::LinkPerson(int32_t persId)
 
 void TfrmAddPersonForm::btnClientClientCreateOKClick()
 {
-    if (Trimmed(edtClientClientSurName).isEmpty()) {
+    if (!IsPersonName(edtClientClientPreName->text(), edtClientClientSurName->text())) {
         ShowPlainMessageBox(NLSObject.GetText("Errors", "EmptyPersonEntry", "Die Person muss einen Namen haben!"));
         return;
     }
@@ -430,10 +431,12 @@ void TfrmAddPersonForm::btnClientClientCreateOKClick()
     TPersRec stored;
     db.GetPersByID(persId, stored);
     const auto t = [](const QLineEdit* e) { return Std(Trimmed(e)); };
-    // A person without given names reads back with the placeholder "NN";
-    // writing that back would store it as the person's given names.
+    // A person without given names (or without a surname) reads back with
+    // a placeholder ("NN"); writing that back would store it as the
+    // person's name.
     const std::string givenNames = Trimmed(edtClientClientPreName).isEmpty() ? std::string() : Trim(stored.GivenNames);
-    db.ChangePerson(id, Trim(stored.Surname), givenNames, t(edtClientClientGeburtDate_),
+    const std::string surname = Trimmed(edtClientClientSurName).isEmpty() ? std::string() : Trim(stored.Surname);
+    db.ChangePerson(id, surname, givenNames, t(edtClientClientGeburtDate_),
                     t(edtClientClientGeburtOrt_), t(edtClientClientTodDate_), t(edtClientClientTodOrt_),
                     t(edtClientClientReligion_), t(edtClientClientBeruf_), t(edtClientClientTaufeDate_),
                     t(edtClientClientTaufeOrt_), t(edtClientClientBestattungDate_),

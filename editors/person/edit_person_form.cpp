@@ -15,7 +15,7 @@
 #include "core/ui/text_metrics.h"
 #include "core/ui/window_helpers.h"
 #include "core/utf8.h"
-#include "editors/person/character_limit.h"
+#include "core/ui/character_limit.h"
 #include "editors/person/person_date_checks.h"
 #include "kernel/media_picture.h"
 #include "kernel/view_settings.h"

@@ -7,7 +7,9 @@
 #include "core/ui/radio_group.h"
 #include "editors/sources/field_exits.h"
 #include "editors/sources/form_helpers.h"
+#include "core/ui/character_limit.h"
 #include "editors/sources/name_characters.h"
+#include "services/typed_text_note.h"
 #include "services/memo_texts.h"
 #include "kernel/media_picture.h"
 #include "platform/ui/desktop_actions.h"
@@ -16,6 +18,8 @@
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
 #include "services/var_const_type.h"
+
+#include <algorithm>
 
 #include <QClipboard>
 #include <QEvent>
@@ -109,7 +113,7 @@ TfrmEditPictureForm::TfrmEditPictureForm(QWidget* parent) : TModalDialog(parent)
     lblTitel = Label(pnlClientBottom, "lblTitel", "Titel :");
     edtTitel = new QLineEdit(pnlClientBottom);
     edtTitel->setObjectName("edtTitel");
-    edtTitel->setMaxLength(kTitleLength);
+    edtTitelNote = new TTypedTextNote(edtTitel, kTitleLength, pnlClientBottom);
     lblNotiz = Label(pnlClientBottom, "lblNotiz", "Notiz :");
     memNotiz = new QPlainTextEdit(pnlClientBottom);
     memNotiz->setObjectName("memNotiz");
@@ -130,12 +134,13 @@ TfrmEditPictureForm::TfrmEditPictureForm(QWidget* parent) : TModalDialog(parent)
     auto* fields = new QGridLayout(pnlClientBottom);
     fields->addWidget(lblTitel, 0, 0);
     fields->addWidget(edtTitel, 0, 1, 1, 3);
-    fields->addWidget(lblNotiz, 1, 0, Qt::AlignTop);
-    fields->addWidget(memNotiz, 1, 1, 1, 3);
-    fields->addWidget(lblFile, 2, 0);
-    fields->addWidget(edtFile, 2, 1);
-    fields->addWidget(btnFileSelect, 2, 2);
-    fields->addWidget(btnInternetSelect, 2, 3);
+    fields->addWidget(edtTitelNote, 1, 1, 1, 3);
+    fields->addWidget(lblNotiz, 2, 0, Qt::AlignTop);
+    fields->addWidget(memNotiz, 2, 1, 1, 3);
+    fields->addWidget(lblFile, 3, 0);
+    fields->addWidget(edtFile, 3, 1);
+    fields->addWidget(btnFileSelect, 3, 2);
+    fields->addWidget(btnInternetSelect, 3, 3);
     fields->setColumnStretch(1, 1);
 
     btnBottomOK = AddResultButton("btnBottomOK", "Ok", mrOk, true);
@@ -212,6 +217,10 @@ int TfrmEditPictureForm::EditMultiMediaObject(TObjectRec& Obj, bool Editable, bo
     memNotiz->setReadOnly(!Editable || ViewOnly);
     btnFileSelect->setVisible(Editable);
     btnInternetSelect->setVisible(Editable);
+    // A title stored longer than the field's limit (by another program) is
+    // shown and kept whole: opening the editor must not cut it.
+    edtTitelNote->SetLimit(std::max(kTitleLength, CharacterCount(Q(Obj.Title))));
+    edtTitelNote->Forget();
     edtTitel->setText(Q(Obj.Title));
     SetMemoTextCrLf(memNotiz, Obj.Note);
     edtFile->setText(Q(Obj.FileName));

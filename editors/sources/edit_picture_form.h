@@ -24,6 +24,7 @@ namespace tavlo {
 class TFieldExits;
 class TImage;
 class TRadioGroup;
+class TTypedTextNote;
 
 class TfrmEditPictureForm : public TModalDialog {
     Q_OBJECT
@@ -65,6 +66,8 @@ public:
     QFrame* pnlClientBottom = nullptr;
     QLabel* lblTitel = nullptr;
     QLineEdit* edtTitel = nullptr;
+    // The title's count against its limit and what was left out.
+    TTypedTextNote* edtTitelNote = nullptr;
     QLabel* lblNotiz = nullptr;
     QPlainTextEdit* memNotiz = nullptr;
     QLabel* lblFile = nullptr;

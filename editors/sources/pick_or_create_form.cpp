@@ -4,6 +4,7 @@
 #include "core/utf8.h"
 #include "editors/sources/name_characters.h"
 #include "services/my_message_dlg_form.h"
+#include "services/typed_text_note.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -51,7 +52,7 @@ TPickOrCreateForm::TPickOrCreateForm(QWidget* parent, const char* name, const QS
     btnClientClientSelectOK = Button(this, "btnClientClientSelectOK", "Auswählen");
     edtClientClient = new QLineEdit(this);
     edtClientClient->setObjectName("edtClientClient");
-    edtClientClient->setMaxLength(kNameLength);
+    edtClientClientNote = new TTypedTextNote(edtClientClient, kNameLength, this);
     btnClientClientCreateOK = Button(this, "btnClientClientCreateOK", "Anlegen");
     btnClientBottomCancel = AddResultButton("btnClientBottomCancel", "Abbruch", mrCancel);
     timFilter = new QTimer(this);
@@ -80,7 +81,8 @@ TPickOrCreateForm::TPickOrCreateForm(QWidget* parent, const char* name, const QS
     grid->addLayout(sideColumn, 1, 2);
     grid->addWidget(edtClientClient, 2, 0, 1, 2);
     grid->addWidget(btnClientClientCreateOK, 2, 2);
-    grid->addLayout(ButtonRow({btnClientBottomCancel}), 3, 0, 1, 3);
+    grid->addWidget(edtClientClientNote, 3, 0, 1, 2);
+    grid->addLayout(ButtonRow({btnClientBottomCancel}), 4, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
 }
@@ -89,6 +91,7 @@ void TPickOrCreateForm::FillChoice(const std::vector<std::string>& names)
 {
     lbxClientClient->clear();
     edtClientClient->clear();
+    edtClientClientNote->Forget();
     // The list is sorted as the user reads it: letter case ignored.
     std::vector<std::string> upper;
     upper.reserve(names.size());

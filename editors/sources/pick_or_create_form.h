@@ -24,6 +24,8 @@ class QVBoxLayout;
 
 namespace tavlo {
 
+class TTypedTextNote;
+
 class TPickOrCreateForm : public TModalDialog {
     Q_OBJECT
 public:
@@ -32,6 +34,9 @@ public:
     QListWidget* lbxClientClient = nullptr;
     QPushButton* btnClientClientSelectOK = nullptr;
     QLineEdit* edtClientClient = nullptr;
+    // Below the new name: its count against the limit and what was left
+    // out ("edtClientClientNote").
+    TTypedTextNote* edtClientClientNote = nullptr;
     QPushButton* btnClientClientCreateOK = nullptr;
     QPushButton* btnClientBottomCancel = nullptr;
     QTimer* timFilter = nullptr;

@@ -220,7 +220,7 @@ TEST_F(MergeTest, TakingOverNeverEmptiesTheTargetAndCarriesTheOtherLines)
     };
     for (const char* kept : {"1 SEX F", "1 OCCU Bäuerin", "1 TITL Dr.", "1 NAME Anna /Meier/", "2 PLAC Bonn"})
         EXPECT_TRUE(has(anna, kept)) << kept;
-    EXPECT_TRUE(has(anna, "2 DATE 01 MAY 1850")) << "the incoming birth date comes over";
+    EXPECT_TRUE(has(anna, "2 DATE 1 MAY 1850")) << "the incoming birth date comes over as written there";
     // The baptism with its date and place; its citation of a source of the
     // other data space stays behind, and so does the family link.
     const auto bapm = std::find(anna.begin(), anna.end(), "1 BAPM");
@@ -422,6 +422,53 @@ TEST_F(MergeTest, OnlyWhatIsNewComesOverAndOnlyOnce)
 
 // "Person neu anlegen": the new person's name line is the other person's,
 // blank before the slash included, and it brings its second name and notes.
+// A person made anew keeps every line she has in the other data space, in
+// its order and as written; of her links, a citation of a source the target
+// knows by name and a shared note the target holds go along, a note the
+// target lacks becomes her own text, a source the target does not know is
+// named in a note; family and picture links stay behind and are counted.
+TEST_F(MergeTest, APersonMadeAnewKeepsEveryLineAsStored)
+{
+    WriteSpace("Ziel", "0 HEAD\n0 @S7@ SOUR\n1 ABBR Taufbuch\n0 @N4@ NOTE\n1 CONC Geteilte Notiz\n0 TRLR\n");
+    WriteSpace("Quelle",
+               "0 HEAD\n0 @S1@ SOUR\n1 ABBR Taufbuch\n0 @S2@ SOUR\n1 ABBR Unbekannt\n"
+               "0 @I1@ INDI\n1 NAME Phoebe Emily /Zieliński/\n2 SURN Zieliński\n2 GIVN Phoebe Emily\n1 SEX F\n"
+               "1 BIRT\n2 TYPE Birth of Phoebe\n2 DATE 12 APR 1827\n2 PLAC Görlitz\n3 MAP\n4 LATI N51.15\n"
+               "4 LONG E14.98\n2 ADDR Petersstraße 5\n2 SOUR @S1@\n3 PAGE S. 12\n2 NOTE @N1@\n"
+               "1 DEAT\n2 DATE 7 MAR 1882\n2 OBJE @O1@\n"
+               "1 BURI\n2 DATE 11 MAR 1882\n"
+               "1 NAME Phoebe Emily /Hartley/\n2 TYPE married\n"
+               "1 FAMC @F1@\n1 OBJE @O1@\n1 SOUR @S2@\n2 PAGE 4\n1 NOTE @N4@\n1 NOTE @N2@\n"
+               "1 CHAN\n2 DATE 3 FEB 2021\n"
+               "0 @N1@ NOTE\n1 CONC Taufpate: Jan\n0 @N4@ NOTE\n1 CONC Geteilte Notiz\n"
+               "0 @N2@ NOTE\n1 CONC Eigene Notiz\n1 CONT zweite Zeile\n"
+               "0 @O1@ OBJE\n1 FILE x.jpg\n0 @F1@ FAM\n1 CHIL @I1@\n0 TRLR\n");
+    MergeRows() = {{3, -1, 1}}; // the header and the two sources come first
+    TavloMergeCallback cell = &LookUpMergeAction;
+    ASSERT_EQ(GImpMergeSpacesEX("Ziel", "Quelle", &cell), 0);
+    TSpace s = Loaded();
+    const int32_t made = FindBlockByXref(s.BlockIDX, "@I1@");
+    ASSERT_GT(made, 0);
+    std::vector<std::string> lines = RecordText(s, made);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "1 CHAN");
+    lines.resize(lines.size() - 3);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "1 NAME Phoebe Emily /Zieliński/", "2 SURN Zieliński", "2 GIVN Phoebe Emily", "1 SEX F",
+                         "1 BIRT", "2 TYPE Birth of Phoebe", "2 DATE 12 APR 1827", "2 PLAC Görlitz", "3 MAP",
+                         "4 LATI N51.15", "4 LONG E14.98", "2 ADDR Petersstraße 5", "2 SOUR @S7@", "3 PAGE S. 12",
+                         "2 NOTE Taufpate: Jan", "1 DEAT", "2 DATE 7 MAR 1882", "1 BURI", "2 DATE 11 MAR 1882",
+                         "1 NAME Phoebe Emily /Hartley/", "2 TYPE married", "1 NOTE @N4@", "1 NOTE Eigene Notiz",
+                         "2 CONT zweite Zeile", "1 NOTE [Unbekannt]"}));
+    TavloMergeCounts counts{};
+    ASSERT_EQ(GGetMergeCounts(&counts), 0);
+    EXPECT_EQ(counts.CreatedPersons, 1);
+    // The picture of the death, the family link, the picture link and the
+    // unknown source's citation with its page.
+    EXPECT_EQ(counts.LinesLeft, 5);
+    EXPECT_EQ(counts.FailedPersons, 0);
+}
+
 TEST_F(MergeTest, ANewPersonKeepsItsNameAsWritten)
 {
     WriteSpace("Ziel", "0 HEAD\n0 @N1@ NOTE\n1 CONC Geteilte Notiz\n0 TRLR\n");

@@ -104,7 +104,7 @@ TEST_F(LinePages, GivingBackEveryRecordKeepsEveryByteAndLeavesOnlyWrittenAndBord
     for (std::size_t r = 0; r < s_.BlockIndex.size(); ++r)
         EXPECT_EQ(RecordText(s_, static_cast<int32_t>(r)), texts[r]) << r;
     EXPECT_EQ(RecordText(s_, 200).back(), "1 OCCU Tagelöhner");
-    EXPECT_EQ(RecordText(s_, count - 1)[0], "1 NAME Neu/Tagelöhner/");
+    EXPECT_EQ(RecordText(s_, count - 1)[0], "1 NAME Neu /Tagelöhner/");
 }
 
 TEST_F(LinePages, ARecordGivesBackOnlyItsOwnLines)

@@ -169,7 +169,7 @@ TEST_P(MappedLoad, ChangedRecordsAndAppendedPersonsReachTheNextLoad)
     EXPECT_EQ(next.LastPers, added.back());
     EXPECT_EQ(FindBlockByXref(next.Idx, "@I9999@"), 300);
     TSpace nextSpace{next.Blocks, next.Fields, next.Idx};
-    EXPECT_EQ(RecordText(nextSpace, added.back())[0], "1 NAME Neu2999/Berg/");
+    EXPECT_EQ(RecordText(nextSpace, added.back())[0], "1 NAME Neu2999 /Berg/");
     // The old copy still reads as it was.
     EXPECT_EQ(ArrayBytes(untouched.Fields), ArrayBytes(original.FieldIndex));
 }

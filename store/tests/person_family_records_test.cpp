@@ -91,24 +91,29 @@ TEST(CreatePerson, WritesNameSurnameGivenNamesSexAndStamp)
     const Lines text = RecordText(s, 3);
     ASSERT_EQ(text.size(), 7u);
     EXPECT_EQ(Lines(text.begin(), text.begin() + 5),
-              (Lines{"1 NAME Anna/Berg/", "2 SURN Berg", "2 GIVN Anna", "1 SEX F", "1 CHAN"}));
+              (Lines{"1 NAME Anna /Berg/", "2 SURN Berg", "2 GIVN Anna", "1 SEX F", "1 CHAN"}));
 
-    // Values are stored untrimmed and whole: a long one goes on in CONC lines,
-    // never cut inside a character.
+    // The name parts are stored untrimmed and whole (the NAME value takes
+    // them trimmed, with one blank before the slash): a long one goes on in
+    // CONC lines, never cut inside a character.
     const std::string longSurname = std::string(191, 's') + "\xC3\xBC" + "s";
     const int32_t id2 = CreatePerson(s.BlockIndex, s.FieldIndex, s.BlockIDX, " Jo ", longSurname, "");
     const int32_t nameLine = s.BlockIndex[static_cast<std::size_t>(id2)].FieldID;
-    EXPECT_EQ(JoinedValue(s.FieldIndex, nameLine), " Jo /" + longSurname + "/");
+    EXPECT_EQ(JoinedValue(s.FieldIndex, nameLine), "Jo /" + longSurname + "/");
     EXPECT_EQ(RecordText(s, id2),
-              (Lines{"1 NAME  Jo /" + std::string(75, 's'), "2 CONC " + std::string(80, 's'),
-                     "2 CONC " + std::string(36, 's') + "\xC3\xBCs/", "2 SURN " + std::string(80, 's'),
+              (Lines{"1 NAME Jo /" + std::string(76, 's'), "2 CONC " + std::string(80, 's'),
+                     "2 CONC " + std::string(35, 's') + "\xC3\xBCs/", "2 SURN " + std::string(80, 's'),
                      "3 CONC " + std::string(80, 's'), "3 CONC " + std::string(31, 's') + "\xC3\xBCs", "2 GIVN  Jo ",
                      "1 SEX", "1 CHAN", RecordText(s, id2)[9], RecordText(s, id2)[10]}));
 
-    // An empty surname gives a NAME ending in two slashes and an empty SURN line.
+    // A given name alone, and a surname alone: the missing part gets no line.
     const int32_t id3 = CreatePerson(s.BlockIndex, s.FieldIndex, s.BlockIDX, "Eva", "", "F");
     const Lines eva = RecordText(s, id3);
-    EXPECT_EQ(Lines(eva.begin(), eva.begin() + 2), (Lines{"1 NAME Eva//", "2 SURN"}));
+    EXPECT_EQ(Lines(eva.begin(), eva.begin() + 3), (Lines{"1 NAME Eva //", "2 GIVN Eva", "1 SEX F"}));
+    const int32_t id4 = CreatePerson(s.BlockIndex, s.FieldIndex, s.BlockIDX, "", "von Bingen", "F");
+    const Lines bingen = RecordText(s, id4);
+    EXPECT_EQ(Lines(bingen.begin(), bingen.begin() + 3),
+              (Lines{"1 NAME /von Bingen/", "2 SURN von Bingen", "1 SEX F"}));
 }
 
 // A number handed out again never lets the lookup reach the dead record.

@@ -86,13 +86,15 @@ TEST_F(AddNewPersonFormTest, RefusedCreationsKeepTheWindowOpenAndNeverReturnOk)
     const int32_t earlier = newId;
     ASSERT_GT(earlier, 0);
 
+    // Only a person without given names and without surname has no name.
     struct Case {
+        const char* givenNames;
         const char* surname;
         bool locked;
         std::string message;
     } cases[] = {
-        {"   ", false, "Die Person muss einen Namen haben!"},
-        {"Neumann", true, "Die Person konnte nicht angelegt werden!"},
+        {" ", "   ", false, "Die Person muss einen Namen haben!"},
+        {"Otto", "Neumann", true, "Die Person konnte nicht angelegt werden!"},
     };
     for (const Case& c : cases) {
         boxes.clear();
@@ -100,7 +102,7 @@ TEST_F(AddNewPersonFormTest, RefusedCreationsKeepTheWindowOpenAndNeverReturnOk)
         Library().SpaceIsReadOnly = c.locked;
         std::string kept;
         Answer([&](QDialog*) {
-            form.edtClientClientPreName->setText("Otto");
+            form.edtClientClientPreName->setText(c.givenNames);
             form.btnClientClientCreateOK->click();
             kept = form.edtClientClientPreName->text().toStdString() + "|" +
                    form.edtClientClientSurName->text().toStdString();
@@ -110,12 +112,59 @@ TEST_F(AddNewPersonFormTest, RefusedCreationsKeepTheWindowOpenAndNeverReturnOk)
         EXPECT_TRUE(stayedOpen) << c.surname;
         EXPECT_EQ(result, mrCancel);
         EXPECT_EQ(newId, earlier);
-        EXPECT_EQ(kept, std::string("Otto|") + c.surname);
+        EXPECT_EQ(kept, std::string(c.givenNames) + "|" + c.surname);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Text, c.message);
         // The program's own box, which has a title; the plain box has none.
         EXPECT_FALSE(boxes[0].Title.empty());
         EXPECT_EQ(Persons(), before);
+    }
+}
+
+// The name value other programs read: one blank before the slash, none
+// inside the slashes; a given name alone and a surname alone are names, and
+// a part the person lacks gets no line.
+TEST_F(AddNewPersonFormTest, TheNameIsWrittenGivenBlankSlashSurnameAndAGivenNameAloneIsAName)
+{
+    struct Case {
+        const char* givenNames;
+        const char* surname;
+        std::vector<std::string> nameLines;
+        const char* readGiven;
+        const char* readSurname;
+    } cases[] = {
+        {"Hildegard", "von Bingen", {"1 NAME Hildegard /von Bingen/", "2 SURN von Bingen", "2 GIVN Hildegard"},
+         "Hildegard", "von Bingen"},
+        {"Hildegard", "", {"1 NAME Hildegard //", "2 GIVN Hildegard"}, "Hildegard", ""},
+        {"Hildegard", "  ", {"1 NAME Hildegard //", "2 GIVN Hildegard"}, "Hildegard", ""},
+        {"", "von Bingen", {"1 NAME /von Bingen/", "2 SURN von Bingen"}, "", "von Bingen"},
+        {" Anna  Maria ", " de la Cruz", {"1 NAME Anna Maria /de la Cruz/", "2 SURN  de la Cruz", "2 GIVN  Anna  Maria "},
+         "Anna  Maria", "de la Cruz"},
+        {"عائشة", "", {"1 NAME عائشة //", "2 GIVN عائشة"}, "عائشة", ""},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        const int before = Persons();
+        Answer([&](QDialog*) {
+            form.edtClientClientPreName->setText(QString::fromUtf8(c.givenNames));
+            form.btnClientClientCreateOK->click();
+        });
+        ASSERT_EQ(form.Execute(0, true, c.surname, newId), mrOk) << c.givenNames << "|" << c.surname;
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(Persons(), before + 1);
+        const auto lines = tavlo::testing::RecordText(Loaded(), newId);
+        ASSERT_GE(lines.size(), c.nameLines.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(c.nameLines.size())),
+                  c.nameLines);
+        EXPECT_EQ(lines[c.nameLines.size()], "1 SEX U");
+        TPersRec rec;
+        ASSERT_TRUE(binding.GetPersByID(newId, rec));
+        if (*c.readGiven)
+            EXPECT_EQ(rec.GivenNames, c.readGiven);
+        if (*c.readSurname)
+            EXPECT_EQ(rec.Surname, c.readSurname);
+        else
+            EXPECT_EQ(rec.Surname.find_first_not_of(' '), std::string::npos) << rec.Surname;
     }
 }
 

@@ -315,16 +315,61 @@ TEST_F(AddPersonFormTest, CreateWithSurnameOnlyCreatesLinksAndListsThePerson)
     EXPECT_NE(std::find(next.begin(), next.end(), created), next.end());
 }
 
+// The create half writes the name as the new-person dialog and the editor
+// do, and takes a given name alone; the person is linked either way.
+TEST_F(AddPersonFormTest, TheNameIsWrittenGivenBlankSlashSurnameAndAGivenNameAloneIsAName)
+{
+    struct Case {
+        const char* givenNames;
+        const char* surname;
+        std::vector<std::string> nameLines;
+    } cases[] = {
+        {"Hildegard", "von Bingen", {"1 NAME Hildegard /von Bingen/", "2 SURN von Bingen", "2 GIVN Hildegard"}},
+        {"Hildegard", " ", {"1 NAME Hildegard //", "2 GIVN Hildegard"}},
+        {"", "von Bingen", {"1 NAME /von Bingen/", "2 SURN von Bingen"}},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        stayedOpen = false;
+        const int32_t last = binding.DsCntDB();
+        Answer([&] {
+            form->edtClientClientSurName->setText(c.surname);
+            form->edtClientClientPreName->setText(c.givenNames);
+            form->btnClientClientCreateOK->click();
+        });
+        form->PickGodparent("", "", "", "", "", "", "", 2, true, kKarl, 0, 0, Ids({kKarl}));
+        EXPECT_FALSE(stayedOpen) << c.givenNames;
+        EXPECT_TRUE(boxes.empty());
+        ASSERT_EQ(binding.DsCntDB(), last + 1);
+        TStringObjectList godparents;
+        binding.GetPersGodparent(kKarl, godparents);
+        ASSERT_GE(godparents.Count(), 1);
+        int32_t created = 0;
+        for (int i = 0; i < godparents.Count(); ++i)
+            created = std::max(created, std::stoi(godparents.Strings(i)));
+        const auto lines = Record(created);
+        const auto name = std::find(lines.begin(), lines.end(), c.nameLines.front());
+        ASSERT_LE(name + static_cast<long>(c.nameLines.size()), lines.end()) << c.givenNames;
+        EXPECT_EQ(Texts(name, name + static_cast<long>(c.nameLines.size())), c.nameLines);
+        EXPECT_TRUE(HasLine(lines, "1 SEX F"));
+        // No placeholder stands for the part the person lacks.
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("NN"), std::string::npos) << line;
+    }
+}
+
 TEST_F(AddPersonFormTest, RefusedCreationsKeepTheWindowOpen)
 {
     const int32_t last = binding.DsCntDB();
+    // Only a person without given names and without surname has no name.
     struct Case {
+        const char* givenNames;
         const char* surname;
         bool locked;
         std::string message;
     } cases[] = {
-        {"   ", false, "Die Person muss einen Namen haben!"},
-        {"Neumann", true, "Die Person konnte nicht angelegt werden!"},
+        {"  ", "   ", false, "Die Person muss einen Namen haben!"},
+        {"Otto", "Neumann", true, "Die Person konnte nicht angelegt werden!"},
     };
     for (const Case& c : cases) {
         boxes.clear();
@@ -333,7 +378,7 @@ TEST_F(AddPersonFormTest, RefusedCreationsKeepTheWindowOpen)
         std::string kept;
         Answer([&] {
             form->edtClientClientSurName->setText(c.surname);
-            form->edtClientClientPreName->setText("Otto");
+            form->edtClientClientPreName->setText(c.givenNames);
             form->btnClientClientCreateOK->click();
             kept = form->edtClientClientSurName->text().toStdString() +
                    form->edtClientClientPreName->text().toStdString();
@@ -342,7 +387,7 @@ TEST_F(AddPersonFormTest, RefusedCreationsKeepTheWindowOpen)
         Library().SpaceIsReadOnly = false;
         EXPECT_TRUE(stayedOpen) << c.surname;
         EXPECT_EQ(BoxTexts(), (std::vector<std::string>{c.message}));
-        EXPECT_EQ(kept, c.surname + std::string("Otto"));
+        EXPECT_EQ(kept, c.surname + std::string(c.givenNames));
         EXPECT_EQ(binding.DsCntDB(), last);
     }
 }

@@ -4,6 +4,7 @@
 // of the window leaves stored: "Ok" the values typed, any other nothing.
 #include "core/ui/radio_group.h"
 #include "editors/sources/edit_picture_form.h"
+#include "services/typed_text_note.h"
 #include "editors/sources/tests/sources_dialog_fixture.h"
 #include "kernel/media_picture.h"
 
@@ -386,6 +387,27 @@ TEST_F(EditPictureFormTest, SizeToggleFitsAgainAndCopyPutsThePictureOnTheClipboa
     EXPECT_TRUE(BoxShown("Die Bildansicht wurde in die Zwischenablage kopiert."));
 }
 
+// The title's field counts against its limit of 48 characters; a title
+// another program stored longer is shown and kept whole, never cut by
+// opening and leaving the field.
+TEST_F(EditPictureFormTest, ATitleStoredLongerThanTheLimitIsKeptWholeAndTheCountIsShown)
+{
+    const std::string longTitle = "Kirche St. Peter und Paul in Görlitz, Ansicht von Südwesten 1890";
+    Use("0 HEAD\n1 CHAR UTF-8\n0 @O1@ OBJE\n1 FILE .\\kirche.png\n1 TITL " + longTitle + "\n0 TRLR\n");
+    TObjectRec obj = Stored(longTitle);
+    QString shown, note;
+    AnswerEditor([&](QDialog*) {
+        shown = form.edtTitel->text();
+        note = form.edtTitelNote->text();
+        LeaveTitle();
+        ClickNamed(&form, "btnBottomOK");
+    });
+    EXPECT_EQ(form.EditMultiMediaObject(obj, true, false, false), 1);
+    EXPECT_EQ(shown.toStdString(), longTitle);
+    EXPECT_EQ(note, QString::fromUtf8("64 von höchstens 64 Zeichen"));
+    EXPECT_EQ(Record("@O1@"), (std::vector<std::string>{"1 FILE .\\kirche.png", "1 TITL " + longTitle}));
+}
+
 TEST_F(EditPictureFormTest, TitleIsStoredAsTypedAndOnlyWhatALineCannotHoldIsRefused)
 {
     TObjectRec obj = Stored("Kirche");
@@ -414,7 +436,8 @@ TEST_F(EditPictureFormTest, TitleIsStoredAsTypedAndOnlyWhatALineCannotHoldIsRefu
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
                               "Die Bezeichnung enthält ein Zeichen, das nicht gespeichert werden kann: "
                               "Tabulator (U+0009)"}));
-    EXPECT_EQ(form.edtTitel->maxLength(), 48);
+    ASSERT_NE(form.edtTitelNote, nullptr);
+    EXPECT_EQ(form.edtTitelNote->Limit(), 48);
     // Stored as typed and found again by that title, brackets and all.
     EXPECT_EQ(Record("@O2@"), (std::vector<std::string>{"1 FILE .\\kirche.png", "1 TITL Łódź Привет 中文 [1] <2> €"}));
     EXPECT_EQ(Stored("Łódź Привет 中文 [1] <2> €").FileName, ".\\kirche.png");

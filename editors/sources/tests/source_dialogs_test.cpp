@@ -10,9 +10,12 @@
 #include "editors/sources/tests/sources_dialog_fixture.h"
 #include "editors/sources/view_source_form.h"
 #include "editors/sources/view_sub_source_form.h"
+#include "services/typed_text_note.h"
 #include "kernel/media_picture.h"
 #include "core/ui/tests/timer_test_support.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -196,6 +199,47 @@ TEST_F(SourceDialogsTest, PersonPickerTakesAnExistingNameOnYesAndAttachesNothing
     });
     picker.PickForFamily(1, {}, true);
     EXPECT_EQ(Record("@S5@"), (TLines{"1 ABBR Grundbuch"}));
+}
+
+// The short name of a new source has a limit of 48 characters: the line
+// under the field counts while typing and names what the limit left out of
+// a typed or pasted text, so nothing is cut without a word; a name the user
+// made fit is stored whole.
+TEST_F(SourceDialogsTest, TheShortNameOfANewSourceCountsItsLimitAndNamesWhatWasLeftOut)
+{
+    const QString wanted = QString::fromUtf8("Kirchenbuch St. Peter und Paul Görlitz, Taufen 1975");
+    QString typed, typedNote, typedCut, pasted, pastedCut, halfNote, shortNote;
+    bool noteShown = false;
+    Answer([&](QDialog*) {
+        TTypedTextNote* note = picker.edtClientClientNote;
+        TypeKeys(picker.edtClientClient, wanted.left(20));
+        halfNote = note->text();
+        TypeKeys(picker.edtClientClient, wanted.mid(20));
+        typed = picker.edtClientClient->text();
+        typedNote = note->text();
+        typedCut = note->CutText();
+        noteShown = note->isVisible();
+        picker.edtClientClient->clear();
+        QGuiApplication::clipboard()->setText(wanted + QString::fromUtf8(" (Zweitschrift)"));
+        picker.edtClientClient->paste();
+        pasted = picker.edtClientClient->text();
+        pastedCut = note->CutText();
+        // Made to fit, the name goes in whole and the note forgets the cut.
+        picker.edtClientClient->clear();
+        TypeKeys(picker.edtClientClient, QString::fromUtf8("KB St. Peter und Paul Görlitz, Taufen 1975"));
+        shortNote = note->text();
+        ClickNamed(&picker, "btnClientClientCreateOK");
+    });
+    picker.PickForFamily(1, {}, true);
+    EXPECT_EQ(halfNote, QString::fromUtf8("20 von höchstens 48 Zeichen"));
+    EXPECT_EQ(typed, wanted.left(48));
+    EXPECT_EQ(typedCut, QStringLiteral("975"));
+    EXPECT_TRUE(noteShown);
+    EXPECT_EQ(typedNote, QString::fromUtf8("48 von höchstens 48 Zeichen\nNicht übernommen, da über 48 Zeichen: „975“"));
+    EXPECT_EQ(pasted, wanted.left(48));
+    EXPECT_EQ(pastedCut, QString::fromUtf8("975␣(Zweitschrift)").replace(QString::fromUtf8("␣"), " "));
+    EXPECT_EQ(shortNote, QString::fromUtf8("42 von höchstens 48 Zeichen"));
+    EXPECT_EQ(Record("@S5@"), (TLines{"1 ABBR KB St. Peter und Paul Görlitz, Taufen 1975"}));
 }
 
 TEST_F(SourceDialogsTest, NewCitationIsLinkedAfterTheCitationEditorsOk)

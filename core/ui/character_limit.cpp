@@ -1,4 +1,4 @@
-#include "editors/person/character_limit.h"
+#include "core/ui/character_limit.h"
 
 #include <algorithm>
 
@@ -43,10 +43,15 @@ QValidator::State TCharacterLimit::validate(QString& input, int& pos) const
     const int to = from;
     for (; over > 0 && from > 0; --over)
         from = PreviousCharacter(input, from);
+    QString leftOut = input.mid(from, to - from);
     input.remove(from, to - from);
     pos = from;
+    const QString whole = input;
     for (; over > 0 && !input.isEmpty(); --over)
         input.truncate(PreviousCharacter(input, static_cast<int>(input.size())));
+    leftOut += whole.mid(input.size());
+    if (report_)
+        report_(leftOut);
     return Acceptable;
 }
 

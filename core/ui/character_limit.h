@@ -7,6 +7,8 @@
 #include <QString>
 #include <QValidator>
 
+#include <functional>
+
 namespace tavlo {
 
 // The characters of a text: a character outside the basic plane (two UTF-16
@@ -25,11 +27,15 @@ public:
 
     void SetLimit(int limit) { limit_ = limit; }
     int Limit() const { return limit_; }
+    // Told the text the limit left out of a typed or pasted text, so that
+    // the user can read what is missing.
+    void SetCutReport(std::function<void(const QString& leftOut)> report) { report_ = std::move(report); }
 
     State validate(QString& input, int& pos) const override;
 
 private:
     int limit_;
+    std::function<void(const QString&)> report_;
 };
 
 } // namespace tavlo
