@@ -354,6 +354,16 @@ TEST_F(UnderWindowManager, TiledListsStayApartOnTheScreen)
         << Text(Frame(first)) << " and " << Text(Frame(second));
 }
 
+// The whole display as the window manager shows it, where the caller asks
+// for pictures of the tests (TAVLO_SCREENSHOT_DIR).
+void SaveScreenshot(const QString& name)
+{
+    if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromUtf8(shots) + QLatin1Char('/') + name + QStringLiteral("_%1.png").arg(
+                                                                     QGuiApplication::primaryScreen()->size().width()));
+}
+
 // The question the name index asks before its HTML export, a box over the
 // index low on the screen: every line of its text shows, the question at its
 // end included, with its buttons, inside the screen; the window manager
@@ -427,6 +437,7 @@ TEST_F(UnderWindowManager, TheLongQuestionBeforeTheHtmlExportShowsWhole)
             EXPECT_TRUE(screen.contains(onScreen)) << name << " at " << Text(onScreen);
             EXPECT_EQ(WindowShownAt(onScreen.center()), box) << name;
         }
+        SaveScreenshot(QStringLiteral("html_export_question"));
         ClickNamed(box, "MsgCancel");
     });
     watcher.start();
@@ -477,7 +488,9 @@ TEST_F(UnderWindowManager, TheProgressWindowStaysInFrontOfTheListsTheExportOpens
             progress->move(list->geometry().center() - QPoint(progress->width() / 2, progress->height() / 2));
         }
         const QPoint abbruch = progress->btnCancel->mapToGlobal(progress->btnCancel->rect().center());
-        if (!WaitUntil([&] { return WindowShownAt(abbruch) == progress; }, 10000))
+        const bool inFront = WaitUntil([&] { return WindowShownAt(abbruch) == progress; }, 10000);
+        SaveScreenshot(QStringLiteral("html_export_progress_%1").arg(entries));
+        if (!inFront)
             covered.push_back(temp + ": " +
                               (WindowShownAt(abbruch) ? WindowShownAt(abbruch)->windowTitle().toStdString()
                                                       : std::string("nothing")) +
