@@ -661,16 +661,10 @@ void TfrmBuildGraphiksForm::DrawChart()
             // written whole, a long one shortened here (kept apart, as the
             // axis drops a repeated name), and FitEntryNames makes them fit.
             categoryAxis->setTruncateLabels(false);
-            const QFontMetricsF metrics(categoryAxis->labelsFont());
-            QStringList shortened;
-            for (const QString& name : categories) {
-                QString text = metrics.elidedText(name, Qt::ElideRight, metrics.averageCharWidth() * 28);
-                while (text.isEmpty() || shortened.contains(text))
-                    text += QChar(0x200B);
-                shortened << text;
-            }
-            categories = shortened;
             entryNamesFont_ = categoryAxis->labelsFont();
+            entryNames_ = categories;
+            const QFontMetricsF metrics(entryNamesFont_);
+            categories = ShortenedEntryNames(metrics.averageCharWidth() * 28);
             categoryAxis->append(categories);
             auto* valueAxis = new QValueAxis;
             chart_->addAxis(categoryAxis, mirrored ? Qt::AlignLeft : Qt::AlignBottom);
@@ -941,15 +935,24 @@ void TfrmBuildGraphiksForm::FitEntryNames()
             (mirrored ? chart_->plotArea().height() : chart_->plotArea().width()) / names->count();
         // Under the bars a name stands level while every name fits its
         // share of the axis; otherwise they all stand upright, one line
-        // high each.
+        // high each, and no longer than a third of the chart is high: the
+        // axis would cut them at the chart's lower edge.
+        const QFontMetricsF metrics(entryNamesFont_);
+        const double longest = metrics.averageCharWidth() * 28;
+        QStringList wanted = ShortenedEntryNames(longest);
         bool upright = false;
         if (!mirrored) {
-            const QFontMetricsF metrics(entryNamesFont_);
-            for (const QString& name : names->categories())
+            for (const QString& name : wanted)
                 upright = upright || metrics.horizontalAdvance(name) + 9 > share;
             const int angle = upright ? -90 : 0;
             if (names->labelsAngle() != angle)
                 names->setLabelsAngle(angle);
+            if (upright)
+                wanted = ShortenedEntryNames(std::min(longest, chart_->size().height() / 3));
+        }
+        if (names->categories() != wanted) {
+            names->clear();
+            names->append(wanted);
         }
         // QtCharts hides a name that would touch the next one (its box has
         // a margin of some 4 pixels on either side of the line): the names
@@ -963,6 +966,20 @@ void TfrmBuildGraphiksForm::FitEntryNames()
         if (font != names->labelsFont())
             names->setLabelsFont(font);
     }
+}
+
+QStringList TfrmBuildGraphiksForm::ShortenedEntryNames(double width) const
+{
+    // Kept apart: the axis drops a repeated name.
+    const QFontMetricsF metrics(entryNamesFont_);
+    QStringList shortened;
+    for (const QString& name : entryNames_) {
+        QString text = metrics.elidedText(name, Qt::ElideRight, width);
+        while (text.isEmpty() || shortened.contains(text))
+            text += QChar(0x200B);
+        shortened << text;
+    }
+    return shortened;
 }
 
 QRectF TfrmBuildGraphiksForm::BarRect(std::size_t i) const
@@ -1009,6 +1026,21 @@ void TfrmBuildGraphiksForm::PlaceLabels()
             gap += 4;
         if (kind == 5)
             gap += drawn_[i].Diameter / 2;
+        // A label longer than the plot is high (wide, where mirrored) would
+        // be pushed back over its bar and out over the names of the axis:
+        // its number stays whole, its name is shortened to the room.
+        const QRectF plot = chart_->plotArea();
+        const QFontMetricsF metrics(item->font());
+        const double room = (mirrored ? plot.width() : plot.height()) - 4;
+        QString text = QString::fromStdString(drawn_[i].Text);
+        if (metrics.horizontalAdvance(text) > room) {
+            const QString number = QStringLiteral(" ") + QString::fromStdString(drawn_[i].ValueText);
+            text = metrics.elidedText(QString::fromStdString(drawn_[i].Label), Qt::ElideRight,
+                                      std::max(0.0, room - metrics.horizontalAdvance(number))) +
+                   number;
+        }
+        if (item->text() != text)
+            item->setText(text);
         const QPointF at = PointPosition(i);
         const double h = item->boundingRect().height();
         if (mirrored) {
@@ -1021,7 +1053,6 @@ void TfrmBuildGraphiksForm::PlaceLabels()
             item->setRotation(-90);
             item->setPos(at + QPointF(-h / 2, -gap));
         }
-        const QRectF plot = chart_->plotArea();
         // A bubble near the plot's top edge leaves no room above it: its
         // label stands level beside the bubble instead of over it.
         if (kind == 5 && !mirrored && item->mapRectToParent(item->boundingRect()).top() < plot.top()) {

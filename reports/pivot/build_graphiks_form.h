@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPolygonF>
 #include <QRectF>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -170,6 +171,10 @@ private:
     // chart's axis; small enough for each to have its line.
     void FitEntryNames();
     QFont entryNamesFont_;
+    // The bar chart's entries as the data name them, and shortened with
+    // "…" to the given width.
+    QStringList entryNames_;
+    QStringList ShortenedEntryNames(double width) const;
     // The handed-over table's values in the bars: as counted, or as
     // percentages of their row's total.
     void ApplyTableValues();

@@ -817,12 +817,16 @@ TEST_F(ChartTest, BarChartNamesUnderTheBarsAreWholeOrShortenedByTheProgram)
         QTest::qWait(30);
         const QRectF plot = form->Chart()->plotArea();
         const double bottom = form->Chart()->mapToScene(plot.bottomLeft()).y();
+        const QRectF chart = form->Chart()->mapRectToScene(QRectF(QPointF(0, 0), form->Chart()->size()));
         QStringList shown;
         for (QGraphicsItem* item : form->Chart()->scene()->items())
             if (auto* label = dynamic_cast<QGraphicsTextItem*>(item); label && label->isVisible()) {
                 const QRectF box = label->mapRectToScene(label->boundingRect());
-                if (box.top() >= bottom - 1 && !label->toPlainText().isEmpty())
+                if (box.top() >= bottom - 1 && !label->toPlainText().isEmpty()) {
                     shown << label->toPlainText().remove(QChar(0x200B));
+                    // Not cut at the chart's lower edge either.
+                    EXPECT_TRUE(chart.adjusted(-1, -1, 1, 1).contains(box)) << shown.back().toStdString();
+                }
             }
         ASSERT_EQ(static_cast<std::size_t>(shown.size()), c.names) << shown.join(QLatin1Char('|')).toStdString();
         for (const QString& name : shown) {
@@ -834,11 +838,12 @@ TEST_F(ChartTest, BarChartNamesUnderTheBarsAreWholeOrShortenedByTheProgram)
             for (const std::string& place : longNames)
                 prefix = prefix || QString::fromStdString(place).startsWith(name.chopped(1));
             EXPECT_TRUE(prefix) << name.toStdString();
-            // Shortened to the program's length, not to a few letters.
-            EXPECT_GE(name.size(), 20) << name.toStdString();
+            // Shortened by the program to the room, not to a few letters.
+            EXPECT_GE(name.size(), 12) << name.toStdString();
         }
-        // The two names within the program's length stand whole.
-        for (const char* whole : {"Ottawa, La Salle, IL, USA", "Ort 0"})
+        // Short names stand whole, and so does a longer one where the chart
+        // is high enough.
+        for (const char* whole : {"Ort 0", c.size.height() >= 700 ? "Ottawa, La Salle, IL, USA" : "Ort 1"})
             EXPECT_TRUE(shown.contains(QString::fromUtf8(whole))) << whole << ": " << shown.join('|').toStdString();
         if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
             form->grab().save(QString::fromUtf8(shots) +
