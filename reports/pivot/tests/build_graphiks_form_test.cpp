@@ -603,6 +603,19 @@ TEST_F(ChartTest, AMirroredBarChartNamesItsEntries)
     form->hide();
 }
 
+// The pivot report of birth places the depth tests chart: 25 rows ("Ort 2"
+// to "Ort 26") over the columns "männlich", "weiblich" and "?"; the counts
+// are the caller's.
+void SetUpPivotTable(TStringGrid& t)
+{
+    t.SetColCount(5);
+    t.SetRowCount(28);
+    for (int32_t c = 1; c <= 3; ++c)
+        t.SetCell(c, 1, c == 1 ? "männlich" : c == 2 ? "weiblich" : "?");
+    for (int32_t r = 2; r < 27; ++r)
+        t.SetCell(0, r, "Ort " + std::to_string(r));
+}
+
 // A pivot report of birth places: 25 rows over 3 columns. "Prozentuale
 // Werte" turns each row's bars into its shares, "Dreidimensional" gives
 // every bar its top and side as deep as "3D - Prozent" says, and both go
@@ -610,13 +623,9 @@ TEST_F(ChartTest, AMirroredBarChartNamesItsEntries)
 TEST_F(ChartTest, APivotChartShowsPercentagesOfItsRowsAndDepth)
 {
     TStringGrid t;
-    t.SetColCount(5);
-    t.SetRowCount(28);
-    for (int32_t c = 1; c <= 3; ++c)
-        t.SetCell(c, 1, c == 1 ? "männlich" : c == 2 ? "weiblich" : "?");
+    SetUpPivotTable(t);
     std::vector<std::array<double, 3>> counts;
     for (int32_t r = 2; r < 27; ++r) {
-        t.SetCell(0, r, "Ort " + std::to_string(r));
         // One bar far above the others; an empty cell and a row of zeros.
         const std::array<double, 3> row = {r == 2 ? 100.0 : static_cast<double>(r % 7 + 1),
                                            static_cast<double>(r % 5), r == 9 ? 0.0 : 3.0};
@@ -714,15 +723,10 @@ TEST_F(ChartTest, APivotChartShowsPercentagesOfItsRowsAndDepth)
 TEST_F(ChartTest, DepthStaysInsideThePlotAreaAndOffTheLegend)
 {
     TStringGrid t;
-    t.SetColCount(5);
-    t.SetRowCount(28);
-    for (int32_t c = 1; c <= 3; ++c)
-        t.SetCell(c, 1, c == 1 ? "männlich" : c == 2 ? "weiblich" : "?");
-    for (int32_t r = 2; r < 27; ++r) {
-        t.SetCell(0, r, "Ort " + std::to_string(r));
+    SetUpPivotTable(t);
+    for (int32_t r = 2; r < 27; ++r)
         for (int32_t c = 1; c <= 3; ++c)
             t.SetCell(c, r, std::to_string(r == 26 ? 100 : (r * 3 + c) % 9 + 1));
-    }
     auto pivot = std::make_unique<TfrmBuildGraphiksForm>();
     pivot->BuildChartData(2, &t, 1, 2, false);
 
