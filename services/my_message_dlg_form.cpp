@@ -21,7 +21,6 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -197,22 +196,8 @@ int TfrmMyMessageDLGForm::LineCountAt(qreal width) const
     // The memo's own layout learns its width only once the memo is shown;
     // the same blocks, option and font laid out here give the lines it will
     // show at that width.
-    QTextDocument* doc = Memo->document();
-    const QTextOption option = doc->defaultTextOption();
-    int lines = 0;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        QTextLayout layout(block.text(), doc->defaultFont());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int blockLines = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            ++blockLines;
-        }
-        layout.endLayout();
-        lines += std::max(1, blockLines);
-    }
-    return lines;
+    const QTextDocument* doc = Memo->document();
+    return WrappedLineCount(*doc, doc->defaultFont(), doc->defaultTextOption(), width);
 }
 
 void TfrmMyMessageDLGForm::LayOutHidden()
