@@ -4,6 +4,7 @@
 #include "core/shared_records.h"
 #include "core/small_helpers.h"
 #include "core/text_trim.h"
+#include "core/text_utils.h"
 #include "core/ui/file_dialogs.h"
 #include "core/utf8.h"
 #include "kernel/active_window_selection.h"
@@ -39,6 +40,19 @@ std::string SaveErrorText()
 {
     return Text("Errors", "EGSaveDB", "Fehler beim Sichern der Daten!");
 }
+
+} // namespace
+
+std::string ExportFileErrorText(const std::string& fileName)
+{
+    return FillTextTemplate(Text("Errors", "EGExportFileNotWritten",
+                                 "Die Exportdatei \"%s\" konnte nicht vollständig geschrieben werden! Der "
+                                 "Datenbestand selbst bleibt davon unberührt. Bitte überprüfen Sie den freien Platz "
+                                 "auf dem Datenträger und Ihre Schreibrechte dort."),
+                            {fileName});
+}
+
+namespace {
 
 std::string NoPersonsText()
 {
@@ -169,9 +183,11 @@ std::string PrepareExport(TGedComExportHost& host)
     return fileName.toStdString();
 }
 
-void ReportExport(bool written)
+// The data space is saved before the question ends; a failure here is the
+// export file's alone.
+void ReportExport(bool written, const std::string& fileName)
 {
-    ShowInfoMessage(written ? SavedText() : SaveErrorText());
+    ShowInfoMessage(written ? SavedText() : ExportFileErrorText(fileName));
 }
 
 // The persons of the list window looked at last; empty (after the message)
@@ -191,7 +207,7 @@ void ExportAsGedCom(TGedComExportHost& host)
 {
     const std::string fileName = PrepareExport(host);
     if (!fileName.empty())
-        ReportExport(TavloImport->SaveDBAsGedCom(fileName, false, GedComFileFormat));
+        ReportExport(TavloImport->SaveDBAsGedCom(fileName, false, GedComFileFormat), fileName);
 }
 
 void ExportAsGedComOnlyShownPers(TGedComExportHost& host)
@@ -205,7 +221,7 @@ void ExportAsGedComOnlyShownPers(TGedComExportHost& host)
     // now is the one exported.
     const TStringObjectList persons = ShownPersons();
     if (!persons.Empty())
-        ReportExport(TavloImport->SavePersonsAsGedCom(fileName, persons, false, GedComFileFormat));
+        ReportExport(TavloImport->SavePersonsAsGedCom(fileName, persons, false, GedComFileFormat), fileName);
 }
 
 bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& subFolder, std::string& firstNotCopied)
@@ -283,6 +299,13 @@ void RestoreAfterGedComExport(TGedComExportHost& host, const TGedComMMExportRun&
     CloseProgress();
     if (reloadFailed)
         ShowInfoMessage(Text("Common", "ErrorWhileReadingDataBase", "Die Datenbank konnte nicht gelesen werden!"));
+    else if (run.SaveFailed)
+        ShowInfoMessage(SaveErrorText());
+    else if (!run.FileNotWritten.empty())
+        // Pictures that could not be copied either are named after it.
+        ShowInfoMessage(ExportFileErrorText(run.FileNotWritten) +
+                        (run.FirstFileNotCopied.empty() ? std::string()
+                                                        : "\r\n\r\n" + CopyErrorText(run.FirstFileNotCopied)));
     else if (run.Failed)
         ShowInfoMessage(CopyErrorText(run.FirstFileNotCopied));
     else
@@ -316,7 +339,8 @@ void ExportAsGedComWithMM(TGedComExportHost& host)
     std::string exceptionText;
     try {
         bool failed = false;
-        run.Failed = !TavloImport->SaveDB(DatabaseDir, failed);
+        run.SaveFailed = !TavloImport->SaveDB(DatabaseDir, failed);
+        run.Failed = run.SaveFailed;
         if (!run.Failed)
             host.SetDataModified(false);
         SetProgress(Text("Information", "IExportMakeBackup", "Erstelle Sicherheitskopieen..."), 1);
@@ -329,8 +353,10 @@ void ExportAsGedComWithMM(TGedComExportHost& host)
         // The GEDCOM file is written all the same (it names every copy); the
         // run still ends as a failed one when a picture is missing there.
         SetProgress(Text("Information", "IExportCopyDataBase", "Kopiere Datenbank..."), 3);
-        if (!run.Failed)
-            run.Failed = !TavloImport->SaveDBAsGedCom(fileName.toStdString(), false, GedComFileFormat);
+        if (!run.Failed && !TavloImport->SaveDBAsGedCom(fileName.toStdString(), false, GedComFileFormat)) {
+            run.Failed = true;
+            run.FileNotWritten = fileName.toStdString();
+        }
         run.Failed = run.Failed || copyFailed;
     } catch (const std::exception& e) {
         // An interrupted run is no success.

@@ -51,10 +51,18 @@ bool CopyMultiMediaFiles(const std::string& targetFolder, const std::string& sub
 
 // The copy failure's message, naming the first file not copied when known.
 std::string CopyErrorText(const std::string& firstNotCopied);
+// The message of an export file that could not be written, naming it: the
+// data space is not what failed.
+std::string ExportFileErrorText(const std::string& fileName);
 
 // The state of one multimedia export run, for its closing step.
 struct TGedComMMExportRun {
     bool Failed = false;
+    // The data space could not be saved before the export (nothing else
+    // was done then).
+    bool SaveFailed = false;
+    // The GEDCOM file that could not be written, empty when it was.
+    std::string FileNotWritten;
     // The first multimedia file that could not be copied.
     std::string FirstFileNotCopied;
     // The objects were pointed at the copies: the data space must be loaded

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/sort_keys.h"
 #include "core/ui/text_metrics.h"
+#include "core/ui/window_placement.h"
 #include "services/message_box_hook.h"
 #include "services/modal_dialog.h"
 #include "services/var_const_type.h"
@@ -190,6 +191,23 @@ int TfrmMyMessageDLGForm::DisplayedLineCount() const
     return lines;
 }
 
+int TfrmMyMessageDLGForm::LineCountAt(qreal width) const
+{
+    // The memo's own layout learns its width only once the memo is shown;
+    // the same blocks, option and font laid out here give the lines it will
+    // show at that width.
+    const QTextDocument* doc = Memo->document();
+    return WrappedLineCount(*doc, doc->defaultFont(), doc->defaultTextOption(), width);
+}
+
+void TfrmMyMessageDLGForm::LayOutHidden()
+{
+    // A hidden window's layouts place nothing before it shows: the panels
+    // and the memo are placed here, so that their sizes can be read.
+    layout()->setGeometry(rect());
+    pnlClient->layout()->setGeometry(pnlClient->rect());
+}
+
 void TfrmMyMessageDLGForm::SizeToText()
 {
     if (sizing_)
@@ -200,22 +218,41 @@ void TfrmMyMessageDLGForm::SizeToText()
         ~TClear() { mark = false; }
     } clear{sizing_};
     const int h = GetTextHeight(*Memo);
-    QApplication::processEvents();
-    resize(width(), FirstHeight);
-    QApplication::processEvents();
-    while (Memo->height() < h * DisplayedLineCount() && height() < MaxGrowHeight) {
-        resize(width(), height() + HeightStep);
-        QApplication::processEvents();
+    if (isVisible()) {
+        // Once shown, the window manager has the last word on the size: the
+        // window is not grown again (a grow it refused, or cut at the
+        // screen's edge, left lines out of sight without a way to them), the
+        // memo scrolls where it shows fewer lines than the text has.
+        if (Memo->height() < h * DisplayedLineCount())
+            Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        sized_ = true;
+        return;
     }
-    if (height() >= MaxGrowHeight)
+    // Before the window shows, so that the window manager frames it at its
+    // final size and it is placed on the screen whole. The steps are those
+    // the box always grew in; it never grows past the screen.
+    resize(width(), FirstHeight);
+    LayOutHidden();
+    const int around = height() - Memo->height();
+    const int lines = LineCountAt(Memo->width() - 2 * Memo->frameWidth());
+    const QMargins frame = FrameMargins(this);
+    const int screenHeight = AvailableScreenArea(this).height() - frame.top() - frame.bottom();
+    int target = FirstHeight;
+    while (target - around < h * lines && target < MaxGrowHeight)
+        target += HeightStep;
+    const bool scrolls = target >= MaxGrowHeight || target > screenHeight;
+    target = std::max(std::min(target, screenHeight), minimumSizeHint().height());
+    resize(width(), target);
+    LayOutHidden();
+    if (scrolls)
         Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sized_ = true;
 }
 
 bool TfrmMyMessageDLGForm::event(QEvent* e)
 {
-    // The text's height is known only once the window is laid out on the
-    // screen; the sizing runs after the activation has been handled.
+    // Once the window manager has framed the window, the memo's own layout
+    // tells whether every line shows.
     if (e->type() == QEvent::WindowActivate)
         QTimer::singleShot(0, this, [this] { SizeToText(); });
     return QDialog::event(e);
@@ -225,7 +262,7 @@ void TfrmMyMessageDLGForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     // Some platforms (offscreen, some window managers) activate late or
-    // never; the window is sized at its showing as well.
+    // never; the check runs at the showing as well.
     QTimer::singleShot(0, this, [this] { SizeToText(); });
 }
 
@@ -314,6 +351,7 @@ int16_t BuildMessageDialog(TfrmMyMessageDLGForm* form, const std::string& title,
     if (first)
         first->setFocus();
 
+    form->SizeToText();
     const int result = form->exec();
     flag = checkBox ? checkBox->isChecked() : true;
     return static_cast<int16_t>(result);

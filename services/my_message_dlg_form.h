@@ -62,8 +62,12 @@ public:
     // Index 0 information, 1 question, 2 warning, 3 error; 36 x 36 each.
     QList<QPixmap> imlIcons;
 
-    // Grows the window to its text (see the .cpp); run on activation.
+    // Before the window shows: grows it to its text, within the screen.
+    // Once shown: lets the memo scroll where it shows fewer lines than the
+    // text has (see the .cpp).
     void SizeToText();
+    // Number of lines the text takes where the memo is the given width.
+    int LineCountAt(qreal width) const;
     // Number of lines the memo shows, wrapped lines counted one by one.
     int DisplayedLineCount() const;
     // True once a sizing has run to its end (and none runs now).
@@ -76,6 +80,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void LayOutHidden();
     bool sizing_ = false;
     bool sized_ = false;
 };

@@ -123,6 +123,7 @@ void TfrmStammbaumProgressForm::ProgressStart(const std::string& action, int32_t
     timTimerTimer();
     timShowDelayed->start();
     btnCancel->setVisible(withCancel);
+    WatchOtherWindows(true);
     ApplyBasicFontSize(this);
     ProcessPendingEvents(true);
 }
@@ -190,16 +191,33 @@ void TfrmStammbaumProgressForm::timTimerTimer()
 {
     // A time of day: past 24 hours it starts again at 00:00:00.
     lblClientZeit->setText(QString::fromStdString(TimeToStr(Now() - startTime_)));
+    if (!isActiveWindow())
+        KeepInFront();
+}
+
+void TfrmStammbaumProgressForm::KeepInFront()
+{
     // Take the focus back only while the program is the application the
     // user works in; never pull it away from another program.
     // Nor from a question the operation asks: raised above it, the window
     // would hide the question that the operation waits for.
     const QWidget* modal = QApplication::activeModalWidget();
-    if (isVisible() && !isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive &&
-        (!modal || modal == this)) {
-        raise();
+    if (!isVisible() || QGuiApplication::applicationState() != Qt::ApplicationActive || (modal && modal != this))
+        return;
+    raise();
+    if (!isActiveWindow())
         activateWindow();
-    }
+}
+
+void TfrmStammbaumProgressForm::WatchOtherWindows(bool watch)
+{
+    if (watch == watching_)
+        return;
+    watching_ = watch;
+    if (watch)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 void TfrmStammbaumProgressForm::timShowDelayedTimer()
@@ -210,6 +228,7 @@ void TfrmStammbaumProgressForm::timShowDelayedTimer()
 
 void TfrmStammbaumProgressForm::StopAndHide()
 {
+    WatchOtherWindows(false);
     timTimer->stop();
     timShowDelayed->stop();
     hide();
@@ -260,6 +279,18 @@ void TfrmStammbaumProgressForm::SetOwner(QWidget* owner)
 
 bool TfrmStammbaumProgressForm::eventFilter(QObject* watched, QEvent* e)
 {
+    // A window the operation opens or brings to the front (an export's
+    // persons lists, one per entry) would stand over the window and its
+    // Abbruch until the next tick of the clock: the window comes back in
+    // front as soon as the other one is shown, raised or takes the keyboard.
+    const QEvent::Type type = e->type();
+    if ((type == QEvent::WindowActivate || type == QEvent::Show || type == QEvent::ZOrderChange) &&
+        watched != this && isVisible() && watched->isWidgetType()) {
+        const auto* window = static_cast<QWidget*>(watched);
+        const Qt::WindowType kind = window->windowType();
+        if (window->isWindow() && (kind == Qt::Window || kind == Qt::Dialog))
+            QTimer::singleShot(0, this, [this] { KeepInFront(); });
+    }
     // The modal window hides when it ends and before it is destroyed: the
     // progress window goes back to its own parent then, so it never goes
     // down with a window it only visited.

@@ -65,6 +65,14 @@ protected:
 
 private:
     void StopAndHide();
+    // Raises the shown window and takes the keyboard, unless another
+    // program or a question of the operation has it (the clock's look
+    // does so only while the window lacks the keyboard).
+    void KeepInFront();
+    // While an operation runs, every other window of the program that shows
+    // or takes the keyboard brings this window back in front.
+    void WatchOtherWindows(bool watch);
+    bool watching_ = false;
     // Makes the active modal window (or, without one, the window's own
     // parent) the parent of the progress window.
     void FollowModalWindow();

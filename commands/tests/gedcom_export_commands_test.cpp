@@ -73,6 +73,12 @@ const std::string kNoPersons = "Aus dieser Ansicht können Personen nicht direkt
 const std::string kCopyError = "Es trat ein Fehler beim Kopieren der Daten auf! Bitte überprüfen Sie den freien Platz "
                                "auf dem Datenträger und Ihre Schreibrechte dort. Oder ist das Medium vielleicht "
                                "schreibgeschützt?";
+std::string FileNotWrittenText(const std::string& path)
+{
+    return "Die Exportdatei \"" + path +
+           "\" konnte nicht vollständig geschrieben werden! Der Datenbestand selbst bleibt davon unberührt. Bitte "
+           "überprüfen Sie den freien Platz auf dem Datenträger und Ihre Schreibrechte dort.";
+}
 const std::string kSamePath = "Sie können nicht den gleichen Ordner wählen, in dem das Programm installiert ist!";
 const std::string kBom = "\xEF\xBB\xBF";
 
@@ -263,6 +269,47 @@ TEST_F(GedComExport, ChosenPersonsAreTheWindowsSecondAnswer)
     EXPECT_EQ(requests.size(), 1u);
 }
 
+// A full disk where the export file is written (the seam fails its write):
+// the message names that file, which is what failed, not the data space; the
+// data space's files are as they were and an earlier export of that name is
+// kept whole. Both plain exports.
+TEST_F(GedComExport, AFullDiskNamesTheExportFileAndKeepsTheOldOne)
+{
+    struct TCase {
+        const char* name;
+        void (*command)(TGedComExportHost&);
+    };
+    Use(kFamily);
+    TfrmAhnenListeForm list;
+    list.Answers = {{1, 3}};
+    SetActiveListForm(&list);
+    const std::string block = ReadFile(BlockFile());
+    const std::string field = ReadFile(FieldFile());
+    for (const TCase& c : {TCase{"ExportAsGedCom", &ExportAsGedCom},
+                           TCase{"ExportAsGedComOnlyShownPers", &ExportAsGedComOnlyShownPers}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = out + "voll.ged";
+        ASSERT_TRUE(WriteFileAtomically(file, "0 HEAD\n0 TRLR\n"));
+        pick = QString::fromStdString(file);
+        shown.clear();
+        int faults = 0;
+        SetWriteFaultHook([&](const std::string& temp) {
+            const bool exportFile = temp.find("voll.ged") != std::string::npos;
+            faults += exportFile;
+            return !exportFile;
+        });
+        c.command(host);
+        SetWriteFaultHook(nullptr);
+        EXPECT_EQ(faults, 1);
+        EXPECT_EQ(shown, std::vector<std::string>{FileNotWrittenText(file)});
+        EXPECT_EQ(ReadFile(file), "0 HEAD\n0 TRLR\n");
+        EXPECT_EQ(ReadFile(BlockFile()), block);
+        EXPECT_EQ(ReadFile(FieldFile()), field);
+        EXPECT_FALSE(binding.IsDBChanged());
+        EXPECT_FALSE(host.Modified);
+    }
+}
+
 // Four objects: a file, a file of the program's folder, a web link and a
 // file that is gone.
 std::string MultiMediaSpace(const std::string& picture)
@@ -374,8 +421,32 @@ TEST_F(GedComMMExport, FailedExportReportsAndPutsTheDataSpaceBack)
     gExportResult = -1;
     ExportAsGedComWithMM(host);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1], kCopyError);
+    EXPECT_EQ(shown[1], FileNotWrittenText(out + "mitbild.ged"));
     ExpectDataSpaceAsBefore();
+}
+
+// The GEDCOM file of the multimedia export onto a full disk: its name in
+// the message, the earlier file of that name whole, the data space as it
+// was; where a picture failed too, it is named after the file.
+TEST_F(GedComMMExport, AFullDiskNamesTheGedcomFileAndKeepsTheOldOne)
+{
+    const std::string file = out + "mitbild.ged";
+    for (const bool pictureToo : {false, true}) {
+        SCOPED_TRACE(pictureToo);
+        ASSERT_TRUE(WriteFileAtomically(file, "0 HEAD\n0 TRLR\n"));
+        shown.clear();
+        SetWriteFaultHook([pictureToo](const std::string& temp) {
+            return temp.find("mitbild.ged") == std::string::npos &&
+                   (!pictureToo || temp.find("/0.jpg") == std::string::npos);
+        });
+        ExportAsGedComWithMM(host);
+        SetWriteFaultHook(nullptr);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1], FileNotWrittenText(file) + (pictureToo ? "\r\n\r\n" + kCopyError + "\r\n\r\n" + picture
+                                                                   : std::string()));
+        EXPECT_EQ(ReadFile(file), "0 HEAD\n0 TRLR\n");
+        ExpectDataSpaceAsBefore();
+    }
 }
 
 // A picture that cannot be written (a full disk, as the seam makes it)

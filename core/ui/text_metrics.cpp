@@ -4,7 +4,13 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace tavlo {
 
@@ -27,6 +33,24 @@ int GetTextHeight(const QFont& font)
 int GetTextHeight(const QWidget& control)
 {
     return SampleHeight(control.fontMetrics());
+}
+
+int WrappedLineCount(const QTextDocument& document, const QFont& font, const QTextOption& option, qreal width)
+{
+    int lines = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int count = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++count;
+        }
+        layout.endLayout();
+        lines += std::max(1, count);
+    }
+    return lines;
 }
 
 QString UntaggedFamily(QString family)

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 class QFont;
+class QTextDocument;
+class QTextOption;
 class QWidget;
 
 namespace tavlo {
@@ -13,6 +15,12 @@ namespace tavlo {
 int GetTextHeight(const QFont& font);
 // The same in the control's font.
 int GetTextHeight(const QWidget& control);
+
+// The lines the document's paragraphs take when laid out in the font with
+// the option, each line the given width (an empty paragraph is one line).
+// A text edit's own layout follows a new width only once it is shown; this
+// counts before.
+int WrappedLineCount(const QTextDocument& document, const QFont& font, const QTextOption& option, qreal width);
 
 // The installed font families as a font list offers them: each family once,
 // without the foundry the system adds where two foundries ship one family

@@ -110,17 +110,22 @@ public:
     {
     }
     QRectF boundingRect() const override { return bounds_; }
-    void Changed()
+    // The faces stay inside the plot: a bar that a zoom by the mouse took
+    // partly out of it takes its depth with it.
+    void Changed(const QRectF& plot)
     {
         prepareGeometryChange();
+        plot_ = plot;
         bounds_ = QRectF();
         for (const auto& f : faces_)
             bounds_ = bounds_.united(f.Outline.boundingRect());
+        bounds_ = bounds_.intersected(plot_);
         update();
     }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
         painter->setRenderHint(QPainter::Antialiasing);
+        painter->setClipRect(plot_);
         for (const auto& f : faces_) {
             painter->setPen(QPen(f.Color.darker(130), 1));
             painter->setBrush(f.Color);
@@ -131,6 +136,7 @@ public:
 private:
     const std::vector<TfrmBuildGraphiksForm::TDepthFace>& faces_;
     QRectF bounds_;
+    QRectF plot_;
 };
 
 // Paints the bubbles: the scatter series only carries their centres, since
@@ -384,7 +390,8 @@ void TfrmBuildGraphiksForm::ClearSeries()
     pieArms_->setPath(QPainterPath());
     tableValues_.clear();
     depthFaces_.clear();
-    depthItem_->Changed();
+    shownDepth_ = 0;
+    depthItem_->Changed(QRectF());
     bubbles_.clear();
     bubbleItem_->Changed(QRectF());
     shown_ = nullptr;
@@ -648,24 +655,16 @@ void TfrmBuildGraphiksForm::DrawChart()
         chart_->addSeries(shown);
         if (kind == 3) {
             auto* categoryAxis = new QBarCategoryAxis;
-            if (mirrored) {
-                // Down the vertical axis QtCharts cuts a name to "..." as
-                // soon as it is higher than its share of the axis, which
-                // twenty entries are: the names are written whole, a long
-                // one shortened here (kept apart, as the axis drops a
-                // repeated name).
-                categoryAxis->setTruncateLabels(false);
-                const QFontMetricsF metrics(categoryAxis->labelsFont());
-                QStringList shortened;
-                for (const QString& name : categories) {
-                    QString text = metrics.elidedText(name, Qt::ElideRight, metrics.averageCharWidth() * 28);
-                    while (text.isEmpty() || shortened.contains(text))
-                        text += QChar(0x200B);
-                    shortened << text;
-                }
-                categories = shortened;
-                entryNamesFont_ = categoryAxis->labelsFont();
-            }
+            // QtCharts cuts a name to its first letters and "…" as soon as
+            // it is wider (under the bars) or higher (beside them) than its
+            // share of the axis, which twenty entries are: the names are
+            // written whole, a long one shortened here (kept apart, as the
+            // axis drops a repeated name), and FitEntryNames makes them fit.
+            categoryAxis->setTruncateLabels(false);
+            entryNamesFont_ = categoryAxis->labelsFont();
+            entryNames_ = categories;
+            const QFontMetricsF metrics(entryNamesFont_);
+            categories = ShortenedEntryNames(metrics.averageCharWidth() * 28);
             categoryAxis->append(categories);
             auto* valueAxis = new QValueAxis;
             chart_->addAxis(categoryAxis, mirrored ? Qt::AlignLeft : Qt::AlignBottom);
@@ -918,30 +917,69 @@ int TfrmBuildGraphiksForm::DepthPixels() const
 void TfrmBuildGraphiksForm::PlaceOverlays()
 {
     FitEntryNames();
-    PlaceLabels();
+    // The labels stand clear of the depth as it is drawn.
     BuildDepth();
+    PlaceLabels();
 }
 
 void TfrmBuildGraphiksForm::FitEntryNames()
 {
-    if (rgrTopChart->ItemIndex() != 3 || shown_ != hbarSeries_ || !chart_->plotArea().isValid())
+    const bool mirrored = shown_ == hbarSeries_;
+    if (rgrTopChart->ItemIndex() != 3 || (!mirrored && shown_ != barSeries_) || !chart_->plotArea().isValid())
         return;
-    for (QAbstractAxis* axis : chart_->axes(Qt::Vertical)) {
+    for (QAbstractAxis* axis : chart_->axes(mirrored ? Qt::Vertical : Qt::Horizontal)) {
         auto* names = qobject_cast<QBarCategoryAxis*>(axis);
         if (!names || names->count() == 0)
             continue;
-        // QtCharts hides a name that would touch the one below it (its
-        // box has a margin of some 4 pixels above and below the text): the
-        // names get smaller, down to 6 points, until each fits its share of
-        // the axis. The plot's height does not follow the names' size, so
-        // this settles at once.
-        const double share = chart_->plotArea().height() / names->count();
+        const double share =
+            (mirrored ? chart_->plotArea().height() : chart_->plotArea().width()) / names->count();
+        // Under the bars a name stands level while every name fits its
+        // share of the axis; otherwise they all stand upright, one line
+        // high each, and no longer than a third of the chart is high: the
+        // axis would cut them at the chart's lower edge.
+        const QFontMetricsF metrics(entryNamesFont_);
+        const double longest = metrics.averageCharWidth() * 28;
+        QStringList wanted = ShortenedEntryNames(longest);
+        bool upright = false;
+        if (!mirrored) {
+            for (const QString& name : wanted)
+                upright = upright || metrics.horizontalAdvance(name) + 9 > share;
+            const int angle = upright ? -90 : 0;
+            if (names->labelsAngle() != angle)
+                names->setLabelsAngle(angle);
+            if (upright)
+                wanted = ShortenedEntryNames(std::min(longest, chart_->size().height() / 3));
+        }
+        if (names->categories() != wanted) {
+            names->clear();
+            names->append(wanted);
+        }
+        // QtCharts hides a name that would touch the next one (its box has
+        // a margin of some 4 pixels on either side of the line): the names
+        // get smaller, down to 6 points, until each line fits its share of
+        // the axis. The plot's length along the names does not follow
+        // their size, so this settles at once.
         QFont font = entryNamesFont_;
-        while (font.pointSizeF() > 6 && QFontMetricsF(font).height() + 9 > share)
-            font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
+        if (mirrored || upright)
+            while (font.pointSizeF() > 6 && QFontMetricsF(font).height() + 9 > share)
+                font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
         if (font != names->labelsFont())
             names->setLabelsFont(font);
     }
+}
+
+QStringList TfrmBuildGraphiksForm::ShortenedEntryNames(double width) const
+{
+    // Kept apart: the axis drops a repeated name.
+    const QFontMetricsF metrics(entryNamesFont_);
+    QStringList shortened;
+    for (const QString& name : entryNames_) {
+        QString text = metrics.elidedText(name, Qt::ElideRight, width);
+        while (text.isEmpty() || shortened.contains(text))
+            text += QChar(0x200B);
+        shortened << text;
+    }
+    return shortened;
 }
 
 QRectF TfrmBuildGraphiksForm::BarRect(std::size_t i) const
@@ -980,7 +1018,7 @@ void TfrmBuildGraphiksForm::PlaceLabels()
         return;
     const bool mirrored = cbxClientRightRotate->isChecked();
     // Clear of the marker, the bubble or the bar's depth.
-    const double depth = kind == 0 || kind == 1 || kind == 3 ? DepthPixels() : 0.0;
+    const double depth = kind == 0 || kind == 1 || kind == 3 ? shownDepth_ : 0.0;
     for (std::size_t i = 0; i < pointLabels_.size() && i < drawn_.size(); ++i) {
         QGraphicsSimpleTextItem* item = pointLabels_[i];
         double gap = 4 + depth;
@@ -988,6 +1026,21 @@ void TfrmBuildGraphiksForm::PlaceLabels()
             gap += 4;
         if (kind == 5)
             gap += drawn_[i].Diameter / 2;
+        // A label longer than the plot is high (wide, where mirrored) would
+        // be pushed back over its bar and out over the names of the axis:
+        // its number stays whole, its name is shortened to the room.
+        const QRectF plot = chart_->plotArea();
+        const QFontMetricsF metrics(item->font());
+        const double room = (mirrored ? plot.width() : plot.height()) - 4;
+        QString text = QString::fromStdString(drawn_[i].Text);
+        if (metrics.horizontalAdvance(text) > room) {
+            const QString number = QStringLiteral(" ") + QString::fromStdString(drawn_[i].ValueText);
+            text = metrics.elidedText(QString::fromStdString(drawn_[i].Label), Qt::ElideRight,
+                                      std::max(0.0, room - metrics.horizontalAdvance(number))) +
+                   number;
+        }
+        if (item->text() != text)
+            item->setText(text);
         const QPointF at = PointPosition(i);
         const double h = item->boundingRect().height();
         if (mirrored) {
@@ -1000,7 +1053,6 @@ void TfrmBuildGraphiksForm::PlaceLabels()
             item->setRotation(-90);
             item->setPos(at + QPointF(-h / 2, -gap));
         }
-        const QRectF plot = chart_->plotArea();
         // A bubble near the plot's top edge leaves no room above it: its
         // label stands level beside the bubble instead of over it.
         if (kind == 5 && !mirrored && item->mapRectToParent(item->boundingRect()).top() < plot.top()) {
@@ -1021,14 +1073,44 @@ void TfrmBuildGraphiksForm::PlaceLabels()
 
 void TfrmBuildGraphiksForm::BuildDepth()
 {
+    // The depth goes towards the upper right (down for the pie's rim) from
+    // the bars, lines and slices. The right-most bars and the highest ones
+    // would carry it out of the plot, over the legend's colours and the
+    // chart's edge: it is as deep as asked where the plot leaves room for
+    // it, and only as deep as the room where not.
+    const QRectF plot = chart_->plotArea();
     depthFaces_.clear();
-    const int d = DepthPixels();
+    const QPointF towards = AddDepthFaces(0);
+    shownDepth_ = 0;
+    if (!depthFaces_.empty() && plot.isValid()) {
+        QRectF base;
+        for (const TDepthFace& f : depthFaces_)
+            base = base.united(f.Outline.boundingRect());
+        base = base.intersected(plot);
+        double room = DepthPixels();
+        if (towards.x() > 0)
+            room = std::min(room, plot.right() - base.right());
+        if (towards.y() < 0)
+            room = std::min(room, base.top() - plot.top());
+        if (towards.y() > 0)
+            room = std::min(room, plot.bottom() - base.bottom());
+        shownDepth_ = std::max(0.0, std::floor(room));
+    }
+    depthFaces_.clear();
+    if (shownDepth_ > 0)
+        AddDepthFaces(shownDepth_);
+    depthItem_->Changed(plot);
+}
+
+QPointF TfrmBuildGraphiksForm::AddDepthFaces(double d)
+{
     const int kind = rgrTopChart->ItemIndex();
-    if (d > 0 && source_ == 2 && tableSeries_ && tableSeries_->chart() && chart_->plotArea().isValid()) {
+    const QPointF upperRight(1, -1);
+    if (DepthPixels() > 0 && source_ == 2 && tableSeries_ && tableSeries_->chart() && chart_->plotArea().isValid()) {
         // Each bar of the handed-over table gets its top and right side,
         // drawn from left to right: a bar's front hides the sides of the
         // bar before it, as a row of blocks seen from the upper right.
-        const QPointF D(d, -d);
+        const QPointF D = upperRight * d;
         const QList<QBarSet*> sets = tableSeries_->barSets();
         int categories = 0;
         for (const QBarSet* set : sets)
@@ -1050,67 +1132,70 @@ void TfrmBuildGraphiksForm::BuildDepth()
                                                                 r.topRight() + D}),
                                        colour});
             }
-    } else if (d > 0 && shown_ && !drawn_.empty() && chart_->plotArea().isValid()) {
-        const QPointF D(d, -d);
-        const auto face = [this](std::initializer_list<QPointF> points, const QColor& colour) {
-            depthFaces_.push_back({QPolygonF(QList<QPointF>(points)), colour.darker(160)});
-        };
-        if (kind == 0 || kind == 1) {
-            // Each line segment extruded towards the upper right; the area
-            // also along its closing right edge.
-            for (std::size_t i = 0; i + 1 < drawn_.size(); ++i) {
-                const QPointF a = PointPosition(i);
-                const QPointF b = PointPosition(i + 1);
-                face({a, b, b + D, a + D}, drawn_[i].Color);
-            }
-            if (kind == 1 && !cbxClientRightRotate->isChecked()) {
-                // The area is filled down to the entries' axis, which starts
-                // at the smallest value, not at zero: the side ends there.
-                const QPointF top = PointPosition(drawn_.size() - 1);
-                const QPointF base(top.x(), chart_->plotArea().bottom());
-                face({top, base, base + D, top + D}, drawn_.back().Color);
-            }
-        } else if (kind == 3) {
-            for (std::size_t i = 0; i < drawn_.size(); ++i) {
-                if (drawn_[i].Value <= 0)
-                    continue;
-                const QRectF r = BarRect(i);
-                face({r.topLeft(), r.topRight(), r.topRight() + D, r.topLeft() + D}, drawn_[i].Color);
-                face({r.topRight(), r.bottomRight(), r.bottomRight() + D, r.topRight() + D}, drawn_[i].Color);
-            }
-        } else if (kind == 4) {
-            // A rim below the pie: each slice's outer arc swept down by the
-            // depth, and its shape at the bottom.
-            const QRectF plot = chart_->plotArea();
-            const QPointF centre(plot.left() + pieSeries_->horizontalPosition() * plot.width(),
-                                 plot.top() + pieSeries_->verticalPosition() * plot.height());
-            const double radius = pieSeries_->pieSize() * std::min(plot.width(), plot.height()) / 2;
-            const auto slices = pieSeries_->slices();
-            for (int i = 0; i < slices.size() && i < static_cast<int>(drawn_.size()); ++i) {
-                const double start = slices[i]->startAngle();
-                const double span = slices[i]->angleSpan();
-                if (span <= 0)
-                    continue;
-                QList<QPointF> arc;
-                const int steps = std::max(2, static_cast<int>(span / 3));
-                for (int k = 0; k <= steps; ++k) {
-                    // Slice angles run clockwise from twelve o'clock.
-                    const double a = (start + span * k / steps) * M_PI / 180;
-                    arc.push_back(centre + QPointF(radius * std::sin(a), -radius * std::cos(a)));
-                }
-                QPolygonF band(arc);
-                for (auto it = arc.crbegin(); it != arc.crend(); ++it)
-                    band.push_back(*it + QPointF(0, d));
-                QPolygonF bottom(arc);
-                bottom.translate(0, d);
-                bottom.prepend(centre + QPointF(0, d));
-                const QColor colour = drawn_[static_cast<std::size_t>(i)].Color.darker(160);
-                depthFaces_.push_back({bottom, colour});
-                depthFaces_.push_back({band, colour});
-            }
-        }
+        return upperRight;
     }
-    depthItem_->Changed();
+    if (DepthPixels() <= 0 || !shown_ || drawn_.empty() || !chart_->plotArea().isValid())
+        return upperRight;
+    const QPointF D = upperRight * d;
+    const auto face = [this](std::initializer_list<QPointF> points, const QColor& colour) {
+        depthFaces_.push_back({QPolygonF(QList<QPointF>(points)), colour.darker(160)});
+    };
+    if (kind == 0 || kind == 1) {
+        // Each line segment extruded towards the upper right; the area
+        // also along its closing right edge.
+        for (std::size_t i = 0; i + 1 < drawn_.size(); ++i) {
+            const QPointF a = PointPosition(i);
+            const QPointF b = PointPosition(i + 1);
+            face({a, b, b + D, a + D}, drawn_[i].Color);
+        }
+        if (kind == 1 && !cbxClientRightRotate->isChecked()) {
+            // The area is filled down to the entries' axis, which starts
+            // at the smallest value, not at zero: the side ends there.
+            const QPointF top = PointPosition(drawn_.size() - 1);
+            const QPointF base(top.x(), chart_->plotArea().bottom());
+            face({top, base, base + D, top + D}, drawn_.back().Color);
+        }
+    } else if (kind == 3) {
+        for (std::size_t i = 0; i < drawn_.size(); ++i) {
+            if (drawn_[i].Value <= 0)
+                continue;
+            const QRectF r = BarRect(i);
+            face({r.topLeft(), r.topRight(), r.topRight() + D, r.topLeft() + D}, drawn_[i].Color);
+            face({r.topRight(), r.bottomRight(), r.bottomRight() + D, r.topRight() + D}, drawn_[i].Color);
+        }
+    } else if (kind == 4) {
+        // A rim below the pie: each slice's outer arc swept down by the
+        // depth, and its shape at the bottom.
+        const QRectF plot = chart_->plotArea();
+        const QPointF centre(plot.left() + pieSeries_->horizontalPosition() * plot.width(),
+                             plot.top() + pieSeries_->verticalPosition() * plot.height());
+        const double radius = pieSeries_->pieSize() * std::min(plot.width(), plot.height()) / 2;
+        const auto slices = pieSeries_->slices();
+        for (int i = 0; i < slices.size() && i < static_cast<int>(drawn_.size()); ++i) {
+            const double start = slices[i]->startAngle();
+            const double span = slices[i]->angleSpan();
+            if (span <= 0)
+                continue;
+            QList<QPointF> arc;
+            const int steps = std::max(2, static_cast<int>(span / 3));
+            for (int k = 0; k <= steps; ++k) {
+                // Slice angles run clockwise from twelve o'clock.
+                const double a = (start + span * k / steps) * M_PI / 180;
+                arc.push_back(centre + QPointF(radius * std::sin(a), -radius * std::cos(a)));
+            }
+            QPolygonF band(arc);
+            for (auto it = arc.crbegin(); it != arc.crend(); ++it)
+                band.push_back(*it + QPointF(0, d));
+            QPolygonF bottom(arc);
+            bottom.translate(0, d);
+            bottom.prepend(centre + QPointF(0, d));
+            const QColor colour = drawn_[static_cast<std::size_t>(i)].Color.darker(160);
+            depthFaces_.push_back({bottom, colour});
+            depthFaces_.push_back({band, colour});
+        }
+        return QPointF(0, 1);
+    }
+    return upperRight;
 }
 
 } // namespace tavlo

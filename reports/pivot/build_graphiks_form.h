@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPolygonF>
 #include <QRectF>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -142,6 +143,9 @@ public:
     const std::vector<TBubble>& Bubbles() const { return bubbles_; }
     // The depth in pixels: the scroll bar while "Dreidimensional" is on.
     int DepthPixels() const;
+    // The depth as drawn: the scroll bar's, or less where the plot leaves
+    // less room beside and above the bars (or below the pie).
+    double ShownDepth() const { return shownDepth_; }
 
 private:
     void ClearSeries();
@@ -157,12 +161,20 @@ private:
     // an upright number.
     void FitTableLabels();
     void BuildDepth();
+    // Adds the depth faces at depth d; gives the way the depth goes.
+    QPointF AddDepthFaces(double d);
+    double shownDepth_ = 0;
     // Lays the pie's labels out in a column on either side of the pie.
     void PlacePieLabels();
-    // The names down the mirrored bar chart's axis, small enough for each
-    // to have its line.
+    // The names along the bar chart's axis of entries: level under the
+    // bars where they fit, upright otherwise, and down the mirrored
+    // chart's axis; small enough for each to have its line.
     void FitEntryNames();
     QFont entryNamesFont_;
+    // The bar chart's entries as the data name them, and shortened with
+    // "…" to the given width.
+    QStringList entryNames_;
+    QStringList ShortenedEntryNames(double width) const;
     // The handed-over table's values in the bars: as counted, or as
     // percentages of their row's total.
     void ApplyTableValues();

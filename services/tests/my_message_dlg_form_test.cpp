@@ -6,6 +6,8 @@
 #include "core/sort_keys.h"
 #include "core/tests/settings_guard.h"
 #include "core/tests/temp_folder.h"
+#include "core/ui/text_metrics.h"
+#include "core/ui/window_placement.h"
 #include "services/message_box_hook.h"
 #include "services/tests/dialog_test_support.h"
 #include "services/var_const_type.h"
@@ -250,6 +252,53 @@ TEST_F(MessageBoxTest, ALongTextGrowsTheWindowInStepsThenScrolls)
         ShowInfoMessage(text);
         EXPECT_EQ(height, c.scrolls ? 144 + 17 * 19 : 144) << c.lines;
         EXPECT_EQ(policy == Qt::ScrollBarAlwaysOn, c.scrolls);
+    }
+}
+
+// The question before the index's HTML export, as the language file has it:
+// the box takes the height of its text before it shows, so the window
+// manager frames it whole. On a screen lower than that the box stays inside
+// the screen and its memo scrolls to the question at the end.
+TEST_F(MessageBoxTest, TheBoxTakesItsTextsHeightBeforeItShowsAndStaysOnTheScreen)
+{
+    const std::string text =
+        "Das Programm beginnt nun mit der Erstellung eines Familienbuches, das als HTML-Dateien gesichert wird! "
+        "\r\n\r\nDas kann eine Weile dauern und der Bildschirm wird in dieser Zeit zyklisch neu aufgebaut. \r\n"
+        "Nachdem alle Dateien vorbereitet sind, können Sie die einzelnen Seiten des Buches nacheinander oder am "
+        "Stück hochladen. Das Buch ist auch nach dem Verlassen des Programms noch verfügbar und Sie können die "
+        "Seiten jederzeit aus dem gewählten Verzeichnis heraus in auf einen Internetserver hochladen.\r\n\r\nDie "
+        "Startseite ist die aktuelle Liste!\r\n\r\nMöchten Sie nun fortfahren?";
+    struct TCase {
+        QRect screen;
+        bool scrolls;
+    };
+    for (const TCase& c : {TCase{QRect(0, 0, 1024, 768), false}, TCase{QRect(0, 0, 1024, 200), true}}) {
+        SCOPED_TRACE(c.screen.height());
+        SetAvailableScreenAreaOverride(c.screen);
+        int shownHeight = 0, sizedHeight = 0, memoHeight = 0, textHeight = 0;
+        Qt::ScrollBarPolicy policy = Qt::ScrollBarAsNeeded;
+        bool sizedWhenShown = false;
+        WhenModalShown([&](QDialog* dialog) {
+            auto* box = static_cast<TfrmMyMessageDLGForm*>(dialog);
+            sizedWhenShown = box->IsSized();
+            shownHeight = box->height();
+            QTest::qWait(20);
+            sizedHeight = box->height();
+            memoHeight = box->Memo->height();
+            textHeight = GetTextHeight(*box->Memo) * box->DisplayedLineCount();
+            policy = box->Memo->verticalScrollBarPolicy();
+            ClickNamed(box, "MsgCancel");
+        });
+        EXPECT_EQ(ShowMessageDialog(text, mtConfirmation, mbYes | mbCancel), mrCancel);
+        SetAvailableScreenAreaOverride(QRect());
+        EXPECT_TRUE(sizedWhenShown);
+        EXPECT_EQ(shownHeight, sizedHeight);
+        EXPECT_LE(sizedHeight, c.screen.height());
+        EXPECT_EQ(policy == Qt::ScrollBarAlwaysOn, c.scrolls);
+        if (!c.scrolls) {
+            EXPECT_GT(sizedHeight, 144);
+            EXPECT_GE(memoHeight, textHeight);
+        }
     }
 }
 

@@ -254,6 +254,61 @@ TEST_F(ProgressTest, ARunFromAModalWindowShowsAboveItAndTakesTheClick)
     ExpectEnded(*form, "danach");
 }
 
+// Counts the times a window takes the keyboard.
+class TActivations : public QObject {
+public:
+    explicit TActivations(QWidget& window) { window.installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        Count += e->type() == QEvent::WindowActivate;
+        return false;
+    }
+};
+
+// A window that shows, rises or takes the keyboard while a run shows the
+// progress window (an export opens a persons list per entry) does not keep
+// it behind: the progress window takes the front back at once, not at its
+// clock's next look, which is stopped here. A question of the run keeps the
+// front, and after the run other windows are left alone.
+TEST_F(ProgressTest, AWindowOfTheRunNeverKeepsTheProgressWindowBehind)
+{
+    form->ProgressStart("Lauf", 10, true);
+    LetTheDelayPass(*form);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->timTimer->stop();
+    QWidget list;
+    list.setObjectName("frmList");
+    TActivations listActivations(list);
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listActivations.Count > 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isActiveWindow(); }, 5000)) << "after the list showed";
+    list.raise();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listActivations.Count > 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isActiveWindow(); }, 5000)) << "after the list rose";
+
+    QDialog question;
+    question.setWindowModality(Qt::ApplicationModal);
+    question.show();
+    question.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&question));
+    QTest::qWait(50);
+    EXPECT_TRUE(question.isActiveWindow());
+    question.hide();
+
+    form->close();
+    ExpectEnded(*form, "lauf");
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    QTest::qWait(50);
+    EXPECT_TRUE(list.isActiveWindow());
+}
+
 // A modal window destroyed while the progress window is its child, shown or
 // not: the progress window stays, for every later run.
 TEST_F(ProgressTest, AModalWindowDestroyedDuringARunLeavesTheProgressWindow)

@@ -269,11 +269,16 @@ bool CopyExportMediaFile(THtmlExportRun& run, const std::string& stored, const s
 {
     if (run.Planning())
         return true;
+    // A file that could not be copied for one person is not tried, nor
+    // asked about, again for the next who shows it: the user said Yes.
+    const std::string source = IsWebAddress(stored) ? stored : ResolveMediaFileName(stored, ProgramDir);
+    if (run.CopyFailedBefore(source))
+        return true;
     const std::string element =
         stored.empty() || IsWebAddress(stored) ? std::string() : run.Files().MediaCopyFile(stored);
     const std::string target = element.empty() ? std::string() : run.WritePathOf(element);
     bool copied = false;
-    if (!target.empty() && CopyLocalFile(ResolveMediaFileName(stored, ProgramDir), target)) {
+    if (!target.empty() && CopyLocalFile(source, target)) {
         copied = true;
         run.Files().Wrote(element);
     }
@@ -282,7 +287,14 @@ bool CopyExportMediaFile(THtmlExportRun& run, const std::string& stored, const s
     const std::string question =
         ReplaceAll("%s", listed, Text("Errors", "EMMFileKopieError",
                                       "Fehler beim Kopieren der Datei \"%s\"! Wollen Sie dennoch Fortfahren?"), true);
-    return ShowMessageDialog(question, mtConfirmation, mbYesNo) == mrYes;
+    if (ShowMessageDialog(question, mtConfirmation, mbYesNo) == mrYes) {
+        run.NoteFailedCopy(source);
+        return true;
+    }
+    // The user's No ends the export as Abbruch does: nothing went wrong
+    // that a message would have to explain.
+    run.Cancel();
+    return false;
 }
 
 namespace {

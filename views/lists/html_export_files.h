@@ -103,9 +103,13 @@ public:
     std::string WritePathOf(const std::string& fileName) { return files_->WritePathOf(fileName); }
     // Whether the ID gets a page and this export has not written it yet.
     bool PersonPageWanted(int32_t persId) const;
-    // With it a failed copy asks EMMFileKopieError (No ends the run);
-    // without it the failure is passed over.
+    // With it a failed copy asks EMMFileKopieError (No ends the run as
+    // Abbruch does); without it the failure is passed over.
     bool AskOnFailedCopy() const { return ask_; }
+    // The files (as resolved) that could not be copied and were passed over:
+    // each is asked about once per run.
+    bool CopyFailedBefore(const std::string& source) const { return failedCopies_.count(source) > 0; }
+    void NoteFailedCopy(const std::string& source) { failedCopies_.insert(source); }
 
     // The section of set "Standard" (or of the loader tests give), read
     // once per run. A section that cannot be read raises ETemplateFileError
@@ -133,6 +137,7 @@ private:
     bool planning_ = false;
     bool committed_ = false;
     std::vector<std::string> planned_;
+    std::set<std::string> failedCopies_;
     // What the run has read; reading changes nothing a caller sees.
     mutable std::map<std::string, std::string> sections_;
     mutable std::map<std::string, std::string> failedSections_;

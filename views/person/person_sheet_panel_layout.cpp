@@ -4,11 +4,10 @@
 #include "core/ui/bit_btn.h"
 #include "core/ui/captioned_panel.h"
 #include "core/ui/label_memo.h"
+#include "core/ui/text_metrics.h"
 
 #include <QFontMetrics>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -71,20 +70,7 @@ int MemoLineCount(const TMemo& memo, int width)
     const qreal room = std::max(1, width - margin);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    int lines = 0;
-    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
-        QTextLayout layout(block.text(), memo.font());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int count = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(room);
-            ++count;
-        }
-        layout.endLayout();
-        lines += std::max(1, count);
-    }
-    return std::max(1, lines);
+    return std::max(1, WrappedLineCount(*memo.document(), memo.font(), option, room));
 }
 
 int LabelAdvance(const TLabel& label, bool parentsBlock, const TSheetPanelMetrics& metrics)

@@ -12,6 +12,12 @@
 #include "editors/person/tests/person_dialog_fixture.h"
 #include "reports/books/report_assistance_form.h"
 #include "services/message_box_hook.h"
+#include "services/my_message_dlg_form.h"
+#include "services/stammbaum_progress_form.h"
+#include "services/tests/dialog_test_support.h"
+#include "core/file_io.h"
+#include "core/ui/file_dialogs.h"
+#include "views/lists/index_list_forms.h"
 #include "views/lineage/ancestor_list_form.h"
 #include "views/lists/names_places_list_form.h"
 #include "views/person/person_sheet.h"
@@ -23,7 +29,11 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
@@ -32,6 +42,8 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -340,6 +352,160 @@ TEST_F(UnderWindowManager, TiledListsStayApartOnTheScreen)
         ExpectWithinFreeArea(w);
     EXPECT_FALSE(Frame(first).intersects(Frame(second)))
         << Text(Frame(first)) << " and " << Text(Frame(second));
+}
+
+// The whole display as the window manager shows it, where the caller asks
+// for pictures of the tests (TAVLO_SCREENSHOT_DIR).
+void SaveScreenshot(const QString& name)
+{
+    if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromUtf8(shots) + QLatin1Char('/') + name + QStringLiteral("_%1.png").arg(
+                                                                     QGuiApplication::primaryScreen()->size().width()));
+}
+
+// The question the name index asks before its HTML export, a box over the
+// index low on the screen: every line of its text shows, the question at its
+// end included, with its buttons, inside the screen; the window manager
+// frames the box at the size it needs.
+TEST_F(UnderWindowManager, TheLongQuestionBeforeTheHtmlExportShowsWhole)
+{
+    TfrmNamesListFormEX* index = OpenNamesListFormEX(true);
+    ExpectFramed(index);
+    // The user has moved the index to the screen's lower edge: the box opens
+    // over it there.
+    const QSize indexSize = index->size();
+    index->move(index->x(), screen.bottom() - indexSize.height() + indexSize.height() / 2 - 90);
+    ASSERT_TRUE(WaitUntil([&] { return WindowShownAt(index->geometry().center()) == index; }));
+    index->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return index->isActiveWindow(); }));
+    const std::string question = "Möchten Sie nun fortfahren?";
+    SetMessageBoxHook([&](TMessageBoxRequest& r) -> std::optional<int> {
+        boxes.push_back(r);
+        if (r.Text.find(question) != std::string::npos)
+            return std::nullopt; // the real box
+        return 1;
+    });
+    std::filesystem::create_directories(dir.Path() + "/html");
+    SetFileDialogHook(
+        [this](const TFileDialogRequest&) { return QString::fromStdString(dir.Path() + "/html/Start.html"); });
+
+    bool looked = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        TfrmMyMessageDLGForm* box = frmMyMessageDLGForm;
+        if (clock.elapsed() > 20000) {
+            watcher.stop();
+            if (box)
+                box->done(mrCancel);
+            return;
+        }
+        if (!box || !box->IsSized() || !Framed(box) || !box->isActiveWindow())
+            return;
+        watcher.stop();
+        // A frame once given may still move into place.
+        const QRect given = Frame(box);
+        WaitUntil([&] { return Frame(box) != given; }, 300);
+        looked = true;
+        const QRect frame = Frame(box);
+        EXPECT_TRUE(screen.contains(frame)) << Text(frame) << " on " << Text(screen);
+        QPlainTextEdit* memo = box->Memo;
+        EXPECT_TRUE(memo->toPlainText().endsWith(QString::fromStdString(question)));
+        // The text from its first line to its last inside the memo, nothing
+        // to scroll to.
+        QTextCursor start(memo->document());
+        QTextCursor end(memo->document());
+        end.movePosition(QTextCursor::End);
+        const QRect first = memo->cursorRect(start);
+        const QRect last = memo->cursorRect(end);
+        EXPECT_GE(first.top(), 0);
+        EXPECT_LE(last.bottom(), memo->viewport()->height())
+            << "the last line lies below the memo of " << memo->viewport()->height() << " px in a box of "
+            << Text(frame);
+        EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0);
+        // And the display shows the box there, as it shows its buttons.
+        const QPoint lastLine = memo->viewport()->mapToGlobal(last.center());
+        EXPECT_TRUE(screen.contains(lastLine));
+        EXPECT_EQ(WindowShownAt(lastLine), box);
+        for (const char* name : {"MsgYes", "MsgCancel"}) {
+            auto* button = box->findChild<QPushButton*>(name);
+            ASSERT_TRUE(button) << name;
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_TRUE(screen.contains(onScreen)) << name << " at " << Text(onScreen);
+            EXPECT_EQ(WindowShownAt(onScreen.center()), box) << name;
+        }
+        SaveScreenshot(QStringLiteral("html_export_question"));
+        ClickNamed(box, "MsgCancel");
+    });
+    watcher.start();
+    index->btnExportHTMLClick();
+    watcher.stop();
+    SetFileDialogHook(nullptr);
+    EXPECT_TRUE(looked) << "the question never showed";
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() + "/html"));
+}
+
+// The index's HTML export opens a persons list for each surname, one after
+// the other, and brings it to the front; the progress window stays in front
+// of it, its Abbruch within reach of the mouse. Its once-a-second look is
+// stopped here: the window must come back as soon as a list comes over it.
+TEST_F(UnderWindowManager, TheProgressWindowStaysInFrontOfTheListsTheExportOpens)
+{
+    std::unique_ptr<TfrmStammbaumProgressForm> own;
+    if (!frmStammbaumProgressForm) {
+        own = std::make_unique<TfrmStammbaumProgressForm>(main);
+        frmStammbaumProgressForm = own.get();
+    }
+    TfrmStammbaumProgressForm* progress = frmStammbaumProgressForm;
+    const std::string savedHtmlDir = HTMLDir;
+    HTMLDir = TAVLO_SOURCE_DIR "/assets/HTML/";
+    TfrmNamesListFormEX* index = OpenNamesListFormEX(true);
+    ExpectFramed(index);
+    std::filesystem::create_directories(dir.Path() + "/html");
+    SetFileDialogHook(
+        [this](const TFileDialogRequest&) { return QString::fromStdString(dir.Path() + "/html/Start.html"); });
+
+    int entries = 0;
+    std::vector<std::string> covered;
+    SetWriteFaultHook([&](const std::string& temp) {
+        if (temp.find("NAMES_LIST_") == std::string::npos)
+            return true;
+        ++entries;
+        QWidget* list = nullptr;
+        for (QWidget* w : ApplicationWindows().Windows())
+            if (qobject_cast<TfrmSingleNamesPlacesListForm*>(w) && w->isVisible())
+                list = w;
+        if (!list || !WaitUntil([&] { return Framed(progress); }, 10000)) {
+            covered.push_back(temp + ": no list or no progress window");
+            return true;
+        }
+        if (entries == 1) {
+            progress->timTimer->stop();
+            // Over the list, where the next list would cover it.
+            progress->move(list->geometry().center() - QPoint(progress->width() / 2, progress->height() / 2));
+        }
+        const QPoint abbruch = progress->btnCancel->mapToGlobal(progress->btnCancel->rect().center());
+        const bool inFront = WaitUntil([&] { return WindowShownAt(abbruch) == progress; }, 10000);
+        SaveScreenshot(QStringLiteral("html_export_progress_%1").arg(entries));
+        if (!inFront)
+            covered.push_back(temp + ": " +
+                              (WindowShownAt(abbruch) ? WindowShownAt(abbruch)->windowTitle().toStdString()
+                                                      : std::string("nothing")) +
+                              " over Abbruch");
+        return true;
+    });
+    index->btnExportHTMLClick();
+    SetWriteFaultHook(nullptr);
+    SetFileDialogHook(nullptr);
+    HTMLDir = savedHtmlDir;
+    EXPECT_GE(entries, 3) << (boxes.empty() ? std::string() : boxes.back().Text);
+    EXPECT_EQ(covered, std::vector<std::string>{});
+    EXPECT_FALSE(progress->isVisible());
+    if (own)
+        frmStammbaumProgressForm = nullptr;
 }
 
 } // namespace

@@ -448,15 +448,22 @@ TEST_F(ChartTest, DepthIsDrawnTowardsTheUpperRightWhileSwitchedOn)
     QTest::qWait(50);
     const auto offsetOf = [](const QPolygonF& face) { return face[2] - face[1]; };
     // Bars: a top and a side face each, extruded by the scroll bar's pixels
-    // in a darker shade of the bar's colour.
+    // in a darker shade of the bar's colour; beyond the room right of the
+    // last bar (some 43 pixels here), only as deep as that room.
     for (const int depth : {20, 55}) {
         form->sbaClientRight3DPercent->setValue(depth);
         const auto& faces = form->DepthFaces();
         ASSERT_EQ(faces.size(), 6u) << depth;
+        const double shown = depth == 20 ? 20.0 : form->ShownDepth();
+        EXPECT_EQ(form->ShownDepth(), shown);
+        EXPECT_GE(shown, 20.0);
+        QRectF drawn;
         for (std::size_t f = 0; f < faces.size(); ++f) {
-            EXPECT_EQ(offsetOf(faces[f].Outline), QPointF(depth, -depth)) << f;
+            EXPECT_EQ(offsetOf(faces[f].Outline), QPointF(shown, -shown)) << f;
             EXPECT_EQ(faces[f].Color, form->DrawnPoints()[f / 2].Color.darker(160)) << f;
+            drawn = drawn.united(faces[f].Outline.boundingRect());
         }
+        EXPECT_TRUE(form->Chart()->plotArea().adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn)) << depth;
     }
     form->cbxClientRight3D->click();
     EXPECT_TRUE(form->DepthFaces().empty());
@@ -596,6 +603,19 @@ TEST_F(ChartTest, AMirroredBarChartNamesItsEntries)
     form->hide();
 }
 
+// The pivot report of birth places the depth tests chart: 25 rows ("Ort 2"
+// to "Ort 26") over the columns "männlich", "weiblich" and "?"; the counts
+// are the caller's.
+void SetUpPivotTable(TStringGrid& t)
+{
+    t.SetColCount(5);
+    t.SetRowCount(28);
+    for (int32_t c = 1; c <= 3; ++c)
+        t.SetCell(c, 1, c == 1 ? "männlich" : c == 2 ? "weiblich" : "?");
+    for (int32_t r = 2; r < 27; ++r)
+        t.SetCell(0, r, "Ort " + std::to_string(r));
+}
+
 // A pivot report of birth places: 25 rows over 3 columns. "Prozentuale
 // Werte" turns each row's bars into its shares, "Dreidimensional" gives
 // every bar its top and side as deep as "3D - Prozent" says, and both go
@@ -603,13 +623,9 @@ TEST_F(ChartTest, AMirroredBarChartNamesItsEntries)
 TEST_F(ChartTest, APivotChartShowsPercentagesOfItsRowsAndDepth)
 {
     TStringGrid t;
-    t.SetColCount(5);
-    t.SetRowCount(28);
-    for (int32_t c = 1; c <= 3; ++c)
-        t.SetCell(c, 1, c == 1 ? "männlich" : c == 2 ? "weiblich" : "?");
+    SetUpPivotTable(t);
     std::vector<std::array<double, 3>> counts;
     for (int32_t r = 2; r < 27; ++r) {
-        t.SetCell(0, r, "Ort " + std::to_string(r));
         // One bar far above the others; an empty cell and a row of zeros.
         const std::array<double, 3> row = {r == 2 ? 100.0 : static_cast<double>(r % 7 + 1),
                                            static_cast<double>(r % 5), r == 9 ? 0.0 : 3.0};
@@ -656,7 +672,8 @@ TEST_F(ChartTest, APivotChartShowsPercentagesOfItsRowsAndDepth)
     EXPECT_TRUE(valueAxis()->titleText().isEmpty());
 
     // Depth: on from the start, two faces per bar that is drawn, each as
-    // deep as the scroll bar towards the upper right.
+    // deep as the scroll bar towards the upper right, or as deep as the
+    // room right of the last group where that is less (some 14 pixels).
     EXPECT_TRUE(form->cbxClientRight3D->isEnabled());
     EXPECT_TRUE(form->cbxClientRight3D->isChecked());
     EXPECT_FALSE(form->cbxClientRightRotate->isEnabled());
@@ -669,10 +686,13 @@ TEST_F(ChartTest, APivotChartShowsPercentagesOfItsRowsAndDepth)
         form->sbaClientRight3DPercent->setValue(depth);
         const auto& faces = form->DepthFaces();
         ASSERT_EQ(faces.size(), 2 * bars);
+        const double shown = std::min<double>(depth, form->ShownDepth());
+        EXPECT_EQ(form->ShownDepth(), shown);
+        EXPECT_GT(shown, 10.0);
         for (const auto& face : faces) {
             ASSERT_EQ(face.Outline.size(), 4);
-            EXPECT_NEAR(face.Outline[2].x() - face.Outline[1].x(), depth, 1e-6);
-            EXPECT_NEAR(face.Outline[2].y() - face.Outline[1].y(), -depth, 1e-6);
+            EXPECT_NEAR(face.Outline[2].x() - face.Outline[1].x(), shown, 1e-6);
+            EXPECT_NEAR(face.Outline[2].y() - face.Outline[1].y(), -shown, 1e-6);
         }
         // The tallest bar's top face is painted above it in its colour.
         QBarSet* first = series->barSets()[0];
@@ -693,6 +713,146 @@ TEST_F(ChartTest, APivotChartShowsPercentagesOfItsRowsAndDepth)
     EXPECT_EQ(form->DepthFaces().size(), 2 * bars);
     if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
         form->grab().save(QString::fromUtf8(shots) + QStringLiteral("/pivot_chart_depth.png"));
+    form->hide();
+}
+
+// The pivot chart's depth at 50 and 100 (and the statistics chart's bars and
+// lines at 100): the right-most bars' sides and the highest bars' tops stay
+// inside the plot, off the legend's colours, at two sizes of the window:
+// the depth is only as deep as the plot leaves room for.
+TEST_F(ChartTest, DepthStaysInsideThePlotAreaAndOffTheLegend)
+{
+    TStringGrid t;
+    SetUpPivotTable(t);
+    for (int32_t r = 2; r < 27; ++r)
+        for (int32_t c = 1; c <= 3; ++c)
+            t.SetCell(c, r, std::to_string(r == 26 ? 100 : (r * 3 + c) % 9 + 1));
+    auto pivot = std::make_unique<TfrmBuildGraphiksForm>();
+    pivot->BuildChartData(2, &t, 1, 2, false);
+
+    std::vector<std::pair<std::string, int>> surnames;
+    for (int i = 0; i < 20; ++i)
+        surnames.push_back({"Name" + std::to_string(i), 20 - i % 7});
+    Use(Persons(surnames));
+    form->rgrTopChart->SetItemIndex(3);
+    form->BuildChartData(0, nullptr, 0, 0, false);
+
+    struct TCase {
+        TfrmBuildGraphiksForm* window;
+        int kind; // -1: the handed-over table
+        int depth;
+    };
+    const TCase cases[] = {{pivot.get(), -1, 20}, {pivot.get(), -1, 50}, {pivot.get(), -1, 100},
+                           {form.get(), 3, 100},  {form.get(), 0, 100},  {form.get(), 1, 100}};
+    for (const QSize size : {QSize(1000, 700), QSize(800, 560)})
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " depth " << c.depth << " at " << size.width()
+                                              << "x" << size.height());
+            c.window->resize(size);
+            c.window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(c.window));
+            if (c.kind >= 0)
+                c.window->rgrTopChart->SetItemIndex(c.kind);
+            c.window->sbaClientRight3DPercent->setValue(c.depth);
+            QTest::qWait(30);
+            const QRectF plot = c.window->Chart()->plotArea();
+            const auto& faces = c.window->DepthFaces();
+            ASSERT_FALSE(faces.empty());
+            EXPECT_GT(c.window->ShownDepth(), 0);
+            EXPECT_LE(c.window->ShownDepth(), c.depth);
+            QRectF drawn;
+            for (const auto& face : faces)
+                drawn = drawn.united(face.Outline.boundingRect());
+            EXPECT_TRUE(plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn))
+                << "faces " << drawn.left() << "," << drawn.top() << " to " << drawn.right() << "," << drawn.bottom()
+                << " outside the plot " << plot.left() << "," << plot.top() << " to " << plot.right() << ","
+                << plot.bottom();
+            if (c.kind < 0) {
+                const QRectF legend = c.window->Chart()->legend()->geometry();
+                ASSERT_TRUE(c.window->Chart()->legend()->isVisible());
+                EXPECT_FALSE(drawn.intersects(legend));
+            }
+            if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
+                c.window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/depth_%1_%2_%3.png")
+                                                                    .arg(c.kind + 1)
+                                                                    .arg(c.depth)
+                                                                    .arg(size.width()));
+            c.window->hide();
+        }
+}
+
+// Twenty places as bars: under the bars each name stands whole, or, where it
+// is longer than the program writes a name, shortened by the program with
+// "…"; never cut by the axis to its first letters. Five short names stand
+// level; a narrower window keeps them whole too.
+TEST_F(ChartTest, BarChartNamesUnderTheBarsAreWholeOrShortenedByTheProgram)
+{
+    const std::vector<std::string> longNames = {"Ottawa, La Salle, IL, USA", "Trier, Rheinland-Pfalz, Deutschland",
+                                                "Villefranche-sur-Saône, Rhône, Auvergne-Rhône-Alpes, France",
+                                                "Sankt Johann im Pongau, Salzburg, Österreich"};
+    std::string text = "0 HEAD\n";
+    int id = 0;
+    std::vector<std::string> places;
+    const auto add = [&](const std::string& place, int count) {
+        places.push_back(place);
+        for (int i = 0; i < count; ++i) {
+            ++id;
+            text += "0 @I" + std::to_string(id) + "@ INDI\n1 NAME P /N/\n1 BIRT\n2 PLAC " + place + "\n";
+        }
+    };
+    for (std::size_t i = 0; i < longNames.size(); ++i)
+        add(longNames[i], 30 - static_cast<int>(i));
+    for (int i = 0; i < 16; ++i)
+        add("Ort " + std::to_string(i), 20 - i);
+    Use(text + "0 TRLR\n");
+    form->SetChartKind(3);
+    form->BuildChartData(1, nullptr, 0, 0, false);
+    const struct {
+        int countIndex;
+        std::size_t names;
+        QSize size;
+    } cases[] = {{2, 20, {1000, 700}}, {2, 20, {800, 560}}, {0, 5, {1000, 700}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.names << " names at " << c.size.width() << "x" << c.size.height());
+        form->resize(c.size);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->rgrCountOfEntrys->SetItemIndex(c.countIndex);
+        QTest::qWait(30);
+        const QRectF plot = form->Chart()->plotArea();
+        const double bottom = form->Chart()->mapToScene(plot.bottomLeft()).y();
+        const QRectF chart = form->Chart()->mapRectToScene(QRectF(QPointF(0, 0), form->Chart()->size()));
+        QStringList shown;
+        for (QGraphicsItem* item : form->Chart()->scene()->items())
+            if (auto* label = dynamic_cast<QGraphicsTextItem*>(item); label && label->isVisible()) {
+                const QRectF box = label->mapRectToScene(label->boundingRect());
+                if (box.top() >= bottom - 1 && !label->toPlainText().isEmpty()) {
+                    shown << label->toPlainText().remove(QChar(0x200B));
+                    // Not cut at the chart's lower edge either.
+                    EXPECT_TRUE(chart.adjusted(-1, -1, 1, 1).contains(box)) << shown.back().toStdString();
+                }
+            }
+        ASSERT_EQ(static_cast<std::size_t>(shown.size()), c.names) << shown.join(QLatin1Char('|')).toStdString();
+        for (const QString& name : shown) {
+            const bool known = std::find(places.begin(), places.end(), name.toStdString()) != places.end();
+            if (known)
+                continue;
+            ASSERT_TRUE(name.endsWith(QStringLiteral("…"))) << name.toStdString();
+            bool prefix = false;
+            for (const std::string& place : longNames)
+                prefix = prefix || QString::fromStdString(place).startsWith(name.chopped(1));
+            EXPECT_TRUE(prefix) << name.toStdString();
+            // Shortened by the program to the room, not to a few letters.
+            EXPECT_GE(name.size(), 12) << name.toStdString();
+        }
+        // Short names stand whole, and so does a longer one where the chart
+        // is high enough.
+        for (const char* whole : {"Ort 0", c.size.height() >= 700 ? "Ottawa, La Salle, IL, USA" : "Ort 1"})
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(whole))) << whole << ": " << shown.join('|').toStdString();
+        if (const char* shots = std::getenv("TAVLO_SCREENSHOT_DIR"))
+            form->grab().save(QString::fromUtf8(shots) +
+                              QStringLiteral("/bar_names_%1_%2.png").arg(c.names).arg(c.size.width()));
+    }
     form->hide();
 }
 

@@ -335,9 +335,41 @@ TEST_F(IndexHtmlExport, AFailedWriteOrANoEndsTheExportOnce)
     boxes.clear();
     Names()->btnExportHTMLClick();
     EXPECT_EQ(Boxes("Fehler beim Kopieren"), 1);
-    EXPECT_EQ(Boxes("Fehler bei der Erstellung des Familienbuches!"), 1);
+    // The user's No ends the export; nothing failed that a message would
+    // have to explain.
+    EXPECT_EQ(Boxes("Fehler bei der Erstellung des Familienbuches!"), 0);
     EXPECT_FALSE(FileExists(second.File("NAMES_LIST_M_ue_ller.html")));
     EXPECT_FALSE(FileExists(second.File("NAMES_LIST__Oe_hler.html")));
+}
+
+// Hans and Grete Müller show one picture, and its file is gone: the question
+// comes once for the file. Yes writes the book without the copy; No ends the
+// export as Abbruch does: no message of a failure, the folder as it was and
+// no list window left open.
+TEST_F(IndexHtmlExport, APictureThatCannotBeCopiedIsAskedAboutOnceAndANoEndsQuietly)
+{
+    std::string shared = Space;
+    const std::string grete = "1 NAME Grete /Müller/\n1 SEX F\n";
+    shared.insert(shared.find(grete) + grete.size(), "1 OBJE @O1@\n");
+    Import(shared);
+    fs::remove(program + "hans.jpg");
+
+    copyAnswer = mrYes;
+    Names()->btnExportHTMLClick();
+    EXPECT_EQ(Boxes("Fehler beim Kopieren der Datei \".\\hans.jpg\""), 1) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(Boxes("Fehler bei der Erstellung"), 0);
+    EXPECT_TRUE(FileExists(out + "NAMES_LIST_M_ue_ller.html"));
+    EXPECT_TRUE(FileExists(out + "Start.html"));
+
+    TempFolder second;
+    chosen = QString::fromStdString(second.File("Start.html"));
+    copyAnswer = mrNo;
+    boxes.clear();
+    Names()->btnExportHTMLClick();
+    EXPECT_EQ(Boxes("Fehler beim Kopieren der Datei \".\\hans.jpg\""), 1) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(Boxes("Fehler"), 1) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(fs::is_empty(second.Path()));
+    EXPECT_FALSE(ListWindowOpen());
 }
 
 // One persons list after another writes its family book: the progress

@@ -290,16 +290,22 @@ TEST_F(ListHtmlExport, CopiesTakeTheLastElementAndAskWhenTheyFail)
     EXPECT_EQ(Read(out + "x.jpg"), "X");
     EXPECT_TRUE(boxes.empty());
 
-    // Each of these asks; Yes goes on, No ends.
+    // Each of these asks, once in a run however often it is shown; Yes goes
+    // on, No ends the run as Abbruch does.
     for (const std::string& stored : {program + "sub/..", program + "missing.jpg", std::string("http://example.org/a.jpg"),
                                      std::string("www.example.org/a.jpg")}) {
+        THtmlExportRun asked(out);
         boxes.clear();
         copyAnswer = mrYes;
-        EXPECT_TRUE(CopyExportMediaFile(run, stored, stored)) << stored;
+        EXPECT_TRUE(CopyExportMediaFile(asked, stored, stored)) << stored;
+        EXPECT_TRUE(CopyExportMediaFile(asked, stored, stored)) << stored;
         ASSERT_EQ(boxes.size(), 1u) << stored;
         EXPECT_EQ(boxes[0], "Fehler beim Kopieren der Datei \"" + stored + "\"! Wollen Sie dennoch Fortfahren?");
+        EXPECT_FALSE(asked.Stopped());
+        THtmlExportRun refused(out);
         copyAnswer = mrNo;
-        EXPECT_FALSE(CopyExportMediaFile(run, stored, stored)) << stored;
+        EXPECT_FALSE(CopyExportMediaFile(refused, stored, stored)) << stored;
+        EXPECT_TRUE(refused.Stopped()) << stored;
     }
     EXPECT_FALSE(FileExists(out + "a.jpg"));
     // Without asking (the main window's book) a failure is passed over.
@@ -315,7 +321,8 @@ TEST_F(ListHtmlExport, NoToAFailedCopyEndsWithoutAListPage)
     copyAnswer = mrNo;
     form->btnExportHTMLClick();
     EXPECT_EQ(Boxes("Fehler beim Kopieren der Datei \".\\sub\\pic.jpg\""), 1);
-    EXPECT_EQ(Boxes("Fehler bei der Erstellung des Familienbuches!"), 1);
+    // The user ended the export: no message of a failure follows.
+    EXPECT_EQ(Boxes("Fehler bei der Erstellung des Familienbuches!"), 0);
     EXPECT_FALSE(FileExists(out + "Start.html"));
 }
 

@@ -167,7 +167,8 @@ TEST_F(TreeHtmlBook, NoToAFailedCopyEndsTheBookAndLeavesTheFolderAsItWas)
     TfrmStammBaumForm* form = OpenTree(meierAdler);
     form->btnExportHTMLClick(nullptr);
     EXPECT_EQ(Boxes("Fehler beim Kopieren der Datei \".\\sub\\bild.jpg\""), 1);
-    EXPECT_EQ(Boxes("Fehler bei der Erstellung des Familienbuches!"), 1);
+    // The user ended the export: no message of a failure follows.
+    EXPECT_EQ(Boxes("Fehler bei der Erstellung des Familienbuches!"), 0);
     // No page, no placeholder: the folder is as it was.
     EXPECT_TRUE(fs::is_empty(out)) << ::testing::PrintToString(FilesIn(out));
     EXPECT_TRUE(IsRootRestored(*form));
