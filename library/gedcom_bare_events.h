@@ -4,9 +4,15 @@
 // and stay out of an export. So the import marks the bare events of a file
 // with a single blank as their value, the export writes a marked line back
 // as it came in, and every window reads the blank as an empty value.
+// The same mark keeps the empty lines a file writes below an event
+// ("1 RESI" / "2 ADDR" / "2 PLAC", all without values): each one with nothing
+// under it is marked where it stands, so the event goes out with them as it
+// came in, while a line an editor emptied stays empty and out of the export.
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 
@@ -14,13 +20,79 @@ namespace tavlo {
 
 inline constexpr std::string_view kBareEventMark = " ";
 
+namespace detail {
+
+constexpr uint32_t PackedTag(std::string_view tag)
+{
+    uint32_t packed = 0;
+    for (char c : tag)
+        packed = packed << 8 | static_cast<unsigned char>(c);
+    return packed;
+}
+
+} // namespace detail
+
+// Events, the attributes of a person or family and the church ordinances:
+// lines that stand for something that happened or held, also without a
+// value. TITL is left out: it is also the title of a source or a picture,
+// where a marked blank would read as a title.
 inline bool IsEventTag(std::string_view tag)
 {
-    static constexpr std::string_view tags[] = {
-        "ADOP", "ANUL", "BAPM", "BARM", "BASM", "BIRT", "BLES", "BURI", "CENS", "CHR",  "CHRA",
-        "CONF", "CREM", "DEAT", "DIV",  "DIVF", "EMIG", "ENGA", "EVEN", "FCOM", "GRAD", "IMMI",
-        "MARB", "MARC", "MARL", "MARR", "MARS", "NATU", "ORDN", "PROB", "RESI", "RETI", "WILL"};
-    return std::find(std::begin(tags), std::end(tags), tag) != std::end(tags);
+    // Every such tag has three or four letters: most lines are passed
+    // without a look into the table.
+    if (tag.size() < 3 || tag.size() > 4)
+        return false;
+    static constexpr auto tags = [] {
+        constexpr std::string_view names[] = {
+            "ADOP", "ANUL", "BAPL", "BAPM", "BARM", "BASM", "BIRT", "BLES", "BURI", "CAST", "CENS", "CHR",
+            "CHRA", "CONF", "CONL", "CREM", "DEAT", "DIV",  "DIVF", "DSCR", "EDUC", "EMIG", "ENDL", "ENGA",
+            "EVEN", "FACT", "FCOM", "GRAD", "IDNO", "IMMI", "MARB", "MARC", "MARL", "MARR", "MARS", "NATI",
+            "NATU", "NCHI", "NMR",  "OCCU", "ORDN", "PROB", "PROP", "RELI", "RESI", "RETI", "SLGC", "SLGS",
+            "SSN",  "WILL"};
+        std::array<uint32_t, std::size(names)> packed{};
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            packed[i] = detail::PackedTag(names[i]);
+        std::sort(packed.begin(), packed.end());
+        return packed;
+    }();
+    return std::binary_search(tags.begin(), tags.end(), detail::PackedTag(tag));
+}
+
+inline bool IsContinuationTag(std::string_view tag)
+{
+    return tag == "CONT" || tag == "CONC";
+}
+
+// Follows the lines of a record and tells which of them stand below an event
+// line: the import marks the empty ones, the export writes them back.
+class TEventGroup {
+public:
+    // The line that comes next in the record. True when it stands below an
+    // event line and is no event itself.
+    bool Below(int32_t level, std::string_view tag)
+    {
+        if (eventLevel_ >= 0 && level <= eventLevel_)
+            eventLevel_ = -1;
+        if (level >= 1 && IsEventTag(tag)) {
+            eventLevel_ = level;
+            return false;
+        }
+        return eventLevel_ >= 0;
+    }
+
+    // A new record begins.
+    void Reset() { eventLevel_ = -1; }
+
+private:
+    int32_t eventLevel_ = -1;
+};
+
+// A line without a value that goes out as it came in: an event, or a line
+// of its own below an event (a line of a text, CONT or CONC, is kept empty
+// as it is). belowEvent as TEventGroup::Below tells it.
+inline bool KeptWithoutValue(std::string_view tag, bool belowEvent)
+{
+    return belowEvent ? !tag.empty() && !IsContinuationTag(tag) : IsEventTag(tag);
 }
 
 } // namespace tavlo
