@@ -404,7 +404,8 @@ public:
     // back.
     bool PointerLeadsNowhere(const TFieldRef& f) const
     {
-        if (!IsPointerTag(f.FieldName.view()) || !IsXref(f.DataStr.view()))
+        // The value first: few lines hold a pointer.
+        if (!IsXref(f.DataStr.view()) || !IsPointerTag(f.FieldName.view()))
             return false;
         const int32_t target = FindBlockByXref(db_.BlockIDX, f.DataStr.view());
         if (target < 0)
@@ -459,7 +460,7 @@ public:
             if (collect)
                 collect(f);
             split.Track(f, sink);
-            if (IsBlankLine(f) && f.NextID == 0 && pending)
+            if (pending && f.NextID == 0 && IsBlankLine(f))
                 return true;
             if (pending) {
                 pending = false;
@@ -502,7 +503,7 @@ public:
             }
             // An empty CONT or CONC line is an empty line of its text and
             // stays; any other empty line goes, with what hangs below it.
-            if (!IsContinuation(f) && IsEmptyField(db_.FieldIndex, i)) {
+            if (IsEmptyField(db_.FieldIndex, i) && !IsContinuation(f)) {
                 skipBelow = f.Level;
                 continue;
             }
