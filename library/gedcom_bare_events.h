@@ -30,6 +30,13 @@ constexpr uint32_t PackedTag(std::string_view tag)
     return packed;
 }
 
+constexpr std::size_t kEventSlots = 128;
+
+constexpr std::size_t EventSlot(uint32_t packed)
+{
+    return (packed * 2654435761u) >> 25; // 7 bits: one of kEventSlots
+}
+
 } // namespace detail
 
 // Events, the attributes of a person or family and the church ordinances:
@@ -39,23 +46,32 @@ constexpr uint32_t PackedTag(std::string_view tag)
 inline bool IsEventTag(std::string_view tag)
 {
     // Every such tag has three or four letters: most lines are passed
-    // without a look into the table.
+    // without a look into the table. The table is hashed, as the import and
+    // the export ask for every line.
     if (tag.size() < 3 || tag.size() > 4)
         return false;
-    static constexpr auto tags = [] {
+    static constexpr auto slots = [] {
         constexpr std::string_view names[] = {
             "ADOP", "ANUL", "BAPL", "BAPM", "BARM", "BASM", "BIRT", "BLES", "BURI", "CAST", "CENS", "CHR",
             "CHRA", "CONF", "CONL", "CREM", "DEAT", "DIV",  "DIVF", "DSCR", "EDUC", "EMIG", "ENDL", "ENGA",
             "EVEN", "FACT", "FCOM", "GRAD", "IDNO", "IMMI", "MARB", "MARC", "MARL", "MARR", "MARS", "NATI",
             "NATU", "NCHI", "NMR",  "OCCU", "ORDN", "PROB", "PROP", "RELI", "RESI", "RETI", "SLGC", "SLGS",
             "SSN",  "WILL"};
-        std::array<uint32_t, std::size(names)> packed{};
-        for (std::size_t i = 0; i < std::size(names); ++i)
-            packed[i] = detail::PackedTag(names[i]);
-        std::sort(packed.begin(), packed.end());
-        return packed;
+        std::array<uint32_t, detail::kEventSlots> table{}; // 0: an empty slot
+        for (std::string_view name : names) {
+            const uint32_t packed = detail::PackedTag(name);
+            std::size_t i = detail::EventSlot(packed);
+            while (table[i] != 0)
+                i = (i + 1) % detail::kEventSlots;
+            table[i] = packed;
+        }
+        return table;
     }();
-    return std::binary_search(tags.begin(), tags.end(), detail::PackedTag(tag));
+    const uint32_t packed = detail::PackedTag(tag);
+    for (std::size_t i = detail::EventSlot(packed); slots[i] != 0; i = (i + 1) % detail::kEventSlots)
+        if (slots[i] == packed)
+            return true;
+    return false;
 }
 
 inline bool IsContinuationTag(std::string_view tag)
@@ -64,27 +80,25 @@ inline bool IsContinuationTag(std::string_view tag)
 }
 
 // Follows the lines of a record and tells which of them stand below an event
-// line: the import marks the empty ones, the export writes them back.
+// line of the record (a level-1 line: a person's or family's events): the
+// import marks the empty ones, the export writes them back.
 class TEventGroup {
 public:
     // The line that comes next in the record. True when it stands below an
-    // event line and is no event itself.
+    // event line.
     bool Below(int32_t level, std::string_view tag)
     {
-        if (eventLevel_ >= 0 && level <= eventLevel_)
-            eventLevel_ = -1;
-        if (level >= 1 && IsEventTag(tag)) {
-            eventLevel_ = level;
-            return false;
-        }
-        return eventLevel_ >= 0;
+        if (level > 1)
+            return inEvent_;
+        inEvent_ = level == 1 && IsEventTag(tag);
+        return false;
     }
 
     // A new record begins.
-    void Reset() { eventLevel_ = -1; }
+    void Reset() { inEvent_ = false; }
 
 private:
-    int32_t eventLevel_ = -1;
+    bool inEvent_ = false;
 };
 
 // A line without a value that goes out as it came in: an event, or a line

@@ -11,10 +11,8 @@ constexpr std::size_t kTagRoom = decltype(TFieldRef::FieldName)::Capacity;
 
 } // namespace
 
-const std::string& TLongTagsOfImport::Stored(const std::string& tag)
+const std::string& TLongTagsOfImport::StoredLonger(const std::string& tag)
 {
-    if (tag.size() < TLongTags::kShortestStandIn)
-        return tag;
     if (tag.size() > kTagRoom || original_.count(tag) != 0)
         return StandInFor(tag);
     // A tag that fits: a later long tag must not be given it as its
@@ -68,7 +66,7 @@ TLongTags::TLongTags(const TBlockIndex& blocks, const TFieldIndex& fields)
                 continue;
             }
             take();
-            if (f.Level == 1 && f.FieldName.size() >= kShortestStandIn) {
+            if (f.Level == 1 && f.FieldName.size() >= TLongTagsOfImport::kShortestStandIn) {
                 standIn = f.FieldName.str();
                 tag = f.DataStr.str();
             }

@@ -31,12 +31,22 @@ class TLongTagsOfImport {
 public:
     // The tag to store for a tag read from the file: the tag itself, or its
     // stand-in.
-    const std::string& Stored(const std::string& tag);
+    const std::string& Stored(const std::string& tag)
+    {
+        // Most tags are far shorter than any stand-in: they cost one
+        // comparison.
+        return tag.size() < kShortestStandIn ? tag : StoredLonger(tag);
+    }
 
     // The stand-ins given, with the tags they stand for, in the order given.
     const std::vector<std::pair<std::string, std::string>>& Entries() const { return entries_; }
 
+    // Stand-ins are never shorter than this (the first 12 bytes of a tag, or
+    // fewer bytes and "~" with a number, cut at a whole character).
+    static constexpr std::size_t kShortestStandIn = 9;
+
 private:
+    const std::string& StoredLonger(const std::string& tag);
     const std::string& StandInFor(const std::string& tag);
     bool Taken(const std::string& text) const { return original_.count(text) != 0 || seen_.count(text) != 0; }
 
@@ -57,17 +67,13 @@ public:
     // The tag to write for a stored tag.
     std::string_view Written(std::string_view stored) const
     {
-        if (whole_.empty() || stored.size() < kShortestStandIn)
+        if (whole_.empty() || stored.size() < TLongTagsOfImport::kShortestStandIn)
             return stored;
         const auto it = whole_.find(std::string(stored));
         return it == whole_.end() ? stored : std::string_view(it->second);
     }
 
     bool empty() const { return whole_.empty(); }
-
-    // Stand-ins are never shorter than this (the first 12 bytes of a tag, or
-    // fewer bytes and "~" with a number, cut at a whole character).
-    static constexpr std::size_t kShortestStandIn = 9;
 
 private:
     std::unordered_map<std::string, std::string> whole_;
