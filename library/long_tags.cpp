@@ -35,6 +35,10 @@ const std::string& TLongTagsOfImport::StandInFor(const std::string& tag)
             const std::string number = "~" + std::to_string(n);
             standIn = Utf8Cut(tag, kTagRoom - number.size()) + number;
         }
+        // A text that is no UTF-8 may be cut shorter; such a tag stays as the
+        // line's field cuts it.
+        if (standIn.size() < kShortestStandIn)
+            return tag;
         if (!Taken(standIn))
             break;
     }
