@@ -2,6 +2,10 @@
 
 #include "core/utf8.h"
 #include "store/line_chain.h"
+#include "store/line_editing.h"
+#include "store/record_append.h"
+
+#include <algorithm>
 
 namespace tavlo {
 
@@ -77,6 +81,19 @@ TLongTags::TLongTags(const TBlockIndex& blocks, const TFieldIndex& fields)
         }
         take();
     }
+}
+
+bool AddLongTags(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TLongTags& from)
+{
+    const TLongTags own(blocks, fields);
+    std::vector<TLineText> lines;
+    for (const auto& [standIn, tag] : from.Entries())
+        if (own.Entries().count(standIn) == 0)
+            lines.push_back({1, standIn, tag});
+    if (lines.empty())
+        return false;
+    std::sort(lines.begin(), lines.end(), [](const TLineText& a, const TLineText& b) { return a.Tag < b.Tag; });
+    return AppendRecord(blocks, fields, blockIDX, kLongTagsRecord, "", lines) >= 0;
 }
 
 } // namespace tavlo

@@ -75,8 +75,16 @@ public:
 
     bool empty() const { return whole_.empty(); }
 
+    const std::unordered_map<std::string, std::string>& Entries() const { return whole_; }
+
 private:
     std::unordered_map<std::string, std::string> whole_;
 };
+
+// Lines taken over from another data space keep their stand-ins: the whole
+// tags of the other's stand-ins that this data space does not know yet join
+// its table, as a record of their own (a stand-in it knows keeps its own
+// tag). False when nothing was added.
+bool AddLongTags(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, const TLongTags& from);
 
 } // namespace tavlo

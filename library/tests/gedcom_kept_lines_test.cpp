@@ -231,3 +231,44 @@ TEST_F(KeptLinesTest, TheLinesBelowALineWithoutATagGoWithIt)
         EXPECT_EQ(RecordIn(first, c.head), c.written);
     }
 }
+
+namespace {
+
+// The merge window's answer for every person of the other data space: take
+// it as a new person.
+int32_t TakeAsNewPerson(int32_t, int32_t* matched)
+{
+    *matched = -1;
+    return 1;
+}
+
+} // namespace
+
+// Persons taken over from another data space keep their long tags: the whole
+// tags join the table of the data space they come into, by a whole merge and
+// person by person. A stand-in that the data space already has keeps its own
+// tag.
+TEST_F(KeptLinesTest, LongTagsComeAlongWhenDataSpacesAreMerged)
+{
+    const std::string own = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Ziel/\n1 _EXPORTED_FROM_SITE_ID 1\n0 TRLR\n";
+    const std::string other = "0 HEAD\n1 CHAR UTF-8\n" + kLongTagPerson + "1 _EXPORTED_FROM_SITE_NAME x\n0 TRLR\n";
+    for (const bool personByPerson : {false, true}) {
+        SCOPED_TRACE(personByPerson ? "person by person" : "whole");
+        Import(own, "Ziel");
+        Import(other, "Quelle");
+        if (personByPerson) {
+            TavloMergeCallback cell = &TakeAsNewPerson;
+            ASSERT_EQ(GImpMergeSpacesEX("Ziel", "Quelle", &cell), 0);
+        } else {
+            ASSERT_EQ(GImpMergeSpaces("Ziel", "Quelle"), 0);
+        }
+        ASSERT_EQ(GDsCntPers("Ziel"), 2);
+        const std::string merged = Export("Ziel");
+        EXPECT_TRUE(HasLine(merged, "1 _EXPORTED_FROM_SITE_ID 1")) << merged;
+        EXPECT_TRUE(HasLine(merged, "1 _SOSADABOVILLE 64 G7")) << merged;
+        // The other data space's "_EXPORTED_FR" stood for another tag than
+        // this one's: its line goes out with this data space's tag, as the
+        // cut tag went out before.
+        EXPECT_TRUE(HasLine(merged, "1 _EXPORTED_FROM_SITE_ID x")) << merged;
+    }
+}
