@@ -1,6 +1,8 @@
 // GEDCOM export of a data space of 100,000 persons.
 // Runs on the shared generator's 100,000 persons, or on the file named by
 // TAVLO_BENCH_GEDCOM:  build-bench/bench/gedcom_export_bench
+// With TAVLO_BENCH_EXPORT_COPY set to a path, the written file is kept
+// there, so that the files of two builds can be compared byte for byte.
 #include "bench/generated_gedcom.h"
 #include "library/tavlo_exports.h"
 
@@ -32,6 +34,8 @@ void BM_ExportWholeSpace(benchmark::State& state)
             state.SkipWithError("export failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(out)));
+    if (const char* copy = std::getenv("TAVLO_BENCH_EXPORT_COPY"))
+        std::filesystem::copy_file(out, copy, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ExportWholeSpace)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,6 +3,7 @@
 // split again.
 #include "library/export_frame.h"
 #include "library/gedcom_bare_events.h"
+#include "library/long_tags.h"
 #include "library/tavlo_exports.h"
 
 #include "core/file_io.h"
@@ -18,6 +19,7 @@
 #include "store/space_header.h"
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -94,19 +96,71 @@ std::string HeadLine(const TBlockRef& block)
     return line;
 }
 
-std::string LineText(const TFieldRef& f)
-{
-    // The store keeps a date as the user typed it; another program reads only
-    // GEDCOM dates, so the file gets the date in its GEDCOM spelling or, for
-    // a text that is no date, as a date phrase.
-    if (f.FieldName.view() == "DATE")
-        return std::to_string(f.Level) + " DATE " + GedcomDateForExport(f.DataStr.view());
-    // An empty line of a text goes out as GEDCOM writes it, with nothing
-    // after its tag.
-    if (f.DataStr.empty() && (f.FieldName.view() == "CONT" || f.FieldName.view() == "CONC"))
-        return std::to_string(f.Level) + " " + f.FieldName.str();
-    return std::to_string(f.Level) + " " + f.FieldName.str() + " " + f.DataStr.str();
-}
+// One line as it goes out. An event line without a value, and a line
+// without one below an event, go out in the form that what follows decides
+// (TEventLines); the text is then the level and the tag alone.
+struct TOutLine {
+    std::string Text;
+    int32_t Level = 0;
+    bool WithoutValue = false;
+};
+
+// Makes the text of a stored line.
+class TLineForm {
+public:
+    explicit TLineForm(const TLongTags& tags) : tags_(tags) {}
+
+    // belowEvent: the line stands below an event line (TEventGroup).
+    void Make(const TFieldRef& f, bool belowEvent, TOutLine& out) const
+    {
+        const std::string_view tag = f.FieldName.view();
+        const std::string_view value = f.DataStr.view();
+        out.Level = f.Level;
+        out.WithoutValue = false;
+        std::string& text = out.Text;
+        text.clear();
+        AppendNumber(text, f.Level);
+        text += ' ';
+        text += tags_.Written(tag);
+        // The value decides first: most lines hold one, and then the tag
+        // needs no look-up.
+        if (f.Level >= 1 && IsBlank(value) && KeptWithoutValue(tag, belowEvent)) {
+            out.WithoutValue = true;
+            return;
+        }
+        // The store keeps a date as the user typed it; another program reads
+        // only GEDCOM dates, so the file gets the date in its GEDCOM spelling
+        // or, for a text that is no date, as a date phrase.
+        if (tag == "DATE") {
+            text += ' ';
+            text += GedcomDateForExport(value);
+            return;
+        }
+        // An empty line of a text goes out as GEDCOM writes it, with nothing
+        // after its tag.
+        if (value.empty() && IsContinuationTag(tag))
+            return;
+        text += ' ';
+        text += value;
+    }
+
+    TOutLine Make(const TFieldRef& f) const
+    {
+        TOutLine out;
+        Make(f, false, out);
+        return out;
+    }
+
+private:
+    static void AppendNumber(std::string& text, int32_t n)
+    {
+        char digits[16];
+        const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), n);
+        text.append(digits, end);
+    }
+
+    const TLongTags& tags_;
+};
 
 // An event read with nothing under it ("1 DEAT"): the import marks it, and
 // the export writes it back as it came in.
@@ -122,68 +176,46 @@ bool IsBlankLine(const TFieldRef& f)
     return IsBlank(f.DataStr.view()) && !IsBareEvent(f);
 }
 
-// The level and tag of a written line when it is an event line without a
-// value ("1 BIRT", "1 BIRT ", or with the one blank of the import's mark).
-bool IsEventLineWithoutValue(std::string_view line, int& level, std::string_view& tag)
-{
-    std::size_t i = 0;
-    level = 0;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && level < 100)
-        level = level * 10 + (line[i++] - '0');
-    if (i == 0 || level < 1 || i >= line.size() || line[i] != ' ')
-        return false;
-    const std::size_t tagEnd = line.find(' ', i + 1);
-    tag = line.substr(i + 1, tagEnd == std::string_view::npos ? std::string_view::npos : tagEnd - i - 1);
-    return IsEventTag(tag) && (tagEnd == std::string_view::npos || IsBlank(line.substr(tagEnd)));
-}
-
-int LevelOfLine(std::string_view line)
-{
-    int level = 0;
-    for (std::size_t i = 0; i < line.size() && line[i] >= '0' && line[i] <= '9' && level < 100; ++i)
-        level = level * 10 + (line[i] - '0');
-    return level;
-}
-
 // Writes the lines of one record and decides the form of an event line
 // without a value by what is written below it: with nothing below it goes
 // out bare ("1 DEAT"), the form the import marks as a bare event; with a
 // line below it gets the blank behind its tag ("1 BIRT ", then "2 DATE ...").
 // So a value of blanks is never read back as a bare event, and an event
-// whose lines below were not written is read back as what was written.
+// whose lines below were not written is read back as what was written. An
+// empty line below an event ("2 PLAC") is written the same way.
 class TEventLines {
 public:
-    using TSink = std::function<void(const std::string&)>;
+    explicit TEventLines(TGedcomWriter& out) : out_(out) {}
 
-    explicit TEventLines(TSink sink) : sink_(std::move(sink)) {}
-
-    void Line(const std::string& line)
+    void Line(const TOutLine& line)
     {
         if (held_) {
-            sink_(LevelOfLine(line) > heldLevel_ ? heldHead_ + " " : heldHead_);
+            if (line.Level > heldLevel_)
+                heldHead_ += ' ';
+            out_.Line(heldHead_);
             held_ = false;
         }
-        std::string_view tag;
-        if (IsEventLineWithoutValue(line, heldLevel_, tag)) {
-            heldHead_ = std::to_string(heldLevel_) + " " + std::string(tag);
+        if (line.WithoutValue) {
+            heldHead_ = line.Text;
+            heldLevel_ = line.Level;
             held_ = true;
             return;
         }
-        sink_(line);
+        out_.Line(line.Text);
     }
 
     // The end of the record.
     void Finish()
     {
         if (held_)
-            sink_(heldHead_);
+            out_.Line(heldHead_);
         held_ = false;
     }
 
 private:
-    TSink sink_;
+    TGedcomWriter& out_;
     bool held_ = false;
-    int heldLevel_ = 0;
+    int32_t heldLevel_ = 0;
     std::string heldHead_;
 };
 
@@ -242,9 +274,11 @@ private:
 // stay with the first event.
 class TMarriageSplit {
 public:
-    using TSink = std::function<void(const std::string&)>;
+    using TSink = std::function<void(const TOutLine&)>;
 
-    explicit TMarriageSplit(bool active) : active_(active) {}
+    TMarriageSplit(bool active, const TLineForm& form) : active_(active), form_(form) {}
+
+    bool Active() const { return active_; }
 
     // Every line of the record, in chain order, written or not, before it is
     // written: the lines held back for the group that ends here go out first.
@@ -258,7 +292,7 @@ public:
             open_ = f.Level == 1 && f.FieldName.view() == "MARR";
             if (open_) {
                 entries_.StartGroup();
-                marrLine_ = LineText(f);
+                marrLine_ = form_.Make(f);
                 first_ = kNone;
                 deferring_ = false;
             }
@@ -275,7 +309,7 @@ public:
 
     // The line just tracked is written: now, or after the group when it
     // belongs to a further marriage (with the lines below it).
-    void Write(const std::string& line, const TSink& sink)
+    void Write(const TOutLine& line, const TSink& sink)
     {
         if (entry_ != kNone) {
             if (first_ == kNone)
@@ -296,7 +330,7 @@ public:
     // The end of the record: what is held back goes out.
     void Finish(const TSink& sink)
     {
-        for (const std::string& line : held_)
+        for (const TOutLine& line : held_)
             sink(line);
         held_.clear();
         heldEntry_ = kNone;
@@ -309,14 +343,15 @@ public:
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     bool active_;
+    const TLineForm& form_;
     bool open_ = false;
     TMarriageEntries entries_;
-    std::string marrLine_;
+    TOutLine marrLine_;
     std::size_t entry_ = kNone;     // marriage of the line just tracked
     std::size_t first_ = kNone;     // marriage of the group's first written DATE or PLAC
     std::size_t heldEntry_ = kNone; // marriage of the last line held back
     bool deferring_ = false;        // the lines go to held_
-    std::vector<std::string> held_;
+    std::vector<TOutLine> held_;
 };
 
 bool IsContinuation(const TFieldRef& f)
@@ -326,7 +361,12 @@ bool IsContinuation(const TFieldRef& f)
 
 class TExporter {
 public:
-    TExporter(TDBDefaults& db, bool reduceMarriage) : db_(db), reduceMarriage_(reduceMarriage) {}
+    TExporter(TDBDefaults& db, bool reduceMarriage)
+        : db_(db), reduceMarriage_(reduceMarriage), tags_(db.BlockIndex, db.FieldIndex), form_(tags_)
+    {
+    }
+
+    const TLineForm& Form() const { return form_; }
 
     // True when a record is written: a person or family (they are counted,
     // so a placeholder without lines goes out too), or a record of another
@@ -364,7 +404,8 @@ public:
     // back.
     bool PointerLeadsNowhere(const TFieldRef& f) const
     {
-        if (!IsPointerTag(f.FieldName.view()) || !IsXref(f.DataStr.view()))
+        // The value first: few lines hold a pointer.
+        if (!IsXref(f.DataStr.view()) || !IsPointerTag(f.FieldName.view()))
             return false;
         const int32_t target = FindBlockByXref(db_.BlockIDX, f.DataStr.view());
         if (target < 0)
@@ -403,9 +444,10 @@ public:
         const TBlockRef& block = db_.BlockIndex[static_cast<std::size_t>(b)];
         const bool family = block.BlockName.view() == "FAM";
         TMarriageFilter marriage(reduceMarriage_ && family);
-        TMarriageSplit split(!reduceMarriage_ && family);
-        TEventLines events([&out](const std::string& line) { out.Line(line); });
-        const TMarriageSplit::TSink sink = [&events](const std::string& line) { events.Line(line); };
+        TMarriageSplit split(!reduceMarriage_ && family, form_);
+        TEventLines events(out);
+        const TMarriageSplit::TSink sink = [&events](const TOutLine& line) { events.Line(line); };
+        TEventGroup eventGroup;
         int32_t skipBelow = -1; // level of a dropped line whose sub-lines go with it
         for (int32_t i : LineChain(db_.FieldIndex, block.FieldID)) {
             const TFieldRef& f = db_.FieldIndex[static_cast<std::size_t>(i)];
@@ -414,10 +456,11 @@ public:
                 events.Finish();
                 return false;
             }
+            const bool belowEvent = eventGroup.Below(f.Level, f.FieldName.view());
             if (collect)
                 collect(f);
             split.Track(f, sink);
-            if (IsBlankLine(f) && f.NextID == 0 && pending)
+            if (pending && f.NextID == 0 && IsBlankLine(f))
                 return true;
             if (pending) {
                 pending = false;
@@ -450,14 +493,25 @@ public:
                 skipBelow = f.Level;
                 continue;
             }
-            // An empty CONT or CONC line is an empty line of its text and
-            // stays; any other empty line goes, with what hangs below it.
-            if (!IsContinuation(f) && IsEmptyField(db_.FieldIndex, i)) {
-                if (!f.FieldName.empty())
+            // A line without a tag is no GEDCOM line (a line the editors
+            // blanked, or one a file wrote so): it goes, and the lines below
+            // it go with it rather than come to stand below the line before.
+            if (f.FieldName.empty()) {
+                if (f.Level >= 1)
                     skipBelow = f.Level;
                 continue;
             }
-            split.Write(LineText(f), sink);
+            // An empty CONT or CONC line is an empty line of its text and
+            // stays; any other empty line goes, with what hangs below it.
+            if (IsEmptyField(db_.FieldIndex, i) && !IsContinuation(f)) {
+                skipBelow = f.Level;
+                continue;
+            }
+            form_.Make(f, belowEvent, line_);
+            if (split.Active())
+                split.Write(line_, sink);
+            else
+                events.Line(line_);
         }
         split.Finish(sink);
         events.Finish();
@@ -518,6 +572,9 @@ public:
 
     TDBDefaults& db_;
     bool reduceMarriage_;
+    TLongTags tags_;
+    TLineForm form_;
+    TOutLine line_; // the line being written; its text keeps its room from line to line
 };
 
 const char* const kRecordOrder[] = {"HEAD", "SUBM", "INDI", "FAM", "OBJE", "REPO", "SOUR", "NOTE"};
@@ -689,8 +746,8 @@ int32_t WriteChosenPersons(TDBDefaults& db, const std::string& ids, const std::s
         for (int32_t b : familyRecords) {
             std::vector<std::string> members, others;
             TMarriageFilter marriage(reduceMarriage);
-            TMarriageSplit split(!reduceMarriage);
-            const TMarriageSplit::TSink keep = [&](const std::string& line) { others.push_back(rtrim(line)); };
+            TMarriageSplit split(!reduceMarriage, ex.Form());
+            const TMarriageSplit::TSink keep = [&](const TOutLine& line) { others.push_back(rtrim(line.Text)); };
             int32_t skipBelow = -1;
             for (int32_t i : LineChain(db.FieldIndex, block(b).FieldID)) {
                 const TFieldRef& f = db.FieldIndex[static_cast<std::size_t>(i)];
@@ -702,17 +759,22 @@ int32_t WriteChosenPersons(TDBDefaults& db, const std::string& ids, const std::s
                     skipBelow = -1;
                     const int32_t p = FindBlockByXref(db.BlockIDX, f.DataStr.view());
                     if (p >= 0 && p < n && chosen[static_cast<std::size_t>(p)])
-                        members.push_back(rtrim(LineText(f)));
+                        members.push_back(rtrim(ex.Form().Make(f).Text));
                     else
                         skipBelow = f.Level;
                     continue;
                 }
-                if (tag.empty() || !marriage.Keep(f))
+                if (!marriage.Keep(f))
                     continue;
                 if (skipBelow >= 0) {
                     if (f.Level > skipBelow)
                         continue;
                     skipBelow = -1;
+                }
+                if (tag.empty()) {
+                    if (f.Level >= 1)
+                        skipBelow = f.Level;
+                    continue;
                 }
                 if (ex.PointerLeadsNowhere(f)) {
                     skipBelow = f.Level;
@@ -724,7 +786,7 @@ int32_t WriteChosenPersons(TDBDefaults& db, const std::string& ids, const std::s
                     skipBelow = f.Level;
                     continue;
                 }
-                split.Write(LineText(f), keep);
+                split.Write(ex.Form().Make(f), keep);
             }
             split.Finish(keep);
             out.Line(HeadLine(block(b)));

@@ -5,6 +5,7 @@
 #include "library/gedcom_bare_events.h"
 #include "library/gedcom_line_repair.h"
 #include "library/gedcom_reader.h"
+#include "library/long_tags.h"
 #include "library/space_files.h"
 #include "library/tavlo_exports.h"
 
@@ -124,6 +125,7 @@ public:
         block_.BlockName.assign(tag);
         block_.Adress.assign(xref);
         block_.FieldID = -1;
+        eventGroup_.Reset();
         haveBlock_ = true;
         ++blockCount_;
     }
@@ -157,12 +159,13 @@ public:
     }
 
 private:
-    // The held line is an event with nothing under it when the next line of
-    // its record is no deeper (or the record ends).
+    // The held line is an event, or an empty line below one, with nothing
+    // under it when the next line of its record is no deeper (or the record
+    // ends).
     void MarkBareEvent(int32_t nextLevel)
     {
         if (haveLine_ && line_.Level >= 1 && nextLevel <= line_.Level && line_.DataStr.empty() &&
-            IsEventTag(line_.FieldName.view()))
+            KeptWithoutValue(line_.FieldName.view(), lineBelowEvent_))
             line_.DataStr.assign(kBareEventMark);
     }
 
@@ -182,6 +185,7 @@ private:
         line_.Level = level;
         line_.DataStr.assign(value);
         line_.NextID = 0;
+        lineBelowEvent_ = eventGroup_.Below(level, line_.FieldName.view());
         haveLine_ = true;
         ++lineCount_;
     }
@@ -215,6 +219,8 @@ private:
     TFieldRef line_{};
     bool haveBlock_ = false;
     bool haveLine_ = false;
+    TEventGroup eventGroup_;
+    bool lineBelowEvent_ = false; // the held line stands below an event line
     std::size_t blockCount_ = 0;
     std::size_t lineCount_ = 0;
 };
@@ -306,6 +312,7 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
     // A note record whose text does not begin on its record line: a CONT
     // line first means that its text begins with an empty line.
     bool noteWithoutFirstLine = false;
+    TLongTagsOfImport longTags;
     try {
         if (!haveLine) {
             ShowMessage("Die Datei " + path + " enthält keine GEDCOM-Daten.");
@@ -391,7 +398,7 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                     // the parentheses back.
                     if (l.Tag == "DATE")
                         l.Value = DateTextFromGedcom(l.Value);
-                    writer.AddLine(l.Tag, level, l.Value);
+                    writer.AddLine(longTags.Stored(l.Tag), level, l.Value);
                 }
             }
             // The windows stay responsive through a long file; not every
@@ -414,6 +421,12 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                                                  "kein Datensatz. Es wird nichts übernommen."),
                                          {path}));
             throw TImportError("no record");
+        }
+        // The whole tags behind the stand-ins stored, for the export.
+        if (!longTags.Entries().empty()) {
+            writer.StartRecord(std::string(kLongTagsRecord), "");
+            for (const auto& [standIn, tag] : longTags.Entries())
+                writer.AddLine(standIn, 1, tag);
         }
         if (!writer.Close())
             throw TImportError("write error");

@@ -3,6 +3,7 @@
 // cross-references; the person-by-person merge lets the caller decide for
 // every person.
 #include "library/export_frame.h"
+#include "library/long_tags.h"
 #include "library/space_files.h"
 #include "library/tavlo_exports.h"
 
@@ -711,6 +712,7 @@ int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName, TavloM
         const char* t = targetSpace.c_str();
         TavloMergeCounts& counts = LastMergeCounts();
         TTargetSources targetSources;
+        bool longTagsTaken = false;
         for (std::size_t b = 0; b < source.BlockIndex.size(); ++b) {
             ApplicationHook().Pump();
             if (source.BlockIndex[b].BlockName.view() != "INDI")
@@ -774,6 +776,13 @@ int32_t GImpMergeSpacesEX(const char* targetName, const char* sourceName, TavloM
                     ++counts.CreatedPersons;
                     counts.ChangedValues += ChangedEntries(before, after) + otherGroups;
                 }
+                // The whole tags of the person's long tags go with the
+                // person's first save.
+                if (!longTagsTaken) {
+                    AddLongTags(target.BlockIndex, target.FieldIndex, target.BlockIDX,
+                                TLongTags(source.BlockIndex, source.FieldIndex));
+                    longTagsTaken = true;
+                }
                 if (GSaveDB(t, target.RootPath.c_str(), t) != 0)
                     ++counts.FailedSaves;
             } catch (...) {
@@ -826,6 +835,7 @@ int32_t GImpMergeSpaces(const char* targetName, const char* sourceName)
         TBlockIDX idx = target.BlockIDX;
         TMessagePump pump;
         MergeInto(target, source, blocks, fields, idx, pump);
+        AddLongTags(blocks, fields, idx, TLongTags(source.BlockIndex, source.FieldIndex));
 
         int32_t saved = 0;
         // The merged target is on disk before the source goes.
