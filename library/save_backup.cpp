@@ -7,6 +7,7 @@
 #include "core/date_time.h"
 #include "core/file_io.h"
 #include "core/utf8.h"
+#include "store/pair_check.h"
 #include "store/record_files.h"
 
 #include <algorithm>
@@ -95,6 +96,10 @@ void DeleteFilesUpToPrefix(const std::string& folder, const std::string& prefix,
         if (app != nullptr)
             app->Pump();
         ::unlink((folder + candidates[i]).c_str());
+        // A backup's check value goes with its files.
+        const std::string mark = PairMarkPath(folder + candidates[i]);
+        if (!mark.empty())
+            ::unlink(mark.c_str());
     }
 }
 
@@ -183,6 +188,8 @@ int32_t GSaveDB(const char* name, const char* folder, const char* saveName)
         if (SaveIndexFiles(FieldFilePath(dir, target), BlockFilePath(dir, target), db.BlockIndex, db.FieldIndex,
                            db.SavedFieldCount) != 0)
             return -1; // name, records and the change mark stay as they were
+        if (dir == db.RootPath)
+            db.NoteSaved();
         Library().ChangedInPlace = false;
         // The arrays in memory are from now on the data space of that name.
         db.SpaceName = target;

@@ -24,20 +24,35 @@ int32_t LoadBlockIndex(TBlockIndex& blocks, int32_t& firstPersBlock, int32_t& fi
 // or left out for a file known to have passed it (nothing has changed the
 // file since).
 enum class ELineCheck { Every, KnownSound };
+
+// What the line check counts on its way for the chain walk, which then need
+// not read the whole line file again: the lines that belong in a chain (a
+// tag or a value, an owner), and those of them that may stand outside one as
+// the old sub-lines of a converted inline picture. Counted is false where no
+// line was looked at.
+struct TLineTally {
+    int64_t Held = 0;
+    int64_t Leftovers = 0;
+    bool Counted = false;
+};
+
 int32_t LoadFieldIndex(TFieldIndex& fields, const std::string& rootPath, const std::string& spaceName,
-                       int32_t& lineCount, ELineCheck lineCheck = ELineCheck::Every);
+                       int32_t& lineCount, ELineCheck lineCheck = ELineCheck::Every, TLineTally* tally = nullptr);
 
 // The part of a load's full check that needs both files: each record's chain
 // of lines is its own. Its first line and every line after it are owned by
-// the record, every next number names a line of the file, and the chain ends
-// (NextID 0) without coming round in a circle; a record without lines has
-// FieldID -1. A line its record owns may stand outside the chain only as an
-// edit leaves one there: blanked, or below level 1 (the sub-lines of an
-// inline object that became a record). A data space's load runs it after LoadBlockIndex and
-// LoadFieldIndex wherever it checks every line (a known-sound pair is not
-// walked again); LoadPairFromFiles and the conversion of an older pair always
-// run it.
-bool ChainsFitTheirRecords(const TBlockIndex& blocks, const TFieldIndex& fields);
+// the record, every next number names a line of the file, each line's level
+// follows the line before it (none below 0, 0 only on a first line, at most
+// one deeper than a line holding a text), and the chain ends (NextID 0)
+// without coming round in a circle; a record without lines has FieldID -1.
+// A line its record owns may stand outside the chain only as an edit leaves
+// one there: blanked, or as an old sub-line of an inline picture that became
+// a record (right behind the OBJE line that now points to it). A data
+// space's load runs it after LoadBlockIndex and LoadFieldIndex wherever it
+// checks every line (a known-sound pair is not walked again), with the
+// tally of that line check; LoadPairFromFiles and the conversion of an older
+// pair always run it.
+bool ChainsFitTheirRecords(const TBlockIndex& blocks, const TFieldIndex& fields, const TLineTally* tally = nullptr);
 
 int32_t LoadT64BlockIndex(T64BlockIndex& blocks, int32_t& firstPersBlock, int32_t& firstFamBlock,
                           int32_t& lastPersBlock, TBlockIDX& idx, const std::string& rootPath,

@@ -303,11 +303,18 @@ protected:
 TEST_F(DataSafetyOperations, FailingAnyWriteRenameOrLinkLeavesEveryFileAsItWas)
 {
     for (const TReplacingOperation& o : Operations()) {
-        // Count the operation's writes, renames and links once.
-        int steps = 0;
+        // Count the operation's writes, renames and links once. The new
+        // pair's mark, with its check value, takes its place last; a save
+        // then rewrites it to say that the next load may trust the files:
+        // the steps after the mark's first rename.
+        int steps = 0, markPlaced = 0;
+        const std::string newMark = TempPathFor("_Checked.txt");
         Prepare();
-        SetFileOperationHook([&](EFileOperation kind, const std::string&) {
+        SetFileOperationHook([&](EFileOperation kind, const std::string& path) {
             steps += kind != EFileOperation::Remove;
+            if (markPlaced == 0 && kind == EFileOperation::Rename && path.size() > newMark.size() &&
+                path.compare(path.size() - newMark.size(), newMark.size(), newMark) == 0)
+                markPlaced = steps;
             return true;
         });
         EXPECT_NE(o.Run(), o.Failure) << o.Name;
@@ -317,11 +324,25 @@ TEST_F(DataSafetyOperations, FailingAnyWriteRenameOrLinkLeavesEveryFileAsItWas)
             Prepare();
             const TFolderSnapshot before = Snapshot();
             int step = 0;
-            SetFileOperationHook([&](EFileOperation kind, const std::string&) {
-                return kind == EFileOperation::Remove || ++step != failing;
+            std::string failedPath;
+            SetFileOperationHook([&](EFileOperation kind, const std::string& path) {
+                if (kind == EFileOperation::Remove || ++step != failing)
+                    return true;
+                failedPath = path;
+                return false;
             });
-            EXPECT_EQ(o.Run(), o.Failure) << o.Name << " step " << failing;
+            const int32_t result = o.Run();
             SetFileOperationHook(nullptr);
+            if (markPlaced > 0 && failing > markPlaced) {
+                // The operation stands; its mark keeps the check value of the
+                // new pair, and the next load checks the files against it.
+                EXPECT_NE(result, o.Failure) << o.Name << " step " << failing;
+                const std::string space = DB()->FileName;
+                EXPECT_GE(GDsSelect(space.c_str()), 1) << o.Name << " step " << failing;
+                EXPECT_FALSE(DB()->LoadedStamp.empty() && DB()->LoadedFilesChecked) << o.Name;
+                continue;
+            }
+            EXPECT_EQ(result, o.Failure) << o.Name << " step " << failing;
             EXPECT_EQ(Snapshot(), before) << o.Name << " step " << failing;
             EXPECT_EQ(GDsSelect("Test"), 1) << o.Name << " step " << failing;
             EXPECT_EQ(GDsCntPers("Test"), 3) << o.Name << " step " << failing;

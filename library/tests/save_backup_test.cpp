@@ -217,7 +217,8 @@ TEST_F(SaveBackupTest, RestoreReplacesBothFilesOrNone)
     WriteSpace("Test", "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n");
     EXPECT_EQ(GImpLoadBackUpFile("Test", backupBlock.c_str(), dir.File("missing").c_str()), -1);
     EXPECT_EQ(GDsCntPers("Test"), 1);
-    EXPECT_EQ(Files().size(), 4u);
+    // The data space and the backup, each with the mark of its check value.
+    EXPECT_EQ(Files().size(), 6u);
     ASSERT_TRUE(LoadAlways(*DB(), "Test"));
     EXPECT_EQ(GDsCntPers("Test"), 2);
 }
