@@ -248,6 +248,24 @@ TEST_F(CheckedSpace, MarkIsWrittenOnlyAfterALoadThatMadeEveryCheck)
     EXPECT_EQ(markInode(), written);
 }
 
+// The mark of the build before the check value vouched for the lines,
+// owners and chains: it is still taken, so the first start after an update
+// does not check everything again; the next save gives the files their
+// check value.
+TEST_F(CheckedSpace, MarkOfTheBuildBeforeTheCheckValueIsTaken)
+{
+    WriteSpace("Sauber", kSoundSpace);
+    const std::string block = BlockFilePath(dir.Path(), "Sauber");
+    const std::string field = FieldFilePath(dir.Path(), "Sauber");
+    ASSERT_TRUE(WriteFileAtomically(Mark("Sauber"), "Tavlo 7.2.9.0 lines+owners+chains\n" +
+                                                        SpaceFilesStamp(block, field)));
+    ASSERT_EQ(GDsSelect("Sauber"), 1);
+    EXPECT_TRUE(DB()->LoadedFilesChecked);
+    EXPECT_EQ(GDsCntFam("Sauber"), 3);
+    ASSERT_EQ(GSaveDB("Sauber", dir.Path().c_str(), "Sauber"), 0);
+    EXPECT_EQ(ReadPairMark(Mark("Sauber")).Check, PairCheckOfFiles(block, field));
+}
+
 TEST_F(CheckedSpace, ChangeInMemoryBringsTheCheckBack)
 {
     WriteSpace("Sauber", kSoundSpace);
