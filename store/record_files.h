@@ -70,17 +70,22 @@ int32_t WriteBlockIndexFile(const std::string& path, const TBlockIndex& blocks);
 int32_t WriteFieldIndexFile(const std::string& path, const TFieldIndex& fields);
 
 // Saves both arrays, the line file first. Each file is written under a
-// temporary name and flushed; then the pair is replaced (CommitPairFiles), so
-// a failure leaves the old pair whole. 0 and savedCount = number of lines, or
-// -1 with savedCount unchanged.
+// temporary name and flushed, and so is the new mark with the check value of
+// both (pair_check.h); then the pair is replaced (CommitPairFiles), so a
+// failure leaves the old pair whole. Once the new pair stands, its mark also
+// vouches for the files as written, so the next load need not check them
+// (a mark that cannot be rewritten keeps the check value alone). 0 and
+// savedCount = number of lines, or -1 with savedCount unchanged.
 int32_t SaveIndexFiles(const std::string& fieldPath, const std::string& blockPath, const TBlockIndex& blocks,
                        const TFieldIndex& fields, int32_t& savedCount);
 
-// A pair of files always changes together. The new files stand complete and
-// flushed under TempPathFor(path); CommitPairFiles sets the old pair aside
-// (AsidePath), renames the new files in (the line file first), flushes the
-// folder and only then removes the old pair. A failing step puts the old pair
-// back before it returns -1 (the new files are then removed).
+// A pair of files always changes together, with the mark beside it
+// (PairMarkPath), which names the pair it belongs to. The new files stand
+// complete and flushed under TempPathFor(path), the new mark too where there
+// is one; CommitPairFiles sets the old pair and its mark aside (AsidePath),
+// renames the new files in (the line file first, the mark last), flushes the
+// folder and only then removes the old ones. A failing step puts the old
+// pair back before it returns -1 (the new files are then removed).
 std::string AsidePath(const std::string& path);
 int32_t CommitPairFiles(const std::string& fieldPath, const std::string& blockPath);
 
@@ -91,7 +96,8 @@ int32_t CommitPairFiles(const std::string& fieldPath, const std::string& blockPa
 void RecoverPairFiles(const std::string& fieldPath, const std::string& blockPath);
 
 // Loads a pair of files from any two paths, with the checks of every load
-// (an older layout converted in memory), without changing them; 0 or -1.
+// (an older layout converted in memory), without changing them; where the
+// mark beside them holds a check value, their bytes must give it. 0 or -1.
 int32_t LoadPairFromFiles(const std::string& blockPath, const std::string& fieldPath, TBlockIndex& blocks,
                           TFieldIndex& fields);
 
