@@ -223,6 +223,27 @@ TEST_F(CorpusTest, MalformedFilesFailOrImportCleanly)
     }
 }
 
+namespace {
+
+std::string ReadBytes(const std::string& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+    return bytes;
+}
+
+// Written plainly (a test folder needs no flush to the disk), as a new file
+// each time: truncating the file that the loaded data space maps is slow.
+bool WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::remove(path.c_str());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
 // The pair that a save of real data writes loads as it was; the same pair
 // with its record file cut in half at a record boundary, or with either file
 // emptied, is refused as a whole instead of loading as a smaller data space,
@@ -230,19 +251,10 @@ TEST_F(CorpusTest, MalformedFilesFailOrImportCleanly)
 TEST_F(CorpusTest, SavedPairsLoadAndCutOrEmptiedOnesAreRefused)
 {
     const std::string root = dir.Path();
-    auto read = [](const std::string& path) {
-        std::string bytes;
-        EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
-        return bytes;
-    };
+    const auto read = ReadBytes;
+    const auto write = WriteBytes;
     // Writes the pair of the data space "Cut" and selects it (a load also
     // when it is the loaded one); its person count, -1 when it did not load.
-    // (Written plainly: a test folder needs no flush to the disk.)
-    auto write = [](const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return static_cast<bool>(out);
-    };
     auto persons = [&](const std::string& blocks, const std::string& fields) {
         EXPECT_TRUE(write(BlockFilePath(root, "Cut"), blocks));
         EXPECT_TRUE(write(FieldFilePath(root, "Cut"), fields));
@@ -297,18 +309,8 @@ TEST_F(CorpusTest, SavedPairsLoadAndCutOrEmptiedOnesAreRefused)
 TEST_F(CorpusTest, EveryPageOfZerosInASavedDataSpaceIsRefused)
 {
     const std::string root = dir.Path();
-    auto read = [](const std::string& path) {
-        std::string bytes;
-        EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
-        return bytes;
-    };
-    // A new file each time: the loaded data space maps the one before.
-    auto write = [](const std::string& path, const std::string& bytes) {
-        std::remove(path.c_str());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return static_cast<bool>(out);
-    };
+    const auto read = ReadBytes;
+    const auto write = WriteBytes;
     for (const char* file : {"frizbog-gedcom4j/willis.ged", "D-Jeffrey-gedcom-samples/US+Presidents+Trees+I.ged"}) {
         SCOPED_TRACE(file);
         ASSERT_GT(Import(file), 0);
