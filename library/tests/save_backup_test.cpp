@@ -190,12 +190,18 @@ TEST_F(SaveBackupTest, DayMonthAndYearPasses)
         for (const auto& stamp : c.before) {
             ASSERT_TRUE(WriteFileAtomically(folder.File(stamp + "_Test_BlockRef.Dat"), "b"));
             ASSERT_TRUE(WriteFileAtomically(folder.File(stamp + "_Test_FieldRef.Dat"), "f"));
+            ASSERT_TRUE(WriteFileAtomically(folder.File(stamp + "_Test_Checked.txt"), "m"));
         }
         PruneBackups(folder.Path(), "Test", c.now, nullptr);
-        for (const auto& stamp : c.kept)
+        for (const auto& stamp : c.kept) {
             EXPECT_TRUE(FileExists(folder.File(stamp + "_Test_BlockRef.Dat"))) << stamp;
-        for (const auto& stamp : c.gone)
+            EXPECT_TRUE(FileExists(folder.File(stamp + "_Test_Checked.txt"))) << stamp;
+        }
+        // A backup's mark, with its check value, goes with its files.
+        for (const auto& stamp : c.gone) {
             EXPECT_FALSE(FileExists(folder.File(stamp + "_Test_FieldRef.Dat"))) << stamp;
+            EXPECT_FALSE(FileExists(folder.File(stamp + "_Test_Checked.txt"))) << stamp;
+        }
     }
 }
 
