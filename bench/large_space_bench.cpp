@@ -226,7 +226,7 @@ int main(int argc, char** argv)
         if (l.size() >= 4)
             loadMarked.push_back(l[0]);
     }
-    std::vector<double> save, loadAfterSave, restore;
+    std::vector<double> save, loadAfterSave, peakAfterSave, restore;
     for (int i = 0; i < runs; ++i) {
         const auto s = Numbers(RunChild("save", persons));
         if (s.size() >= 2) {
@@ -234,8 +234,10 @@ int main(int argc, char** argv)
             save.push_back(s[1] - s[0]);
         }
         const auto l = Numbers(RunChild("load", persons));
-        if (!l.empty())
+        if (l.size() >= 4) {
             loadAfterSave.push_back(l[0]);
+            peakAfterSave.push_back(l[3] / 1024);
+        }
         copy.push_back(CopyAndSync(persons));
     }
     const bool backedUp = tavlo::bench::RunThisProgramAgain({std::to_string(persons), "backup"}).ExitedWithZero;
@@ -250,7 +252,8 @@ int main(int argc, char** argv)
     std::printf("  after the load: RssAnon %s MB, RssFile %s MB, peak %s MB\n", Range(anon).c_str(),
                 Range(file).c_str(), Range(peak).c_str());
     std::printf("load + save: %s ms (the save alone: %s ms)\n", Range(loadSave).c_str(), Range(save).c_str());
-    std::printf("load right after a save: %s ms\n", Range(loadAfterSave).c_str());
+    std::printf("load right after a save: %s ms, peak %s MB\n", Range(loadAfterSave).c_str(),
+                Range(peakAfterSave).c_str());
     std::printf("restore of a backup (after the load): %s ms%s\n", Range(restore).c_str(),
                 backedUp ? "" : " (no backup written)");
     std::printf("cp + sync of the two files: %s ms\n", Range(copy).c_str());
