@@ -26,8 +26,8 @@ bool TDBDefaults::ReadArrays(bool everyLineChecked, const TPairMark& mark)
                               FileName) == 0 &&
                LoadFieldIndex(FieldIndex, RootPath, FileName, SavedFieldCount,
                               everyLineChecked ? ELineCheck::Every : ELineCheck::KnownSound, &tally) == 0 &&
-               (!everyLineChecked ||
-                (ChainsFitTheirRecords(BlockIndex, FieldIndex, &tally) && FitsItsCheckValue(mark, BlockIndex, FieldIndex)));
+               (!everyLineChecked || (ChainsFitTheirRecords(BlockIndex, FieldIndex, &tally) &&
+                                      FitsItsCheckValue(mark, BlockIndex, FieldIndex)));
     } catch (const EInOutError&) {
         return false;
     }
@@ -44,9 +44,8 @@ bool TDBDefaults::LoadSpace(const std::string& spaceName)
     }
     // Files that passed the line check before and have not changed since
     // need not pass it again; the stamp taken after the load shows that the
-    // files read were those.
-    // Files without such a mark are checked whole, and where their save
-    // left a check value, their bytes must give it.
+    // files read were those. Files without such a mark are checked whole,
+    // and where their save left a check value, their bytes must give it.
     const std::string before = SpaceFilesStamp(BlockFile(), FieldFile());
     const TPairMark mark = ReadPairMark(CheckedMarkPath(RootPath, FileName));
     bool known = mark.KnownSound(before);

@@ -234,7 +234,8 @@ int32_t GImpLoadBackUpFile(const char* name, const char* blockFile, const char* 
         // current pair; the old pair stays until the new one is in place.
         TDBDefaults backup;
         int32_t result = -1;
-        if (LoadPairFromFiles(Text(blockFile), Text(fieldFile), backup.BlockIndex, backup.FieldIndex) != 0) {
+        std::optional<TPairCheck> check;
+        if (LoadPairFromFiles(Text(blockFile), Text(fieldFile), backup.BlockIndex, backup.FieldIndex, &check) != 0) {
             ReportError("Die Sicherung kann nicht geladen werden; die Datenbank " + space + " bleibt unverändert.");
             // Nothing was replaced: the data space in memory, with its
             // unsaved changes, stays as it is.
@@ -244,8 +245,10 @@ int32_t GImpLoadBackUpFile(const char* name, const char* blockFile, const char* 
         }
         const std::string onDisk = SpaceFileName(db.RootPath, space);
         int32_t saved = 0;
+        // The backup's own check value, which its bytes just gave, is that
+        // of the files written from them.
         if (SaveIndexFiles(FieldFilePath(db.RootPath, onDisk), BlockFilePath(db.RootPath, onDisk), backup.BlockIndex,
-                           backup.FieldIndex, saved) == 0)
+                           backup.FieldIndex, saved, check ? &*check : nullptr) == 0)
             result = 1;
         if (!LoadAlways(db, name))
             ReportError("Die Datenbank " + space + " konnte nicht geladen werden.");

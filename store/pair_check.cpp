@@ -245,8 +245,10 @@ std::string PairMarkText(const TPairMark& mark)
         text += line;
     }
     if (!mark.Checks.empty() && !mark.Stamp.empty()) {
-        text += std::string(kSoundWord) + " " + mark.Checks + (mark.Consistent ? std::string(" ") + kConsistentWord : "") +
-                "\n" + mark.Stamp;
+        text += std::string(kSoundWord) + " " + mark.Checks;
+        if (mark.Consistent)
+            text += std::string(" ") + kConsistentWord;
+        text += "\n" + mark.Stamp;
     }
     return text;
 }

@@ -770,16 +770,18 @@ int32_t LoadFieldIndex(TFieldIndex& fields, const std::string& rootPath, const s
 }
 
 int32_t LoadPairFromFiles(const std::string& blockPath, const std::string& fieldPath, TBlockIndex& blocks,
-                          TFieldIndex& fields)
+                          TFieldIndex& fields, std::optional<TPairCheck>* check)
 {
     try {
+        const TPairMark mark = ReadPairMark(PairMarkPath(fieldPath));
+        if (check != nullptr)
+            *check = mark.Check;
         const ELayout layout = ChooseLayout(blockPath, fieldPath);
         if (layout == ELayout::None)
             return -1;
         // A check value is only ever written for the current layout.
         if (layout != ELayout::Current)
-            return !ReadPairMark(PairMarkPath(fieldPath)).Check &&
-                           ReadOlderPair(layout, blockPath, fieldPath, blocks, fields)
+            return !mark.Check && ReadOlderPair(layout, blockPath, fieldPath, blocks, fields)
                        ? 0
                        : -1;
         int32_t a = 0, b = 0, c = 0, lines = 0;
@@ -790,7 +792,7 @@ int32_t LoadPairFromFiles(const std::string& blockPath, const std::string& field
         return ReadBlocks(blockPath, blocks, a, b, c, idx, 13, lineCount) &&
                        ReadFields(fieldPath, fields, lines, 13, ELineCheck::Every, recordCount, &tally) &&
                        ChainsFitTheirRecords(blocks, fields, &tally) &&
-                       FitsItsCheckValue(ReadPairMark(PairMarkPath(fieldPath)), blocks, fields)
+                       FitsItsCheckValue(mark, blocks, fields)
                    ? 0
                    : -1;
     } catch (const EInOutError&) {
@@ -927,7 +929,7 @@ void RecoverPairFiles(const std::string& fieldPath, const std::string& blockPath
 }
 
 int32_t SaveIndexFiles(const std::string& fieldPath, const std::string& blockPath, const TBlockIndex& blocks,
-                       const TFieldIndex& fields, int32_t& savedCount)
+                       const TFieldIndex& fields, int32_t& savedCount, const TPairCheck* knownCheck)
 {
     const std::string fieldTemp = TempPathFor(fieldPath);
     const std::string blockTemp = TempPathFor(blockPath);
@@ -940,7 +942,7 @@ int32_t SaveIndexFiles(const std::string& fieldPath, const std::string& blockPat
     // replaces the old one together with the pair.
     TPairMark mark;
     if (!markPath.empty())
-        mark.Check = PairCheckOf(blocks, fields);
+        mark.Check = knownCheck != nullptr ? *knownCheck : PairCheckOf(blocks, fields);
     const auto removeTemps = [&] {
         ::unlink(fieldTemp.c_str());
         ::unlink(blockTemp.c_str());

@@ -3,8 +3,10 @@
 // (one TFieldRef per line), and the conversion of the two older layouts.
 #pragma once
 
+#include "store/pair_check.h"
 #include "store/record_types.h"
 
+#include <optional>
 #include <string>
 
 namespace tavlo {
@@ -76,8 +78,10 @@ int32_t WriteFieldIndexFile(const std::string& path, const TFieldIndex& fields);
 // vouches for the files as written, so the next load need not check them
 // (a mark that cannot be rewritten keeps the check value alone). 0 and
 // savedCount = number of lines, or -1 with savedCount unchanged.
+// knownCheck, where given, is the check value of the arrays already known
+// (a restore checked the backup's), so it is not taken again.
 int32_t SaveIndexFiles(const std::string& fieldPath, const std::string& blockPath, const TBlockIndex& blocks,
-                       const TFieldIndex& fields, int32_t& savedCount);
+                       const TFieldIndex& fields, int32_t& savedCount, const TPairCheck* knownCheck = nullptr);
 
 // A pair of files always changes together, with the mark beside it
 // (PairMarkPath), which names the pair it belongs to. The new files stand
@@ -97,8 +101,9 @@ void RecoverPairFiles(const std::string& fieldPath, const std::string& blockPath
 
 // Loads a pair of files from any two paths, with the checks of every load
 // (an older layout converted in memory), without changing them; where the
-// mark beside them holds a check value, their bytes must give it. 0 or -1.
+// mark beside them holds a check value, their bytes must give it (and
+// check, where given, receives it). 0 or -1.
 int32_t LoadPairFromFiles(const std::string& blockPath, const std::string& fieldPath, TBlockIndex& blocks,
-                          TFieldIndex& fields);
+                          TFieldIndex& fields, std::optional<TPairCheck>* check = nullptr);
 
 } // namespace tavlo

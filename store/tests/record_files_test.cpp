@@ -656,7 +656,8 @@ TEST(RecordFiles, OnlyAConvertedPicturesOldLinesStandOutsideAChain)
 {
     TempFolder dir;
     TSpace s = BuildSpace("0 HEAD\n1 SOUR Tavlo\n0 @I1@ INDI\n1 NAME Bild /Haber/\n"
-                          "1 OBJE\n2 FILE bild.jpg\n2 TITL Bild\n1 OBJE\n2 FILE zwei.jpg\n2 TITL Zwei\n1 NOTE danach\n");
+                          "1 OBJE\n2 FILE bild.jpg\n2 TITL Bild\n"
+                          "1 OBJE\n2 FILE zwei.jpg\n2 TITL Zwei\n1 NOTE danach\n");
     const auto objects = [&] {
         std::vector<int32_t> found;
         for (int32_t i : RecordLines(s.BlockIndex, s.FieldIndex, 1))
