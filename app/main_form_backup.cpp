@@ -7,6 +7,7 @@
 #include "core/date_format.h"
 #include "core/date_time.h"
 #include "core/file_io.h"
+#include "core/text_utils.h"
 #include "core/utf8.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
@@ -21,8 +22,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace tavlo {
 
@@ -92,6 +96,56 @@ public:
 private:
     TfrmMainForm& form_;
 };
+
+// The files in the database folder, each as its name and its inode, to tell
+// the safety copy that a restore writes first from what stood there before
+// (a backup of the same second replaces one under the same name).
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    namespace fs = std::filesystem;
+    for (fs::directory_iterator it(fs::u8path(folder), error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        const std::u8string raw = it->path().filename().u8string();
+        struct stat st {};
+        const std::string name(raw.begin(), raw.end());
+        if (::stat((folder + name).c_str(), &st) == 0)
+            names.push_back(name + '\t' + std::to_string(st.st_ino));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The sentence that names the safety copy of the state a restore replaced:
+// a backup by the date and time under which the restore list shows it,
+// damaged files kept aside by their names. Empty when none was written.
+std::string SafetyCopyText(const std::vector<std::string>& before, const std::vector<std::string>& after)
+{
+    std::vector<std::string> added;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    const std::string damagedField = std::string(FieldSuffix) + kDamagedEnding;
+    for (const std::string& entry : added) {
+        const std::string name = entry.substr(0, entry.rfind('\t'));
+        TDateTime date = 0, time = 0;
+        if (name.ends_with(FieldSuffix) && ReadStamp(name, date, time)) {
+            std::string text = Text("Common", "RestoreSafetyBackup",
+                                    "Der Stand vor dem Wiederherstellen ist als Sicherung vom %s aufbewahrt und "
+                                    "lässt sich ebenso wiederherstellen.");
+            ReplaceAllInPlace("%s", DateToStr(date) + " " + TimeToStr(time), text, true);
+            return text;
+        }
+        if (name.ends_with(damagedField)) {
+            const std::string stem = name.substr(0, name.size() - damagedField.size());
+            std::string text = Text("Common", "RestoreDamagedKept",
+                                    "Die beschädigten Dateien der Datenbank sind im Datenbankordner als %s "
+                                    "aufbewahrt.");
+            ReplaceAllInPlace("%s", stem + std::string(BlockSuffix) + kDamagedEnding + ", " + name, text, true);
+            return text;
+        }
+    }
+    return {};
+}
 
 } // namespace
 
@@ -223,6 +277,7 @@ void TfrmMainForm::mnuBackUpRestoreClick(QObject* Sender)
                              Text("Common", "lbxClientClient_Caption_BackUp", "Datum der gesicherten Dateien"));
     const auto entry = std::find_if(list.begin(), list.end(), [&](const TBackupEntry& e) { return e.Text == chosen; });
     if (!chosen.empty() && entry != list.end()) {
+        const std::vector<std::string> before = FolderNames(DatabaseDir);
         if (!IsRegularFile(entry->BlockFile) || !IsRegularFile(entry->FieldFile)) {
             // Nothing to load: the library would read the data space from
             // disk again and drop unsaved changes.
@@ -240,6 +295,10 @@ void TfrmMainForm::mnuBackUpRestoreClick(QObject* Sender)
             QCoreApplication::processEvents();
             ClearWindowLayout();
             tbtNamenslisteClick(nullptr);
+            // The way back to what the restore replaced.
+            const std::string safety = SafetyCopyText(before, FolderNames(DatabaseDir));
+            if (!safety.empty())
+                ShowInfoMessage(safety);
         }
     }
     ShowDatabaseInfo();

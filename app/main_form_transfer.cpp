@@ -21,6 +21,7 @@
 #include "services/sel_string_list_item_form.h"
 #include "services/stammbaum_progress_form.h"
 #include "services/var_const_type.h"
+#include "store/record_files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -334,10 +335,11 @@ void TfrmMainForm::mnuSelectCompressedFileClick(QObject*)
         const std::string blockTemp = TempPathFor(blockTarget);
         const std::string fieldTemp = TempPathFor(fieldTarget);
         // Both files are unpacked beside the old pair first; the old pair
-        // is replaced only when both are whole.
+        // is replaced only when both are whole, and together (the old
+        // pair's mark, which holds its check value, goes with it).
         bool unpacked = !blockSource.empty() && FileExists(blockSource) && FileExists(fieldSource) &&
                         PackFile(blockSource, blockTemp, "D") && PackFile(fieldSource, fieldTemp, "D");
-        unpacked = unpacked && CommitTempFile(fieldTemp, fieldTarget) && CommitTempFile(blockTemp, blockTarget);
+        unpacked = unpacked && CommitPairFiles(fieldTarget, blockTarget) == 0;
         if (!unpacked) {
             RemoveFile(blockTemp);
             RemoveFile(fieldTemp);

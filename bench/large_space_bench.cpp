@@ -9,9 +9,12 @@
 //     and the peak (VmHWM); first with every check (no known-sound mark
 //     beside the files), then trusting the mark that a family count writes
 //     after such a load (an ordinary start);
-//   - load + save: the load, then GSaveDB over the same name;
+//   - load + save: the load, then GSaveDB over the same name; then the load
+//     right after such a save (the start that follows it);
 //   - cp + sync: copying the two files with cp and flushing the copies with
-//     sync, the yardstick of the save.
+//     sync, the yardstick of the save;
+//   - restore: GImpLoadBackUpFile of a backup that GBackUpDB wrote, after
+//     the load.
 //
 //   build-bench/bench/large_space_bench [persons=600000] [runs=3]
 //
@@ -26,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +51,24 @@ std::string Folder(int persons)
 std::string MarkPath(int persons)
 {
     return Folder(persons) + kSpace + "_Checked.txt";
+}
+
+std::string BackupFolder(int persons)
+{
+    return Folder(persons) + "backups/";
+}
+
+// The line file of the one backup in the backup folder; empty when there is
+// none.
+std::string BackupFieldFile(int persons)
+{
+    std::error_code error;
+    for (const auto& e : std::filesystem::directory_iterator(BackupFolder(persons), error)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 13 && name.compare(name.size() - 13, 13, "_FieldRef.Dat") == 0)
+            return e.path().string();
+    }
+    return {};
 }
 
 void PrintMemory()
@@ -88,10 +110,37 @@ int Child(const std::string& mode, int persons)
         std::printf(" %d\n", count);
         return 0;
     }
+    if (mode == "backup") {
+        std::filesystem::remove_all(BackupFolder(persons));
+        std::filesystem::create_directories(BackupFolder(persons));
+        return GBackUpDB(kSpace, BackupFolder(persons).c_str(), 0, nullptr) == 0 ? 0 : 1;
+    }
+    if (mode == "restore") {
+        const std::string field = BackupFieldFile(persons);
+        if (field.empty())
+            return 1;
+        const std::string block = field.substr(0, field.size() - 13) + "_BlockRef.Dat";
+        if (GImpLoadBackUpFile(kSpace, block.c_str(), field.c_str()) != 1)
+            return 1;
+        std::printf("%.1f %.1f\n", loaded - start, MonotonicMs() - loaded);
+        return 0;
+    }
     if (GSaveDB(kSpace, folder.c_str(), kSpace) != 0)
         return 1;
     std::printf("%.1f %.1f\n", loaded - start, MonotonicMs() - start);
     return 0;
+}
+
+// Leaves of the mark only what vouches for no check: its first line and
+// a check value of the files' save.
+void CutMark(int persons)
+{
+    std::ifstream in(MarkPath(persons));
+    std::string kept, line;
+    while (std::getline(in, line) && (line.rfind("Tavlo ", 0) == 0 || line.rfind("sum ", 0) == 0))
+        kept += line + "\n";
+    in.close();
+    std::ofstream(MarkPath(persons), std::ios::trunc) << kept;
 }
 
 // Runs this program again in the given mode; its line of output, empty on a
@@ -151,11 +200,18 @@ int main(int argc, char** argv)
                 static_cast<double>(std::filesystem::file_size(folder + kSpace + "_BlockRef.Dat")) / 1e6,
                 static_cast<double>(std::filesystem::file_size(folder + kSpace + "_FieldRef.Dat")) / 1e6);
 
-    // The loads first: a save just before would leave its write-back running.
-    // Every check first (the mark removed before each run), then with it.
+    // The files as this build saves them (with what its save keeps beside
+    // them), then the loads: with every check first (the mark cut before
+    // each run to what a save writes before the files are in place), then
+    // beside the mark. The sync keeps the save's write-back out of them.
+    if (!tavlo::bench::RunThisProgramAgain({std::to_string(persons), "save"}).ExitedWithZero) {
+        std::fprintf(stderr, "the data space of %d persons could not be saved\n", persons);
+        return 1;
+    }
+    std::system("sync");
     std::vector<double> load, anon, file, peak, loadSave, copy, loadMarked;
     for (int i = 0; i < runs; ++i) {
-        std::filesystem::remove(MarkPath(persons));
+        CutMark(persons);
         const auto l = Numbers(RunChild("load", persons));
         if (l.size() >= 4) {
             load.push_back(l[0]);
@@ -170,18 +226,36 @@ int main(int argc, char** argv)
         if (l.size() >= 4)
             loadMarked.push_back(l[0]);
     }
+    std::vector<double> save, loadAfterSave, peakAfterSave, restore;
     for (int i = 0; i < runs; ++i) {
         const auto s = Numbers(RunChild("save", persons));
-        if (s.size() >= 2)
+        if (s.size() >= 2) {
             loadSave.push_back(s[1]);
+            save.push_back(s[1] - s[0]);
+        }
+        const auto l = Numbers(RunChild("load", persons));
+        if (l.size() >= 4) {
+            loadAfterSave.push_back(l[0]);
+            peakAfterSave.push_back(l[3] / 1024);
+        }
         copy.push_back(CopyAndSync(persons));
+    }
+    const bool backedUp = tavlo::bench::RunThisProgramAgain({std::to_string(persons), "backup"}).ExitedWithZero;
+    for (int i = 0; backedUp && i < runs; ++i) {
+        const auto r = Numbers(RunChild("restore", persons));
+        if (r.size() >= 2)
+            restore.push_back(r[1]);
     }
     std::printf("load (start, select, count) with every check, %d runs: %s ms\n", runs, Range(load).c_str());
     std::printf("load beside the known-sound mark, %d runs: %s ms%s\n", runs, Range(loadMarked).c_str(),
                 marked ? "" : " (no mark written)");
     std::printf("  after the load: RssAnon %s MB, RssFile %s MB, peak %s MB\n", Range(anon).c_str(),
                 Range(file).c_str(), Range(peak).c_str());
-    std::printf("load + save: %s ms\n", Range(loadSave).c_str());
+    std::printf("load + save: %s ms (the save alone: %s ms)\n", Range(loadSave).c_str(), Range(save).c_str());
+    std::printf("load right after a save: %s ms, peak %s MB\n", Range(loadAfterSave).c_str(),
+                Range(peakAfterSave).c_str());
+    std::printf("restore of a backup (after the load): %s ms%s\n", Range(restore).c_str(),
+                backedUp ? "" : " (no backup written)");
     std::printf("cp + sync of the two files: %s ms\n", Range(copy).c_str());
     if (!loadSave.empty() && !copy.empty()) {
         std::sort(loadSave.begin(), loadSave.end());

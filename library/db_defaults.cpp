@@ -1,6 +1,7 @@
 #include "library/db_defaults.h"
 
 #include "library/space_files.h"
+#include "store/pair_check.h"
 #include "store/record_files.h"
 
 namespace tavlo {
@@ -12,17 +13,21 @@ bool TDBDefaults::LoadSpaceIfNeeded(const std::string& spaceName)
     return LoadSpace(spaceName);
 }
 
-bool TDBDefaults::ReadArrays(bool everyLineChecked)
+bool TDBDefaults::ReadArrays(bool everyLineChecked, const TPairMark& mark)
 {
     BlockIndex.clear();
     FieldIndex.clear();
     BlockIDX.clear();
     try {
+        // The chain walk counts on the line check's pass over the whole line
+        // file instead of reading it a second time.
+        TLineTally tally;
         return LoadBlockIndex(BlockIndex, FirstPersBlock, FirstFamBlock, LastPersBlock, BlockIDX, RootPath,
                               FileName) == 0 &&
                LoadFieldIndex(FieldIndex, RootPath, FileName, SavedFieldCount,
-                              everyLineChecked ? ELineCheck::Every : ELineCheck::KnownSound) == 0 &&
-               (!everyLineChecked || ChainsFitTheirRecords(BlockIndex, FieldIndex));
+                              everyLineChecked ? ELineCheck::Every : ELineCheck::KnownSound, &tally) == 0 &&
+               (!everyLineChecked || (ChainsFitTheirRecords(BlockIndex, FieldIndex, &tally) &&
+                                      FitsItsCheckValue(mark, BlockIndex, FieldIndex)));
     } catch (const EInOutError&) {
         return false;
     }
@@ -39,14 +44,16 @@ bool TDBDefaults::LoadSpace(const std::string& spaceName)
     }
     // Files that passed the line check before and have not changed since
     // need not pass it again; the stamp taken after the load shows that the
-    // files read were those.
+    // files read were those. Files without such a mark are checked whole,
+    // and where their save left a check value, their bytes must give it.
     const std::string before = SpaceFilesStamp(BlockFile(), FieldFile());
-    bool known = CheckedMarkNames(CheckedMarkPath(RootPath, FileName), before);
-    bool ok = ReadArrays(!known);
+    const TPairMark mark = ReadPairMark(CheckedMarkPath(RootPath, FileName));
+    bool known = mark.KnownSound(before);
+    bool ok = ReadArrays(!known, mark);
     std::string after = ok ? SpaceFilesStamp(BlockFile(), FieldFile()) : std::string();
     if (ok && known && after != before) {
         known = false;
-        ok = ReadArrays(true);
+        ok = ReadArrays(true, mark);
         after.clear();
     }
     if (!ok) {
@@ -55,7 +62,8 @@ bool TDBDefaults::LoadSpace(const std::string& spaceName)
     }
     SpaceLoaded = true;
     LoadedStamp = after == before ? after : std::string();
-    LoadedFilesChecked = known && !LoadedStamp.empty();
+    LoadedCheck = mark.Check;
+    LoadedFilesChecked = known && mark.Consistent && !LoadedStamp.empty();
     loadedIdxSize_ = BlockIDX.size();
     loadedMarkers_[0] = FirstPersBlock;
     loadedMarkers_[1] = FirstFamBlock;
@@ -75,7 +83,12 @@ void TDBDefaults::NoteFilesChecked()
     if (LoadedStamp.empty() || LoadedFilesChecked)
         return;
     LoadedFilesChecked = true;
-    WriteCheckedMark(CheckedMarkPath(RootPath, FileName), LoadedStamp);
+    TPairMark mark;
+    mark.Check = LoadedCheck;
+    mark.Checks = kFullChecks;
+    mark.Consistent = true;
+    mark.Stamp = LoadedStamp;
+    WritePairMark(CheckedMarkPath(RootPath, FileName), mark);
 }
 
 void TDBDefaults::Unload()
@@ -91,6 +104,7 @@ void TDBDefaults::Unload()
     SavedFieldCount = 0;
     SpaceLoaded = false;
     LoadedStamp.clear();
+    LoadedCheck.reset();
     LoadedFilesChecked = false;
     loadedIdxSize_ = 0;
     loadedMarkers_[0] = loadedMarkers_[1] = loadedMarkers_[2] = 0;
@@ -100,7 +114,19 @@ int32_t TDBDefaults::SaveSpace()
 {
     if (!SpaceLoaded)
         return -1;
-    return SaveIndexFiles(FieldFile(), BlockFile(), BlockIndex, FieldIndex, SavedFieldCount);
+    const int32_t result = SaveIndexFiles(FieldFile(), BlockFile(), BlockIndex, FieldIndex, SavedFieldCount);
+    if (result == 0)
+        NoteSaved();
+    return result;
+}
+
+void TDBDefaults::NoteSaved()
+{
+    // What was known of the files as loaded is not known of the new ones:
+    // their save wrote their own mark, which the next load reads.
+    LoadedStamp.clear();
+    LoadedCheck.reset();
+    LoadedFilesChecked = false;
 }
 
 void TDBDefaults::UpdateMarkers()

@@ -2,9 +2,11 @@
 // markers, and the rule by which an export loads the data space it names.
 #pragma once
 
+#include "store/pair_check.h"
 #include "store/record_types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tavlo {
@@ -40,6 +42,8 @@ public:
     // to come through the consistency check unchanged.
     std::string LoadedStamp;
     bool LoadedFilesChecked = false;
+    // The check value of the files as loaded, where their save left one.
+    std::optional<TPairCheck> LoadedCheck;
 
     // True while the arrays and markers are exactly what the load read from
     // the files of LoadedStamp: no record appended or written since. False
@@ -75,8 +79,12 @@ public:
     // data space is loaded or the write failed (the old files then stay).
     int32_t SaveSpace();
 
+    // After the arrays were saved over the loaded files: what the load knew
+    // of the old files no longer holds.
+    void NoteSaved();
+
 private:
-    bool ReadArrays(bool everyLineChecked);
+    bool ReadArrays(bool everyLineChecked, const TPairMark& mark);
 
     // What the load left, to compare with later.
     std::size_t loadedIdxSize_ = 0;

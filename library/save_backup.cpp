@@ -7,6 +7,7 @@
 #include "core/date_time.h"
 #include "core/file_io.h"
 #include "core/utf8.h"
+#include "store/pair_check.h"
 #include "store/record_files.h"
 
 #include <algorithm>
@@ -95,6 +96,10 @@ void DeleteFilesUpToPrefix(const std::string& folder, const std::string& prefix,
         if (app != nullptr)
             app->Pump();
         ::unlink((folder + candidates[i]).c_str());
+        // A backup's check value goes with its files.
+        const std::string mark = PairMarkPath(folder + candidates[i]);
+        if (!mark.empty())
+            ::unlink(mark.c_str());
     }
 }
 
@@ -183,6 +188,8 @@ int32_t GSaveDB(const char* name, const char* folder, const char* saveName)
         if (SaveIndexFiles(FieldFilePath(dir, target), BlockFilePath(dir, target), db.BlockIndex, db.FieldIndex,
                            db.SavedFieldCount) != 0)
             return -1; // name, records and the change mark stay as they were
+        if (dir == db.RootPath)
+            db.NoteSaved();
         Library().ChangedInPlace = false;
         // The arrays in memory are from now on the data space of that name.
         db.SpaceName = target;
@@ -227,7 +234,8 @@ int32_t GImpLoadBackUpFile(const char* name, const char* blockFile, const char* 
         // current pair; the old pair stays until the new one is in place.
         TDBDefaults backup;
         int32_t result = -1;
-        if (LoadPairFromFiles(Text(blockFile), Text(fieldFile), backup.BlockIndex, backup.FieldIndex) != 0) {
+        std::optional<TPairCheck> check;
+        if (LoadPairFromFiles(Text(blockFile), Text(fieldFile), backup.BlockIndex, backup.FieldIndex, &check) != 0) {
             ReportError("Die Sicherung kann nicht geladen werden; die Datenbank " + space + " bleibt unverändert.");
             // Nothing was replaced: the data space in memory, with its
             // unsaved changes, stays as it is.
@@ -237,8 +245,10 @@ int32_t GImpLoadBackUpFile(const char* name, const char* blockFile, const char* 
         }
         const std::string onDisk = SpaceFileName(db.RootPath, space);
         int32_t saved = 0;
+        // The backup's own check value, which its bytes just gave, is that
+        // of the files written from them.
         if (SaveIndexFiles(FieldFilePath(db.RootPath, onDisk), BlockFilePath(db.RootPath, onDisk), backup.BlockIndex,
-                           backup.FieldIndex, saved) == 0)
+                           backup.FieldIndex, saved, check ? &*check : nullptr) == 0)
             result = 1;
         if (!LoadAlways(db, name))
             ReportError("Die Datenbank " + space + " konnte nicht geladen werden.");

@@ -3,6 +3,7 @@
 #include "core/file_io.h"
 #include "core/utf8.h"
 #include "core/version_numbers.h"
+#include "store/pair_check.h"
 #include "store/record_files.h"
 
 #include <algorithm>
@@ -54,41 +55,14 @@ std::vector<std::string> ListFolder(const std::string& folder)
 
 std::string SpaceFilesStamp(const std::string& blockPath, const std::string& fieldPath)
 {
-    std::string stamp;
-    for (const std::string* path : {&blockPath, &fieldPath}) {
-        struct stat st {};
-        if (::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return {};
-        char text[256];
-        std::snprintf(text, sizeof text, "%llu %llu %lld %lld.%09ld %lld.%09ld\n",
-                      static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-                      static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
-                      st.st_mtim.tv_nsec, static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
-        stamp += text;
-    }
-    return stamp;
+    return PairFilesStamp(blockPath, fieldPath);
 }
 
 // The program version first, as a later version may check more than this
 // one did.
 std::string CheckedMarkText(const std::string& stamp)
 {
-    // What the mark vouches for: the full check of the load, which tests every
-    // line's owner against the record file and walks every record's chain. A
-    // mark written by a load that checked less does not count.
     return "Tavlo " + ProgramVersionInfo().FileVersion + " lines+owners+chains\n" + stamp;
-}
-
-bool CheckedMarkNames(const std::string& markPath, const std::string& stamp)
-{
-    std::string text;
-    return !stamp.empty() && ReadWholeFile(markPath, text) && text == CheckedMarkText(stamp);
-}
-
-void WriteCheckedMark(const std::string& markPath, const std::string& stamp)
-{
-    if (!stamp.empty())
-        WriteFileAtomically(markPath, CheckedMarkText(stamp));
 }
 
 namespace {
@@ -167,18 +141,34 @@ int32_t ReplaceSpacePair(const std::string& rootPath, const std::string& target,
         std::string data;
         return ReadWholeFile(from, data) && WriteTempFile(TempPathFor(to), data);
     };
-    if (!stage(fieldFrom, field) || !stage(blockFrom, block)) {
+    // The files take their check value with them: the one their save wrote
+    // (so that damage since then is still found), or, for files that have
+    // none (an import's), the one of their bytes. What vouched for their
+    // checks does not: their stamp changes. The target's old mark goes with
+    // its old pair.
+    const std::string markFrom = PairMarkPath(fieldFrom);
+    TPairMark mark = ReadPairMark(markFrom);
+    if (!mark.Check)
+        mark.Check = PairCheckOfFiles(blockFrom, fieldFrom);
+    mark.Checks.clear();
+    mark.Stamp.clear();
+    mark.Consistent = false;
+    const std::string markTemp = TempPathFor(PairMarkPath(field));
+    if (!stage(fieldFrom, field) || !stage(blockFrom, block) ||
+        (mark.Check && !WriteTempFile(markTemp, PairMarkText(mark)))) {
         ::unlink(TempPathFor(field).c_str());
         ::unlink(TempPathFor(block).c_str());
+        ::unlink(markTemp.c_str());
         return 0;
     }
     if (CommitPairFiles(field, block) != 0)
         return 0;
-    RemoveKeptFiles(rootPath, target);
+    RemoveFile(NameKeysPath(rootPath, target));
     if (!copy) {
         // The record file first: without it the old name is no data space.
         RemoveFile(blockFrom);
         RemoveFile(fieldFrom);
+        RemoveFile(markFrom);
         SyncFolderOf(blockFrom);
     }
     return 1;

@@ -56,14 +56,8 @@ std::vector<std::string> ListFolder(const std::string& folder);
 // back, gives another stamp. Empty when a file cannot be examined.
 std::string SpaceFilesStamp(const std::string& blockPath, const std::string& fieldPath);
 
-// The mark's text for the stamp: the program version, then the stamp.
+// The head of a file kept beside a data space for the files of the stamp
+// (the surname index's keys): the program version, then the stamp.
 std::string CheckedMarkText(const std::string& stamp);
-
-// True when the mark names exactly this stamp (and this program version).
-bool CheckedMarkNames(const std::string& markPath, const std::string& stamp);
-
-// Writes the mark for the stamp through a temporary file; a mark that cannot
-// be written only means that the next load checks again.
-void WriteCheckedMark(const std::string& markPath, const std::string& stamp);
 
 } // namespace tavlo

@@ -2,7 +2,10 @@
 
 #include "core/file_io.h"
 #include "core/parallel_slices.h"
+#include "core/text_trim.h"
 #include "store/block_index.h"
+#include "store/link_values.h"
+#include "store/pair_check.h"
 #include "store/record_reading.h"
 
 #include <algorithm>
@@ -199,37 +202,133 @@ bool ReadBlocks(const std::string& path, Array& blocks, int32_t& firstPersBlock,
 }
 
 // A line outside every chain is one that an edit took out: blanked (no tag,
-// no value), or a sub-line (level 2 or deeper) of an inline object that
-// became a record of its own. A line with a tag or a value on level 1 that
-// its record owns and its chain does not reach is none of these: a chain
-// cut short (a page of zeros over its middle) left it behind.
+// no value), or one of the old sub-lines of an inline picture that became a
+// record of its own (PictureLeftover). Any other line with a tag or a value
+// that its record owns and its chain does not reach was cut off: a page of
+// zeros over the end of the chain, a next-line number that skips it.
 template <typename Field>
 bool BelongsInItsChain(const Field& f)
 {
-    return f.BlockID > 0 && f.Level <= 1 && (f.FieldName.Len != 0 || f.DataStr.Len != 0);
+    return f.BlockID > 0 && (f.FieldName.Len != 0 || f.DataStr.Len != 0);
+}
+
+// A line that holds a text of its own (not blank, not a pointer to a
+// record). Only below such a line does a deeper line than the next level
+// mean damage: the import keeps a line that another program wrote several
+// levels deeper below a line without a text (an event, a pointer), and the
+// record's first line below the record line.
+template <typename Field>
+bool HoldsText(const Field& f)
+{
+    const std::string_view value = TrimView(f.DataStr.view());
+    return !value.empty() && !IsPointerValue(value);
+}
+
+template <typename Field>
+bool PointsToAnObject(const Field& f)
+{
+    return f.Level == 1 && TagIs(f.FieldName.view(), "OBJE") && IsPointerValue(TrimView(f.DataStr.view()));
+}
+
+// Whether line i stands in the run of sub-lines (level 2 and deeper) right
+// behind a level-1 OBJE line of its record that points to an object record:
+// where the conversion of an inline picture leaves the picture's old lines,
+// outside the chain. Told from the lines' order in the file alone, so that
+// the line pass and the chain walk give the same answer for each line.
+template <typename Field>
+bool PictureLeftover(const Field* fields, std::size_t i)
+{
+    if (fields[i].Level < 2)
+        return false;
+    const int32_t owner = fields[i].BlockID;
+    while (i-- > 0) {
+        const Field& before = fields[i];
+        if (before.BlockID != owner)
+            return false;
+        if (before.Level < 2)
+            return PointsToAnObject(before);
+    }
+    return false;
+}
+
+// PictureLeftover for consecutive lines, each answered from the one before.
+template <typename Field>
+class TPictureRun {
+public:
+    explicit TPictureRun(const Field* fields) : fields_(fields) {}
+    bool At(std::size_t i)
+    {
+        if (i == 0 || i != next_) {
+            in_ = PictureLeftover(fields_, i);
+        } else {
+            const Field& f = fields_[i];
+            const Field& before = fields_[i - 1];
+            in_ = f.Level >= 2 && before.BlockID == f.BlockID && (before.Level >= 2 ? in_ : PointsToAnObject(before));
+        }
+        next_ = i + 1;
+        return in_;
+    }
+
+private:
+    const Field* fields_;
+    std::size_t next_ = 0;
+    bool in_ = false;
+};
+
+// The lines a chain must reach, counted over the whole line file: every line
+// that belongs in a chain, and those of them that may stand outside as a
+// converted picture's leftovers.
+template <typename Field>
+void CountHeldLines(const Field* fields, std::size_t from, std::size_t to, TLineTally& tally)
+{
+    TPictureRun<Field> run(fields);
+    for (std::size_t i = from; i < to; ++i) {
+        if (!BelongsInItsChain(fields[i]))
+            continue;
+        ++tally.Held;
+        tally.Leftovers += run.At(i) ? 1 : 0;
+    }
+}
+
+// A line follows the line before it in its chain as GEDCOM allows: no level
+// below 0, level 0 only on a record's first line (which follows the record
+// line itself), and at most one level deeper than a line that holds a text.
+template <typename Field>
+bool LevelFollows(const Field& f, const Field* before)
+{
+    if (f.Level < 0)
+        return false;
+    if (before == nullptr)
+        return true;
+    return f.Level > 0 && (f.Level <= before->Level + 1 || !HoldsText(*before));
 }
 
 // Every record's chain of lines is its own: its first line and each line
 // after it are owned by the record (BlockID = record + 1), every next number
-// names a line of the file, and the chain reaches its end (NextID 0); and no
-// level-1 line is left outside its record's chain (BelongsInItsChain). A
+// names a line of the file, the levels follow each other (LevelFollows), and
+// the chain reaches its end (NextID 0); and no line with a tag or a value is
+// left outside its record's chain but a converted picture's old sub-lines. A
 // first line owned by another record or by none, a chain that runs on into
-// other records' lines or past the end of the file, a cut chain: each means
-// lines lost or mixed up, and is refused. As every line names its one owner,
-// chains of different records share no line, so the level-1 lines the walks
-// reach are as many as the file holds exactly when none is left outside; and
-// a chain that goes on for more lines than the file holds has come round in
-// a circle. Records and lines are looked at on several threads, as the line
-// pass does.
+// other records' lines or past the end of the file, a cut chain, a skipped
+// line: each means lines lost or mixed up, and is refused. As every line
+// names its one owner, chains of different records share no line, so the
+// lines the walks reach are as many as the file holds exactly when none is
+// left outside; the lines left outside are all picture leftovers exactly
+// when the leftovers not reached are as many. A chain that goes on for more
+// lines than the file holds has come round in a circle. Records are walked
+// on several threads; the lines held are those the line pass counted
+// (tally), or counted here.
 template <typename Block, typename Field>
-bool ChainsAreTheirOwn(const Block* blocks, std::size_t blockCount, const Field* fields, std::size_t fieldCount)
+bool ChainsAreTheirOwn(const Block* blocks, std::size_t blockCount, const Field* fields, std::size_t fieldCount,
+                       const TLineTally* tally = nullptr)
 {
     const auto lines = static_cast<int64_t>(fieldCount);
     constexpr std::size_t kBlocksPerSlice = std::size_t{1} << 14;
     std::atomic<bool> failed{false};
-    std::atomic<int64_t> reached{0};
+    std::atomic<int64_t> reached{0}, reachedLeftovers{0};
     ForEachSlice(blockCount, kBlocksPerSlice, [&](std::size_t from, std::size_t to) {
-        int64_t inChains = 0;
+        int64_t inChains = 0, leftovers = 0;
+        TPictureRun<Field> run(fields);
         for (std::size_t i = from; i < to; ++i) {
             if (i % 1024 == 0 && failed.load(std::memory_order_relaxed))
                 return;
@@ -237,55 +336,82 @@ bool ChainsAreTheirOwn(const Block* blocks, std::size_t blockCount, const Field*
             if (line == -1)
                 continue;
             const int64_t owner = static_cast<int64_t>(i) + 1;
+            const Field* before = nullptr;
             for (int64_t walked = 0;; ++walked) {
                 if (line < 0 || line >= lines || walked >= lines ||
-                    fields[static_cast<std::size_t>(line)].BlockID != owner) {
+                    fields[static_cast<std::size_t>(line)].BlockID != owner ||
+                    !LevelFollows(fields[static_cast<std::size_t>(line)], before)) {
                     failed = true;
                     return;
                 }
                 const Field& f = fields[static_cast<std::size_t>(line)];
-                inChains += BelongsInItsChain(f) ? 1 : 0;
+                if (BelongsInItsChain(f)) {
+                    ++inChains;
+                    leftovers += run.At(static_cast<std::size_t>(line)) ? 1 : 0;
+                }
+                before = &f;
                 line = f.NextID;
                 if (line == 0)
                     break;
             }
         }
         reached += inChains;
+        reachedLeftovers += leftovers;
     });
     if (failed)
         return false;
-    constexpr std::size_t kLinesPerSlice = std::size_t{1} << 18;
-    std::atomic<int64_t> held{0};
-    ForEachSlice(fieldCount, kLinesPerSlice, [&](std::size_t from, std::size_t to) {
-        int64_t count = 0;
-        for (std::size_t i = from; i < to; ++i)
-            count += BelongsInItsChain(fields[i]) ? 1 : 0;
-        held += count;
-    });
-    return held.load() == reached.load();
+    TLineTally held;
+    if (tally != nullptr && tally->Counted) {
+        held = *tally;
+    } else {
+        constexpr std::size_t kLinesPerSlice = std::size_t{1} << 18;
+        std::atomic<int64_t> heldLines{0}, heldLeftovers{0};
+        ForEachSlice(fieldCount, kLinesPerSlice, [&](std::size_t from, std::size_t to) {
+            TLineTally slice;
+            CountHeldLines(fields, from, to, slice);
+            heldLines += slice.Held;
+            heldLeftovers += slice.Leftovers;
+        });
+        held.Held = heldLines.load();
+        held.Leftovers = heldLeftovers.load();
+    }
+    const int64_t outside = held.Held - reached.load();
+    return outside >= 0 && outside == held.Leftovers - reachedLeftovers.load();
 }
 
-// True when check passes for every record. A large array is checked in
-// slices by several threads at once: the records of a mapped file may lie on
-// pages touched here for the first time, and a single thread would wait for
-// each of them in turn.
-template <typename Record, typename Check>
-bool EveryRecordPasses(const Record* records, std::size_t n, Check check)
+// True when check passes for every line. A large array is checked in slices
+// by several threads at once: the lines of a mapped file may lie on pages
+// touched here for the first time, and a single thread would wait for each
+// of them in turn. With a tally, the lines that belong in a chain are counted
+// on the way (CountHeldLines), while the pages are at hand.
+template <typename Field, typename Check>
+bool EveryLinePasses(const Field* fields, std::size_t n, Check check, TLineTally* tally)
 {
     constexpr std::size_t kSliceBytes = std::size_t{64} << 20;
     std::atomic<bool> failed{false};
-    ForEachSlice(n, kSliceBytes / sizeof(Record), [&](std::size_t from, std::size_t to) {
+    std::atomic<int64_t> held{0}, leftovers{0};
+    ForEachSlice(n, kSliceBytes / sizeof(Field), [&](std::size_t from, std::size_t to) {
         constexpr std::size_t kStep = 4096;
+        TLineTally slice;
         for (std::size_t i = from; i < to && !failed.load(std::memory_order_relaxed);) {
             const std::size_t end = std::min(to, i + kStep);
+            const std::size_t stepFrom = i;
             for (; i < end; ++i)
-                if (!check(records[i])) {
+                if (!check(fields[i])) {
                     failed = true;
                     return;
                 }
+            if (tally != nullptr)
+                CountHeldLines(fields, stepFrom, end, slice);
         }
+        held += slice.Held;
+        leftovers += slice.Leftovers;
     });
-    return !failed;
+    if (failed)
+        return false;
+    if (tally != nullptr)
+        *tally = TLineTally{held.load(), leftovers.load(), true};
+    return true;
 }
 
 // Reads a line file of one layout; false as ReadBlocks, or when a line shows a
@@ -294,9 +420,12 @@ bool EveryRecordPasses(const Record* records, std::size_t n, Check check)
 // have not changed since) are not looked at one by one.
 template <typename Array>
 bool ReadFields(const std::string& path, Array& fields, int32_t& lineCount, unsigned maxTagLen,
-                ELineCheck lineCheck = ELineCheck::Every, int64_t recordCount = kAnyCount)
+                ELineCheck lineCheck = ELineCheck::Every, int64_t recordCount = kAnyCount,
+                TLineTally* tally = nullptr)
 {
     using Field = typename Array::value_type;
+    if (tally != nullptr)
+        *tally = TLineTally{};
     TDataFile file(path);
     if (file.Size() % sizeof(Field) != 0)
         return false;
@@ -306,9 +435,12 @@ bool ReadFields(const std::string& path, Array& fields, int32_t& lineCount, unsi
     if (!LoadRecords(file, fields, n))
         return false;
     if (lineCheck == ELineCheck::Every &&
-        !EveryRecordPasses(fields.data(), n, [maxTagLen, recordCount](const Field& f) {
-            return f.FieldName.Len <= maxTagLen && IsStoredLevel(f.Level) && OwnerFits(f.BlockID, recordCount);
-        }))
+        !EveryLinePasses(
+            fields.data(), n,
+            [maxTagLen, recordCount](const Field& f) {
+                return f.FieldName.Len <= maxTagLen && IsStoredLevel(f.Level) && OwnerFits(f.BlockID, recordCount);
+            },
+            tally))
         return false;
     lineCount = static_cast<int32_t>(n);
     return true;
@@ -583,6 +715,7 @@ bool ConvertOlderPair(const std::string& rootPath, const std::string& spaceName,
     TBlockIndex blocks;
     TFieldIndex fields;
     const bool read =
+        !ReadPairMark(PairMarkPath(FieldFilePath(rootPath, spaceName))).Check &&
         ReadOlderPair(layout, BlockFilePath(rootPath, spaceName), FieldFilePath(rootPath, spaceName), blocks, fields);
     if (!read)
         return false;
@@ -624,43 +757,51 @@ int32_t LoadBlockIndex(TBlockIndex& blocks, int32_t& firstPersBlock, int32_t& fi
 }
 
 int32_t LoadFieldIndex(TFieldIndex& fields, const std::string& rootPath, const std::string& spaceName,
-                       int32_t& lineCount, ELineCheck lineCheck)
+                       int32_t& lineCount, ELineCheck lineCheck, TLineTally* tally)
 {
     if (!PreparePair(rootPath, spaceName))
         return -1;
     int32_t count = 0;
     const int64_t records = RecordsInFile(BlockFilePath(rootPath, spaceName), sizeof(TBlockRef));
-    if (!ReadFields(FieldFilePath(rootPath, spaceName), fields, count, 13, lineCheck, records))
+    if (!ReadFields(FieldFilePath(rootPath, spaceName), fields, count, 13, lineCheck, records, tally))
         return -1;
     lineCount = count;
     return 0;
 }
 
 int32_t LoadPairFromFiles(const std::string& blockPath, const std::string& fieldPath, TBlockIndex& blocks,
-                          TFieldIndex& fields)
+                          TFieldIndex& fields, std::optional<TPairCheck>* check)
 {
     try {
+        const TPairMark mark = ReadPairMark(PairMarkPath(fieldPath));
+        if (check != nullptr)
+            *check = mark.Check;
         const ELayout layout = ChooseLayout(blockPath, fieldPath);
         if (layout == ELayout::None)
             return -1;
+        // A check value is only ever written for the current layout.
         if (layout != ELayout::Current)
-            return ReadOlderPair(layout, blockPath, fieldPath, blocks, fields) ? 0 : -1;
+            return !mark.Check && ReadOlderPair(layout, blockPath, fieldPath, blocks, fields)
+                       ? 0
+                       : -1;
         int32_t a = 0, b = 0, c = 0, lines = 0;
         TBlockIDX idx;
         const int64_t lineCount = RecordsInFile(fieldPath, sizeof(TFieldRef));
         const int64_t recordCount = RecordsInFile(blockPath, sizeof(TBlockRef));
+        TLineTally tally;
         return ReadBlocks(blockPath, blocks, a, b, c, idx, 13, lineCount) &&
-                       ReadFields(fieldPath, fields, lines, 13, ELineCheck::Every, recordCount) &&
-                       ChainsFitTheirRecords(blocks, fields)
+                       ReadFields(fieldPath, fields, lines, 13, ELineCheck::Every, recordCount, &tally) &&
+                       ChainsFitTheirRecords(blocks, fields, &tally) &&
+                       FitsItsCheckValue(mark, blocks, fields)
                    ? 0
                    : -1;
     } catch (const EInOutError&) {
         return -1;
     }
 }
-bool ChainsFitTheirRecords(const TBlockIndex& blocks, const TFieldIndex& fields)
+bool ChainsFitTheirRecords(const TBlockIndex& blocks, const TFieldIndex& fields, const TLineTally* tally)
 {
-    return ChainsAreTheirOwn(blocks.data(), blocks.size(), fields.data(), fields.size());
+    return ChainsAreTheirOwn(blocks.data(), blocks.size(), fields.data(), fields.size(), tally);
 }
 
 int32_t WriteBlockIndexFile(const std::string& path, const TBlockIndex& blocks)
@@ -680,24 +821,33 @@ std::string AsidePath(const std::string& path)
 
 namespace {
 
-// The steps of one pair replacement, undone in reverse when one fails.
+// The steps of one pair replacement, undone in reverse when one fails. The
+// mark beside the pair (PairMarkPath) goes with it: it names the files it
+// belongs to, so the old one is set aside with them, and a new one written
+// for the new files (under its temporary name) takes its place last.
 class TPairReplacement {
 public:
-    TPairReplacement(const std::string& fieldPath, const std::string& blockPath) : paths_{fieldPath, blockPath} {}
+    TPairReplacement(const std::string& fieldPath, const std::string& blockPath)
+        : paths_{fieldPath, blockPath, PairMarkPath(fieldPath)}
+    {
+    }
 
     bool Run()
     {
         // The new files' names must be on disk before the old pair steps aside.
         if (!SyncFolderOf(paths_[0]))
             return Undo();
-        for (int k = 0; k < 2; ++k) {
-            had_[k] = FileExists(paths_[k]);
+        for (int k = 0; k < kMembers; ++k) {
+            had_[k] = Member(k) && FileExists(paths_[k]);
             if (had_[k] && !RenameFile(paths_[k], AsidePath(paths_[k])))
                 return Undo();
             aside_[k] = had_[k];
         }
-        // The line file first, then the record file.
-        for (int k = 0; k < 2; ++k) {
+        // The line file first, then the record file, then the mark: a mark
+        // in place means both files of its pair are.
+        for (int k = 0; k < kMembers; ++k) {
+            if (k == kMark && (!Member(k) || !FileExists(TempPathFor(paths_[k]))))
+                continue;
             if (!RenameFile(TempPathFor(paths_[k]), paths_[k]))
                 return Undo();
             placed_[k] = true;
@@ -705,7 +855,7 @@ public:
         if (!SyncFolderOf(paths_[0]))
             return Undo();
         // Both new files are in place: the replacement stands.
-        for (int k = 0; k < 2; ++k)
+        for (int k = 0; k < kMembers; ++k)
             if (aside_[k])
                 RemoveFile(AsidePath(paths_[k]));
         SyncFolderOf(paths_[0]);
@@ -713,9 +863,16 @@ public:
     }
 
 private:
+    static constexpr int kMembers = 3;
+    static constexpr int kMark = 2;
+
+    bool Member(int k) const { return !paths_[k].empty(); }
+
     bool Undo()
     {
-        for (int k = 1; k >= 0; --k) {
+        for (int k = kMembers - 1; k >= 0; --k) {
+            if (!Member(k))
+                continue;
             if (aside_[k])
                 ::rename(AsidePath(paths_[k]).c_str(), paths_[k].c_str());
             else if (placed_[k])
@@ -726,10 +883,10 @@ private:
         return false;
     }
 
-    std::string paths_[2];
-    bool had_[2] = {false, false};
-    bool aside_[2] = {false, false};
-    bool placed_[2] = {false, false};
+    std::string paths_[kMembers];
+    bool had_[kMembers] = {false, false, false};
+    bool aside_[kMembers] = {false, false, false};
+    bool placed_[kMembers] = {false, false, false};
 };
 
 } // namespace
@@ -741,7 +898,10 @@ int32_t CommitPairFiles(const std::string& fieldPath, const std::string& blockPa
 
 void RecoverPairFiles(const std::string& fieldPath, const std::string& blockPath)
 {
-    const std::string paths[2] = {fieldPath, blockPath};
+    const std::string markPath = PairMarkPath(fieldPath);
+    std::vector<std::string> paths{fieldPath, blockPath};
+    if (!markPath.empty())
+        paths.push_back(markPath);
     bool asides = false, temps = false;
     for (const auto& p : paths) {
         asides = asides || FileExists(AsidePath(p));
@@ -749,6 +909,8 @@ void RecoverPairFiles(const std::string& fieldPath, const std::string& blockPath
     }
     if (!asides && !temps)
         return;
+    // The mark is renamed in last, so a temporary mark left means the
+    // replacement did not end.
     const bool placed = !temps && FileExists(fieldPath) && FileExists(blockPath);
     for (const auto& p : paths) {
         if (FileExists(AsidePath(p))) {
@@ -767,23 +929,46 @@ void RecoverPairFiles(const std::string& fieldPath, const std::string& blockPath
 }
 
 int32_t SaveIndexFiles(const std::string& fieldPath, const std::string& blockPath, const TBlockIndex& blocks,
-                       const TFieldIndex& fields, int32_t& savedCount)
+                       const TFieldIndex& fields, int32_t& savedCount, const TPairCheck* knownCheck)
 {
     const std::string fieldTemp = TempPathFor(fieldPath);
     const std::string blockTemp = TempPathFor(blockPath);
+    const std::string markPath = PairMarkPath(fieldPath);
     const auto fieldBytes =
         std::string_view(reinterpret_cast<const char*>(fields.data()), fields.size() * sizeof(TFieldRef));
     const auto blockBytes =
         std::string_view(reinterpret_cast<const char*>(blocks.data()), blocks.size() * sizeof(TBlockRef));
+    // The check value of what is written goes into the new mark, which
+    // replaces the old one together with the pair.
+    TPairMark mark;
+    if (!markPath.empty())
+        mark.Check = knownCheck != nullptr ? *knownCheck : PairCheckOf(blocks, fields);
+    const auto removeTemps = [&] {
+        ::unlink(fieldTemp.c_str());
+        ::unlink(blockTemp.c_str());
+    };
     if (!WriteTempFile(fieldTemp, fieldBytes))
         return -1;
     if (!WriteTempFile(blockTemp, blockBytes)) {
-        ::unlink(fieldTemp.c_str());
+        removeTemps();
+        return -1;
+    }
+    if (!markPath.empty() && !WriteTempFile(TempPathFor(markPath), PairMarkText(mark))) {
+        removeTemps();
         return -1;
     }
     if (CommitPairFiles(fieldPath, blockPath) != 0)
         return -1;
     savedCount = static_cast<int32_t>(fields.size());
+    // The program knows what it wrote: the files of this stamp are the
+    // arrays it holds, so the next load need not check them again. A mark
+    // that cannot be rewritten keeps the check value alone, and the next
+    // load checks.
+    mark.Stamp = PairFilesStamp(blockPath, fieldPath);
+    if (!mark.Stamp.empty() && !markPath.empty()) {
+        mark.Checks = kFullChecks;
+        WritePairMark(markPath, mark);
+    }
     return 0;
 }
 

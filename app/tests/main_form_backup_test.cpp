@@ -492,6 +492,11 @@ TEST_F(MainFormBackup, BackupWindowShowsOnlyDuringALongBackup)
 
 // ---- Restore ------------------------------------------------------------------
 
+// What a restore says of the safety backup it wrote first, at the fixture's
+// clock.
+const char* const kSafetyBackupNamed = "Der Stand vor dem Wiederherstellen ist als Sicherung vom 03.02.2026 "
+                                       "10:20:30 aufbewahrt und lässt sich ebenso wiederherstellen.";
+
 TEST_F(MainFormBackup, RestoreFromTheCurrentListReplacesTheDataSpace)
 {
     MakeSpace("Test", Gedcom(3));
@@ -522,7 +527,11 @@ TEST_F(MainFormBackup, RestoreFromTheCurrentListReplacesTheDataSpace)
     ASSERT_EQ(pick.Offered.size(), 2);
     EXPECT_TRUE(pick.Offered[0].startsWith("01.12.2025 09:00:00 - ")) << pick.Offered[0].toStdString();
     EXPECT_TRUE(pick.Offered[1].startsWith("09.03.2024 14:05:03 - "));
-    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    // The way back: the safety backup, by the name the list gives it.
+    EXPECT_EQ(Messages, std::vector<std::string>{"Der Stand vor dem Wiederherstellen ist als Sicherung vom "
+                                                 "03.02.2026 11:00:00 aufbewahrt und lässt sich ebenso "
+                                                 "wiederherstellen."});
+    EXPECT_TRUE(EntryText("Test", "03.02.2026 11:00:00 - ").size() > 0);
     EXPECT_EQ(binding_.DsCntPers(), "3");
     EXPECT_EQ(binding_.GetDataSpace(), "Test");
     EXPECT_FALSE(binding_.IsDBChanged());
@@ -689,7 +698,10 @@ TEST_F(MainFormBackup, ADamagedDataSpaceIsRestoredAndItsFilesAreKeptAside)
             TPickAnswer pick(QString::fromStdString(entry));
             Restore(item);
             EXPECT_EQ(pick.Shown, 1);
-            EXPECT_TRUE(Messages.empty()) << Messages.front();
+            EXPECT_EQ(Messages, std::vector<std::string>{
+                                    "Die beschädigten Dateien der Datenbank sind im Datenbankordner als "
+                                    "2026_02_03_10_20_30_Test_BlockRef.Dat.defekt, "
+                                    "2026_02_03_10_20_30_Test_FieldRef.Dat.defekt aufbewahrt."});
             EXPECT_EQ(binding_.DsCntPers(), "3");
             EXPECT_EQ(form->Calls, (QStringList{"ClearWindowLayout", "Namensliste"}));
             EXPECT_TRUE(form->memInfo->toPlainText().contains("Personen : 3"));
@@ -740,16 +752,18 @@ TEST_F(MainFormBackup, RestoreFromTheListOfAllDataSpaces)
         TPickAnswer pick(QString::fromStdString(other));
         Restore("mnuBackUpRestoreAll");
         EXPECT_EQ(pick.Offered.join("|").toStdString(), bare + "|" + other);
-        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(Messages, std::vector<std::string>{kSafetyBackupNamed});
         EXPECT_EQ(binding_.GetDataSpace(), "Test");
         EXPECT_EQ(binding_.DsCntPers(), "2");
         EXPECT_TRUE(FileExists(DatabaseDir + "2026_02_03_10_20_30_Test_FieldRef.Dat"));
     }
     {
         TPickAnswer pick(QString::fromStdString(bare));
+        Messages.clear();
         Restore("mnuBackUpRestoreAll");
         EXPECT_EQ(pick.Shown, 1);
-        EXPECT_TRUE(Messages.empty());
+        // The safety backup of the same second took the earlier one's name.
+        EXPECT_EQ(Messages, std::vector<std::string>{kSafetyBackupNamed});
         EXPECT_EQ(binding_.DsCntPers(), "4");
     }
 }

@@ -8,6 +8,7 @@
 #include "core/version_numbers.h"
 #include "library/db_defaults.h"
 #include "library/space_files.h"
+#include "store/pair_check.h"
 #include "store/consistency_check.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,24 @@ protected:
     }
 
     std::string Mark(const std::string& name) const { return CheckedMarkPath(dir.Path(), name); }
+
+    // Whether the mark beside the files vouches that they, as they stand,
+    // passed every check and came through the consistency check unchanged.
+    bool Vouched(const std::string& name) const
+    {
+        const TPairMark mark = ReadPairMark(Mark(name));
+        return mark.Consistent &&
+               mark.KnownSound(SpaceFilesStamp(BlockFilePath(dir.Path(), name), FieldFilePath(dir.Path(), name)));
+    }
+
+    // Leaves the files as a build before the check value left them: a mark
+    // without it (or none).
+    void DropCheckValue(const std::string& name) const
+    {
+        TPairMark mark = ReadPairMark(Mark(name));
+        mark.Check.reset();
+        ASSERT_TRUE(WritePairMark(Mark(name), mark));
+    }
 
     // The old way: the full check on a load of its own, then the count.
     int32_t FullCheckCount(const std::string& name) const
@@ -102,7 +121,7 @@ TEST_F(CheckedSpace, SoundFilesAreMarkedAndCountedWithoutTheCheckAfterwards)
     EXPECT_TRUE(DB()->UnchangedSinceLoad());
     EXPECT_EQ(GDsCntFam("Sauber"), 3);
     EXPECT_TRUE(DB()->LoadedFilesChecked);
-    EXPECT_TRUE(std::filesystem::exists(Mark("Sauber")));
+    EXPECT_TRUE(Vouched("Sauber"));
     EXPECT_EQ(GDsCntFam("Sauber"), 3);
 
     // The next load knows the files; the count and every list stay the same.
@@ -113,20 +132,34 @@ TEST_F(CheckedSpace, SoundFilesAreMarkedAndCountedWithoutTheCheckAfterwards)
     EXPECT_TRUE(messages.empty());
 }
 
+// A change in place that puts the old times back is seen: files of a build
+// before the check value are checked again; files with one are refused, as
+// the program did not write what they now hold.
 TEST_F(CheckedSpace, FilesChangedInPlaceAreCheckedAgainDespiteTheirOldTime)
 {
-    WriteSpace("Sauber", kSoundSpace);
-    ASSERT_EQ(GDsSelect("Sauber"), 1);
-    ASSERT_EQ(GDsCntFam("Sauber"), 3);
-    ASSERT_TRUE(std::filesystem::exists(Mark("Sauber")));
-    const TBlockIndex blocks = DB()->BlockIndex;
-    ChangeLinesOnDisk("Sauber", [&](TFieldIndex& lines) { EmptyFamily(lines, blocks, "@F2@"); });
+    for (const bool earlierBuild : {true, false}) {
+        SCOPED_TRACE(earlierBuild ? "without a check value" : "with a check value");
+        WriteSpace("Sauber", kSoundSpace);
+        if (earlierBuild)
+            DropCheckValue("Sauber");
+        ASSERT_EQ(GDsSelect("Sauber"), 1);
+        ASSERT_EQ(GDsCntFam("Sauber"), 3);
+        ASSERT_TRUE(Vouched("Sauber"));
+        const TBlockIndex blocks = DB()->BlockIndex;
+        ChangeLinesOnDisk("Sauber", [&](TFieldIndex& lines) { EmptyFamily(lines, blocks, "@F2@"); });
+        EXPECT_FALSE(Vouched("Sauber"));
 
-    ASSERT_EQ(GDsSelect("Sauber"), 1);
-    EXPECT_FALSE(DB()->LoadedFilesChecked);
-    // @F2@ has no member left and no data: the check removes it again.
-    EXPECT_EQ(GDsCntFam("Sauber"), 2);
-    EXPECT_EQ(FullCheckCount("Sauber"), 2);
+        if (!earlierBuild) {
+            EXPECT_EQ(GDsSelect("Sauber"), 0);
+            EXPECT_FALSE(DB()->SpaceLoaded);
+            continue;
+        }
+        ASSERT_EQ(GDsSelect("Sauber"), 1);
+        EXPECT_FALSE(DB()->LoadedFilesChecked);
+        // @F2@ has no member left and no data: the check removes it again.
+        EXPECT_EQ(GDsCntFam("Sauber"), 2);
+        EXPECT_EQ(FullCheckCount("Sauber"), 2);
+    }
 }
 
 TEST_F(CheckedSpace, DamagedLineInMarkedFilesStillFailsTheLoad)
@@ -204,10 +237,8 @@ TEST_F(CheckedSpace, MarkIsWrittenOnlyAfterALoadThatMadeEveryCheck)
     ASSERT_EQ(GDsSelect("Sauber"), 1);
     EXPECT_FALSE(DB()->LoadedFilesChecked);
     ASSERT_EQ(GDsCntFam("Sauber"), 3);
-    std::string mark;
-    ASSERT_TRUE(ReadWholeFile(Mark("Sauber"), mark));
-    EXPECT_EQ(mark, CheckedMarkText(stamp));
-    EXPECT_NE(mark.find("chains"), std::string::npos) << mark;
+    EXPECT_TRUE(Vouched("Sauber"));
+    EXPECT_EQ(ReadPairMark(Mark("Sauber")).Checks, kFullChecks);
 
     // A load that trusted it: the mark stays the very file it was.
     const ino_t written = markInode();
@@ -215,6 +246,24 @@ TEST_F(CheckedSpace, MarkIsWrittenOnlyAfterALoadThatMadeEveryCheck)
     EXPECT_TRUE(DB()->LoadedFilesChecked);
     ASSERT_EQ(GDsCntFam("Sauber"), 3);
     EXPECT_EQ(markInode(), written);
+}
+
+// The mark of the build before the check value vouched for the lines,
+// owners and chains: it is still taken, so the first start after an update
+// does not check everything again; the next save gives the files their
+// check value.
+TEST_F(CheckedSpace, MarkOfTheBuildBeforeTheCheckValueIsTaken)
+{
+    WriteSpace("Sauber", kSoundSpace);
+    const std::string block = BlockFilePath(dir.Path(), "Sauber");
+    const std::string field = FieldFilePath(dir.Path(), "Sauber");
+    ASSERT_TRUE(WriteFileAtomically(Mark("Sauber"), "Tavlo 7.2.9.0 lines+owners+chains\n" +
+                                                        SpaceFilesStamp(block, field)));
+    ASSERT_EQ(GDsSelect("Sauber"), 1);
+    EXPECT_TRUE(DB()->LoadedFilesChecked);
+    EXPECT_EQ(GDsCntFam("Sauber"), 3);
+    ASSERT_EQ(GSaveDB("Sauber", dir.Path().c_str(), "Sauber"), 0);
+    EXPECT_EQ(ReadPairMark(Mark("Sauber")).Check, PairCheckOfFiles(block, field));
 }
 
 TEST_F(CheckedSpace, ChangeInMemoryBringsTheCheckBack)
@@ -245,7 +294,7 @@ TEST_F(CheckedSpace, RepairedOrStoppedChecksLeaveNoMark)
         ASSERT_EQ(GDsSelect("Kaputt"), 1);
         EXPECT_EQ(GDsCntFam("Kaputt"), 0);
         EXPECT_FALSE(DB()->LoadedFilesChecked);
-        EXPECT_FALSE(std::filesystem::exists(Mark("Kaputt")));
+        EXPECT_FALSE(Vouched("Kaputt"));
     }
 
     // A chain running in a circle is damage the load refuses, every time.
@@ -254,7 +303,7 @@ TEST_F(CheckedSpace, RepairedOrStoppedChecksLeaveNoMark)
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(GDsSelect("Kreis"), 0);
         EXPECT_EQ(GDsCntFam("Kreis"), -1);
-        EXPECT_FALSE(std::filesystem::exists(Mark("Kreis")));
+        EXPECT_FALSE(Vouched("Kreis"));
     }
 }
 
@@ -266,7 +315,7 @@ TEST_F(CheckedSpace, FilesReadRatherThanMappedAreCheckedEveryTime)
     EXPECT_FALSE(DB()->UnchangedSinceLoad());
     EXPECT_EQ(GDsCntFam("Sauber"), 3);
     EXPECT_FALSE(DB()->LoadedFilesChecked);
-    EXPECT_FALSE(std::filesystem::exists(Mark("Sauber")));
+    EXPECT_FALSE(Vouched("Sauber"));
 }
 
 // Generated spaces: counted, saved with the repairs and counted again until

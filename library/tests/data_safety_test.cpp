@@ -7,6 +7,7 @@
 #include "library/export_frame.h"
 #include "library/space_files.h"
 #include "library/tavlo_exports.h"
+#include "store/pair_check.h"
 #include "store/record_files.h"
 #include "core/kept_space_files.h"
 #include "store/tests/older_layout.h"
@@ -76,13 +77,18 @@ protected:
     // data space as it was; as the data space's own files it does not load
     // and nothing is written over it; the sound backup then brings it back
     // with persons and families.
+    // With markText, the damaged backup has that mark beside it (the check
+    // value its save wrote).
     void ExpectDamagedPairRefused(const TempFolder& backups, const std::string& blocks, const std::string& fields,
-                                  int32_t persons, int32_t families)
+                                  int32_t persons, int32_t families, const std::string& markText = {})
     {
         char reply[64] = {};
         ASSERT_GE(GCreatePerson("Test", "Neu", "Ungespeichert", "F", reply, sizeof reply), 0);
         ASSERT_TRUE(WriteFileAtomically(BlockFilePath(backups.Path(), "kaputt"), blocks));
         ASSERT_TRUE(WriteFileAtomically(FieldFilePath(backups.Path(), "kaputt"), fields));
+        if (!markText.empty()) {
+            ASSERT_TRUE(WriteFileAtomically(CheckedMarkPath(backups.Path(), "kaputt"), markText));
+        }
         TFolderSnapshot before = Snapshot();
         messages.clear();
         EXPECT_EQ(GImpLoadBackUpFile("Test", BlockFilePath(backups.Path(), "kaputt").c_str(),
@@ -303,11 +309,18 @@ protected:
 TEST_F(DataSafetyOperations, FailingAnyWriteRenameOrLinkLeavesEveryFileAsItWas)
 {
     for (const TReplacingOperation& o : Operations()) {
-        // Count the operation's writes, renames and links once.
-        int steps = 0;
+        // Count the operation's writes, renames and links once. The new
+        // pair's mark, with its check value, takes its place last; a save
+        // then rewrites it to say that the next load may trust the files:
+        // the steps after the mark's first rename.
+        int steps = 0, markPlaced = 0;
+        const std::string newMark = TempPathFor("_Checked.txt");
         Prepare();
-        SetFileOperationHook([&](EFileOperation kind, const std::string&) {
+        SetFileOperationHook([&](EFileOperation kind, const std::string& path) {
             steps += kind != EFileOperation::Remove;
+            if (markPlaced == 0 && kind == EFileOperation::Rename && path.size() > newMark.size() &&
+                path.compare(path.size() - newMark.size(), newMark.size(), newMark) == 0)
+                markPlaced = steps;
             return true;
         });
         EXPECT_NE(o.Run(), o.Failure) << o.Name;
@@ -317,11 +330,25 @@ TEST_F(DataSafetyOperations, FailingAnyWriteRenameOrLinkLeavesEveryFileAsItWas)
             Prepare();
             const TFolderSnapshot before = Snapshot();
             int step = 0;
-            SetFileOperationHook([&](EFileOperation kind, const std::string&) {
-                return kind == EFileOperation::Remove || ++step != failing;
+            std::string failedPath;
+            SetFileOperationHook([&](EFileOperation kind, const std::string& path) {
+                if (kind == EFileOperation::Remove || ++step != failing)
+                    return true;
+                failedPath = path;
+                return false;
             });
-            EXPECT_EQ(o.Run(), o.Failure) << o.Name << " step " << failing;
+            const int32_t result = o.Run();
             SetFileOperationHook(nullptr);
+            if (markPlaced > 0 && failing > markPlaced) {
+                // The operation stands; its mark keeps the check value of the
+                // new pair, and the next load checks the files against it.
+                EXPECT_NE(result, o.Failure) << o.Name << " step " << failing;
+                const std::string space = DB()->FileName;
+                EXPECT_GE(GDsSelect(space.c_str()), 1) << o.Name << " step " << failing;
+                EXPECT_FALSE(DB()->LoadedStamp.empty() && DB()->LoadedFilesChecked) << o.Name;
+                continue;
+            }
+            EXPECT_EQ(result, o.Failure) << o.Name << " step " << failing;
             EXPECT_EQ(Snapshot(), before) << o.Name << " step " << failing;
             EXPECT_EQ(GDsSelect("Test"), 1) << o.Name << " step " << failing;
             EXPECT_EQ(GDsCntPers("Test"), 3) << o.Name << " step " << failing;
@@ -551,4 +578,104 @@ TEST_F(DataSafetyTest, PairWithChainsNotOfTheirRecordsIsNeitherLoadedNorRestored
         // neither taken for them nor rewritten.
         ExpectDamagedPairRefused(backups, d.Blocks, d.Fields, 80, 40);
     }
+}
+
+// Damage that keeps every owner right but loses or changes lines (zeros
+// from inside a line to its record's end, a skipped sub-line, levels 99, 2
+// for 1, -1 and 0, the last 1,000 bytes zeroed, a flipped byte in a value)
+// used to open as a data space with lines gone, and both restores took it.
+// With the check value of their save beside them, the data space's files do
+// not load and such a backup is not restored; the data space, its mark and
+// its unsaved change stay as they were, and a sound backup still comes back.
+TEST_F(DataSafetyTest, LinesLostBehindSoundOwnersAreNeitherLoadedNorRestored)
+{
+    TempFolder backups;
+    const std::string text = LongLivedCouples(20);
+    const TSpace sound = BuildSpace(text);
+    int32_t saved = 0;
+    ASSERT_EQ(SaveIndexFiles(FieldFilePath(backups.Path(), "gut"), BlockFilePath(backups.Path(), "gut"),
+                             sound.BlockIndex, sound.FieldIndex, saved),
+              0);
+    TPairMark soundMark;
+    soundMark.Check = PairCheckOf(sound.BlockIndex, sound.FieldIndex);
+    const std::vector<TLineDamage> damages = LostLineDamages(RecordFileBytes(sound), LineFileBytes(sound));
+    ASSERT_EQ(damages.size(), 8u);
+    for (const TLineDamage& d : damages) {
+        SCOPED_TRACE(d.What);
+        LoadSpace("Test", text);
+        ASSERT_EQ(GDsCntFam("Test"), 20);
+        ExpectDamagedPairRefused(backups, d.Blocks, d.Fields, 40, 20, PairMarkText(soundMark));
+    }
+}
+
+// The record file saved before a deletion beside the line file saved after
+// it used to open with a nameless empty person: the two files fit together,
+// but they are not a pair the program saved. An edit of a value changes the
+// line file only, so its older record file is the newer one.
+TEST_F(DataSafetyTest, ARecordFileOfAnEarlierSaveBesideTheLinesOfALaterOneIsRefused)
+{
+    TempFolder backups;
+    const std::string text = CouplesWithEvents(6, "Paar");
+    const std::string block = BlockFilePath(dir.Path(), "Test"), field = FieldFilePath(dir.Path(), "Test");
+    auto read = [](const std::string& path) {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(path, bytes));
+        return bytes;
+    };
+    for (const bool deletion : {true, false}) {
+        SCOPED_TRACE(deletion ? "after a deletion" : "after an edit of a value");
+        LoadSpace("Test", text);
+        ASSERT_EQ(GSaveDB("Test", dir.Path().c_str(), "Test"), 0);
+        const std::string olderBlocks = read(block);
+        if (deletion) {
+            ASSERT_EQ(GDeletePerson("Test", 3), 1);
+        } else {
+            ASSERT_EQ(GChangePersNote("Test", 3, "Neue Notiz"), 0);
+        }
+        ASSERT_EQ(GSaveDB("Test", dir.Path().c_str(), "Test"), 0);
+        const std::string newerFields = read(field);
+        const std::string newerMark = read(CheckedMarkPath(dir.Path(), "Test"));
+        ASSERT_TRUE(WriteFileAtomically(BlockFilePath(backups.Path(), "gut"), read(block)));
+        ASSERT_TRUE(WriteFileAtomically(FieldFilePath(backups.Path(), "gut"), newerFields));
+        ASSERT_TRUE(WriteFileAtomically(CheckedMarkPath(backups.Path(), "gut"), newerMark));
+        if (!deletion) {
+            EXPECT_EQ(olderBlocks, read(block));
+            continue;
+        }
+        ASSERT_TRUE(LoadAlways(*DB(), "Test"));
+        ExpectDamagedPairRefused(backups, olderBlocks, newerFields, 11, 6, newerMark);
+    }
+}
+
+// A data space of a build before the check value (its mark holds none)
+// still loads with the checks of lines and chains, and its next save gives
+// it one; the mark of that save vouches for the new files, so the next start
+// trusts them without a check.
+TEST_F(DataSafetyTest, ADataSpaceWithoutACheckValueLoadsAndGetsOneAtItsNextSave)
+{
+    const std::string text = CouplesWithEvents(5, "Alt");
+    const TSpace sound = BuildSpace(text);
+    ASSERT_TRUE(WriteFileAtomically(BlockFilePath(dir.Path(), "Alt"), RecordFileBytes(sound)));
+    ASSERT_TRUE(WriteFileAtomically(FieldFilePath(dir.Path(), "Alt"), LineFileBytes(sound)));
+    const std::string mark = CheckedMarkPath(dir.Path(), "Alt");
+    const std::string block = BlockFilePath(dir.Path(), "Alt"), field = FieldFilePath(dir.Path(), "Alt");
+    ASSERT_FALSE(FileExists(mark));
+    ASSERT_EQ(GDsSelect("Alt"), 1);
+    EXPECT_EQ(GDsCntPers("Alt"), 10);
+    EXPECT_EQ(GDsCntFam("Alt"), 5);
+    EXPECT_FALSE(ReadPairMark(mark).Check.has_value());
+
+    ASSERT_EQ(GSaveDB("Alt", dir.Path().c_str(), "Alt"), 0);
+    const TPairMark saved = ReadPairMark(mark);
+    ASSERT_TRUE(saved.Check.has_value());
+    EXPECT_EQ(saved.Check, PairCheckOfFiles(block, field));
+    EXPECT_TRUE(saved.KnownSound(SpaceFilesStamp(block, field)));
+    DB()->Unload();
+    ASSERT_EQ(GDsSelect("Alt"), 1);
+    EXPECT_FALSE(DB()->LoadedStamp.empty());
+    EXPECT_EQ(GDsCntPers("Alt"), 10);
+    EXPECT_EQ(GDsCntFam("Alt"), 5);
+    // The consistency check that ran once more vouches for them too.
+    EXPECT_TRUE(ReadPairMark(mark).Consistent);
+    EXPECT_EQ(ReadPairMark(mark).Check, saved.Check);
 }

@@ -171,7 +171,8 @@ TEST_F(LibraryTest, RenameAndDuplicateAllOrNothing)
     SetWriteFaultHook(nullptr);
     EXPECT_EQ(GDsCntPers("Gamma"), 1);
     EXPECT_EQ(GDsCntPers("Beta"), 1);
-    EXPECT_EQ(ListFolder(dir.Path()).size(), 4u);
+    // Two pairs, each with the mark that holds its check value.
+    EXPECT_EQ(ListFolder(dir.Path()).size(), 6u);
 }
 
 TEST(TextLists, OnceAndSortedOnceKeepTheFirstSpellingInEveryOrder)

@@ -7,6 +7,8 @@
 #include "library/export_frame.h"
 #include "library/tavlo_exports.h"
 #include "store/line_chain.h"
+#include "core/kept_space_files.h"
+#include "store/pair_check.h"
 #include "store/record_files.h"
 #include "store/tests/pair_damages.h"
 #include "store/tests/store_fixture.h"
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 using namespace tavlo;
@@ -220,6 +223,27 @@ TEST_F(CorpusTest, MalformedFilesFailOrImportCleanly)
     }
 }
 
+namespace {
+
+std::string ReadBytes(const std::string& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+    return bytes;
+}
+
+// Written plainly (a test folder needs no flush to the disk), as a new file
+// each time: truncating the file that the loaded data space maps is slow.
+bool WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::remove(path.c_str());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
 // The pair that a save of real data writes loads as it was; the same pair
 // with its record file cut in half at a record boundary, or with either file
 // emptied, is refused as a whole instead of loading as a smaller data space,
@@ -227,19 +251,10 @@ TEST_F(CorpusTest, MalformedFilesFailOrImportCleanly)
 TEST_F(CorpusTest, SavedPairsLoadAndCutOrEmptiedOnesAreRefused)
 {
     const std::string root = dir.Path();
-    auto read = [](const std::string& path) {
-        std::string bytes;
-        EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
-        return bytes;
-    };
+    const auto read = ReadBytes;
+    const auto write = WriteBytes;
     // Writes the pair of the data space "Cut" and selects it (a load also
     // when it is the loaded one); its person count, -1 when it did not load.
-    // (Written plainly: a test folder needs no flush to the disk.)
-    auto write = [](const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return static_cast<bool>(out);
-    };
     auto persons = [&](const std::string& blocks, const std::string& fields) {
         EXPECT_TRUE(write(BlockFilePath(root, "Cut"), blocks));
         EXPECT_TRUE(write(FieldFilePath(root, "Cut"), fields));
@@ -283,5 +298,59 @@ TEST_F(CorpusTest, SavedPairsLoadAndCutOrEmptiedOnesAreRefused)
                 EXPECT_EQ(GDsCntPers("Corpus"), sound) << d.What;
             }
         }
+    }
+}
+
+// A page of zeros at every page boundary of a saved corpus data space, in
+// either file: with the check value of its save beside it, none opens with
+// a line lost (a page that held only zeros leaves the files as they were and
+// loads as saved); a backup of that kind is not restored (tried on every
+// 32nd page, as each refused restore loads the data space again).
+TEST_F(CorpusTest, EveryPageOfZerosInASavedDataSpaceIsRefused)
+{
+    const std::string root = dir.Path();
+    const auto read = ReadBytes;
+    const auto write = WriteBytes;
+    for (const char* file : {"frizbog-gedcom4j/willis.ged", "D-Jeffrey-gedcom-samples/US+Presidents+Trees+I.ged"}) {
+        SCOPED_TRACE(file);
+        ASSERT_GT(Import(file), 0);
+        ASSERT_EQ(GSaveDB("Corpus", root.c_str(), "Corpus"), 0);
+        const int32_t sound = GDsCntPers("Corpus");
+        const std::string blocks = read(BlockFilePath(root, "Corpus"));
+        const std::string fields = read(FieldFilePath(root, "Corpus"));
+        TPairMark mark = ReadPairMark(CheckedMarkPath(root, "Corpus"));
+        ASSERT_TRUE(mark.Check.has_value());
+        mark.Checks.clear();
+        mark.Stamp.clear();
+        ASSERT_TRUE(write(CheckedMarkPath(root, "Zero"), PairMarkText(mark)));
+        int refused = 0, unchanged = 0;
+        for (const bool inLines : {false, true}) {
+            const std::string& whole = inLines ? fields : blocks;
+            for (std::size_t page = 0; page * 4096 < whole.size(); ++page) {
+                const std::string zeroed = pair_damage_detail::ZeroPage(whole, page);
+                const std::string& b = inLines ? blocks : zeroed;
+                const std::string& f = inLines ? zeroed : fields;
+                ASSERT_TRUE(write(BlockFilePath(root, "Zero"), b));
+                ASSERT_TRUE(write(FieldFilePath(root, "Zero"), f));
+                const int32_t loaded = GDsSelect("Zero");
+                if (zeroed == whole) {
+                    EXPECT_EQ(loaded, 1) << page;
+                    EXPECT_EQ(GDsCntPers("Zero"), sound) << page;
+                    ++unchanged;
+                    continue;
+                }
+                EXPECT_EQ(loaded, 0) << (inLines ? "line" : "record") << " file, page " << page;
+                ++refused;
+                if (page % 32 == 0) {
+                    EXPECT_EQ(GImpLoadBackUpFile("Corpus", BlockFilePath(root, "Zero").c_str(),
+                                                 FieldFilePath(root, "Zero").c_str()),
+                              -1)
+                        << page;
+                    EXPECT_EQ(GDsCntPers("Corpus"), sound) << page;
+                }
+            }
+        }
+        EXPECT_GT(refused, 1000);
+        std::printf("%s: %d pages refused, %d pages of zeros already\n", file, refused, unchanged);
     }
 }

@@ -190,12 +190,18 @@ TEST_F(SaveBackupTest, DayMonthAndYearPasses)
         for (const auto& stamp : c.before) {
             ASSERT_TRUE(WriteFileAtomically(folder.File(stamp + "_Test_BlockRef.Dat"), "b"));
             ASSERT_TRUE(WriteFileAtomically(folder.File(stamp + "_Test_FieldRef.Dat"), "f"));
+            ASSERT_TRUE(WriteFileAtomically(folder.File(stamp + "_Test_Checked.txt"), "m"));
         }
         PruneBackups(folder.Path(), "Test", c.now, nullptr);
-        for (const auto& stamp : c.kept)
+        for (const auto& stamp : c.kept) {
             EXPECT_TRUE(FileExists(folder.File(stamp + "_Test_BlockRef.Dat"))) << stamp;
-        for (const auto& stamp : c.gone)
+            EXPECT_TRUE(FileExists(folder.File(stamp + "_Test_Checked.txt"))) << stamp;
+        }
+        // A backup's mark, with its check value, goes with its files.
+        for (const auto& stamp : c.gone) {
             EXPECT_FALSE(FileExists(folder.File(stamp + "_Test_FieldRef.Dat"))) << stamp;
+            EXPECT_FALSE(FileExists(folder.File(stamp + "_Test_Checked.txt"))) << stamp;
+        }
     }
 }
 
@@ -217,7 +223,8 @@ TEST_F(SaveBackupTest, RestoreReplacesBothFilesOrNone)
     WriteSpace("Test", "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n");
     EXPECT_EQ(GImpLoadBackUpFile("Test", backupBlock.c_str(), dir.File("missing").c_str()), -1);
     EXPECT_EQ(GDsCntPers("Test"), 1);
-    EXPECT_EQ(Files().size(), 4u);
+    // The data space and the backup, each with the mark of its check value.
+    EXPECT_EQ(Files().size(), 6u);
     ASSERT_TRUE(LoadAlways(*DB(), "Test"));
     EXPECT_EQ(GDsCntPers("Test"), 2);
 }

@@ -255,8 +255,11 @@ TEST_F(BindingLibrary, BackupIsWrittenAndRestored)
     for (const auto& entry : std::filesystem::directory_iterator(backups))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    ASSERT_EQ(files.size(), 2u);
+    // The pair and the mark with the check value of its save.
+    ASSERT_EQ(files.size(), 3u);
     EXPECT_NE(files[0].find("_Haupt_BlockRef.Dat"), std::string::npos);
+    EXPECT_NE(files[1].find("_Haupt_Checked.txt"), std::string::npos);
+    files.erase(files.begin() + 1);
     EXPECT_NE(files[1].find("_Haupt_FieldRef.Dat"), std::string::npos);
 
     EXPECT_EQ(binding.ChangePlaces("Hamburg", "Altona"), 2);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <set>
 #include <string>
@@ -160,6 +161,91 @@ inline std::vector<TPairDamage> InnerDamages(const std::string& blocks, const st
         out.push_back({"the line file " + std::to_string(shorter) + " lines short", blocks,
                        fields.substr(0, (lines - shorter) * sizeof(TFieldRef))});
     out.push_back({"the record file of another data space", otherBlocks, fields});
+    return out;
+}
+
+// Damage that keeps every line's owner right but loses or changes lines, on
+// the person at the middle of the pair whose chain has a level-1 line with a
+// text followed by another level-1 line, and a level-1 line with two
+// sub-lines (BIRT, DATE, PLAC): what a page of zeros over the end of a
+// record's lines, a wrong next-line number, a wrong level or a flipped byte
+// leaves. StructureSees says whether the checks of the lines and chains
+// alone refuse it; the check value of the pair's save refuses every one.
+struct TLineDamage {
+    std::string What;
+    std::string Blocks, Fields;
+    bool StructureSees;
+};
+
+inline std::vector<TLineDamage> LostLineDamages(const std::string& blocks, const std::string& fields)
+{
+    using namespace pair_damage_detail;
+    const std::size_t records = blocks.size() / sizeof(TBlockRef);
+    std::vector<std::size_t> persons;
+    for (std::size_t r = 1; r < records; ++r)
+        if (BlockAt(blocks, r).BlockName.view() == "INDI" && Chain(blocks, fields, r).size() >= 6)
+            persons.push_back(r);
+    if (persons.empty())
+        return {};
+    const std::size_t r = persons[persons.size() / 2];
+    const std::vector<int32_t> chain = Chain(blocks, fields, r);
+    // The positions in the chain of a level-1 line with a text followed by a
+    // level-1 line, and of a line with two sub-lines.
+    std::size_t texted = 0, withTwo = 0;
+    for (std::size_t k = 0; k + 2 < chain.size(); ++k) {
+        const TFieldRef a = FieldAt(fields, static_cast<std::size_t>(chain[k]));
+        const TFieldRef b = FieldAt(fields, static_cast<std::size_t>(chain[k + 1]));
+        const TFieldRef c = FieldAt(fields, static_cast<std::size_t>(chain[k + 2]));
+        if (texted == 0 && a.Level == 1 && a.DataStr.Len > 0 && b.Level == 1)
+            texted = k + 1;
+        if (withTwo == 0 && a.Level == 1 && b.Level == 2 && c.Level == 2)
+            withTwo = k;
+    }
+    if (texted == 0 || withTwo == 0)
+        return {};
+    const auto line = [&](std::size_t k) { return static_cast<std::size_t>(chain[k]); };
+
+    std::vector<TLineDamage> out;
+    auto withFields = [&](const std::string& what, bool seen, auto change) {
+        std::string changed = fields;
+        change(changed);
+        out.push_back({what, blocks, changed, seen});
+    };
+    // From the middle of a line (past its value's first bytes) to the end of
+    // the record's last line: the line keeps owner, tag and level, its next
+    // number becomes 0, and the lines behind it own nothing.
+    withFields("zeros from inside a line to the end of its record's lines", false, [&](std::string& fs) {
+        const std::size_t from = line(withTwo + 1) * sizeof(TFieldRef) + 100;
+        const std::size_t to = (line(chain.size() - 1) + 1) * sizeof(TFieldRef);
+        std::fill(fs.begin() + static_cast<std::ptrdiff_t>(from), fs.begin() + static_cast<std::ptrdiff_t>(to), '\0');
+    });
+    withFields("a next-line number that skips a sub-line", true, [&](std::string& fs) {
+        TFieldRef first = FieldAt(fs, line(withTwo + 1));
+        first.NextID = FieldAt(fs, line(withTwo + 2)).NextID;
+        PutField(fs, line(withTwo + 1), first);
+    });
+    const struct {
+        const char* what;
+        std::size_t k;
+        int32_t level;
+        bool seen;
+    } levels[] = {{"level 99 below a line with a text", texted, 99, true},
+                  {"level 2 for 1 below a line with a text", texted, 2, false},
+                  {"level -1", withTwo + 2, -1, true},
+                  {"level 0 past the first line", texted, 0, true}};
+    for (const auto& l : levels)
+        withFields(l.what, l.seen, [&](std::string& fs) {
+            TFieldRef f = FieldAt(fs, line(l.k));
+            f.Level = l.level;
+            PutField(fs, line(l.k), f);
+        });
+    withFields("the last 1,000 bytes of the line file zeroed", false, [&](std::string& fs) {
+        std::fill(fs.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(1000, fs.size())), fs.end(), '\0');
+    });
+    withFields("a flipped byte inside a value", false, [&](std::string& fs) {
+        const std::size_t at = line(texted - 1) * sizeof(TFieldRef) + offsetof(TFieldRef, DataStr) + 1;
+        fs[at] = static_cast<char>(fs[at] ^ 0x20);
+    });
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "store/line_editing.h"
 #include "store/media_objects.h"
 #include "store/person_family_records.h"
+#include "store/pair_check.h"
 #include "store/tests/older_layout.h"
 #include "store/tests/pair_damages.h"
 #include "store/tests/random_gedcom_fixture.h"
@@ -581,4 +582,103 @@ TEST(RecordFiles, WhatEditsLeaveStillLoadsWithItsChainsWalked)
         EXPECT_EQ(LoadPairFromFiles(BlockFilePath(dir.Path(), "E"), FieldFilePath(dir.Path(), "E"), blocks, fields),
                   0);
     }
+}
+
+// Damage that keeps every owner right but loses or changes lines. The
+// checks of levels and of every line reached see a skipped sub-line and a
+// level that cannot follow; what they cannot see (a chain cut short by
+// zeros, a level one too deep, a flipped byte) the check value of the save
+// sees: a pair with its mark refuses every damage, and every page of zeros.
+TEST(RecordFiles, LinesLostOrChangedBehindSoundOwnersAreRefused)
+{
+    TempFolder dir;
+    const TSpace sound = BuildSpace(LongLivedCouples(30));
+    const std::string blocks = RecordFileBytes(sound), fields = LineFileBytes(sound);
+    std::vector<int32_t> lines;
+    for (int32_t i : RecordLines(sound.BlockIndex, sound.FieldIndex, 1))
+        lines.push_back(i);
+    ASSERT_GT(lines.size() * sizeof(TFieldRef), 4096u);
+    ASSERT_EQ(lines.back() - lines.front() + 1, static_cast<int32_t>(lines.size()));
+    const std::vector<TLineDamage> damages = LostLineDamages(blocks, fields);
+    ASSERT_EQ(damages.size(), 8u);
+    const std::string block = BlockFilePath(dir.Path(), "L"), field = FieldFilePath(dir.Path(), "L");
+    auto loadsPair = [&] {
+        TBlockIndex b;
+        TFieldIndex f;
+        return LoadPairFromFiles(block, field, b, f) == 0;
+    };
+
+    // Without a check value (a pair of an earlier build): the structure.
+    for (const bool sliced : {false, true}) {
+        SetSlicesForced(sliced);
+        for (const TLineDamage& d : damages) {
+            SCOPED_TRACE(d.What + (sliced ? ", sliced" : ""));
+            ASSERT_NE(d.Fields, fields);
+            WriteRaw(block, d.Blocks);
+            WriteRaw(field, d.Fields);
+            if (d.StructureSees) {
+                EXPECT_FALSE(LoadsWithEveryCheck(dir.Path(), "L"));
+                EXPECT_FALSE(loadsPair());
+            }
+        }
+    }
+    SetSlicesForced(false);
+
+    // Saved: the mark holds the check value, and every damage is refused,
+    // the files left as they are.
+    int32_t saved = 0;
+    ASSERT_EQ(SaveIndexFiles(field, block, sound.BlockIndex, sound.FieldIndex, saved), 0);
+    const std::string mark = ReadRaw(PairMarkPath(field));
+    ASSERT_TRUE(ReadPairMark(PairMarkPath(field)).Check.has_value());
+    EXPECT_TRUE(loadsPair());
+    for (const TLineDamage& d : damages) {
+        SCOPED_TRACE(d.What);
+        WriteRaw(block, d.Blocks);
+        WriteRaw(field, d.Fields);
+        EXPECT_FALSE(loadsPair());
+        EXPECT_EQ(ReadRaw(field), d.Fields);
+        EXPECT_EQ(ReadRaw(PairMarkPath(field)), mark);
+    }
+    for (std::size_t page = 0; page * 4096 < fields.size(); ++page) {
+        SCOPED_TRACE("a page of zeros at line-file page " + std::to_string(page));
+        WriteRaw(block, blocks);
+        WriteRaw(field, pair_damage_detail::ZeroPage(fields, page));
+        EXPECT_FALSE(loadsPair());
+    }
+    WriteRaw(field, fields);
+    EXPECT_TRUE(loadsPair());
+}
+
+// A converted inline picture leaves its old sub-lines right behind the OBJE
+// line, outside the chain; a sub-line skipped anywhere else, also right
+// behind an OBJE line that holds no pointer, is a lost line.
+TEST(RecordFiles, OnlyAConvertedPicturesOldLinesStandOutsideAChain)
+{
+    TempFolder dir;
+    TSpace s = BuildSpace("0 HEAD\n1 SOUR Tavlo\n0 @I1@ INDI\n1 NAME Bild /Haber/\n"
+                          "1 OBJE\n2 FILE bild.jpg\n2 TITL Bild\n"
+                          "1 OBJE\n2 FILE zwei.jpg\n2 TITL Zwei\n1 NOTE danach\n");
+    const auto objects = [&] {
+        std::vector<int32_t> found;
+        for (int32_t i : RecordLines(s.BlockIndex, s.FieldIndex, 1))
+            if (s.FieldIndex[static_cast<std::size_t>(i)].FieldName == "OBJE")
+                found.push_back(i);
+        return found;
+    };
+    ASSERT_EQ(objects().size(), 2u);
+    const int32_t second = objects()[1];
+    ASSERT_FALSE(ConvertInlineObject(s.BlockIndex, s.FieldIndex, s.BlockIDX, objects()[0]).empty());
+    const auto loads = [&](const TSpace& space) {
+        int32_t saved = 0;
+        EXPECT_EQ(SaveIndexFiles(FieldFilePath(dir.Path(), "B"), BlockFilePath(dir.Path(), "B"), space.BlockIndex,
+                                 space.FieldIndex, saved),
+                  0);
+        RemoveFile(PairMarkPath(FieldFilePath(dir.Path(), "B")));
+        return LoadsWithEveryCheck(dir.Path(), "B");
+    };
+    EXPECT_TRUE(loads(s));
+    TSpace skipped = s;
+    TFieldRef& obje = skipped.FieldIndex[static_cast<std::size_t>(second)];
+    obje.NextID = skipped.FieldIndex[static_cast<std::size_t>(obje.NextID)].NextID;
+    EXPECT_FALSE(loads(skipped));
 }

@@ -99,6 +99,17 @@ inline std::string CouplesText(int count, const std::string& surname, const std:
     return persons + families;
 }
 
+// Couples whose persons' lines stand one after another and fill more than a
+// page each: a birth and a death with date and place, and a dozen residences.
+inline std::string LongLivedCouples(int count)
+{
+    std::string events = "1 SEX M\n1 BIRT\n2 DATE 4 JUL 1905\n2 PLAC Worthington, MN, USA\n";
+    for (int k = 0; k < 12; ++k)
+        events += "1 RESI\n2 DATE " + std::to_string(1920 + 5 * k) + "\n2 PLAC Worthington, MN, USA\n";
+    events += "1 DEAT\n2 DATE 4 JUL 1985\n2 PLAC Worthington, MN, USA\n";
+    return CouplesText(count, "Lessard", events, events);
+}
+
 inline TSpace BuildSpace(const std::string& text)
 {
     TSpace s;
