@@ -350,11 +350,13 @@ TEST_F(Arrangement, TilesStayApartInsideTheFreeAreaOfASmallScreen)
     const int wide = 700 + FrameMargins(windows[1]).left() + FrameMargins(windows[1]).right();
     EXPECT_EQ(Frames(), (std::vector<QRect>{{0, Area().top(), 1024 - wide, Area().height()},
                                             {1024 - wide, Area().top(), wide, Area().height()}}));
-    // Minimums wider than the screen together: each keeps its own, inside.
+    // Minimums wider than the screen together: one above the other, each
+    // whole, rather than one over the other.
     windows[0]->setMinimumWidth(700);
     main->MenuItem(QStringLiteral("mnuTileSibling"))->trigger();
-    EXPECT_EQ(Frames(), (std::vector<QRect>{{0, Area().top(), wide, Area().height()},
-                                            {1024 - wide, Area().top(), wide, Area().height()}}));
+    const int half = Area().height() / 2;
+    EXPECT_EQ(Frames(), (std::vector<QRect>{{0, Area().top(), 1024, half},
+                                            {0, Area().top() + half, 1024, Area().height() - half}}));
     for (QWidget* w : windows)
         delete w;
     windows.clear();
