@@ -659,8 +659,11 @@ TEST_F(ArrangedUnderWindowManager, MinimisingHidesOnlyWhatItShould)
             button = b;
     ASSERT_TRUE(button);
     main->RestoreChildWindow(button);
-    // Back, and in front with the keyboard: the button's last request.
-    EXPECT_TRUE(WaitUntil([&] { return allShown() && !tree->isMinimized() && tree->isActiveWindow(); }))
+    // Back, and in front with the keyboard: the button's last request (the
+    // program asks for the keyboard once the window is exposed again).
+    EXPECT_TRUE(WaitUntil([&] {
+        return allShown() && !tree->isMinimized() && tree->windowHandle()->isExposed() && tree->isActiveWindow();
+    }))
         << "the window bar's button did not bring the tree window back";
 
     main->MenuItem(QStringLiteral("mnuMinimize"))->trigger();
