@@ -115,19 +115,17 @@ QWidget* WindowShownAt(const QPoint& global)
     return QApplication::topLevelAt(global);
 }
 
-// Counts the notices of its place that the X server passes to the window
-// from now on. A window manager answers every request to move or restack a
-// window with one, after it has done what it makes of the request: once one
-// has come, the display shows the outcome.
-class TRepliesOfWindowManager : public QAbstractNativeEventFilter {
+// Counts the notices of one kind about the window that the X server passes
+// on from now on.
+class TNoticesOf : public QAbstractNativeEventFilter {
 public:
-    explicit TRepliesOfWindowManager(QWidget* window) : window_(static_cast<uint32_t>(window->winId()))
+    TNoticesOf(QWidget* window, uint8_t kind) : window_(static_cast<uint32_t>(window->winId())), kind_(kind)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~TRepliesOfWindowManager() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    TRepliesOfWindowManager(const TRepliesOfWindowManager&) = delete;
-    TRepliesOfWindowManager& operator=(const TRepliesOfWindowManager&) = delete;
+    ~TNoticesOf() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    TNoticesOf(const TNoticesOf&) = delete;
+    TNoticesOf& operator=(const TNoticesOf&) = delete;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -135,8 +133,12 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         // The high bit marks a notice sent by another client.
-        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
-            static_cast<const xcb_configure_notify_event_t*>(message)->window == window_)
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind != kind_)
+            return false;
+        if ((kind == XCB_CONFIGURE_NOTIFY &&
+             static_cast<const xcb_configure_notify_event_t*>(message)->window == window_) ||
+            (kind == XCB_UNMAP_NOTIFY && static_cast<const xcb_unmap_notify_event_t*>(message)->window == window_))
             ++count_;
         return false;
     }
@@ -144,7 +146,17 @@ public:
 
 private:
     uint32_t window_;
+    uint8_t kind_;
     int count_ = 0;
+};
+
+// Counts the notices of its place that the X server passes to the window
+// from now on. A window manager answers every request to move or restack a
+// window with one, after it has done what it makes of the request: once one
+// has come, the display shows the outcome.
+class TRepliesOfWindowManager : public TNoticesOf {
+public:
+    explicit TRepliesOfWindowManager(QWidget* window) : TNoticesOf(window, XCB_CONFIGURE_NOTIFY) {}
 };
 
 class UnderWindowManager : public tavlo::testing::TPersonDialogTest {
@@ -421,32 +433,6 @@ void MinimiseAsTheTitleBarDoes(const QWidget* w)
     std::free(atom);
 }
 
-// Counts the times the X server reports the window unmapped from now on.
-class TUnmapsOf : public QAbstractNativeEventFilter {
-public:
-    explicit TUnmapsOf(QWidget* window) : window_(static_cast<uint32_t>(window->winId()))
-    {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~TUnmapsOf() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    TUnmapsOf(const TUnmapsOf&) = delete;
-    TUnmapsOf& operator=(const TUnmapsOf&) = delete;
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_UNMAP_NOTIFY &&
-            static_cast<const xcb_unmap_notify_event_t*>(message)->window == window_)
-            ++count_;
-        return false;
-    }
-    int Count() const { return count_; }
-
-private:
-    uint32_t window_;
-    int count_ = 0;
-};
-
 class ArrangedUnderWindowManager : public UnderWindowManager {
 protected:
     // The sheet's tree window, as the program's start-up installs it.
@@ -710,7 +696,7 @@ TEST_F(ArrangedUnderWindowManager, AMinimisedModalWindowComesBackAtOnce)
         box.resize(300, 120);
         box.show();
         ExpectFramed(&box);
-        TUnmapsOf unmaps(&box);
+        TNoticesOf unmaps(&box, XCB_UNMAP_NOTIFY);
         MinimiseAsTheTitleBarDoes(&box);
         ASSERT_TRUE(WaitUntil([&] { return unmaps.Count() > 0; })) << "the window manager did not minimise the box";
         EXPECT_TRUE(WaitUntil([&] { return Viewable(&box) && Viewable(main) && Viewable(sheet); }))
