@@ -29,7 +29,6 @@
 #include <QHash>
 #include <QLayout>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QRegion>
 #include <QScreen>
 #include <QStatusBar>
@@ -546,11 +545,8 @@ protected:
             if (w->layout() && w->layout()->hasHeightForWidth())
                 EXPECT_GE(w->height(), w->layout()->totalMinimumHeightForWidth(w->width())) << name;
             // A button keeps the height it opened with, or its least one.
-            // (Not yet the name choice's radio buttons: where the choice
-            // folds into more rows, its panel does not grow with it, at any
-            // window height; a fault of the choice, not of the arrangement.)
             for (QAbstractButton* button : w->findChildren<QAbstractButton*>())
-                if (button->isVisible() && button->window() == w && !qobject_cast<QRadioButton*>(button))
+                if (button->isVisible() && button->window() == w)
                     EXPECT_GE(button->height(),
                               std::min(openedHeights.value(button, 0), button->minimumSizeHint().height()))
                         << name << ": " << button->objectName().toStdString() << " " << Text(button->geometry());
