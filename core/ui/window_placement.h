@@ -73,8 +73,13 @@ QRect BoundsInsideArea(int left, int top, int width, int height, const QMargins&
 // starts at the area's top, right of all the corners before.
 void FitWindowIntoArea(QWidget* window, const QRect& area);
 
-// The window the program's own windows stay above (the main window); they
-// belong to it as the window manager sees it. Empty: none.
+// The window the program's own windows stay above (the main window). Empty:
+// none. Under X11 the other windows belong to the program's whole window
+// group rather than to the main window: the window manager keeps them above
+// it all the same, but minimises each alone. Setting an owner also has
+// windows without a parent window join that group as they show, the group's
+// windows go with a minimised main window, and a minimised modal window
+// come back at once.
 void SetOwnerWindow(QWidget* owner);
 QWidget* OwnerWindow();
 
