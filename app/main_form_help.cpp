@@ -17,18 +17,18 @@ namespace {
 
 // The windows are arranged in the part of the screen that the main window
 // leaves free, so that none of them covers its menu, window bar or panel.
-void ArrangeBy(std::vector<QRect> (*frames)(const std::vector<QSize>&, const QRect&))
+void ArrangeBy(std::vector<QRect> (*frames)(const std::vector<TLeastFrame>&, const QRect&, int))
 {
     const std::vector<QWidget*> windows = ArrangedWindows();
     if (windows.empty())
         return;
     const QRect area = FreeWindowArea(windows.front());
-    std::vector<QSize> minimums;
+    std::vector<TLeastFrame> least;
     for (QWidget* w : windows)
-        minimums.push_back(w->minimumSize().grownBy(FrameMargins(w)));
-    const std::vector<QRect> planned = frames(minimums, area);
+        least.push_back(LeastFrameOf(w));
+    const std::vector<QRect> planned = frames(least, area, FrameMargins(windows.front()).top());
     for (std::size_t i = 0; i < windows.size() && i < planned.size(); ++i) {
-        SetFrameGeometry(windows[i], FrameThatFits(planned[i], minimums[i], area));
+        SetFrameGeometry(windows[i], planned[i]);
         windows[i]->raise();
         windows[i]->activateWindow();
     }

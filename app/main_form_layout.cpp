@@ -10,6 +10,7 @@
 #include "core/ini_file.h"
 #include "core/kept_space_files.h"
 #include "core/ui/window_bar.h"
+#include "core/ui/window_placement.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/my_message_dlg_form.h"
 #include "services/nls_support.h"
@@ -143,9 +144,13 @@ void TfrmMainForm::RestoreWindowLayout()
             if (SavePostitionOfMainForm) {
                 const QScreen* screen = QGuiApplication::primaryScreen();
                 const int screenWidth = screen ? screen->geometry().width() : 1024;
-                setGeometry(ini.ReadInteger("MainWindow", "Left", 0), ini.ReadInteger("MainWindow", "Top", 0),
-                            ini.ReadInteger("MainWindow", "Width", screenWidth - 20),
-                            ini.ReadInteger("MainWindow", "Height", 208));
+                // Saved by another screen or damaged: the whole window with
+                // its title bar stays on this screen.
+                setGeometry(BoundsInsideArea(ini.ReadInteger("MainWindow", "Left", 0),
+                                             ini.ReadInteger("MainWindow", "Top", 0),
+                                             ini.ReadInteger("MainWindow", "Width", screenWidth - 20),
+                                             ini.ReadInteger("MainWindow", "Height", 208), FrameMargins(this),
+                                             minimumSize(), AvailableScreenArea(this)));
             }
             ReopenLayoutWindows(ini);
             RestoreSingleNameWindows();

@@ -5,6 +5,7 @@
 #include "core/text_utils.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/child_windows.h"
+#include "core/ui/window_placement.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/var_const_type.h"
 #include "views/person/person_sheet_layout.h"
@@ -174,8 +175,13 @@ TWindowState ReadSlot(const TIniFile& ini, const TWindowLayoutKind& kind, int sl
     TWindowState s;
     if (kind.HasIdList)
         s.Ids = ReadLayoutIdList(ini, std::to_string(slot) + kind.Stem + "FAM");
-    s.Bounds = QRect(ini.ReadInteger(com, "Left", defaultPlace), ini.ReadInteger(com, "Top", defaultPlace),
-                     ini.ReadInteger(com, "Width", 680), ini.ReadInteger(com, "Height", 400));
+    // The file may be damaged or come from a larger screen: the window
+    // gets bounds inside the free area before it is made, framed as the
+    // program's windows are.
+    QWidget* owner = OwnerWindow();
+    s.Bounds = BoundsInsideArea(ini.ReadInteger(com, "Left", defaultPlace), ini.ReadInteger(com, "Top", defaultPlace),
+                                ini.ReadInteger(com, "Width", 680), ini.ReadInteger(com, "Height", 400),
+                                owner ? FrameMargins(owner) : QMargins(), QSize(), FreeWindowArea(owner));
     for (const char* key : {"KindOfNamesToView", "KindOfPlacesToView"})
         if (std::find(kind.Keys.begin(), kind.Keys.end(), key) != kind.Keys.end())
             s.Filter = ini.ReadInteger(com, key, 0);
@@ -212,6 +218,14 @@ QWidget* NewestWindowOf(const std::vector<QString>& classNames)
         if (std::find(classNames.begin(), classNames.end(), ChildWindowClassName(*it)) != classNames.end())
             return *it;
     return nullptr;
+}
+
+// The saved bounds, and then the window's own minimum and frame inside the
+// free area.
+void PlaceReopenedWindow(QWidget* window, const QRect& bounds)
+{
+    window->setGeometry(bounds);
+    FitWindowIntoArea(window, FreeWindowArea(window));
 }
 
 } // namespace
@@ -321,9 +335,9 @@ void ReopenLayoutWindows(const TIniFile& ini)
                 // An index that did not open (no names) leaves its place to
                 // the one that is open already, if any.
                 if (QWidget* window = NewestWindowOf(kind.ClassNames))
-                    window->setGeometry(saved.Bounds);
+                    PlaceReopenedWindow(window, saved.Bounds);
             } else if (QWidget* window = kind.Reopen(saved)) {
-                window->setGeometry(saved.Bounds);
+                PlaceReopenedWindow(window, saved.Bounds);
             }
         }
 }

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLocale>
+#include <QRegion>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -350,15 +351,68 @@ TEST_F(Arrangement, TilesStayApartInsideTheFreeAreaOfASmallScreen)
     const int wide = 700 + FrameMargins(windows[1]).left() + FrameMargins(windows[1]).right();
     EXPECT_EQ(Frames(), (std::vector<QRect>{{0, Area().top(), 1024 - wide, Area().height()},
                                             {1024 - wide, Area().top(), wide, Area().height()}}));
-    // Minimums wider than the screen together: each keeps its own, inside.
+    // Minimums wider than the screen together: one above the other, each
+    // whole, rather than one over the other.
     windows[0]->setMinimumWidth(700);
     main->MenuItem(QStringLiteral("mnuTileSibling"))->trigger();
-    EXPECT_EQ(Frames(), (std::vector<QRect>{{0, Area().top(), wide, Area().height()},
-                                            {1024 - wide, Area().top(), wide, Area().height()}}));
+    const int half = Area().height() / 2;
+    EXPECT_EQ(Frames(), (std::vector<QRect>{{0, Area().top(), 1024, half},
+                                            {0, Area().top() + half, 1024, Area().height() - half}}));
     for (QWidget* w : windows)
         delete w;
     windows.clear();
     main->setGeometry(10, 20, 700, 200);
+}
+
+// The frames of every command for windows with the least frames of the name
+// index, a persons list and a sheet (then an ancestor list and a tree
+// window), in the free areas of both small screens, and for many windows:
+// none smaller than its least frame, none outside the area while the least
+// frames fit it, and, the later windows standing over the earlier ones, none
+// wholly covered and no close box (the title bar's right end) under another.
+TEST(ArrangementFrames, NoWindowIsCoveredWhollyNorSmallerThanItsContentsNeed)
+{
+    constexpr int Title = 21;
+    const std::vector<TLeastFrame> five = {{QSize(184, 183), {}},
+                                           {QSize(206, 253), {}},
+                                           {QSize(768, 420), {}},
+                                           {QSize(420, 260), {}},
+                                           {QSize(400, 300), {}}};
+    std::vector<TLeastFrame> many(14, TLeastFrame{QSize(300, 250), {}});
+    // A window whose contents wrap: narrower, it needs more height.
+    std::vector<TLeastFrame> wrapping = {five[0], five[1], five[2]};
+    wrapping[0].HeightAt = [](int width) { return width < 400 ? 480 : 183; };
+    using TFrames = std::vector<QRect> (*)(const std::vector<TLeastFrame>&, const QRect&, int);
+    const std::pair<const char*, TFrames> commands[] = {{"Kaskadieren", CascadeFrames},
+                                                       {"Nebeneinander", TileSiblingFrames},
+                                                       {"Übereinander", TileOverFrames},
+                                                       {"Kacheln", PatternFrames}};
+    const struct {
+        const char* Name;
+        std::vector<TLeastFrame> Windows;
+    } sets[] = {{"three", {five.begin(), five.begin() + 3}}, {"five", five}, {"fourteen", many},
+                {"three, one wrapping", wrapping}};
+    for (const QRect& area : {QRect(0, 233, 1024, 535), QRect(0, 233, 1280, 791)})
+        for (const auto& set : sets)
+            for (const auto& [name, frames] : commands) {
+                SCOPED_TRACE(std::string(name) + ", " + set.Name + " windows in " + std::to_string(area.width()) +
+                             "x" + std::to_string(area.height()));
+                const std::vector<QRect> planned = frames(set.Windows, area, Title);
+                ASSERT_EQ(planned.size(), set.Windows.size());
+                for (std::size_t i = 0; i < planned.size(); ++i) {
+                    const QRect& frame = planned[i];
+                    EXPECT_GE(frame.width(), set.Windows[i].Frame.width()) << i;
+                    EXPECT_GE(frame.height(), set.Windows[i].LeastHeightAt(frame.width())) << i;
+                    EXPECT_TRUE(area.contains(frame)) << i;
+                    QRegion uncovered(frame);
+                    for (std::size_t j = i + 1; j < planned.size(); ++j)
+                        uncovered -= QRegion(planned[j]);
+                    EXPECT_FALSE(uncovered.isEmpty()) << i << " wholly covered";
+                    const QRect closeBox(QPoint(frame.right() - Title + 1, frame.top()), QSize(Title, Title));
+                    if (set.Windows.size() < 14)
+                        EXPECT_TRUE((QRegion(closeBox) - uncovered).isEmpty()) << i << "'s close box covered";
+                }
+            }
 }
 
 TEST_F(Arrangement, PatternGridSizes)

@@ -9,6 +9,7 @@
 #include "core/ini_file.h"
 #include "core/tests/temp_folder.h"
 #include "core/ui/child_form.h"
+#include "core/ui/window_placement.h"
 #include "services/link_to_tavlo_dll.h"
 #include "services/message_box_hook.h"
 #include "services/var_const_type.h"
@@ -81,6 +82,9 @@ protected:
         TavloImport = nullptr;
         CreateForm<TTestMainForm>(frmMainForm, this);
         main = frmMainForm;
+        // The saved bounds below lie on a screen of this size; a restore
+        // brings bounds inside the screen.
+        SetAvailableScreenAreaOverride(QRect(0, 0, 1280, 1024));
         main->TimMarkButtonForWindow->stop();
         savedKinds_ = WindowLayoutKinds();
         for (TWindowLayoutKind& kind : WindowLayoutKinds()) {
@@ -133,6 +137,7 @@ protected:
 
     void TearDown() override
     {
+        SetAvailableScreenAreaOverride(QRect());
         WindowLayoutKinds() = savedKinds_;
         ApplicationWindows().DestroyAll();
         TavloImport = savedBinding_;

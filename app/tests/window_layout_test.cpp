@@ -239,6 +239,46 @@ TEST_F(WindowLayoutTest, AnIndexThatDoesNotOpenGivesItsBoundsToTheNewestIndexOrT
     EXPECT_EQ(older->geometry(), QRect(60, 50, 250, 400));
 }
 
+// A layout file with a damaged size (the surname index saved 100,000 px wide
+// and high, which made the window ask for a drawing buffer of gigabytes at
+// every start) or a place far off the screen: every window, the main window
+// too, comes back with its whole frame inside the screen's free area.
+TEST_F(WindowLayoutTest, DamagedBoundsComeBackInsideTheScreen)
+{
+    SetAvailableScreenAreaOverride(QRect(0, 0, 1024, 768));
+    const struct {
+        const char* Index;
+        const char* Main;
+    } cases[] = {
+        {"Width=100000\nHeight=100000\n", ""},
+        {"Top=-2147483648\nLeft=2147483647\nWidth=2147483647\nHeight=2147483647\n",
+         "Top=100000\nLeft=-100000\nWidth=100000\nHeight=100000\n"},
+        {"Top=5000\nLeft=-5000\nWidth=0\nHeight=-40\n", "Top=-2147483648\nWidth=-1\nHeight=0\n"},
+        {"Top=700\nLeft=1000\nWidth=680\nHeight=400\n", "Top=760\nLeft=1020\nWidth=1004\nHeight=208\n"},
+    };
+    SavePostitionOfMainForm = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Index) + c.Main);
+        WriteLayout(std::string("[FORMCOMMON]\nSaveAll=TRUE\n[0NamesListCOM]\nMDI=0\n") + c.Index +
+                    "[MainWindow]\n" + c.Main);
+        main->RestoreWindowLayout();
+        ASSERT_EQ(Reopened().size(), 1u);
+        QWidget* index = Reopened()[0];
+        const QRect area = FreeWindowArea(index);
+        EXPECT_TRUE(area.contains(FrameGeometryOf(index)))
+            << index->x() << "," << index->y() << " " << index->width() << "x" << index->height();
+        EXPECT_TRUE(AvailableScreenArea(main).contains(FrameGeometryOf(main)))
+            << main->x() << "," << main->y() << " " << main->width() << "x" << main->height();
+        CloseAll();
+    }
+    // Too large for the screen: as large as the free area, no larger.
+    WriteLayout("[FORMCOMMON]\nSaveAll=TRUE\n[0NamesListCOM]\nMDI=0\nWidth=100000\nHeight=100000\n");
+    main->RestoreWindowLayout();
+    ASSERT_EQ(Reopened().size(), 1u);
+    EXPECT_EQ(FrameGeometryOf(Reopened()[0]), FreeWindowArea(Reopened()[0]));
+    SavePostitionOfMainForm = false;
+}
+
 TEST_F(WindowLayoutTest, WindowsWithoutBoundsCascadeFromTheFirstSurnameIndex)
 {
     WriteLayout("[FORMCOMMON]\nSaveAll=TRUE\n"

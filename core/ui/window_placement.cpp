@@ -6,9 +6,13 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QTimer>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace tavlo {
@@ -54,6 +58,86 @@ bool CornerTaken(const QWidget* window, const QPoint& corner)
         if (other != window && other->isVisible() && FrameCorner(other) == corner)
             return true;
     return false;
+}
+
+// Under X11, the desktop's root window: a window transient for it belongs to
+// the whole group of the program's windows (null elsewhere).
+QWindow* ProgramGroup(const QWidget* owner)
+{
+    static QPointer<QWindow> root;
+    if (root || !owner || !owner->windowHandle())
+        return root;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return nullptr;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_query_tree_cookie_t cookie = xcb_query_tree(connection, static_cast<xcb_window_t>(owner->winId()));
+    if (xcb_query_tree_reply_t* reply = xcb_query_tree_reply(connection, cookie, nullptr)) {
+        root = QWindow::fromWinId(reply->root);
+        static_cast<QObject*>(root.data())->setParent(qGuiApp);
+        std::free(reply);
+    }
+    return root;
+}
+
+// Whether the window belongs to the program's group rather than to one
+// window of it.
+bool InProgramGroup(const QWidget* window)
+{
+    const QWindow* group = ProgramGroup(OwnerWindow());
+    return group && window->windowHandle() && window->windowHandle()->transientParent() == group;
+}
+
+// What the window manager does to the program's windows, made to fit them:
+// - a window about to show that would belong to nobody (a dialog without a
+//   parent window) belongs to the group too: the program's windows that
+//   belong to the group stay above every window that does not, and such a
+//   dialog must not stand below them;
+// - the group's windows go with the main window when it is minimised, as a
+//   window that belongs to it would (its restoring brings them back);
+// - a modal window cannot be minimised (the button is offered all the same
+//   by window managers that ignore the hint): minimised, nothing but it
+//   could be used, and it could not be reached; it comes back at once.
+class TGroupWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if ((e->type() != QEvent::Show && e->type() != QEvent::WindowStateChange) || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow())
+            return false;
+        QWidget* owner = OwnerWindow();
+        if (e->type() == QEvent::Show && w != owner && w->windowHandle() && !w->windowHandle()->transientParent() &&
+            w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            if (QWindow* group = ProgramGroup(owner))
+                w->windowHandle()->setTransientParent(group);
+        if (e->type() == QEvent::WindowStateChange && (w->windowState() & Qt::WindowMinimized)) {
+            if (w == owner) {
+                for (QWidget* other : QApplication::topLevelWidgets())
+                    if (other != owner && other->isVisible() && !other->isModal() && InProgramGroup(other) &&
+                        !other->isMinimized())
+                        other->showMinimized();
+            } else if (w->isModal()) {
+                QPointer<QWidget> modal(w);
+                QTimer::singleShot(0, w, [modal] {
+                    if (modal && modal->isVisible() && modal->isMinimized())
+                        modal->showNormal();
+                });
+            }
+        }
+        return false;
+    }
+};
+
+void GroupWatch()
+{
+    static TGroupWatch* watch = nullptr;
+    if (watch || !qApp)
+        return;
+    watch = new TGroupWatch;
+    watch->setParent(qApp);
+    qApp->installEventFilter(watch);
 }
 
 } // namespace
@@ -137,6 +221,23 @@ void SetFrameGeometry(QWidget* window, const QRect& frame)
     window->setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), inner));
 }
 
+QRect BoundsInsideArea(int left, int top, int width, int height, const QMargins& frame, const QSize& minimum,
+                       const QRect& area)
+{
+    // One side at a time, in 64 bits: the numbers may be anything.
+    const auto fit = [](qint64 start, qint64 length, int before, int after, int least, int areaStart,
+                        int areaLength) -> std::pair<int, int> {
+        const qint64 room = qint64(areaLength) - before - after;
+        const qint64 size = std::max<qint64>(std::min(length, room), std::max(least, 1));
+        const qint64 last = qint64(areaStart) + areaLength - (size + before + after);
+        const qint64 frameStart = std::max<qint64>(areaStart, std::min(start - before, last));
+        return {static_cast<int>(frameStart + before), static_cast<int>(size)};
+    };
+    const auto [x, w] = fit(left, width, frame.left(), frame.right(), minimum.width(), area.left(), area.width());
+    const auto [y, h] = fit(top, height, frame.top(), frame.bottom(), minimum.height(), area.top(), area.height());
+    return {x, y, w, h};
+}
+
 void FitWindowIntoArea(QWidget* window, const QRect& area)
 {
     if (!window || area.isEmpty())
@@ -146,27 +247,29 @@ void FitWindowIntoArea(QWidget* window, const QRect& area)
 
     QPoint corner = FrameCorner(window);
     if (!window->testAttribute(Qt::WA_Moved)) {
-        corner = area.topLeft();
         // Windows opened one after another stay apart a little: the next
         // one steps down and right, smaller where needed, as long as its
-        // minimum still fits the area there.
+        // minimum still fits the area there. At the area's foot a new run
+        // starts at its top, right of every corner before: a window that
+        // lies further right than another's corner never hides it wholly.
         constexpr int Step = 24;
-        for (int i = 0; i < 32 && CornerTaken(window, corner); ++i) {
-            const QPoint next = corner + QPoint(Step, Step);
-            if (next.x() + minimum.width() - 1 > area.right() || next.y() + minimum.height() - 1 > area.bottom())
+        const int down = std::max(1, (area.height() - minimum.height()) / Step + 1);
+        const int along = std::max(1, (area.width() - minimum.width()) / Step + 1);
+        corner = area.topLeft();
+        for (int i = 0; i < along; ++i) {
+            const QPoint next = area.topLeft() + QPoint(i * Step, (i % down) * Step);
+            if (!CornerTaken(window, next)) {
+                corner = next;
                 break;
-            corner = next;
+            }
         }
     }
     // The room from the corner on, or the whole area for a window placed
     // by the user or a saved layout, which is moved in as far as needed.
     const QRect room = window->testAttribute(Qt::WA_Moved) ? area : QRect(corner, area.bottomRight());
-    const QSize size =
-        window->size().boundedTo(room.marginsRemoved(margins).size()).expandedTo(window->minimumSize());
-    const QSize frame = size.grownBy(margins);
-    corner.setX(std::max(area.left(), std::min(corner.x(), area.right() - frame.width() + 1)));
-    corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() - frame.height() + 1)));
-    const QRect inner(corner + QPoint(margins.left(), margins.top()), size);
+    const QSize size = window->size().boundedTo(room.marginsRemoved(margins).size());
+    const QRect inner = BoundsInsideArea(corner.x() + margins.left(), corner.y() + margins.top(), size.width(),
+                                         size.height(), margins, window->minimumSize(), area);
     if (inner != window->geometry() || !window->testAttribute(Qt::WA_Moved))
         window->setGeometry(inner);
 }
@@ -174,6 +277,8 @@ void FitWindowIntoArea(QWidget* window, const QRect& area)
 void SetOwnerWindow(QWidget* owner)
 {
     Owner() = owner;
+    if (owner)
+        GroupWatch();
 }
 
 QWidget* OwnerWindow()
@@ -189,8 +294,13 @@ void KeepAboveOwnerWindow(QWidget* window)
         return;
     // The window manager keeps a transient window above the window it
     // belongs to (X11 does so only for dialog-type windows, which child
-    // windows are made as).
-    window->windowHandle()->setTransientParent(owner->windowHandle());
+    // windows are made as). Under X11 the window belongs to the program's
+    // whole group instead of the main window alone: it then stays above the
+    // main window just the same, but the window manager minimises it alone;
+    // one that belongs to the main window would hide the main window and
+    // every other window with it.
+    QWindow* group = ProgramGroup(owner);
+    window->windowHandle()->setTransientParent(group ? group : owner->windowHandle());
 }
 
 void BringWindowToFront(QWidget* window)

@@ -55,15 +55,31 @@ QPoint FrameCorner(const QWidget* window);
 // given corner and size as far as the window's minimum size allows.
 void SetFrameGeometry(QWidget* window, const QRect& frame);
 
+// A window's inner bounds as a file kept them, brought inside the area
+// together with the frame around them: a size larger than the area is cut
+// to it (never below the minimum, nor below one pixel), a place outside it
+// moved in as little as needed. Any numbers are taken: a damaged file may
+// hold sizes of a hundred thousand pixels or more, which would make the
+// window ask for a drawing buffer of gigabytes.
+QRect BoundsInsideArea(int left, int top, int width, int height, const QMargins& frame, const QSize& minimum,
+                       const QRect& area);
+
 // Puts the window's outer frame into the area: a window larger than the
 // area is made as small as the area (never below its own minimum), and one
 // that reaches out of it is moved in as little as needed. A window without a
 // position of its own starts at the area's top-left corner, 24 px further
-// down and right for each shown window whose frame already stands there.
+// down and right for each shown window whose frame already stands there;
+// where its minimum no longer fits further down, a new run of such steps
+// starts at the area's top, right of all the corners before.
 void FitWindowIntoArea(QWidget* window, const QRect& area);
 
-// The window the program's own windows stay above (the main window); they
-// belong to it as the window manager sees it. Empty: none.
+// The window the program's own windows stay above (the main window). Empty:
+// none. Under X11 the other windows belong to the program's whole window
+// group rather than to the main window: the window manager keeps them above
+// it all the same, but minimises each alone. Setting an owner also has
+// windows without a parent window join that group as they show, the group's
+// windows go with a minimised main window, and a minimised modal window
+// come back at once.
 void SetOwnerWindow(QWidget* owner);
 QWidget* OwnerWindow();
 

@@ -277,7 +277,8 @@ TIndexListFormEX::TIndexListFormEX(const TIndexVariant& variant, QWidget* parent
 
     pnlTop = new TPanel(pnlClient);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
-    pnlTop->setMinimumHeight(47);
+    // No fixed least height: the name choice needs more once it folds into
+    // rows, and a smaller least height let a short window crush its buttons.
     auto* top = new QVBoxLayout(pnlTop);
     top->setContentsMargins(4, 0, 4, 2);
     rdgToView = new TRadioGroup(pnlTop);

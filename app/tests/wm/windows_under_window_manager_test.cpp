@@ -5,9 +5,12 @@
 // CTest names; elsewhere every test skips and says why.
 #include "app/main_form.h"
 #include "app/tests/app_test_support.h"
+#include "app/tree_window_entries.h"
 #include "commands/person_select_list_form.h"
 #include "core/ui/application_windows.h"
 #include "core/ui/bit_btn.h"
+#include "core/ui/child_windows.h"
+#include "core/ui/window_bar.h"
 #include "core/ui/window_placement.h"
 #include "editors/person/tests/person_dialog_fixture.h"
 #include "reports/books/report_assistance_form.h"
@@ -26,10 +29,14 @@
 #include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHash>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -41,9 +48,11 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -117,19 +126,17 @@ QWidget* WindowShownAt(const QPoint& global)
     return QApplication::topLevelAt(global);
 }
 
-// Counts the notices of its place that the X server passes to the window
-// from now on. A window manager answers every request to move or restack a
-// window with one, after it has done what it makes of the request: once one
-// has come, the display shows the outcome.
-class TRepliesOfWindowManager : public QAbstractNativeEventFilter {
+// Counts the notices of one kind about the window that the X server passes
+// on from now on.
+class TNoticesOf : public QAbstractNativeEventFilter {
 public:
-    explicit TRepliesOfWindowManager(QWidget* window) : window_(static_cast<uint32_t>(window->winId()))
+    TNoticesOf(QWidget* window, uint8_t kind) : window_(static_cast<uint32_t>(window->winId())), kind_(kind)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~TRepliesOfWindowManager() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    TRepliesOfWindowManager(const TRepliesOfWindowManager&) = delete;
-    TRepliesOfWindowManager& operator=(const TRepliesOfWindowManager&) = delete;
+    ~TNoticesOf() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    TNoticesOf(const TNoticesOf&) = delete;
+    TNoticesOf& operator=(const TNoticesOf&) = delete;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -137,8 +144,12 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         // The high bit marks a notice sent by another client.
-        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
-            static_cast<const xcb_configure_notify_event_t*>(message)->window == window_)
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind != kind_)
+            return false;
+        if ((kind == XCB_CONFIGURE_NOTIFY &&
+             static_cast<const xcb_configure_notify_event_t*>(message)->window == window_) ||
+            (kind == XCB_UNMAP_NOTIFY && static_cast<const xcb_unmap_notify_event_t*>(message)->window == window_))
             ++count_;
         return false;
     }
@@ -146,7 +157,17 @@ public:
 
 private:
     uint32_t window_;
+    uint8_t kind_;
     int count_ = 0;
+};
+
+// Counts the notices of its place that the X server passes to the window
+// from now on. A window manager answers every request to move or restack a
+// window with one, after it has done what it makes of the request: once one
+// has come, the display shows the outcome.
+class TRepliesOfWindowManager : public TNoticesOf {
+public:
+    explicit TRepliesOfWindowManager(QWidget* window) : TNoticesOf(window, XCB_CONFIGURE_NOTIFY) {}
 };
 
 class UnderWindowManager : public tavlo::testing::TPersonDialogTest {
@@ -334,6 +355,362 @@ TEST_F(UnderWindowManager, TheReportAssistantFitsTheScreen)
         EXPECT_TRUE(screen.contains(onScreen)) << button->objectName().toStdString() << " at " << Text(onScreen);
     }
     assistant.hide();
+}
+
+// The X server's own view of the program's windows, asked over Qt's
+// connection to it.
+xcb_connection_t* XConnection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_window_t RootWindow()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(XConnection())).data->root;
+}
+
+// Whether the display shows the window: the window manager unmaps the windows
+// it minimises.
+bool Viewable(const QWidget* w)
+{
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        XConnection(), xcb_get_window_attributes(XConnection(), static_cast<xcb_window_t>(w->winId())), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+// The window's inner area where the X server has it.
+QRect ShownGeometry(const QWidget* w)
+{
+    xcb_connection_t* x = XConnection();
+    const auto id = static_cast<xcb_window_t>(w->winId());
+    xcb_translate_coordinates_reply_t* place =
+        xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, id, RootWindow(), 0, 0), nullptr);
+    xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(x, xcb_get_geometry(x, id), nullptr);
+    QRect shown;
+    if (place && size)
+        shown = QRect(place->dst_x, place->dst_y, size->width, size->height);
+    std::free(place);
+    std::free(size);
+    return shown;
+}
+
+// The program's windows in the window manager's stacking order, lowest
+// first.
+std::vector<QWidget*> Stacking()
+{
+    xcb_connection_t* x = XConnection();
+    const char name[] = "_NET_CLIENT_LIST_STACKING";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, sizeof(name) - 1, name), nullptr);
+    std::vector<QWidget*> order;
+    if (!atom)
+        return order;
+    xcb_get_property_reply_t* list = xcb_get_property_reply(
+        x, xcb_get_property(x, 0, RootWindow(), atom->atom, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+    if (list) {
+        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+        const int n = xcb_get_property_value_length(list) / 4;
+        for (int i = 0; i < n; ++i)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->internalWinId() && static_cast<xcb_window_t>(w->internalWinId()) == ids[i])
+                    order.push_back(w);
+    }
+    std::free(list);
+    std::free(atom);
+    return order;
+}
+
+// Asks the window manager to minimise the window, as its minimise button
+// does, without the program's own part in it.
+void MinimiseAsTheTitleBarDoes(const QWidget* w)
+{
+    xcb_connection_t* x = XConnection();
+    const char name[] = "WM_CHANGE_STATE";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, sizeof(name) - 1, name), nullptr);
+    if (!atom)
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(w->winId());
+    event.type = atom->atom;
+    event.data.data32[0] = 3; // IconicState
+    xcb_send_event(x, 0, RootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(x);
+    std::free(atom);
+}
+
+class ArrangedUnderWindowManager : public UnderWindowManager {
+protected:
+    // The sheet's tree window, as the program's start-up installs it.
+    void SetUp() override
+    {
+        savedHooks = PersonSheetHooks();
+        UnderWindowManager::SetUp();
+        if (started)
+            InstallTreeWindowHooks();
+    }
+    void TearDown() override
+    {
+        UnderWindowManager::TearDown();
+        PersonSheetHooks() = savedHooks;
+    }
+    TPersonSheetHooks savedHooks;
+
+    // The newest shown window of the classes, once it is framed and in front.
+    QWidget* Opened(std::initializer_list<const char*> classes)
+    {
+        QWidget* found = nullptr;
+        WaitUntil([&] {
+            for (QWidget* w : ApplicationWindows().Windows())
+                for (const char* name : classes)
+                    if (w->isVisible() && ChildWindowClassName(w) == QLatin1String(name))
+                        found = w;
+            return found != nullptr;
+        });
+        if (!found) {
+            std::string open;
+            for (QWidget* w : ApplicationWindows().Windows())
+                if (w->isVisible())
+                    open += ChildWindowClassName(w).toStdString() + " ";
+            ADD_FAILURE() << "no window of " << *classes.begin() << " opened; open: " << open
+                          << (boxes.empty() ? std::string() : ", last message: " + boxes.back().Text);
+            return main;
+        }
+        InFront(found);
+        return found;
+    }
+    void InFront(QWidget* w)
+    {
+        ExpectFramed(w);
+        EXPECT_TRUE(WaitUntil([&] { return WindowShownAt(w->geometry().topLeft() + QPoint(5, 5)) == w; }))
+            << w->windowTitle().toStdString() << " not in front";
+    }
+
+    // The name index, a persons list and a sheet, as the user opens them.
+    std::vector<QWidget*> OpenThree()
+    {
+        std::vector<QWidget*> windows;
+        main->tbtNamenslisteClick(nullptr);
+        windows.push_back(Opened({"TfrmNamesListForm", "TfrmNamesListFormEX"}));
+        FillFoundPersons(QStringLiteral("Müller"), plmSurname, 0, 0);
+        windows.push_back(OpenPersonList(false, QStringLiteral("Müller"), plmSurname, 0, 0));
+        InFront(windows.back());
+        EXPECT_TRUE(ShowPersonSheet(1, sheet));
+        InFront(sheet);
+        windows.push_back(sheet);
+        return windows;
+    }
+    // Then the sheet's ancestor list and its tree window.
+    void OpenTwoMore(std::vector<QWidget*>& windows)
+    {
+        sheet->btnAhnenListe->click();
+        windows.push_back(Opened({"TfrmAhnenListeForm"}));
+        sheet->btnTreeView->click();
+        windows.push_back(Opened({"TfrmNachkommenBaumForm"}));
+    }
+
+    // After an arrangement: once the display shows each window where the
+    // program put it and the last one has the keyboard, the window manager
+    // has handled every request of the arrangement.
+    bool Settled(const std::vector<QWidget*>& windows)
+    {
+        const bool settled = WaitUntil([&] {
+            for (QWidget* w : windows)
+                if (ShownGeometry(w) != w->geometry())
+                    return false;
+            return windows.back()->isActiveWindow();
+        });
+        // A new size lays the contents out anew, a row that wraps once more.
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return settled;
+    }
+
+    // Every window whole on the screen with its title bar; its close box not
+    // under any window above it; none wholly covered; none smaller than its
+    // contents need.
+    void ExpectArrangedWell(const std::vector<QWidget*>& windows)
+    {
+        const std::vector<QWidget*> stack = Stacking();
+        for (QWidget* w : windows) {
+            const std::string name = w->windowTitle().toStdString();
+            const QRect frame = Frame(w);
+            EXPECT_TRUE(screen.contains(frame)) << name << " " << Text(frame) << " off the screen";
+            const auto at = std::find(stack.begin(), stack.end(), w);
+            ASSERT_NE(at, stack.end()) << name << " not stacked";
+            QRegion uncovered(frame);
+            for (auto above = at + 1; above != stack.end(); ++above)
+                if ((*above)->isVisible())
+                    uncovered -= QRegion(Frame(*above));
+            EXPECT_FALSE(uncovered.isEmpty()) << name << " " << Text(frame) << " wholly covered";
+            const int title = FrameMargins(w).top();
+            const QRect closeBox(QPoint(frame.right() - title + 1, frame.top()), QSize(title, title));
+            EXPECT_TRUE((QRegion(closeBox) - uncovered).isEmpty())
+                << name << ": the close box " << Text(closeBox) << " is covered";
+            EXPECT_GE(w->width(), w->minimumSizeHint().width()) << name;
+            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name;
+            if (w->layout() && w->layout()->hasHeightForWidth())
+                EXPECT_GE(w->height(), w->layout()->totalMinimumHeightForWidth(w->width())) << name;
+            // A button keeps the height it opened with, or its least one.
+            for (QAbstractButton* button : w->findChildren<QAbstractButton*>())
+                if (button->isVisible() && button->window() == w)
+                    EXPECT_GE(button->height(),
+                              std::min(openedHeights.value(button, 0), button->minimumSizeHint().height()))
+                        << name << ": " << button->objectName().toStdString() << " " << Text(button->geometry());
+        }
+    }
+    // The buttons' heights as the windows opened.
+    void NoteButtonHeights(const std::vector<QWidget*>& windows)
+    {
+        for (QWidget* w : windows)
+            for (QAbstractButton* button : w->findChildren<QAbstractButton*>())
+                if (!openedHeights.contains(button))
+                    openedHeights.insert(button, button->height());
+    }
+
+    QHash<const QAbstractButton*, int> openedHeights;
+
+    QPointer<TfrmSingleNameForm> sheet;
+};
+
+// Each arrangement command with three windows and with five (the issue's
+// name index, persons list and sheet, then the ancestor list and the tree
+// window): no window wholly covered, every close box in view, none smaller
+// than its contents need.
+TEST_F(ArrangedUnderWindowManager, EveryArrangementKeepsEachWindowWholeInViewAndItsCloseBoxFree)
+{
+    std::vector<QWidget*> windows = OpenThree();
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            OpenTwoMore(windows);
+        NoteButtonHeights(windows);
+        for (const char* item : {"mnuCascade", "mnuTileSibling", "mnuTileOver", "mnuPattern"}) {
+            SCOPED_TRACE(std::string(item) + " with " + std::to_string(windows.size()) + " windows");
+            main->MenuItem(QString::fromLatin1(item))->trigger();
+            ASSERT_TRUE(Settled(windows)) << "the window manager did not place the windows";
+            ExpectArrangedWell(windows);
+        }
+    }
+}
+
+// Eleven windows opened one after another: none stands on another's corner
+// and none lies wholly under those opened after it.
+TEST_F(ArrangedUnderWindowManager, ElevenWindowsOpenedOneAfterAnotherNeverHideOneWholly)
+{
+    std::vector<QWidget*> windows;
+    for (int i = 0; i < 11; ++i) {
+        FillFoundPersons(QStringLiteral("Müller"), plmSurname, 0, 0);
+        windows.push_back(OpenPersonList(false, QStringLiteral("Müller %1").arg(i + 1), plmSurname, 0, 0));
+        InFront(windows.back());
+        ExpectWithinFreeArea(windows.back());
+    }
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        QRegion uncovered(Frame(windows[i]));
+        for (std::size_t j = i + 1; j < windows.size(); ++j) {
+            EXPECT_NE(Frame(windows[i]).topLeft(), Frame(windows[j]).topLeft()) << i + 1 << " and " << j + 1;
+            uncovered -= QRegion(Frame(windows[j]));
+        }
+        EXPECT_FALSE(uncovered.isEmpty()) << "window " << i + 1 << " " << Text(Frame(windows[i]))
+                                          << " lies wholly under the later ones";
+    }
+}
+
+// Minimising one child window hides it alone; "Minimieren" hides the child
+// windows and leaves the main window with its menu, so that
+// "Wiederherstellen" brings them back; the main window takes them along.
+TEST_F(ArrangedUnderWindowManager, MinimisingHidesOnlyWhatItShould)
+{
+    std::vector<QWidget*> windows = OpenThree();
+    OpenTwoMore(windows);
+    const auto allShown = [&] {
+        for (QWidget* w : windows)
+            if (!Viewable(w))
+                return false;
+        return Viewable(main);
+    };
+    ASSERT_TRUE(WaitUntil(allShown));
+
+    // The window manager unmaps whatever it minimises at once.
+    QWidget* tree = windows.back();
+    MinimiseAsTheTitleBarDoes(tree);
+    // Minimised once the display no longer shows it and the program has the
+    // window manager's word for it.
+    ASSERT_TRUE(WaitUntil([&] { return !Viewable(tree) && tree->isMinimized(); }))
+        << "the tree window was not minimised";
+    EXPECT_TRUE(Viewable(main)) << "the main window went with the tree window";
+    for (QWidget* w : windows)
+        if (w != tree)
+            EXPECT_TRUE(Viewable(w)) << w->windowTitle().toStdString() << " went with the tree window";
+    // Its button in the window bar brings it back.
+    TWindowBarButton* button = nullptr;
+    for (QAction* action : main->ToolBar->actions())
+        if (auto* b = qobject_cast<TWindowBarButton*>(action); b && b->Window == tree)
+            button = b;
+    ASSERT_TRUE(button);
+    main->RestoreChildWindow(button);
+    // Back, and in front with the keyboard: the button's last request (the
+    // program asks for the keyboard once the window is exposed again).
+    EXPECT_TRUE(WaitUntil([&] {
+        return allShown() && !tree->isMinimized() && tree->windowHandle()->isExposed() && tree->isActiveWindow();
+    }))
+        << "the window bar's button did not bring the tree window back";
+
+    main->MenuItem(QStringLiteral("mnuMinimize"))->trigger();
+    EXPECT_TRUE(WaitUntil([&] {
+        for (QWidget* w : windows)
+            if (Viewable(w))
+                return false;
+        return true;
+    })) << "\"Minimieren\" left windows shown: " << [&] {
+        std::string shown;
+        for (QWidget* w : windows)
+            if (Viewable(w))
+                shown += w->windowTitle().toStdString() + (w->isMinimized() ? " (minimised to Qt) " : " ");
+        return shown;
+    }();
+    EXPECT_TRUE(Viewable(main)) << "\"Minimieren\" hid the main window and its menu";
+    main->MenuItem(QStringLiteral("mnuReset"))->trigger();
+    EXPECT_TRUE(WaitUntil(allShown)) << "\"Wiederherstellen\" did not bring every window back";
+
+    // The main window minimised takes the child windows along and brings
+    // them back with it.
+    main->showMinimized();
+    EXPECT_TRUE(WaitUntil([&] {
+        for (QWidget* w : windows)
+            if (Viewable(w))
+                return false;
+        return !Viewable(main);
+    })) << "child windows stayed while the main window was minimised";
+    main->showNormal();
+    EXPECT_TRUE(WaitUntil(allShown)) << "the main window came back without its child windows";
+}
+
+// A modal window cannot stay minimised: the window manager offers its
+// minimise button all the same, and minimised it would leave the program
+// unusable; it comes back at once, the windows behind it with it.
+TEST_F(ArrangedUnderWindowManager, AMinimisedModalWindowComesBackAtOnce)
+{
+    std::vector<QWidget*> windows = OpenThree();
+    for (QWidget* owner : {static_cast<QWidget*>(sheet.data()), static_cast<QWidget*>(nullptr)}) {
+        SCOPED_TRACE(owner ? "over the sheet" : "without a parent window");
+        QDialog box(owner);
+        box.setWindowTitle(QStringLiteral("Information"));
+        box.setWindowModality(Qt::ApplicationModal);
+        box.resize(300, 120);
+        box.show();
+        ExpectFramed(&box);
+        TNoticesOf unmaps(&box, XCB_UNMAP_NOTIFY);
+        MinimiseAsTheTitleBarDoes(&box);
+        ASSERT_TRUE(WaitUntil([&] { return unmaps.Count() > 0; })) << "the window manager did not minimise the box";
+        EXPECT_TRUE(WaitUntil([&] { return Viewable(&box) && Viewable(main) && Viewable(sheet); }))
+            << "the box, the sheet or the main window stayed hidden";
+        box.hide();
+    }
 }
 
 // "Nebeneinander" with two persons lists: side by side, inside the screen and

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace tavlo;
@@ -139,6 +141,37 @@ TEST(FrameMarginsReported, OnlyAFrameAroundTheWindowIsAFrame)
     for (const auto& c : cases)
         EXPECT_EQ(IsWholeFrame(c.Reported), c.Whole) << c.Reported.left() << "," << c.Reported.top() << ","
                                                       << c.Reported.right() << "," << c.Reported.bottom();
+}
+
+// Bounds read from a layout file, damaged or saved on another screen, come
+// back with the whole frame inside the area (1,024 x 560 below a band, frame
+// 1/20/1/1): too large is cut to the area, never below the minimum; outside
+// is moved in as little as needed; any 32-bit numbers are taken.
+TEST(SavedBounds, ComeBackWithTheWholeFrameInsideTheArea)
+{
+    const QRect area(0, 208, 1024, 560);
+    const QMargins frame(1, 20, 1, 1);
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    const struct {
+        int Left, Top, Width, Height;
+        QSize Minimum;
+        QRect Expected;
+    } cases[] = {
+        {100, 300, 680, 400, QSize(), QRect(100, 300, 680, 400)},
+        {100, 100, 100000, 100000, QSize(), QRect(1, 228, 1022, 539)},
+        {most, most, most, most, QSize(), QRect(1, 228, 1022, 539)},
+        {least, least, least, least, QSize(), QRect(1, 228, 1, 1)},
+        {900, 700, 680, 400, QSize(), QRect(343, 367, 680, 400)},
+        {-50, 0, 0, -40, QSize(200, 150), QRect(1, 228, 200, 150)},
+        // A minimum larger than the area keeps the minimum, at the corner.
+        {300, 400, 10, 10, QSize(1100, 600), QRect(1, 228, 1100, 600)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Left) + "," + std::to_string(c.Top) + " " + std::to_string(c.Width) + "x" +
+                     std::to_string(c.Height));
+        EXPECT_EQ(BoundsInsideArea(c.Left, c.Top, c.Width, c.Height, frame, c.Minimum, area), c.Expected);
+    }
 }
 
 } // namespace
