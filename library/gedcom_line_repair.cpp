@@ -603,7 +603,8 @@ bool TGedcomLineRepair::RestWithoutLevel(TRepairedLine& line, const std::string&
 // A line more than one level below the line before cannot be a GEDCOM line;
 // below a text it is the rest of that text that begins with digits ("1 NOTE
 // Sie zog im Jahr" / "1850 nach Amerika"). Below a line without a text (an
-// event, "1 BIRT" / "4 DATE …") it stays a line.
+// event, "1 BIRT" / "4 DATE …") it stays a line, stored one level below the
+// line it follows.
 bool TGedcomLineRepair::RestTooDeep(TRepairedLine& line, const std::string& raw)
 {
     if (line.Level <= before_.Level + 1 || !before_.HoldsText)
@@ -621,9 +622,7 @@ bool TGedcomLineRepair::RestTooDeep(TRepairedLine& line, const std::string& raw)
 // level it cannot stand on.
 bool TGedcomLineRepair::RestWithWordForTag(TRepairedLine& line, const std::string& raw)
 {
-    if (line.Level < 1 || !IsWordForTag(line.Tag))
-        return false;
-    if (!before_.HoldsText && line.Level <= before_.Level + 1)
+    if (line.Level < 1 || (!before_.HoldsText && line.Level <= before_.Level + 1) || !IsWordForTag(line.Tag))
         return false;
     MakeRest(line, raw);
     ++counts_[static_cast<std::size_t>(ELineRepair::WordNoTag)];
