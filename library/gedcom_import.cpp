@@ -244,6 +244,8 @@ std::string ResolveFilePath(const std::string& gedcomFolder, const std::string& 
 // ends at one (a lone NUL leaves no tag, so the line reads as empty).
 void DropNulBytes(std::string& text)
 {
+    if (text.find('\0') == std::string::npos)
+        return;
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
 }
 
@@ -335,7 +337,7 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
         bool ended = false;
         while (!ended && repair.Next(l)) {
             lineNo = l.Number;
-            if (TrimView(l.Text) == "0 TRLR") {
+            if (TrimView(l.Text) == std::string_view("0 TRLR")) {
                 summary.Complete = true;
                 ended = true;
             } else if (l.Rest) {
@@ -389,11 +391,11 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                     if (noteWithoutFirstLine && level == 1 && l.Tag == "CONT")
                         writer.AddLine("CONT", 1, "");
                     noteWithoutFirstLine = false;
-                    if (l.Tag == "FILE")
+                    if (std::string_view(l.Tag) == std::string_view("FILE"))
                         l.Value = ResolveFilePath(gedcomFolder, l.Value);
                     // A date phrase is stored as its text; the export puts
                     // the parentheses back.
-                    if (l.Tag == "DATE")
+                    if (std::string_view(l.Tag) == std::string_view("DATE"))
                         l.Value = DateTextFromGedcom(l.Value);
                     writer.AddLine(l.Tag, level, l.Value);
                 }

@@ -6,6 +6,7 @@
 #include "store/record_types.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 namespace tavlo {
@@ -26,11 +27,29 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // number dropped.
 int32_t DropByteOrderMarks(std::string& line)
 {
+    if (line.empty() || line[0] != kByteOrderMark[0])
+        return 0;
     std::size_t n = 0;
     while (line.compare(n * kByteOrderMark.size(), kByteOrderMark.size(), kByteOrderMark) == 0)
         ++n;
     line.erase(0, n * kByteOrderMark.size());
     return static_cast<int32_t>(n);
+}
+
+// Most lines of most files are ASCII: eight bytes at a time tell.
+bool IsAscii(std::string_view line)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= line.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, line.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0)
+            return false;
+    }
+    for (; i < line.size(); ++i)
+        if (static_cast<unsigned char>(line[i]) >= 0x80)
+            return false;
+    return true;
 }
 
 // Whether the set's lines are read byte by byte as Windows-1252 where they
@@ -85,7 +104,7 @@ void StrayBytesAsWindows1252(std::string& line)
 // under the header line it imported.
 bool ToUtf8(std::string& line, ECharSet set)
 {
-    if (IsValidUtf8(line))
+    if (IsAscii(line) || IsValidUtf8(line))
         return false;
     switch (set) {
     case ECharSet::Ansel:
@@ -436,13 +455,29 @@ const std::string* TRecordIdCensus::Renamed(const std::string& id)
 // The repairs, tried in this order on every line that is not empty: a rest
 // is handed out as it stands; the others mend the line and go on.
 const TGedcomLineRepair::TRow TGedcomLineRepair::kRepairs[] = {
-    {ELineRepair::NoLevelNumber, &TGedcomLineRepair::RestWithoutLevel, true},
-    {ELineRepair::LevelTooDeep, &TGedcomLineRepair::RestTooDeep, true},
-    {ELineRepair::WordNoTag, &TGedcomLineRepair::RestWithWordForTag, true},
-    {ELineRepair::BrokenId, &TGedcomLineRepair::JoinBrokenId, false},
-    {ELineRepair::LongId, &TGedcomLineRepair::RenameLongId, false},
-    {ELineRepair::LevelJump, &TGedcomLineRepair::LevelBelowItsParent, false},
+    {ELineRepair::NoLevelNumber, true}, {ELineRepair::LevelTooDeep, true}, {ELineRepair::WordNoTag, true},
+    {ELineRepair::BrokenId, false},     {ELineRepair::LongId, false},      {ELineRepair::LevelJump, false},
 };
+
+bool TGedcomLineRepair::Apply(ELineRepair kind, TRepairedLine& line, const std::string& raw)
+{
+    switch (kind) {
+    case ELineRepair::NoLevelNumber:
+        return RestWithoutLevel(line, raw);
+    case ELineRepair::LevelTooDeep:
+        return RestTooDeep(line, raw);
+    case ELineRepair::WordNoTag:
+        return RestWithWordForTag(line, raw);
+    case ELineRepair::BrokenId:
+        return JoinBrokenId(line, raw);
+    case ELineRepair::LongId:
+        return RenameLongId(line, raw);
+    case ELineRepair::LevelJump:
+        return LevelBelowItsParent(line, raw);
+    default:
+        return false;
+    }
+}
 
 TGedcomLineRepair::TGedcomLineRepair(TImportLines& lines, std::string first, int32_t firstNumber,
                                      TRecordIdCensus* census)
@@ -493,36 +528,42 @@ bool TGedcomLineRepair::Next(TRepairedLine& line)
     int32_t number = 0;
     std::size_t front = 0;
     for (;;) {
-        if (!ReadRaw(raw_, number))
+        if (!ReadRaw(line.Text, number))
             return false;
         front = 0;
-        while (front < raw_.size() && IsBlankOrControl(raw_[front]))
+        while (front < line.Text.size() && IsBlankOrControl(line.Text[front]))
             ++front;
         // A line of blanks alone holds nothing to keep.
-        if (front == raw_.size())
+        if (front == line.Text.size())
             continue;
         // The census reads only record lines.
-        if (census_ == nullptr && !IsRecordLineText(std::string_view(raw_).substr(front)))
+        if (census_ == nullptr && !IsRecordLineText(std::string_view(line.Text).substr(front)))
             continue;
         break;
     }
+    // The line is read straight into its text; only where blanks stand in
+    // front of it is the line as read kept apart, for a rest keeps them.
+    if (front > 0) {
+        raw_.assign(line.Text);
+        line.Text.erase(0, front);
+    }
+    const std::string& raw = front > 0 ? raw_ : line.Text;
     line.Number = number;
-    line.Text.assign(raw_, front, std::string::npos);
     line.Xref.clear();
     line.Rest = false;
     line.KindUnknown = false;
     Parse(line);
     const int32_t inFile = line.Level;
     for (const TRow& row : kRepairs)
-        if ((this->*row.Apply)(line, raw_) && row.Final)
+        if (Apply(row.Kind, line, raw) && row.Final)
             break;
     if (line.Rest) {
         before_.Level = before_.StoredLevel = line.Level;
-        before_.Tag.assign("CONT");
+        before_.Continuation = true;
         before_.HoldsText = true;
     } else if (line.Level == 0) {
         before_.Level = before_.StoredLevel = 0;
-        before_.Tag.clear();
+        before_.Continuation = false;
         before_.HoldsText = !IsBlank(line.Value);
         if (census_ != nullptr && !line.Xref.empty())
             recordIds_.push_back(IdHash(line.Xref));
@@ -530,7 +571,8 @@ bool TGedcomLineRepair::Next(TRepairedLine& line)
         const std::string_view value = TrimView(line.Value);
         before_.Level = inFile;
         before_.StoredLevel = std::min<int32_t>(line.Level, 99);
-        before_.Tag.assign(line.Tag);
+        const std::string_view tag = line.Tag;
+        before_.Continuation = tag == std::string_view("CONT") || tag == std::string_view("CONC");
         before_.HoldsText = !value.empty() && !IsPointer(value);
     }
     return true;
@@ -580,8 +622,8 @@ void TGedcomLineRepair::MakeRest(TRepairedLine& line, const std::string& raw) co
 {
     line.Rest = true;
     line.Level = before_.StoredLevel == 0                             ? 1
-                 : before_.Tag == "CONT" || before_.Tag == "CONC" ? before_.StoredLevel
-                                                                      : std::min<int32_t>(before_.StoredLevel + 1, 99);
+                 : before_.Continuation ? before_.StoredLevel
+                                        : std::min<int32_t>(before_.StoredLevel + 1, 99);
     line.Xref.clear();
     line.KindUnknown = false;
     line.Tag.assign("CONT");
@@ -709,8 +751,12 @@ bool TGedcomLineRepair::JoinBrokenId(TRepairedLine& line, const std::string&)
 {
     const bool record = line.Level == 0 && IsOpenId(line.Xref);
     const bool pointer = line.Level > 0 && census_ != nullptr && IsOpenId(line.Value);
-    if (!record && !pointer)
-        return false;
+    return (record || pointer) && JoinPieces(line, record);
+}
+
+bool TGedcomLineRepair::JoinPieces(TRepairedLine& line, bool record)
+{
+    const bool pointer = !record;
     std::string joined, after;
     TTakenLines taken;
     if (!TakeIdPieces(line.Level, pointer, joined, after, taken))
@@ -746,6 +792,8 @@ bool TGedcomLineRepair::RenameLongId(TRepairedLine& line, const std::string&)
         }
         return false;
     }
+    if (line.Value.size() <= LongestFoundId())
+        return false;
     const std::string_view value = TrimView(line.Value);
     if (value.size() <= LongestFoundId() || !IsPointer(value))
         return false;
@@ -764,13 +812,25 @@ bool TGedcomLineRepair::RenameLongId(TRepairedLine& line, const std::string&)
 bool TGedcomLineRepair::LevelBelowItsParent(TRepairedLine& line, const std::string&)
 {
     if (line.Level <= 0) {
-        open_.clear();
-        open_.push_back({0, 0});
+        shifted_ = false;
+        lastInFile_ = 0;
         return false;
     }
-    while (!open_.empty() && open_.back().InFile >= line.Level)
-        open_.pop_back();
     const int32_t inFile = line.Level;
+    if (!shifted_) {
+        if (inFile <= lastInFile_ + 1) {
+            lastInFile_ = inFile;
+            return false;
+        }
+        // The first jump of the record: the lines open above it are every
+        // level down to the line before, each where the file has it.
+        shifted_ = true;
+        open_.clear();
+        for (int32_t level = 0; level <= lastInFile_; ++level)
+            open_.push_back({level, level});
+    }
+    while (!open_.empty() && open_.back().InFile >= inFile)
+        open_.pop_back();
     bool moved = false;
     if (!open_.empty()) {
         const TOpenLevel parent = open_.back();

@@ -153,20 +153,23 @@ public:
     int32_t SharedIds();
 
 private:
-    // One row of the repair table: what it mends, and how. A step returns
-    // true when it mended the line; Final says the line is then handed out
-    // as it stands.
+    // One row of the repair table: what it mends (Apply finds its step). A
+    // step returns true when it mended the line; Final says the line is then
+    // handed out as it stands.
     struct TRow {
         ELineRepair Kind;
-        bool (TGedcomLineRepair::*Apply)(TRepairedLine&, const std::string& raw);
         bool Final;
     };
     static const TRow kRepairs[];
+    // The step of a row; a switch rather than pointers to the steps, so that
+    // the compiler can inline them into the loop over the millions of lines.
+    bool Apply(ELineRepair kind, TRepairedLine& line, const std::string& raw);
 
     bool RestWithoutLevel(TRepairedLine& line, const std::string& raw);
     bool RestTooDeep(TRepairedLine& line, const std::string& raw);
     bool RestWithWordForTag(TRepairedLine& line, const std::string& raw);
     bool JoinBrokenId(TRepairedLine& line, const std::string& raw);
+    bool JoinPieces(TRepairedLine& line, bool record);
     bool RenameLongId(TRepairedLine& line, const std::string& raw);
     bool LevelBelowItsParent(TRepairedLine& line, const std::string& raw);
 
@@ -186,7 +189,7 @@ private:
 
     TImportLines& lines_;
     TRecordIdCensus* census_;
-    std::string raw_; // the line being read, kept to keep its room
+    std::string raw_; // the line as read, where blanks in front of it were cut off its text
     std::string first_;
     int32_t firstNumber_ = 0;
     bool haveFirst_ = true;
@@ -197,7 +200,7 @@ private:
     struct TBefore {
         int32_t Level = 0;       // as the file numbers it (the level of a rest as stored)
         int32_t StoredLevel = 0; // as stored (up to 99)
-        std::string Tag;
+        bool Continuation = false; // a CONT or CONC line
         bool HoldsText = false;
     } before_;
     // The lines the line read next may stand below, as the file numbers
@@ -208,6 +211,11 @@ private:
         int32_t Stored;
     };
     std::vector<TOpenLevel> open_;
+    // Until a line of the record jumps levels, every line keeps its level
+    // and the list above is not needed: the level of the line before, as
+    // the file numbers it, tells a jump.
+    bool shifted_ = false;
+    int32_t lastInFile_ = 0;
     std::vector<uint64_t> recordIds_; // hashes of the record IDs handed out
 };
 
