@@ -657,14 +657,14 @@ bool TGedcomLineRepair::RestTooDeep(TRepairedLine& line, const std::string& raw)
 }
 
 // A text broken where a word follows that reads like a level ("1 NOTE Sie
-// hatte" / "2 Kinder.") gives a line whose tag is a word of that text: right
-// after a text it is the rest of that text. A line that jumps levels with a
-// word for its tag ("1 BIRT" / "1850 in Hamburg") is the text of the line it
-// follows, whatever that holds, so that no such line is stored below a
-// level it cannot stand on.
+// hatte" / "2 Kinder.") gives a line whose tag is a word of that text: it is
+// the rest of the line it follows. No GEDCOM line has such a tag, so this
+// holds after any line, whatever that holds ("1 BIRT" / "1850 in Hamburg");
+// it does not depend on the line before, which an export may leave out (a
+// line without a tag, an empty one), so a second exchange reads it alike.
 bool TGedcomLineRepair::RestWithWordForTag(TRepairedLine& line, const std::string& raw)
 {
-    if (line.Level < 1 || (!before_.HoldsText && line.Level <= before_.Level + 1) || !IsWordForTag(line.Tag))
+    if (line.Level < 1 || !IsWordForTag(line.Tag))
         return false;
     MakeRest(line, raw);
     ++counts_[static_cast<std::size_t>(ELineRepair::WordNoTag)];

@@ -49,7 +49,7 @@ enum class ELineRepair {
     LevelTooDeep,  // a number more than one level below the line before, which holds a text: the rest of that text
     BrokenId,      // a line that closed a cross-reference broken by a line break
     LongId,        // a record ID too long for the look-up, given a new one (its pointers too)
-    WordNoTag,     // a line whose second word is no tag, after a text or too deep: the rest of the line before
+    WordNoTag,     // a line whose second word is no tag ("2 Kinder."): the rest of the line before
     LevelJump,     // a line more than one level below a line without text, set one level below it
     Count
 };

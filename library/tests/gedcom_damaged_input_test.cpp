@@ -626,9 +626,9 @@ TEST_F(DamagedInputTest, AGeneratorShapedFileKeepsEveryPointerThroughTwoExchange
 }
 
 // A text broken before a word that reads like a level ("2 Kinder.") gives a
-// line whose tag is that word: right after a text it is the rest of that
-// text, and a line that jumps levels is never stored so. Each quoted pair
-// below a person, then lines of sound files that stay as they are.
+// line whose tag is that word: it is the rest of the line before, and a line
+// that jumps levels is never stored so. Each quoted pair below a person, then
+// varied, then lines of sound files that stay as they are.
 TEST_F(DamagedInputTest, WordsThatReadLikeALineStayInTheirText)
 {
     struct Case {
@@ -654,6 +654,11 @@ TEST_F(DamagedInputTest, WordsThatReadLikeALineStayInTheirText)
         {"a number for a tag", "1 NOTE Sie zog\n2 1850 fort\n", {"1 NOTE Sie zog", "2 CONT 2 1850 fort"}, 1, 0},
         {"two rests", "1 NOTE Er hatte\n2 Kinder und\n5 Enkel.\n",
          {"1 NOTE Er hatte", "2 CONT 2 Kinder und", "2 CONT 5 Enkel."}, 1, 0},
+        // After a line without text as well: an export may leave that line
+        // out, and the line after it must read the same then.
+        {"after a pointer", "1 FAMS @F1@\n1 Kind.\n", {"1 FAMS @F1@", "2 CONT 1 Kind."}, 1, 0},
+        {"after a line the export leaves out", "1 NOTE Er hatte\n1 _LEER\n1 o\n",
+         {"1 NOTE Er hatte", "1 _LEER ", "2 CONT 1 o"}, 1, 0},
         // A jump with a tag below a line without text: one level below it,
         // the lines under it keep their places.
         {"a tag two levels down", "1 DEAT\n3 PLAC London, England\n", {"1 DEAT ", "2 PLAC London, England"}, 0, 1},
