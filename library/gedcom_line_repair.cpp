@@ -219,6 +219,12 @@ bool IsWordForTag(std::string_view tag)
     return !LooksLikeTag(tag);
 }
 
+// A tag as the import stores it: up to a NUL byte, which no tag holds.
+std::string_view StoredTag(std::string_view tag)
+{
+    return tag.substr(0, tag.find('\0'));
+}
+
 // A line that starts a record: "0" not followed by a further digit.
 bool IsRecordLineText(std::string_view text)
 {
@@ -571,8 +577,10 @@ bool TGedcomLineRepair::Next(TRepairedLine& line)
         const std::string_view value = TrimView(line.Value);
         before_.Level = inFile;
         before_.StoredLevel = std::min<int32_t>(line.Level, 99);
+        // A rest after a line without a tag stands in its place: such a line
+        // holds nothing to continue, and an export leaves it out.
         const std::string_view tag = line.Tag;
-        before_.Continuation = tag == std::string_view("CONT") || tag == std::string_view("CONC");
+        before_.Continuation = tag == std::string_view("CONT") || tag == std::string_view("CONC") || tag.empty();
         before_.HoldsText = !value.empty() && !IsPointer(value);
     }
     return true;
@@ -616,8 +624,9 @@ void TGedcomLineRepair::Parse(TRepairedLine& line) const
 }
 
 // The rest of the text before: a CONT line one level below the line it
-// continues, on the level of a CONT or CONC line it continues, and on level 1
-// below a record line. The whole line is kept, leading blanks and all.
+// continues, on the level of a CONT or CONC line it continues (or of a line
+// without a tag), and on level 1 below a record line. The whole line is
+// kept, leading blanks and all.
 void TGedcomLineRepair::MakeRest(TRepairedLine& line, const std::string& raw) const
 {
     line.Rest = true;
@@ -664,7 +673,7 @@ bool TGedcomLineRepair::RestTooDeep(TRepairedLine& line, const std::string& raw)
 // line without a tag, an empty one), so a second exchange reads it alike.
 bool TGedcomLineRepair::RestWithWordForTag(TRepairedLine& line, const std::string& raw)
 {
-    if (line.Level < 1 || !IsWordForTag(line.Tag))
+    if (line.Level < 1 || !IsWordForTag(StoredTag(line.Tag)))
         return false;
     MakeRest(line, raw);
     ++counts_[static_cast<std::size_t>(ELineRepair::WordNoTag)];
@@ -808,18 +817,23 @@ bool TGedcomLineRepair::RenameLongId(TRepairedLine& line, const std::string&)
 // DATE 1 JAN 1900") has lost the lines between, or was numbered wrongly: it
 // is stored one level below the line it follows, and the lines below it
 // keep their places under it, so no line is stored or written below a level
-// it cannot stand on. Lines of sound files keep their levels.
+// it cannot stand on. A line without a tag holds nothing and is left out by
+// an export: no line stands below it, a line one level deeper is set on its
+// level. Lines of sound files keep their levels.
 bool TGedcomLineRepair::LevelBelowItsParent(TRepairedLine& line, const std::string&)
 {
     if (line.Level <= 0) {
         shifted_ = false;
         lastInFile_ = 0;
+        lastTagLess_ = false;
         return false;
     }
     const int32_t inFile = line.Level;
+    const bool tagLess = StoredTag(line.Tag).empty();
     if (!shifted_) {
-        if (inFile <= lastInFile_ + 1) {
+        if (inFile <= lastInFile_ + 1 && !(lastTagLess_ && inFile > lastInFile_)) {
             lastInFile_ = inFile;
+            lastTagLess_ = tagLess;
             return false;
         }
         // The first jump of the record: the lines open above it are every
@@ -827,7 +841,8 @@ bool TGedcomLineRepair::LevelBelowItsParent(TRepairedLine& line, const std::stri
         shifted_ = true;
         open_.clear();
         for (int32_t level = 0; level <= lastInFile_; ++level)
-            open_.push_back({level, level});
+            if (level < lastInFile_ || !lastTagLess_)
+                open_.push_back({level, level});
     }
     while (!open_.empty() && open_.back().InFile >= inFile)
         open_.pop_back();
@@ -837,7 +852,8 @@ bool TGedcomLineRepair::LevelBelowItsParent(TRepairedLine& line, const std::stri
         moved = inFile > parent.InFile + 1;
         line.Level = parent.Stored + 1;
     }
-    open_.push_back({inFile, line.Level});
+    if (!tagLess)
+        open_.push_back({inFile, line.Level});
     if (moved)
         ++counts_[static_cast<std::size_t>(ELineRepair::LevelJump)];
     return moved;

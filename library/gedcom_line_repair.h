@@ -200,7 +200,7 @@ private:
     struct TBefore {
         int32_t Level = 0;       // as the file numbers it (the level of a rest as stored)
         int32_t StoredLevel = 0; // as stored (up to 99)
-        bool Continuation = false; // a CONT or CONC line
+        bool Continuation = false; // a CONT or CONC line, or one without a tag
         bool HoldsText = false;
     } before_;
     // The lines the line read next may stand below, as the file numbers
@@ -216,6 +216,7 @@ private:
     // the file numbers it, tells a jump.
     bool shifted_ = false;
     int32_t lastInFile_ = 0;
+    bool lastTagLess_ = false; // the line before had no tag
     std::vector<uint64_t> recordIds_; // hashes of the record IDs handed out
 };
 

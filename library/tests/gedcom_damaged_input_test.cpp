@@ -202,6 +202,8 @@ TEST_F(DamagedInputTest, TheRestOfALineGoesWhereACONTLineWould)
         {"note record without text", "0 @N1@ NOTE\nzweite\n", "@N1@", {"1 CONT ", "1 CONT zweite"}},
         {"deep line", "0 @I1@ INDI\n1 BIRT\n2 PLAC Kiel\n3 NOTE am\nMeer\n", "@I1@",
          {"1 BIRT ", "2 PLAC Kiel", "3 NOTE am", "4 CONT Meer"}},
+        {"after a line without a tag", "0 @I1@ INDI\n1 SEX F\n1\nNachname\n", "@I1@",
+         {"1 SEX F", "1  ", "1 CONT Nachname"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -694,6 +696,18 @@ TEST_F(DamagedInputTest, WordsThatReadLikeALineStayInTheirText)
         EXPECT_EQ(RecordLines("@I1@"), lines);
         EXPECT_EQ(Export("Wieder"), exported);
     }
+
+    // Below a line without a tag nothing stands: a line one level deeper is
+    // set on its level, so that it keeps its place where an export leaves
+    // the empty line out; a tag cut at a NUL byte is judged as stored.
+    Import(kHead + "0 @I1@ INDI\n1 SEX F\n1\n2 DATE 1 JAN 1900\n3 TIME 12:00\n" + std::string("2@\0@ R\n", 7) +
+               "0 TRLR\n",
+           "Leer");
+    EXPECT_EQ(RecordLines("@I1@"), (std::vector<std::string>{"1 SEX F", "1  ", "1 DATE 1 JAN 1900", "2 TIME 12:00",
+                                                             "3 CONT 2@@ R"}));
+    const std::string exported = Export("Leer");
+    Import(exported, "Wieder");
+    EXPECT_EQ(Export("Wieder"), exported);
 }
 
 // Other programs cut long values by bytes, so a character may be split
