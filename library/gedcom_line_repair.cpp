@@ -219,10 +219,13 @@ bool IsWordForTag(std::string_view tag)
     return !LooksLikeTag(tag);
 }
 
-// A tag as the import stores it: up to a NUL byte, which no tag holds.
+// A tag as the import stores it: up to a NUL byte, which no tag holds, and
+// cut to the room of a line's tag. A line is judged by it, as the next
+// import of our export judges it.
 std::string_view StoredTag(std::string_view tag)
 {
-    return tag.substr(0, tag.find('\0'));
+    tag = tag.substr(0, tag.find('\0'));
+    return tag.substr(0, Utf8CutPoint(tag, decltype(TFieldRef::FieldName)::Capacity));
 }
 
 // A line that starts a record: "0" not followed by a further digit.

@@ -708,6 +708,15 @@ TEST_F(DamagedInputTest, WordsThatReadLikeALineStayInTheirText)
     const std::string exported = Export("Leer");
     Import(exported, "Wieder");
     EXPECT_EQ(Export("Wieder"), exported);
+
+    // A tag longer than a line's tag holds is judged as stored: an ID cut
+    // before its closing "@" is no tag, and the line is the rest of the one
+    // before, whole.
+    Import(kHead + "0 @I1@ INDI\n1 SEX F\n1 @F12345678901@ x\n0 TRLR\n", "Lang");
+    EXPECT_EQ(RecordLines("@I1@"), (std::vector<std::string>{"1 SEX F", "2 CONT 1 @F12345678901@ x"}));
+    const std::string longTag = Export("Lang");
+    Import(longTag, "Wieder");
+    EXPECT_EQ(Export("Wieder"), longTag);
 }
 
 // Other programs cut long values by bytes, so a character may be split
