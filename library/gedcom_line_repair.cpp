@@ -216,7 +216,11 @@ bool IsWordForTag(std::string_view tag)
         return false;
     if (!(tag[0] >= 'A' && tag[0] <= 'Z'))
         return true;
-    return !LooksLikeTag(tag);
+    // As LooksLikeTag, in a loop of its own: this runs on every line.
+    for (const char c : tag)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return true;
+    return false;
 }
 
 // A tag as the import stores it: up to a NUL byte, which no tag holds, and
@@ -224,8 +228,11 @@ bool IsWordForTag(std::string_view tag)
 // import of our export judges it.
 std::string_view StoredTag(std::string_view tag)
 {
-    tag = tag.substr(0, tag.find('\0'));
-    return tag.substr(0, Utf8CutPoint(tag, decltype(TFieldRef::FieldName)::Capacity));
+    constexpr std::size_t room = decltype(TFieldRef::FieldName)::Capacity;
+    for (std::size_t i = 0; i < tag.size() && i < room; ++i)
+        if (tag[i] == '\0')
+            return tag.substr(0, i);
+    return tag.size() <= room ? tag : tag.substr(0, Utf8CutPoint(tag, room));
 }
 
 // A line that starts a record: "0" not followed by a further digit.
@@ -289,14 +296,15 @@ void ParseLineInto(std::string_view line, int32_t& level, std::string& tag, std:
     }
     while (i < line.size() && IsBlankOrControl(line[i]))
         ++i;
-    const std::size_t tagEnd = line.find(' ', i);
-    if (tagEnd == std::string_view::npos) {
-        tag.assign(line.substr(std::min(i, line.size())));
+    // Tags are short: a loop finds their end sooner than a search call.
+    std::size_t tagEnd = std::min(i, line.size());
+    while (tagEnd < line.size() && line[tagEnd] != ' ')
+        ++tagEnd;
+    tag.assign(line.substr(std::min(i, line.size()), tagEnd - std::min(i, line.size())));
+    if (tagEnd == line.size())
         value.clear();
-        return;
-    }
-    tag.assign(line.substr(i, tagEnd - i));
-    value.assign(line.substr(tagEnd + 1));
+    else
+        value.assign(line.substr(tagEnd + 1));
 }
 
 TParsedLine ParseLine(const std::string& line)
@@ -467,6 +475,7 @@ const TGedcomLineRepair::TRow TGedcomLineRepair::kRepairs[] = {
     {ELineRepair::NoLevelNumber, true}, {ELineRepair::LevelTooDeep, true}, {ELineRepair::WordNoTag, true},
     {ELineRepair::BrokenId, false},     {ELineRepair::LongId, false},      {ELineRepair::LevelJump, false},
 };
+
 
 bool TGedcomLineRepair::Apply(ELineRepair kind, TRepairedLine& line, const std::string& raw)
 {
@@ -832,7 +841,7 @@ bool TGedcomLineRepair::LevelBelowItsParent(TRepairedLine& line, const std::stri
         return false;
     }
     const int32_t inFile = line.Level;
-    const bool tagLess = StoredTag(line.Tag).empty();
+    const bool tagLess = line.Tag.empty() || line.Tag[0] == '\0';
     if (!shifted_) {
         if (inFile <= lastInFile_ + 1 && !(lastTagLess_ && inFile > lastInFile_)) {
             lastInFile_ = inFile;
