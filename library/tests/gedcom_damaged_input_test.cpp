@@ -486,7 +486,7 @@ std::vector<std::string> OpenOrLostPointers()
 // the file, on every tag that points, and the two exchanges keep it.
 TEST_F(DamagedInputTest, PointersContinuedInCONTOrCONCLinesFindTheirRecords)
 {
-    // The issue's small file, as it stands.
+    // The small file of the report, as it stands.
     Import(kHead + "0 @I 1\nNEWLINE@ INDI\n1 NAME Anna /Probe/\n1 FAMS @F 1\n2 CONT NEWLINE@\n"
                    "0 @F 1\nNEWLINE@ FAM\n1 WIFE @I 1\n2 CONT NEWLINE@\n0 TRLR\n",
            "Zeiger");
@@ -561,7 +561,7 @@ TEST_F(DamagedInputTest, AnIdBrokenBeforeItsNumberIsJoined)
     };
     const std::string anna = "0 @I1@ INDI\n1 NAME Anna /Probe/\n";
     const Case cases[] = {
-        {"the issue's lines", anna + "1 FAMS @F\n1@\n0 @F\n1@ FAM\n1 WIFE @I1@\n",
+        {"the reported lines", anna + "1 FAMS @F\n1@\n0 @F\n1@ FAM\n1 WIFE @I1@\n",
          {"1 NAME Anna /Probe/", "1 FAMS @F1@"}, {"1 WIFE @I1@"}},
         {"a number of two digits, a CONC piece", anna + "1 FAMS @F\n2 CONC 12@\n0 @F\n12@ FAM\n1 WIFE @I1@\n",
          {"1 NAME Anna /Probe/", "1 FAMS @F12@"}, {"1 WIFE @I1@"}},
