@@ -183,6 +183,16 @@ void TfrmMainForm::DescribeImport(bool compare, std::string& report, bool& worth
          "Byte-Order-Markierungen am Anfang von Zeilen (etwa aus zusammengefügten Dateien), entfernt: %s."},
         {summary.RenumberedIds, "IGImpRenumberedIds",
          "Kennungen, die für den Datenbestand zu lang sind, durch neue ersetzt (mit allen Verweisen darauf): %s."},
+        {summary.OtherCharSet, "IGImpOtherCharSet",
+         "Zeilen mit Bytes, die kein UTF-8 sind, obwohl die Datei UTF-8 oder keinen Zeichensatz angibt; diese Bytes "
+         "wurden als Windows-1252 gelesen: %s."},
+        {summary.SharedIds, "IGImpSharedIds",
+         "Datensätze mit einer Kennung, die schon ein Datensatz davor trägt (Verweise darauf führen zum ersten): %s."},
+        {summary.WordRests, "IGImpWordRests",
+         "Zeilen, deren zweites Wort kein GEDCOM-Tag ist (etwa \"2 Kinder.\"), als Fortsetzung des Textes davor "
+         "übernommen: %s."},
+        {summary.LevelJumps, "IGImpLevelJumps",
+         "Zeilen, die mehr als eine Ebene unter der Zeile davor standen, eine Ebene unter diese gesetzt: %s."},
     };
     for (const auto& r : repairs)
         if (r.Count > 0) {

@@ -4,6 +4,7 @@
 // named by TAVLO_BENCH_GEDCOM:  build-bench/bench/gedcom_import_bench
 // The import's time includes the flush of both files before it returns.
 #include "bench/generated_gedcom.h"
+#include "core/file_io.h"
 #include "library/tavlo_exports.h"
 
 #include <benchmark/benchmark.h>
@@ -62,6 +63,24 @@ BENCHMARK(BM_ImportGenerated)
     ->Args({5000, 0})
     ->Args({5000, 1})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The import's own work without the wait for the disk: the flushes off, the
+// CPU time of the whole process (the reading, the repairs, the writing).
+// Pairs of builds compare best on this figure; the time with the flushes
+// depends on what else the disk is doing.
+void BM_ImportGeneratedWithoutFlushes(benchmark::State& state)
+{
+    tavlo::SetDiskFlushes(false);
+    const char* file = std::getenv("TAVLO_BENCH_GEDCOM");
+    Import(state, file ? file : tavlo::bench::GeneratedGedcomFile(static_cast<int>(state.range(0))), false);
+    tavlo::SetDiskFlushes(true);
+}
+BENCHMARK(BM_ImportGeneratedWithoutFlushes)
+    ->ArgName("persons")
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 void BM_ImportQueen(benchmark::State& state)

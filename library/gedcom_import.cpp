@@ -58,6 +58,10 @@ struct TImportSummary {
     int32_t RepairedLines = 0; // lines taken up into the line before them
     int32_t ByteOrderMarks = 0; // byte-order marks dropped from later lines
     int32_t RenumberedIds = 0;  // records whose IDs were too long, given new ones
+    int32_t OtherCharSet = 0;   // lines read (in part) in another character set than the file names
+    int32_t SharedIds = 0;      // records whose ID a record before them has
+    int32_t WordRests = 0;      // lines whose tag was a word of the text before, taken as its rest
+    int32_t LevelJumps = 0;     // lines more than one level below the line before, set one below it
     std::map<std::string, int32_t> LeftOut; // records of other kinds, by tag
 };
 
@@ -246,6 +250,8 @@ std::string ResolveFilePath(const std::string& gedcomFolder, const std::string& 
 // ends at one (a lone NUL leaves no tag, so the line reads as empty).
 void DropNulBytes(std::string& text)
 {
+    if (text.find('\0') == std::string::npos)
+        return;
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
 }
 
@@ -338,7 +344,7 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
         bool ended = false;
         while (!ended && repair.Next(l)) {
             lineNo = l.Number;
-            if (Trim(l.Text) == "0 TRLR") {
+            if (TrimView(l.Text) == std::string_view("0 TRLR")) {
                 summary.Complete = true;
                 ended = true;
             } else if (l.Rest) {
@@ -392,11 +398,11 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
                     if (noteWithoutFirstLine && level == 1 && l.Tag == "CONT")
                         writer.AddLine("CONT", 1, "");
                     noteWithoutFirstLine = false;
-                    if (l.Tag == "FILE")
+                    if (std::string_view(l.Tag) == std::string_view("FILE"))
                         l.Value = ResolveFilePath(gedcomFolder, l.Value);
                     // A date phrase is stored as its text; the export puts
                     // the parentheses back.
-                    if (l.Tag == "DATE")
+                    if (std::string_view(l.Tag) == std::string_view("DATE"))
                         l.Value = DateTextFromGedcom(l.Value);
                     writer.AddLine(longTags.Stored(l.Tag), level, l.Value);
                 }
@@ -411,6 +417,10 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
         summary.RepairedLines = repair.JoinedLines();
         summary.ByteOrderMarks = repair.Count(ELineRepair::ByteOrderMark);
         summary.RenumberedIds = repair.Count(ELineRepair::LongId);
+        summary.OtherCharSet = lines.OtherCharSetLines();
+        summary.SharedIds = repair.SharedIds();
+        summary.WordRests = repair.Count(ELineRepair::WordNoTag);
+        summary.LevelJumps = repair.Count(ELineRepair::LevelJump);
         if (reader.Failed())
             throw TImportError("read error");
         if (summary.DataRecords == 0) {
@@ -464,7 +474,8 @@ int32_t GImpGetSummary(int32_t* counts, int32_t countSize, char* kinds, int32_t 
     const TImportSummary& summary = Summary();
     const int32_t values[] = {summary.Complete ? 1 : 0, summary.Persons,       summary.Families,
                               summary.DataRecords,        summary.RepairedLines, summary.ByteOrderMarks,
-                              summary.RenumberedIds};
+                              summary.RenumberedIds,      summary.OtherCharSet,  summary.SharedIds,
+                              summary.WordRests,          summary.LevelJumps};
     for (int32_t i = 0; counts != nullptr && i < countSize && i < static_cast<int32_t>(std::size(values)); ++i)
         counts[i] = values[i];
     std::string text;

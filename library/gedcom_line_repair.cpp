@@ -6,6 +6,7 @@
 #include "store/record_types.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 namespace tavlo {
@@ -26,6 +27,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // number dropped.
 int32_t DropByteOrderMarks(std::string& line)
 {
+    if (line.empty() || line[0] != kByteOrderMark[0])
+        return 0;
     std::size_t n = 0;
     while (line.compare(n * kByteOrderMark.size(), kByteOrderMark.size(), kByteOrderMark) == 0)
         ++n;
@@ -33,27 +36,139 @@ int32_t DropByteOrderMarks(std::string& line)
     return static_cast<int32_t>(n);
 }
 
+// Most lines of most files are ASCII: eight bytes at a time tell.
+bool IsAscii(std::string_view line)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= line.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, line.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0)
+            return false;
+    }
+    for (; i < line.size(); ++i)
+        if (static_cast<unsigned char>(line[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// Whether the set's lines are read byte by byte as Windows-1252 where they
+// are no UTF-8; lines of the other sets go through their converters whole.
+bool ReadsAsWindows1252(ECharSet set)
+{
+    return set != ECharSet::Ansel && set != ECharSet::IbmPc;
+}
+
+// Keeps every right UTF-8 character of a line and reads only the bytes that
+// are none as Windows-1252, so that one stray byte does not garble the
+// letters around it.
+void StrayBytesAsWindows1252(std::string& line)
+{
+    std::string out;
+    out.reserve(line.size() * 2);
+    std::string stray;
+    const auto takeStray = [&] {
+        if (stray.empty())
+            return;
+        // Bytes that each begin no UTF-8 character are no UTF-8 together.
+        ConvertAnsiLine(stray);
+        out += stray;
+        stray.clear();
+    };
+    for (std::size_t pos = 0; pos < line.size();) {
+        if (static_cast<unsigned char>(line[pos]) < 0x80) {
+            takeStray();
+            out.push_back(line[pos++]);
+            continue;
+        }
+        std::size_t end = pos;
+        DecodeUtf8(line, end);
+        if (end - pos == 1) {
+            stray.push_back(line[pos++]);
+            continue;
+        }
+        takeStray();
+        out.append(line, pos, end - pos);
+        pos = end;
+    }
+    takeStray();
+    line.swap(out);
+}
+
 // Every stored line is UTF-8: a line that is valid UTF-8 already stays as it
 // is; any other goes through the converter of the file's character set, and
-// through Windows-1252 where the set is unknown or not yet named.
-void ToUtf8(std::string& line, ECharSet set)
+// where the set is UTF-8, ANSI or unknown only its bytes that are no UTF-8 are
+// read as Windows-1252. Whether bytes were read as Windows-1252 in a file
+// that names UTF-8 (or no set, or UNICODE for lines of 8 bits). UTF-8 lines
+// in a file that names ANSI are not counted: our own export writes UTF-8
+// under the header line it imported.
+bool ToUtf8(std::string& line, ECharSet set)
 {
-    if (IsValidUtf8(line))
-        return;
+    if (IsAscii(line) || IsValidUtf8(line))
+        return false;
     switch (set) {
     case ECharSet::Ansel:
         ConvertAnselLine(line);
-        break;
+        return false;
     case ECharSet::IbmPc:
         ConvertIbmPcLine(line);
-        break;
-    case ECharSet::Unicode:
-        ConvertUnicodeLine(line);
-        break;
+        return false;
     default:
-        ConvertAnsiLine(line);
-        break;
+        StrayBytesAsWindows1252(line);
+        return set != ECharSet::Ansi;
     }
+}
+
+// How many bytes the last character of a line lacks (1 to 3) where the line
+// ends inside a UTF-8 character; 0 otherwise.
+std::size_t MissingAtEnd(std::string_view line)
+{
+    for (std::size_t back = 1; back <= 3 && back <= line.size(); ++back) {
+        const auto b = static_cast<unsigned char>(line[line.size() - back]);
+        if (b < 0x80)
+            return 0;
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const auto length = static_cast<std::size_t>(Utf8SequenceLength(b));
+        return length > back ? length - back : 0;
+    }
+    return 0;
+}
+
+// Where the value of a CONC line begins; npos when the line is no CONC line.
+std::size_t ConcValueAt(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && IsBlankOrControl(line[i]))
+        ++i;
+    const std::size_t digits = i;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+        ++i;
+    if (i == digits || i == line.size() || !IsBlankOrControl(line[i]))
+        return std::string_view::npos;
+    while (i < line.size() && IsBlankOrControl(line[i]))
+        ++i;
+    if (line.substr(i, 5) != "CONC ")
+        return std::string_view::npos;
+    return i + 5;
+}
+
+// Programs that cut long values by bytes split a character between a line
+// and its CONC line ("1 NOTE a\xC3" / "2 CONC \xBC b"): the bytes the line
+// lacks are taken from the front of the CONC line's value, so that each line
+// holds whole characters.
+void CompleteFromConc(std::string& line, std::string& next, std::size_t missing)
+{
+    const std::size_t at = ConcValueAt(next);
+    if (at == std::string_view::npos || next.size() < at + missing)
+        return;
+    std::size_t lead = line.size() - 1;
+    while ((static_cast<unsigned char>(line[lead]) & 0xC0) == 0x80)
+        --lead;
+    if (!IsValidUtf8(line.substr(lead) + next.substr(at, missing)))
+        return;
+    line.append(next, at, missing);
+    next.erase(at, missing);
 }
 
 bool StartsWithDigit(std::string_view text)
@@ -61,7 +176,7 @@ bool StartsWithDigit(std::string_view text)
     return !text.empty() && text[0] >= '0' && text[0] <= '9';
 }
 
-std::string WithoutLeadingBlanks(const std::string& line)
+std::string_view WithoutLeadingBlanks(std::string_view line)
 {
     std::size_t front = 0;
     while (front < line.size() && IsBlankOrControl(line[front]))
@@ -89,6 +204,41 @@ bool LooksLikeTag(std::string_view tag)
     return !tag.empty() && std::all_of(tag.begin(), tag.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     });
+}
+
+// A word in the place of a tag that no GEDCOM file writes as one: no
+// capital or "_" in front, or a small letter or sign in it ("Kinder.",
+// "Jahr", "1850"). Tags of the standard and custom tags, with "_" or
+// without (HIST, FSID, _UID), and the IDs some programs put there are tags.
+bool IsWordForTag(std::string_view tag)
+{
+    if (tag.empty() || tag[0] == '_' || IsPointer(tag))
+        return false;
+    if (!(tag[0] >= 'A' && tag[0] <= 'Z'))
+        return true;
+    // As LooksLikeTag, in a loop of its own: this runs on every line.
+    for (const char c : tag)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return true;
+    return false;
+}
+
+// A tag as the import stores it: up to a NUL byte, which no tag holds, and
+// cut to the room of a line's tag. A line is judged by it, as the next
+// import of our export judges it.
+std::string_view StoredTag(std::string_view tag)
+{
+    constexpr std::size_t room = decltype(TFieldRef::FieldName)::Capacity;
+    for (std::size_t i = 0; i < tag.size() && i < room; ++i)
+        if (tag[i] == '\0')
+            return tag.substr(0, i);
+    return tag.size() <= room ? tag : tag.substr(0, Utf8CutPoint(tag, room));
+}
+
+// A line that starts a record: "0" not followed by a further digit.
+bool IsRecordLineText(std::string_view text)
+{
+    return !text.empty() && text[0] == '0' && (text.size() == 1 || !StartsWithDigit(text.substr(1)));
 }
 
 uint64_t IdHash(std::string_view id)
@@ -133,27 +283,34 @@ ECharSet CharSetOf(const std::string& value)
     return ECharSet::None;
 }
 
-TParsedLine ParseLine(const std::string& line)
+void ParseLineInto(std::string_view line, int32_t& level, std::string& tag, std::string& value)
 {
-    TParsedLine p;
     std::size_t i = 0;
+    level = -1;
     if (StartsWithDigit(line)) {
-        int32_t level = 0;
+        level = 0;
         while (i < line.size() && line[i] >= '0' && line[i] <= '9' && level < 100000)
             level = level * 10 + (line[i++] - '0');
-        p.Level = level;
     } else {
         i = 1;
     }
     while (i < line.size() && IsBlankOrControl(line[i]))
         ++i;
-    const std::size_t tagEnd = line.find(' ', i);
-    if (tagEnd == std::string::npos) {
-        p.Tag = line.substr(std::min(i, line.size()));
-        return p;
-    }
-    p.Tag = line.substr(i, tagEnd - i);
-    p.Value = line.substr(tagEnd + 1);
+    // Tags are short: a loop finds their end sooner than a search call.
+    std::size_t tagEnd = std::min(i, line.size());
+    while (tagEnd < line.size() && line[tagEnd] != ' ')
+        ++tagEnd;
+    tag.assign(line.substr(std::min(i, line.size()), tagEnd - std::min(i, line.size())));
+    if (tagEnd == line.size())
+        value.clear();
+    else
+        value.assign(line.substr(tagEnd + 1));
+}
+
+TParsedLine ParseLine(const std::string& line)
+{
+    TParsedLine p;
+    ParseLineInto(line, p.Level, p.Tag, p.Value);
     return p;
 }
 
@@ -166,11 +323,9 @@ std::size_t LongestFoundId()
 
 bool TImportLines::First(std::string& line, int32_t& number)
 {
-    while (Raw(line))
-        if (!IsBlank(line)) {
-            number = read_;
+    while (Raw(line, number))
+        if (!IsBlank(line))
             return true;
-        }
     number = std::max<int32_t>(read_, 1);
     return false;
 }
@@ -179,14 +334,13 @@ ECharSet TImportLines::ReadHeaderAhead(std::string& first)
 {
     ECharSet set = ECharSet::None;
     std::string line;
-    while (ahead_.size() < kMaxHeaderLookAhead && Raw(line)) {
-        ahead_.emplace_back(line, read_);
-        std::size_t front = 0;
-        while (front < line.size() && IsBlankOrControl(line[front]))
-            ++front;
-        if (front < line.size() && line[front] == '0')
+    int32_t number = 0;
+    while (ahead_.size() < kMaxHeaderLookAhead && Raw(line, number)) {
+        ahead_.emplace_back(line, number);
+        const std::string_view text = WithoutLeadingBlanks(line);
+        if (!text.empty() && text[0] == '0')
             break;
-        const TParsedLine p = ParseLine(line.substr(front));
+        const TParsedLine p = ParseLine(std::string(text));
         if (p.Level == 1 && p.Tag == "CHAR") {
             set = CharSetOf(p.Value);
             break;
@@ -207,14 +361,13 @@ bool TImportLines::Next(std::string& line, int32_t& number)
         ahead_.pop_front();
         return true;
     }
-    if (!Raw(line))
+    if (!Raw(line, number))
         return false;
     Convert(line);
-    number = read_;
     return true;
 }
 
-bool TImportLines::Raw(std::string& line)
+bool TImportLines::ReadOne(std::string& line)
 {
     if (!reader_.ReadLine(line))
         return false;
@@ -223,10 +376,30 @@ bool TImportLines::Raw(std::string& line)
     return true;
 }
 
-void TImportLines::Convert(std::string& line) const
+bool TImportLines::Raw(std::string& line, int32_t& number)
 {
-    if (!reader_.Decoded())
-        ToUtf8(line, set_);
+    if (haveNext_) {
+        line.swap(next_);
+        number = nextNumber_;
+        haveNext_ = false;
+    } else if (ReadOne(line)) {
+        number = read_;
+    } else {
+        return false;
+    }
+    const std::size_t missing = reader_.Decoded() || !ReadsAsWindows1252(set_) ? 0 : MissingAtEnd(line);
+    if (missing > 0 && ReadOne(next_)) {
+        nextNumber_ = read_;
+        haveNext_ = true;
+        CompleteFromConc(line, next_, missing);
+    }
+    return true;
+}
+
+void TImportLines::Convert(std::string& line)
+{
+    if (!reader_.Decoded() && ToUtf8(line, set_))
+        ++otherCharSet_;
 }
 
 // ---------------------------------------------------------------------------
@@ -252,7 +425,7 @@ void TRecordIdCensus::Take()
     std::vector<std::pair<std::string, std::string>> longIds;
     TRepairedLine line;
     while (records.Next(line)) {
-        if (Trim(line.Text) == "0 TRLR")
+        if (TrimView(line.Text) == "0 TRLR")
             break;
         if (line.Xref.empty())
             continue;
@@ -299,11 +472,30 @@ const std::string* TRecordIdCensus::Renamed(const std::string& id)
 // The repairs, tried in this order on every line that is not empty: a rest
 // is handed out as it stands; the others mend the line and go on.
 const TGedcomLineRepair::TRow TGedcomLineRepair::kRepairs[] = {
-    {ELineRepair::NoLevelNumber, &TGedcomLineRepair::RestWithoutLevel, true},
-    {ELineRepair::LevelTooDeep, &TGedcomLineRepair::RestTooDeep, true},
-    {ELineRepair::BrokenId, &TGedcomLineRepair::JoinBrokenId, false},
-    {ELineRepair::LongId, &TGedcomLineRepair::RenameLongId, false},
+    {ELineRepair::NoLevelNumber, true}, {ELineRepair::LevelTooDeep, true}, {ELineRepair::WordNoTag, true},
+    {ELineRepair::BrokenId, false},     {ELineRepair::LongId, false},      {ELineRepair::LevelJump, false},
 };
+
+
+bool TGedcomLineRepair::Apply(ELineRepair kind, TRepairedLine& line, const std::string& raw)
+{
+    switch (kind) {
+    case ELineRepair::NoLevelNumber:
+        return RestWithoutLevel(line, raw);
+    case ELineRepair::LevelTooDeep:
+        return RestTooDeep(line, raw);
+    case ELineRepair::WordNoTag:
+        return RestWithWordForTag(line, raw);
+    case ELineRepair::BrokenId:
+        return JoinBrokenId(line, raw);
+    case ELineRepair::LongId:
+        return RenameLongId(line, raw);
+    case ELineRepair::LevelJump:
+        return LevelBelowItsParent(line, raw);
+    default:
+        return false;
+    }
+}
 
 TGedcomLineRepair::TGedcomLineRepair(TImportLines& lines, std::string first, int32_t firstNumber,
                                      TRecordIdCensus* census)
@@ -323,6 +515,16 @@ int32_t TGedcomLineRepair::JoinedLines() const
     return Count(ELineRepair::NoLevelNumber) + Count(ELineRepair::LevelTooDeep) + Count(ELineRepair::BrokenId);
 }
 
+int32_t TGedcomLineRepair::SharedIds()
+{
+    std::sort(recordIds_.begin(), recordIds_.end());
+    int32_t shared = 0;
+    for (std::size_t i = 1; i < recordIds_.size(); ++i)
+        if (recordIds_[i] == recordIds_[i - 1])
+            ++shared;
+    return shared;
+}
+
 bool TGedcomLineRepair::ReadRaw(std::string& raw, int32_t& number)
 {
     if (haveFirst_) {
@@ -336,90 +538,117 @@ bool TGedcomLineRepair::ReadRaw(std::string& raw, int32_t& number)
     return true;
 }
 
+// Reads into strings that keep their room from line to line: a file of a
+// hundred thousand persons has millions of lines, and a copy of each would
+// cost a good part of the import.
 bool TGedcomLineRepair::Next(TRepairedLine& line)
 {
-    std::string raw;
     int32_t number = 0;
+    std::size_t front = 0;
     for (;;) {
-        if (!ReadRaw(raw, number))
+        if (!ReadRaw(line.Text, number))
             return false;
-        std::size_t front = 0;
-        while (front < raw.size() && IsBlankOrControl(raw[front]))
+        front = 0;
+        while (front < line.Text.size() && IsBlankOrControl(line.Text[front]))
             ++front;
         // A line of blanks alone holds nothing to keep.
-        if (front == raw.size())
+        if (front == line.Text.size())
             continue;
         // The census reads only record lines.
-        if (census_ == nullptr &&
-            !(raw[front] == '0' && (front + 1 == raw.size() || !StartsWithDigit(std::string_view(raw).substr(front + 1)))))
+        if (census_ == nullptr && !IsRecordLineText(std::string_view(line.Text).substr(front)))
             continue;
-        line = TRepairedLine{};
-        line.Number = number;
-        line.Text = raw.substr(front);
         break;
     }
+    // The line is read straight into its text; only where blanks stand in
+    // front of it is the line as read kept apart, for a rest keeps them.
+    if (front > 0) {
+        raw_.assign(line.Text);
+        line.Text.erase(0, front);
+    }
+    const std::string& raw = front > 0 ? raw_ : line.Text;
+    line.Number = number;
+    line.Xref.clear();
+    line.Rest = false;
+    line.KindUnknown = false;
     Parse(line);
+    const int32_t inFile = line.Level;
     for (const TRow& row : kRepairs)
-        if ((this->*row.Apply)(line, raw) && row.Final)
+        if (Apply(row.Kind, line, raw) && row.Final)
             break;
     if (line.Rest) {
-        before_ = {line.Level, line.Level, "CONT", true};
+        before_.Level = before_.StoredLevel = line.Level;
+        before_.Continuation = true;
+        before_.HoldsText = true;
     } else if (line.Level == 0) {
-        before_ = {0, 0, "", !IsBlank(line.Value)};
+        before_.Level = before_.StoredLevel = 0;
+        before_.Continuation = false;
+        before_.HoldsText = !IsBlank(line.Value);
+        if (census_ != nullptr && !line.Xref.empty())
+            recordIds_.push_back(IdHash(line.Xref));
     } else {
         const std::string_view value = TrimView(line.Value);
-        before_ = {line.Level, std::min<int32_t>(line.Level, 99), line.Tag, !value.empty() && !IsPointer(value)};
+        before_.Level = inFile;
+        before_.StoredLevel = std::min<int32_t>(line.Level, 99);
+        // A rest after a line without a tag stands in its place: such a line
+        // holds nothing to continue, and an export leaves it out.
+        const std::string_view tag = line.Tag;
+        before_.Continuation = tag == std::string_view("CONT") || tag == std::string_view("CONC") || tag.empty();
+        before_.HoldsText = !value.empty() && !IsPointer(value);
     }
     return true;
 }
 
 void TGedcomLineRepair::Parse(TRepairedLine& line) const
 {
-    if (!StartsWithDigit(line.Text)) {
+    const std::string_view text = line.Text;
+    if (!StartsWithDigit(text)) {
         line.Level = -1;
+        line.Tag.clear();
+        line.Value.clear();
         return;
     }
-    if (line.Text[0] == '0' && (line.Text.size() == 1 || !StartsWithDigit(std::string_view(line.Text).substr(1)))) {
+    if (IsRecordLineText(text)) {
         // "0 [@ID@] TAG [text]": the ID runs from its "@" to the next one,
         // blanks included. One that never closes ends at its first blank,
         // as a reader of the old files did.
         line.Level = 0;
         line.Xref.clear();
         line.KindUnknown = false;
-        std::string rest = Trim(std::string_view(line.Text).substr(1));
+        std::string_view rest = TrimView(text.substr(1));
         bool open = false;
         if (!rest.empty() && rest[0] == '@') {
             const auto close = rest.find('@', 1);
-            const auto end = close != std::string::npos ? close + 1 : rest.find(' ');
-            open = close == std::string::npos;
-            line.Xref = rest.substr(0, end);
-            rest = end == std::string::npos ? std::string() : Trim(std::string_view(rest).substr(end));
+            const auto end = close != std::string_view::npos ? close + 1 : rest.find(' ');
+            open = close == std::string_view::npos;
+            line.Xref.assign(rest.substr(0, end));
+            rest = end == std::string_view::npos ? std::string_view() : TrimView(rest.substr(end));
         }
         const auto sp = rest.find(' ');
-        line.Tag = rest.substr(0, sp);
-        line.Value = sp == std::string::npos ? std::string() : Trim(std::string_view(rest).substr(sp));
+        line.Tag.assign(rest.substr(0, sp));
+        if (sp == std::string_view::npos)
+            line.Value.clear();
+        else
+            line.Value.assign(TrimView(rest.substr(sp)));
         line.KindUnknown = open && !LooksLikeTag(line.Tag);
         return;
     }
-    TParsedLine p = ParseLine(line.Text);
-    line.Level = p.Level;
-    line.Tag = std::move(p.Tag);
-    line.Value = std::move(p.Value);
+    ParseLineInto(text, line.Level, line.Tag, line.Value);
 }
 
 // The rest of the text before: a CONT line one level below the line it
-// continues, on the level of a CONT or CONC line it continues, and on level 1
-// below a record line. The whole line is kept, leading blanks and all.
+// continues, on the level of a CONT or CONC line it continues (or of a line
+// without a tag), and on level 1 below a record line. The whole line is
+// kept, leading blanks and all.
 void TGedcomLineRepair::MakeRest(TRepairedLine& line, const std::string& raw) const
 {
     line.Rest = true;
     line.Level = before_.StoredLevel == 0                             ? 1
-                 : before_.Tag == "CONT" || before_.Tag == "CONC" ? before_.StoredLevel
-                                                                      : std::min<int32_t>(before_.StoredLevel + 1, 99);
+                 : before_.Continuation ? before_.StoredLevel
+                                        : std::min<int32_t>(before_.StoredLevel + 1, 99);
     line.Xref.clear();
     line.KindUnknown = false;
-    line.Tag = "CONT";
-    line.Value = raw;
+    line.Tag.assign("CONT");
+    line.Value.assign(raw);
 }
 
 // A line that does not begin with a level number is the rest of the line
@@ -437,7 +666,8 @@ bool TGedcomLineRepair::RestWithoutLevel(TRepairedLine& line, const std::string&
 // A line more than one level below the line before cannot be a GEDCOM line;
 // below a text it is the rest of that text that begins with digits ("1 NOTE
 // Sie zog im Jahr" / "1850 nach Amerika"). Below a line without a text (an
-// event, "1 BIRT" / "4 DATE …") it stays a line.
+// event, "1 BIRT" / "4 DATE …") it stays a line, stored one level below the
+// line it follows.
 bool TGedcomLineRepair::RestTooDeep(TRepairedLine& line, const std::string& raw)
 {
     if (line.Level <= before_.Level + 1 || !before_.HoldsText)
@@ -447,34 +677,74 @@ bool TGedcomLineRepair::RestTooDeep(TRepairedLine& line, const std::string& raw)
     return true;
 }
 
+// A text broken where a word follows that reads like a level ("1 NOTE Sie
+// hatte" / "2 Kinder.") gives a line whose tag is a word of that text: it is
+// the rest of the line it follows. No GEDCOM line has such a tag, so this
+// holds after any line, whatever that holds ("1 BIRT" / "1850 in Hamburg");
+// it does not depend on the line before, which an export may leave out (a
+// line without a tag, an empty one), so a second exchange reads it alike.
+bool TGedcomLineRepair::RestWithWordForTag(TRepairedLine& line, const std::string& raw)
+{
+    if (line.Level < 1 || !IsWordForTag(StoredTag(line.Tag)))
+        return false;
+    MakeRest(line, raw);
+    ++counts_[static_cast<std::size_t>(ELineRepair::WordNoTag)];
+    return true;
+}
+
 // Whether a raw line, read after a line of that level, is a piece broken off
-// it: no level number, or one that cannot follow.
+// it: no level number, digits that no blank follows ("1@ FAM", an ID broken
+// before its number), or a level that cannot follow.
 bool TGedcomLineRepair::IsRestOf(const std::string& raw, int32_t level) const
 {
-    const std::string text = WithoutLeadingBlanks(raw);
+    const std::string_view text = WithoutLeadingBlanks(raw);
     if (text.empty())
         return false;
     if (!StartsWithDigit(text))
         return true;
-    return ParseLine(text).Level > level + 1;
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits < text.size() && !IsBlankOrControl(text[digits]))
+        return true;
+    return ParseLine(std::string(text)).Level > level + 1;
 }
 
-bool TGedcomLineRepair::TakeIdPieces(int32_t level, std::string& joined, std::string& after, TTakenLines& taken)
+namespace {
+
+// The value of a CONT or CONC line one level below a line of that level, as
+// a piece of an ID: a CONT line stands for a line break, which a joined ID
+// leaves out with the blanks after it, as a raw break's pieces are joined; a
+// CONC piece is taken as it stands. False when the line is no such line.
+bool ContinuedPiece(const std::string& raw, int32_t level, std::string& piece)
+{
+    TParsedLine p = ParseLine(std::string(WithoutLeadingBlanks(raw)));
+    if (p.Level != level + 1 || (p.Tag != "CONT" && p.Tag != "CONC"))
+        return false;
+    piece = p.Tag == "CONT" ? std::string(WithoutLeadingBlanks(p.Value)) : std::move(p.Value);
+    return true;
+}
+
+} // namespace
+
+bool TGedcomLineRepair::TakeIdPieces(int32_t level, bool continued, std::string& joined, std::string& after,
+                                     TTakenLines& taken)
 {
     bool closed = false;
-    std::string next;
+    std::string next, piece;
     int32_t number = 0;
     joined.clear();
     after.clear();
     taken.clear();
     while (!closed && static_cast<int>(taken.size()) < kMaxIdPieces && ReadRaw(next, number)) {
         taken.emplace_back(next, number);
-        if (!IsRestOf(next, level))
+        if (IsRestOf(next, level))
+            piece.assign(WithoutLeadingBlanks(next));
+        else if (!continued || !ContinuedPiece(next, level, piece))
             break;
-        const std::string piece = WithoutLeadingBlanks(next);
         const auto at = piece.find('@');
         closed = at != std::string::npos;
-        joined += piece.substr(0, closed ? at + 1 : std::string::npos);
+        joined.append(piece, 0, closed ? at + 1 : std::string::npos);
         if (closed)
             after = piece.substr(at + 1);
     }
@@ -492,19 +762,25 @@ void TGedcomLineRepair::GiveBack(TTakenLines& taken)
 
 // A record ID or a pointer broken by line breaks ("0 @…ilka" / "NEWLINE@
 // INDI", "1 WIFE @…ilka" / "NEWLINE@") is joined without the breaks and the
-// pieces' leading blanks, when a piece closes it within a few lines. A pointer
-// is made only where the file holds a record of that ID and nothing follows
-// it; otherwise the pieces are the rest of a text ("1 NOTE @anna_probe" /
-// "@home in Berlin").
+// pieces' leading blanks, when a piece closes it within a few lines. A
+// pointer may also be continued in CONT or CONC lines ("1 WIFE @…saikan" /
+// "2 CONT NEWLINE@", "1 FAMS @F" / "2 CONC 1@"), as some programs write a
+// value of a line break. A pointer is made only where the file holds a record
+// of that ID and nothing follows it; otherwise the pieces are what they were
+// (the rest of a text, "1 NOTE @anna_probe" / "@home in Berlin").
 bool TGedcomLineRepair::JoinBrokenId(TRepairedLine& line, const std::string&)
 {
     const bool record = line.Level == 0 && IsOpenId(line.Xref);
     const bool pointer = line.Level > 0 && census_ != nullptr && IsOpenId(line.Value);
-    if (!record && !pointer)
-        return false;
+    return (record || pointer) && JoinPieces(line, record);
+}
+
+bool TGedcomLineRepair::JoinPieces(TRepairedLine& line, bool record)
+{
+    const bool pointer = !record;
     std::string joined, after;
     TTakenLines taken;
-    if (!TakeIdPieces(line.Level, joined, after, taken))
+    if (!TakeIdPieces(line.Level, pointer, joined, after, taken))
         return false;
     if (pointer && (!IsBlank(after) || !census_->Has(line.Value + joined))) {
         // No pointer: the lines are read again as what they are.
@@ -537,6 +813,8 @@ bool TGedcomLineRepair::RenameLongId(TRepairedLine& line, const std::string&)
         }
         return false;
     }
+    if (line.Value.size() <= LongestFoundId())
+        return false;
     const std::string_view value = TrimView(line.Value);
     if (value.size() <= LongestFoundId() || !IsPointer(value))
         return false;
@@ -545,6 +823,52 @@ bool TGedcomLineRepair::RenameLongId(TRepairedLine& line, const std::string&)
         return true;
     }
     return false;
+}
+
+// A line more than one level below a line without a text ("1 BIRT" / "4
+// DATE 1 JAN 1900") has lost the lines between, or was numbered wrongly: it
+// is stored one level below the line it follows, and the lines below it
+// keep their places under it, so no line is stored or written below a level
+// it cannot stand on. A line without a tag holds nothing and is left out by
+// an export: no line stands below it, a line one level deeper is set on its
+// level. Lines of sound files keep their levels.
+bool TGedcomLineRepair::LevelBelowItsParent(TRepairedLine& line, const std::string&)
+{
+    if (line.Level <= 0) {
+        shifted_ = false;
+        lastInFile_ = 0;
+        lastTagLess_ = false;
+        return false;
+    }
+    const int32_t inFile = line.Level;
+    const bool tagLess = line.Tag.empty() || line.Tag[0] == '\0';
+    if (!shifted_) {
+        if (inFile <= lastInFile_ + 1 && !(lastTagLess_ && inFile > lastInFile_)) {
+            lastInFile_ = inFile;
+            lastTagLess_ = tagLess;
+            return false;
+        }
+        // The first jump of the record: the lines open above it are every
+        // level down to the line before, each where the file has it.
+        shifted_ = true;
+        open_.clear();
+        for (int32_t level = 0; level <= lastInFile_; ++level)
+            if (level < lastInFile_ || !lastTagLess_)
+                open_.push_back({level, level});
+    }
+    while (!open_.empty() && open_.back().InFile >= inFile)
+        open_.pop_back();
+    bool moved = false;
+    if (!open_.empty()) {
+        const TOpenLevel parent = open_.back();
+        moved = inFile > parent.InFile + 1;
+        line.Level = parent.Stored + 1;
+    }
+    if (!tagLess)
+        open_.push_back({inFile, line.Level});
+    if (moved)
+        ++counts_[static_cast<std::size_t>(ELineRepair::LevelJump)];
+    return moved;
 }
 
 } // namespace tavlo

@@ -39,6 +39,8 @@ struct TParsedLine {
     std::string Value;
 };
 TParsedLine ParseLine(const std::string& line);
+// The same into strings that keep their room from line to line.
+void ParseLineInto(std::string_view line, int32_t& level, std::string& tag, std::string& value);
 
 // What the reader mends; one count each.
 enum class ELineRepair {
@@ -47,6 +49,8 @@ enum class ELineRepair {
     LevelTooDeep,  // a number more than one level below the line before, which holds a text: the rest of that text
     BrokenId,      // a line that closed a cross-reference broken by a line break
     LongId,        // a record ID too long for the look-up, given a new one (its pointers too)
+    WordNoTag,     // a line whose second word is no tag ("2 Kinder."): the rest of the line before
+    LevelJump,     // a line more than one level below a line without text, set one level below it
     Count
 };
 
@@ -68,16 +72,28 @@ public:
     void Unread(std::string line, int32_t number) { ahead_.emplace_front(std::move(line), number); }
     // Byte-order marks dropped from the lines read so far.
     int32_t ByteOrderMarks() const { return byteOrderMarks_; }
+    // Lines some of whose bytes were read in another character set than the
+    // file names: bytes that are no UTF-8 in a UTF-8 file (or one that names
+    // no set), read as Windows-1252.
+    int32_t OtherCharSetLines() const { return otherCharSet_; }
 
 private:
-    bool Raw(std::string& line);
-    void Convert(std::string& line) const;
+    // The next line as it stands in the file, its byte-order marks dropped
+    // and a character that a CONC line cut in two completed from that line.
+    bool Raw(std::string& line, int32_t& number);
+    bool ReadOne(std::string& line);
+    void Convert(std::string& line);
 
     TGedcomLineReader& reader_;
     std::deque<std::pair<std::string, int32_t>> ahead_;
     ECharSet set_ = ECharSet::None;
     int32_t read_ = 0;
     int32_t byteOrderMarks_ = 0;
+    int32_t otherCharSet_ = 0;
+    // The line read after one whose last character it completed.
+    std::string next_;
+    int32_t nextNumber_ = 0;
+    bool haveNext_ = false;
 };
 
 // One line as the import stores it.
@@ -132,22 +148,30 @@ public:
     int32_t Count(ELineRepair kind) const;
     // Lines taken up into the line before them: rests and closed pieces of IDs.
     int32_t JoinedLines() const;
+    // Records whose ID a record before them already has (links find the
+    // first of them).
+    int32_t SharedIds();
 
 private:
-    // One row of the repair table: what it mends, and how. A step returns
-    // true when it mended the line; Final says the line is then handed out
-    // as it stands.
+    // One row of the repair table: what it mends (Apply finds its step). A
+    // step returns true when it mended the line; Final says the line is then
+    // handed out as it stands.
     struct TRow {
         ELineRepair Kind;
-        bool (TGedcomLineRepair::*Apply)(TRepairedLine&, const std::string& raw);
         bool Final;
     };
     static const TRow kRepairs[];
+    // The step of a row; a switch rather than pointers to the steps, so that
+    // the compiler can inline them into the loop over the millions of lines.
+    bool Apply(ELineRepair kind, TRepairedLine& line, const std::string& raw);
 
     bool RestWithoutLevel(TRepairedLine& line, const std::string& raw);
     bool RestTooDeep(TRepairedLine& line, const std::string& raw);
+    bool RestWithWordForTag(TRepairedLine& line, const std::string& raw);
     bool JoinBrokenId(TRepairedLine& line, const std::string& raw);
+    bool JoinPieces(TRepairedLine& line, bool record);
     bool RenameLongId(TRepairedLine& line, const std::string& raw);
+    bool LevelBelowItsParent(TRepairedLine& line, const std::string& raw);
 
     bool ReadRaw(std::string& raw, int32_t& number);
     void Parse(TRepairedLine& line) const;
@@ -155,14 +179,17 @@ private:
     using TTakenLines = std::vector<std::pair<std::string, int32_t>>;
     // Reads the pieces that raw line breaks split off the cross-reference of
     // a line of that level: joined, the text up to its closing "@"; after,
-    // what follows it on the closing piece; taken, the lines read. False
-    // (and every line given back) when no piece closes the reference.
-    bool TakeIdPieces(int32_t level, std::string& joined, std::string& after, TTakenLines& taken);
+    // what follows it on the closing piece; taken, the lines read. With
+    // continued, a CONT or CONC line one level deeper is a piece too (the
+    // way some programs continue a pointer). False (and every line given
+    // back) when no piece closes the reference.
+    bool TakeIdPieces(int32_t level, bool continued, std::string& joined, std::string& after, TTakenLines& taken);
     void GiveBack(TTakenLines& taken);
     bool IsRestOf(const std::string& raw, int32_t level) const;
 
     TImportLines& lines_;
     TRecordIdCensus* census_;
+    std::string raw_; // the line as read, where blanks in front of it were cut off its text
     std::string first_;
     int32_t firstNumber_ = 0;
     bool haveFirst_ = true;
@@ -173,9 +200,24 @@ private:
     struct TBefore {
         int32_t Level = 0;       // as the file numbers it (the level of a rest as stored)
         int32_t StoredLevel = 0; // as stored (up to 99)
-        std::string Tag;
+        bool Continuation = false; // a CONT or CONC line, or one without a tag
         bool HoldsText = false;
     } before_;
+    // The lines the line read next may stand below, as the file numbers
+    // them and as stored: a line that jumps levels is stored one below the
+    // line it follows, and the lines below it keep their places under it.
+    struct TOpenLevel {
+        int32_t InFile;
+        int32_t Stored;
+    };
+    std::vector<TOpenLevel> open_;
+    // Until a line of the record jumps levels, every line keeps its level
+    // and the list above is not needed: the level of the line before, as
+    // the file numbers it, tells a jump.
+    bool shifted_ = false;
+    int32_t lastInFile_ = 0;
+    bool lastTagLess_ = false; // the line before had no tag
+    std::vector<uint64_t> recordIds_; // hashes of the record IDs handed out
 };
 
 } // namespace tavlo

@@ -2,6 +2,7 @@
 
 #include "core/utf8.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tavlo {
@@ -55,6 +56,7 @@ bool TGedcomLineReader::Open(const std::string& path)
     raw_.resize(kChunk);
     text_.clear();
     pos_ = 0;
+    nextLf_ = nextCr_ = kNotSearched;
     eof_ = false;
     failed_ = false;
     pendingCR_ = false;
@@ -76,6 +78,7 @@ bool TGedcomLineReader::Fill()
     // Keep the unread rest and append the new bytes.
     text_.erase(0, pos_);
     pos_ = 0;
+    nextLf_ = nextCr_ = kNotSearched;
     if (encoding_ == EEncoding::Bytes) {
         text_.append(raw_.data(), n);
         return n > 0;
@@ -121,6 +124,20 @@ bool TGedcomLineReader::Fill()
     return n > 0;
 }
 
+std::size_t TGedcomLineReader::LineEndFrom(std::size_t start)
+{
+    const char* data = text_.data();
+    const std::size_t size = text_.size();
+    const auto next = [&](std::size_t& cached, char end) {
+        if (cached == kNotSearched || cached < start) {
+            const void* at = start < size ? std::memchr(data + start, end, size - start) : nullptr;
+            cached = at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - data) : size;
+        }
+        return std::min(cached, size);
+    };
+    return std::min(next(nextLf_, '\n'), next(nextCr_, '\r'));
+}
+
 bool TGedcomLineReader::ReadLine(std::string& line)
 {
     line.clear();
@@ -136,10 +153,8 @@ bool TGedcomLineReader::ReadLine(std::string& line)
         }
         const std::size_t start = pos_;
         const char* data = text_.data();
-        std::size_t end = start;
+        const std::size_t end = LineEndFrom(start);
         const std::size_t size = text_.size();
-        while (end < size && data[end] != '\n' && data[end] != '\r')
-            ++end;
         line.append(data + start, end - start);
         if (end < size) {
             pos_ = end + 1;

@@ -38,12 +38,20 @@ public:
 
 private:
     bool Fill();
+    // Where the line that begins at start ends in text_ (its CR or LF, or
+    // the end of text_). Each line end is searched for once, a block of
+    // bytes at a time; a file without one kind of line end is searched for
+    // it once per fill.
+    std::size_t LineEndFrom(std::size_t start);
 
     std::FILE* file_ = nullptr;
     EEncoding encoding_ = EEncoding::Bytes;
     std::vector<char> raw_;
     std::string text_;      // bytes (or decoded UTF-8) not yet handed out
     std::size_t pos_ = 0;   // read position in text_
+    static constexpr std::size_t kNotSearched = static_cast<std::size_t>(-1);
+    std::size_t nextLf_ = kNotSearched; // the next LF in text_ (its size: none)
+    std::size_t nextCr_ = kNotSearched; // the next CR in text_ (its size: none)
     bool eof_ = false;
     bool failed_ = false;
     bool pendingCR_ = false;

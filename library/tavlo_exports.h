@@ -403,7 +403,11 @@ TAVLO_EXPORT int32_t GImpErrLineNo(void);
  * them (rests of a value or of an ID that a raw line break split off, with no
  * level number or one that cannot follow); the byte-order marks dropped from
  * the start of lines; the records whose IDs were too long to be looked up and
- * got new ones, with every pointer to them. kinds gets the records of any
+ * got new ones, with every pointer to them; the lines whose bytes that are no
+ * UTF-8 were read as Windows-1252 in a file that names UTF-8 or no set; the
+ * records whose ID a record before them has; the lines whose second word is
+ * no tag, taken as the rest of the text before; the lines more than one level
+ * below a line without text, set one level below it. kinds gets the records of any
  * other kind (but the header and submitters), one "TAG=count" a line, a
  * record without a kind (its ID never closed) under an empty tag. Result: the
  * length of that text, -1 when no import has run. */

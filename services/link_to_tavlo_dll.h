@@ -308,6 +308,10 @@ public:
         int32_t RepairedLines = 0;  // rests of values and IDs joined to the line before
         int32_t ByteOrderMarks = 0; // byte-order marks dropped from the start of lines
         int32_t RenumberedIds = 0;  // records whose IDs were too long, given new ones
+        int32_t OtherCharSet = 0;   // lines whose bytes that are no UTF-8 were read as Windows-1252
+        int32_t SharedIds = 0;      // records whose ID a record before them has
+        int32_t WordRests = 0;      // lines whose second word is no tag, taken as the rest of the text before
+        int32_t LevelJumps = 0;     // lines more than one level below the line before, set one below it
         // Records of other kinds, which no window shows and no export
         // writes, by tag (a record without a kind under an empty tag).
         std::vector<std::pair<std::string, int32_t>> LeftOut;

@@ -756,6 +756,29 @@ TEST_F(MainFormImport, RepairedLinesAndRecordsLeftOutAreNamed)
     EXPECT_EQ(TavloImport->DsCntFam(), "1");
 }
 
+// What the import reads otherwise than the file writes it is named with its
+// count: bytes that are no UTF-8, records sharing an ID, words read as tags,
+// lines that jump levels.
+TEST_F(MainFormImport, LinesReadOtherwiseAndSharedIdsAreNamed)
+{
+    MakeSpace("Test", SmallGedcom(1, 0));
+    const std::string file = root_ + "andere.ged";
+    WriteTextFile(file, "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                        "0 @I1@ INDI\n1 NAME Anna\xff\xfe /M\xc3\xbc\xc3/\n1 NOTE Sie hatte\n2 Kinder.\n"
+                        "1 BIRT\n4 DATE 1 JAN 1900\n0 @I1@ INDI\n1 NAME Otto /Probe/\n0 TRLR\n");
+    DialogAnswer = QString::fromStdString(file);
+    Answer({mrYes});
+    form->mnuImportGedComFileClick(nullptr);
+    ASSERT_EQ(Messages.size(), 1u);
+    for (const char* named : {"diese Bytes wurden als Windows-1252 gelesen: 1.",
+                              "Datensätze mit einer Kennung, die schon ein Datensatz davor trägt (Verweise darauf "
+                              "führen zum ersten): 1.",
+                              "als Fortsetzung des Textes davor übernommen: 1.",
+                              "eine Ebene unter diese gesetzt: 1."})
+        EXPECT_NE(Messages[0].find(named), std::string::npos) << named << "\n" << Messages[0];
+    EXPECT_EQ(TavloImport->DsCntPers(), "2");
+}
+
 // A file with thousands of records that no window shows, among them records
 // whose IDs never close and hold names: the question names the kinds in a
 // few words, takes no piece of a name for a kind, tells the byte-order mark

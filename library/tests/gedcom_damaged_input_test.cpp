@@ -20,7 +20,7 @@ namespace {
 
 struct TSummary {
     int32_t Complete = -1, Persons = -1, Families = -1, DataRecords = -1, Repaired = -1, ByteOrderMarks = -1,
-            Renumbered = -1;
+            Renumbered = -1, OtherCharSet = -1, SharedIds = -1, WordRests = -1, LevelJumps = -1;
     std::string LeftOut;
 };
 
@@ -42,9 +42,9 @@ protected:
     static TSummary Summary()
     {
         TSummary s;
-        int32_t counts[7] = {-1, -1, -1, -1, -1, -1, -1};
+        int32_t counts[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
         char kinds[256] = {};
-        EXPECT_GE(GImpGetSummary(counts, 7, kinds, sizeof kinds), 0);
+        EXPECT_GE(GImpGetSummary(counts, 11, kinds, sizeof kinds), 0);
         s.Complete = counts[0];
         s.Persons = counts[1];
         s.Families = counts[2];
@@ -52,6 +52,10 @@ protected:
         s.Repaired = counts[4];
         s.ByteOrderMarks = counts[5];
         s.Renumbered = counts[6];
+        s.OtherCharSet = counts[7];
+        s.SharedIds = counts[8];
+        s.WordRests = counts[9];
+        s.LevelJumps = counts[10];
         s.LeftOut = kinds;
         return s;
     }
@@ -198,6 +202,8 @@ TEST_F(DamagedInputTest, TheRestOfALineGoesWhereACONTLineWould)
         {"note record without text", "0 @N1@ NOTE\nzweite\n", "@N1@", {"1 CONT ", "1 CONT zweite"}},
         {"deep line", "0 @I1@ INDI\n1 BIRT\n2 PLAC Kiel\n3 NOTE am\nMeer\n", "@I1@",
          {"1 BIRT ", "2 PLAC Kiel", "3 NOTE am", "4 CONT Meer"}},
+        {"after a line without a tag", "0 @I1@ INDI\n1 SEX F\n1\nNachname\n", "@I1@",
+         {"1 SEX F", "1  ", "1 CONT Nachname"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,7 +331,8 @@ TEST_F(DamagedInputTest, IdsAndPointersWithBlanksKeepTheirRecordsAndLinks)
 
 // The rest of a text that a raw line break split off and that begins with
 // digits reads like a line of a level far too deep: it stays part of its
-// text. Below a line without a text (an event) a deeper line stays a line.
+// text. Below a line without a text (an event) a deeper line stays a line,
+// set one level below the line it follows.
 TEST_F(DamagedInputTest, ARestThatBeginsWithDigitsStaysPartOfItsText)
 {
     struct Case {
@@ -344,11 +351,11 @@ TEST_F(DamagedInputTest, ARestThatBeginsWithDigitsStaysPartOfItsText)
          {"1 NOTE a", "2 CONT Sie zog im Jahr", "2 CONT 1850 nach Amerika"}, 1},
         {"with a rest without digits between",
          "0 @I1@ INDI\n3 NOTE Sie zog im\nJahr\n1850 nach Amerika\n1 SEX F\n", "@I1@",
-         {"3 NOTE Sie zog im", "4 CONT Jahr", "4 CONT 1850 nach Amerika", "1 SEX F"}, 2},
+         {"1 NOTE Sie zog im", "2 CONT Jahr", "2 CONT 1850 nach Amerika", "1 SEX F"}, 2},
         {"below an event without a value", "0 @I1@ INDI\n1 BIRT\n4 DATE 1 JAN 1900\n", "@I1@",
-         {"1 BIRT ", "4 DATE 1 JAN 1900"}, 0},
+         {"1 BIRT ", "2 DATE 1 JAN 1900"}, 0},
         {"below a pointer", "0 @I1@ INDI\n1 FAMS @F1@\n3 _X y\n0 @F1@ FAM\n1 HUSB @I1@\n", "@I1@",
-         {"1 FAMS @F1@", "3 _X y"}, 0},
+         {"1 FAMS @F1@", "2 _X y"}, 0},
         {"one level deeper", "0 @I1@ INDI\n1 NOTE Sie zog im Jahr\n2 CONT 1850 nach Amerika\n", "@I1@",
          {"1 NOTE Sie zog im Jahr", "2 CONT 1850 nach Amerika"}, 0},
     };
@@ -437,4 +444,338 @@ TEST_F(DamagedInputTest, AByteOrderMarkAtTheStartOfAnyLineIsDropped)
         for (const TFieldRef& f : DB()->FieldIndex)
             EXPECT_EQ(f.DataStr.view().find(bom), std::string_view::npos) << f.DataStr.str();
     }
+}
+
+namespace {
+
+// Every line of an export stands at most one level below the line before.
+std::vector<std::string> LinesThatJumpLevels(const std::string& exported)
+{
+    std::vector<std::string> jumps;
+    int before = 0;
+    for (const std::string& line : SplitCrlf(exported)) {
+        const int level = std::atoi(line.c_str());
+        if (level > before + 1)
+            jumps.push_back(line);
+        before = level;
+    }
+    return jumps;
+}
+
+// Every pointer of the loaded data space, "tag value" of each line whose
+// value begins with "@", that is not closed or leads to no record.
+std::vector<std::string> OpenOrLostPointers()
+{
+    std::vector<std::string> lost;
+    const auto& db = *DB();
+    for (const TFieldRef& f : db.FieldIndex) {
+        const std::string_view value = f.DataStr.view();
+        if (value.empty() || value[0] != '@' || f.FieldName.view() == "CONT" || f.FieldName.view() == "CONC")
+            continue;
+        if (value.size() < 3 || value.find('@', 1) != value.size() - 1 || FindBlockByXref(db.BlockIDX, value) < 0)
+            lost.push_back(f.FieldName.str() + " " + f.DataStr.str());
+    }
+    return lost;
+}
+
+} // namespace
+
+// Another program's generator writes a pointer to a record whose ID holds a
+// raw line break as a value continued in a CONT line, while the record line
+// itself breaks raw: the pointer is joined where a record of that ID is in
+// the file, on every tag that points, and the two exchanges keep it.
+TEST_F(DamagedInputTest, PointersContinuedInCONTOrCONCLinesFindTheirRecords)
+{
+    // The small file of the report, as it stands.
+    Import(kHead + "0 @I 1\nNEWLINE@ INDI\n1 NAME Anna /Probe/\n1 FAMS @F 1\n2 CONT NEWLINE@\n"
+                   "0 @F 1\nNEWLINE@ FAM\n1 WIFE @I 1\n2 CONT NEWLINE@\n0 TRLR\n",
+           "Zeiger");
+    EXPECT_EQ(RecordLines("@I 1NEWLINE@"), (std::vector<std::string>{"1 NAME Anna /Probe/", "1 FAMS @F 1NEWLINE@"}));
+    EXPECT_EQ(RecordLines("@F 1NEWLINE@"), (std::vector<std::string>{"1 WIFE @I 1NEWLINE@"}));
+    EXPECT_EQ(Summary().Repaired, 4);
+    const std::string exported = Export("Zeiger");
+    Import(exported, "Wieder");
+    EXPECT_EQ(Summary().Repaired, 0);
+    EXPECT_EQ(OpenOrLostPointers(), std::vector<std::string>{});
+    EXPECT_EQ(Export("Wieder"), exported);
+
+    // Every tag that points, each continued in a CONT and in a CONC line,
+    // with and without a record of the ID; a CONT piece with blanks in
+    // front is joined as a raw piece is.
+    struct Tag {
+        const char* tag;
+        const char* holder; // the record the line stands in
+        const char* kind;   // the kind of record it points at
+    };
+    const Tag tags[] = {{"NOTE", "@I1@", "NOTE"}, {"SOUR", "@I1@", "SOUR"}, {"FAMC", "@I1@", "FAM"},
+                        {"CHIL", "@F1@", "INDI"}, {"ASSO", "@I1@", "INDI"}, {"FAMS", "@I1@", "FAM"},
+                        {"WIFE", "@F1@", "INDI"}, {"HUSB", "@F1@", "INDI"}, {"REPO", "@S1@", "REPO"},
+                        {"OBJE", "@I1@", "OBJE"}};
+    for (const Tag& t : tags)
+        for (const char* continued : {"CONT", "CONC", "CONT  "})
+            for (const bool held : {true, false}) {
+                SCOPED_TRACE(std::string(t.tag) + " " + continued + (held ? " with its record" : " without"));
+                const std::string line = std::string("1 ") + t.tag + " @X 1\n2 " + continued + " NEWLINE@\n";
+                const auto in = [&](const char* holder) { return std::string(t.holder) == holder ? line : ""; };
+                std::string body = "0 @I1@ INDI\n1 NAME Anna /Probe/\n" + in("@I1@") + "0 @F1@ FAM\n1 HUSB @I1@\n" +
+                                   in("@F1@") + "0 @S1@ SOUR\n1 TITL Kirchenbuch\n" + in("@S1@");
+                // A family of that ID holds the person, which the
+                // consistency check asks of every family.
+                const std::string famc = t.tag == std::string("FAMC") ? "1 CHIL @I1@\n" : "1 WIFE @I1@\n";
+                if (held)
+                    body += std::string("0 @X 1\nNEWLINE@ ") + t.kind + "\n" +
+                            (std::string(t.kind) == "FAM" ? famc : "1 NAME Otto /Probe/\n");
+                Import(kHead + body + "0 TRLR\n", "Zeiger");
+                const auto lines = RecordLines(t.holder);
+                if (held) {
+                    EXPECT_TRUE(Has(lines, std::string("1 ") + t.tag + " @X 1NEWLINE@")) << ::testing::PrintToString(lines);
+                    EXPECT_EQ(RecordTag("@X 1NEWLINE@"), t.kind);
+                    EXPECT_EQ(OpenOrLostPointers(), std::vector<std::string>{});
+                } else {
+                    // No record of that ID: the lines stay what they were.
+                    EXPECT_FALSE(Has(lines, std::string("1 ") + t.tag + " @X 1NEWLINE@"));
+                    EXPECT_TRUE(Has(lines, std::string("2 ") + continued + " NEWLINE@")) << ::testing::PrintToString(lines);
+                }
+                // The consistency check drops family links that lead to no
+                // family, so only the other links go out as they came in.
+                const bool familyLink = std::string(t.kind) == "FAM";
+                if (!held && familyLink)
+                    continue;
+                const std::string out = Export("Zeiger");
+                Import(out, "Wieder");
+                EXPECT_EQ(RecordLines(t.holder), lines);
+                EXPECT_EQ(Export("Wieder"), out);
+            }
+}
+
+// An ID broken right before its number ("1 FAMS @F" / "1@", "0 @F" / "1@
+// FAM") reads like a line of level 1 without a blank after its level: it is
+// joined as every broken ID is, the pointer where the record is in the file.
+TEST_F(DamagedInputTest, AnIdBrokenBeforeItsNumberIsJoined)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::string> person;
+        std::vector<std::string> family;
+    };
+    const std::string anna = "0 @I1@ INDI\n1 NAME Anna /Probe/\n";
+    const Case cases[] = {
+        {"the reported lines", anna + "1 FAMS @F\n1@\n0 @F\n1@ FAM\n1 WIFE @I1@\n",
+         {"1 NAME Anna /Probe/", "1 FAMS @F1@"}, {"1 WIFE @I1@"}},
+        {"a number of two digits, a CONC piece", anna + "1 FAMS @F\n2 CONC 12@\n0 @F\n12@ FAM\n1 WIFE @I1@\n",
+         {"1 NAME Anna /Probe/", "1 FAMS @F12@"}, {"1 WIFE @I1@"}},
+        {"no record of the ID", anna + "1 NOTE @N\n1@\n0 @F2@ FAM\n1 WIFE @I1@\n",
+         {"1 NAME Anna /Probe/", "1 NOTE @N", "2 CONT 1@"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Import(kHead + c.body + "0 TRLR\n", "Ziffer");
+        EXPECT_EQ(RecordLines("@I1@"), c.person);
+        if (!c.family.empty()) {
+            EXPECT_EQ(RecordLines(c.person[1].substr(7)), c.family);
+            EXPECT_EQ(OpenOrLostPointers(), std::vector<std::string>{});
+            EXPECT_EQ(GDsCntFam("Ziffer"), 1);
+        }
+        const std::string exported = Export("Ziffer");
+        Import(exported, "Wieder");
+        EXPECT_EQ(RecordLines("@I1@"), c.person);
+        EXPECT_EQ(Export("Wieder"), exported);
+    }
+}
+
+// A file shaped like the generator's: IDs with blanks and raw line breaks,
+// too long to be looked up, pointers to them continued in CONT lines; every
+// pointer leads to its record after the import and after a second exchange.
+TEST_F(DamagedInputTest, AGeneratorShapedFileKeepsEveryPointerThroughTwoExchanges)
+{
+    const auto id = [](const char* letter, int n) {
+        return std::string("@ä<ö&ü%ß'\"#+#00") + std::to_string(1000 + n) + "#-# " + letter + " naach saikan";
+    };
+    std::string body;
+    for (int n = 1; n <= 4; ++n)
+        body += "0 " + id("i", n) + "\nNEWLINE@ INDI\n1 NAME Person" + std::to_string(n) + " /Probe/\n" +
+                "1 SEX " + (n % 2 == 1 ? "M" : "F") + "\n1 NOTE " + id("n", 1) + "\n2 CONT NEWLINE@\n" +
+                "1 SOUR " + id("s", 1) + "\n2 CONT NEWLINE@\n2 PAGE 12\n" +
+                (n <= 2 ? "1 FAMS " : "1 FAMC ") + id("f", 1) + "\n2 CONT NEWLINE@\n" +
+                (n == 4 ? "1 ASSO " + id("i", 1) + "\n2 CONT NEWLINE@\n2 RELA Pate\n" : std::string());
+    body += "0 " + id("f", 1) + "\nNEWLINE@ FAM\n1 HUSB " + id("i", 1) + "\n2 CONT NEWLINE@\n1 WIFE " + id("i", 2) +
+            "\n2 CONT NEWLINE@\n1 CHIL " + id("i", 3) + "\n2 CONT NEWLINE@\n1 CHIL " + id("i", 4) +
+            "\n2 CONT NEWLINE@\n1 MARR\n2 DATE 1 MAY 1900\n";
+    body += "0 " + id("s", 1) + "\nNEWLINE@ SOUR\n1 TITL Kirchenbuch\n1 REPO " + id("r", 1) + "\n2 CONT NEWLINE@\n" +
+            "1 OBJE " + id("o", 1) + "\n2 CONT NEWLINE@\n";
+    body += "0 " + id("r", 1) + "\nNEWLINE@ REPO\n1 NAME Archiv\n";
+    body += "0 " + id("o", 1) + "\nNEWLINE@ OBJE\n1 FILE bild.jpg\n";
+    body += "0 " + id("n", 1) + "\nNEWLINE@ NOTE Eine geteilte Notiz\n";
+    Import(kHead + body + "0 TRLR\n", "Generator");
+    const TSummary s = Summary();
+    EXPECT_EQ(s.Persons, 4);
+    EXPECT_EQ(s.Families, 1);
+    EXPECT_EQ(s.Renumbered, 9);
+    EXPECT_EQ(s.LeftOut, "");
+    EXPECT_EQ(OpenOrLostPointers(), std::vector<std::string>{});
+    EXPECT_EQ(GDsCntFam("Generator"), 1);
+    int pointers = 0;
+    for (const TFieldRef& f : DB()->FieldIndex)
+        pointers += !f.DataStr.empty() && f.DataStr.view()[0] == '@' ? 1 : 0;
+    EXPECT_EQ(pointers, 4 * 3 + 1 + 4 + 2);
+    const std::string exported = Export("Generator");
+    Import(exported, "Wieder");
+    EXPECT_EQ(Summary().Repaired, 0);
+    EXPECT_EQ(OpenOrLostPointers(), std::vector<std::string>{});
+    EXPECT_EQ(GDsCntFam("Wieder"), 1);
+    EXPECT_EQ(Export("Wieder"), exported);
+}
+
+// A text broken before a word that reads like a level ("2 Kinder.") gives a
+// line whose tag is that word: it is the rest of the line before, and a line
+// that jumps levels is never stored so. Each quoted pair below a person, then
+// varied, then lines of sound files that stay as they are.
+TEST_F(DamagedInputTest, WordsThatReadLikeALineStayInTheirText)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        std::vector<std::string> lines; // the person's lines after its name
+        int32_t wordRests, levelJumps;
+    };
+    const Case cases[] = {
+        {"2 Kinder.", "1 NOTE Sie hatte\n2 Kinder.\n", {"1 NOTE Sie hatte", "2 CONT 2 Kinder."}, 1, 0},
+        {"after a CONT", "1 NOTE Sie zog\n2 CONT im Jahr 1850 fort und hatte\n3 Kinder.\n",
+         {"1 NOTE Sie zog", "2 CONT im Jahr 1850 fort und hatte", "2 CONT 3 Kinder."}, 1, 0},
+        {"1 Kind.", "1 NOTE Sie hatte\n1 Kind.\n", {"1 NOTE Sie hatte", "2 CONT 1 Kind."}, 1, 0},
+        {"a stray line", "1 NOTE Er hatte\n2 Kinder und 5 Enkel\n", {"1 NOTE Er hatte", "2 CONT 2 Kinder und 5 Enkel"},
+         1, 0},
+        {"a line of the person", "1 NOTE Er starb\n1 Jahr später in Bremen\n",
+         {"1 NOTE Er starb", "2 CONT 1 Jahr später in Bremen"}, 1, 0},
+        {"below a pointer", "1 FAMS @F1@\n3 Kinder.\n", {"1 FAMS @F1@", "2 CONT 3 Kinder."}, 1, 0},
+        {"below an event", "1 BIRT\n1850 in Hamburg\n", {"1 BIRT ", "2 CONT 1850 in Hamburg"}, 1, 0},
+        // Varied: the rest goes on below, a number alone, two rests.
+        {"followed by a line", "1 NOTE Sie hatte\n2 Kinder.\n1 SEX F\n", {"1 NOTE Sie hatte", "2 CONT 2 Kinder.", "1 SEX F"},
+         1, 0},
+        {"a number for a tag", "1 NOTE Sie zog\n2 1850 fort\n", {"1 NOTE Sie zog", "2 CONT 2 1850 fort"}, 1, 0},
+        {"two rests", "1 NOTE Er hatte\n2 Kinder und\n5 Enkel.\n",
+         {"1 NOTE Er hatte", "2 CONT 2 Kinder und", "2 CONT 5 Enkel."}, 1, 0},
+        // After a line without text as well: an export may leave that line
+        // out, and the line after it must read the same then.
+        {"after a pointer", "1 FAMS @F1@\n1 Kind.\n", {"1 FAMS @F1@", "2 CONT 1 Kind."}, 1, 0},
+        {"after a line the export leaves out", "1 NOTE Er hatte\n1 _LEER\n1 o\n",
+         {"1 NOTE Er hatte", "1 _LEER ", "2 CONT 1 o"}, 1, 0},
+        // A jump with a tag below a line without text: one level below it,
+        // the lines under it keep their places.
+        {"a tag two levels down", "1 DEAT\n3 PLAC London, England\n", {"1 DEAT ", "2 PLAC London, England"}, 0, 1},
+        {"a jump with lines below it", "1 BIRT\n4 DATE 1 JAN 1900\n5 TIME 12:00\n4 PLAC Kiel\n1 SEX F\n",
+         {"1 BIRT ", "2 DATE 1 JAN 1900", "3 TIME 12:00", "2 PLAC Kiel", "1 SEX F"}, 0, 2},
+        // Lines of sound files stay: tags of the standard after a text,
+        // custom tags with "_" and without, an ID where a tag would be.
+        {"tags after texts",
+         "1 NOTE Sie hatte\n2 SOUR @S1@\n1 OCCU Bauer\n2 _CUSTOM x\n1 HIST Bronxville, MA\n1 FSID GQS9-2KW\n"
+         "1 @N149@ CONT 1880 Census\n1 @N149@ CONT 1900 Census\n",
+         {"1 NOTE Sie hatte", "2 SOUR @S1@", "1 OCCU Bauer", "2 _CUSTOM x", "1 HIST Bronxville, MA", "1 FSID GQS9-2KW",
+          "1 @N149@ CONT 1880 Census", "1 @N149@ CONT 1900 Census"},
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Import(kHead + "0 @I1@ INDI\n1 NAME Anna /Probe/\n" + c.body +
+                   "0 @F1@ FAM\n1 WIFE @I1@\n0 @S1@ SOUR\n1 TITL Buch\n0 TRLR\n",
+               "Wort");
+        std::vector<std::string> lines{"1 NAME Anna /Probe/"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(RecordLines("@I1@"), lines);
+        const TSummary s = Summary();
+        EXPECT_EQ(s.WordRests, c.wordRests);
+        EXPECT_EQ(s.LevelJumps, c.levelJumps);
+        const std::string exported = Export("Wort");
+        EXPECT_EQ(LinesThatJumpLevels(exported), std::vector<std::string>{});
+        Import(exported, "Wieder");
+        const TSummary again = Summary();
+        EXPECT_EQ(again.WordRests, 0);
+        EXPECT_EQ(again.LevelJumps, 0);
+        EXPECT_EQ(again.Repaired, 0);
+        EXPECT_EQ(RecordLines("@I1@"), lines);
+        EXPECT_EQ(Export("Wieder"), exported);
+    }
+
+    // Below a line without a tag nothing stands: a line one level deeper is
+    // set on its level, so that it keeps its place where an export leaves
+    // the empty line out; a tag cut at a NUL byte is judged as stored.
+    Import(kHead + "0 @I1@ INDI\n1 SEX F\n1\n2 DATE 1 JAN 1900\n3 TIME 12:00\n" + std::string("2@\0@ R\n", 7) +
+               "0 TRLR\n",
+           "Leer");
+    EXPECT_EQ(RecordLines("@I1@"), (std::vector<std::string>{"1 SEX F", "1  ", "1 DATE 1 JAN 1900", "2 TIME 12:00",
+                                                             "3 CONT 2@@ R"}));
+    const std::string exported = Export("Leer");
+    Import(exported, "Wieder");
+    EXPECT_EQ(Export("Wieder"), exported);
+
+    // A tag longer than a line's tag holds is judged as stored: an ID cut
+    // before its closing "@" is no tag, and the line is the rest of the one
+    // before, whole.
+    Import(kHead + "0 @I1@ INDI\n1 SEX F\n1 @F12345678901@ x\n0 TRLR\n", "Lang");
+    EXPECT_EQ(RecordLines("@I1@"), (std::vector<std::string>{"1 SEX F", "2 CONT 1 @F12345678901@ x"}));
+    const std::string longTag = Export("Lang");
+    Import(longTag, "Wieder");
+    EXPECT_EQ(Export("Wieder"), longTag);
+}
+
+// Other programs cut long values by bytes, so a character may be split
+// between a line and its CONC line; and a line may hold right UTF-8 letters
+// beside a stray byte. Only the bytes that are no UTF-8 are read otherwise,
+// and the question names the lines so read.
+TEST_F(DamagedInputTest, ACharacterSplitAcrossCONCLinesAndStrayBytesAreReadAsMeant)
+{
+    struct Case {
+        const char* name;
+        std::string charSet;
+        std::string body;
+        std::vector<std::string> lines; // the person's lines after its name
+        int32_t otherCharSet;
+    };
+    const Case cases[] = {
+        {"ü split", "UTF-8", "1 NOTE a\xc3\n2 CONC \xbc b\n", {"1 NOTE a\xc3\xbc", "2 CONC  b"}, 0},
+        {"€ split after its first byte", "UTF-8", "1 NOTE a\xe2\n2 CONC \x82\xac b\n", {"1 NOTE a€", "2 CONC  b"}, 0},
+        {"€ split after its second byte", "UTF-8", "1 NOTE 5 \xe2\x82\n2 CONC \xac!\n",
+         {"1 NOTE 5 €", "2 CONC !"}, 0},
+        {"split in a file of no set", "", "1 NOTE a\xc3\n2 CONC \xbc b\n", {"1 NOTE aü", "2 CONC  b"}, 0},
+        {"split in a file named ANSI", "ANSI", "1 NOTE a\xc3\n2 CONC \xbc b\n", {"1 NOTE aü", "2 CONC  b"}, 0},
+        {"a CONT line is a line break", "UTF-8", "1 NOTE a\xc3\n2 CONT \xbc b\n", {"1 NOTE aÃ", "2 CONT ¼ b"}, 2},
+        {"a stray byte among right letters", "UTF-8", "1 NOTE Anna\xff\xfe /M\xc3\xbc\xc3/\n",
+         {"1 NOTE Annaÿþ /MüÃ/"}, 1},
+        {"a line of Windows-1252", "UTF-8", "1 NOTE M\xfcller\n", {"1 NOTE Müller"}, 1},
+        {"Windows-1252 in a file named ANSI", "ANSI", "1 NOTE M\xfcller\n", {"1 NOTE Müller"}, 0},
+        {"UTF-8 in a file named ANSI", "ANSI", "1 NOTE M\xc3\xbcller\n", {"1 NOTE Müller"}, 0},
+        {"a stray byte in a file named ANSI", "ANSI", "1 NOTE M\xc3\xbcller \x80\n", {"1 NOTE Müller €"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Import("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n" + (c.charSet.empty() ? std::string() : "1 CHAR " + c.charSet + "\n") +
+                   "0 @I1@ INDI\n1 NAME Anna /Probe/\n" + c.body + "0 TRLR\n",
+               "Zeichen");
+        std::vector<std::string> lines{"1 NAME Anna /Probe/"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(RecordLines("@I1@"), lines);
+        EXPECT_EQ(Summary().OtherCharSet, c.otherCharSet);
+        const std::string exported = Export("Zeichen");
+        Import(exported, "Wieder");
+        EXPECT_EQ(Summary().OtherCharSet, 0);
+        EXPECT_EQ(RecordLines("@I1@"), lines);
+    }
+}
+
+// Several records of one ID are taken and go out again; the question names
+// how many records have an ID a record before them has.
+TEST_F(DamagedInputTest, RecordsThatShareAnIdAreCounted)
+{
+    std::string body;
+    for (int i = 0; i < 20000; ++i)
+        body += "0 @I1@ INDI\n1 SEX M\n";
+    Import(kHead + "0 @I1@ INDI\n1 NAME Anna /Probe/\n" + body + "0 @F1@ FAM\n1 HUSB @I1@\n0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n",
+           "Gleich");
+    const TSummary s = Summary();
+    EXPECT_EQ(s.Persons, 20001);
+    EXPECT_EQ(s.SharedIds, 20001);
+    EXPECT_EQ(RecordLines("@I1@"), (std::vector<std::string>{"1 NAME Anna /Probe/"}));
+    Import(Export("Gleich"), "Wieder");
+    EXPECT_EQ(Summary().SharedIds, 20001);
 }

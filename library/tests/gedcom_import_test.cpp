@@ -181,12 +181,22 @@ TEST_F(ImportTest, TwoDigitLevelsAndFilePaths)
 {
     std::filesystem::create_directories(dir.File("pics"));
     ASSERT_TRUE(WriteFileAtomically(dir.File("pics/bild.jpg"), "jpg"));
+    // A level of two digits is read whole: where the lines lead down to it,
+    // it stays; where it jumps from level 1, the line is set below the
+    // line it follows.
+    std::string deep;
+    std::vector<std::string> deepLines;
+    for (int level = 2; level <= 12; ++level) {
+        deep += std::to_string(level) + " _L" + std::to_string(level) + "\n";
+        deepLines.push_back(std::to_string(level) + " _L" + std::to_string(level));
+    }
     Import(Write("f.ged", "0 HEAD\n0 @O1@ OBJE\n1 FILE pics\\bild.jpg\n1 FILE ./pics/bild.jpg\n1 FILE fehlt\\nix.jpg\n"
-                          "1 _EXT\n12 _DEEP x\n0 TRLR\n"));
+                          "1 _EXT\n12 _DEEP x\n1 _EXT\n" + deep + "0 TRLR\n"));
     TSpace s = Loaded();
-    EXPECT_EQ(RecordText(s, 1), (std::vector<std::string>{"1 FILE " + dir.File("pics/bild.jpg"),
-                                                            "1 FILE " + dir.File("pics/bild.jpg"),
-                                                            "1 FILE fehlt\\nix.jpg", "1 _EXT", "12 _DEEP x"}));
+    std::vector<std::string> expected{"1 FILE " + dir.File("pics/bild.jpg"), "1 FILE " + dir.File("pics/bild.jpg"),
+                                      "1 FILE fehlt\\nix.jpg", "1 _EXT", "2 _DEEP x", "1 _EXT"};
+    expected.insert(expected.end(), deepLines.begin(), deepLines.end());
+    EXPECT_EQ(RecordText(s, 1), expected);
 }
 
 TEST_F(ImportTest, ReplaceRemembersFilesAndKeepsOldPairOnFailure)
