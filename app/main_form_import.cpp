@@ -183,6 +183,11 @@ void TfrmMainForm::DescribeImport(bool compare, std::string& report, bool& worth
          "Byte-Order-Markierungen am Anfang von Zeilen (etwa aus zusammengefügten Dateien), entfernt: %s."},
         {summary.RenumberedIds, "IGImpRenumberedIds",
          "Kennungen, die für den Datenbestand zu lang sind, durch neue ersetzt (mit allen Verweisen darauf): %s."},
+        {summary.RemovedFamilies, "IGImpRemovedFamilies",
+         "Familien ohne Mitglieder und ohne Daten (keine Person nennt sie, sie nennen keine Person), nicht übernommen: "
+         "%s."},
+        {summary.RemovedFamilyLinks, "IGImpRemovedFamilyLinks",
+         "Familienverweise von Personen auf Datensätze, die keine Familien sind, nicht übernommen: %s."},
     };
     for (const auto& r : repairs)
         if (r.Count > 0) {

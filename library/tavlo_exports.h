@@ -403,7 +403,10 @@ TAVLO_EXPORT int32_t GImpErrLineNo(void);
  * them (rests of a value or of an ID that a raw line break split off, with no
  * level number or one that cannot follow); the byte-order marks dropped from
  * the start of lines; the records whose IDs were too long to be looked up and
- * got new ones, with every pointer to them. kinds gets the records of any
+ * got new ones, with every pointer to them; the families the consistency check
+ * will take out when the data is loaded (no person names them, they name no
+ * person and hold no data); the FAMS and FAMC lines it will take out (they
+ * name a record that is no family). kinds gets the records of any
  * other kind (but the header and submitters), one "TAG=count" a line, a
  * record without a kind (its ID never closed) under an empty tag. Result: the
  * length of that text, -1 when no import has run. */

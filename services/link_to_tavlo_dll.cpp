@@ -443,14 +443,14 @@ bool TTavloImport::ImpGetSummary(TImportSummary& summary)
     TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);
     if (!frame.Allowed())
         return false;
-    int32_t counts[7] = {};
+    int32_t counts[9] = {};
     std::vector<char> kinds(4096);
     int32_t length = CallExport(
-        [&] { return exports_.GImpGetSummary(counts, 7, kinds.data(), static_cast<int32_t>(kinds.size())); });
+        [&] { return exports_.GImpGetSummary(counts, 9, kinds.data(), static_cast<int32_t>(kinds.size())); });
     if (length >= static_cast<int32_t>(kinds.size())) {
         kinds.assign(static_cast<std::size_t>(length) + 1, '\0');
         length = CallExport(
-            [&] { return exports_.GImpGetSummary(counts, 7, kinds.data(), static_cast<int32_t>(kinds.size())); });
+            [&] { return exports_.GImpGetSummary(counts, 9, kinds.data(), static_cast<int32_t>(kinds.size())); });
     }
     if (length < 0)
         return false;
@@ -461,6 +461,8 @@ bool TTavloImport::ImpGetSummary(TImportSummary& summary)
     summary.RepairedLines = counts[4];
     summary.ByteOrderMarks = counts[5];
     summary.RenumberedIds = counts[6];
+    summary.RemovedFamilies = counts[7];
+    summary.RemovedFamilyLinks = counts[8];
     const std::string text(kinds.data(), std::min<std::size_t>(static_cast<std::size_t>(length), kinds.size() - 1));
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {

@@ -308,6 +308,8 @@ public:
         int32_t RepairedLines = 0;  // rests of values and IDs joined to the line before
         int32_t ByteOrderMarks = 0; // byte-order marks dropped from the start of lines
         int32_t RenumberedIds = 0;  // records whose IDs were too long, given new ones
+        int32_t RemovedFamilies = 0;    // families without members or data the check takes out
+        int32_t RemovedFamilyLinks = 0; // FAMS/FAMC lines to records of another kind it takes out
         // Records of other kinds, which no window shows and no export
         // writes, by tag (a record without a kind under an empty tag).
         std::vector<std::pair<std::string, int32_t>> LeftOut;
