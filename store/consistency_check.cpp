@@ -89,31 +89,47 @@ bool LinkToAnotherKind(const TBlockIndex& blocks, int32_t target)
     return target >= 0 && blocks[static_cast<std::size_t>(target)].BlockName != "FAM";
 }
 
-// The records that living persons name in their FAMS and FAMC lines: a family
-// so named has that person as a member, whatever its own lines say (its
-// HUSB, WIFE or CHIL line may be missing, or cut, in a file of another
-// program). Read on several threads.
-std::vector<uint8_t> RecordsNamedByPersons(const TBlockIndex& blocks, const TFieldIndex& fields,
-                                           const TBlockIDX& blockIDX)
+// What one reading of the persons finds, on several threads: the records
+// that living persons name in their FAMS and FAMC lines (a family so named
+// has that person as a member, whatever its own lines say: its HUSB, WIFE or
+// CHIL line may be missing, or cut, in a file of another program), and the
+// persons of the checked range whose lines the check must change or whose
+// chain ends it, in record order.
+struct TPersonScan {
+    std::vector<uint8_t> Named;
+    std::vector<int32_t> ToCheck;
+};
+
+TPersonScan ScanPersons(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                        std::size_t firstChecked, std::size_t endChecked)
 {
-    std::vector<uint8_t> named(blocks.size(), 0);
+    TPersonScan scan;
+    scan.Named.assign(blocks.size(), 0);
     std::mutex lock;
     ForEachSlice(blocks.size(), kRecordsPerSlice, [&](std::size_t from, std::size_t to) {
-        std::vector<int32_t> found;
+        std::vector<int32_t> named, toCheck;
         for (std::size_t p = from; p < to; ++p) {
             if (blocks[p].BlockName != "INDI")
                 continue;
-            WalkPersonLinks(static_cast<int32_t>(p), blocks, fields, blockIDX, [&](int32_t, int32_t target) {
-                if (target >= 0)
-                    found.push_back(target);
-                return true;
-            });
+            const bool checked = p >= firstChecked && p < endChecked;
+            bool unsound = false;
+            const EPersonWalk walk =
+                WalkPersonLinks(static_cast<int32_t>(p), blocks, fields, blockIDX, [&](int32_t, int32_t target) {
+                    if (target >= 0)
+                        named.push_back(target);
+                    unsound = unsound || LinkToAnotherKind(blocks, target);
+                    return true;
+                });
+            if (checked && (unsound || walk == EPersonWalk::Failed))
+                toCheck.push_back(static_cast<int32_t>(p));
         }
         const std::lock_guard<std::mutex> guard(lock);
-        for (int32_t target : found)
-            named[static_cast<std::size_t>(target)] = 1;
+        for (int32_t target : named)
+            scan.Named[static_cast<std::size_t>(target)] = 1;
+        scan.ToCheck.insert(scan.ToCheck.end(), toCheck.begin(), toCheck.end());
     });
-    return named;
+    std::sort(scan.ToCheck.begin(), scan.ToCheck.end());
+    return scan;
 }
 
 // True when the export writes the record: a person or family always, a
@@ -208,14 +224,19 @@ bool RunCheck(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int
               int32_t lastPersBlock, int32_t firstFamBlock, bool tell, TCheckRepairs* repairs)
 {
     TCheckRepairs done;
-    const std::vector<uint8_t> named = RecordsNamedByPersons(blocks, fields, blockIDX);
+    const std::size_t firstPerson = StartAt(firstPersBlock);
+    const std::size_t endPerson = std::min(blocks.size(), static_cast<std::size_t>(std::max(lastPersBlock, 0)) + 1);
+    // Blanking families changes no person's line, and a person's link never
+    // names a family that goes (it makes the person a member), so what the
+    // reading finds about the persons holds to the end.
+    const TPersonScan persons = ScanPersons(blocks, fields, blockIDX, firstPerson, endPerson);
 
     // Empty families. Their index entries stay. Blanking one can empty
     // another only where that one's data is a link to it; so the families
     // are judged again after a round that blanked some.
     for (;;) {
         const std::vector<uint8_t> empty =
-            EmptyFamilies(blocks, fields, blockIDX, firstPersBlock, firstFamBlock, named);
+            EmptyFamilies(blocks, fields, blockIDX, firstPersBlock, firstFamBlock, persons.Named);
         int32_t blanked = 0;
         for (std::size_t i = 0; i < empty.size(); ++i) {
             if (empty[i] == 0)
@@ -230,27 +251,10 @@ bool RunCheck(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int
         SortBlockIDX(blockIDX);
     }
 
-    // Links of persons to records of another kind. A person's check reads and
-    // changes only that person's own lines; the persons whose links are all
-    // sound are found on several threads first.
-    const std::size_t firstPerson = StartAt(firstPersBlock);
-    const std::size_t end = std::min(blocks.size(), static_cast<std::size_t>(std::max(lastPersBlock, 0)) + 1);
-    std::vector<uint8_t> sound(end > firstPerson ? end - firstPerson : 0, 0);
-    ForEachSlice(sound.size(), kRecordsPerSlice, [&](std::size_t a, std::size_t b) {
-        for (std::size_t k = a; k < b; ++k) {
-            const auto p = static_cast<int32_t>(firstPerson + k);
-            sound[k] = blocks[static_cast<std::size_t>(p)].BlockName != "INDI" ||
-                               WalkPersonLinks(p, blocks, fields, blockIDX, [&](int32_t, int32_t target) {
-                                   return !LinkToAnotherKind(blocks, target);
-                               }) == EPersonWalk::Done
-                           ? 1
-                           : 0;
-        }
-    });
-    for (std::size_t k = 0; k < sound.size(); ++k) {
-        if (sound[k] != 0)
-            continue;
-        const auto p = static_cast<int32_t>(firstPerson + k);
+    // Links of persons to records of another kind, in record order; a chain
+    // too long or in a circle ends the check there.
+    bool whole = true;
+    for (const int32_t p : persons.ToCheck) {
         const EPersonWalk walk = WalkPersonLinks(p, blocks, fields, blockIDX, [&](int32_t line, int32_t target) {
             if (LinkToAnotherKind(blocks, target)) {
                 BlankFieldGroup(fields, line);
@@ -261,14 +265,13 @@ bool RunCheck(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int
         if (walk == EPersonWalk::Failed) {
             if (tell)
                 ShowMessage(CheckDatabaseErrorMessage);
-            if (repairs)
-                *repairs = done;
-            return false;
+            whole = false;
+            break;
         }
     }
     if (repairs)
         *repairs = done;
-    return true;
+    return whole;
 }
 
 } // namespace

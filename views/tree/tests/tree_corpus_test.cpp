@@ -271,17 +271,8 @@ TEST_F(TreeCorpusTest, PersonsNamingFamiliesNotInTheFile)
 {
     if (!Import("D-Jeffrey-gedcom-samples/Queen.ged", "Queen"))
         GTEST_SKIP() << "GEDCOM corpus not present";
-    // The person of that name among the records of the data space.
-    const auto person = [&](const std::string& given, const std::string& surname) {
-        for (int32_t id = binding.DsCntDB(); id > 0; --id) {
-            TPersRec rec;
-            if (binding.GetPersByID(id, rec) && rec.GivenNames == given && rec.Surname == surname)
-                return id;
-        }
-        return 0;
-    };
-    const int32_t philip = person("Philip", "Mountbatten");
-    const int32_t ikutiera = person("Ikutiera (Princess in FINLAND)", "");
+    const int32_t philip = PersonNamed(binding, "Philip", "Mountbatten");
+    const int32_t ikutiera = PersonNamed(binding, "Ikutiera (Princess in FINLAND)", "");
     ASSERT_GT(philip, 0);
     ASSERT_GT(ikutiera, 0);
 
