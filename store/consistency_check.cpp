@@ -5,7 +5,6 @@
 #include "core/text_trim.h"
 #include "store/block_index.h"
 #include "store/complete_replies.h"
-#include "store/family_views.h"
 #include "store/line_chain.h"
 #include "store/line_editing.h"
 #include "store/link_values.h"
@@ -133,8 +132,9 @@ TPersonScan ScanPersons(const TBlockIndex& blocks, const TFieldIndex& fields, co
 }
 
 // True when the export writes the record: a person or family always, a
-// record of another kind when it holds more than one empty line. A link to
-// a record that is out of use or says nothing is left out of the file.
+// record of another kind when it holds more than one line or a line with a
+// value. A link to a record that is out of use or says nothing is left out
+// of the file.
 bool RecordSaysSomething(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t target)
 {
     const TBlockRef& block = blocks[static_cast<std::size_t>(target)];

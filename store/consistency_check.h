@@ -31,11 +31,12 @@ bool CheckFamilyMembers(int32_t famId, const TBlockIndex& blocks, const TFieldIn
 
 // True when the family carries no data of its own: apart from its HUSB, WIFE
 // and CHIL lines, its change stamp and an order number "0", every line is
-// empty (no value, a value of blanks), or a link to a record the export does
-// not write (one out of use, or without a line that says something). Any
-// other line is data: an event (also one read without anything below it),
-// a fact, a sealing, a citation, a note, a picture, a tag of another program.
-// A record that is not a family carries none.
+// empty (no value or a value of blanks, but for the one blank by which the
+// import marks a level-1 event read without anything below it), or a link
+// to a record the export does not write (one out of use, or without a line
+// that says something). Any other line is data: an event, a fact, a
+// sealing, a citation, a note, a picture, a tag of another program. A
+// record that is not a family carries none.
 bool FamilyHasNoData(int32_t famId, const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX);
 
 // True when the family has no multimedia object with a file name, title or
