@@ -193,6 +193,11 @@ void TfrmMainForm::DescribeImport(bool compare, std::string& report, bool& worth
          "übernommen: %s."},
         {summary.LevelJumps, "IGImpLevelJumps",
          "Zeilen, die mehr als eine Ebene unter der Zeile davor standen, eine Ebene unter diese gesetzt: %s."},
+        {summary.RemovedFamilies, "IGImpRemovedFamilies",
+         "Familien ohne Mitglieder und ohne Daten (keine Person nennt sie, sie nennen keine Person), nicht übernommen: "
+         "%s."},
+        {summary.RemovedFamilyLinks, "IGImpRemovedFamilyLinks",
+         "Familienverweise von Personen auf Datensätze, die keine Familien sind, nicht übernommen: %s."},
     };
     for (const auto& r : repairs)
         if (r.Count > 0) {

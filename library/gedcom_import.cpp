@@ -17,6 +17,7 @@
 #include "core/text_utils.h"
 #include "core/utf8.h"
 #include "core/version_numbers.h"
+#include "store/consistency_check.h"
 #include "store/record_files.h"
 #include "store/record_types.h"
 #include "store/space_header.h"
@@ -62,6 +63,8 @@ struct TImportSummary {
     int32_t SharedIds = 0;      // records whose ID a record before them has
     int32_t WordRests = 0;      // lines whose tag was a word of the text before, taken as its rest
     int32_t LevelJumps = 0;     // lines more than one level below the line before, set one below it
+    int32_t RemovedFamilies = 0;    // families the consistency check will take out
+    int32_t RemovedFamilyLinks = 0; // FAMS/FAMC lines it will take out
     std::map<std::string, int32_t> LeftOut; // records of other kinds, by tag
 };
 
@@ -446,6 +449,11 @@ int32_t ImportFile(TDBDefaults& db, const std::string& path)
         db.ImportErrorLine = lineNo;
         return -lineNo;
     }
+    // What the consistency check will take out of the data when it is
+    // loaded: the question before the data is taken names it.
+    const TCheckRepairs repairs = CheckRepairsOfPair(db.RootPath, kImportSpace);
+    summary.RemovedFamilies = repairs.Families;
+    summary.RemovedFamilyLinks = repairs.Links;
     db.ImportErrorLine = -lineNo;
     return lineNo;
 }
@@ -475,7 +483,8 @@ int32_t GImpGetSummary(int32_t* counts, int32_t countSize, char* kinds, int32_t 
     const int32_t values[] = {summary.Complete ? 1 : 0, summary.Persons,       summary.Families,
                               summary.DataRecords,        summary.RepairedLines, summary.ByteOrderMarks,
                               summary.RenumberedIds,      summary.OtherCharSet,  summary.SharedIds,
-                              summary.WordRests,          summary.LevelJumps};
+                              summary.WordRests,          summary.LevelJumps,    summary.RemovedFamilies,
+                              summary.RemovedFamilyLinks};
     for (int32_t i = 0; counts != nullptr && i < countSize && i < static_cast<int32_t>(std::size(values)); ++i)
         counts[i] = values[i];
     std::string text;

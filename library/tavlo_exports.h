@@ -407,7 +407,10 @@ TAVLO_EXPORT int32_t GImpErrLineNo(void);
  * UTF-8 were read as Windows-1252 in a file that names UTF-8 or no set; the
  * records whose ID a record before them has; the lines whose second word is
  * no tag, taken as the rest of the text before; the lines more than one level
- * below a line without text, set one level below it. kinds gets the records of any
+ * below a line without text, set one level below it; the families the
+ * consistency check will take out when the data is loaded (no person names
+ * them, they name no person and hold no data); the FAMS and FAMC lines it
+ * will take out (they name a record that is no family). kinds gets the records of any
  * other kind (but the header and submitters), one "TAG=count" a line, a
  * record without a kind (its ID never closed) under an empty tag. Result: the
  * length of that text, -1 when no import has run. */

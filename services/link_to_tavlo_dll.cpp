@@ -439,7 +439,7 @@ int32_t TTavloImport::ImpErrLineNo()
 
 bool TTavloImport::ImpGetSummary(TImportSummary& summary)
 {
-    constexpr int32_t kImportSummaryCounts = 11;
+    constexpr int32_t kImportSummaryCounts = 13;
     summary = TImportSummary{};
     TWrapperFrame frame(TWrapperFrame::ECursor::Unchanged);
     if (!frame.Allowed())
@@ -468,6 +468,8 @@ bool TTavloImport::ImpGetSummary(TImportSummary& summary)
     summary.SharedIds = counts[8];
     summary.WordRests = counts[9];
     summary.LevelJumps = counts[10];
+    summary.RemovedFamilies = counts[11];
+    summary.RemovedFamilyLinks = counts[12];
     const std::string text(kinds.data(), std::min<std::size_t>(static_cast<std::size_t>(length), kinds.size() - 1));
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {

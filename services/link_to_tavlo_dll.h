@@ -312,6 +312,8 @@ public:
         int32_t SharedIds = 0;      // records whose ID a record before them has
         int32_t WordRests = 0;      // lines whose second word is no tag, taken as the rest of the text before
         int32_t LevelJumps = 0;     // lines more than one level below the line before, set one below it
+        int32_t RemovedFamilies = 0;    // families without members or data the check takes out
+        int32_t RemovedFamilyLinks = 0; // FAMS/FAMC lines to records of another kind it takes out
         // Records of other kinds, which no window shows and no export
         // writes, by tag (a record without a kind under an empty tag).
         std::vector<std::pair<std::string, int32_t>> LeftOut;

@@ -5,12 +5,14 @@
 #include "core/text_trim.h"
 #include "store/block_index.h"
 #include "store/complete_replies.h"
-#include "store/family_views.h"
 #include "store/line_chain.h"
 #include "store/line_editing.h"
-#include "store/relation_queries.h"
+#include "store/link_values.h"
+#include "store/record_files.h"
+#include "store/record_reading.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,49 +35,7 @@ std::size_t StartAt(int32_t marker)
     return marker > 0 ? static_cast<std::size_t>(marker) : 0;
 }
 
-// A family that the check removes: no member, no data, no multimedia.
-bool IsEmptyFamily(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX,
-                   int32_t firstPersBlock)
-{
-    return !CheckFamilyMembers(famId, blocks, fields, blockIDX, firstPersBlock) &&
-           FamilyHasNoData(famId, blocks, fields, blockIDX) && FamilyHasNoMultimedia(famId, blocks, fields, blockIDX);
-}
-
-// What the check has found out about the records that links name. A
-// family's verdict cannot change while the persons are checked (only their
-// lines change), so each family is judged once however many links name it.
-class TFamilyVerdicts {
-public:
-    explicit TFamilyVerdicts(std::size_t records) : verdicts_(records, Unknown) {}
-
-    bool IsEmpty(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock)
-    {
-        const auto n = static_cast<std::size_t>(famId);
-        if (n >= verdicts_.size())
-            return IsEmptyFamily(famId, blocks, fields, blockIDX, firstPersBlock);
-        if (verdicts_[n] == Unknown)
-            verdicts_[n] = IsEmptyFamily(famId, blocks, fields, blockIDX, firstPersBlock) ? Empty : Kept;
-        return verdicts_[n] == Empty;
-    }
-
-    // Records a family as kept, known without asking IsEmptyFamily.
-    void Keep(int32_t famId)
-    {
-        const auto n = static_cast<std::size_t>(famId);
-        if (n < verdicts_.size())
-            verdicts_[n] = Kept;
-    }
-
-    bool KnownKept(int32_t famId) const
-    {
-        const auto n = static_cast<std::size_t>(famId);
-        return famId >= 0 && n < verdicts_.size() && verdicts_[n] == Kept;
-    }
-
-private:
-    enum : uint8_t { Unknown, Kept, Empty };
-    std::vector<uint8_t> verdicts_;
-};
+constexpr std::size_t kRecordsPerSlice = 16384;
 
 enum class EPersonWalk { Done, Stopped, Failed };
 
@@ -118,85 +78,105 @@ EPersonWalk WalkPersonLinks(int32_t persId, const TBlockIndex& blocks, const TFi
     return EPersonWalk::Done;
 }
 
-// Checks the FAMS and FAMC lines of one person: a link to no record or to
-// an empty family is blanked with its sub-lines. False when the check must
-// end.
-bool CheckPersonLinks(int32_t persId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX,
-                      int32_t firstPersBlock, TFamilyVerdicts& verdicts)
+// A person's FAMS or FAMC line the check takes out: one that names a record
+// of another kind (a source, a person, a record taken out of use), which no
+// reader can follow as a family. A link to a record the data space never
+// held stays as it came in, as every other link to nowhere does; a link to
+// a family keeps that family.
+bool LinkToAnotherKind(const TBlockIndex& blocks, int32_t target)
 {
-    return WalkPersonLinks(persId, blocks, fields, blockIDX, [&](int32_t line, int32_t fam) {
-               if (fam < 0 || verdicts.IsEmpty(fam, blocks, fields, blockIDX, firstPersBlock))
-                   BlankFieldGroup(fields, line);
-               return true;
-           }) != EPersonWalk::Failed;
+    return target >= 0 && blocks[static_cast<std::size_t>(target)].BlockName != "FAM";
 }
 
-// The reading part of the check, done before it by several threads at once:
-// which families certainly stay, and which persons' links are all sound. It
-// only reads; the check trusts its answers for the records nothing has
-// changed yet, and does the work itself for every other record.
-class TCheckScan {
-public:
-    TCheckScan(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
-               int32_t firstPersBlock, int32_t firstFamBlock)
-        : blocks_(blocks), fields_(fields), blockIDX_(blockIDX), firstPersBlock_(firstPersBlock),
-          kept_(blocks.size(), 0)
-    {
-        const std::size_t from = StartAt(firstFamBlock);
-        if (from >= blocks.size())
-            return;
-        ForEachSlice(blocks.size() - from, kRecordsPerSlice, [&](std::size_t a, std::size_t b) {
-            for (std::size_t i = from + a; i < from + b; ++i)
-                kept_[i] = FamilyWithMembers(i) ? 1 : 0;
-        });
-    }
-
-    // A family record found in the index by its own identifier that has a
-    // member: IsEmptyFamily would say no. Records added after the scan (the
-    // check's repairs append some) were never scanned: the check looks at
-    // them itself.
-    bool FamilyKept(std::size_t i) const { return i < kept_.size() && kept_[i] != 0; }
-
-    // For the records [from, to): 1 where the person check would change
-    // nothing and go on (or the record is no person), 0 where it has to look
-    // itself. Families only count with a verdict already known as kept.
-    std::vector<uint8_t> SoundPersons(std::size_t from, std::size_t to, const TFamilyVerdicts& verdicts) const
-    {
-        std::vector<uint8_t> sound(to > from ? to - from : 0, 0);
-        ForEachSlice(sound.size(), kRecordsPerSlice, [&](std::size_t a, std::size_t b) {
-            for (std::size_t i = a; i < b; ++i)
-                sound[i] = PersonSound(from + i, verdicts) ? 1 : 0;
-        });
-        return sound;
-    }
-
-private:
-    static constexpr std::size_t kRecordsPerSlice = 16384;
-
-    bool FamilyWithMembers(std::size_t i) const
-    {
-        const TBlockRef& block = blocks_[i];
-        return block.BlockName == "FAM" && FindBlockByXref(blockIDX_, block.Adress.view()) >= 0 &&
-               CheckFamilyMembers(static_cast<int32_t>(i), blocks_, fields_, blockIDX_, firstPersBlock_);
-    }
-
-    // CheckPersonLinks without changing anything: true when it would blank
-    // no line and not end the check.
-    bool PersonSound(std::size_t p, const TFamilyVerdicts& verdicts) const
-    {
-        if (blocks_[p].BlockName != "INDI")
-            return true;
-        return WalkPersonLinks(static_cast<int32_t>(p), blocks_, fields_, blockIDX_, [&](int32_t, int32_t fam) {
-                   return verdicts.KnownKept(fam);
-               }) == EPersonWalk::Done;
-    }
-
-    const TBlockIndex& blocks_;
-    const TFieldIndex& fields_;
-    const TBlockIDX& blockIDX_;
-    int32_t firstPersBlock_;
-    std::vector<uint8_t> kept_;
+// What one reading of the persons finds, on several threads: the records
+// that living persons name in their FAMS and FAMC lines (a family so named
+// has that person as a member, whatever its own lines say: its HUSB, WIFE or
+// CHIL line may be missing, or cut, in a file of another program), and the
+// persons of the checked range whose lines the check must change or whose
+// chain ends it, in record order.
+struct TPersonScan {
+    std::vector<uint8_t> Named;
+    std::vector<int32_t> ToCheck;
 };
+
+TPersonScan ScanPersons(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                        std::size_t firstChecked, std::size_t endChecked)
+{
+    TPersonScan scan;
+    scan.Named.assign(blocks.size(), 0);
+    std::mutex lock;
+    ForEachSlice(blocks.size(), kRecordsPerSlice, [&](std::size_t from, std::size_t to) {
+        std::vector<int32_t> named, toCheck;
+        for (std::size_t p = from; p < to; ++p) {
+            if (blocks[p].BlockName != "INDI")
+                continue;
+            const bool checked = p >= firstChecked && p < endChecked;
+            bool unsound = false;
+            const EPersonWalk walk =
+                WalkPersonLinks(static_cast<int32_t>(p), blocks, fields, blockIDX, [&](int32_t, int32_t target) {
+                    if (target >= 0)
+                        named.push_back(target);
+                    unsound = unsound || LinkToAnotherKind(blocks, target);
+                    return true;
+                });
+            if (checked && (unsound || walk == EPersonWalk::Failed))
+                toCheck.push_back(static_cast<int32_t>(p));
+        }
+        const std::lock_guard<std::mutex> guard(lock);
+        for (int32_t target : named)
+            scan.Named[static_cast<std::size_t>(target)] = 1;
+        scan.ToCheck.insert(scan.ToCheck.end(), toCheck.begin(), toCheck.end());
+    });
+    std::sort(scan.ToCheck.begin(), scan.ToCheck.end());
+    return scan;
+}
+
+// True when the export writes the record: a person or family always, a
+// record of another kind when it holds more than one line or a line with a
+// value. A link to a record that is out of use or says nothing is left out
+// of the file.
+bool RecordSaysSomething(const TBlockIndex& blocks, const TFieldIndex& fields, int32_t target)
+{
+    const TBlockRef& block = blocks[static_cast<std::size_t>(target)];
+    const std::string_view kind = block.BlockName.view();
+    if (kind == "INDI" || kind == "FAM")
+        return true;
+    if (kind.empty() || kind.back() == '-')
+        return false;
+    int lines = 0;
+    bool says = false;
+    WalkRecordLines(blocks, fields, target, [&](const TFieldRef& f, int32_t) {
+        says = ++lines > 1 || !IsBlank(f.DataStr.view());
+        return !says;
+    });
+    return says;
+}
+
+// A family's line that carries something of the family's own: a text or
+// date, an event read without anything below it (the one blank the import
+// marks it with), a link to a record that says something or that the data
+// space never held (it is written back as it came in).
+bool LineCarriesData(const TFieldRef& f, const TBlockIndex& blocks, const TFieldIndex& fields,
+                     const TBlockIDX& blockIDX)
+{
+    const std::string_view value = f.DataStr.view();
+    if (IsBlank(value))
+        return f.Level == 1 && value == " ";
+    if (!IsPointerValue(value))
+        return true;
+    const int32_t target = FindBlockByXref(blockIDX, value);
+    return target < 0 || RecordSaysSomething(blocks, fields, target);
+}
+
+// A family that the check removes: no person names it, none of its own
+// member lines names a person, and it carries no data.
+bool IsEmptyFamily(int32_t famId, const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                   int32_t firstPersBlock, const std::vector<uint8_t>& named)
+{
+    return named[static_cast<std::size_t>(famId)] == 0 &&
+           !CheckFamilyMembers(famId, blocks, fields, blockIDX, firstPersBlock) &&
+           FamilyHasNoData(famId, blocks, fields, blockIDX);
+}
 
 // The first person record with the identifier, looked for as
 // LocateLinkedRecord looks (from the record the index names, or from the
@@ -212,6 +192,86 @@ int32_t LocatePerson(const TBlockIndex& blocks, const TBlockIDX& blockIDX, std::
         if (blocks[i].Adress == xref && blocks[i].BlockName == "INDI")
             return static_cast<int32_t>(i);
     return -1;
+}
+
+// The families the check removes, judged on several threads: 1 for each
+// family record from firstFamBlock on that is empty. A family's verdict
+// reads only the persons and the records its links name, none of which the
+// blanking of a family changes, except a link from one family to another;
+// the check judges again until nothing more goes.
+std::vector<uint8_t> EmptyFamilies(const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX,
+                                   int32_t firstPersBlock, int32_t firstFamBlock, const std::vector<uint8_t>& named)
+{
+    std::vector<uint8_t> empty(blocks.size(), 0);
+    const std::size_t from = StartAt(firstFamBlock);
+    if (from >= blocks.size())
+        return empty;
+    ForEachSlice(blocks.size() - from, kRecordsPerSlice, [&](std::size_t a, std::size_t b) {
+        for (std::size_t i = from + a; i < from + b; ++i) {
+            const TBlockRef& block = blocks[i];
+            // A family the index does not find by its identifier is left
+            // alone.
+            empty[i] = block.BlockName == "FAM" && FindBlockByXref(blockIDX, block.Adress.view()) >= 0 &&
+                               IsEmptyFamily(static_cast<int32_t>(i), blocks, fields, blockIDX, firstPersBlock, named)
+                           ? 1
+                           : 0;
+        }
+    });
+    return empty;
+}
+
+bool RunCheck(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock,
+              int32_t lastPersBlock, int32_t firstFamBlock, bool tell, TCheckRepairs* repairs)
+{
+    TCheckRepairs done;
+    const std::size_t firstPerson = StartAt(firstPersBlock);
+    const std::size_t endPerson = std::min(blocks.size(), static_cast<std::size_t>(std::max(lastPersBlock, 0)) + 1);
+    // Blanking families changes no person's line, and a person's link never
+    // names a family that goes (it makes the person a member), so what the
+    // reading finds about the persons holds to the end.
+    const TPersonScan persons = ScanPersons(blocks, fields, blockIDX, firstPerson, endPerson);
+
+    // Empty families. Their index entries stay. Blanking one can empty
+    // another only where that one's data is a link to it; so the families
+    // are judged again after a round that blanked some.
+    for (;;) {
+        const std::vector<uint8_t> empty =
+            EmptyFamilies(blocks, fields, blockIDX, firstPersBlock, firstFamBlock, persons.Named);
+        int32_t blanked = 0;
+        for (std::size_t i = 0; i < empty.size(); ++i) {
+            if (empty[i] == 0)
+                continue;
+            blocks[i].BlockName.clear();
+            blocks[i].Adress.clear();
+            ++blanked;
+        }
+        if (blanked == 0)
+            break;
+        done.Families += blanked;
+        SortBlockIDX(blockIDX);
+    }
+
+    // Links of persons to records of another kind, in record order; a chain
+    // too long or in a circle ends the check there.
+    bool whole = true;
+    for (const int32_t p : persons.ToCheck) {
+        const EPersonWalk walk = WalkPersonLinks(p, blocks, fields, blockIDX, [&](int32_t line, int32_t target) {
+            if (LinkToAnotherKind(blocks, target)) {
+                BlankFieldGroup(fields, line);
+                ++done.Links;
+            }
+            return true;
+        });
+        if (walk == EPersonWalk::Failed) {
+            if (tell)
+                ShowMessage(CheckDatabaseErrorMessage);
+            whole = false;
+            break;
+        }
+    }
+    if (repairs)
+        *repairs = done;
+    return whole;
 }
 
 } // namespace
@@ -243,18 +303,29 @@ bool CheckFamilyMembers(int32_t famId, const TBlockIndex& blocks, const TFieldIn
 
 bool FamilyHasNoData(int32_t famId, const TBlockIndex& blocks, const TFieldIndex& fields, const TBlockIDX& blockIDX)
 {
-    std::vector<std::string> data;
-    GetFamData(famId, data, blocks, fields, blockIDX, 1);
-    if (data.size() > FamDataItemCount)
-        return false;
-    if (data.size() < fdNote + 1)
+    if (!ValidBlock(blocks, famId) || blocks[static_cast<std::size_t>(famId)].BlockName != "FAM")
         return true;
-    for (int item = fdMarrDate; item <= fdNote; ++item) {
-        const std::string_view value = TrimView(data[static_cast<std::size_t>(item)]);
-        if (item == fdFamOrder ? value != "0" : !value.empty())
-            return false;
-    }
-    return true;
+    bool data = false;
+    int32_t skipBelow = -1; // level of a line whose sub-lines go with it
+    WalkRecordLines(blocks, fields, famId, [&](const TFieldRef& f, int32_t) {
+        if (skipBelow >= 0) {
+            if (f.Level > skipBelow)
+                return true;
+            skipBelow = -1;
+        }
+        const std::string_view tag = f.FieldName.view();
+        // The members are judged apart; the change stamp and the order
+        // number the editor gives every family say nothing of it.
+        if (f.Level == 1 && (tag == "HUSB" || tag == "WIFE" || tag == "CHIL" || tag == "CHAN")) {
+            skipBelow = f.Level;
+            return true;
+        }
+        if (tag == "_FAMORD" && TrimView(f.DataStr.view()) == "0")
+            return true;
+        data = LineCarriesData(f, blocks, fields, blockIDX);
+        return !data;
+    });
+    return !data;
 }
 
 bool FamilyHasNoMultimedia(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX)
@@ -291,58 +362,29 @@ int32_t CheckDatabase(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& block
 }
 
 bool CheckDatabaseToEnd(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX, int32_t firstPersBlock,
-                        int32_t lastPersBlock, int32_t firstFamBlock)
+                        int32_t lastPersBlock, int32_t firstFamBlock, TCheckRepairs* repairs)
 {
-    // The check reads every record and changes few or none. The reading is
-    // shared among threads first (TCheckScan); the walk below then asks it
-    // about each record and does the work itself only where the scan could
-    // not be sure, in the same order as ever, so the result is the same.
-    TFamilyVerdicts verdicts(blocks.size());
-    const TCheckScan scan(blocks, fields, blockIDX, firstPersBlock, firstFamBlock);
+    return RunCheck(blocks, fields, blockIDX, firstPersBlock, lastPersBlock, firstFamBlock, true, repairs);
+}
 
-    // Families without members, data and objects. Their index entries stay,
-    // so the persons' links to them are still found below and go as well.
-    bool blanked = false;
-    for (std::size_t i = StartAt(firstFamBlock); i < blocks.size(); ++i) {
-        // A family with members is kept, as long as nothing has changed
-        // since the scan.
-        if (!blanked && scan.FamilyKept(i)) {
-            verdicts.Keep(static_cast<int32_t>(i));
-            continue;
-        }
-        if (blocks[i].BlockName != "FAM")
-            continue;
-        if (FindBlockByXref(blockIDX, blocks[i].Adress.view()) < 0)
-            continue;
-        // The record itself is judged, also when another record carries the
-        // same identifier.
-        if (verdicts.IsEmpty(static_cast<int32_t>(i), blocks, fields, blockIDX, firstPersBlock)) {
-            blocks[i].BlockName.clear();
-            blocks[i].Adress.clear();
-            blanked = true;
-        }
+TCheckRepairs CheckRepairsOfPair(const std::string& rootPath, const std::string& spaceName)
+{
+    // The arrays map the files privately: what the check changes stays in
+    // this process and goes with the arrays.
+    TBlockIndex blocks;
+    TFieldIndex fields;
+    TBlockIDX blockIDX;
+    int32_t firstPers = 0, firstFam = 0, lastPers = 0, lines = 0;
+    TCheckRepairs repairs;
+    try {
+        if (LoadBlockIndex(blocks, firstPers, firstFam, lastPers, blockIDX, rootPath, spaceName) != 0 ||
+            LoadFieldIndex(fields, rootPath, spaceName, lines, ELineCheck::KnownSound) != 0)
+            return repairs;
+    } catch (const EInOutError&) {
+        return repairs;
     }
-    if (blanked)
-        SortBlockIDX(blockIDX);
-
-    // Links of persons that lead to no record or to an empty family (a
-    // family blanked above keeps its verdict). A person's check reads and
-    // changes only that person's own lines, so what the scan finds sound
-    // stays sound whatever the check changes elsewhere.
-    const std::size_t lastPerson = static_cast<std::size_t>(std::max(lastPersBlock, 0));
-    const std::vector<uint8_t> sound =
-        scan.SoundPersons(StartAt(firstPersBlock), std::min(blocks.size(), lastPerson + 1), verdicts);
-    for (std::size_t p = StartAt(firstPersBlock); p < blocks.size() && p <= lastPerson; ++p) {
-        if (sound[p - StartAt(firstPersBlock)] != 0)
-            continue;
-        if (blocks[p].BlockName != "INDI")
-            continue;
-        if (!CheckPersonLinks(static_cast<int32_t>(p), blocks, fields, blockIDX, firstPersBlock, verdicts)) {
-            ShowMessage(CheckDatabaseErrorMessage);
-            return false;
-        }
-    }
-    return true;
+    RunCheck(blocks, fields, blockIDX, firstPers, lastPers, firstFam, false, &repairs);
+    return repairs;
 }
 
 int32_t DeleteFamily(int32_t famId, TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockIDX)

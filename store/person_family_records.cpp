@@ -109,12 +109,15 @@ int32_t DeletePerson(TBlockIndex& blocks, TFieldIndex& fields, TBlockIDX& blockI
         const std::vector<int32_t> lines = OwnLines(blocks, fields, persId);
 
         // Every family link must lead somewhere before anything changes, so a
-        // person is never left half deleted.
+        // person is never left half deleted. A link to a family the data
+        // space never held (kept as the file gave it) has no family to leave.
         std::vector<int32_t> families;
         for (int32_t i : lines) {
             const TFieldRef& f = fields[static_cast<std::size_t>(i)];
             if (f.FieldName == "FAMS" || f.FieldName == "FAMC") {
                 const int32_t fam = FindBlockByXref(blockIDX, f.DataStr.view());
+                if (fam == -1)
+                    continue;
                 if (!ValidBlock(blocks, fam))
                     return -1;
                 families.push_back(fam);

@@ -148,15 +148,14 @@ int32_t GetParentIdsByPersId(std::vector<std::string>& list, const TBlockIndex& 
     list.push_back("0");
     if (persId == 0)
         return 0;
-    bool unknownFamily = false;
     const TWalkEnd end = WalkRecordLines(blocks, fields, persId, [&](const TFieldRef& f, int32_t) {
         if (f.FieldName != "FAMC")
             return true;
+        // A family the file did not hold (its link is kept as it came in)
+        // names no parents.
         const int32_t start = FindBlockByXref(blockIDX, f.DataStr.view());
-        if (start < 0) {
-            unknownFamily = true;
-            return false;
-        }
+        if (start < 0)
+            return true;
         const int32_t fam = LocateLinkedRecord(blocks, blockIDX, f.DataStr.view(), start);
         if (fam < 0)
             return true;
@@ -169,7 +168,7 @@ int32_t GetParentIdsByPersId(std::vector<std::string>& list, const TBlockIndex& 
         list[base + 1] = std::move(mother);
         return true;
     });
-    if (unknownFamily || end == TWalkEnd::OtherRecord)
+    if (end == TWalkEnd::OtherRecord)
         return -1;
     const std::string self = std::to_string(persId);
     const std::string none = "0";

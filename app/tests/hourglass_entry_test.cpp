@@ -118,19 +118,6 @@ protected:
         TBindingSpaceTest::TearDown();
     }
 
-    int32_t FindPerson(const std::string& given, const std::string& surname)
-    {
-        TStringObjectList persons;
-        if (!binding.GetAllPersonsName(persons, 0, 0, 0, false))
-            return 0;
-        for (const TStringObjectItem& person : persons) {
-            TPersRec rec;
-            if (binding.GetPersByID(person.Object, rec) && rec.GivenNames == given && rec.Surname == surname)
-                return person.Object;
-        }
-        return 0;
-    }
-
     // Picks the person in the selection dialog and presses its OK.
     static void PickIn(QDialog* dialog, int32_t persId)
     {
@@ -192,7 +179,7 @@ TEST_F(HourglassEntry, RoseFitzgeraldsFamilyAsHourglassAndOrnament)
 {
     if (!ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/Kennedy+Family.ged", "Kennedy"))
         GTEST_SKIP() << "GEDCOM corpus not present";
-    const int32_t rose = FindPerson("Rose", "FITZGERALD");
+    const int32_t rose = PersonNamed(binding, "Rose", "FITZGERALD");
     ASSERT_GT(rose, 0);
     ASSERT_TRUE(ShowPersonSheet(rose, sheet));
     ASSERT_TRUE(sheet->btnNiceViewEX->isEnabled());

@@ -549,6 +549,48 @@ TEST_F(MainFormHtml, ThePlainIndexSettingStillWritesBothIndexPages)
     EXPECT_TRUE(fs::exists(out_ + "LIST_OF_PLACES.html"));
 }
 
+// Families whose members only the persons name (their own HUSB, WIFE and
+// CHIL name nobody: a pointer cut by a raw line break, or persons not in the
+// file), with data of their own. Writing the book shows every person and
+// changes nothing: the families, their lines and the persons' links stay,
+// nothing counts as changed, and a save writes the same files.
+TEST_F(MainFormHtml, TheBookChangesNothingInTheDataSpace)
+{
+    Load("0 HEAD\n1 SOUR GENERATOR\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+         "0 @ä<ö&ü%ß'\"#+#001076#-# naach saikan\nNEWLINE@ INDI\n1 NAME Ilka /Saikan/\n1 SEX F\n1 FAMS @F0023@\n"
+         "0 @I2@ INDI\n1 NAME Otto /Saikan/\n1 SEX M\n1 FAMS @F0023@\n1 FAMS @F0036@\n1 FAMS @F0053@\n"
+         "0 @I3@ INDI\n1 NAME Kind /Saikan/\n1 FAMC @F0023@\n1 SOUR @S1@\n"
+         "0 @F0023@ FAM\n1 HUSB @I404@\n1 WIFE @ä<ö&ü%ß'\"#+#001076#-# naach saikan\n2 CONT NEWLINE@\n"
+         "1 FACT Hof\n2 TYPE Besitz\n1 SLGS\n2 DATE 1 JAN 1950\n1 SOUR @S1@\n1 NOTE Familie\n1 OBJE\n2 FILE bild.jpg\n"
+         "0 @F0036@ FAM\n1 HUSB @I404@\n1 _UID 0815\n"
+         "0 @F0053@ FAM\n1 CHIL @I405@\n"
+         "0 @S1@ SOUR\n1 TITL Kirchenbuch\n"
+         "0 TRLR\n");
+    const std::string families = binding_.DsCntFam();
+    ASSERT_EQ(families, "3");
+    ASSERT_TRUE(binding_.SaveDBAs(DatabaseDir, "Test"));
+    const auto files = [&] { return Read(DatabaseDir + "Test_BlockRef.Dat") + Read(DatabaseDir + "Test_FieldRef.Dat"); };
+    const std::string before = files();
+    ASSERT_FALSE(binding_.IsDBChanged());
+
+    Export();
+    EXPECT_EQ(Said("Fehler"), 0) << ::testing::PrintToString(Messages);
+    for (int id = 1; id <= 3; ++id)
+        EXPECT_TRUE(fs::exists(out_ + "PGR" + std::to_string(id) + ".html")) << id;
+    EXPECT_NE(Read(out_ + "Start.html").find(">3<"), std::string::npos);
+    // The other commands that only read: the GEDCOM exports and the counts.
+    EXPECT_TRUE(binding_.SaveDBAsGedCom(root_ + "alle.ged", false, 1));
+    TStringObjectList chosen;
+    chosen.AddObject("Otto", 2);
+    EXPECT_TRUE(binding_.SavePersonsAsGedCom(root_ + "otto.ged", chosen, false, 1));
+    EXPECT_EQ(binding_.DsCntPers(), "3");
+
+    EXPECT_FALSE(binding_.IsDBChanged());
+    EXPECT_EQ(binding_.DsCntFam(), families);
+    ASSERT_TRUE(binding_.SaveDBAs(DatabaseDir, "Test"));
+    EXPECT_TRUE(files() == before);
+}
+
 TEST_F(MainFormHtml, RealDataGivesAPagePerPersonAndCitedSource)
 {
     const std::string sample = "/work/shared/testdata/gedcom/D-Jeffrey-gedcom-samples/bourbon.ged";

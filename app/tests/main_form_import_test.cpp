@@ -779,6 +779,59 @@ TEST_F(MainFormImport, LinesReadOtherwiseAndSharedIdsAreNamed)
     EXPECT_EQ(TavloImport->DsCntPers(), "2");
 }
 
+// What the consistency check takes out of a file is named in the question:
+// families with nothing but a change stamp or links to persons not in the
+// file, and a person's family link to a record that is no family. A family
+// only the persons name, holding a fact, and links to families the file does
+// not hold stay and are not named.
+TEST_F(MainFormImport, TheQuestionNamesWhatTheCheckTakesOut)
+{
+    MakeSpace("Test", SmallGedcom(1, 0));
+    const std::string file = root_ + "leer.ged";
+    WriteTextFile(file, "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                        "0 @I1@ INDI\n1 NAME Anna /Kopf/\n1 FAMS @F1@\n1 FAMS @F98@\n1 FAMC @S1@\n"
+                        "0 @I2@ INDI\n1 NAME Kind /Kopf/\n1 FAMC @F1@\n"
+                        "0 @F1@ FAM\n1 FACT Hof\n"
+                        "0 @F17@ FAM\n1 CHAN\n2 DATE 11 OCT 2015\n3 TIME 13:41:30\n"
+                        "0 @F23@ FAM\n1 HUSB @I404@\n1 CHIL @I405@\n"
+                        "0 @S1@ SOUR\n1 TITL Kirchenbuch\n0 TRLR\n");
+    DialogAnswer = QString::fromStdString(file);
+    Answer({mrYes});
+    form->mnuImportGedComFileClick(nullptr);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("In der Datei: 2 Person(en) und 3 Familie(n)."), std::string::npos) << Messages[0];
+    EXPECT_NE(Messages[0].find("Familien ohne Mitglieder und ohne Daten (keine Person nennt sie, sie nennen keine "
+                               "Person), nicht übernommen: 2."),
+              std::string::npos)
+        << Messages[0];
+    EXPECT_NE(Messages[0].find("Familienverweise von Personen auf Datensätze, die keine Familien sind, nicht "
+                               "übernommen: 1."),
+              std::string::npos)
+        << Messages[0];
+    EXPECT_EQ(TavloImport->DsCntFam(), "1");
+    TStringObjectList families;
+    ASSERT_TRUE(TavloImport->GetFamIdsByPersId(1, families, false, false, false));
+    EXPECT_EQ(families.Count(), 1);
+}
+
+// bourbon.ged holds 139 families, 11 of them with nothing but a change
+// stamp: the question names the 11, and 128 are taken.
+TEST_F(MainFormImport, TheQuestionNamesTheFamiliesOfACorpusFileTheCheckTakesOut)
+{
+    const std::string file = TAVLO_TESTDATA_DIR "/gedcom/D-Jeffrey-gedcom-samples/bourbon.ged";
+    if (!FileExists(file))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    MakeSpace("Test", SmallGedcom(1, 0));
+    DialogAnswer = QString::fromStdString(file);
+    Answer({mrYes});
+    form->mnuImportGedComFileClick(nullptr);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find(" und 139 Familie(n)."), std::string::npos) << Messages[0];
+    EXPECT_NE(Messages[0].find("nicht übernommen: 11."), std::string::npos) << Messages[0];
+    EXPECT_EQ(Messages[0].find("Familienverweise"), std::string::npos) << Messages[0];
+    EXPECT_EQ(TavloImport->DsCntFam(), "128");
+}
+
 // A file with thousands of records that no window shows, among them records
 // whose IDs never close and hold names: the question names the kinds in a
 // few words, takes no piece of a name for a kind, tells the byte-order mark

@@ -101,8 +101,9 @@ protected:
     }
 };
 
-// Every HUSB, WIFE and CHIL line of the family with the identifier names
-// nobody.
+// Nobody is a member of the family with the identifier any more: every
+// HUSB, WIFE and CHIL line of it names nobody, and every FAMS and FAMC line
+// naming it names a family not held instead.
 void EmptyFamily(TFieldIndex& lines, const TBlockIndex& blocks, std::string_view xref)
 {
     for (TFieldRef& line : lines) {
@@ -110,6 +111,8 @@ void EmptyFamily(TFieldIndex& lines, const TBlockIndex& blocks, std::string_view
         if (line.BlockID > 0 && record < blocks.size() && blocks[record].Adress == xref &&
             (line.FieldName == "HUSB" || line.FieldName == "WIFE" || line.FieldName == "CHIL"))
             line.DataStr.assign("@I999@");
+        if ((line.FieldName == "FAMS" || line.FieldName == "FAMC") && line.DataStr == xref)
+            line.DataStr.assign("@F999@");
     }
 }
 
@@ -286,9 +289,9 @@ TEST_F(CheckedSpace, ChangeInMemoryBringsTheCheckBack)
 
 TEST_F(CheckedSpace, RepairedOrStoppedChecksLeaveNoMark)
 {
-    // A family without members and a link to nowhere: the check repairs in
-    // memory, so the files are not sound.
-    WriteSpace("Kaputt", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n1 FAMC @F9@\n"
+    // A family without members and data: the check repairs in memory, so
+    // the files are not sound. (A link to a family not held stays.)
+    WriteSpace("Kaputt", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 FAMC @F9@\n"
                          "0 @F1@ FAM\n1 NOTE\n0 TRLR\n");
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(GDsSelect("Kaputt"), 1);

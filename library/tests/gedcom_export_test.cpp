@@ -78,6 +78,7 @@ TEST_F(ExportTest, RecordOrderTrailerAndByteOrderMark)
 // Empty lines and records, and links to records the file will not hold (a
 // deleted person, an empty source, a spouse still to be filled in) are left
 // out; a link to a record the data space never held goes out as it came in.
+// A family a person names is the person's family, empty or not.
 TEST_F(ExportTest, EmptyLinesRecordsAndLinksToRecordsLeftOutAreLeftOut)
 {
     Space("0 HEAD\n1 CHAR UTF-8\n"
@@ -89,9 +90,9 @@ TEST_F(ExportTest, EmptyLinesRecordsAndLinksToRecordsLeftOutAreLeftOut)
           "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 WIFE @I0@\n"
           "0 @F3@\n1 HUSB @I1@\n"
           "0 @S1@ SOUR\n1 TITL\n");
-    EXPECT_EQ(Export(), Crlf("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 BIRT \n2 DATE 1 JAN 1900\n1 FAMS @F2@\n"
-                             "1 ASSO @I0@\n2 RELA Godparent\n1 SOUR @S9@\n2 PAGE 12\n"
-                             "1 SOUR inline text\n0 @F2@ FAM\n1 HUSB @I1@\n0 TRLR\n"));
+    EXPECT_EQ(Export(), Crlf("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 BIRT \n2 DATE 1 JAN 1900\n1 FAMS @F1@\n"
+                             "1 FAMS @F2@\n1 ASSO @I0@\n2 RELA Godparent\n1 SOUR @S9@\n2 PAGE 12\n"
+                             "1 SOUR inline text\n0 @F1@ FAM\n0 @F2@ FAM\n1 HUSB @I1@\n0 TRLR\n"));
 }
 
 TEST_F(ExportTest, MarriageReductionKeepsTheFirstDateAndPlace)

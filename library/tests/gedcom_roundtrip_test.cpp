@@ -238,6 +238,61 @@ TEST_F(RoundTripTest, TwoExchangesOfEveryFileWriteTheSameFile)
 
 namespace {
 
+// The FAMS and FAMC lines of a GEDCOM text, as "person|line", and the
+// families they name.
+struct TFamilyLinks {
+    std::multiset<std::string> Lines;
+    std::set<std::string> Families;
+};
+
+TFamilyLinks FamilyLinksOf(const std::string& text)
+{
+    TFamilyLinks links;
+    std::istringstream in(text);
+    std::string line, record;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("0 ", 0) == 0)
+            record = line;
+        else if (line.rfind("1 FAMS ", 0) == 0 || line.rfind("1 FAMC ", 0) == 0) {
+            links.Lines.insert(record + "|" + line);
+            links.Families.insert(line.substr(7));
+        }
+    }
+    return links;
+}
+
+} // namespace
+
+// Queen.ged names 120 families it does not hold (@I213@: "1 FAMS @F98@",
+// and no @F98@): every FAMS and FAMC line of the file, 2,983 families' worth,
+// goes through two exchanges as it came in.
+TEST_F(RoundTripTest, LinksToFamiliesTheFileDoesNotHoldGoThroughTwoExchanges)
+{
+    const std::string file = kCorpus + "D-Jeffrey-gedcom-samples/Queen.ged";
+    std::string original;
+    if (!ReadWholeFile(file, original))
+        GTEST_SKIP() << "Queen.ged not present";
+    const TFamilyLinks given = FamilyLinksOf(original);
+    ASSERT_EQ(given.Families.size(), 2983u);
+    ASSERT_TRUE(given.Lines.count("0 @I213@ INDI|1 FAMS @F98@"));
+    std::string text[2];
+    const std::string path[2] = {dir.File("first.ged"), dir.File("second.ged")};
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(ImportInto(round == 0 ? file : path[0], "First"));
+        EXPECT_EQ(GDsCntFam("First"), 2863);
+        ASSERT_EQ(GSaveDBAsGedCom("First", path[round].c_str(), 1, 1), 0);
+        ASSERT_TRUE(ReadWholeFile(path[round], text[round]));
+        const TFamilyLinks kept = FamilyLinksOf(text[round]);
+        EXPECT_TRUE(kept.Lines == given.Lines) << round;
+        EXPECT_EQ(kept.Families.size(), 2983u);
+    }
+    EXPECT_EQ(text[1], text[0]);
+}
+
+namespace {
+
 // Runs the independent GEDCOM reader of Debian's libgedcom-perl over a file:
 // counts of persons and families, and the kinds of its validation messages.
 struct TPerlReport {
@@ -701,10 +756,24 @@ TEST_F(TwoExchangesTest, WhatTheFirstImportKeepsTheSecondKeepsToo)
         std::vector<std::string> shown; // runs of lines the export holds
     };
     const TCase cases[] = {
-        // No member, no data: the consistency check takes it out on both
-        // loads alike (the person keeps the file one of data).
+        // No member, but a citation: kept on both loads alike, with its
+        // links to persons and a source the file does not hold.
         {"family of links to nowhere",
-         "0 @I1@ INDI\n1 NAME Anna /Kopf/\n0 @F1@ FAM\n1 HUSB @I9@\n1 WIFE @I8@\n1 CHIL @I7@\n1 SOUR @S9@\n2 PAGE 12\n", 0, {}},
+         "0 @I1@ INDI\n1 NAME Anna /Kopf/\n0 @F1@ FAM\n1 HUSB @I9@\n1 WIFE @I8@\n1 CHIL @I7@\n1 SOUR @S9@\n2 PAGE 12\n", 1,
+         {"0 @F1@ FAM\n1 HUSB @I9@\n1 WIFE @I8@\n1 CHIL @I7@\n1 SOUR @S9@\n2 PAGE 12\n"}},
+        // No member and nothing but a change stamp: taken out on both loads.
+        {"family of a change stamp only",
+         "0 @I1@ INDI\n1 NAME Anna /Kopf/\n0 @F1@ FAM\n1 HUSB @I9@\n1 CHAN\n2 DATE 11 OCT 2015\n3 TIME 13:41:30\n", 0,
+         {}},
+        // Persons name families the file does not hold: the links stay.
+        {"links to families not in the file",
+         "0 @I213@ INDI\n1 NAME Anna /Kopf/\n1 FAMS @F98@\n1 FAMC @F97@\n", 0,
+         {"0 @I213@ INDI\n1 NAME Anna /Kopf/\n1 FAMS @F98@\n1 FAMC @F97@\n"}},
+        // A family whose members only the persons name, holding a fact.
+        {"family named only by its members",
+         "0 @I1@ INDI\n1 NAME Anna /Kopf/\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Kind /Kopf/\n1 FAMC @F1@\n"
+         "0 @F1@ FAM\n1 FACT Hof\n2 TYPE Besitz\n",
+         1, {"1 FAMS @F1@\n", "1 FAMC @F1@\n", "0 @F1@ FAM\n1 FACT Hof\n2 TYPE Besitz\n"}},
         {"note to nowhere and a marriage of a type only",
          "0 @F1@ FAM\n1 HUSB @I9@\n1 NOTE @N9@\n1 MARR\n2 TYPE standesamtlich\n", 1,
          {"0 @F1@ FAM\n1 HUSB @I9@\n1 NOTE @N9@\n1 MARR \n2 TYPE standesamtlich\n"}},

@@ -13,6 +13,21 @@
 
 namespace tavlo::testing {
 
+// The first living person of the binding's data space with these given
+// names and surname, as the library lists them; 0 when there is none.
+inline int32_t PersonNamed(TTavloImport& binding, const std::string& given, const std::string& surname)
+{
+    TStringObjectList persons;
+    if (!binding.GetAllPersonsName(persons, 0, 0, 0, false))
+        return 0;
+    for (const TStringObjectItem& person : persons) {
+        TPersRec rec;
+        if (binding.GetPersByID(person.Object, rec) && rec.GivenNames == given && rec.Surname == surname)
+            return person.Object;
+    }
+    return 0;
+}
+
 class TBindingSpaceTest : public TLibraryTest {
 protected:
     void SetUp() override

@@ -35,14 +35,14 @@ int32_t Check(TSpace& s)
                          s.FirstFamBlock);
 }
 
-// A person whose chain has n lines, the last a FAMS link to a family that
-// does not exist: the link is blanked exactly when the person is checked.
+// A person whose chain has n lines, the last a FAMS link to a record that is
+// no family: the link is blanked exactly when the person is checked.
 std::string LongPerson(const char* xref, int n)
 {
     std::string text = std::string("0 ") + xref + " INDI\n";
     for (int i = 1; i < n; ++i)
         text += "1 NOTE x\n";
-    text += "1 FAMS @F404@\n";
+    text += "1 FAMS @X404@\n";
     return text;
 }
 
@@ -61,62 +61,131 @@ INSTANTIATE_TEST_SUITE_P(Threads, CheckDatabaseScan, ::testing::Values(false, tr
                              return info.param ? std::string("Sliced") : std::string("OneThread");
                          });
 
-TEST_P(CheckDatabaseScan, EmptyFamiliesAndTheLinksToThemGoTheRestStays)
+// One family at a time, named by no person: it goes exactly when none of its
+// own member lines names a person and it carries no line of data. What a
+// file of another program or the editor leaves in a family without meaning
+// (a change stamp, empty lines, the order number 0, links to records that
+// say nothing) is no data.
+TEST_P(CheckDatabaseScan, AFamilyWithAnyLineOfDataStaysAnEmptyOneGoes)
+{
+    struct Case {
+        const char* Lines;
+        bool Kept;
+    };
+    const Case cases[] = {
+        {"1 HUSB @I1@\n", true},                                   // a member
+        {"1 HUSB @I77@\n1 CHIL @I78@\n2 PEDI birth\n1 NOTE\n", false}, // members not in the file, empty note
+        {"1 CHAN\n2 DATE 11 OCT 2015\n3 TIME 13:41:30\n", false},  // a change stamp alone
+        {"1 _FAMORD 0\n1 DIV\n1 MARR\n2 DATE\n2 PLAC\n1 NOTE\n", false}, // what the editor leaves
+        {"1 OBJE @O2@\n", false},                                  // a picture record without anything
+        {"1 MARR\n2 DATE 1 MAY 1900\n", true},
+        {"1 MARR  \n", true},                                      // an event read without anything below
+        {"1 DIV Y\n", true},
+        {"1 FACT Hof\n2 TYPE Besitz\n", true},
+        {"1 EVEN\n2 TYPE Verlobung\n", true},
+        {"1 SLGS\n2 DATE 1 JAN 1950\n2 TEMP SLAKE\n", true},
+        {"1 _FAMORD 2\n", true},
+        {"1 NOTE married in secret\n", true},
+        {"1 NOTE\n2 CONT zweite Zeile\n", true},
+        {"1 NOTE @N1@\n", true},
+        {"1 NOTE @N404@\n", true}, // a note the file did not hold goes out again as it came
+        {"1 SOUR @S1@\n", true},
+        {"1 SOUR @S404@\n", true},
+        {"1 SOUR Kirchenbuch Hamburg\n", true},
+        {"1 OBJE @O1@\n", true},
+        {"1 OBJE\n2 FILE bild.jpg\n", true},
+        {"1 _UID 0815\n", true},
+        {"1 CHAN\n2 DATE 1 JAN 2000\n1 RIN 17\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Lines);
+        TSpace s = BuildSpace(std::string("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Kopf/\n0 @F1@ FAM\n") +
+                              c.Lines +
+                              "0 @S1@ SOUR\n1 ABBR KB\n0 @O1@ OBJE\n1 FILE\n2 TITL Hochzeit\n0 @O2@ OBJE\n1 FILE\n"
+                              "0 @N1@ NOTE\n1 CONT Text\n");
+        const Lines lines = RecordText(s, 2);
+        const bool member = CheckFamilyMembers(2, s.BlockIndex, s.FieldIndex, s.BlockIDX, s.FirstPersBlock);
+        EXPECT_EQ(FamilyHasNoData(2, s.BlockIndex, s.FieldIndex, s.BlockIDX), member || !c.Kept);
+        TCheckRepairs repairs;
+        EXPECT_TRUE(CheckDatabaseToEnd(s.BlockIndex, s.FieldIndex, s.BlockIDX, s.FirstPersBlock, s.LastPersBlock,
+                                       s.FirstFamBlock, &repairs));
+        EXPECT_EQ(s.BlockIndex[2].BlockName.view(), c.Kept ? "FAM" : "");
+        EXPECT_EQ(repairs.Families, c.Kept ? 0 : 1);
+        EXPECT_EQ(repairs.Links, 0);
+        // A family's lines stay whatever the verdict.
+        EXPECT_EQ(RecordText(s, 2), lines);
+    }
+}
+
+// A person's FAMS or FAMC line makes the person a member of the family it
+// names, whatever the family's own lines say; a link to a family the data
+// space never held stays as the file gave it; a link to a record of another
+// kind goes. A deleted person names nobody.
+TEST_P(CheckDatabaseScan, PersonsKeepTheirFamiliesAndLinksToNowhere)
 {
     TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
-                          "0 @I1@ INDI\n1 FAMS @F1@\n1 FAMC @F2@\n1 FAMS @F3@\n1 FAMS @F99@\n1 FAMC @F4@\n1 BIRT\n"
-                          "0 @I2@ INDI\n1 FAMS @F5@\n1 FAMS @F6@\n1 FAMS @F7@\n1 FAMS @F8@\n"
-                          "0 @F1@ FAM\n1 HUSB @I1@\n"                       // member: never touched
-                          "0 @F2@ FAM\n1 HUSB @I77@\n1 CHIL @I78@\n1 NOTE\n" // members that do not exist: empty
-                          "0 @F3@ FAM\n1 MARR\n2 DATE 1 MAY 1900\n"         // marriage date: kept
-                          "0 @F4@ FAM\n1 _FAMORD 2\n"                       // order number: kept
-                          "0 @F5@ FAM\n1 NOTE married in secret\n"           // note: kept
-                          "0 @F6@ FAM\n1 SOUR @S1@\n"                       // cited source: kept
-                          "0 @F7@ FAM\n1 OBJE @O1@\n"                       // object with a title: kept
-                          "0 @F8@ FAM\n1 OBJE @O2@\n1 _FAMORD 0\n1 DIV\n"   // object without anything: empty
-                          "0 @S1@ SOUR\n1 ABBR KB\n"
-                          "0 @O1@ OBJE\n1 FILE\n2 TITL Hochzeit\n"
-                          "0 @O2@ OBJE\n1 FILE\n");
+                          "0 @I1@ INDI\n1 FAMS @F1@\n1 FAMC @F2@\n1 FAMS @F99@\n1 FAMS @S1@\n2 _PRIM Y\n1 FAMC @I2@\n"
+                          "1 BIRT\n"
+                          "0 @I2@ INDI\n1 NAME Otto /Kopf/\n1 FAMC @F98@\n"
+                          "0 @I3@ INDI-\n1 FAMS @F3@\n"
+                          "0 @F1@ FAM\n"                                 // named by I1 only
+                          "0 @F2@ FAM\n1 HUSB @I77@\n1 CHIL @I78@\n1 NOTE\n" // its own members not in the file
+                          "0 @F3@ FAM\n1 NOTE\n"                          // named by a deleted person only
+                          "0 @F4@ FAM\n1 CHAN\n2 DATE 1 JAN 2000\n"       // named by nobody
+                          "0 @S1@ SOUR\n1 ABBR KB\n");
     const std::size_t lines = s.FieldIndex.size();
     MessageRecorder messages;
-    EXPECT_EQ(Check(s), 0);
+    TCheckRepairs repairs;
+    EXPECT_TRUE(CheckDatabaseToEnd(s.BlockIndex, s.FieldIndex, s.BlockIDX, s.FirstPersBlock, s.LastPersBlock,
+                                   s.FirstFamBlock, &repairs));
     EXPECT_TRUE(messages.Messages.empty());
     EXPECT_EQ(s.FieldIndex.size(), lines); // nothing appended, not even a change stamp
-
-    EXPECT_EQ(RecordText(s, 1), (Lines{"1 FAMS @F1@", "1 FAMS @F3@", "1 FAMC @F4@", "1 BIRT"}));
-    EXPECT_EQ(RecordText(s, 2), (Lines{"1 FAMS @F5@", "1 FAMS @F6@", "1 FAMS @F7@"}));
+    EXPECT_EQ(repairs.Families, 2);
+    EXPECT_EQ(repairs.Links, 2);
+    EXPECT_EQ(RecordText(s, 1), (Lines{"1 FAMS @F1@", "1 FAMC @F2@", "1 FAMS @F99@", "1 BIRT"}));
+    EXPECT_EQ(RecordText(s, 2), (Lines{"1 NAME Otto /Kopf/", "1 FAMC @F98@"}));
     std::vector<std::string> tags;
-    for (int32_t b = 3; b <= 10; ++b)
+    for (int32_t b = 4; b <= 7; ++b)
         tags.push_back(s.BlockIndex[static_cast<std::size_t>(b)].BlockName.str() + " " +
                        s.BlockIndex[static_cast<std::size_t>(b)].Adress.str());
-    EXPECT_EQ(tags, (Lines{"FAM @F1@", " ", "FAM @F3@", "FAM @F4@", "FAM @F5@", "FAM @F6@", "FAM @F7@", " "}));
+    EXPECT_EQ(tags, (Lines{"FAM @F1@", "FAM @F2@", " ", " "}));
     // A blanked family keeps its lines and its index entry.
-    EXPECT_EQ(RecordText(s, 4), (Lines{"1 HUSB @I77@", "1 CHIL @I78@", "1 NOTE"}));
-    EXPECT_EQ(FindBlockByXref(s.BlockIDX, "@F2@"), 4);
+    EXPECT_EQ(RecordText(s, 6), (Lines{"1 NOTE"}));
+    EXPECT_EQ(FindBlockByXref(s.BlockIDX, "@F3@"), 6);
+
+    // What the check leaves, it leaves again.
+    const Lines person = RecordText(s, 1);
+    EXPECT_TRUE(CheckDatabaseToEnd(s.BlockIndex, s.FieldIndex, s.BlockIDX, s.FirstPersBlock, s.LastPersBlock,
+                                   s.FirstFamBlock, &repairs));
+    EXPECT_EQ(repairs.Families, 0);
+    EXPECT_EQ(repairs.Links, 0);
+    EXPECT_EQ(RecordText(s, 1), person);
+    EXPECT_EQ(CountFamilyRecords(s.BlockIndex, s.FirstFamBlock), 2);
 }
 
 TEST_P(CheckDatabaseScan, OnlyTheRangesOfTheLastLoadAreChecked)
 {
     TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
                           "0 @F1@ FAM\n1 NOTE\n"              // before the first family marker
-                          "0 @I1@ INDI\n1 FAMS @F9@\n"          // before the first person marker
-                          "0 @I2@ INDI\n1 FAMS @F9@\n"
+                          "0 @I1@ INDI\n1 FAMS @S9@\n"          // before the first person marker
+                          "0 @I2@ INDI\n1 FAMS @S9@\n"
                           "0 @F2@ FAM\n1 NOTE\n"
-                          "0 @I3@ INDI\n1 FAMS @F9@\n");       // after the last person marker
+                          "0 @I3@ INDI\n1 FAMS @S9@\n"          // after the last person marker
+                          "0 @S9@ SOUR\n1 ABBR KB\n");
     s.FirstFamBlock = 4;
     s.FirstPersBlock = 3;
     s.LastPersBlock = 3;
     EXPECT_EQ(Check(s), 0);
     EXPECT_EQ(s.BlockIndex[1].BlockName.view(), "FAM");
     EXPECT_TRUE(s.BlockIndex[4].BlockName.empty());
-    EXPECT_EQ(RecordText(s, 2), Lines{"1 FAMS @F9@"});
+    EXPECT_EQ(RecordText(s, 2), Lines{"1 FAMS @S9@"});
     EXPECT_TRUE(RecordText(s, 3).empty());
-    EXPECT_EQ(RecordText(s, 5), Lines{"1 FAMS @F9@"});
+    EXPECT_EQ(RecordText(s, 5), Lines{"1 FAMS @S9@"});
 }
 
 TEST_P(CheckDatabaseScan, FiftyThousandLinesPassOneMoreStopsTheCheckWithTheMessage)
 {
-    const std::string tail = "0 @I2@ INDI\n1 FAMS @F404@\n0 @F1@ FAM\n1 NOTE\n";
+    const std::string tail = "0 @I2@ INDI\n1 FAMS @X404@\n0 @F1@ FAM\n1 NOTE\n0 @X404@ SOUR\n1 ABBR KB\n";
     {
         TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n" + LongPerson("@I1@", 50000) + tail);
         MessageRecorder messages;
@@ -133,8 +202,8 @@ TEST_P(CheckDatabaseScan, FiftyThousandLinesPassOneMoreStopsTheCheckWithTheMessa
                                            "mit der Firma Quornlab in Verbindung."});
         // The long person's link was not reached, the next person not checked;
         // the family blanked before stays blanked.
-        EXPECT_EQ(RecordText(s, 1).back(), "1 FAMS @F404@");
-        EXPECT_EQ(RecordText(s, 2), Lines{"1 FAMS @F404@"});
+        EXPECT_EQ(RecordText(s, 1).back(), "1 FAMS @X404@");
+        EXPECT_EQ(RecordText(s, 2), Lines{"1 FAMS @X404@"});
         EXPECT_TRUE(s.BlockIndex[3].BlockName.empty());
     }
 }
@@ -149,21 +218,26 @@ TEST_P(CheckDatabaseScan, ChainRunningInACircleStopsTheCheckWithTheMessage)
     EXPECT_EQ(RecordText(s, 2), Lines{"1 FAMS @F404@"});
 }
 
-TEST_P(CheckDatabaseScan, AFamilyEmptiedEarlierInTheCheckIsNoMemberOfALaterOne)
+TEST_P(CheckDatabaseScan, AFamilyWhoseOnlyDataIsALinkToAFamilyEmptiedInTheCheckGoesToo)
 {
-    // @F1@ names the empty family @F2@ as its husband: once @F2@ is blanked,
-    // @F1@ has no member left and goes too, although it had one when the
-    // check began. Persons on either side of an unsound one keep their lines.
+    // @F1@ cites the empty family @F2@: a link the export leaves out once
+    // @F2@ is gone, so @F1@ carries nothing then and goes too, although it
+    // had a line of data when the check began. Persons on either side of an
+    // unsound one keep their lines.
     TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
                           "0 @I1@ INDI\n1 FAMS @F3@\n"
-                          "0 @I2@ INDI\n1 FAMS @F1@\n1 NOTE n\n"
+                          "0 @I2@ INDI\n1 FAMS @S1@\n1 NOTE n\n"
                           "0 @I3@ INDI\n1 FAMC @F3@\n"
+                          "0 @F1@ FAM\n1 SOUR @F2@\n"
                           "0 @F2@ FAM\n1 NOTE\n"
-                          "0 @F1@ FAM\n1 HUSB @F2@\n"
-                          "0 @F3@ FAM\n1 HUSB @I1@\n1 CHIL @I3@\n");
+                          "0 @F3@ FAM\n1 HUSB @I1@\n1 CHIL @I3@\n"
+                          "0 @S1@ SOUR\n1 ABBR KB\n");
     MessageRecorder messages;
-    EXPECT_EQ(Check(s), 0);
+    TCheckRepairs repairs;
+    EXPECT_TRUE(CheckDatabaseToEnd(s.BlockIndex, s.FieldIndex, s.BlockIDX, s.FirstPersBlock, s.LastPersBlock,
+                                   s.FirstFamBlock, &repairs));
     EXPECT_TRUE(messages.Messages.empty());
+    EXPECT_EQ(repairs.Families, 2);
     EXPECT_TRUE(s.BlockIndex[4].BlockName.empty());
     EXPECT_TRUE(s.BlockIndex[5].BlockName.empty());
     EXPECT_EQ(s.BlockIndex[6].BlockName.view(), "FAM");
@@ -176,9 +250,10 @@ TEST_P(CheckDatabaseScan, OnlyAPersonIsAMemberAndAPersonBeginningAtLineZeroIsChe
 {
     // The header has no lines, so the person's chain begins at line 0. The
     // family's links are empty (they would find the header, whose identifier
-    // is empty too), or name a source, a deleted person and nothing.
+    // is empty too), or name a source, a deleted person and nothing; no
+    // person names the family.
     TSpace s = BuildSpace("0 HEAD\n"
-                          "0 @I1@ INDI\n1 FAMC @F9@\n1 FAMS @F1@\n1 NAME Anna /Kopf/\n"
+                          "0 @I1@ INDI\n1 FAMC @F9@\n1 FAMS @S1@\n1 NAME Anna /Kopf/\n"
                           "0 @F1@ FAM\n1 CHIL\n1 WIFE \n1 HUSB @S1@\n1 CHIL @I2@\n1 CHIL @I1@x\n"
                           "0 @I2@ INDI-\n1 NAME Gone /Away/\n"
                           "0 @S1@ SOUR\n1 TITL Kirchenbuch\n");
@@ -187,18 +262,18 @@ TEST_P(CheckDatabaseScan, OnlyAPersonIsAMemberAndAPersonBeginningAtLineZeroIsChe
     EXPECT_EQ(Check(s), 0);
     EXPECT_TRUE(messages.Messages.empty());
     EXPECT_TRUE(s.BlockIndex[2].BlockName.empty());
-    EXPECT_EQ(RecordText(s, 1), Lines{"1 NAME Anna /Kopf/"});
+    EXPECT_EQ(RecordText(s, 1), (Lines{"1 FAMC @F9@", "1 NAME Anna /Kopf/"}));
 }
 
 TEST_P(CheckDatabaseScan, APersonIsAMemberAlsoWhereASourceBeforeItHasItsIdentifier)
 {
     TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
                           "0 @X1@ SOUR\n1 TITL Kirchenbuch\n"
-                          "0 @X1@ INDI\n1 NAME Anna /Kopf/\n1 FAMS @F1@\n"
+                          "0 @X1@ INDI\n1 NAME Anna /Kopf/\n"
                           "0 @F1@ FAM\n1 WIFE @X1@\n");
     EXPECT_EQ(Check(s), 0);
     EXPECT_EQ(s.BlockIndex[3].BlockName.view(), "FAM");
-    EXPECT_EQ(RecordText(s, 2), (Lines{"1 NAME Anna /Kopf/", "1 FAMS @F1@"}));
+    EXPECT_EQ(RecordText(s, 2), (Lines{"1 NAME Anna /Kopf/"}));
 }
 
 TEST(DeleteFamily, BlanksTheRecordAndEveryLinkButKeepsItsLinesAndIndexEntry)
@@ -236,13 +311,14 @@ TEST(CountPersonsAndFamilies, DeletedAndEmptiedRecordsDoNotCount)
     TSpace s = BuildSpace("0 HEAD\n1 CHAR UTF-8\n"
                           "0 @I1@ INDI\n1 FAMS @F1@\n"
                           "0 @I2@ INDI-\n"
-                          "0 @I3@ INDI\n1 FAMS @F2@\n"
+                          "0 @I3@ INDI\n1 FAMS @F3@\n"
                           "0 @F1@ FAM\n1 HUSB @I1@\n"
                           "0 @F2@ FAM\n1 HUSB @I404@\n"
                           "0 @F3@ FAM\n1 HUSB @I3@\n");
     EXPECT_EQ(CountPersons(s.BlockIndex, s.FirstPersBlock), 2);
+    // The deletion takes the link to the family with it.
     DeleteFamily(6, s.BlockIndex, s.FieldIndex, s.BlockIDX);
-    // The check inside the count empties family 5 (no member) and the link to it.
+    // The check inside the count empties family 5 (no member, no data).
     EXPECT_EQ(CountFamilies(s.BlockIndex, s.FieldIndex, s.BlockIDX, s.FirstPersBlock, s.LastPersBlock,
                             s.FirstFamBlock),
               1);

@@ -215,6 +215,19 @@ TEST(DeletePerson, UnlinksFromFamiliesBlanksLinesAndRetags)
     EXPECT_EQ(NextRecordNumber(s.BlockIndex, TRecordKind::Person), 3);
 }
 
+// A link to a family the data space never held (a file of another program
+// names it, and the link is kept as it came in) leaves no family to unlink
+// from: the person is deleted and unlinked from the families that are there.
+TEST(DeletePerson, ALinkToAFamilyNotHeldDoesNotStopTheDeletion)
+{
+    TSpace s = BuildSpace(kFamilies);
+    s.FieldIndex[2].DataStr.assign("@F9@"); // 1 FAMC @F9@
+    EXPECT_EQ(DeletePerson(s.BlockIndex, s.FieldIndex, s.BlockIDX, 1), 1);
+    EXPECT_EQ(s.BlockIndex[1].BlockName.view(), "INDI-");
+    EXPECT_EQ(RecordText(s, 1), Lines{});
+    EXPECT_EQ(RecordText(s, 3), (Lines{"1 WIFE @I2@", "1 MARR", "2 DATE 1900"}));
+}
+
 TEST(DeletePerson, RefusesWithoutAnyChange)
 {
     struct Case {
@@ -223,7 +236,6 @@ TEST(DeletePerson, RefusesWithoutAnyChange)
         void (*damage)(TSpace&);
     };
     const Case cases[] = {
-        {"dangling family link", 1, [](TSpace& s) { s.FieldIndex[2].DataStr.assign("@F9@"); }},
         {"a family", 3, nullptr},
         {"already deleted", 1, [](TSpace& s) { s.BlockIndex[1].BlockName.assign("INDI-"); }},
         {"outside the array", 99, nullptr},

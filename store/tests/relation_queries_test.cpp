@@ -124,11 +124,30 @@ TEST(RelationQueries, ParentsComeFromTheLastFamcLine)
     EXPECT_EQ(result, 0);
 }
 
-TEST(RelationQueries, FamcNotInTheIndexFails)
+// A FAMS or FAMC line to a family the data space never held (a file of
+// another program names it; the link is kept as it came in) names nobody:
+// the parents, partners and families read past it, before it and after it.
+TEST(RelationQueries, FamilyLinksToNowhereNameNobody)
 {
-    TSpace s = BuildSpace("0 HEAD\n0 @I1@ INDI\n1 FAMC @F9@\n");
+    TSpace s = BuildSpace("0 HEAD\n"
+                          "0 @I1@ INDI\n1 FAMC @F97@\n1 FAMC @F1@\n1 FAMS @F98@\n1 FAMS @F2@\n1 FAMS @F99@\n"
+                          "0 @I2@ INDI\n1 FAMS @F1@\n"
+                          "0 @I3@ INDI\n1 FAMS @F2@\n"
+                          "0 @I4@ INDI\n1 FAMC @F96@\n"
+                          "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n"
+                          "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n");
     Items l;
-    EXPECT_EQ(GetParentIdsByPersId(l, s.BlockIndex, s.FieldIndex, 1, s.BlockIDX, false), -1);
+    EXPECT_EQ(GetParentIdsByPersId(l, s.BlockIndex, s.FieldIndex, 1, s.BlockIDX, false), 0);
+    EXPECT_EQ(l, (Items{"2", "0"}));
+    l.clear();
+    EXPECT_EQ(GetParentIdsByPersId(l, s.BlockIndex, s.FieldIndex, 4, s.BlockIDX, false), 0);
+    EXPECT_EQ(l, (Items{"0", "0"}));
+    l.clear();
+    EXPECT_EQ(GetPartIdsByPersId(l, s.BlockIndex, s.FieldIndex, 1, s.FirstFamBlock, true, s.BlockIDX), 0);
+    EXPECT_EQ(l, (Items{"3"}));
+    l.clear();
+    EXPECT_EQ(GetFamIdsByPersId(l, s.BlockIndex, s.FieldIndex, 1, s.FirstFamBlock, s.BlockIDX), 0);
+    EXPECT_EQ(l, (Items{"6"}));
 }
 
 TEST(RelationQueries, ChildrenOrderedByBirthUndatedFirst)

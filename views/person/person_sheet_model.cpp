@@ -77,8 +77,11 @@ TSheetModel BuildSheetModel(TTavloImport& binding, const TIntArray& fams, int32_
     model.PersID = persId;
     model.FamIDs = fams;
 
-    // The member lists first: a family without members is deleted and every
-    // copy of it leaves the array before anything is shown.
+    // The member lists first: a family that names no member is left out,
+    // every copy of it, before anything is shown. Showing a person changes
+    // nothing in the data space: such a family may hold data of its own and
+    // the person's link to it (a file of another program can name a family's
+    // members only from the persons' side).
     std::vector<std::vector<int32_t>> members;
     std::vector<bool> answered;
     for (std::size_t i = 0; i < model.FamIDs.size();) {
@@ -86,10 +89,7 @@ TSheetModel BuildSheetModel(TTavloImport& binding, const TIntArray& fams, int32_
         TStringObjectList list;
         const bool ok = binding.GetPersIdsByFamId(famId, list, switchParents);
         if (ok && list.Count() < 2) {
-            // Only a read that answered may delete: a refused call says
-            // nothing about the family.
-            binding.DeleteFamily(famId);
-            model.DeletedFamilies.push_back(famId);
+            model.LeftOutFamilies.push_back(famId);
             const TIntArray kept = [&] {
                 TIntArray rest;
                 for (const int32_t id : model.FamIDs)
@@ -98,7 +98,7 @@ TSheetModel BuildSheetModel(TTavloImport& binding, const TIntArray& fams, int32_
                 return rest;
             }();
             // Whatever was read before stays valid; drop the entries of the
-            // deleted family from what was read already.
+            // family left out from what was read already.
             std::vector<std::vector<int32_t>> keptMembers;
             std::vector<bool> keptAnswered;
             for (std::size_t j = 0; j < i; ++j)

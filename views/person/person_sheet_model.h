@@ -73,7 +73,7 @@ struct TSheetModel {
     // Those of them that name a source the data space knows, in that order:
     // the sources section shows these.
     std::vector<std::string> ShownSources;
-    std::vector<int32_t> DeletedFamilies;  // families removed because they had no members
+    std::vector<int32_t> LeftOutFamilies; // families not shown because they name no member
 };
 
 // A person or family number as the library lists it ("12", "+12"); 0 for

@@ -1,5 +1,5 @@
 // The sheet model on a real data space: head texts, family headers, the
-// family rule (deleted only when the library answered), skipped children,
+// family rule (left out, never deleted), skipped children,
 // and the history captions the window's combo is built from.
 #include "views/person/tests/sheet_test_support.h"
 
@@ -103,17 +103,21 @@ TEST_F(SheetModel, PartnersChildrenAndHistoryCaptions)
     EXPECT_EQ(otto.Proband.ID, 4);
 }
 
-TEST_F(SheetModel, FamilyWithoutMembersIsDeletedOnce)
+TEST_F(SheetModel, AFamilyWithoutMembersIsLeftOutAndStaysInTheDataSpace)
 {
     TTavloExports exports;
     exports.GDeleteFamily = &CountingDelete;
     TTavloImport counting(exports);
     bool readOnly = false;
     ASSERT_TRUE(counting.DsSelect("Test", readOnly));
+    const std::string families = counting.DsCntFam();
     const TSheetModel model = Build(counting, {EmptyFamily, KarlFamily, EmptyFamily}, 1);
-    EXPECT_EQ(DeleteCalls, 1);
+    // Showing a person is reading: the family is not shown, and not deleted.
+    EXPECT_EQ(DeleteCalls, 0);
+    EXPECT_FALSE(counting.IsDBChanged());
+    EXPECT_EQ(counting.DsCntFam(), families);
     EXPECT_EQ(model.FamIDs, (TIntArray{KarlFamily}));
-    EXPECT_EQ(model.DeletedFamilies, (TIntArray{EmptyFamily}));
+    EXPECT_EQ(model.LeftOutFamilies, (TIntArray{EmptyFamily}));
     ASSERT_EQ(model.Families.size(), 1u);
     EXPECT_EQ(model.Families[0].Header, "");
     EXPECT_EQ(model.HeadText, "Eine Familie. Ein Kind.");

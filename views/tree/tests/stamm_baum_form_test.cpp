@@ -612,18 +612,8 @@ TEST_F(TreeWindowTest, ScreenshotsOfTheThreeStates)
 {
     if (!ImportCorpusFile(binding, "D-Jeffrey-gedcom-samples/Kennedy+Family.ged", "KennedyStates"))
         GTEST_SKIP() << "GEDCOM corpus not present";
-    TStringObjectList persons;
-    ASSERT_TRUE(binding.GetAllPersonsName(persons, 0, 0, 0, false));
-    const auto find = [&](const std::string& given, const std::string& surname) {
-        for (const TStringObjectItem& person : persons) {
-            TPersRec rec;
-            if (binding.GetPersByID(person.Object, rec) && rec.GivenNames == given && rec.Surname == surname)
-                return person.Object;
-        }
-        return 0;
-    };
-    const int32_t jacqueline = find("Jacqueline", "BOUVIER");
-    const int32_t caroline = find("Caroline Bouvier", "KENNEDY");
+    const int32_t jacqueline = PersonNamed(binding, "Jacqueline", "BOUVIER");
+    const int32_t caroline = PersonNamed(binding, "Caroline Bouvier", "KENNEDY");
     ASSERT_GT(jacqueline, 0);
     ASSERT_GT(caroline, 0);
     TStringObjectList fams;

@@ -263,5 +263,40 @@ TEST_F(TreeCorpusTest, RoyalAncestors)
     ExpectFourTurnsGiveTheGridBack();
 }
 
+// Queen.ged names families it does not hold: Philip Mountbatten's FAMC and
+// Ikutiera's second FAMS lead nowhere, and the import keeps those links as
+// they came in. The readers take them for no family: no parents, one family,
+// and trees of the persons build whole without a question.
+TEST_F(TreeCorpusTest, PersonsNamingFamiliesNotInTheFile)
+{
+    if (!Import("D-Jeffrey-gedcom-samples/Queen.ged", "Queen"))
+        GTEST_SKIP() << "GEDCOM corpus not present";
+    const int32_t philip = PersonNamed(binding, "Philip", "Mountbatten");
+    const int32_t ikutiera = PersonNamed(binding, "Ikutiera (Princess in FINLAND)", "");
+    ASSERT_GT(philip, 0);
+    ASSERT_GT(ikutiera, 0);
+
+    TStringObjectList parents;
+    ASSERT_TRUE(binding.GetParentIdsByPersId(philip, parents, false));
+    ASSERT_EQ(parents.Count(), 2);
+    EXPECT_EQ(parents.Strings(0), "0");
+    EXPECT_EQ(parents.Strings(1), "0");
+    TStringObjectList families;
+    ASSERT_TRUE(binding.GetFamIdsByPersId(ikutiera, families, false, false, false));
+    ASSERT_EQ(families.Count(), 1);
+
+    model.BuildTreeList({}, philip, false, true, false, "", 8, 8, 0);
+    ASSERT_EQ(model.Tabs.size(), 1u);
+    EXPECT_TRUE(model.Complete);
+    EXPECT_EQ(Records(model.Tabs[0]->Tree).size(), 1u);
+    ExpectEveryNodeInOneCell(*model.Tabs[0]);
+
+    model.BuildTreeList({std::stoi(families.Strings(0))}, ikutiera, true, false, false, "", 8, 8, 0);
+    ASSERT_EQ(model.Tabs.size(), 1u);
+    EXPECT_TRUE(model.Complete);
+    ExpectEveryNodeInOneCell(*model.Tabs[0]);
+    EXPECT_EQ(questions, 0);
+}
+
 } // namespace
 } // namespace tavlo::testing
