@@ -203,9 +203,11 @@ TEST_F(KeptLinesTest, EventsWithEmptyLinesBelowThemGoOutAsTheyCameIn)
     EXPECT_EQ(RecordIn(edited, "0 @F1@ FAM"), "0 @F1@ FAM\n1 HUSB @I1@\n");
 }
 
-// A line without a tag goes, and the lines below it go with it: they do not
-// come to stand below the line before it (a title continued on level 4, a
-// date and place under a name), and two exchanges write the same file.
+// A line without a tag goes. The import sets the lines a file writes below
+// one on its level, so that nothing comes to stand below the line before it
+// (a title continued on level 4, a date and place under a name) and no data
+// is lost; two exchanges write the same file. A data space that holds such a
+// line with lines below it writes neither.
 TEST_F(KeptLinesTest, TheLinesBelowALineWithoutATagGoWithIt)
 {
     struct TCase {
@@ -216,20 +218,26 @@ TEST_F(KeptLinesTest, TheLinesBelowALineWithoutATagGoWithIt)
     };
     const TCase cases[] = {
         {"source", "0 @I1@ INDI\n1 NAME A /B/\n1 SOUR @S3@\n0 @S3@ SOUR\n1 TITL Records\n1 \n4 LONG W89.696219\n",
-         "0 @S3@ SOUR", "0 @S3@ SOUR\n1 TITL Records\n"},
+         "0 @S3@ SOUR", "0 @S3@ SOUR\n1 TITL Records\n1 LONG W89.696219\n"},
         {"name", "0 @I1@ INDI\n1 NAME A /B/\n1 \n2 DATE 1 JAN 1900\n2 PLAC Berlin\n1 SEX F\n", "0 @I1@ INDI",
-         "0 @I1@ INDI\n1 NAME A /B/\n1 SEX F\n"},
+         "0 @I1@ INDI\n1 NAME A /B/\n1 DATE 1 JAN 1900\n1 PLAC Berlin\n1 SEX F\n"},
         {"below an event", "0 @I1@ INDI\n1 NAME A /B/\n1 BIRT\n2 DATE 1900\n2 \n3 NOTE Wo?\n2 PLAC Kiel\n",
-         "0 @I1@ INDI", "0 @I1@ INDI\n1 NAME A /B/\n1 BIRT \n2 DATE 1900\n2 PLAC Kiel\n"},
+         "0 @I1@ INDI", "0 @I1@ INDI\n1 NAME A /B/\n1 BIRT \n2 DATE 1900\n2 NOTE Wo?\n2 PLAC Kiel\n"},
         {"last line", "0 @I1@ INDI\n1 NAME A /B/\n1 \n", "0 @I1@ INDI", "0 @I1@ INDI\n1 NAME A /B/\n"},
         {"in a family", "0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 \n2 DATE 1900\n1 MARR\n",
-         "0 @F1@ FAM", "0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n"},
+         "0 @F1@ FAM", "0 @F1@ FAM\n1 HUSB @I1@\n1 DATE 1900\n1 MARR\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string first = ExchangeTwice(c.lines);
         EXPECT_EQ(RecordIn(first, c.head), c.written);
     }
+
+    // Stored below a line without a tag (as an earlier import left them):
+    // they go with it and do not come to stand below the name.
+    LoadSpace("Gespeichert", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 \n2 DATE 1 JAN 1900\n"
+                             "2 PLAC Berlin\n1 SEX F\n");
+    EXPECT_EQ(RecordIn(Export("Gespeichert"), "0 @I1@ INDI"), "0 @I1@ INDI\n1 NAME A /B/\n1 SEX F\n");
 }
 
 namespace {
