@@ -66,17 +66,34 @@ BENCHMARK(BM_ImportGenerated)
     ->UseRealTime();
 
 // The import's own work without the wait for the disk: the flushes off, the
-// CPU time of the whole process (the reading, the repairs, the writing).
-// Pairs of builds compare best on this figure; the time with the flushes
-// depends on what else the disk is doing.
-void BM_ImportGeneratedWithoutFlushes(benchmark::State& state)
+// CPU time of the whole process (the reading, the repairs, the writing, and
+// with replace the load of the files the import wrote, as the program does
+// after its question). Pairs of builds compare best on this figure; the time
+// with the flushes depends on what else the disk is doing.
+void ImportWithoutFlushes(benchmark::State& state, bool replace)
 {
     tavlo::SetDiskFlushes(false);
     const char* file = std::getenv("TAVLO_BENCH_GEDCOM");
-    Import(state, file ? file : tavlo::bench::GeneratedGedcomFile(static_cast<int>(state.range(0))), false);
+    Import(state, file ? file : tavlo::bench::GeneratedGedcomFile(static_cast<int>(state.range(0))), replace);
     tavlo::SetDiskFlushes(true);
 }
+
+void BM_ImportGeneratedWithoutFlushes(benchmark::State& state)
+{
+    ImportWithoutFlushes(state, false);
+}
 BENCHMARK(BM_ImportGeneratedWithoutFlushes)
+    ->ArgName("persons")
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void BM_ImportAndReplaceWithoutFlushes(benchmark::State& state)
+{
+    ImportWithoutFlushes(state, true);
+}
+BENCHMARK(BM_ImportAndReplaceWithoutFlushes)
     ->ArgName("persons")
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
