@@ -252,7 +252,7 @@ TEST(DataSpaceNameRules, TypedNames)
         // Letters of any script and blanks, counted as characters; what could
         // lead the name out of the folder or part its file names is refused.
         {"Familie J\xc3\xb6rg M\xc3\xbcller", true}, {"Zieli\xc5\x84ski", true}, {"\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", true},
-        {"\xc3\x84\xc3\xb6\xc3\xbc\xc3\x9f\xc3\xa9fghijklmnopqrstuvwx", true}, {" Meier", false}, {"Meier ", false},
+        {"\xc3\x84\xc3\xb6\xc3\xbc\xc3\x9f\xc3\xa9" "fghijklmnopqrstuvwx", true}, {" Meier", false}, {"Meier ", false},
         {"Mei_er", false},   {"Mei/er", false}, {"Mei.er", false}, {"..", false}, {"Mei\ter", false},
         {"Mei\\er", false},  {"M\xfcller", false},
     };
