@@ -2,7 +2,6 @@
 
 #include "core/date_format.h"
 #include "core/random.h"
-#include "core/ui/window_placement.h"
 #include "services/modal_dialog.h"
 
 #include <QApplication>
@@ -224,21 +223,7 @@ void TfrmStammbaumProgressForm::WatchOtherWindows(bool watch)
 void TfrmStammbaumProgressForm::timShowDelayedTimer()
 {
     timShowDelayed->stop();
-    winId();
-    BelongToProgram();
     show();
-}
-
-void TfrmStammbaumProgressForm::BelongToProgram()
-{
-    // Without a modal window over it, the window belongs to the program as
-    // the child windows do: the window manager keeps a window that belongs
-    // to the main window alone below those that belong to the program, so
-    // the windows the operation opens would stand over it and its Abbruch.
-    // It is said before the window is mapped, as the window manager does
-    // not restack a mapped window for a changed owner.
-    if (parentWidget() == home_.data())
-        KeepAboveOwnerWindow(this);
 }
 
 void TfrmStammbaumProgressForm::StopAndHide()
@@ -288,11 +273,8 @@ void TfrmStammbaumProgressForm::SetOwner(QWidget* owner)
     setParent(owner, windowFlags());
     if (owner && owner != home_.data())
         owner->installEventFilter(this);
-    if (wasVisible) {
-        winId();
-        BelongToProgram();
+    if (wasVisible)
         show();
-    }
 }
 
 bool TfrmStammbaumProgressForm::eventFilter(QObject* watched, QEvent* e)

@@ -69,9 +69,6 @@ private:
     // program or a question of the operation has it (the clock's look
     // does so only while the window lacks the keyboard).
     void KeepInFront();
-    // Makes the window belong to the program's windows as a whole, where it
-    // is no modal window's (see KeepAboveOwnerWindow).
-    void BelongToProgram();
     // While an operation runs, every other window of the program that shows
     // or takes the keyboard brings this window back in front.
     void WatchOtherWindows(bool watch);

@@ -90,9 +90,11 @@ bool InProgramGroup(const QWidget* window)
 
 // What the window manager does to the program's windows, made to fit them:
 // - a window about to show that would belong to nobody (a dialog without a
-//   parent window) belongs to the group too: the program's windows that
-//   belong to the group stay above every window that does not, and such a
-//   dialog must not stand below them;
+//   parent window) or to the main window alone (a dialog or the progress
+//   window made with it as parent) belongs to the group too: the program's
+//   windows that belong to the group stay above every window that does not,
+//   and such a window must not stand below them (nor take the main window
+//   and every other window with it when it is minimised);
 // - the group's windows go with the main window when it is minimised, as a
 //   window that belongs to it would (its restoring brings them back);
 // - a modal window cannot be minimised (the button is offered all the same
@@ -108,10 +110,15 @@ public:
         if (!w->isWindow())
             return false;
         QWidget* owner = OwnerWindow();
-        if (e->type() == QEvent::Show && w != owner && w->windowHandle() && !w->windowHandle()->transientParent() &&
-            w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
-            if (QWindow* group = ProgramGroup(owner))
-                w->windowHandle()->setTransientParent(group);
+        // Said as the window shows, before it is mapped: the window manager
+        // does not restack a mapped window whose owner changes.
+        if (e->type() == QEvent::Show && w != owner && w->windowHandle() && w->windowType() != Qt::Popup &&
+            w->windowType() != Qt::ToolTip) {
+            const QWindow* current = w->windowHandle()->transientParent();
+            if (!current || (owner && current == owner->windowHandle()))
+                if (QWindow* group = ProgramGroup(owner))
+                    w->windowHandle()->setTransientParent(group);
+        }
         if (e->type() == QEvent::WindowStateChange && (w->windowState() & Qt::WindowMinimized)) {
             if (w == owner) {
                 for (QWidget* other : QApplication::topLevelWidgets())
